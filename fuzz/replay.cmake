@@ -1,0 +1,11 @@
+# Runs a fuzzer once over every file of its corpus (no fuzzing, no new inputs).
+file(GLOB_RECURSE inputs "${CORPUS}/*")
+list(LENGTH inputs n)
+if(n EQUAL 0)
+  message(FATAL_ERROR "empty corpus: ${CORPUS}")
+endif()
+execute_process(COMMAND ${FUZZER} -runs=0 ${CORPUS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${FUZZER} failed on its corpus:\n${out}")
+endif()
+message(STATUS "replayed ${n} inputs")
