@@ -1,0 +1,64 @@
+// Value types shared by the glyph list, the outline codecs, the rasterisers
+// and the clipboard blocks.
+#pragma once
+
+#include <cstdint>
+
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// One outline point in font units. In clipboard and undo blocks it travels
+// as a 20-byte record: flag byte, three zero bytes, x and y as doubles.
+struct TGlyphPoint {
+    uint8_t onCurve = 1;  // 1 on the curve, 0 off it
+    double x = 0.0;
+    double y = 0.0;
+};
+inline constexpr size_t kGlyphPointRecordSize = 20;
+
+// The leading fields of a simple glyph. In clipboard and undo blocks it
+// travels as a 44-byte record (see the glyph list).
+struct TGlyphHeader {
+    int16_t numberOfContours = 0;
+    int32_t numPoints = 0;
+    uint16_t instructionLength = 0;
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
+};
+inline constexpr size_t kGlyphHeaderRecordSize = 44;
+
+// One component of a composite glyph.
+struct TGlyphComponent {
+    uint16_t glyphIndex = 0;  // glyph ID, 0-based
+    int16_t dx = 0;
+    int16_t dy = 0;
+    double xScale = 1.0;
+    double yScale = 1.0;
+    double scale01 = 0.0;  // written after xScale (two-by-two only)
+    double scale10 = 0.0;  // written before yScale (two-by-two only)
+    int16_t point1 = 0;
+    int16_t point2 = 0;
+    bool argsAreXY = false;
+    bool roundXYToGrid = false;
+    bool flag0x10 = false;
+    bool twoByTwo = false;
+    bool useMyMetrics = false;
+    // Flag bits 0x0400, 0x0800 and 0x1000 as read; written back unchanged.
+    uint16_t otherFlags = 0;
+};
+
+// Glyph kinds of the glyph list.
+inline constexpr int16_t kGlyphSimple = 0;
+inline constexpr int16_t kGlyphComposite = -1;
+inline constexpr int16_t kGlyphEmpty = -2;
