@@ -1,0 +1,118 @@
+// The glyph list: the 'glyf' and 'loca' tables of a font as one entry per
+// glyph (simple, composite or empty, plus a selected flag).
+//
+// Glyphs are addressed by 1-based glyph numbers: glyph number n is entry n
+// and glyph ID n - 1. Glyph IDs stored inside component records stay 0-based.
+// Numbers outside 1..GetCount() are tolerated: queries give a neutral answer
+// and changes do nothing, except the array and header accessors that hand
+// out references, which throw std::out_of_range.
+#pragma once
+
+#include "ByteIO.h"
+#include "Fonttable_glyf_composite2.h"
+#include "Fonttable_glyf_simple5.h"
+#include "GlyphTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPixelCoordinates;
+class TPolygonCanvas;
+
+// The 44-byte glyph header record and the 20-byte outline point record of
+// the clipboard and undo blocks: integers and doubles little-endian, padding
+// written as zero and ignored when read.
+void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const TGlyphHeader& header);
+TGlyphHeader ReadGlyphHeaderRecord(ByteView data, size_t offset = 0);  // throws FontDataError
+void AppendGlyphPointRecord(std::vector<uint8_t>& out, const TGlyphPoint& point);
+TGlyphPoint ReadGlyphPointRecord(ByteView data, size_t offset = 0);  // throws FontDataError
+
+class TFTglyf {
+public:
+    // Deepest nesting of composites any walk of the component tree follows.
+    static constexpr int kMaxComponentDepth = 32;
+
+    TFTglyf();
+    ~TFTglyf();
+    TFTglyf(const TFTglyf&) = delete;
+    TFTglyf& operator=(const TFTglyf&) = delete;
+
+    // Reads both tables. Damaged glyphs become empty with a note each; the
+    // load as a whole fails (false, list unchanged) only for a glyph count of
+    // 0, an indexToLocFormat other than 0 or 1, or a 'loca' too short for
+    // numGlyphs + 1 offsets.
+    bool LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
+                        TableNotes* notes = nullptr);
+    // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
+    // returns the 'glyf' length. On failure returns 0, leaves both buffers
+    // empty and indexToLocFormat as it was, and sets *error to one sentence.
+    uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                          int16_t& indexToLocFormat, std::string* error = nullptr);
+
+    // Derived values for 'maxp' and 'head'.
+    void GetMaxSimpleCounts(TPoint& counts) const;
+    void GetCompositeCounts(uint16_t glyph, TPoint& counts) const;
+    void GetMaxCompositeCounts(TPoint& counts) const;
+    void GetFontBounds(TRect& bounds) const;
+    int32_t GetCount() const;
+
+    // Components (glyph: the composite's glyph number; component: 1-based).
+    int32_t GetComponentCount(uint16_t glyph) const;
+    std::vector<TGlyphComponent>* GetComponents(uint16_t glyph);  // nullptr unless composite
+    const std::vector<TGlyphComponent>* GetComponents(uint16_t glyph) const;
+    bool DeleteComponent(uint16_t glyph, int32_t component);
+    int16_t AddComponent(uint16_t glyph, uint16_t componentGlyph);
+    bool IsUsedAsComponent(uint16_t glyph) const;
+    void ShiftComponentIndices(int32_t from, int32_t delta);
+
+    // Entries.
+    void InsertGlyph(uint16_t position, int16_t kind);
+    void MakeSimpleGlyph(uint16_t glyph);
+    int16_t SetGlyphKind(uint16_t glyph, int16_t kind);
+    void ClearGlyph(uint16_t glyph);
+    void DeleteGlyph(uint16_t glyph);
+    int16_t GetGlyphKind(uint16_t glyph) const;
+
+    // Simple glyph data (the glyph must be simple).
+    void GetGlyphHeader(uint16_t glyph, TGlyphHeader& header) const;  // counts from the arrays
+    void SetGlyphHeader(uint16_t glyph, const TGlyphHeader& header);   // sets the box
+    TGlyphArrays& GetGlyphArrays(uint16_t glyph);
+    const TGlyphArrays& GetGlyphArrays(uint16_t glyph) const;
+    void SetGlyphArrays(uint16_t glyph, TGlyphArrays&& arrays);
+    // Read-only access to a whole glyph; nullptr when the glyph is not of that kind.
+    const TGlyphSimpleData* GetSimpleGlyph(uint16_t glyph) const;
+    const TGlyphCompositeData* GetCompositeGlyph(uint16_t glyph) const;
+
+    // Selection.
+    std::vector<uint16_t> GetSelection() const;  // ascending glyph numbers
+    uint16_t GetSelectedCount() const;
+    void SetSelection(const std::vector<uint16_t>& glyphs);
+    bool GetSelected(uint16_t glyph) const;
+    void SetSelected(uint16_t glyph, bool value);
+
+    // Drawing (defined with the rasteriser).
+    void AddGlyphToCoordinates(uint16_t glyph, TPixelCoordinates& coordinates,
+                               const TGlyphComponent& placement) const;
+    bool DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
+                   int32_t offsetX, int32_t offsetY, const TRect& clipRect) const;
+    bool DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, uint16_t unitsPerEm,
+                           double pointSize, int32_t offsetX, int32_t offsetY) const;
+
+private:
+    struct TGlyphEntry {
+        // At most one of the two is set; neither for an empty glyph.
+        std::unique_ptr<TGlyphSimpleData> simple;
+        std::unique_ptr<TGlyphCompositeData> composite;
+        bool selected = false;
+    };
+
+    TGlyphEntry* Entry(uint16_t glyph);
+    const TGlyphEntry* Entry(uint16_t glyph) const;
+    TGlyphSimpleData& SimpleOrThrow(uint16_t glyph);
+    const TGlyphSimpleData& SimpleOrThrow(uint16_t glyph) const;
+
+    std::vector<TGlyphEntry> entries_;
+};
