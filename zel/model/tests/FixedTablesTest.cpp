@@ -1,0 +1,227 @@
+#include "ByteIO.h"
+#include "DataTypes.h"
+#include "Fonttable_head.h"
+#include "Fonttable_hhea.h"
+#include "Fonttable_hmtx.h"
+#include "Fonttable_maxp.h"
+#include "Fonttable_os_2.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::vector<uint8_t> Os2Bytes(uint16_t version, size_t length) {
+    std::vector<uint8_t> b(length);
+    for (size_t i = 0; i < length; ++i)
+        b[i] = static_cast<uint8_t>(i * 7 + 3);
+    b[0] = uint8_t(version >> 8);
+    b[1] = uint8_t(version);
+    const uint8_t panose[10] = {2, 11, 6, 3, 5, 4, 5, 2, 2, 4};
+    std::copy(panose, panose + 10, b.begin() + 32);
+    const char vendor[4] = {'Q', 'N', 'B', 'Y'};
+    std::copy(vendor, vendor + 4, b.begin() + 58);
+    return b;
+}
+
+TEST(Os2Table, EachVersionRoundTripsAtItsOwnLength) {
+    struct Case { uint16_t version; size_t length; };
+    for (const Case c : {Case{0, 78}, Case{1, 86}, Case{2, 96}, Case{3, 96}, Case{4, 96}, Case{5, 100}}) {
+        const std::vector<uint8_t> in = Os2Bytes(c.version, c.length);
+        TFTos_2 t;
+        ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
+        std::vector<uint8_t> out;
+        EXPECT_EQ(t.SaveToTable(out), c.length) << "version " << c.version;
+        EXPECT_EQ(out, in) << "version " << c.version;
+    }
+}
+
+TEST(Os2Table, PanoseIsHeldReversedAndWrittenInFileOrder) {
+    const std::vector<uint8_t> in = Os2Bytes(1, 86);
+    TFTos_2 t;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
+    EXPECT_EQ(t.panose[0], 4);  // bFamilyType last
+    EXPECT_EQ(t.panose[9], 2);
+    EXPECT_EQ(t.achVendID, "QNBY");
+}
+
+TEST(Os2Table, ShortTableIsCompletedWithANote) {
+    std::vector<uint8_t> in = Os2Bytes(4, 96);
+    in.resize(86);  // a version 4 table cut after the code pages
+    TFTos_2 t;
+    TableNotes notes;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in), &notes));
+    EXPECT_EQ(notes.items.size(), 1u);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(t.SaveToTable(out), 96u);
+    EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
+    EXPECT_EQ(out[95], 0);
+}
+
+TEST(Os2Table, TooShortForTheVersionFieldFails) {
+    const uint8_t one[1] = {0};
+    TFTos_2 t;
+    EXPECT_FALSE(t.LoadFromTable(ByteView(one, 1)));
+}
+
+class HeadTable : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = TFThead::Now; TFThead::Now = [] { return 45000.5; }; }
+    void TearDown() override { TFThead::Now = saved_; }
+    std::function<double()> saved_;
+};
+
+TEST_F(HeadTable, SaveStampsModifiedAndKeepsCreated) {
+    std::vector<uint8_t> in(54, 0);
+    in[19] = 0x10;               // unitsPerEm 16
+    in[20 + 7] = 100;            // created: 100 s after 1904
+    TFThead t;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
+    std::vector<uint8_t> out;
+    ASSERT_EQ(t.SaveToTable(out), 54u);
+    EXPECT_DOUBLE_EQ(t.modified, 45000.5);
+    EXPECT_TRUE(std::equal(in.begin() + 20, in.begin() + 28, out.begin() + 20));
+    uint8_t expected[8];
+    DateTimeToLongDateTime(expected, 45000.5);
+    EXPECT_TRUE(std::equal(expected, expected + 8, out.begin() + 28));
+    EXPECT_EQ(ByteView(out).U16(18), 16);
+}
+
+TEST_F(HeadTable, ShortTableFails) {
+    std::vector<uint8_t> in(53, 0);
+    TFThead t;
+    EXPECT_FALSE(t.LoadFromTable(ByteView(in)));
+}
+
+TEST(HeadBounds, Table) {
+    struct Case { TRect box; int16_t xMin, yMin, xMax, yMax; };
+    for (const Case& c : {Case{{-100, -200, 900, 800}, -100, -200, 900, 800},
+                          Case{{123456, 123456, -123456, -123456}, 0, 0, 0, 0},
+                          Case{{-500, -300, 500, 300}, -500, -300, 500, 300},
+                          Case{{-32768, -32768, 32767, 32767}, -32768, -32768, 32767, 32767}}) {
+        TFThead t;
+        t.SetBounds(c.box);
+        EXPECT_EQ(t.xMin, c.xMin);
+        EXPECT_EQ(t.yMin, c.yMin);
+        EXPECT_EQ(t.xMax, c.xMax);
+        EXPECT_EQ(t.yMax, c.yMax);
+    }
+}
+
+TEST(HeadBounds, OutOfRangeThrowsAndChangesNothing) {
+    TFThead t;
+    t.xMin = 1;
+    EXPECT_THROW(t.SetBounds({0, 0, 40000, 10}), std::range_error);
+    EXPECT_EQ(t.xMin, 1);
+}
+
+std::vector<uint8_t> Advances(std::initializer_list<uint16_t> widths) {
+    TFThmtx t;
+    for (uint16_t w : widths)
+        t.metrics.push_back({w, int16_t(-static_cast<int>(w) / 10)});
+    std::vector<uint8_t> out;
+    uint16_t n = 0;
+    t.SaveToTable(out, n);
+    out.insert(out.begin(), {uint8_t(n >> 8), uint8_t(n)});  // n travels in front for the test
+    return out;
+}
+
+TEST(HmtxTable, TrailingAdvancesAreCompressed) {
+    struct Case { std::initializer_list<uint16_t> widths; uint16_t n; size_t length; };
+    for (const Case& c : {Case{{500, 600, 600, 600}, 2, 12}, Case{{500, 600, 600, 700}, 4, 16},
+                          Case{{600, 600, 600, 600}, 1, 10}, Case{{600}, 1, 4}}) {
+        const std::vector<uint8_t> out = Advances(c.widths);
+        EXPECT_EQ(ByteView(out).U16(0), c.n);
+        EXPECT_EQ(out.size() - 2, c.length);
+    }
+}
+
+TEST(HmtxTable, LoadFillsTrailingGlyphsAndSavesTheSameTable) {
+    // numberOfHMetrics 2, four glyphs: advances 500 and 1000, bearings 1, 2 then 3, 4.
+    const std::vector<uint8_t> in = {0x01, 0xF4, 0, 1, 0x03, 0xE8, 0, 2, 0, 3, 0, 4};
+    TFThmtx t;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in), 2, 4));
+    ASSERT_EQ(t.Count(), 4);
+    EXPECT_EQ(t.metrics[2].advanceWidth, 1000);
+    EXPECT_EQ(t.metrics[3].advanceWidth, 1000);
+    EXPECT_EQ(t.metrics[3].leftSideBearing, 4);
+    std::vector<uint8_t> out;
+    uint16_t n = 0;
+    EXPECT_EQ(t.SaveToTable(out, n), in.size());
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(out, in);
+}
+
+TEST(HmtxTable, ShortTableIsCompletedWithANote) {
+    const std::vector<uint8_t> in = {0x01, 0xF4, 0, 1};  // promises 3 long metrics, has 1
+    TFThmtx t;
+    TableNotes notes;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in), 3, 5, &notes));
+    EXPECT_EQ(t.Count(), 5);
+    EXPECT_FALSE(notes.items.empty());
+    EXPECT_EQ(t.metrics[4].advanceWidth, 500);
+}
+
+TEST(HmtxTable, GetMetricPacksWidthAndSignedBearing) {
+    TFThmtx t;
+    t.metrics = {{1000, -20}};
+    const uint32_t m = t.GetMetric(1);
+    EXPECT_EQ(m & 0xFFFF, 1000u);
+    EXPECT_EQ(static_cast<int16_t>(m >> 16), -20);
+    EXPECT_EQ(t.GetMetric(0), 0u);
+    EXPECT_EQ(t.GetMetric(2), 0u);
+}
+
+TEST(HmtxTable, NoGlyphsFailsTheSave) {
+    TFThmtx t;
+    std::vector<uint8_t> out;
+    uint16_t n = 7;
+    std::string error;
+    EXPECT_EQ(t.SaveToTable(out, n, &error), 0u);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(MaxpTable, WrittenAs32BytesWithItsVersion) {
+    std::vector<uint8_t> in(32);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = uint8_t(i + 1);
+    TFTmaxp t;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
+    std::vector<uint8_t> out;
+    EXPECT_EQ(t.SaveToTable(out), 32u);
+    EXPECT_EQ(out, in);
+}
+
+TEST(MaxpTable, ShortVersionIsCompleted) {
+    const std::vector<uint8_t> in = {0, 0, 0x50, 0, 0, 9};
+    TFTmaxp t;
+    TableNotes notes;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in), &notes));
+    EXPECT_EQ(t.numGlyphs, 9);
+    EXPECT_EQ(t.version, 0x00010000u);
+    EXPECT_EQ(notes.items.size(), 1u);
+}
+
+TEST(MaxpTable, CountsOutsideSixteenBitsThrow) {
+    TFTmaxp t;
+    EXPECT_THROW(t.SetMaxPoints({70000, 1}), std::range_error);
+    EXPECT_THROW(t.SetMaxCompositePoints({1, -1}), std::range_error);
+    t.SetMaxPoints({65535, 3});
+    EXPECT_EQ(t.maxPoints, 65535);
+    EXPECT_EQ(t.maxContours, 3);
+}
+
+TEST(HheaTable, RoundTripsAndRefusesShortData) {
+    std::vector<uint8_t> in(36);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = uint8_t(200 - i);
+    TFThhea t;
+    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
+    std::vector<uint8_t> out;
+    EXPECT_EQ(t.SaveToTable(out), 36u);
+    EXPECT_EQ(out, in);
+    EXPECT_FALSE(TFThhea().LoadFromTable(ByteView(in.data(), 35)));
+}
+
+}  // namespace
