@@ -1,0 +1,34 @@
+// Whole-file reading and writing for the data files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Result of a file operation: empty error text means success. The text is
+// meant for the user: what failed, on which file and why.
+struct FileResult {
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Writes bytes to path as a whole: a temporary file in the same folder is
+// written, flushed and renamed over path. On failure the temporary file is
+// removed and whatever path held before stays as it was.
+FileResult WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Reads the whole file. A missing file is created empty (and read as empty).
+// Any other failure is returned as an error and bytes stays empty.
+FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+
+// Copies path to a new file beside it named path + ".damaged" (then
+// ".damaged-2", ".damaged-3", ... so that no earlier copy is replaced).
+// Gives the copy's path, or nullopt with error set.
+std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path,
+                                                     const std::vector<uint8_t>& bytes,
+                                                     std::string& error);
+
+// errno as the text the user sees.
+std::string ErrnoText(int err);

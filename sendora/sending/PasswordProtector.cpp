@@ -1,0 +1,153 @@
+#include "PasswordProtector.h"
+
+#include "Cp1252.h"
+#include "FileIO.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'S', 'P', 'W', '1'};
+constexpr size_t kHeader = sizeof kMagic + crypto_secretbox_NONCEBYTES;
+
+bool InitSodium() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+bool ReadKey(int fd, uint8_t* key) {
+    size_t got = 0;
+    while (got < PasswordProtector::kKeyBytes) {
+        const ssize_t n = ::read(fd, key + got, PasswordProtector::kKeyBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    uint8_t extra;
+    return ::read(fd, &extra, 1) == 0;
+}
+
+}  // namespace
+
+PasswordProtector::PasswordProtector(fs::path keyFile) : keyFile_(std::move(keyFile)) {}
+
+PasswordProtector PasswordProtector::WithKey(const std::array<uint8_t, kKeyBytes>& key) {
+    PasswordProtector p;
+    p.key_ = key;
+    p.haveKey_ = true;
+    return p;
+}
+
+PasswordProtector::PasswordProtector(PasswordProtector&& other) noexcept
+    : keyFile_(std::move(other.keyFile_)), key_(other.key_), haveKey_(other.haveKey_) {
+    sodium_memzero(other.key_.data(), other.key_.size());
+    other.haveKey_ = false;
+}
+
+PasswordProtector::~PasswordProtector() { sodium_memzero(key_.data(), key_.size()); }
+
+fs::path PasswordProtector::DefaultKeyFile() {
+    fs::path base;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
+        base = x;
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        base = fs::path(h) / ".config";
+    } else {
+        base = ".config";
+    }
+    return base / "Sendora" / "password.key";
+}
+
+bool PasswordProtector::EnsureKey(std::string& error) {
+    if (!InitSodium()) {
+        error = "The encryption library could not be started";
+        return false;
+    }
+    if (haveKey_) return true;
+    const auto fail = [&](const std::string& what, int err) {
+        error = what + " " + keyFile_.string() + ": " + ErrnoText(err);
+        return false;
+    };
+    int fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+        // Made under a temporary name and linked into place, so a second
+        // copy of the program never sees half a key and both end up with one.
+        std::error_code ec;
+        const fs::path dir = keyFile_.parent_path();
+        if (!dir.empty()) {
+            fs::create_directories(dir, ec);
+            ::chmod(dir.c_str(), 0700);
+        }
+        std::string tmp = keyFile_.string() + ".tmp-XXXXXX";
+        const int out = ::mkstemp(tmp.data());  // mode 0600
+        if (out < 0) return fail("Cannot create the password key", errno);
+        std::array<uint8_t, kKeyBytes> fresh;
+        crypto_secretbox_keygen(fresh.data());
+        const bool written = ::write(out, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
+                             ::fsync(out) == 0;
+        const int werr = errno;
+        ::close(out);
+        sodium_memzero(fresh.data(), fresh.size());
+        if (!written) {
+            ::unlink(tmp.c_str());
+            return fail("Cannot write the password key", werr);
+        }
+        const int linked = ::link(tmp.c_str(), keyFile_.c_str());
+        const int lerr = errno;
+        ::unlink(tmp.c_str());
+        if (linked != 0 && lerr != EEXIST) return fail("Cannot create the password key", lerr);
+        fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0) return fail("Cannot read the password key", errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        error = "The password key " + keyFile_.string() + " is not a file of this user";
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    const bool ok = ReadKey(fd, key_.data());
+    ::close(fd);
+    if (!ok) {
+        sodium_memzero(key_.data(), key_.size());
+        error = "The password key " + keyFile_.string() + " is damaged";
+        return false;
+    }
+    haveKey_ = true;
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view password, std::string& error) {
+    if (!EnsureKey(error)) return std::nullopt;
+    std::vector<uint8_t> out(kHeader + crypto_secretbox_MACBYTES + password.size());
+    std::memcpy(out.data(), kMagic, sizeof kMagic);
+    uint8_t* nonce = out.data() + sizeof kMagic;
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out.data() + kHeader, reinterpret_cast<const uint8_t*>(password.data()),
+                          password.size(), nonce, key_.data());
+    return out;
+}
+
+std::string PasswordProtector::Unprotect(std::span<const uint8_t> stored) {
+    const auto plain = [&] {
+        return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()});
+    };
+    if (stored.size() < kHeader + crypto_secretbox_MACBYTES ||
+        std::memcmp(stored.data(), kMagic, sizeof kMagic) != 0)
+        return plain();
+    std::string error;
+    if (!EnsureKey(error)) return plain();
+    std::string out(stored.size() - kHeader - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(out.data()), stored.data() + kHeader,
+                                   stored.size() - kHeader, stored.data() + sizeof kMagic, key_.data()) != 0)
+        return plain();
+    return out;
+}

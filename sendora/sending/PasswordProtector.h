@@ -1,0 +1,50 @@
+// Keeps service-centre passwords unreadable in smsc.dat.
+//
+// A password is sealed with authenticated encryption (libsodium secretbox)
+// under a per-user key. The key lives in a file that only its owner can
+// read; it is made on first use. A stored value that does not open with
+// the key is taken as a password saved in plain text by an older version.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PasswordProtector {
+public:
+    static constexpr size_t kKeyBytes = 32;
+
+    // Key kept in keyFile (made with mode 0600 when missing).
+    explicit PasswordProtector(std::filesystem::path keyFile);
+    // Key given directly (tests, fuzzing).
+    static PasswordProtector WithKey(const std::array<uint8_t, kKeyBytes>& key);
+
+    ~PasswordProtector();
+    PasswordProtector(PasswordProtector&&) noexcept;
+    PasswordProtector& operator=(PasswordProtector&&) = delete;
+    PasswordProtector(const PasswordProtector&) = delete;
+    PasswordProtector& operator=(const PasswordProtector&) = delete;
+
+    // Seals a password (UTF-8). nullopt with error set when no key can be had.
+    std::optional<std::vector<uint8_t>> Protect(std::string_view password, std::string& error);
+
+    // Opens a stored value; a value that does not open is a plain-text
+    // password in Windows-1252.
+    std::string Unprotect(std::span<const uint8_t> stored);
+
+    // $XDG_CONFIG_HOME/Sendora/password.key (default ~/.config/Sendora/password.key).
+    static std::filesystem::path DefaultKeyFile();
+
+private:
+    PasswordProtector() = default;
+    bool EnsureKey(std::string& error);
+
+    std::filesystem::path keyFile_;
+    std::array<uint8_t, kKeyBytes> key_{};
+    bool haveKey_ = false;
+};

@@ -1,0 +1,179 @@
+#include "RecordFiles.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+DataPaths DataPaths::Default() {
+    fs::path base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {
+        base = x;
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        base = fs::path(h) / ".local" / "share";
+    } else {
+        base = fs::path(".local") / "share";
+    }
+    return {base / "Sendora"};
+}
+
+void WriteProvider(RecordWriter& w, const ProviderRecord& r, PasswordProtector& protector) {
+    w.Text(r.Name, "The service centre name");
+    std::string error;
+    const auto sealed = protector.Protect(r.Password, error);
+    if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + error);
+    w.RawText(*sealed, "The password of " + r.Name);
+    w.Text(r.LineDevice, "The line device of " + r.Name);
+    w.Text(r.CountryCode, "The country code of " + r.Name);
+    w.Text(r.AreaCode, "The area code of " + r.Name);
+    w.Text(r.Number, "The number of " + r.Name);
+    w.Text(r.MaxChars, "The maximum characters of " + r.Name);
+    w.Number(r.AutoSplit);
+    w.Number(r.MultiMessage);
+    w.EmptyArray();  // reserved
+    w.ByteArray(r.DevConfig);
+    w.Text(r.MaxMessages, "The maximum messages of " + r.Name);
+}
+
+ProviderRecord ReadProvider(RecordReader& r, PasswordProtector& protector) {
+    ProviderRecord p;
+    p.Name = r.Text();
+    const std::vector<uint8_t> stored = r.RawText();
+    p.LineDevice = r.Text();
+    p.CountryCode = r.Text();
+    p.AreaCode = r.Text();
+    p.Number = r.Text();
+    p.MaxChars = r.Text();
+    p.AutoSplit = r.Number();
+    p.MultiMessage = r.Number();
+    r.EmptyArray();
+    p.DevConfig = r.ByteArray();
+    p.MaxMessages = r.Text();
+    // Opened last, so a record that turns out incomplete costs no work.
+    p.Password = protector.Unprotect(stored);
+    return p;
+}
+
+void WriteDirectoryEntry(RecordWriter& w, const DirectoryEntry& e) {
+    w.Text(e.Name, "The directory name");
+    w.Text(e.CountryCode, "The country code of " + e.Name);
+    w.Text(e.AreaCode, "The area code of " + e.Name);
+    w.Text(e.Number, "The number of " + e.Name);
+    w.Text(e.Service, "The service centre of " + e.Name);
+}
+
+DirectoryEntry ReadDirectoryEntry(RecordReader& r) {
+    DirectoryEntry e;
+    e.Name = r.Text();
+    e.CountryCode = r.Text();
+    e.AreaCode = r.Text();
+    e.Number = r.Text();
+    e.Service = r.Text();
+    return e;
+}
+
+template <typename Record>
+ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
+                                   const std::function<Record(RecordReader&)>& readOne) {
+    ParsedRecords<Record> out;
+    RecordReader reader(bytes);
+    while (!reader.AtEnd()) {
+        try {
+            Record rec = readOne(reader);
+            out.records.push_back(std::move(rec));
+            out.goodBytes = reader.Position();
+        } catch (const RecordFormatError& e) {
+            out.problem = e.what();
+            break;
+        }
+    }
+    return out;
+}
+
+template ParsedRecords<ProviderRecord> ParseRecords(std::span<const uint8_t>,
+                                                    const std::function<ProviderRecord(RecordReader&)>&);
+template ParsedRecords<DirectoryEntry> ParseRecords(std::span<const uint8_t>,
+                                                    const std::function<DirectoryEntry(RecordReader&)>&);
+
+ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector) {
+    return ParseRecords<ProviderRecord>(bytes, [&](RecordReader& r) { return ReadProvider(r, protector); });
+}
+
+ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes) {
+    return ParseRecords<DirectoryEntry>(bytes, ReadDirectoryEntry);
+}
+
+namespace {
+
+template <typename Record>
+LoadedRecords<Record> Load(const fs::path& path, const char* what,
+                           const std::function<ParsedRecords<Record>(std::span<const uint8_t>)>& parse) {
+    LoadedRecords<Record> out;
+    std::vector<uint8_t> bytes;
+    if (FileResult read = ReadOrCreateFile(path, bytes); !read.ok()) {
+        out.problem = read.error;
+        return out;
+    }
+    ParsedRecords<Record> parsed = parse(bytes);
+    out.records = std::move(parsed.records);
+    if (!parsed.problem.empty()) {
+        out.problem = std::string("The ") + what + " " + path.string() + " is damaged: " + parsed.problem +
+                      ". The " + std::to_string(out.records.size()) + " complete record(s) before it were loaded";
+        std::string error;
+        if (auto copy = KeepDamagedCopy(path, bytes, error)) {
+            out.damagedCopy = *copy;
+            out.problem += "; the damaged file was kept as " + copy->string() + ".";
+        } else {
+            out.problem += ". " + error + ".";
+        }
+    }
+    return out;
+}
+
+template <typename Record>
+FileResult Save(const fs::path& path, const std::vector<Record>& records,
+                const std::function<void(RecordWriter&, const Record&)>& writeOne) {
+    RecordWriter w;
+    try {
+        for (const Record& r : records) writeOne(w, r);
+    } catch (const RecordEncodeError& e) {
+        return {std::string("Cannot save ") + path.string() + ": " + e.what()};
+    }
+    return WriteFileAtomically(path, w.Bytes());
+}
+
+}  // namespace
+
+LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProtector& protector) {
+    auto out = Load<ProviderRecord>(paths.Providers(), "service centre file",
+                                    [&](std::span<const uint8_t> b) { return ParseProviders(b, protector); });
+    if (out.records.empty()) out.records.emplace_back();
+    return out;
+}
+
+FileResult SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
+                         PasswordProtector& protector) {
+    return Save<ProviderRecord>(paths.Providers(), providers, [&](RecordWriter& w, const ProviderRecord& r) {
+        WriteProvider(w, r, protector);
+    });
+}
+
+LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths) {
+    return Load<DirectoryEntry>(paths.Directory(), "telephone directory", ParseDirectory);
+}
+
+FileResult SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory) {
+    return Save<DirectoryEntry>(paths.Directory(), directory, WriteDirectoryEntry);
+}
+
+int32_t FindDirectoryName(const std::vector<DirectoryEntry>& directory, std::string_view name) {
+    for (size_t i = 0; i < directory.size(); ++i)
+        if (directory[i].Name == name) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t FindServiceCentre(const std::vector<ProviderRecord>& providers, std::string_view name) {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < providers.size(); ++i)
+        if (providers[i].Name == name) return static_cast<int32_t>(i);
+    return -1;
+}
