@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TPixelCoordinates;
@@ -68,7 +69,8 @@ public:
     bool IsUsedAsComponent(uint16_t glyph) const;
     void ShiftComponentIndices(int32_t from, int32_t delta);
 
-    // Entries.
+    // Entries. The list holds at most 65535 glyphs; InsertGlyph does nothing
+    // on a full list or for a position outside 1..GetCount() + 1.
     void InsertGlyph(uint16_t position, int16_t kind);
     void MakeSimpleGlyph(uint16_t glyph);
     int16_t SetGlyphKind(uint16_t glyph, int16_t kind);
@@ -108,6 +110,15 @@ private:
         std::unique_ptr<TGlyphCompositeData> composite;
         bool selected = false;
     };
+
+    struct TCountMemo;
+
+    // Glyph IDs (0-based) of composites whose components form a cycle
+    // (including a component naming its own glyph).
+    std::vector<bool> FindComponentCycles() const;
+    // Points (first) and contours (second) of glyph ID id, components of
+    // components included, saturated; guarded against cycles and depth.
+    std::pair<int64_t, int64_t> CountComponents(size_t id, int depth, TCountMemo& memo) const;
 
     TGlyphEntry* Entry(uint16_t glyph);
     const TGlyphEntry* Entry(uint16_t glyph) const;

@@ -42,3 +42,7 @@ bool ParseSimpleGlyph(TGlyphSimpleData& glyph, ByteView description, std::string
 // short phrase such as "a coordinate does not fit in 16 bits".
 size_t BuildSimpleGlyph(const TGlyphSimpleData& glyph, std::vector<uint8_t>& out,
                         std::string* error = nullptr);
+
+// Rounds value half to even; false when the result does not fit in a
+// signed 16-bit number (or value is not a number).
+bool RoundToInt16(double value, int16_t& result);
