@@ -1,0 +1,238 @@
+#include "MessageQueue.h"
+
+#include "Cp1252.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string CountText(size_t n) {
+    if (n == 1) return "1 Message in Queue";
+    return std::to_string(n) + " Messages in Queue";
+}
+
+}  // namespace
+
+int16_t SubstituteCharacter(int16_t c) {
+    switch (c) {
+        case 91: case 123: return 40;   // [ {  ->  (
+        case 92: case 124: return 47;   // \ |  ->  /
+        case 93: case 125: return 41;   // ] }  ->  )
+        case 94: case 96: return 39;    // ^ `  ->  '
+        case 95: case 127: return 45;   // _ DEL -> -
+        case 163: return 1;             // pound sign in the GSM default alphabet
+        case 165: return 3;             // yen sign
+        default: break;
+    }
+    if (c >= 0 && c <= 31) return 32;
+    // Other codes lose their top bit; what that leaves goes through the
+    // table again, so an accented capital such as 219 cannot come out as a
+    // bracket and 255 cannot come out as DEL.
+    const int16_t low = static_cast<int16_t>(c & 127);
+    return low == c ? c : SubstituteCharacter(low);
+}
+
+void FindAsciiCharacter(std::string& text) {
+    std::string out;
+    for (char32_t cp : DecodeUtf8(text))
+        out.push_back(static_cast<char>(SubstituteCharacter(UnicodeToCp1252(cp))));
+    text = std::move(out);
+}
+
+bool IsOperatorCentreName(std::string_view name) {
+    const std::string lower = LowerAscii(name);
+    return lower.starts_with("orange") || lower.starts_with("vodafone");
+}
+
+MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFields& f) {
+    struct Check {
+        const std::string& value;
+        const char* text;
+        MessageField focus;
+    };
+    const Check checks[] = {
+        {f.message, "Please Enter Some Text For Your Message", MessageField::Message},
+        {f.centre, "Please Set Up Your SMSC", MessageField::Message},
+        {f.countryCode, "Please Enter A Country Code", MessageField::CountryCode},
+        {f.areaCode, "Please Enter An Area Code", MessageField::AreaCode},
+        {f.number, "Please Enter A Telephone Number", MessageField::Number},
+    };
+    for (const Check& c : checks) {
+        if (c.value.empty()) {
+            user_.Information(c.text);
+            user_.Focus(c.focus);
+            return QueueResult::Refused;
+        }
+    }
+
+    QueuedMessage m;
+    m.CountryCode = f.countryCode;
+    m.AreaCode = f.areaCode;
+    m.Number = f.number;
+    m.Text = f.message;
+    if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.Text);
+    m.CentreName = f.centre;
+
+    if (FindServiceCentre(providers_, m.CentreName) < 0) {
+        user_.SetStatus("SMSC Details not Found  ");
+        m.CentreIndex = -1;
+        RecordOutcome(outcome::CentreNotFound, m);
+        return QueueResult::CentreNotFound;
+    }
+
+    lines_.push_back(m.CentreName + " " + m.CountryCode + " " + m.AreaCode + " " + m.Number + " " + f.message);
+    user_.SetStatus(CountText(pending_.size() + 1));
+    m.MessageNumber = ++counter_;
+    pending_.push_back(std::move(m));
+    f.message.clear();
+    return QueueResult::Queued;
+}
+
+void MessageQueueModel::SelectCentre(std::string_view name, MessageFields& f) const {
+    for (const ProviderRecord& p : providers_)
+        if (p.Name == name) f.centre = p.Name;
+}
+
+void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
+    const DirectoryEntry& e = directory_[static_cast<size_t>(entry)];
+    f.countryCode = e.CountryCode;
+    f.areaCode = e.AreaCode;
+    f.number = e.Number;
+}
+
+void MessageQueueModel::RecordOutcome(std::string_view status, const QueuedMessage& message) {
+    lastOutcome_ = outbox_.SaveToOutbox(status, message, providers_);
+    if (!lastOutcome_.ok()) user_.SetStatus(lastOutcome_.error);
+}
+
+void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields& f) {
+    QueuedMessage m;
+    m.Text = f.message;
+    m.CentreIndex = -1;
+    user_.SetStatus("Name Not in Telephone Directory  ");
+    RecordOutcome(outcome::NameNotInDirectory(name), m);
+}
+
+void MessageQueueModel::QueMessage(std::string_view name, MessageFields& f) {
+    const int32_t i = FindDirectoryName(directory_, name);
+    if (i < 0) {
+        NameNotFound(name, f);
+        return;
+    }
+    // An entry without a centre keeps the current choice.
+    SelectCentre(directory_[static_cast<size_t>(i)].Service, f);
+    FillRecipient(i, f);
+    if (QueueCurrentMessage(f) == QueueResult::Queued) {
+        user_.StartSendTimer();
+        user_.SetStatus("Waiting to Send  ");
+    }
+}
+
+void MessageQueueModel::QueGroupMessage(std::string_view name, MessageFields& f) {
+    const int32_t i = FindDirectoryName(directory_, name);
+    if (i < 0) {
+        NameNotFound(name, f);
+        return;
+    }
+    const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
+    SelectCentre(e.Service.empty() ? ReadDefaultCentreName(settings_) : e.Service, f);
+    FillRecipient(i, f);
+    QueueCurrentMessage(f);
+}
+
+void MessageQueueModel::ShowCount() { user_.SetStatus(lines_.empty() ? std::string() : CountText(lines_.size())); }
+
+void MessageQueueModel::RemoveLine(size_t line) {
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(line));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+}
+
+bool MessageQueueModel::Edit(std::optional<size_t> line, MessageFields& f) {
+    if (!line || *line >= lines_.size()) return false;
+    const QueuedMessage& m = pending_[*line];
+    const std::string& text = lines_[*line];
+    if (IsOperatorCentreName(text)) {
+        f.message = m.Text;
+    } else {
+        // The line ends with the text as typed; substitution keeps the
+        // count of characters, so the record's length finds its start.
+        const std::u32string chars = DecodeUtf8(text);
+        const size_t n = std::min(chars.size(), Utf8Length(m.Text));
+        f.message = EncodeUtf8(std::u32string_view(chars).substr(chars.size() - n));
+    }
+    f.countryCode = m.CountryCode;
+    f.areaCode = m.AreaCode;
+    f.number = m.Number;
+    if (!providers_.empty()) SelectCentre(m.CentreName, f);
+    RemoveLine(*line);
+    ShowCount();
+    return true;
+}
+
+bool MessageQueueModel::Remove(std::optional<size_t> line) {
+    if (!line || *line >= lines_.size()) return false;
+    RemoveLine(*line);
+    ShowCount();
+    return true;
+}
+
+void MessageQueueModel::Clear() {
+    pending_.clear();
+    lines_.clear();
+    user_.SetStatus("");
+}
+
+void MessageQueueModel::SendAll(MessageFields& f) {
+    if (pending_.empty()) QueueCurrentMessage(f);
+    if (!pending_.empty()) {
+        user_.StartSendTimer();
+        user_.SetStatus("Waiting to Send  ");
+    }
+}
+
+bool MessageQueueModel::MayClose() {
+    if (pending_.empty()) return true;
+    return user_.AskYesNo(
+        "There are still SMS Messages waiting in the Queue.\r\n\r\n"
+        "If you exit now your messages will be lost.\r\n\r\n"
+        "Do you still wish to exit?");
+}
+
+MessageQueueModel::ContextMenuState MessageQueueModel::ContextMenu(bool lineSelected) const {
+    ContextMenuState s;
+    if (!lines_.empty()) {
+        s.edit = s.remove = s.separator = lineSelected;
+        s.clear = true;
+    }
+    return s;
+}
+
+bool MessageQueueModel::TakePendingForSending() {
+    std::vector<QueuedMessage> taken = std::move(pending_);
+    pending_.clear();
+    lines_.clear();
+    for (QueuedMessage& m : taken) {
+        m.CentreIndex = FindServiceCentre(providers_, m.CentreName);
+        if (m.CentreIndex < 0) {
+            user_.SetStatus("Unknown SMSC  ");
+            RecordOutcome(outcome::CentreNotFound, m);
+            continue;
+        }
+        sendQueue_.push_back(std::move(m));
+    }
+    std::stable_sort(sendQueue_.begin(), sendQueue_.end(),
+                     [](const QueuedMessage& a, const QueuedMessage& b) { return a.CentreIndex < b.CentreIndex; });
+    return !sendQueue_.empty();
+}
+
+bool MessageQueueModel::ToggleQueueView(bool shownNow, SettingsStore& settings) {
+    WriteQueueView(settings, !shownNow);
+    return !shownNow;
+}

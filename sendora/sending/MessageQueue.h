@@ -1,0 +1,132 @@
+// The message queue: messages the user has queued and not yet handed to a
+// send cycle, the list of them the main window shows, and the send queue
+// that a send cycle consumes.
+//
+// The window mirrors its fields in MessageFields, shows Lines() in its
+// queue list, and answers the questions in QueueUser.
+#pragma once
+
+#include "Outbox.h"
+#include "QueuedMessage.h"
+#include "RecordFiles.h"
+#include "Settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The main window's message fields.
+struct MessageFields {
+    std::string message;      // message text as typed
+    std::string centre;       // the selected service centre's name
+    std::string countryCode;
+    std::string areaCode;
+    std::string number;
+};
+
+enum class MessageField { Message, CountryCode, AreaCode, Number };
+
+// What the queue asks of the main window.
+class QueueUser {
+public:
+    virtual ~QueueUser() = default;
+    // A message box titled "Sendora" with the information icon and OK.
+    virtual void Information(const std::string& text) = 0;
+    // A message box titled "Sendora" with the critical icon, Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual void Focus(MessageField field) = 0;
+    // The status box.
+    virtual void SetStatus(const std::string& text) = 0;
+    // Arms the send timer; the send cycle starts at its first tick.
+    virtual void StartSendTimer() = 0;
+};
+
+// The code sent in place of a Windows-1252 character code: TAP centres take
+// printable 7-bit characters, plus 1 and 3 for the pound and yen signs.
+int16_t SubstituteCharacter(int16_t asciiCode);
+// Replaces every character of text (UTF-8) by its substitute; a character
+// outside Windows-1252 counts as '?'. The text keeps its count of characters.
+void FindAsciiCharacter(std::string& text);
+
+// True when the centre's name begins with "orange" or "vodafone" in any case:
+// such centres get the text as typed.
+bool IsOperatorCentreName(std::string_view name);
+
+class MessageQueueModel {
+public:
+    MessageQueueModel(const std::vector<ProviderRecord>& providers, const std::vector<DirectoryEntry>& directory,
+                      const SettingsStore& settings, Outbox& outbox, QueueUser& user)
+        : providers_(providers), directory_(directory), settings_(settings), outbox_(outbox), user_(user) {}
+
+    enum class QueueResult { Queued, Refused, CentreNotFound };
+
+    // Queue Current Message: checks the fields in order (text, centre,
+    // country code, area code, number), stopping at the first empty one with
+    // its message and focus; then queues the message and empties the text.
+    QueueResult QueueCurrentMessage(MessageFields& fields);
+
+    // Queues the current text for the directory entry name and arms sending.
+    void QueMessage(std::string_view name, MessageFields& fields);
+    // Queues the current text for the directory entry name (a group member);
+    // an entry without a centre uses the default centre. Does not arm sending.
+    void QueGroupMessage(std::string_view name, MessageFields& fields);
+
+    // Takes line back into the fields and out of the queue. Nothing happens
+    // without a selected line.
+    bool Edit(std::optional<size_t> line, MessageFields& fields);
+    bool Remove(std::optional<size_t> line);
+    // Empties the queue; the message counter keeps counting.
+    void Clear();
+    // Send All Messages: arms sending, first queuing the current message
+    // when nothing is pending.
+    void SendAll(MessageFields& fields);
+    // Whether the main window may close: asks when messages are pending.
+    bool MayClose();
+
+    struct ContextMenuState {
+        bool edit = false, remove = false, separator = false, clear = false;
+    };
+    ContextMenuState ContextMenu(bool lineSelected) const;
+
+    // Moves every pending message into the send queue, looking each centre up
+    // by name. A message whose centre is no longer known is recorded as
+    // "SMSC Details not Found" and the others go on. The send queue is then
+    // ordered by centre, keeping queue order within a centre. True when the
+    // send queue holds a message.
+    bool TakePendingForSending();
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<QueuedMessage>& Pending() const { return pending_; }
+    std::vector<QueuedMessage>& SendQueue() { return sendQueue_; }
+    int32_t Counter() const { return counter_; }
+
+    // The last outcome file write, for the caller to inspect.
+    const OutboxResult& LastOutcome() const { return lastOutcome_; }
+
+    // View, Message Queue: flips the panel and stores the choice.
+    // Gives whether the queue is now shown.
+    static bool ToggleQueueView(bool shownNow, SettingsStore& settings);
+    static constexpr int kQueuePanelTwips = 1160;
+
+private:
+    void SelectCentre(std::string_view name, MessageFields& fields) const;
+    void FillRecipient(int32_t entry, MessageFields& fields) const;
+    void NameNotFound(std::string_view name, const MessageFields& fields);
+    void RecordOutcome(std::string_view status, const QueuedMessage& message);
+    void RemoveLine(size_t line);
+    void ShowCount();
+
+    const std::vector<ProviderRecord>& providers_;
+    const std::vector<DirectoryEntry>& directory_;
+    const SettingsStore& settings_;
+    Outbox& outbox_;
+    QueueUser& user_;
+
+    std::vector<QueuedMessage> pending_;
+    std::vector<std::string> lines_;
+    std::vector<QueuedMessage> sendQueue_;
+    int32_t counter_ = 0;
+    OutboxResult lastOutcome_;
+};

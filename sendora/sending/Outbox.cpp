@@ -1,0 +1,127 @@
+#include "Outbox.h"
+
+#include "Cp1252.h"
+#include "FileIO.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::tm SystemClock::LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    ::localtime_r(&now, &t);
+    return t;
+}
+
+namespace {
+
+std::string Format(const std::string& pattern, const std::tm& t) {
+    char buf[256];
+    const size_t n = std::strftime(buf, sizeof buf, pattern.c_str(), &t);
+    return std::string(buf, n);
+}
+
+std::string FileStem(const std::tm& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d %02d%02d%02d", (t.tm_year + 1900) % 100, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+// Line breaks inside the message text become CR LF like every other line end.
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ErrorStatus(int err) {
+    return std::to_string(err) + " Saving to Outbox " + ErrnoText(err);
+}
+
+}  // namespace
+
+std::string StrftimeDateTimeFormat::LongDate(const std::tm& t) const { return Format(date_, t); }
+std::string StrftimeDateTimeFormat::LongTime(const std::tm& t) const { return Format(time_, t); }
+
+std::string outcome::NameNotInDirectory(std::string_view name) {
+    return "Aborted - " + std::string(name) + "is Not in Telephone Directory";
+}
+
+std::string Outbox::Contents(std::string_view status, const QueuedMessage& m,
+                             const std::vector<ProviderRecord>& providers, const std::tm& now,
+                             const DateTimeFormat& format) {
+    // A centre index that is not in the list any more is written as unknown
+    // rather than losing the outcome.
+    std::string centre = "Unknown";
+    if (m.CentreIndex >= 0 && static_cast<size_t>(m.CentreIndex) < providers.size())
+        centre = providers[static_cast<size_t>(m.CentreIndex)].Name;
+    const std::string_view area =
+        !m.AreaCode.empty() && m.AreaCode.front() == '0' ? std::string_view(m.AreaCode).substr(1) : m.AreaCode;
+    std::string text;
+    text += "Date: \t" + format.LongDate(now) + "\r\n";
+    text += "Time: \t" + format.LongTime(now) + "\r\n";
+    text += "Status: \t" + std::string(status) + "\r\n";
+    text += "Sent To: \t+" + m.CountryCode + std::string(area) + m.Number + "\r\n";
+    text += "Using: \t" + centre + " SMSC\r\n";
+    text += "\r\n";
+    text += "Message: \r\n";
+    text += "\r\n";
+    text += WithCrLf(m.Text) + "\r\n";
+    return Utf8ToCp1252(text);
+}
+
+OutboxResult Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& message,
+                                  const std::vector<ProviderRecord>& providers) {
+    const std::tm now = clock_.LocalNow();
+    const std::string bytes = Contents(status, message, providers, now, format_);
+    const fs::path folder = paths_.Outbox();
+
+    // Written whole under a name the folder browser does not list, then
+    // linked to the first free message name: link never replaces a file.
+    std::string tmp = (folder / ".outbox-XXXXXX").string();
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return {{}, ErrorStatus(errno)};
+    int err = 0;
+    size_t done = 0;
+    while (err == 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) err = errno;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+
+    OutboxResult result;
+    if (err == 0) {
+        const std::string stem = FileStem(now);
+        err = EEXIST;
+        for (int i = 1; i <= 999 && err == EEXIST; ++i) {
+            char suffix[8] = "";
+            if (i > 1) std::snprintf(suffix, sizeof suffix, "_%03d", i);
+            const fs::path name = folder / (stem + suffix + ".msg");
+            if (::link(tmp.c_str(), name.c_str()) == 0) {
+                err = 0;
+                result.file = name;
+            } else {
+                err = errno;
+            }
+        }
+    }
+    ::unlink(tmp.c_str());
+    if (err != 0) result = {{}, ErrorStatus(err)};
+    return result;
+}

@@ -1,0 +1,86 @@
+// The message files: one small text file per outcome of a message, in the
+// Outbox folder under the data root.
+#pragma once
+
+#include "QueuedMessage.h"
+#include "RecordFiles.h"
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::tm LocalNow() = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    std::tm LocalNow() override;
+};
+
+// The user's long date and long time formats (UTF-8 results).
+class DateTimeFormat {
+public:
+    virtual ~DateTimeFormat() = default;
+    virtual std::string LongDate(const std::tm& t) const = 0;
+    virtual std::string LongTime(const std::tm& t) const = 0;
+};
+
+// strftime patterns in the C library's current LC_TIME locale.
+class StrftimeDateTimeFormat : public DateTimeFormat {
+public:
+    explicit StrftimeDateTimeFormat(std::string datePattern = "%A, %d %B %Y",
+                                    std::string timePattern = "%H:%M:%S")
+        : date_(std::move(datePattern)), time_(std::move(timePattern)) {}
+    std::string LongDate(const std::tm& t) const override;
+    std::string LongTime(const std::tm& t) const override;
+
+private:
+    std::string date_, time_;
+};
+
+struct OutboxResult {
+    std::filesystem::path file;  // the file written
+    std::string error;           // for the status box: number, " Saving to Outbox ", description
+    bool ok() const { return error.empty(); }
+};
+
+class Outbox {
+public:
+    Outbox(DataPaths paths, Clock& clock, const DateTimeFormat& format)
+        : paths_(std::move(paths)), clock_(clock), format_(format) {}
+
+    // Writes the outcome status of message as a new file named "yymmdd hhmmss.msg"
+    // after the local time; a second outcome in the same second gets
+    // "yymmdd hhmmss_002.msg" and so on, which lists right after the first.
+    // An existing file is never replaced. On failure nothing is left behind.
+    OutboxResult SaveToOutbox(std::string_view status, const QueuedMessage& message,
+                              const std::vector<ProviderRecord>& providers);
+
+    // The file's bytes (Windows-1252, CR LF line ends).
+    static std::string Contents(std::string_view status, const QueuedMessage& message,
+                                const std::vector<ProviderRecord>& providers, const std::tm& now,
+                                const DateTimeFormat& format);
+
+private:
+    DataPaths paths_;
+    Clock& clock_;
+    const DateTimeFormat& format_;
+};
+
+// Texts of the outcomes.
+namespace outcome {
+inline constexpr const char* Sent = "Message Sent Successfully";
+inline constexpr const char* Rejected = "Message Rejected By SMSC";
+inline constexpr const char* MaxDialAttempts = "Aborted - Maximum Dial Attempts Exceeded";
+inline constexpr const char* UserStopped = "Aborted - User Pressed Stop";
+inline constexpr const char* LineFailed = "Aborted - Unable to Open Line, Re-Starting Tapi";
+inline constexpr const char* TimedOut = "Message Sending Timed Out";
+inline constexpr const char* CentreNotFound = "SMSC Details not Found";
+// "Aborted - " + name + "is Not in Telephone Directory"
+std::string NameNotInDirectory(std::string_view name);
+}  // namespace outcome

@@ -1,0 +1,86 @@
+// Helpers shared by the sending tests.
+#pragma once
+
+#include "Outbox.h"
+#include "PasswordProtector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "sendora-test-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string AsString(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+inline PasswordProtector TestProtector(uint8_t fill = 7) {
+    std::array<uint8_t, PasswordProtector::kKeyBytes> key;
+    key.fill(fill);
+    return PasswordProtector::WithKey(key);
+}
+
+// A clock that stands still until told to move.
+class FrozenClock : public Clock {
+public:
+    explicit FrozenClock(std::tm t) : now(t) {}
+    std::tm LocalNow() override { return now; }
+    std::tm now;
+};
+
+inline std::tm MakeTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = 0;
+    std::tm copy = t;
+    std::mktime(&copy);  // fills in the weekday
+    t.tm_wday = copy.tm_wday;
+    t.tm_yday = copy.tm_yday;
+    return t;
+}
+
+// Files of a folder by name, sorted.
+inline std::vector<std::string> FileNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(dir)) return names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
