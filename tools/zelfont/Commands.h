@@ -1,0 +1,5 @@
+#pragma once
+
+// Each command gets its own name as argv[0]; it returns the exit status.
+int RoundTripCommand(int argc, char** argv);
+int InfoCommand(int argc, char** argv);

@@ -1,0 +1,297 @@
+#include "AtomicFile.h"
+#include "ByteIO.h"
+#include "Diagnostics.h"
+#include "Fonttable_font3.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Builds a font file from tables given in directory order.
+std::vector<uint8_t> MakeFont(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tables,
+                              uint32_t version = 0x00010000) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U32(version);
+    w.U16(uint16_t(tables.size()));
+    w.Zeros(6);
+    w.Zeros(16 * tables.size());
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const size_t offset = out.size();
+        w.Bytes(tables[i].second.data(), tables[i].second.size());
+        w.Zeros((4 - tables[i].second.size() % 4) % 4);
+        std::memcpy(out.data() + 12 + 16 * i, tables[i].first.data(), 4);
+        w.PatchU32(12 + 16 * i + 8, uint32_t(offset));
+        w.PatchU32(12 + 16 * i + 12, uint32_t(tables[i].second.size()));
+    }
+    return out;
+}
+
+std::vector<uint8_t> Head(int16_t indexToLocFormat = 1) {
+    std::vector<uint8_t> b(54, 0);
+    b[1] = 1;        // version 1.0
+    b[12] = 0x5F;    // magic number
+    b[13] = 0x0F;
+    b[14] = 0x3C;
+    b[15] = 0xF5;
+    b[18] = 0x03;    // unitsPerEm 1000
+    b[19] = 0xE8;
+    b[51] = uint8_t(indexToLocFormat);
+    return b;
+}
+
+std::vector<uint8_t> Maxp(uint16_t numGlyphs) {
+    std::vector<uint8_t> b(32, 0);
+    b[1] = 1;
+    b[4] = uint8_t(numGlyphs >> 8);
+    b[5] = uint8_t(numGlyphs);
+    b[15] = 2;  // maxZones
+    return b;
+}
+
+std::vector<uint8_t> Hhea(uint16_t numberOfHMetrics) {
+    std::vector<uint8_t> b(36, 0);
+    b[1] = 1;
+    b[34] = uint8_t(numberOfHMetrics >> 8);
+    b[35] = uint8_t(numberOfHMetrics);
+    return b;
+}
+
+// A square contour as a simple glyph description.
+std::vector<uint8_t> SquareGlyph() {
+    std::vector<uint8_t> g;
+    ByteWriter w(g);
+    w.S16(1);
+    for (int16_t v : {0, 0, 100, 100})
+        w.S16(v);
+    w.U16(3);  // end point of the contour
+    w.U16(0);  // no instructions
+    for (int i = 0; i < 4; ++i)
+        w.U8(0x01);  // on curve, word deltas
+    for (int16_t dx : {0, 100, 0, -100})
+        w.S16(dx);
+    for (int16_t dy : {0, 0, 100, 0})
+        w.S16(dy);
+    return g;
+}
+
+// A small complete font: glyph 0 empty, glyph 1 a square.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SmallFontTables() {
+    std::vector<uint8_t> glyf = SquareGlyph();
+    std::vector<uint8_t> loca;
+    ByteWriter l(loca);
+    for (uint32_t v : {0u, 0u, uint32_t(glyf.size())})
+        l.U32(v);
+    std::vector<uint8_t> hmtx = {0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0};
+    return {{"glyf", glyf}, {"head", Head()}, {"hhea", Hhea(2)}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", Maxp(2)}};
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zelfont-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static std::vector<uint8_t> Read(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(ReadWholeFile(path, bytes, error)) << error;
+        return bytes;
+    }
+    fs::path dir_;
+};
+
+using FontFile = TempDir;
+
+const std::string kCorrupt = "Corrupted TrueType Font File: \n\r";
+
+TEST(FontChecksum, PadsAndWraps) {
+    const uint8_t six[6] = {0, 0, 0, 1, 0x80, 0};
+    EXPECT_EQ(TFTfont::CalcTableChecksum(six, 6), 1u + 0x80000000u);
+    const uint8_t wrap[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2};
+    EXPECT_EQ(TFTfont::CalcTableChecksum(wrap, 8), 1u);
+}
+
+TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
+    const std::vector<uint8_t> good = MakeFont(SmallFontTables());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"shorter than the offset table", std::vector<uint8_t>(good.begin(), good.begin() + 11)});
+    cases.push_back({"directory cut short", std::vector<uint8_t>(good.begin(), good.begin() + 12 + 16 * 3)});
+    {
+        std::vector<uint8_t> b = good;
+        b[4] = 0xFF;  // numTables 0xFF06
+        cases.push_back({"huge table count", b});
+    }
+    {
+        std::vector<uint8_t> b = good;
+        ByteWriter(b).PatchU32(12 + 8, 0xFFFFFFF0);  // glyf offset wraps with its length
+        cases.push_back({"wrapping offset", b});
+    }
+    {
+        std::vector<uint8_t> b = good;
+        ByteWriter(b).PatchU32(12 + 12, uint32_t(b.size()));  // glyf runs past the end
+        cases.push_back({"table past the end", b});
+    }
+    cases.push_back({"CFF outlines", MakeFont(SmallFontTables(), 0x4F54544F)});
+    cases.push_back({"collection", MakeFont(SmallFontTables(), 0x74746366)});
+    for (const Case& c : cases) {
+        RecordingDiagnostics diagnostics;
+        TFTfont font;
+        EXPECT_FALSE(font.LoadFromMemory(ByteView(c.bytes), "bad.ttf")) << c.what;
+        ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
+        EXPECT_EQ(diagnostics.messages[0], kCorrupt + "bad.ttf") << c.what;
+        EXPECT_TRUE(font.LoadedTables().empty()) << c.what;
+        EXPECT_EQ(font.GetGlyphCount(), 0);
+    }
+}
+
+TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
+    struct Case {
+        const char* what;
+        std::string tag;
+        std::vector<uint8_t> bytes;
+        bool glyfLoaded;
+    };
+    const std::vector<Case> cases = {
+        {"short head", "head", std::vector<uint8_t>(20, 0), false},
+        {"short maxp header", "maxp", std::vector<uint8_t>(4, 0), false},
+        {"loca too short", "loca", std::vector<uint8_t>(4, 0), false},
+        {"bad indexToLocFormat", "head", Head(7), false},
+        {"short hhea", "hhea", std::vector<uint8_t>(10, 0), true},
+    };
+    for (const Case& c : cases) {
+        auto tables = SmallFontTables();
+        for (auto& t : tables)
+            if (t.first == c.tag)
+                t.second = c.bytes;
+        const std::vector<uint8_t> bytes = MakeFont(tables);
+        RecordingDiagnostics diagnostics;
+        TFTfont font;
+        EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes), "x.ttf")) << c.what;
+        EXPECT_EQ(bool(font.glyf), c.glyfLoaded) << c.what;
+        EXPECT_FALSE(font.LoadNotes().empty()) << c.what;
+        EXPECT_EQ(diagnostics.messages.size(), 1u) << c.what;
+    }
+}
+
+TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
+    const std::vector<uint8_t> bytes = MakeFont({{"kern", {0, 0, 0, 0}}, {"cvt ", {0, 1}}});
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_EQ(font.tableCount, 0);
+    EXPECT_TRUE(diagnostics.messages.empty());
+    EXPECT_EQ(font.DroppedTables(), (std::vector<std::string>{"kern", "cvt "}));
+}
+
+TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
+    auto tables = SmallFontTables();
+    tables.erase(tables.begin() + 1);  // head
+    const std::vector<uint8_t> bytes = MakeFont(tables);
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_FALSE(font.glyf);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_FALSE(font.BuildFontFile(image, &error));
+    EXPECT_NE(error.find("'glyf'"), std::string::npos);
+}
+
+TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
+    std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
+    for (size_t i = 0; i < 6; ++i)
+        ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_TRUE(diagnostics.messages.empty());
+    EXPECT_EQ(font.GetGlyphCount(), 2);
+}
+
+TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    EXPECT_FALSE(font.LoadFromFile(Path("none.ttf")));
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("none.ttf"));
+}
+
+TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
+    auto tables = SmallFontTables();
+    tables.insert(tables.begin(), {"cvt ", {0, 1, 0, 2}});
+    tables.push_back({"kern", {0, 0, 0, 0}});
+    Write(Path("in.ttf"), MakeFont(tables));
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
+    EXPECT_TRUE(diagnostics.messages.empty());
+
+    const std::vector<uint8_t> out = Read(Path("out.ttf"));
+    const ByteView v(out);
+    ASSERT_EQ(v.U16(4), 6);  // glyf head hhea hmtx loca maxp
+    EXPECT_EQ(v.U16(6), 64);
+    EXPECT_EQ(v.U16(8), 2);
+    EXPECT_EQ(v.U16(10), 32);
+    const char* order[] = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
+    uint32_t previousEnd = 12 + 16 * 6;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + 12 + 16 * i), 4), order[i]);
+        const uint32_t offset = v.U32(12 + 16 * i + 8), length = v.U32(12 + 16 * i + 12);
+        EXPECT_EQ(offset % 4, 0u);
+        EXPECT_EQ(offset, previousEnd);
+        for (uint32_t p = offset + length; p < ((offset + length + 3) & ~3u); ++p)
+            EXPECT_EQ(out[p], 0) << "padding of " << order[i];
+        previousEnd = (offset + length + 3) & ~3u;
+    }
+    EXPECT_EQ(previousEnd, out.size());
+    // The whole file sums to the magic value.
+    EXPECT_EQ(TFTfont::CalcTableChecksum(out.data(), out.size()), 0xB1B0AFBAu);
+    // 'head' says long 'loca', which has numGlyphs + 1 long offsets.
+    EXPECT_EQ(v.S16(v.U32(12 + 16 * 1 + 8) + 50), 1);
+    EXPECT_EQ(v.U32(12 + 16 * 4 + 12), 4u * 3);
+}
+
+TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
+    Write(Path("in.ttf"), MakeFont(SmallFontTables()));
+    Write(Path("old.ttf"), {1, 2, 3});
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    font.maxp.reset();  // a required table is gone
+    EXPECT_FALSE(font.SaveToFile(Path("old.ttf")));
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file:" + Path("old.ttf") + "\n\r", 0), 0u);
+    EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
+}
+
+TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
+    Write(Path("in.ttf"), MakeFont(SmallFontTables()));
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    EXPECT_FALSE(font.SaveToFile(Path("missing/out.ttf")));
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_NE(diagnostics.messages[0].find("No such file or directory"), std::string::npos);
+}
+
+}  // namespace
