@@ -1,0 +1,242 @@
+#include "RecordFiles.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordFilesTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    DataPaths paths{dir.path()};
+    PasswordProtector protector{dir.path() / "keys" / "password.key"};
+
+    static ProviderRecord Centre(std::string name, std::string password) {
+        ProviderRecord p;
+        p.Name = std::move(name);
+        p.Password = std::move(password);
+        p.LineDevice = "1";
+        p.CountryCode = "44";
+        p.AreaCode = "0385";
+        p.Number = "100100";
+        p.MaxChars = "160";
+        p.MultiMessage = 1;
+        p.DevConfig = {9, 8, 7};
+        p.MaxMessages = "3";
+        return p;
+    }
+
+    // Files in the data root other than the ones named.
+    std::vector<std::string> Leftovers(std::initializer_list<std::string> expected) {
+        std::vector<std::string> extra;
+        for (const std::string& n : FileNames(dir.path()))
+            if (std::find(expected.begin(), expected.end(), n) == expected.end()) extra.push_back(n);
+        return extra;
+    }
+};
+
+// Makes writes beyond limit bytes fail for the lifetime of the object, the
+// way a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RecordFilesTest, MissingFilesAreCreatedEmpty) {
+    const auto centres = LoadProviders(paths, protector);
+    EXPECT_TRUE(centres.problem.empty());
+    ASSERT_EQ(centres.records.size(), 1u);  // one empty centre
+    EXPECT_EQ(centres.records[0], ProviderRecord{});
+    EXPECT_EQ(fs::file_size(paths.Providers()), 0u);
+
+    const auto directory = LoadPhoneDirectory(paths);
+    EXPECT_TRUE(directory.problem.empty());
+    EXPECT_TRUE(directory.records.empty());
+    EXPECT_EQ(fs::file_size(paths.Directory()), 0u);
+    EXPECT_EQ(FindDirectoryName(directory.records, ""), -1);
+    EXPECT_EQ(FindDirectoryName(directory.records, "Office"), -1);
+}
+
+TEST_F(RecordFilesTest, CentresRoundTripWithPasswordsNeverInTheClear) {
+    std::vector<ProviderRecord> centres = {Centre("Cellnet UK", "HunterTwo-77"),
+                                           Centre("Vodafone UK", "P\xC3\xA4ssw\xC3\xB6rd"),
+                                           Centre("Empty", "")};
+    ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
+    const std::string file = AsString(ReadBytes(paths.Providers()));
+    EXPECT_EQ(file.find("HunterTwo-77"), std::string::npos);
+    EXPECT_EQ(file.find("P\xE4ssw\xF6rd"), std::string::npos);
+    EXPECT_EQ(file.find("ssw"), std::string::npos);
+
+    // A second copy of the program (same user, same key file) reads them back.
+    PasswordProtector again(dir.path() / "keys" / "password.key");
+    const auto loaded = LoadProviders(paths, again);
+    EXPECT_TRUE(loaded.problem.empty());
+    EXPECT_EQ(loaded.records, centres);
+    EXPECT_EQ(Leftovers({"smsc.dat", "keys"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordFilesTest, KeyFileIsMadeOnFirstUseForItsOwnerOnly) {
+    const fs::path key = dir.path() / "keys" / "password.key";
+    EXPECT_FALSE(fs::exists(key));
+    ASSERT_TRUE(SaveProviders(paths, {Centre("A", "pw")}, protector).ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(key.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+    EXPECT_EQ(FileNames(key.parent_path()), std::vector<std::string>{"password.key"});
+
+    // Another user's key (or a lost one) cannot open the value: it is then
+    // taken as text, never silently as the right password.
+    PasswordProtector other = TestProtector(1);
+    EXPECT_NE(LoadProviders(paths, other).records.at(0).Password, "pw");
+}
+
+TEST_F(RecordFilesTest, PlainTextPasswordIsReadAndSealedAtTheNextSave) {
+    RecordWriter w;
+    w.Text("Old Centre", "name");
+    w.Text("legacy-pw\xC2\xA3", "password");  // written the old way, in Windows-1252
+    for (int i = 0; i < 5; ++i) w.Text("", "text");
+    w.Number(0);
+    w.Number(0);
+    w.EmptyArray();
+    w.EmptyArray();
+    w.Text("", "text");
+    WriteBytes(paths.Providers(), w.Bytes());
+
+    auto loaded = LoadProviders(paths, protector);
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(loaded.records[0].Password, "legacy-pw\xC2\xA3");
+
+    ASSERT_TRUE(SaveProviders(paths, loaded.records, protector).ok());
+    EXPECT_EQ(AsString(ReadBytes(paths.Providers())).find("legacy-pw"), std::string::npos);
+    EXPECT_EQ(LoadProviders(paths, protector).records, loaded.records);
+}
+
+TEST_F(RecordFilesTest, DamagedTailLoadsCompleteRecordsAndKeepsACopy) {
+    const std::vector<DirectoryEntry> people = {{"Ann", "44", "0161", "1", ""}, {"Bob", "49", "030", "2", ""}};
+    ASSERT_TRUE(SavePhoneDirectory(paths, people).ok());
+    std::vector<uint8_t> bytes = ReadBytes(paths.Directory());
+    bytes.resize(bytes.size() - 3);  // Bob's entry is cut short
+    bytes.push_back(0xFF);
+    WriteBytes(paths.Directory(), bytes);
+
+    const auto loaded = LoadPhoneDirectory(paths);
+    EXPECT_EQ(loaded.records, std::vector<DirectoryEntry>{people[0]});
+    EXPECT_NE(loaded.problem.find("damaged"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.find("phones.dat.damaged"), std::string::npos) << loaded.problem;
+    EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
+    EXPECT_EQ(ReadBytes(loaded.damagedCopy), bytes);
+    EXPECT_EQ(ReadBytes(paths.Directory()), bytes);  // loading changes nothing
+
+    // A second damaged load keeps the first copy and makes another.
+    const auto again = LoadPhoneDirectory(paths);
+    EXPECT_EQ(again.damagedCopy, dir.path() / "phones.dat.damaged-2");
+    EXPECT_TRUE(fs::exists(dir.path() / "phones.dat.damaged"));
+}
+
+TEST_F(RecordFilesTest, CentreFileDamagedInItsFirstRecordStillGivesOneCentre) {
+    WriteBytes(paths.Providers(), {5, 0, 'A', 'B'});
+    const auto loaded = LoadProviders(paths, protector);
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(loaded.records[0], ProviderRecord{});
+    EXPECT_FALSE(loaded.problem.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "smsc.dat.damaged"));
+}
+
+TEST_F(RecordFilesTest, UnreadableFileIsReportedAndGivesNoRecords) {
+    fs::create_directory(paths.Directory());  // a folder where the file should be
+    const auto loaded = LoadPhoneDirectory(paths);
+    EXPECT_TRUE(loaded.records.empty());
+    EXPECT_NE(loaded.problem.find("phones.dat"), std::string::npos) << loaded.problem;
+}
+
+TEST_F(RecordFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
+    const std::vector<DirectoryEntry> old = {{"Ann", "44", "0161", "1", ""}};
+    ASSERT_TRUE(SavePhoneDirectory(paths, old).ok());
+    const auto before = ReadBytes(paths.Directory());
+
+    std::vector<DirectoryEntry> many(200, DirectoryEntry{"Somebody", "44", "0161", "123456", "Cellnet UK"});
+    FileResult result;
+    {
+        FileSizeLimit limit(64);
+        result = SavePhoneDirectory(paths, many);
+    }
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("phones.dat"), std::string::npos) << result.error;
+    EXPECT_EQ(ReadBytes(paths.Directory()), before);
+    EXPECT_EQ(Leftovers({"phones.dat"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordFilesTest, TooLongTextIsRefusedAndLeavesTheOldFile) {
+    const std::vector<ProviderRecord> old = {Centre("A", "pw")};
+    ASSERT_TRUE(SaveProviders(paths, old, protector).ok());
+    const auto before = ReadBytes(paths.Providers());
+
+    const FileResult longName = SaveProviders(paths, {Centre(std::string(70000, 'x'), "pw")}, protector);
+    EXPECT_FALSE(longName.ok());
+    EXPECT_NE(longName.error.find("too long"), std::string::npos) << longName.error;
+    // The sealed form is longer than the password: that must fit too.
+    const FileResult longPassword = SaveProviders(paths, {Centre("B", std::string(65530, 'p'))}, protector);
+    EXPECT_FALSE(longPassword.ok());
+    EXPECT_EQ(longPassword.error.find(std::string(20, 'p')), std::string::npos);  // never shown
+
+    EXPECT_EQ(ReadBytes(paths.Providers()), before);
+}
+
+TEST_F(RecordFilesTest, SaveIntoAMissingFolderFails) {
+    DataPaths nowhere{dir.path() / "missing"};
+    EXPECT_FALSE(SavePhoneDirectory(nowhere, {}).ok());
+}
+
+TEST_F(RecordFilesTest, SavingFewerRecordsLeavesNothingOfTheLongerFile) {
+    ASSERT_TRUE(SaveProviders(paths, {Centre("A", "1"), Centre("B", "2"), Centre("C", "3")}, protector).ok());
+    ASSERT_TRUE(SaveProviders(paths, {Centre("B", "2")}, protector).ok());
+    EXPECT_EQ(LoadProviders(paths, protector).records, std::vector<ProviderRecord>{Centre("B", "2")});
+}
+
+TEST(FindDirectoryName, IsExactAndGivesTheFirstMatch) {
+    const std::vector<DirectoryEntry> d = {
+        {"Office", "", "", "1", ""}, {"office", "", "", "2", ""}, {"Office", "", "", "3", ""}, {"Sales", "", "", "", ""}};
+    const struct {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"Office", 0}, {"office", 1}, {"OFFICE", -1}, {"Office ", -1}, {"Offic", -1},
+                 {"Sales", 3},  {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(FindDirectoryName(d, c.name), c.index) << c.name;
+    EXPECT_EQ(FindDirectoryName({}, "Office"), -1);
+}
+
+TEST(FindServiceCentre, IsExactAndNeverMatchesAnEmptyName) {
+    std::vector<ProviderRecord> centres(3);
+    centres[1].Name = "Cellnet";
+    centres[2].Name = "Cellnet UK";
+    // The first centre has an empty name, as on a fresh installation.
+    const struct {
+        const char* name;
+        int32_t index;
+    } cases[] = {{"Cellnet UK", 2}, {"Cellnet", 1}, {"Cellnet UK2", -1}, {"cellnet uk", -1}, {"", -1},
+                 {"Orange UK", -1}};
+    for (const auto& c : cases) EXPECT_EQ(FindServiceCentre(centres, c.name), c.index) << c.name;
+}
