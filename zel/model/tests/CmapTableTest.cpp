@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Fonttable_cmap10.h"
+
+namespace {
+
+using Pairs = std::vector<TCmapMapping>;
+constexpr uint32_t Win = CmapTableIds(3, 1);
+
+Pairs Codes(uint16_t firstCode, std::vector<uint16_t> glyphs) {
+    Pairs p;
+    for (uint16_t g : glyphs) p.push_back({firstCode++, g});
+    return p;
+}
+Pairs Rising(uint16_t firstCode, uint16_t firstGlyph, int n) {
+    Pairs p;
+    for (int i = 0; i < n; ++i) p.push_back({uint16_t(firstCode + i), uint16_t(firstGlyph + i)});
+    return p;
+}
+Pairs Join(std::initializer_list<Pairs> parts) {
+    Pairs out;
+    for (const Pairs& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A table with one (3, 1) subtable holding pairs.
+TFTcmap WithPairs(const Pairs& pairs, uint16_t format = 4) {
+    TFTcmap cmap;
+    EXPECT_TRUE(cmap.AddTable({3, 1, format, 0}));
+    for (const TCmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(Win, m.Value()));
+    return cmap;
+}
+
+// A loaded table with one format-0 subtable mapping each code to the same glyph.
+TFTcmap LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
+    std::vector<uint8_t> bytes = {0, 0, 0, 1, 0, platformID, 0, encodingID, 0, 0, 0, 12, 0, 0, 1, 6, 0, 0};
+    for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(i));
+    TFTcmap cmap;
+    EXPECT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
+    return cmap;
+}
+
+std::vector<uint8_t> Save(TFTcmap& cmap) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_EQ(cmap.SaveToTable(out, &error), out.size()) << error;
+    return out;
+}
+
+// Decodes a saved table independently of the reader: every code of every
+// subtable with its glyph (format 4 by the usual lookup rules).
+std::map<uint16_t, uint16_t> Lookup(const std::vector<uint8_t>& table, size_t subtable) {
+    ByteView t(table);
+    const uint32_t at = t.U32(4 + 8 * subtable + 4);
+    ByteView s = t.From(at);
+    std::map<uint16_t, uint16_t> out;
+    if (s.U16(0) == 0) {
+        for (int c = 0; c < 256; ++c) out[uint16_t(c)] = s.U8(6 + c);
+        return out;
+    }
+    const size_t n = s.U16(6) / 2;
+    for (size_t k = 0; k < n; ++k) {
+        const uint16_t end = s.U16(14 + 2 * k), start = s.U16(16 + 2 * n + 2 * k);
+        const uint16_t delta = s.U16(16 + 4 * n + 2 * k), ro = s.U16(16 + 6 * n + 2 * k);
+        for (uint32_t c = start; c <= end; ++c) {
+            uint16_t g = ro == 0 ? uint16_t(c + delta) : s.U16(16 + 6 * n + 2 * k + ro + 2 * (c - start));
+            if (ro != 0 && g != 0) g = uint16_t(g + delta);
+            out[uint16_t(c)] = g;
+        }
+    }
+    return out;
+}
+
+// The segments of a saved format-4 subtable: start, end, uses glyph array.
+struct Seg {
+    uint16_t start, end;
+    bool array;
+    bool operator==(const Seg&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Seg& s) {
+    return os << std::hex << s.start << ".." << s.end << (s.array ? " array" : " delta");
+}
+
+std::vector<Seg> SavedSegments(const std::vector<uint8_t>& table) {
+    ByteView s = ByteView(table).From(ByteView(table).U32(8));
+    const size_t n = s.U16(6) / 2;
+    std::vector<Seg> out;
+    for (size_t k = 0; k < n; ++k)
+        out.push_back({s.U16(16 + 2 * n + 2 * k), s.U16(14 + 2 * k), s.U16(16 + 6 * n + 2 * k) != 0});
+    return out;
+}
+
+struct BuilderCase {
+    const char* name;
+    Pairs pairs;
+    std::vector<Seg> segments;
+};
+
+class SegmentBuilder : public testing::TestWithParam<BuilderCase> {};
+
+TEST_P(SegmentBuilder, ChoosesSegmentsAndKeepsEveryMapping) {
+    const BuilderCase& c = GetParam();
+    TFTcmap cmap = WithPairs(c.pairs);
+    const std::vector<uint8_t> table = Save(cmap);
+    EXPECT_EQ(SavedSegments(table), c.segments);
+
+    std::map<uint16_t, uint16_t> expected;
+    for (const TCmapMapping& m : c.pairs) expected[m.code] = m.glyph;
+    if (!expected.count(0xFFFF)) expected[0xFFFF] = 0;
+    EXPECT_EQ(Lookup(table, 0), expected);
+}
+
+const Seg Closing{0xFFFF, 0xFFFF, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentBuilder,
+    testing::Values(
+        BuilderCase{"OneDeltaRun", Rising(0x20, 3, 4), {{0x20, 0x23, false}, Closing}},
+        BuilderCase{"ShortRunsInArray", Codes(0x41, {10, 12, 11}), {{0x41, 0x43, true}, Closing}},
+        BuilderCase{"GapMakesTwoDeltaSegments", Join({Rising(0x41, 10, 2), Rising(0x50, 20, 1)}),
+                    {{0x41, 0x42, false}, {0x50, 0x50, false}, Closing}},
+        BuilderCase{"ArrayStopsBeforeLongDeltaRun", Join({Codes(0x100, {50, 40, 60}), Rising(0x103, 100, 13)}),
+                    {{0x100, 0x102, true}, {0x103, 0x10F, false}, Closing}},
+        BuilderCase{"EightRisingStayInArray",
+                    Join({Codes(0x100, {50}), Rising(0x101, 100, 8), Codes(0x109, {300, 299, 298, 297, 296, 295, 294})}),
+                    {{0x100, 0x10F, true}, Closing}},
+        BuilderCase{"EmptySubtable", {}, {Closing}},
+        BuilderCase{"CodeFFFFMappedByClosingSegment", Join({Rising(0x41, 1, 2), Codes(0xFFFF, {7})}),
+                    {{0x41, 0x42, false}, Closing}},
+        BuilderCase{"RunEndingAtFFFE", Rising(0xFFFB, 9, 4), {{0xFFFB, 0xFFFE, false}, Closing}},
+        BuilderCase{"GlyphsWrapPast65535", Codes(0x10, {0xFFFE, 0xFFFF, 0, 1}), {{0x10, 0x13, true}, Closing}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
+    TFTcmap cmap = WithPairs(Rising(0x20, 3, 4));
+    const std::vector<uint8_t> table = Save(cmap);
+    ByteView s = ByteView(table).From(12);
+    EXPECT_EQ(table.size(), 4u + 8 + 32);
+    EXPECT_EQ(s.U16(0), 4);   // format
+    EXPECT_EQ(s.U16(2), 32);  // length
+    EXPECT_EQ(s.U16(6), 4);   // segCountX2
+    EXPECT_EQ(s.U16(8), 4);   // searchRange
+    EXPECT_EQ(s.U16(10), 1);  // entrySelector
+    EXPECT_EQ(s.U16(12), 0);  // rangeShift
+    EXPECT_EQ(s.U16(16 + 4 * 2), 0xFFE3);  // idDelta of the first segment
+    EXPECT_EQ(s.U16(16 + 4 * 2 + 2), 1);   // idDelta of the closing segment
+}
+
+TEST(CmapSave, WritesArraySegmentOffsets) {
+    TFTcmap cmap = WithPairs(Codes(0x41, {10, 12, 11}));
+    const std::vector<uint8_t> table = Save(cmap);
+    ByteView s = ByteView(table).From(12);
+    EXPECT_EQ(s.U16(2), 38);
+    EXPECT_EQ(s.U16(16 + 6 * 2), 4);  // idRangeOffset of the array segment
+    EXPECT_EQ(s.U16(16 + 8 * 2), 10);
+    EXPECT_EQ(s.U16(16 + 8 * 2 + 4), 11);
+}
+
+TEST(CmapSave, SearchFieldsForManySegments) {
+    // Codes 0, 2, 4, ... each need a segment of their own.
+    for (int n : {1, 2, 3, 6, 7, 15, 100}) {
+        Pairs pairs;
+        for (int i = 0; i < n; ++i) pairs.push_back({uint16_t(2 * i), 1});
+        TFTcmap cmap = WithPairs(pairs);
+        const std::vector<uint8_t> table = Save(cmap);
+        ByteView s = ByteView(table).From(12);
+        const int segs = n + 1;
+        int range = 2;
+        while (range * 2 <= 2 * segs) range *= 2;
+        EXPECT_EQ(s.U16(6), 2 * segs) << n;
+        EXPECT_EQ(s.U16(8), range) << n;
+        EXPECT_EQ(1 << (s.U16(10) + 1), range) << n;
+        EXPECT_EQ(s.U16(12), 2 * segs - range) << n;
+    }
+}
+
+TEST(CmapSave, TableSizes) {
+    TFTcmap empty;
+    std::vector<uint8_t> out = Save(empty);
+    EXPECT_EQ(out, (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    TFTcmap both;
+    ASSERT_TRUE(both.AddTable({1, 0, 0, 0}));
+    ASSERT_TRUE(both.AddTable({3, 1, 4, 0}));
+    ASSERT_TRUE(both.AddMapping(Win, TCmapMapping{0x41, 5}.Value()));
+    out = Save(both);
+    EXPECT_EQ(out.size(), 4u + 270 + 24 + 8 * 2);
+    EXPECT_EQ(ByteView(out).U32(8), 20u);  // first subtable right after the records
+    EXPECT_EQ(ByteView(out).U32(16), 20u + 262);
+}
+
+TEST(CmapSave, FormatFourLongerThan65535BytesFails) {
+    Pairs pairs;  // every code its own segment: 8 bytes each
+    for (int i = 0; i < 9000; ++i) pairs.push_back({uint16_t(2 * i), 1});
+    TFTcmap cmap = WithPairs(pairs);
+    std::vector<uint8_t> out{1, 2, 3};
+    std::string error;
+    EXPECT_EQ(cmap.SaveToTable(out, &error), 0u);
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(error.find("too many codes"), std::string::npos) << error;
+}
+
+TEST(CmapEdit, AddMapping) {
+    struct Case {
+        const char* name;
+        uint16_t format;
+        Pairs start;
+        TCmapMapping add;
+        size_t count;
+        uint16_t format_after;
+    };
+    Pairs byteTable = Rising(0, 0, 256);
+    Pairs minusOne = byteTable;
+    minusOne.erase(minusOne.begin() + 0x41);
+    const Case cases[] = {
+        {"append after last", 4, Codes(0x41, {1, 2}), {0x60, 9}, 3, 4},
+        {"replace glyph", 4, Codes(0x41, {1, 2}), {0x42, 9}, 2, 4},
+        {"code 0x100 into a full byte table", 0, byteTable, {0x100, 1}, 257, 4},
+        {"256th pair back into a byte table", 0, minusOne, {0x41, 3}, 256, 0},
+        {"256th pair above 255 in a byte table", 0, minusOne, {0x100, 3}, 256, 4},
+        {"replace with glyph above 255 in a byte table", 0, byteTable, {0x41, 300}, 256, 4},
+    };
+    for (const Case& c : cases) {
+        TFTcmap cmap;
+        if (c.format == 0) {
+            cmap = LoadedByteTable(3, 1);
+            if (c.start.size() == 255) ASSERT_TRUE(cmap.RemoveMapping(Win, 0x41));
+        } else {
+            cmap = WithPairs(c.start);
+        }
+        ASSERT_TRUE(cmap.AddMapping(Win, c.add.Value())) << c.name;
+        EXPECT_EQ(cmap.GetMappingCount(Win), c.count) << c.name;
+        TCmapTableInfo info;
+        cmap.GetTableInfo(1, info);
+        EXPECT_EQ(info.format, c.format_after) << c.name;
+        const int32_t at = cmap.FindMapping(Win, c.add.code);
+        ASSERT_GT(at, 0) << c.name;
+        EXPECT_EQ(TCmapMapping::FromValue(cmap.GetMapping(1, uint32_t(at))), c.add) << c.name;
+        // Whatever format is held, the saved table maps the new pair.
+        std::vector<uint8_t> out = Save(cmap);
+        EXPECT_EQ(Lookup(out, 0)[c.add.code], c.add.glyph) << c.name;
+    }
+}
+
+TEST(CmapEdit, AddMappingRefusals) {
+    TFTcmap cmap;
+    EXPECT_FALSE(cmap.AddMapping(Win, 0x00050041));
+    Pairs full;
+    for (uint32_t i = 0; i < TFTcmap::MaxPairs; ++i) full.push_back({uint16_t(i), 1});
+    cmap = WithPairs(full);
+    EXPECT_FALSE(cmap.AddMapping(Win, TCmapMapping{0xFFFD, 1}.Value()));
+    EXPECT_TRUE(cmap.AddMapping(Win, TCmapMapping{5, 2}.Value()));  // replacing is still allowed
+    EXPECT_EQ(cmap.GetMappingCount(Win), TFTcmap::MaxPairs);
+}
+
+TEST(CmapEdit, RemoveMappingFromByteTable) {
+    std::vector<uint8_t> bytes = {0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 12, 0, 0, 1, 6, 0, 0};
+    for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(255 - i));
+    TFTcmap cmap;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
+    const uint32_t mac = CmapTableIds(1, 0);
+    ASSERT_TRUE(cmap.RemoveMapping(mac, 0x41));
+    EXPECT_FALSE(cmap.RemoveMapping(mac, 0x41));
+    EXPECT_FALSE(cmap.RemoveMapping(Win, 0x42));
+    EXPECT_EQ(cmap.GetMappingCount(mac), 255u);
+    TCmapTableInfo info;
+    cmap.GetTableInfo(1, info);
+    EXPECT_EQ(info.format, 0);
+    std::vector<uint8_t> out = Save(cmap);
+    ASSERT_EQ(out.size(), 4u + 270);
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(out[12 + 6 + c], c == 0x41 ? 0 : 255 - c) << c;
+}
+
+TEST(CmapEdit, AddAndDeleteTables) {
+    TFTcmap cmap;
+    EXPECT_EQ(cmap.FindTable(Win), 0);
+    EXPECT_FALSE(cmap.DeleteTable(0));
+    EXPECT_FALSE(cmap.DeleteTable(1));
+    for (TCmapTableInfo info : {TCmapTableInfo{3, 0, 4, 0}, {0, 3, 4, 0}, {1, 0, 0, 0}})
+        ASSERT_TRUE(cmap.AddTable(info));
+    ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
+    EXPECT_EQ(cmap.FindTable(Win), 4);
+    EXPECT_FALSE(cmap.AddTable({1, 0, 4, 0}));
+    ASSERT_TRUE(cmap.AddTable({2, 7, 4, 0}));
+    std::vector<std::pair<int, int>> order;
+    for (uint16_t i = 1; i <= cmap.GetTableCount(); ++i) {
+        TCmapTableInfo info;
+        ASSERT_TRUE(cmap.GetTableInfo(i, info));
+        order.emplace_back(info.platformID, info.encodingID);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 3}, {1, 0}, {2, 7}, {3, 0}, {3, 1}}));
+    EXPECT_EQ(cmap.FindMapping(Win, 0x41), -1);
+    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(9, 9)), 0u);
+    EXPECT_TRUE(cmap.DeleteTable(5));
+    EXPECT_FALSE(cmap.DeleteTable(5));
+    EXPECT_EQ(cmap.FindTable(Win), 0);
+}
+
+TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
+    TFTcmap cmap;
+    ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
+    ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
+    const uint32_t mac = CmapTableIds(0, 3);
+    for (TCmapMapping m : Codes(0x41, {4, 5, 6, 5, 250})) {
+        cmap.AddMapping(mac, m.Value());
+        cmap.AddMapping(Win, m.Value());
+    }
+    // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
+    const std::vector<TCmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
+    EXPECT_EQ(removed, (std::vector<TCmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
+    cmap.ShiftGlyphIds(6, -1);
+    EXPECT_EQ(TCmapMapping::FromValue(cmap.GetMapping(2, 2)), (TCmapMapping{0x43, 5}));
+    // Undo: shift back and restore.
+    cmap.ShiftGlyphIds(5, +1);
+    cmap.RestoreMappings(removed);
+    for (uint16_t t : {1, 2}) {
+        Pairs now;
+        for (uint32_t i = 1; i <= 5; ++i) now.push_back(TCmapMapping::FromValue(cmap.GetMapping(t, i)));
+        EXPECT_EQ(now, Codes(0x41, {4, 5, 6, 5, 250})) << t;
+    }
+}
+
+TEST(CmapEdit, ShiftingAByteTableAbove255MakesItFormat4) {
+    TFTcmap cmap = LoadedByteTable(1, 0);
+    cmap.ShiftGlyphIds(200, 100);
+    TCmapTableInfo info;
+    cmap.GetTableInfo(1, info);
+    EXPECT_EQ(info.format, 4);
+    std::map<uint16_t, uint16_t> saved = Lookup(Save(cmap), 0);
+    EXPECT_EQ(saved[199], 199);
+    EXPECT_EQ(saved[250], 350);
+}
+
+// --- Reading ---------------------------------------------------------------
+
+struct RawSeg {
+    uint16_t start, end, delta, rangeOffset;
+};
+
+// A format-4 subtable from raw segments (the closing segment is not added).
+std::vector<uint8_t> Format4(const std::vector<RawSeg>& segs, const std::vector<uint16_t>& glyphArray = {},
+                             int lengthOverride = -1) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    const size_t n = segs.size();
+    w.U16(4);
+    w.U16(uint16_t(lengthOverride >= 0 ? lengthOverride : int(16 + 8 * n + 2 * glyphArray.size())));
+    w.U16(0);
+    w.U16(uint16_t(2 * n));
+    w.U16(0);
+    w.U16(0);
+    w.U16(0);
+    for (auto& s : segs) w.U16(s.end);
+    w.U16(0);
+    for (auto& s : segs) w.U16(s.start);
+    for (auto& s : segs) w.U16(s.delta);
+    for (auto& s : segs) w.U16(s.rangeOffset);
+    for (uint16_t g : glyphArray) w.U16(g);
+    return out;
+}
+
+// A 'cmap' table with the given subtables, each under IDs (3, i).
+std::vector<uint8_t> CmapWith(const std::vector<std::vector<uint8_t>>& subtables) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U16(0);
+    w.U16(uint16_t(subtables.size()));
+    uint32_t at = uint32_t(4 + 8 * subtables.size());
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        w.U16(3);
+        w.U16(uint16_t(i));
+        w.U32(at);
+        at += uint32_t(subtables[i].size());
+    }
+    for (auto& s : subtables) w.Bytes(s.data(), s.size());
+    return out;
+}
+
+Pairs Held(const TFTcmap& cmap, uint16_t table) {
+    return table <= cmap.Subtables().size() ? cmap.Subtables()[table - 1].pairs : Pairs{};
+}
+
+TEST(CmapLoad, DecodesFormat4) {
+    // idDelta 0 and idRangeOffset 0 map each code to the same glyph; a
+    // glyph-array segment adds idDelta to non-zero entries only.
+    const std::vector<uint8_t> bytes =
+        CmapWith({Format4({{0x20, 0x22, 0, 0}, {0x30, 0x32, 5, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {7, 0, 9})});
+    TFTcmap cmap;
+    TableNotes notes;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
+    EXPECT_TRUE(notes.items.empty());
+    EXPECT_EQ(Held(cmap, 1), Join({Rising(0x20, 0x20, 3), Codes(0x30, {12, 0, 14})}));
+}
+
+TEST(CmapLoad, DropsUnsupportedFormats) {
+    std::vector<uint8_t> format6 = {0, 6, 0, 12, 0, 0, 0, 0x20, 0, 2, 0, 5, 0, 6};
+    const std::vector<uint8_t> bytes = CmapWith({format6, Format4({{0x41, 0x41, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}})});
+    TFTcmap cmap;
+    TableNotes notes;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
+    EXPECT_EQ(cmap.GetTableCount(), 1);
+    EXPECT_EQ(cmap.FindTable(CmapTableIds(3, 1)), 1);
+}
+
+TEST(CmapLoad, KeepsCodeFFFFWithItsOwnGlyph) {
+    const std::vector<uint8_t> bytes = CmapWith({Format4({{0x41, 0x41, 1, 0}, {0xFFFF, 0xFFFF, 8, 0}})});
+    TFTcmap cmap;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
+    EXPECT_EQ(Held(cmap, 1), Join({Codes(0x41, {0x42}), Codes(0xFFFF, {7})}));
+    const std::vector<uint8_t> saved = Save(cmap);
+    EXPECT_EQ(SavedSegments(saved).back(), Closing);
+    EXPECT_EQ(Lookup(saved, 0)[0xFFFF], 7);
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    std::vector<Pairs> kept;  // pairs of each kept subtable
+};
+
+class CmapHostile : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(CmapHostile, DropsOrRepairsWithANote) {
+    const HostileCase& c = GetParam();
+    TFTcmap cmap;
+    TableNotes notes;
+    ASSERT_EQ(cmap.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
+    if (!c.loads) return;
+    EXPECT_FALSE(notes.items.empty());
+    ASSERT_EQ(cmap.GetTableCount(), c.kept.size());
+    for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(Held(cmap, uint16_t(i + 1)), c.kept[i]) << i;
+    // What was kept saves validly and reads back the same, without notes.
+    const std::vector<uint8_t> saved = Save(cmap);
+    TFTcmap again;
+    TableNotes none;
+    ASSERT_TRUE(again.LoadFromTable(ByteView(saved), &none));
+    EXPECT_TRUE(none.items.empty());
+    for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(Held(again, uint16_t(i + 1)), c.kept[i]) << i;
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> v, size_t n) {
+    v.resize(n);
+    return v;
+}
+
+const std::vector<uint8_t> GoodSub = Format4({{0x41, 0x43, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}});
+const Pairs GoodPairs = Rising(0x41, 0x42, 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CmapHostile,
+    testing::Values(
+        HostileCase{"HeaderCut", {0, 0, 0}, false, {}},
+        HostileCase{"RecordsCut", {0, 0, 0, 2, 0, 3, 0, 1, 0, 0, 0, 4}, true, {}},
+        HostileCase{"OffsetPastEnd", [] {
+                        auto v = CmapWith({GoodSub, GoodSub});
+                        v[16] = 0x7F;
+                        return v;
+                    }(), true, {GoodPairs}},
+        HostileCase{"ByteTableCut", CmapWith({{0, 0, 1, 6, 0, 0, 1, 2, 3}}), true, {}},
+        HostileCase{"SegmentArraysCut", CmapWith({GoodSub, Truncated(GoodSub, 20)}), true, {GoodPairs}},
+        HostileCase{"RangeOffsetOutside",
+                    CmapWith({Format4({{0x41, 0x41, 0, 6}, {0x50, 0x51, 0, 0x7000}, {0xFFFF, 0xFFFF, 1, 0}}, {9})}),
+                    true, {Codes(0x41, {9})}},
+        HostileCase{"ArrayPartlyOutside",
+                    CmapWith({Format4({{0x41, 0x44, 0, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {9, 8})}), true,
+                    {Codes(0x41, {9, 8})}},
+        HostileCase{"OverlappingSegmentsFirstWins",
+                    CmapWith({Format4({{0x41, 0x45, 0, 0}, {0x43, 0x48, 100, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
+                    {Join({Rising(0x41, 0x41, 5), Rising(0x46, 0x46 + 100, 3)})}},
+        HostileCase{"UnsortedSegments",
+                    CmapWith({Format4({{0x60, 0x61, 0, 0}, {0x41, 0x42, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
+                    {Join({Rising(0x41, 0x41, 2), Rising(0x60, 0x60, 2)})}},
+        HostileCase{"BackwardSegment",
+                    CmapWith({Format4({{0x45, 0x41, 0, 0}, {0x50, 0x50, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
+                    {Codes(0x50, {0x50})}},
+        HostileCase{"LengthFieldTooSmall",
+                    CmapWith({Format4({{0x41, 0x43, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}}, {}, 10)}), true, {GoodPairs}},
+        HostileCase{"WholeRangeTwiceOverlapping",
+                    CmapWith({Format4({{0, 0xFFFE, 0, 0}, {0, 0xFFFE, 5, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
+                    {Rising(0, 0, 0xFFFF)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {
+    std::vector<RawSeg> segs(2000, RawSeg{0, 0xFFFE, 3, 0});
+    segs.push_back({0xFFFF, 0xFFFF, 1, 0});
+    const std::vector<uint8_t> bytes = CmapWith({Format4(segs)});
+    TFTcmap cmap;
+    TableNotes notes;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
+    EXPECT_EQ(cmap.Subtables()[0].pairs.size(), 0xFFFFu);
+    EXPECT_EQ(cmap.Subtables()[0].pairs[0x41].glyph, 0x44);
+}
+
+}  // namespace
