@@ -1,0 +1,205 @@
+#include "Fonttable_glyf_composite2.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace component_flags;
+
+TGlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
+    TGlyphComponent c;
+    c.glyphIndex = glyph;
+    c.argsAreXY = true;
+    c.dx = dx;
+    c.dy = dy;
+    return c;
+}
+
+TGlyphComponent Anchored(uint16_t glyph, int16_t p1, int16_t p2) {
+    TGlyphComponent c;
+    c.glyphIndex = glyph;
+    c.point1 = p1;
+    c.point2 = p2;
+    return c;
+}
+
+Bytes Build(const TGlyphCompositeData& g) {
+    Bytes out;
+    std::string error;
+    EXPECT_GT(BuildCompositeGlyph(g, out, &error), 0u) << error;
+    return out;
+}
+
+TGlyphCompositeData Parse(const Bytes& d) {
+    TGlyphCompositeData g;
+    std::string error;
+    EXPECT_TRUE(ParseCompositeGlyph(g, ByteView(d), &error)) << error;
+    return g;
+}
+
+uint16_t FirstFlags(const Bytes& d) { return uint16_t(d[10] << 8 | d[11]); }
+
+TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
+    struct Case {
+        const char* name;
+        TGlyphComponent component;
+        bool words;
+    };
+    const std::vector<Case> cases = {
+        {"offsets 100, -5", Offset(7, 100, -5), false},
+        {"offsets at the byte limits", Offset(7, -128, 127), false},
+        {"offset 200", Offset(7, 200, 0), true},
+        {"offset -129", Offset(7, 0, -129), true},
+        {"anchors 3, 200", Anchored(7, 3, 200), false},
+        {"anchors 3, 300", Anchored(7, 3, 300), true},
+        {"anchors 0, 255", Anchored(7, 0, 255), false},
+        {"anchor -1", Anchored(7, -1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGlyphCompositeData g;
+        g.components = {c.component};
+        const Bytes out = Build(g);
+        EXPECT_EQ(bool(FirstFlags(out) & kArgsAreWords), c.words);
+        EXPECT_EQ(out.size(), 10u + 4u + (c.words ? 4u : 2u));
+        const TGlyphComponent back = Parse(out).components.at(0);
+        EXPECT_EQ(back.glyphIndex, 7);
+        EXPECT_EQ(back.argsAreXY, c.component.argsAreXY);
+        EXPECT_EQ(back.dx, c.component.dx);
+        EXPECT_EQ(back.dy, c.component.dy);
+        EXPECT_EQ(back.point1, c.component.point1);
+        EXPECT_EQ(back.point2, c.component.point2);
+    }
+}
+
+TEST(CompositeGlyphWriter, ChoosesTheScaleForm) {
+    struct Case {
+        const char* name;
+        double xScale, yScale, scale01, scale10;
+        bool twoByTwo;
+        uint16_t flag;
+        Bytes values;
+    };
+    const std::vector<Case> cases = {
+        {"no scale", 1.0, 1.0, 0.0, 0.0, false, 0, {}},
+        {"uniform", 0.5, 0.5, 0.0, 0.0, false, kHaveScale, {0x20, 0x00}},
+        {"x and y", 0.5, 1.0, 0.0, 0.0, false, kHaveXYScale, {0x20, 0x00, 0x40, 0x00}},
+        {"two by two", 0.5, -1.0, 0.25, -0.5, true, kHaveTwoByTwo,
+         {0x20, 0x00, 0x10, 0x00, 0xE0, 0x00, 0xC0, 0x00}},
+        {"two by two of ones", 1.0, 1.0, 0.0, 0.0, true, kHaveTwoByTwo,
+         {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGlyphComponent comp = Offset(1, 0, 0);
+        comp.xScale = c.xScale;
+        comp.yScale = c.yScale;
+        comp.scale01 = c.scale01;
+        comp.scale10 = c.scale10;
+        comp.twoByTwo = c.twoByTwo;
+        TGlyphCompositeData g;
+        g.components = {comp};
+        const Bytes out = Build(g);
+        EXPECT_EQ(FirstFlags(out) & (kHaveScale | kHaveXYScale | kHaveTwoByTwo), c.flag);
+        EXPECT_EQ(Bytes(out.begin() + 16, out.end()), c.values);
+        const TGlyphComponent back = Parse(out).components.at(0);
+        EXPECT_EQ(back.xScale, c.xScale);
+        EXPECT_EQ(back.yScale, c.yScale);
+        EXPECT_EQ(back.twoByTwo, c.twoByTwo);
+        if (c.twoByTwo) {
+            EXPECT_EQ(back.scale01, c.scale01);
+            EXPECT_EQ(back.scale10, c.scale10);
+        }
+    }
+}
+
+TEST(CompositeGlyphCodec, FlagsOfSeveralComponentsAndKeptBits) {
+    TGlyphCompositeData g;
+    g.xMin = -2.5;  // rounds to -2
+    g.yMin = 3.5;   // rounds to 4
+    g.components = {Offset(1, 0, 0), Offset(2, 0, 0), Offset(3, 0, 0)};
+    g.components[0].roundXYToGrid = true;
+    g.components[1].flag0x10 = true;
+    g.components[1].useMyMetrics = true;
+    g.components[2].otherFlags = 0x0400 | 0x1000;
+    const Bytes out = Build(g);
+    EXPECT_EQ(out[2], 0xFF);
+    EXPECT_EQ(out[3], 0xFE);
+    EXPECT_EQ(out[5], 4);
+    const uint16_t f1 = FirstFlags(out);
+    const uint16_t f2 = uint16_t(out[16] << 8 | out[17]);
+    const uint16_t f3 = uint16_t(out[22] << 8 | out[23]);
+    EXPECT_EQ(f1, kArgsAreXY | kRoundXYToGrid | kMoreComponents);
+    EXPECT_EQ(f2, kArgsAreXY | kFlag0x10 | kMoreComponents | kUseMyMetrics);
+    EXPECT_EQ(f3, kArgsAreXY | 0x0400 | 0x1000);
+
+    const TGlyphCompositeData back = Parse(out);
+    ASSERT_EQ(back.components.size(), 3u);
+    EXPECT_EQ(back.xMin, -2);
+    EXPECT_TRUE(back.components[0].roundXYToGrid);
+    EXPECT_TRUE(back.components[1].flag0x10);
+    EXPECT_TRUE(back.components[1].useMyMetrics);
+    EXPECT_EQ(back.components[2].otherFlags, 0x0400 | 0x1000);
+}
+
+TEST(CompositeGlyphReader, KeepsOnlyTheKnownFlagBits) {
+    // One component: flags 0x0802 plus unknown bits 0x2000, 0x4000, 0x8000,
+    // glyph 5, offsets 1, 2.
+    const Bytes d = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x02, 0, 5, 1, 2};
+    const TGlyphCompositeData g = Parse(d);
+    EXPECT_EQ(g.components.at(0).otherFlags, 0x0800);
+    const Bytes out = Build(g);
+    EXPECT_EQ(FirstFlags(out), 0x0802);
+}
+
+TEST(CompositeGlyphCodec, InstructionsAreReadPastAndDropped) {
+    const Bytes d = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
+                     0x01, 0x03, 0, 5, 0, 1, 0, 2,  // flags 0x0103: words, xy, instructions
+                     0, 2, 0xB0, 0x00};
+    const TGlyphCompositeData g = Parse(d);
+    EXPECT_EQ(g.instructionLength(), 0);
+    EXPECT_EQ(g.components.at(0).dx, 1);
+    const Bytes out = Build(g);
+    EXPECT_EQ(FirstFlags(out) & kHaveInstructions, 0);
+    EXPECT_EQ(out.size(), 16u);
+}
+
+TEST(CompositeGlyphReader, RefusesDamagedDescriptions) {
+    TGlyphCompositeData g;
+    g.components = {Offset(1, 300, 0), Anchored(2, 1, 2), Offset(3, 0, 0)};
+    g.components[1].twoByTwo = true;
+    g.components[2].xScale = 0.5;
+    const Bytes d = Build(g);
+    for (size_t n = 0; n < d.size(); ++n) {
+        TGlyphCompositeData back;
+        std::string error;
+        EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(d.data(), n), &error)) << n;
+        EXPECT_TRUE(back.components.empty()) << n;
+        EXPECT_FALSE(error.empty()) << n;
+    }
+    // Instructions announced on the last component but cut short.
+    const Bytes cut = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0, 5, 1, 2, 0, 9, 0};
+    TGlyphCompositeData back;
+    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(cut)));
+    // Not a composite at all.
+    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(Bytes{0, 1, 0, 0, 0, 0, 0, 0, 0, 0})));
+}
+
+TEST(CompositeGlyphWriter, RefusesWhatCannotBeWritten) {
+    std::string error;
+    Bytes out = {1};
+    EXPECT_EQ(BuildCompositeGlyph(TGlyphCompositeData{}, out, &error), 0u);
+    EXPECT_EQ(error, "it has no components");
+    EXPECT_TRUE(out.empty());
+
+    TGlyphCompositeData g;
+    g.components = {Offset(1, 0, 0)};
+    g.yMax = 32768;
+    EXPECT_EQ(BuildCompositeGlyph(g, out, &error), 0u);
+    EXPECT_EQ(error, "its bounding box does not fit in 16 bits");
+}
+
+}  // namespace

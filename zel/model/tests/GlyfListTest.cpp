@@ -1,0 +1,576 @@
+#include "Fonttable_glyf3.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TGlyphSimpleData Square(double size, int contours = 1) {
+    TGlyphSimpleData g;
+    for (int c = 0; c < contours; ++c) {
+        g.points.push_back({1, 0, 0});
+        g.points.push_back({1, size, 0});
+        g.points.push_back({0, size, size});
+        g.points.push_back({1, 0, size});
+        g.endPts.push_back(static_cast<uint16_t>(g.points.size() - 1));
+    }
+    g.xMax = g.yMax = size;
+    return g;
+}
+
+TGlyphSimpleData Points(int n) {
+    TGlyphSimpleData g;
+    for (int i = 0; i < n; ++i)
+        g.points.push_back({1, double(i), double(i % 7)});
+    g.endPts = {static_cast<uint16_t>(n - 1)};
+    return g;
+}
+
+Bytes SimpleDesc(const TGlyphSimpleData& g) {
+    Bytes out;
+    EXPECT_GT(BuildSimpleGlyph(g, out), 0u);
+    return out;
+}
+
+Bytes CompositeDesc(std::vector<uint16_t> ids) {
+    TGlyphCompositeData g;
+    for (uint16_t id : ids) {
+        TGlyphComponent c;
+        c.glyphIndex = id;
+        c.argsAreXY = true;
+        g.components.push_back(c);
+    }
+    Bytes out;
+    EXPECT_GT(BuildCompositeGlyph(g, out), 0u);
+    return out;
+}
+
+struct Tables {
+    Bytes glyf;
+    Bytes loca;
+    int16_t format = 1;
+};
+
+Tables WithLoca(Bytes glyf, const std::vector<uint32_t>& offsets, int16_t format) {
+    Tables t{std::move(glyf), {}, format};
+    ByteWriter w(t.loca);
+    for (uint32_t o : offsets) {
+        if (format == 0)
+            w.U16(static_cast<uint16_t>(o / 2));
+        else
+            w.U32(o);
+    }
+    return t;
+}
+
+// Glyph descriptions placed one after another (each on an even offset).
+Tables Pack(const std::vector<Bytes>& descriptions, int16_t format = 1) {
+    Bytes glyf;
+    std::vector<uint32_t> offsets;
+    for (const Bytes& d : descriptions) {
+        offsets.push_back(static_cast<uint32_t>(glyf.size()));
+        glyf.insert(glyf.end(), d.begin(), d.end());
+        if (glyf.size() % 2)
+            glyf.push_back(0);
+    }
+    offsets.push_back(static_cast<uint32_t>(glyf.size()));
+    return WithLoca(std::move(glyf), offsets, format);
+}
+
+bool Load(TFTglyf& list, const Tables& t, TableNotes* notes = nullptr, int numGlyphs = -1) {
+    const size_t n = numGlyphs >= 0 ? size_t(numGlyphs) : t.loca.size() / (t.format == 0 ? 2 : 4) - 1;
+    return list.LoadFromTables(ByteView(t.glyf), ByteView(t.loca), static_cast<uint16_t>(n), t.format, notes);
+}
+
+std::vector<int16_t> Kinds(const TFTglyf& list) {
+    std::vector<int16_t> kinds;
+    for (int32_t g = 1; g <= list.GetCount(); ++g)
+        kinds.push_back(list.GetGlyphKind(static_cast<uint16_t>(g)));
+    return kinds;
+}
+
+uint32_t LocaAt(const Bytes& loca, size_t i) { return ByteView(loca).U32(4 * i); }
+
+constexpr int16_t S = kGlyphSimple;
+constexpr int16_t C = kGlyphComposite;
+constexpr int16_t E = kGlyphEmpty;
+
+// ---------------------------------------------------------------------------
+// Loading
+
+TEST(GlyphListLoad, LocaSpansInBothFormats) {
+    for (int16_t format : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(format);
+        // Glyph 2 has two equal offsets, glyph 4 (the last) ends at the final offset.
+        const Tables t = Pack({SimpleDesc(Square(100)), {}, CompositeDesc({0}), {}}, format);
+        TFTglyf list;
+        TableNotes notes;
+        ASSERT_TRUE(Load(list, t, &notes));
+        EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
+        EXPECT_TRUE(notes.items.empty());
+        EXPECT_EQ(list.GetSimpleGlyph(1)->numPoints(), 4);
+        EXPECT_EQ(list.GetSimpleGlyph(1)->xMax, 100);
+        EXPECT_TRUE(list.GetSelection().empty());
+    }
+}
+
+TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
+    const Bytes square = SimpleDesc(Square(100));
+    const Bytes composite = CompositeDesc({0});
+    Bytes truncated = square;
+    truncated.resize(square.size() - 3);
+    Bytes risingNot = SimpleDesc(Square(50, 2));
+    risingNot[10] = 0;  // first contour ends at 7, second at 7
+    risingNot[11] = 7;
+    Bytes minusTwo = square;
+    minusTwo[1] = 0xFE;
+    minusTwo[0] = 0xFF;
+    Bytes cutComposite = CompositeDesc({0, 0});
+    cutComposite.resize(cutComposite.size() - 2);
+
+    struct Case {
+        const char* name;
+        Tables tables;
+        std::vector<int16_t> kinds;
+        std::vector<int> noted;  // glyph numbers named in notes
+    };
+    Bytes squareEven = square;
+    if (squareEven.size() % 2)
+        squareEven.push_back(0);
+    const uint32_t sq = uint32_t(square.size());
+    const uint32_t sqEven = uint32_t(squareEven.size());
+    const std::vector<Case> cases = {
+        {"offset past the end of glyf", WithLoca(square, {0, sq, sq + 100, sq + 100}, 1), {S, E, E}, {2}},
+        {"offsets that decrease", WithLoca(square, {0, sq, 2, sq}, 1), {S, E, S}, {2}},
+        {"huge offset in the short format", WithLoca(squareEven, {0, sqEven, 0x1FFFE}, 0), {S, E}, {2}},
+        {"description shorter than its counts", Pack({square, truncated, square}), {S, E, S}, {2}},
+        {"description shorter than a header", Pack({square, Bytes{0, 1, 0, 0}, square}), {S, E, S}, {2}},
+        {"contour ends that do not ascend", Pack({square, risingNot, square}), {S, E, S}, {2}},
+        {"contour count below -1", Pack({square, minusTwo, square}), {S, E, S}, {2}},
+        {"composite that runs out of data", Pack({square, cutComposite, square}), {S, E, S}, {2}},
+        {"component past the glyph count", Pack({square, CompositeDesc({0, 3}), square}), {S, E, S}, {2}},
+        {"component naming its own glyph", Pack({square, CompositeDesc({0, 1}), composite}), {S, E, C}, {2}},
+        {"components forming a cycle",
+         Pack({square, CompositeDesc({2}), CompositeDesc({3}), CompositeDesc({1}), CompositeDesc({1, 0})}),
+         {S, E, E, E, C},
+         {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFTglyf list;
+        TableNotes notes;
+        ASSERT_TRUE(Load(list, c.tables, &notes));
+        EXPECT_EQ(Kinds(list), c.kinds);
+        ASSERT_EQ(notes.items.size(), c.noted.size());
+        for (size_t i = 0; i < c.noted.size(); ++i)
+            EXPECT_EQ(notes.items[i].rfind("Glyph " + std::to_string(c.noted[i]) + ": ", 0), 0u)
+                << notes.items[i];
+        // What is left can be saved and loaded again.
+        Bytes glyf, loca;
+        int16_t format = 0;
+        ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+        TFTglyf again;
+        ASSERT_TRUE(again.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), format));
+        EXPECT_EQ(Kinds(again), c.kinds);
+    }
+}
+
+TEST(GlyphListLoad, RefusesTablesItCannotRead) {
+    const Tables good = Pack({SimpleDesc(Square(10)), SimpleDesc(Square(20))});
+    Tables shortLoca = good;
+    shortLoca.loca.resize(shortLoca.loca.size() - 1);
+    Tables format2 = good;
+    format2.format = 2;
+    Tables formatMinus = good;
+    formatMinus.format = -1;
+    struct Case {
+        const char* name;
+        Tables tables;
+        int numGlyphs;
+    };
+    for (const Case& c : {Case{"no glyphs", good, 0}, Case{"format 2", format2, 2},
+                          Case{"format -1", formatMinus, 2}, Case{"loca too short", shortLoca, 2},
+                          Case{"loca too short for numGlyphs", good, 3}}) {
+        SCOPED_TRACE(c.name);
+        TFTglyf list;
+        list.InsertGlyph(1, kGlyphSimple);  // the list as it was must survive
+        TableNotes notes;
+        EXPECT_FALSE(Load(list, c.tables, &notes, c.numGlyphs));
+        EXPECT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.GetGlyphKind(1), kGlyphSimple);
+        ASSERT_EQ(notes.items.size(), 1u);
+        EXPECT_EQ(notes.items[0].rfind("The 'glyf' table was not loaded: ", 0), 0u) << notes.items[0];
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
+    TGlyphSimpleData thirteen;  // no contours, one instruction byte: 13 bytes
+    thirteen.instructions = {0xB0};
+    ASSERT_EQ(SimpleDesc(thirteen).size(), 13u);
+    const Tables t = Pack({SimpleDesc(thirteen), {}, SimpleDesc(Square(10))}, 0);
+
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, t));
+    list.SetGlyphArrays(1, TGlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
+    Bytes glyf, loca;
+    int16_t format = 0;
+    std::string error;
+    const uint32_t length = list.SaveToTables(glyf, loca, format, &error);
+    ASSERT_GT(length, 0u) << error;
+    EXPECT_EQ(format, 1);
+    EXPECT_EQ(length, glyf.size());
+    ASSERT_EQ(loca.size(), 4u * 4u);
+    EXPECT_EQ(LocaAt(loca, 0), 0u);
+    EXPECT_EQ(LocaAt(loca, 1), 14u);  // 13 bytes and one zero byte
+    EXPECT_EQ(glyf[13], 0);
+    EXPECT_EQ(LocaAt(loca, 2), 14u);  // the empty glyph
+    EXPECT_EQ(LocaAt(loca, 3), glyf.size());
+    EXPECT_EQ(glyf.size(), 14u + (SimpleDesc(Square(10)).size() + 1) / 2 * 2);
+}
+
+TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
+    TFTglyf list;
+    list.InsertGlyph(1, kGlyphSimple);
+    list.SetGlyphArrays(1, Square(10));
+    list.InsertGlyph(2, kGlyphEmpty);
+    list.SetGlyphKind(2, kGlyphComposite);
+    Bytes glyf, loca;
+    int16_t format = 0;
+    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    EXPECT_EQ(LocaAt(loca, 1), LocaAt(loca, 2));
+}
+
+TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
+    struct Case {
+        const char* name;
+        void (*edit)(TFTglyf&);
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"coordinate past 16 bits",
+         [](TFTglyf& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
+         "Glyph 3: a coordinate does not fit in 16 bits."},
+        {"step past 16 bits",
+         [](TFTglyf& l) {
+             l.GetGlyphArrays(3).points[0].x = -20000;
+             l.GetGlyphArrays(3).points[1].x = 20000;
+         },
+         "Glyph 3: the distance between two points does not fit in 16 bits."},
+        {"box past 16 bits",
+         [](TFTglyf& l) {
+             TGlyphHeader h;
+             l.GetGlyphHeader(3, h);
+             h.yMin = -40000;
+             l.SetGlyphHeader(3, h);
+         },
+         "Glyph 3: its bounding box does not fit in 16 bits."},
+        {"contour ends out of step with the points",
+         [](TFTglyf& l) { l.GetGlyphArrays(1).points.pop_back(); },
+         "Glyph 1: its contour ends do not match its points."},
+        {"component past the glyph count",
+         [](TFTglyf& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
+         "Glyph 1: a component refers to glyph ID 2, which does not exist."},
+        {"component naming its own glyph",
+         [](TFTglyf& l) { l.AddComponent(2, 1); },
+         "Glyph 2: its components refer back to the glyph itself."},
+        {"all glyphs empty",
+         [](TFTglyf& l) {
+             for (uint16_t g = 1; g <= 3; ++g)
+                 l.ClearGlyph(g);
+         },
+         "The font has no glyph with an outline."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFTglyf list;
+        ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), CompositeDesc({2}), SimpleDesc(Square(20))})));
+        c.edit(list);
+        Bytes glyf = {1, 2}, loca = {3};
+        int16_t format = 0;
+        std::string error;
+        EXPECT_EQ(list.SaveToTables(glyf, loca, format, &error), 0u);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(glyf.empty());
+        EXPECT_TRUE(loca.empty());
+        EXPECT_EQ(format, 0);
+    }
+}
+
+TEST(GlyphListSave, EmptyListIsRefused) {
+    TFTglyf list;
+    Bytes glyf, loca;
+    int16_t format = 0;
+    std::string error;
+    EXPECT_EQ(list.SaveToTables(glyf, loca, format, &error), 0u);
+    EXPECT_EQ(error, "The font has no glyphs.");
+}
+
+// ---------------------------------------------------------------------------
+// Derived counts and bounds
+
+class CompositeCounts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 1: 10 points in 1 contour, 2: 20 points in 1 contour, 3: composite of 1 and 2,
+        // 4: composite of 3 and the empty glyph 5, 5: empty, 6: 8 points in 2 contours.
+        ASSERT_TRUE(Load(list, Pack({SimpleDesc(Points(10)), SimpleDesc(Points(20)), CompositeDesc({0, 1}),
+                                     CompositeDesc({2, 4}), {}, SimpleDesc(Square(5, 2))})));
+    }
+    TPoint Counts(uint16_t glyph) {
+        TPoint p;
+        list.GetCompositeCounts(glyph, p);
+        return p;
+    }
+    TFTglyf list;
+};
+
+TEST_F(CompositeCounts, SumComponentsOfComponents) {
+    EXPECT_EQ(Counts(3).X, 30);
+    EXPECT_EQ(Counts(3).Y, 2);
+    EXPECT_EQ(Counts(4).X, 30);
+    EXPECT_EQ(Counts(4).Y, 2);
+    EXPECT_EQ(Counts(1).X, 0);  // not a composite
+    TPoint max;
+    list.GetMaxCompositeCounts(max);
+    EXPECT_EQ(max.X, 30);
+    EXPECT_EQ(max.Y, 2);
+    list.GetMaxSimpleCounts(max);
+    EXPECT_EQ(max.X, 20);  // largest points and largest contours, each on its own
+    EXPECT_EQ(max.Y, 2);
+}
+
+TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
+    list.AddComponent(3, 3);  // 3 -> 4 -> 3
+    list.AddComponent(4, 3);  // 4 -> itself
+    EXPECT_EQ(Counts(3).X, 30);
+    EXPECT_EQ(Counts(4).X, 30);
+    TPoint max;
+    list.GetMaxCompositeCounts(max);
+    EXPECT_EQ(max.X, 30);
+}
+
+TEST(CompositeCountsGuard, ExponentialNestingSaturates) {
+    // 30 composites, each naming the next one twice, the last naming a simple
+    // glyph of 10 points: 2^30 x 10 points, far beyond 32 bits.
+    std::vector<Bytes> d;
+    for (uint16_t i = 0; i < 30; ++i)
+        d.push_back(CompositeDesc({uint16_t(i + 1), uint16_t(i + 1)}));
+    d.push_back(SimpleDesc(Points(10)));
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, Pack(d)));
+    TPoint max;
+    list.GetMaxCompositeCounts(max);
+    EXPECT_EQ(max.X, std::numeric_limits<int32_t>::max());
+}
+
+TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
+    TFTglyf list;
+    EXPECT_TRUE(Load(list, Pack({{}, {}})));  // only empty glyphs
+    TRect r;
+    list.GetFontBounds(r);
+    EXPECT_EQ(r.Left, 123456);
+    EXPECT_EQ(r.Top, 123456);
+    EXPECT_EQ(r.Right, -123456);
+    EXPECT_EQ(r.Bottom, -123456);
+
+    list.SetGlyphKind(1, kGlyphSimple);
+    list.SetGlyphHeader(1, TGlyphHeader{0, 0, 0, -2.5, 3.5, 10.5, 20.0});
+    list.SetGlyphKind(2, kGlyphComposite);
+    list.AddComponent(2, 0);
+    list.GetFontBounds(r);
+    EXPECT_EQ(r.Left, -2);
+    EXPECT_EQ(r.Top, 0);  // the composite's box is all zero
+    EXPECT_EQ(r.Right, 10);
+    EXPECT_EQ(r.Bottom, 20);
+}
+
+// ---------------------------------------------------------------------------
+// Components
+
+class GlyphListComponents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), SimpleDesc(Square(20)), CompositeDesc({0, 1, 0})})));
+    }
+    std::vector<uint16_t> Ids(uint16_t glyph) {
+        std::vector<uint16_t> ids;
+        for (const TGlyphComponent& c : *list.GetComponents(glyph))
+            ids.push_back(c.glyphIndex);
+        return ids;
+    }
+    TFTglyf list;
+};
+
+TEST_F(GlyphListComponents, DeleteChecksTheComponentNumber) {
+    EXPECT_FALSE(list.DeleteComponent(3, 0));
+    EXPECT_FALSE(list.DeleteComponent(3, 4));
+    EXPECT_FALSE(list.DeleteComponent(1, 1));  // not a composite
+    EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 1, 0}));
+    EXPECT_TRUE(list.DeleteComponent(3, 2));
+    EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 0}));
+}
+
+TEST_F(GlyphListComponents, AddOnlyToComposites) {
+    EXPECT_EQ(list.AddComponent(1, 1), 0);
+    EXPECT_EQ(list.GetComponentCount(1), 0);
+    EXPECT_EQ(list.GetComponents(1), nullptr);
+    EXPECT_EQ(list.AddComponent(3, 1), 4);
+    const TGlyphComponent& c = list.GetComponents(3)->back();
+    EXPECT_EQ(c.glyphIndex, 1);
+    EXPECT_EQ(c.dx, 0);
+    EXPECT_EQ(c.xScale, 1.0);
+    EXPECT_EQ(c.scale01, 1.0);
+    EXPECT_EQ(c.scale10, 1.0);
+    EXPECT_TRUE(c.argsAreXY);
+    EXPECT_TRUE(c.roundXYToGrid);
+    EXPECT_FALSE(c.twoByTwo || c.useMyMetrics || c.flag0x10);
+}
+
+TEST_F(GlyphListComponents, UsageAndShifting) {
+    EXPECT_TRUE(list.IsUsedAsComponent(1));
+    EXPECT_TRUE(list.IsUsedAsComponent(2));
+    EXPECT_FALSE(list.IsUsedAsComponent(3));
+    list.ShiftComponentIndices(1, 5);
+    EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 6, 0}));
+    list.ShiftComponentIndices(0, -1);
+    EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 5, 0}));  // ID 0 cannot go below 0
+}
+
+// ---------------------------------------------------------------------------
+// Entries and selection
+
+TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
+    list.InsertGlyph(1, kGlyphSimple);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C}));
+    EXPECT_EQ(list.GetSimpleGlyph(1)->numPoints(), 0);
+    EXPECT_EQ(list.GetSimpleGlyph(2)->numPoints(), 4);
+    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{1}));
+
+    list.InsertGlyph(5, kGlyphEmpty);  // append
+    list.InsertGlyph(7, kGlyphEmpty);  // past the end: ignored
+    list.InsertGlyph(0, kGlyphEmpty);  // ignored
+    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C, E}));
+    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{1, 5}));
+
+    list.DeleteGlyph(2);
+    EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
+    list.DeleteGlyph(9);  // ignored
+    EXPECT_EQ(list.GetCount(), 4);
+}
+
+TEST(GlyphListEntries, KindChangesAndSelection) {
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
+    EXPECT_EQ(list.SetGlyphKind(1, kGlyphComposite), kGlyphComposite);
+    EXPECT_EQ(list.GetComponentCount(1), 0);
+    EXPECT_TRUE(list.GetSelected(1));
+    list.MakeSimpleGlyph(2);
+    EXPECT_EQ(list.GetGlyphKind(2), kGlyphSimple);
+    EXPECT_TRUE(list.GetSelected(2));
+    list.ClearGlyph(1);
+    EXPECT_EQ(list.GetGlyphKind(1), kGlyphEmpty);
+    EXPECT_FALSE(list.GetSelected(1));
+    EXPECT_EQ(list.GetGlyphKind(0), kGlyphEmpty);
+    EXPECT_EQ(list.GetGlyphKind(4), kGlyphEmpty);
+}
+
+TEST(GlyphListSelection, SetAndGet) {
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, Pack({{}, {}, {}, {}, {}, SimpleDesc(Square(1))})));
+    EXPECT_TRUE(list.GetSelection().empty());
+    EXPECT_EQ(list.GetSelectedCount(), 0);
+    list.SetSelected(1, true);
+    list.SetSelection({5, 3, 99});
+    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{3, 5}));
+    EXPECT_EQ(list.GetSelectedCount(), 2);
+    EXPECT_FALSE(list.GetSelected(1));
+    list.SetSelected(3, false);
+    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{5}));
+}
+
+// ---------------------------------------------------------------------------
+// Header and arrays
+
+TEST(GlyphListArrays, HeaderCountsComeFromTheArrays) {
+    TFTglyf list;
+    ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10, 2)), CompositeDesc({0})})));
+    TGlyphHeader h;
+    list.GetGlyphHeader(1, h);
+    EXPECT_EQ(h.numberOfContours, 2);
+    EXPECT_EQ(h.numPoints, 8);
+    EXPECT_EQ(h.instructionLength, 0);
+    EXPECT_EQ(h.xMax, 10);
+
+    // Setting a header changes the box only.
+    list.SetGlyphHeader(1, TGlyphHeader{7, 99, 3, 1.5, 2.5, 3.5, 4.5});
+    list.GetGlyphHeader(1, h);
+    EXPECT_EQ(h.numberOfContours, 2);
+    EXPECT_EQ(h.numPoints, 8);
+    EXPECT_EQ(h.xMin, 1.5);
+    EXPECT_EQ(h.yMax, 4.5);
+
+    // The arrays are the glyph's own; a set call takes new ones over.
+    list.GetGlyphArrays(1).points[0].x = -3;
+    EXPECT_EQ(list.GetSimpleGlyph(1)->points[0].x, -3);
+    list.SetGlyphArrays(1, Square(4));
+    list.GetGlyphHeader(1, h);
+    EXPECT_EQ(h.numberOfContours, 1);
+    EXPECT_EQ(h.numPoints, 4);
+
+    EXPECT_THROW(list.GetGlyphArrays(2), std::out_of_range);
+    EXPECT_THROW(list.GetGlyphHeader(3, h), std::out_of_range);
+    EXPECT_THROW(list.SetGlyphArrays(0, TGlyphArrays{}), std::out_of_range);
+}
+
+TEST(GlyphRecords, HeaderRecordLayout) {
+    const TGlyphHeader h{-2, 70000, 513, 1.0, -2.0, 0.5, 3.25};
+    Bytes r;
+    AppendGlyphHeaderRecord(r, h);
+    ASSERT_EQ(r.size(), kGlyphHeaderRecordSize);
+    const Bytes start = {0xFE, 0xFF, 0, 0, 0x70, 0x11, 0x01, 0x00, 0x01, 0x02, 0, 0};
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 12), start);
+    EXPECT_EQ(Bytes(r.begin() + 12, r.begin() + 20), (Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));  // 1.0
+    EXPECT_EQ(Bytes(r.begin() + 20, r.begin() + 28), (Bytes{0, 0, 0, 0, 0, 0, 0x00, 0xC0}));  // -2.0
+
+    r[2] = r[3] = r[10] = r[11] = 0xAA;  // padding is ignored
+    const TGlyphHeader back = ReadGlyphHeaderRecord(ByteView(r));
+    EXPECT_EQ(back.numberOfContours, -2);
+    EXPECT_EQ(back.numPoints, 70000);
+    EXPECT_EQ(back.instructionLength, 513);
+    EXPECT_EQ(back.xMin, 1.0);
+    EXPECT_EQ(back.yMin, -2.0);
+    EXPECT_EQ(back.xMax, 0.5);
+    EXPECT_EQ(back.yMax, 3.25);
+    EXPECT_THROW(ReadGlyphHeaderRecord(ByteView(r.data(), 43)), FontDataError);
+}
+
+TEST(GlyphRecords, PointRecordLayout) {
+    Bytes r = {9};  // records are appended
+    AppendGlyphPointRecord(r, TGlyphPoint{0, 1.0, -2.0});
+    AppendGlyphPointRecord(r, TGlyphPoint{1, 0.5, 3.0});
+    ASSERT_EQ(r.size(), 1 + 2 * kGlyphPointRecordSize);
+    EXPECT_EQ(Bytes(r.begin() + 1, r.begin() + 13), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+    r[22] = 0x55;  // padding of the second record
+    const TGlyphPoint p = ReadGlyphPointRecord(ByteView(r), 21);
+    EXPECT_EQ(p.onCurve, 1);
+    EXPECT_EQ(p.x, 0.5);
+    EXPECT_EQ(p.y, 3.0);
+    EXPECT_EQ(ReadGlyphPointRecord(ByteView(r), 1).y, -2.0);
+    EXPECT_THROW(ReadGlyphPointRecord(ByteView(r), 22), FontDataError);
+}
+
+}  // namespace

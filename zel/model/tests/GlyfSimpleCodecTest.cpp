@@ -1,0 +1,247 @@
+#include "Fonttable_glyf_simple5.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TGlyphSimpleData OneContour(const std::vector<TGlyphPoint>& points) {
+    TGlyphSimpleData g;
+    g.points = points;
+    if (!points.empty())
+        g.endPts = {static_cast<uint16_t>(points.size() - 1)};
+    return g;
+}
+
+// Offset of the flags in a description without instructions.
+size_t FlagsOffset(const TGlyphSimpleData& g) { return 10 + 2 * g.endPts.size() + 2; }
+
+Bytes Build(const TGlyphSimpleData& g) {
+    Bytes out;
+    std::string error;
+    EXPECT_GT(BuildSimpleGlyph(g, out, &error), 0u) << error;
+    return out;
+}
+
+TEST(SimpleGlyphWriter, GroupsEqualFlagsIntoRuns) {
+    // Points on the curve with both deltas +1 all share flag 0x37; an
+    // off-curve point with both deltas +1 has flag 0x36.
+    struct Case {
+        const char* name;
+        std::vector<bool> onCurve;
+        Bytes flags;
+    };
+    auto same = [](size_t n) { return std::vector<bool>(n, true); };
+    const std::vector<Case> cases = {
+        {"single point", {true}, {0x37}},
+        {"A B", {true, false}, {0x37, 0x36}},
+        {"A A B", {true, true, false}, {0x3F, 1, 0x36}},
+        {"256 points fill one run", same(256), {0x3F, 255}},
+        {"257 points start a new flag", same(257), {0x3F, 255, 0x37}},
+        {"300 points", same(300), {0x3F, 255, 0x3F, 43}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TGlyphPoint> points;
+        for (size_t i = 0; i < c.onCurve.size(); ++i)
+            points.push_back({uint8_t(c.onCurve[i] ? 1 : 0), double(i + 1), double(i + 1)});
+        const TGlyphSimpleData g = OneContour(points);
+        const Bytes out = Build(g);
+        const size_t f = FlagsOffset(g);
+        ASSERT_GE(out.size(), f + c.flags.size() + 2 * points.size());
+        EXPECT_EQ(Bytes(out.begin() + f, out.begin() + f + c.flags.size()), c.flags);
+        EXPECT_EQ(out.size(), f + c.flags.size() + 2 * points.size());  // one x and one y byte each
+
+        TGlyphSimpleData back;
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+        ASSERT_EQ(back.numPoints(), int32_t(points.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(back.points[i].onCurve, points[i].onCurve) << i;
+            EXPECT_EQ(back.points[i].x, points[i].x) << i;
+            EXPECT_EQ(back.points[i].y, points[i].y) << i;
+        }
+    }
+}
+
+TEST(SimpleGlyphWriter, ChoosesByteOrWordDeltas) {
+    struct Case {
+        double x;          // the second point's x; the first is at 0
+        uint8_t xBits;     // flag bits 0x02 | 0x10 of the second point
+        Bytes xBytes;      // x data of the second point
+    };
+    for (const Case& c : {Case{255, 0x12, {255}}, Case{-255, 0x02, {255}}, Case{1, 0x12, {1}},
+                          Case{-1, 0x02, {1}}, Case{256, 0x00, {0x01, 0x00}},
+                          Case{-256, 0x00, {0xFF, 0x00}}, Case{0, 0x10, {}},
+                          Case{32767, 0x00, {0x7F, 0xFF}}, Case{-32768, 0x00, {0x80, 0x00}}}) {
+        SCOPED_TRACE(c.x);
+        // The second point is off the curve so that the two flags differ.
+        const TGlyphSimpleData g = OneContour({{1, 0, 0}, {0, c.x, 0}});
+        const Bytes out = Build(g);
+        const size_t f = FlagsOffset(g);
+        // First point: on the curve, both deltas 0.
+        EXPECT_EQ(out[f], 0x31);
+        EXPECT_EQ(out[f + 1] & 0x12, c.xBits);
+        EXPECT_EQ(Bytes(out.begin() + f + 2, out.begin() + f + 2 + c.xBytes.size()), c.xBytes);
+        EXPECT_EQ(out.size(), f + 2 + c.xBytes.size());  // y deltas are 0: no y bytes
+
+        TGlyphSimpleData back;
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+        EXPECT_EQ(back.points[1].x, c.x);
+    }
+}
+
+TEST(SimpleGlyphWriter, RoundsHalfToEven) {
+    struct Case {
+        double in;
+        double out;
+    };
+    for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2},
+                         Case{-2.5, -2}, Case{2.4999, 2}, Case{2.5001, 3}}) {
+        SCOPED_TRACE(c.in);
+        TGlyphSimpleData g = OneContour({{1, c.in, c.in}});
+        g.xMin = g.yMin = g.xMax = g.yMax = c.in;
+        TGlyphSimpleData back;
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
+        EXPECT_EQ(back.points[0].x, c.out);
+        EXPECT_EQ(back.points[0].y, c.out);
+        EXPECT_EQ(back.xMin, c.out);
+        EXPECT_EQ(back.yMax, c.out);
+    }
+}
+
+TEST(SimpleGlyphWriter, DeltasAreTakenBetweenRoundedValues) {
+    // 0.5 -> 0 and 1.5 -> 2: the delta is 2, not 1.
+    const TGlyphSimpleData g = OneContour({{1, 0.5, 0}, {1, 1.5, 0}});
+    TGlyphSimpleData back;
+    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
+    EXPECT_EQ(back.points[0].x, 0);
+    EXPECT_EQ(back.points[1].x, 2);
+}
+
+TEST(SimpleGlyphWriter, RefusesWhatDoesNotFitInsteadOfWrapping) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        TGlyphSimpleData glyph;
+        const char* error;
+    };
+    TGlyphSimpleData badBox = OneContour({{1, 0, 0}});
+    badBox.xMax = 40000;
+    TGlyphSimpleData nanBox = OneContour({{1, 0, 0}});
+    nanBox.yMin = nan;
+    TGlyphSimpleData badEnds = OneContour({{1, 0, 0}, {1, 1, 1}});
+    badEnds.endPts = {0};  // last end must be numPoints - 1
+    TGlyphSimpleData falling = OneContour({{1, 0, 0}, {1, 1, 1}, {1, 2, 2}});
+    falling.endPts = {1, 1, 2};
+    TGlyphSimpleData pointsWithoutContours;
+    pointsWithoutContours.points = {{1, 0, 0}};
+    const std::vector<Case> cases = {
+        {"x rounds past 32767", OneContour({{1, 32767.5, 0}}), "a coordinate does not fit in 16 bits"},
+        {"y below -32768", OneContour({{1, 0, -32769}}), "a coordinate does not fit in 16 bits"},
+        {"not a number", OneContour({{1, nan, 0}}), "a coordinate does not fit in 16 bits"},
+        {"step of 40000", OneContour({{1, -20000, 0}, {1, 20000, 0}}),
+         "the distance between two points does not fit in 16 bits"},
+        {"box", badBox, "its bounding box does not fit in 16 bits"},
+        {"box not a number", nanBox, "its bounding box does not fit in 16 bits"},
+        {"ends do not match points", badEnds, "its contour ends do not match its points"},
+        {"ends do not ascend", falling, "its contour ends do not ascend"},
+        {"points without contours", pointsWithoutContours, "its contour ends do not match its points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out = {1, 2, 3};
+        std::string error;
+        EXPECT_EQ(BuildSimpleGlyph(c.glyph, out, &error), 0u);
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(error, c.error);
+    }
+    // The extremes themselves are fine (-32768.5 rounds to the even -32768).
+    EXPECT_GT(Build(OneContour({{1, 32767.4, -32768.5}})).size(), 0u);
+}
+
+TEST(SimpleGlyphCodec, GlyphWithoutContoursIsTwelveBytes) {
+    const Bytes out = Build(TGlyphSimpleData{});
+    EXPECT_EQ(out, Bytes(12, 0));
+    TGlyphSimpleData back;
+    back.points = {{1, 5, 5}};
+    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+    EXPECT_EQ(back.numberOfContours(), 0);
+    EXPECT_EQ(back.numPoints(), 0);
+}
+
+TEST(SimpleGlyphCodec, InstructionsAreReadPastAndDropped) {
+    // One contour of one point at (3, -4), three instruction bytes.
+    const Bytes d = {0, 1, 0, 3, 0xFF, 0xFC, 0, 3, 0xFF, 0xFC, 0, 0, 0, 3, 0xB0, 0x01, 0x2F,
+                     0x01 | 0x02 | 0x10 | 0x04, 3, 4};
+    TGlyphSimpleData g;
+    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
+    EXPECT_EQ(g.instructionLength(), 0);
+    ASSERT_EQ(g.numPoints(), 1);
+    EXPECT_EQ(g.points[0].x, 3);
+    EXPECT_EQ(g.points[0].y, -4);
+    EXPECT_EQ(g.xMin, 3);
+    EXPECT_EQ(g.yMax, -4);
+    EXPECT_EQ(Build(g).size(), d.size() - 3);
+}
+
+TEST(SimpleGlyphCodec, WritesInstructionsTheCallerSet) {
+    TGlyphSimpleData g = OneContour({{1, 0, 0}});
+    g.instructions = {0xB0, 0x01};
+    const Bytes out = Build(g);
+    EXPECT_EQ(out[12], 0);
+    EXPECT_EQ(out[13], 2);
+    EXPECT_EQ(out[14], 0xB0);
+}
+
+TEST(SimpleGlyphReader, RepeatRunningPastTheLastPointEndsThere) {
+    // Two points, flag 0x37 repeated 200 more times: only two points are filled
+    // and the x data start right after the count byte.
+    const Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x3F, 200, 5, 6, 7, 8};
+    TGlyphSimpleData g;
+    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
+    ASSERT_EQ(g.numPoints(), 2);
+    EXPECT_EQ(g.points[1].x, 11);
+    EXPECT_EQ(g.points[1].y, 15);
+}
+
+TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
+    // A valid two-contour glyph: every shorter prefix is refused.
+    const TGlyphSimpleData good = OneContour({{1, 0, 0}, {0, 300, -300}, {1, 10, 10}, {1, -5, 7}});
+    TGlyphSimpleData twoContours = good;
+    twoContours.endPts = {1, 3};
+    const Bytes d = Build(twoContours);
+    for (size_t n = 0; n < d.size(); ++n) {
+        TGlyphSimpleData g;
+        std::string error;
+        EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(d.data(), n), &error)) << n;
+        EXPECT_EQ(g.numPoints(), 0) << n;
+        EXPECT_FALSE(error.empty());
+    }
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"negative contour count", {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, "its contour count is negative"},
+        {"ends that fall", {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0}, "its contour ends do not ascend"},
+        {"ends that repeat", {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 0}, "its contour ends do not ascend"},
+        {"instructions past the span", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
+         "its description ends before its outline data"},
+        {"65536 points in 20 bytes", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x3F, 255, 0x3F, 255, 0, 0},
+         "its description ends before its outline data"},
+    };
+    for (const Case& c : cases) {
+        TGlyphSimpleData g;
+        std::string error;
+        EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(c.data), &error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+}  // namespace
