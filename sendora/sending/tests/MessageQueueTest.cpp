@@ -1,0 +1,394 @@
+#include "MessageQueue.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the queue's questions and records what it was shown.
+class FakeUser : public QueueUser {
+public:
+    void Information(const std::string& text) override { events.push_back("box: " + text); }
+    bool AskYesNo(const std::string& text) override {
+        events.push_back("ask: " + text);
+        return answer;
+    }
+    void Focus(MessageField field) override { focus = field; }
+    void SetStatus(const std::string& text) override { status = text; }
+    void StartSendTimer() override { ++timerStarts; }
+
+    std::vector<std::string> events;
+    std::optional<MessageField> focus;
+    std::string status = "(unset)";
+    int timerStarts = 0;
+    bool answer = false;
+};
+
+ProviderRecord Named(const char* name) {
+    ProviderRecord p;
+    p.Name = name;
+    return p;
+}
+
+class MessageQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::setlocale(LC_TIME, "C");
+        ASSERT_TRUE(CreateMessageFolders(paths).ok());
+    }
+
+    MessageFields Filled(std::string text, std::string centre = "Cellnet UK") {
+        return {std::move(text), std::move(centre), "44", "0161", "496000"};
+    }
+
+    std::vector<std::string> OutboxFiles() { return FileNames(paths.Outbox()); }
+    std::string OnlyOutboxFile() {
+        const auto files = OutboxFiles();
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? "" : AsString(ReadBytes(paths.Outbox() / files[0]));
+    }
+
+    TempDir dir;
+    DataPaths paths{dir.path()};
+    FrozenClock clock{MakeTime(2026, 3, 4, 10, 20, 30)};
+    StrftimeDateTimeFormat format;
+    Outbox outbox{paths, clock, format};
+    std::vector<ProviderRecord> centres = {Named("Cellnet UK"), Named("Orange UK"), Named("Vodafone UK"),
+                                           Named("Big Orange")};
+    std::vector<DirectoryEntry> directory = {{"Office", "44", "020", "7946000", "Vodafone UK"},
+                                             {"Home", "49", "030", "555", ""}};
+    MemorySettingsStore settings;
+    FakeUser user;
+    MessageQueueModel queue{centres, directory, settings, outbox, user};
+};
+
+}  // namespace
+
+TEST(SubstituteCharacter, EveryByteValue) {
+    // The ten characters TAP centres cannot take, in table order, and what they become.
+    const std::string replaced = "[{\\|]}^`_\x7F";
+    const std::string replacement = "((//))''--";
+    const std::map<int, int> spot = {
+        {0, 32},   {9, 32},    {10, 32},  {13, 32},  {31, 32},  {32, 32},  {65, 65},  {126, 126},
+        {127, 45}, {128, 32},  {159, 32}, {160, 32}, {163, 1},  {165, 3},  {233, 105}, {201, 73},
+        {219, 40}, {220, 47},  {223, 45}, {224, 39}, {251, 40}, {254, 126}, {255, 45},
+    };
+    for (int c = 0; c < 256; ++c) {
+        const int got = SubstituteCharacter(static_cast<int16_t>(c));
+        SCOPED_TRACE("code " + std::to_string(c));
+        // Every result is printable 7-bit and never one of the replaced characters,
+        // or the GSM codes of the pound and yen signs.
+        EXPECT_TRUE(got == 1 || got == 3 || (got >= 32 && got <= 126));
+        EXPECT_EQ(replaced.find(static_cast<char>(got)), std::string::npos);
+        if (auto it = spot.find(c); it != spot.end()) EXPECT_EQ(got, it->second);
+        if (const size_t k = replaced.find(static_cast<char>(c)); c < 128 && k != std::string::npos)
+            EXPECT_EQ(got, replacement[k]);
+        else if (c >= 32 && c <= 126)
+            EXPECT_EQ(got, c);  // other printable characters stay
+        else if (c >= 160 && c != 163 && c != 165)
+            EXPECT_EQ(got, SubstituteCharacter(static_cast<int16_t>(c - 128)));
+    }
+}
+
+TEST(SubstituteCharacter, WholeTextKeepsItsLength) {
+    std::string text = "[{\\|]}^`_\x7F";
+    FindAsciiCharacter(text);
+    EXPECT_EQ(text, "((//))''--");
+
+    text = "\xC2\xA3" "5 caf\xC3\xA9\nok \xE2\x82\xAC \xE4\xB8\xAD";  // pound, e acute, line break, euro, CJK
+    FindAsciiCharacter(text);
+    EXPECT_EQ(text, std::string("\x01") + "5 cafi ok   ?");
+}
+
+TEST_F(MessageQueueTest, ChecksRunInOrderAndStopAtTheFirstEmptyField) {
+    const struct {
+        MessageFields fields;
+        const char* box;
+        MessageField focus;
+    } cases[] = {
+        {{"", "", "", "", ""}, "Please Enter Some Text For Your Message", MessageField::Message},
+        {{"", "Cellnet UK", "44", "0161", "1"}, "Please Enter Some Text For Your Message", MessageField::Message},
+        {{"hi", "", "", "", ""}, "Please Set Up Your SMSC", MessageField::Message},
+        {{"hi", "Cellnet UK", "", "", ""}, "Please Enter A Country Code", MessageField::CountryCode},
+        {{"hi", "Cellnet UK", "44", "", ""}, "Please Enter An Area Code", MessageField::AreaCode},
+        {{"hi", "Cellnet UK", "44", "0161", ""}, "Please Enter A Telephone Number", MessageField::Number},
+    };
+    for (const auto& c : cases) {
+        FakeUser u;
+        MessageQueueModel q{centres, directory, settings, outbox, u};
+        MessageFields f = c.fields;
+        EXPECT_EQ(q.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Refused);
+        EXPECT_EQ(u.events, std::vector<std::string>{std::string("box: ") + c.box});
+        EXPECT_EQ(u.focus, c.focus) << c.box;
+        EXPECT_EQ(u.status, "(unset)");
+        EXPECT_EQ(f.message, c.fields.message);
+        EXPECT_TRUE(q.Pending().empty());
+        EXPECT_EQ(q.Counter(), 0);
+    }
+    EXPECT_TRUE(OutboxFiles().empty());
+}
+
+TEST_F(MessageQueueTest, QueuingSubstitutesForTapCentresAndCounts) {
+    MessageFields f = Filled("[Meet] at 5 \xC2\xA3" "5");
+    ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
+    EXPECT_EQ(user.status, "1 Message in Queue");
+    EXPECT_EQ(f.message, "");
+    ASSERT_EQ(queue.Pending().size(), 1u);
+    const QueuedMessage& m = queue.Pending()[0];
+    EXPECT_EQ(m.Text, std::string("(Meet) at 5 \x01") + "5");
+    EXPECT_EQ(m.MessageNumber, 1);
+    EXPECT_EQ(m.CentreIndex, 0);
+    EXPECT_EQ(m.CentreName, "Cellnet UK");
+    EXPECT_EQ((std::vector<std::string>{m.CountryCode, m.AreaCode, m.Number}),
+              (std::vector<std::string>{"44", "0161", "496000"}));
+    EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 [Meet] at 5 \xC2\xA3" "5"});
+
+    f = Filled(" ");  // a blank is text
+    ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
+    EXPECT_EQ(user.status, "2 Messages in Queue");
+    EXPECT_EQ(queue.Pending()[1].MessageNumber, 2);
+    EXPECT_EQ(queue.Pending()[1].Text, " ");
+    EXPECT_TRUE(OutboxFiles().empty());
+}
+
+TEST_F(MessageQueueTest, OperatorCentresGetTheTextAsTyped) {
+    const struct {
+        const char* centre;
+        const char* text;
+    } cases[] = {{"Orange UK", "[x]\n\xC2\xA3"}, {"Vodafone UK", "[x]\n\xC2\xA3"}, {"Big Orange", "(x) \x01"}};
+    for (const auto& c : cases) {
+        MessageFields f = Filled("[x]\n\xC2\xA3", c.centre);
+        ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << c.centre;
+        EXPECT_EQ(queue.Pending().back().Text, c.text) << c.centre;
+    }
+}
+
+TEST_F(MessageQueueTest, UnknownCentreIsRecordedAndNotQueued) {
+    MessageFields f = Filled("hello", "Gone Centre");
+    EXPECT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::CentreNotFound);
+    EXPECT_EQ(user.status, "SMSC Details not Found  ");
+    EXPECT_EQ(f.message, "hello");
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_EQ(queue.Counter(), 0);
+    const std::string file = OnlyOutboxFile();
+    EXPECT_NE(file.find("Status: \tSMSC Details not Found\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Using: \tUnknown SMSC\r\n"), std::string::npos) << file;
+}
+
+TEST_F(MessageQueueTest, FreshInstallationWithOneUnnamedCentreAsksForACentre) {
+    const std::vector<ProviderRecord> fresh(1);
+    MessageQueueModel q{fresh, directory, settings, outbox, user};
+    MessageFields f = Filled("hello", "");
+    EXPECT_EQ(q.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Refused);
+    EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Set Up Your SMSC"});
+    EXPECT_TRUE(q.Pending().empty());
+}
+
+TEST_F(MessageQueueTest, FailedOutcomeWriteIsShown) {
+    fs::remove_all(paths.Outbox());
+    MessageFields f = Filled("hello", "Gone Centre");
+    queue.QueueCurrentMessage(f);
+    EXPECT_FALSE(queue.LastOutcome().ok());
+    EXPECT_EQ(user.status, "2 Saving to Outbox No such file or directory");
+}
+
+TEST_F(MessageQueueTest, QueMessageFillsTheFieldsFromTheDirectoryAndArmsSending) {
+    MessageFields f = Filled("Meeting moved", "Cellnet UK");
+    queue.QueMessage("Office", f);
+    ASSERT_EQ(queue.Pending().size(), 1u);
+    EXPECT_EQ(queue.Pending()[0].CentreName, "Vodafone UK");
+    EXPECT_EQ(queue.Pending()[0].Number, "7946000");
+    EXPECT_EQ(f.centre, "Vodafone UK");
+    EXPECT_EQ(user.timerStarts, 1);
+    EXPECT_EQ(user.status, "Waiting to Send  ");
+
+    // An entry without a centre keeps the current choice.
+    f.message = "second";
+    f.centre = "Orange UK";
+    queue.QueMessage("Home", f);
+    EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
+    EXPECT_EQ(queue.Pending().back().CountryCode, "49");
+}
+
+TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
+    MessageFields f = Filled("Are you there?");
+    for (auto que : {&MessageQueueModel::QueMessage, &MessageQueueModel::QueGroupMessage}) {
+        fs::remove_all(paths.Outbox());
+        fs::create_directory(paths.Outbox());
+        (queue.*que)("Bob", f);
+        EXPECT_EQ(user.status, "Name Not in Telephone Directory  ");
+        EXPECT_EQ(user.timerStarts, 0);
+        EXPECT_TRUE(queue.Pending().empty());
+        EXPECT_EQ(f.message, "Are you there?");
+        const std::string file = OnlyOutboxFile();
+        EXPECT_NE(file.find("Status: \tAborted - Bobis Not in Telephone Directory\r\n"), std::string::npos);
+        EXPECT_NE(file.find("Using: \tUnknown SMSC\r\n"), std::string::npos);
+        EXPECT_NE(file.find("Sent To: \t+\r\n"), std::string::npos);
+        EXPECT_NE(file.find("\r\nAre you there?\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(MessageQueueTest, GroupMessageUsesTheDefaultCentreForAnEntryWithoutOne) {
+    MessageFields f = Filled("group text", "Orange UK");
+    queue.QueGroupMessage("Home", f);  // no stored default: "Cellnet UK"
+    EXPECT_EQ(queue.Pending().back().CentreName, "Cellnet UK");
+    EXPECT_EQ(user.timerStarts, 0);
+
+    WriteSetting(settings, setting::DefaultCentre, "Big Orange");
+    f.message = "group text";
+    queue.QueGroupMessage("Home", f);
+    EXPECT_EQ(queue.Pending().back().CentreName, "Big Orange");
+
+    // A default that names no centre leaves the choice as it was.
+    WriteSetting(settings, setting::DefaultCentre, "Nobody");
+    f.message = "group text";
+    f.centre = "Orange UK";
+    queue.QueGroupMessage("Home", f);
+    EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
+
+    f.message = "group text";
+    queue.QueGroupMessage("Office", f);
+    EXPECT_EQ(queue.Pending().back().CentreName, "Vodafone UK");
+}
+
+TEST_F(MessageQueueTest, EditGivesBackTheTextAsTyped) {
+    MessageFields f = Filled("a[b]|\xC2\xA3" "5 caf\xC3\xA9");
+    queue.QueueCurrentMessage(f);
+    f = Filled("as typed [x]", "Orange UK");
+    queue.QueueCurrentMessage(f);
+    f = Filled("third");
+    queue.QueueCurrentMessage(f);
+
+    MessageFields edit{"", "Vodafone UK", "", "", ""};
+    ASSERT_TRUE(queue.Edit(0, edit));
+    EXPECT_EQ(edit.message, "a[b]|\xC2\xA3" "5 caf\xC3\xA9");
+    EXPECT_EQ(edit.centre, "Cellnet UK");
+    EXPECT_EQ(edit.areaCode, "0161");
+    EXPECT_EQ(user.status, "2 Messages in Queue");
+    ASSERT_EQ(queue.Lines().size(), 2u);
+
+    ASSERT_TRUE(queue.Edit(0, edit));
+    EXPECT_EQ(edit.message, "as typed [x]");
+    EXPECT_EQ(edit.centre, "Orange UK");
+    EXPECT_EQ(user.status, "1 Message in Queue");
+    EXPECT_EQ(queue.Pending()[0].MessageNumber, 3);
+
+    // Queued again, it gets a new number.
+    queue.QueueCurrentMessage(edit);
+    EXPECT_EQ(queue.Pending().back().MessageNumber, 4);
+}
+
+TEST_F(MessageQueueTest, EditAndDeleteNeedASelectedLine) {
+    MessageFields f = Filled("one");
+    queue.QueueCurrentMessage(f);
+    f = Filled("two");
+    queue.QueueCurrentMessage(f);
+    user.status = "(unchanged)";
+
+    MessageFields edit;
+    EXPECT_FALSE(queue.Edit(std::nullopt, edit));
+    EXPECT_FALSE(queue.Remove(std::nullopt));
+    EXPECT_FALSE(queue.Remove(2));
+    EXPECT_EQ(queue.Pending().size(), 2u);
+    EXPECT_EQ(user.status, "(unchanged)");
+
+    ASSERT_TRUE(queue.Remove(0));
+    EXPECT_EQ(queue.Pending()[0].Text, "two");
+    EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 two"});
+    EXPECT_EQ(user.status, "1 Message in Queue");
+    ASSERT_TRUE(queue.Remove(0));
+    EXPECT_EQ(user.status, "");
+}
+
+TEST_F(MessageQueueTest, ClearKeepsTheCounter) {
+    for (const char* t : {"a", "b"}) {
+        MessageFields f = Filled(t);
+        queue.QueueCurrentMessage(f);
+    }
+    queue.Clear();
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_TRUE(queue.Lines().empty());
+    EXPECT_EQ(user.status, "");
+    MessageFields f = Filled("c");
+    queue.QueueCurrentMessage(f);
+    EXPECT_EQ(queue.Pending()[0].MessageNumber, 3);
+}
+
+TEST_F(MessageQueueTest, SendAll) {
+    MessageFields empty{"", "Cellnet UK", "44", "0161", "1"};
+    queue.SendAll(empty);
+    EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Enter Some Text For Your Message"});
+    EXPECT_EQ(user.timerStarts, 0);
+
+    MessageFields f = Filled("go");
+    queue.SendAll(f);  // queues the current message first
+    EXPECT_EQ(queue.Pending().size(), 1u);
+    EXPECT_EQ(user.timerStarts, 1);
+    EXPECT_EQ(user.status, "Waiting to Send  ");
+
+    f = Filled("not queued by send");
+    queue.SendAll(f);
+    EXPECT_EQ(queue.Pending().size(), 1u);
+    EXPECT_EQ(f.message, "not queued by send");
+    EXPECT_EQ(user.timerStarts, 2);
+}
+
+TEST_F(MessageQueueTest, ClosingAsksOnlyWithPendingMessages) {
+    EXPECT_TRUE(queue.MayClose());
+    EXPECT_TRUE(user.events.empty());
+    for (const char* t : {"a", "b", "c"}) {
+        MessageFields f = Filled(t);
+        queue.QueueCurrentMessage(f);
+    }
+    user.answer = false;
+    EXPECT_FALSE(queue.MayClose());
+    EXPECT_EQ(queue.Pending().size(), 3u);
+    EXPECT_EQ(user.events.back(),
+              "ask: There are still SMS Messages waiting in the Queue.\r\n\r\n"
+              "If you exit now your messages will be lost.\r\n\r\nDo you still wish to exit?");
+    user.answer = true;
+    EXPECT_TRUE(queue.MayClose());
+}
+
+TEST_F(MessageQueueTest, ContextMenuState) {
+    using S = MessageQueueModel::ContextMenuState;
+    const auto same = [](S a, S b) {
+        return a.edit == b.edit && a.remove == b.remove && a.separator == b.separator && a.clear == b.clear;
+    };
+    EXPECT_TRUE(same(queue.ContextMenu(false), S{}));
+    MessageFields f = Filled("a");
+    queue.QueueCurrentMessage(f);
+    EXPECT_TRUE(same(queue.ContextMenu(false), S{false, false, false, true}));
+    EXPECT_TRUE(same(queue.ContextMenu(true), S{true, true, true, true}));
+}
+
+TEST_F(MessageQueueTest, TakingPendingMessagesGoesOnPastAnUnknownCentre) {
+    for (const char* centre : {"Vodafone UK", "Big Orange", "Cellnet UK", "Vodafone UK"}) {
+        MessageFields f = Filled(centre, centre);
+        queue.QueueCurrentMessage(f);
+    }
+    centres.erase(centres.begin() + 3);  // "Big Orange" deleted after queuing
+
+    ASSERT_TRUE(queue.TakePendingForSending());
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_TRUE(queue.Lines().empty());
+    std::vector<std::pair<int32_t, int32_t>> order;  // centre, message number
+    for (const QueuedMessage& m : queue.SendQueue()) order.emplace_back(m.CentreIndex, m.MessageNumber);
+    EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {2, 1}, {2, 4}}));
+
+    const std::string file = OnlyOutboxFile();
+    EXPECT_NE(file.find("Status: \tSMSC Details not Found\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\nBig Orange\r\n"), std::string::npos);
+}
+
+TEST(QueueView, ToggleStoresTheChoice) {
+    MemorySettingsStore settings;
+    EXPECT_TRUE(MessageQueueModel::ToggleQueueView(false, settings));
+    EXPECT_EQ(settings.Get("Queue", "View"), "1");
+    EXPECT_FALSE(MessageQueueModel::ToggleQueueView(true, settings));
+    EXPECT_EQ(settings.Get("Queue", "View"), "0");
+}
