@@ -1,0 +1,18 @@
+// Turns an address into the digits a modem dials, from the dialling location.
+// Canonical addresses read "+CC (AREA) NUMBER" (the area part may be missing
+// or empty); anything else is dialled as written, with separators removed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LineSettings.h"
+#include "TapiTypes.h"
+
+namespace sendora::platform {
+
+// 0 on success, else LINEERR_INVALADDRESS (as a signed result).
+std::int32_t TranslateAddress(const std::string& address, const DiallingLocation& location,
+                              LineTranslateOutput& out);
+
+}  // namespace sendora::platform

@@ -1,0 +1,116 @@
+// Numbers, handles and records of the telephony line layer. The values are
+// the ones the telephony callers expect (error codes, message numbers, call
+// states, media modes); the records are plain C++ values of our own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sendora::platform {
+
+// Result codes (negative as signed 32-bit values).
+inline constexpr std::uint32_t LINEERR_ALLOCATED = 0x80000001;
+inline constexpr std::uint32_t LINEERR_BADDEVICEID = 0x80000002;
+inline constexpr std::uint32_t LINEERR_CALLUNAVAIL = 0x80000005;
+inline constexpr std::uint32_t LINEERR_INCOMPATIBLEAPIVERSION = 0x8000000C;
+inline constexpr std::uint32_t LINEERR_INUSE = 0x8000000F;
+inline constexpr std::uint32_t LINEERR_INVALADDRESS = 0x80000010;
+inline constexpr std::uint32_t LINEERR_INVALAPPHANDLE = 0x80000014;
+inline constexpr std::uint32_t LINEERR_INVALCALLHANDLE = 0x80000018;
+inline constexpr std::uint32_t LINEERR_INVALCALLSELECT = 0x8000001B;
+inline constexpr std::uint32_t LINEERR_INVALCALLSTATE = 0x8000001C;
+inline constexpr std::uint32_t LINEERR_INVALCARD = 0x8000001E;
+inline constexpr std::uint32_t LINEERR_INVALDEVICECLASS = 0x80000023;
+inline constexpr std::uint32_t LINEERR_INVALLINEHANDLE = 0x8000002B;
+inline constexpr std::uint32_t LINEERR_INVALMEDIAMODE = 0x8000002F;
+inline constexpr std::uint32_t LINEERR_INVALPARAM = 0x80000032;
+inline constexpr std::uint32_t LINEERR_INVALPRIVSELECT = 0x80000036;
+inline constexpr std::uint32_t LINEERR_NODEVICE = 0x80000042;
+inline constexpr std::uint32_t LINEERR_OPERATIONFAILED = 0x80000048;
+inline constexpr std::uint32_t LINEERR_OPERATIONUNAVAIL = 0x80000049;
+inline constexpr std::uint32_t LINEERR_UNINITIALIZED = 0x80000050;
+
+inline constexpr std::int32_t AsResult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
+
+// Callback messages.
+inline constexpr std::uint32_t LINE_CALLSTATE = 2;
+inline constexpr std::uint32_t LINE_CLOSE = 3;
+inline constexpr std::uint32_t LINE_REPLY = 12;
+
+// Call states.
+inline constexpr std::uint32_t LINECALLSTATE_IDLE = 0x1;
+inline constexpr std::uint32_t LINECALLSTATE_OFFERING = 0x2;
+inline constexpr std::uint32_t LINECALLSTATE_DIALING = 0x10;
+inline constexpr std::uint32_t LINECALLSTATE_CONNECTED = 0x100;
+inline constexpr std::uint32_t LINECALLSTATE_DISCONNECTED = 0x4000;
+
+// Why a call was disconnected (second parameter of the DISCONNECTED state).
+inline constexpr std::uint32_t LINEDISCONNECTMODE_NORMAL = 0x1;
+inline constexpr std::uint32_t LINEDISCONNECTMODE_UNKNOWN = 0x2;
+inline constexpr std::uint32_t LINEDISCONNECTMODE_BUSY = 0x20;
+inline constexpr std::uint32_t LINEDISCONNECTMODE_NOANSWER = 0x40;
+inline constexpr std::uint32_t LINEDISCONNECTMODE_UNAVAIL = 0x800;
+inline constexpr std::uint32_t LINEDISCONNECTMODE_NODIALTONE = 0x1000;
+
+inline constexpr std::uint32_t LINEMEDIAMODE_DATAMODEM = 0x10;
+inline constexpr std::uint32_t LINECALLPRIVILEGE_NONE = 0x1;
+inline constexpr std::uint32_t LINECALLPRIVILEGE_OWNER = 0x4;
+inline constexpr std::uint32_t LINECALLSELECT_LINE = 0x1;
+inline constexpr std::uint32_t LINECALLSELECT_CALL = 0x4;
+inline constexpr std::uint32_t STRINGFORMAT_ASCII = 0x1;
+inline constexpr std::uint32_t STRINGFORMAT_BINARY = 0x4;
+
+inline constexpr std::uint32_t LINETRANSLATERESULT_CANONICAL = 0x1;
+inline constexpr std::uint32_t LINETRANSLATERESULT_INTERNATIONAL = 0x2;
+inline constexpr std::uint32_t LINETRANSLATERESULT_LONGDISTANCE = 0x4;
+inline constexpr std::uint32_t LINETRANSLATERESULT_LOCAL = 0x8;
+
+inline constexpr std::uint32_t kLowestApiVersion = 0x10000;
+inline constexpr std::uint32_t kHighestApiVersion = 0x10004;
+
+inline constexpr const char* kDataModemClass = "comm/datamodem";
+
+// Callback: device handle, message, instance, parameters 1 to 3.
+using LineCallback = std::function<void(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
+                                        std::uint32_t param1, std::uint32_t param2, std::uint32_t param3)>;
+
+// Opaque owner window for the two dialogs.
+using OwnerWindow = std::uintptr_t;
+
+struct LineExtensionId {
+  std::uint32_t id[4] = {0, 0, 0, 0};
+};
+
+// What a line device offers. usedSize is 0 when nothing was filled in.
+struct LineDevCaps {
+  std::uint32_t usedSize = 0;
+  std::uint32_t stringFormat = 0;
+  std::string providerInfo;
+  std::string lineName;
+  std::uint32_t permanentLineId = 0;
+  std::uint32_t mediaModes = 0;
+  std::uint32_t monitorDigitModes = 0;
+  std::uint32_t maxRate = 0;
+};
+
+struct LineCallParams {
+  std::uint32_t mediaMode = 0;
+};
+
+// A variable-size reply: its string format and its bytes.
+struct VarString {
+  std::uint32_t stringFormat = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct LineTranslateOutput {
+  std::string dialableString;
+  std::string displayableString;
+  std::uint32_t currentCountry = 0;
+  std::uint32_t destCountry = 0;
+  std::uint32_t translateResults = 0;
+};
+
+}  // namespace sendora::platform
