@@ -15,12 +15,13 @@
 
 namespace {
 
+// Both empty when the build has no cross compiler.
 #if defined(TWDISC_DLL_PATH) && defined(TWDISC_OBJDUMP)
-constexpr const char* kDllPath = TWDISC_DLL_PATH;
-constexpr const char* kObjdump = TWDISC_OBJDUMP;
+constexpr char kDllPath[] = TWDISC_DLL_PATH;
+constexpr char kObjdump[] = TWDISC_OBJDUMP;
 #else
-constexpr const char* kDllPath = nullptr;
-constexpr const char* kObjdump = nullptr;
+constexpr char kDllPath[] = "";
+constexpr char kObjdump[] = "";
 #endif
 
 std::string RunObjdump(const std::string& arguments)
@@ -50,7 +51,7 @@ class DllImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (kDllPath == nullptr)
+        if (kDllPath[0] == '\0' || kObjdump[0] == '\0')
             GTEST_SKIP() << "the i686-w64-mingw32 cross compiler is not installed, so TWDISC.dll "
                             "was not built (scripts/setup installs g++-mingw-w64-i686 and "
                             "binutils-mingw-w64-i686)";
