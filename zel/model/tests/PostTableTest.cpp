@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "Diagnostics.h"
+#include "Fonttable_post9.h"
+
+// Found by argument-dependent lookup; internal to this file.
+static bool operator==(const TNameFormat2& a, const TNameFormat2& b) { return a.Index == b.Index && a.Name == b.Name; }
+[[maybe_unused]] static std::ostream& operator<<(std::ostream& os, const TNameFormat2& n) {
+    return os << n.Index << ":" << n.Name;
+}
+
+namespace {
+
+// A 'post' table: the 32 header bytes with the given version, then for
+// version 2.0 the glyph count, the indices and the name area.
+std::vector<uint8_t> PostTable(uint32_t version, const std::vector<uint16_t>& indices = {},
+                               const std::vector<std::string>& names = {}, int countOverride = -1) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U32(version);
+    w.U32(0xFFF48000);  // italicAngle -11.5
+    w.S16(-150);
+    w.S16(50);
+    w.U32(1);
+    w.U32(2);
+    w.U32(3);
+    w.U32(4);
+    w.U32(5);
+    if (version == 0x00020000) {
+        w.U16(uint16_t(countOverride >= 0 ? countOverride : int(indices.size())));
+        for (uint16_t i : indices) w.U16(i);
+        for (const std::string& n : names) {
+            w.U8(uint8_t(n.size()));
+            w.Bytes(reinterpret_cast<const uint8_t*>(n.data()), n.size());
+        }
+    }
+    return out;
+}
+
+TFTpost Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr) {
+    TFTpost post;
+    EXPECT_TRUE(post.LoadFromTable(ByteView(bytes), notes));
+    return post;
+}
+
+std::vector<uint8_t> Save(TFTpost& post) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_EQ(post.SaveToTable(out, &error), out.size()) << error;
+    return out;
+}
+
+std::vector<TNameFormat2> Names(const TFTpost& post) {
+    std::vector<TNameFormat2> out;
+    for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
+        TNameFormat2 n;
+        EXPECT_TRUE(post.GetGlyphName(g, n));
+        out.push_back(n);
+    }
+    return out;
+}
+
+
+TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
+    for (uint32_t version : {0x00010000u, 0x00030000u}) {
+        const std::vector<uint8_t> bytes = PostTable(version);
+        TFTpost post = Loaded(bytes);
+        EXPECT_EQ(post.version, version == 0x00010000u ? TFTpost::Version1 : TFTpost::Version3);
+        EXPECT_EQ(post.underlinePosition, -150);
+        EXPECT_EQ(Save(post), bytes);
+        TNameFormat2 name{5, "x"};
+        EXPECT_FALSE(post.GetGlyphName(1, name));
+        EXPECT_EQ(name, (TNameFormat2{0, ""}));
+        EXPECT_FALSE(post.SetGlyphName(1, {3, ""}));
+        EXPECT_FALSE(post.InsertGlyphEntries(1, 1));
+    }
+}
+
+TEST(PostLoad, UnsupportedVersionBecomesThree) {
+    RecordingDiagnostics shown;
+    std::vector<uint8_t> bytes = PostTable(0x00025000);
+    bytes.insert(bytes.end(), {0, 2, 0, 0, 0, 1});
+    TFTpost post = Loaded(bytes);
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
+    const std::vector<uint8_t> out = Save(post);
+    std::vector<uint8_t> expected = PostTable(0x00030000);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(shown.messages.size(), 1u);
+}
+
+TEST(PostSave, StrangeVersionIsWrittenAsThree) {
+    RecordingDiagnostics shown;
+    TFTpost post;
+    post.version = 12345;
+    std::vector<uint8_t> out = Save(post);
+    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Strange error in post table"}));
+    EXPECT_EQ(out.size(), 32u);
+    EXPECT_EQ(ByteView(out).U32(0), 0x00030000u);
+}
+
+TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> indices;
+        std::vector<std::string> stored;
+        std::vector<uint16_t> savedIndices;
+        std::vector<std::string> savedNames;
+    };
+    const Case cases[] = {
+        {"shared index gets two copies", {0, 3, 3, 3, 300, 3, 3, 3, 300}, std::vector<std::string>(43, "a"),
+         {0, 3, 3, 3, 258, 3, 3, 3, 259}, {"a", "a"}},
+        {"glyph order wins", {270, 258}, [] {
+             std::vector<std::string> v;
+             for (int i = 0; i < 13; ++i) v.push_back("n" + std::to_string(i));
+             return v;
+         }(), {258, 259}, {"n12", "n0"}},
+        {"standard indices stay", {0, 1, 257}, {}, {0, 1, 257}, {}},
+    };
+    for (const Case& c : cases) {
+        TFTpost post = Loaded(PostTable(0x00020000, c.indices, c.stored));
+        const std::vector<uint8_t> out = Save(post);
+        EXPECT_EQ(out, PostTable(0x00020000, c.savedIndices, c.savedNames)) << c.name;
+    }
+}
+
+TEST(PostNames, GetAndSet) {
+    TFTpost post = Loaded(PostTable(0x00020000, {0, 3, 258, 1, 0, 0, 0, 0, 0, 0}, {"own"}));
+    EXPECT_EQ(post.GetNumberOfGlyphs(), 10);
+    const std::vector<TNameFormat2> expected = {{0, "notdef"}, {3, "space"}, {258, "own"}, {1, ".null"}};
+    for (uint16_t g = 1; g <= 4; ++g) {
+        TNameFormat2 n;
+        ASSERT_TRUE(post.GetGlyphName(g, n));
+        EXPECT_EQ(n, expected[g - 1]);
+    }
+    TNameFormat2 n{7, "x"};
+    EXPECT_FALSE(post.GetGlyphName(11, n));
+    EXPECT_EQ(n, (TNameFormat2{0, ""}));
+    EXPECT_FALSE(post.GetGlyphName(0, n));
+
+    struct SetCase {
+        const char* name;
+        uint16_t glyph;
+        TNameFormat2 set;
+        bool accepted;
+    };
+    const SetCase cases[] = {
+        {"standard index drops own name", 3, {36, "ignored"}, true},
+        {"own name", 5, {300, "myglyph"}, true},
+        {"own name of 255 bytes", 6, {301, std::string(255, 'n')}, true},
+        {"own name of 256 bytes", 7, {302, std::string(256, 'n')}, false},
+        {"reserved index", 7, {32768, "x"}, false},
+        {"glyph 0", 0, {3, ""}, false},
+        {"glyph past the end", 11, {3, ""}, false},
+    };
+    for (const SetCase& c : cases) {
+        TNameFormat2 before;
+        post.GetGlyphName(c.glyph, before);
+        EXPECT_EQ(post.SetGlyphName(c.glyph, c.set), c.accepted) << c.name;
+        TNameFormat2 after;
+        post.GetGlyphName(c.glyph, after);
+        if (!c.accepted) {
+            EXPECT_EQ(after, before) << c.name;
+            continue;
+        }
+        EXPECT_EQ(after.Index, c.set.Index) << c.name;
+        EXPECT_EQ(after.Name, c.set.Index < 258 ? std::string(MacGlyphNames[c.set.Index]) : c.set.Name) << c.name;
+    }
+    // Glyph 3 now has index 36 and no string of its own.
+    const std::vector<uint8_t> out = Save(post);
+    std::vector<std::string> names = {"myglyph", std::string(255, 'n')};
+    EXPECT_EQ(out, PostTable(0x00020000, {0, 3, 36, 1, 258, 259, 0, 0, 0, 0}, names));
+}
+
+TEST(PostNames, NextFreeNameIndex) {
+    struct Case {
+        std::vector<uint16_t> indices;
+        std::vector<std::string> stored;
+        uint16_t next;
+    };
+    const Case cases[] = {
+        {{0, 3, 300}, std::vector<std::string>(43, "a"), 301},
+        {{0, 3, 257}, {}, 258},
+        {{}, {}, 258},
+        {{258}, {"a"}, 259},
+    };
+    for (const Case& c : cases) {
+        TFTpost post = Loaded(PostTable(0x00020000, c.indices, c.stored));
+        EXPECT_EQ(post.NextFreeNameIndex(), c.next);
+    }
+}
+
+TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
+    TFTpost post = Loaded(PostTable(0x00020000, {0, 258, 259}, {"a", "b"}));
+    EXPECT_TRUE(post.InsertGlyphEntries(2, 2));
+    EXPECT_EQ(Names(post), (std::vector<TNameFormat2>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
+    EXPECT_TRUE(post.InsertGlyphEntries(6, 1));  // one past the last appends
+    EXPECT_FALSE(post.InsertGlyphEntries(8, 1));
+    EXPECT_FALSE(post.InsertGlyphEntries(0, 1));
+    EXPECT_TRUE(post.DeleteGlyphEntry(4));
+    EXPECT_FALSE(post.DeleteGlyphEntry(6));
+    EXPECT_FALSE(post.DeleteGlyphEntry(0));
+    EXPECT_EQ(Names(post), (std::vector<TNameFormat2>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
+    EXPECT_EQ(Save(post), PostTable(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    uint32_t version;
+    std::vector<TNameFormat2> names;
+};
+
+class PostHostile : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(PostHostile, DropsOrRepairsWithANote) {
+    const HostileCase& c = GetParam();
+    TFTpost post;
+    TableNotes notes;
+    ASSERT_EQ(post.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
+    if (!c.loads) return;
+    EXPECT_FALSE(notes.items.empty());
+    EXPECT_EQ(post.version, c.version);
+    EXPECT_EQ(Names(post), c.names);
+    const std::vector<uint8_t> out = Save(post);
+    TFTpost again;
+    TableNotes none;
+    ASSERT_TRUE(again.LoadFromTable(ByteView(out), &none));
+    EXPECT_TRUE(none.items.empty());
+    // Own names are renumbered on saving; the texts stay.
+    const std::vector<TNameFormat2> reread = Names(again);
+    ASSERT_EQ(reread.size(), c.names.size());
+    for (size_t i = 0; i < reread.size(); ++i) EXPECT_EQ(reread[i].Name, c.names[i].Name) << i;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t n) {
+    v.resize(n);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostHostile,
+    testing::Values(
+        HostileCase{"HeaderCut", Cut(PostTable(0x00030000), 31), false, 0, {}},
+        HostileCase{"GlyphCountMissing", Cut(PostTable(0x00020000), 33), true, TFTpost::Version3, {}},
+        HostileCase{"MoreGlyphsThanRoom", PostTable(0x00020000, {3, 3, 4}, {}, 1000), true, TFTpost::Version2,
+                    {{3, "space"}, {3, "space"}, {4, "exclam"}}},
+        HostileCase{"IndexPastStoredNames", PostTable(0x00020000, {0, 258, 259, 0x9000}, {"a"}), true,
+                    TFTpost::Version2, {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
+        HostileCase{"NameAreaShorterThanItsStrings", Cut(PostTable(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
+                    true, TFTpost::Version2, {{258, "abc"}, {259, "glyph1"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
