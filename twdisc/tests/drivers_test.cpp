@@ -17,16 +17,16 @@ namespace {
 using testing::FakeWindowSystem;
 using testing::SentMessage;
 
-struct WindowSpec {
+struct WindowEntry {
     WindowHandle handle;
     WindowHandle parent;
     const char* className;
     const char* title;
 };
 
-void AddAll(FakeWindowSystem& ws, const std::vector<WindowSpec>& windows)
+void AddAll(FakeWindowSystem& ws, const std::vector<WindowEntry>& windows)
 {
-    for (const WindowSpec& w : windows)
+    for (const WindowEntry& w : windows)
         ws.Add(w.handle, w.parent, w.className, w.title);
 }
 
@@ -61,11 +61,11 @@ constexpr WindowHandle kAfx2 = 0x1A1;
 constexpr WindowHandle kOther = 0x200;
 constexpr WindowHandle kOtherChild = 0x201;
 
-const WindowSpec kMmFrameWindow{kMmFrame, 0, "MMFRAME_MAIN", "Media Frame"};
-const WindowSpec kAudioStationWindow{kAudioStation, 0, "AS32Main", "AudioStation 32"};
-const WindowSpec kCdPlayerWindow{kCdPlayer, 0, "CD Player", "CD Player"};
-const WindowSpec kCreativeWindow{kCreative, 0, "Creative PC-DVD Encore", "Encore"};
-const WindowSpec kCyberLinkWindow{kCyberLink, 0, "Class of CyberLink Universal Player", "Player"};
+const WindowEntry kMmFrameWindow{kMmFrame, 0, "MMFRAME_MAIN", "Media Frame"};
+const WindowEntry kAudioStationWindow{kAudioStation, 0, "AS32Main", "AudioStation 32"};
+const WindowEntry kCdPlayerWindow{kCdPlayer, 0, "CD Player", "CD Player"};
+const WindowEntry kCreativeWindow{kCreative, 0, "Creative PC-DVD Encore", "Encore"};
+const WindowEntry kCyberLinkWindow{kCyberLink, 0, "Class of CyberLink Universal Player", "Player"};
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -84,7 +84,7 @@ protected:
 
 struct Scenario {
     const char* name;
-    std::vector<WindowSpec> windows;
+    std::vector<WindowEntry> windows;
     std::uint32_t code;
     int result;
     std::vector<SentMessage> sent;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Players, ScenarioTest, ::testing::ValuesIn(kScenarios),
 
 struct DriverCommands {
     const char* name;
-    std::vector<WindowSpec> windows;
+    std::vector<WindowEntry> windows;
     std::array<std::optional<SentMessage>, 6> byCode;
 };
 
@@ -292,7 +292,7 @@ TEST_F(DriverTest, DriversAreTriedInTheirOrder)
 {
     // All ten players at once; closing the one that answered hands the next
     // call to the next driver.
-    const std::vector<WindowSpec> players = {
+    const std::vector<WindowEntry> players = {
         {kAfx, 0, "AfxFrameOrView42", "DVD"},
         kCyberLinkWindow,
         kCreativeWindow,
