@@ -93,10 +93,10 @@ std::int32_t TranslateAddress(const std::string& address, const DiallingLocation
   if (!CleanDialPart(address.substr(pos), number) || DigitsOnly(number).empty()) return Invalid();
   if (address.find('(', pos) != std::string::npos || address.find(')', pos) != std::string::npos) return Invalid();
 
-  // An area code written with the trunk prefix ("0171") means the same as without it.
-  const std::string trunk = location.longDistancePrefix.empty() ? std::string("0") : DigitsOnly(location.longDistancePrefix);
-  area = StripTrunk(area, trunk);
-  const std::string ownArea = StripTrunk(DigitsOnly(location.areaCode), trunk);
+  // An area code written with the trunk prefix 0 ("0171") means the same as
+  // without it, for the own country and abroad alike.
+  area = StripTrunk(area, "0");
+  const std::string ownArea = StripTrunk(DigitsOnly(location.areaCode), "0");
   const std::string ownCountry = DigitsOnly(location.countryCode);
 
   out.destCountry = static_cast<std::uint32_t>(std::strtoul(country.c_str(), nullptr, 10));
