@@ -2,6 +2,7 @@
 // repeat component, observed through callbacks that write a trace.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,8 @@ struct GroupingCase {
     int expectedSteps;
 };
 
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.label; }
+
 class UndoGroupingTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<GroupingCase> {};
 
 TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameName) {
@@ -253,6 +256,8 @@ struct MisuseCase {
     bool (*action)(TqbcUndoRedoRepeat&);
     const char* message;
 };
+
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.label; }
 
 class UndoMisuseWhileUpdatingTest : public UndoRedoRepeatTest,
                                     public ::testing::WithParamInterface<MisuseCase> {};
@@ -514,6 +519,8 @@ struct PlaybackFailureCase {
     int undosBefore;
     const char* failing;
 };
+
+void PrintTo(const PlaybackFailureCase& c, std::ostream* os) { *os << c.label; }
 
 class UndoPlaybackFailureTest : public UndoRedoRepeatTest,
                                 public ::testing::WithParamInterface<PlaybackFailureCase> {};
