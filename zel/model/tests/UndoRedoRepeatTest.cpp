@@ -357,6 +357,28 @@ TEST_F(UndoRedoRepeatTest, InactiveComponentDoesNothing) {
     EXPECT_EQ(undo.UndoEntries().size(), 1u);
 }
 
+TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
+    Step("Earlier", {"a"});
+    AddUndo("b", "b'");
+    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.AddUndoToPreviousStep(&Traced, this, Text("p"));
+    EXPECT_EQ(undo.UndoEntries().size(), 1u);
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_EQ(undo.CurrentStep(), 1);
+}
+
+TEST_F(UndoRedoRepeatTest, UpdateOpenWhenMadeInactiveStillCloses) {
+    undo.BeginUpdate("Edit");
+    AddUndo("a", "a'");
+    undo.SetActive(false);
+    undo.EndUpdate();
+    EXPECT_FALSE(undo.Updating());
+    undo.SetActive(true);
+    EXPECT_EQ(undo.GetUndoName(), "Edit");
+    EXPECT_TRUE(undo.BeginUpdate("Next"));
+    undo.EndUpdate();
+}
+
 TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsActiveAndSteps) {
     changes = 0;
     undo.SetActive(true);  // unchanged: no call
