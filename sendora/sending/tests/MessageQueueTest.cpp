@@ -84,13 +84,16 @@ TEST(SubstituteCharacter, EveryByteValue) {
         // or the GSM codes of the pound and yen signs.
         EXPECT_TRUE(got == 1 || got == 3 || (got >= 32 && got <= 126));
         EXPECT_EQ(replaced.find(static_cast<char>(got)), std::string::npos);
-        if (auto it = spot.find(c); it != spot.end()) EXPECT_EQ(got, it->second);
-        if (const size_t k = replaced.find(static_cast<char>(c)); c < 128 && k != std::string::npos)
+        if (auto it = spot.find(c); it != spot.end()) {
+            EXPECT_EQ(got, it->second);
+        }
+        if (const size_t k = replaced.find(static_cast<char>(c)); c < 128 && k != std::string::npos) {
             EXPECT_EQ(got, replacement[k]);
-        else if (c >= 32 && c <= 126)
+        } else if (c >= 32 && c <= 126) {
             EXPECT_EQ(got, c);  // other printable characters stay
-        else if (c >= 160 && c != 163 && c != 165)
+        } else if (c >= 160 && c != 163 && c != 165) {
             EXPECT_EQ(got, SubstituteCharacter(static_cast<int16_t>(c - 128)));
+        }
     }
 }
 

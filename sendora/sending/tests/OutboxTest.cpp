@@ -86,7 +86,9 @@ TEST_F(OutboxTest, TextIsWindows1252WithCrLfLineEnds) {
     EXPECT_NE(text.find("Status: \tAborted - Bobis Not in Telephone Directory\r\n"), std::string::npos);
     EXPECT_NE(text.find("\xA3" "5 please\r\nsecond line\r\nthird\r\nend\r\n"), std::string::npos) << text;
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') EXPECT_EQ(text[i - 1], '\r') << "at " << i;
+        if (text[i] == '\n') {
+            EXPECT_EQ(text[i - 1], '\r') << "at " << i;
+        }
 }
 
 TEST_F(OutboxTest, OutcomesInTheSameSecondGetFilesThatListInOrder) {
