@@ -17,6 +17,8 @@ protected:
         centres.resize(2);
         centres[0].Name = "Orange UK";
         centres[1].Name = "Cellnet UK";
+        centres[0].Password = "orange-secret";
+        centres[1].Password = "cellnet-secret";  // the byte-exact files below show it is never written
     }
 
     static QueuedMessage Message(std::string text, int32_t centre) {
