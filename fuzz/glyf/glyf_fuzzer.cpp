@@ -1,0 +1,55 @@
+// Reads arbitrary 'glyf' and 'loca' bytes into a glyph list. Whatever loads
+// must give finite counts and bounds; whatever saves must load again with
+// the same glyphs.
+//
+// Input: byte 0 the 'loca' format (low two bits: 0, 1, or an invalid 2/3),
+// bytes 1-2 numGlyphs, bytes 3-4 the 'loca' length (all big-endian), then
+// the 'loca' bytes, then the rest as the 'glyf' table.
+#include "Fonttable_glyf3.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ByteView input(data, size);
+    if (size < 5)
+        return 0;
+    const int16_t format = static_cast<int16_t>(input.U8(0) & 3);
+    const uint16_t numGlyphs = input.U16(1);
+    const size_t locaLength = std::min<size_t>(input.U16(3), size - 5);
+    const ByteView loca = input.Sub(5, locaLength);
+    const ByteView glyf = input.From(5 + locaLength);
+
+    TFTglyf list;
+    TableNotes notes;
+    if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes))
+        return 0;
+    TPoint counts;
+    list.GetMaxCompositeCounts(counts);
+    list.GetMaxSimpleCounts(counts);
+    TRect bounds;
+    list.GetFontBounds(bounds);
+
+    std::vector<uint8_t> glyfOut, locaOut;
+    int16_t savedFormat = format;
+    std::string error;
+    if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0)
+        return 0;
+    TFTglyf again;
+    if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes))
+        std::abort();
+    for (int32_t n = 1; n <= list.GetCount(); ++n) {
+        const uint16_t g = static_cast<uint16_t>(n);
+        if (list.GetGlyphKind(g) != again.GetGlyphKind(g) ||
+            list.GetComponentCount(g) != again.GetComponentCount(g))
+            std::abort();
+        const TGlyphSimpleData* a = list.GetSimpleGlyph(g);
+        const TGlyphSimpleData* b = again.GetSimpleGlyph(g);
+        if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints()))
+            std::abort();
+        for (size_t i = 0; a && i < a->points.size(); ++i)
+            if (a->points[i].x != b->points[i].x || a->points[i].y != b->points[i].y ||
+                a->points[i].onCurve != b->points[i].onCurve)
+                std::abort();
+    }
+    return 0;
+}
