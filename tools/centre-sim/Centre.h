@@ -1,0 +1,97 @@
+// The message-centre side of the simulator: a TAP 1.8 centre and the two
+// plain-text operator dialogues. Each is fed the bytes the caller sent and
+// answers with the bytes the centre sends back.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace centresim {
+
+inline constexpr char STX = 2, ETX = 3, EOT = 4, ACK = 6, CR = 13, NAK = 21, ESC = 27, RS = 30;
+
+// The three checksum characters of a TAP block: the sum of every byte from
+// STX to ETX inclusive, its low twelve bits as three digits "0" + value.
+std::string TapChecksum(std::string_view stxToEtx);
+// STX + fields + ETX + checksum + CR.
+std::string TapBlock(std::string_view fields);
+
+struct Message {
+  std::string pagerId;
+  std::string text;
+};
+
+struct CentreReply {
+  std::string bytes;
+  bool hangUp = false;  // the centre ends the call after sending bytes
+  std::string later;    // sent after a pause (the next prompt of a dialogue)
+};
+
+class Centre {
+ public:
+  virtual ~Centre() = default;
+  // Sent as soon as the call is connected (may be empty).
+  virtual std::string onConnect() = 0;
+  virtual CentreReply onData(std::string_view bytes) = 0;
+  const std::vector<Message>& accepted() const { return accepted_; }
+
+ protected:
+  std::vector<Message> accepted_;
+};
+
+struct TapOptions {
+  std::string password;           // empty: any password is accepted
+  std::size_t maxPerCall = 0;     // 0: no limit
+  std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
+  int logonAttempts = 3;          // wrong passwords before the centre disconnects
+};
+
+// A TAP 1.8 centre: "ID=" for each CR, ESC PG1 logon, go-ahead ESC [p, one
+// block per message answered with ACK, NAK (bad checksum or format), RS (page
+// refused) or ESC EOT (limit of messages per call reached), EOT CR to log off.
+class TapCentre final : public Centre {
+ public:
+  explicit TapCentre(TapOptions options) : options_(std::move(options)) {}
+  std::string onConnect() override { return {}; }
+  CentreReply onData(std::string_view bytes) override;
+
+ private:
+  enum class State { AwaitId, AwaitLogon, Blocks, Done };
+  CentreReply handleBlock(const std::string& block);
+
+  TapOptions options_;
+  State state_ = State::AwaitId;
+  std::string buffer_;
+  int badLogons_ = 0;
+  std::size_t blocksThisCall_ = 0;
+};
+
+enum class Operator { Orange, Vodafone };
+
+// The operators' text dialogues: a prompt, the caller's answer and CR, and so on.
+class OperatorCentre final : public Centre {
+ public:
+  explicit OperatorCentre(Operator op) : op_(op) {}
+  std::string onConnect() override;
+  CentreReply onData(std::string_view bytes) override;
+
+ private:
+  enum class Step { Menu, Number, Text };
+  Operator op_;
+  Step step_ = Step::Menu;
+  std::string line_;
+  std::string number_;
+};
+
+// A centre that never says anything.
+class SilentCentre final : public Centre {
+ public:
+  std::string onConnect() override { return {}; }
+  CentreReply onData(std::string_view) override { return {}; }
+};
+
+}  // namespace centresim
