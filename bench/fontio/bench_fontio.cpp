@@ -1,0 +1,60 @@
+// Load and save of whole fonts by the font model, next to fontTools doing
+// the same work (the ten tables decompiled, every glyph expanded, saved).
+#include "Diagnostics.h"
+#include "AtomicFile.h"
+#include "Fonttable_font3.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"};
+
+double FontToolsSeconds(const std::string& path) {
+    static std::map<std::string, double> cache;
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second;
+    const std::string command = std::string("/usr/bin/python3 ") + FONTTOOLS_SCRIPT + " '" + path + "' 3";
+    double seconds = 0.0;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(p, "%lf", &seconds) != 1)
+            seconds = 0.0;
+        ::pclose(p);
+    }
+    return cache[path] = seconds;
+}
+
+void LoadAndSave(benchmark::State& state, const char* path) {
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!ReadWholeFile(path, file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const double fontTools = FontToolsSeconds(path);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        TFTfont font;
+        font.LoadFromMemory(ByteView(file));
+        std::vector<uint8_t> saved;
+        font.BuildFontFile(saved, &error);
+        benchmark::DoNotOptimize(saved.data());
+    }
+    const double ours =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    state.counters["fonttools_ms"] = fontTools * 1000.0;
+    state.counters["times_faster"] = ours > 0 ? fontTools / ours : 0.0;
+}
+
+BENCHMARK_CAPTURE(LoadAndSave, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAndSave, FreeSerif, kFonts[1])->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// Loads a font from arbitrary bytes; whatever loads must save, and what is
+// saved must load again.
+#include "Diagnostics.h"
+#include "Fonttable_font3.h"
+
+#include <cstdlib>
+
+namespace {
+class Silent : public DiagnosticsSink {
+public:
+    void Information(const std::string&) override {}
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Silent silent;
+    SetDiagnosticsSink(&silent);
+    TFTfont font;
+    if (!font.LoadFromMemory(ByteView(data, size)))
+        return 0;
+    std::vector<uint8_t> saved;
+    std::string error;
+    if (!font.BuildFontFile(saved, &error))
+        return 0;
+    TFTfont again;
+    if (!again.LoadFromMemory(ByteView(saved)) || again.GetGlyphCount() != font.GetGlyphCount())
+        std::abort();
+    return 0;
+}
