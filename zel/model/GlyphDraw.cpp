@@ -1,0 +1,120 @@
+// Drawing glyphs of the glyph list and of the font through the outline
+// rasteriser onto a polygon canvas.
+#include "DataTypes.h"
+#include "Fonttable_font3.h"
+#include "Fonttable_glyf3.h"
+#include "PixelCoord8.h"
+#include "PolygonCanvas.h"
+
+namespace {
+
+// Components visited for one glyph at most: far beyond any real composite,
+// and small enough that a font whose components branch out level after
+// level cannot keep a repaint busy.
+constexpr int kMaxComponentVisits = 4096;
+
+struct ComponentWalk {
+    const TFTglyf& list;
+    TPixelCoordinates& coordinates;
+    int visits = 0;
+    // Glyph numbers from the top glyph down to the current one.
+    uint16_t path[TFTglyf::kMaxComponentDepth + 1] = {};
+};
+
+void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const TPixelPlacement& placement, int depth) {
+    if (const TGlyphSimpleData* simple = walk.list.GetSimpleGlyph(glyph)) {
+        walk.coordinates.AddGlyphOutline(simple->points, simple->endPts, placement, simple->endPts.size());
+        return;
+    }
+    const TGlyphCompositeData* composite = walk.list.GetCompositeGlyph(glyph);
+    if (!composite || depth >= TFTglyf::kMaxComponentDepth)
+        return;
+    walk.path[depth] = glyph;
+    for (const TGlyphComponent& component : composite->components) {
+        if (++walk.visits > kMaxComponentVisits)
+            return;
+        const uint32_t child = uint32_t{component.glyphIndex} + 1;
+        if (child > static_cast<uint32_t>(walk.list.GetCount()))
+            continue;
+        bool cycle = false;
+        for (int i = 0; i <= depth; ++i)
+            cycle = cycle || walk.path[i] == child;
+        if (cycle)
+            continue;
+        // Each outline is placed by its own record inside the placements
+        // of all the composites above it.
+        AddPlacedGlyph(walk, static_cast<uint16_t>(child),
+                       CombinePlacements(placement, PlacementFromComponent(component)), depth + 1);
+    }
+}
+
+// Fills what coordinates built; false when there is nothing to fill.
+bool FillBuilt(TPixelCoordinates& coordinates, TPolygonCanvas& canvas) {
+    if (coordinates.BuildPolygons() == 0)
+        return false;
+    return canvas.FillPolygons(coordinates.Points(), coordinates.Counts());
+}
+
+void SetZoom(TPixelCoordinates& coordinates, const TPolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize) {
+    coordinates.ZoomX = pointSize * canvas.DpiX() / (unitsPerEm * 72.0);
+    coordinates.ZoomY = pointSize * canvas.DpiY() / (unitsPerEm * 72.0);
+}
+
+}  // namespace
+
+void TFTglyf::AddGlyphToCoordinates(uint16_t glyph, TPixelCoordinates& coordinates,
+                                    const TGlyphComponent& placement) const {
+    ComponentWalk walk{*this, coordinates};
+    AddPlacedGlyph(walk, glyph, PlacementFromComponent(placement), 0);
+}
+
+bool TFTglyf::DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
+                        int32_t offsetX, int32_t offsetY, const TRect& clipRect) const {
+    if (unitsPerEm == 0)
+        return false;
+    TPixelCoordinates coordinates;
+    coordinates.ClipRect = clipRect;
+    SetZoom(coordinates, canvas, unitsPerEm, pointSize);
+    coordinates.Height = static_cast<int32_t>(RoundHalfEven(2.0 * pointSize));
+    coordinates.OffsetX = offsetX;
+    coordinates.OffsetY = offsetY;
+    AddGlyphToCoordinates(glyph, coordinates, TGlyphComponent{});
+    canvas.SetBrushColor(kColorBlack);
+    return FillBuilt(coordinates, canvas);
+}
+
+bool TFTglyf::DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, uint16_t unitsPerEm,
+                                double pointSize, int32_t offsetX, int32_t offsetY) const {
+    if (unitsPerEm == 0)
+        return false;
+    TPixelCoordinates coordinates;
+    coordinates.ClipRect = TRect{-1, 12, bitmap.Width(), bitmap.Height()};
+    SetZoom(coordinates, bitmap, unitsPerEm, pointSize);
+    coordinates.Width = bitmap.Width();
+    coordinates.Height = bitmap.Height();
+    coordinates.OffsetX = offsetX;
+    coordinates.OffsetY = offsetY;
+    AddGlyphToCoordinates(glyph, coordinates, TGlyphComponent{});
+    bitmap.SetBrushColor(bitmap.PenColor());
+    return FillBuilt(coordinates, bitmap);
+}
+
+// Both report success unless the font lacks the tables a drawing needs or
+// its em size is 0; a
+// glyph with nothing to fill (an empty one, or one outside the clip
+// rectangle) is drawn successfully as nothing.
+bool TFTfont::DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, const TRect& clipRect, int32_t offsetX,
+                        int32_t offsetY, double pointSize) const {
+    if (!glyf || !head || head->unitsPerEm == 0)
+        return false;
+    glyf->DrawGlyph(glyph, canvas, head->unitsPerEm, pointSize, offsetX, offsetY, clipRect);
+    return true;
+}
+
+bool TFTfont::DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
+                                double pointSize) const {
+    if (!glyf || !head || head->unitsPerEm == 0)
+        return false;
+    glyf->DrawGlyphToBitmap(glyph, bitmap, head->unitsPerEm, pointSize, offsetX, offsetY);
+    return true;
+}

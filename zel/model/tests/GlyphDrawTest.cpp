@@ -1,0 +1,222 @@
+#include "Fonttable_font3.h"
+#include "Fonttable_glyf3.h"
+#include "PixelCoord8.h"
+#include "PolygonCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Remembers every fill instead of drawing it.
+class RecordingCanvas : public TPolygonCanvas {
+public:
+    struct Fill {
+        std::vector<TPoint> points;
+        std::vector<int32_t> counts;
+        uint32_t brush = 0;
+    };
+
+    bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) override {
+        fills.push_back(Fill{{points.begin(), points.end()}, {counts.begin(), counts.end()}, brush_});
+        return !counts.empty();
+    }
+    uint32_t PenColor() const override { return pen_; }
+    void SetPenColor(uint32_t color) override { pen_ = color; }
+    uint32_t BrushColor() const override { return brush_; }
+    void SetBrushColor(uint32_t color) override { brush_ = color; }
+    int32_t DpiX() const override { return dpiX; }
+    int32_t DpiY() const override { return dpiY; }
+    int32_t Width() const override { return width; }
+    int32_t Height() const override { return height; }
+
+    std::vector<Fill> fills;
+    int32_t dpiX = 72, dpiY = 72, width = 1000, height = 1000;
+
+private:
+    uint32_t pen_ = 0;
+    uint32_t brush_ = 0x123456;
+};
+
+std::string Show(const std::vector<TPoint>& points) {
+    std::string s;
+    for (const TPoint p : points)
+        s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+    return s;
+}
+
+// A glyph list built in memory: glyph 1 a triangle, then whatever a test adds.
+class GlyphListFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.InsertGlyph(1, kGlyphSimple);
+        TGlyphArrays& a = list.GetGlyphArrays(1);
+        a.points = {TGlyphPoint{1, 0, 0}, TGlyphPoint{1, 10, 0}, TGlyphPoint{1, 0, 10}};
+        a.endPts = {2};
+    }
+    uint16_t AddComposite(std::vector<TGlyphComponent> components) {
+        const auto n = static_cast<uint16_t>(list.GetCount() + 1);
+        list.InsertGlyph(n, kGlyphComposite);
+        *list.GetComponents(n) = std::move(components);
+        return n;
+    }
+    static TGlyphComponent Component(uint16_t glyphId, int16_t dx = 0, int16_t dy = 0) {
+        TGlyphComponent c;
+        c.glyphIndex = glyphId;
+        c.dx = dx;
+        c.dy = dy;
+        return c;
+    }
+    // Font units straight to pixels: zoom 1, baseline at y 0 (pixel y = -y).
+    std::vector<std::vector<TPoint>> Polygons(uint16_t glyph) {
+        TPixelCoordinates c;
+        c.ClipRect = TRect{-100000, -100000, 100000, 100000};
+        list.AddGlyphToCoordinates(glyph, c, TGlyphComponent{});
+        c.BuildPolygons();
+        std::vector<std::vector<TPoint>> out;
+        size_t first = 0;
+        for (const int32_t n : c.Counts()) {
+            out.emplace_back(c.Points().begin() + first, c.Points().begin() + first + n);
+            first += static_cast<size_t>(n);
+        }
+        return out;
+    }
+
+    TFTglyf list;
+};
+
+TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
+    const uint16_t moved = AddComposite({Component(0, 100, 50)});
+    ASSERT_EQ(Polygons(moved).size(), 1u);
+    EXPECT_EQ(Show(Polygons(moved)[0]), "(100,-50)(110,-50)(100,-60)");
+}
+
+TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
+    TGlyphComponent doubled = Component(0, 10, 0);
+    doubled.xScale = doubled.yScale = 2.0;
+    const uint16_t inner = AddComposite({doubled});
+    // The outer composite turns its component a quarter and moves it.
+    TGlyphComponent turned = Component(static_cast<uint16_t>(inner - 1), 1000, 0);
+    turned.twoByTwo = true;
+    turned.xScale = turned.yScale = 0.0;
+    turned.scale01 = 1.0;   // y' = x
+    turned.scale10 = -1.0;  // x' = -y
+    const uint16_t outer = AddComposite({turned});
+    const auto polygons = Polygons(outer);
+    ASSERT_EQ(polygons.size(), 1u);
+    // (x, y) -> inner (2x + 10, 2y) -> outer (1000 - 2y, 2x + 10).
+    EXPECT_EQ(Show(polygons[0]), "(1000,-10)(1000,-30)(980,-10)");
+}
+
+TEST_F(GlyphListFixture, BrokenComponentReferencesAreSkipped) {
+    // Glyph 2 names itself and a glyph ID past the end; glyphs 3 and 4 name
+    // each other. Each still draws the triangle it names once.
+    const uint16_t self = AddComposite({Component(1), Component(0, 5), Component(60000)});
+    const uint16_t a = AddComposite({Component(3), Component(0)});
+    const uint16_t b = AddComposite({Component(2), Component(0)});
+    EXPECT_EQ(Polygons(self).size(), 1u);
+    EXPECT_EQ(Polygons(a).size(), 2u);  // its own triangle and b's
+    EXPECT_EQ(Polygons(b).size(), 2u);
+}
+
+TEST_F(GlyphListFixture, ComponentTreesThatBranchOutAreCut) {
+    // Every level names the level below twice: 2^30 triangles if followed.
+    uint16_t below = 0;  // glyph ID of the triangle
+    for (int level = 0; level < 30; ++level)
+        below = static_cast<uint16_t>(AddComposite({Component(below), Component(below)}) - 1);
+    const auto polygons = Polygons(static_cast<uint16_t>(below + 1));
+    EXPECT_GT(polygons.size(), 0u);
+    EXPECT_LE(polygons.size(), 4096u);
+}
+
+TEST_F(GlyphListFixture, DrawGlyphScalesByPointSizeAndResolution) {
+    RecordingCanvas canvas;
+    canvas.dpiX = 144;  // 2 pixels per point horizontally
+    canvas.dpiY = 72;
+    // 20 points on a 10-unit em: 4 and 2 pixels per unit; Height 40 puts the
+    // baseline at 20 + offsetY.
+    EXPECT_TRUE(list.DrawGlyph(1, canvas, 10, 20.0, 5, 7, TRect{-1000, -1000, 1000, 1000}));
+    ASSERT_EQ(canvas.fills.size(), 1u);
+    EXPECT_EQ(Show(canvas.fills[0].points), "(5,27)(45,27)(5,7)");
+    EXPECT_EQ(canvas.fills[0].brush, kColorBlack);
+}
+
+TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
+    RecordingCanvas bitmap;
+    bitmap.width = 64;
+    bitmap.height = 77;
+    bitmap.SetPenColor(0x0000FF);
+    // 36 points at 72 dpi on a 10-unit em: 3.6 pixels per unit. The
+    // baseline lies at 77 div 2 + 24 = 62.
+    EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
+    ASSERT_EQ(bitmap.fills.size(), 1u);
+    EXPECT_EQ(bitmap.fills[0].brush, 0x0000FFu);
+    EXPECT_EQ(Show(bitmap.fills[0].points), "(11,62)(47,62)(11,26)");
+    TGlyphArrays& a = list.GetGlyphArrays(1);
+    a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
+    bitmap.fills.clear();
+    EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
+    for (const TPoint p : bitmap.fills.at(0).points)
+        EXPECT_GE(p.Y, 12);
+}
+
+TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
+    list.InsertGlyph(2, kGlyphEmpty);
+    RecordingCanvas canvas;
+    const TRect everywhere{-1000, -1000, 1000, 1000};
+    struct Case {
+        const char* what;
+        uint16_t glyph;
+        uint16_t unitsPerEm;
+        TRect clip;
+        bool bitmapToo;  // the bitmap's own clip rectangle is fixed
+    };
+    const Case cases[] = {
+        {"empty glyph", 2, 10, everywhere, true},
+        {"glyph number past the end", 9, 10, everywhere, true},
+        {"glyph number 0", 0, 10, everywhere, true},
+        {"em size 0", 1, 0, everywhere, true},
+        {"glyph outside the clip rectangle", 1, 10, TRect{500, 500, 600, 600}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(list.DrawGlyph(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0, c.clip)) << c.what;
+        if (c.bitmapToo)
+            EXPECT_FALSE(list.DrawGlyphToBitmap(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0)) << c.what;
+    }
+    EXPECT_TRUE(canvas.fills.empty());
+}
+
+TEST(FontDrawing, FontWithoutTablesDrawsNothing) {
+    TFTfont font;
+    RecordingCanvas canvas;
+    EXPECT_FALSE(font.DrawGlyph(1, canvas, TRect{0, 0, 100, 100}, 0, 0, 28.0));
+    EXPECT_FALSE(font.DrawGlyphToBitmap(1, canvas, 0, 0, 28.0));
+    EXPECT_TRUE(canvas.fills.empty());
+}
+
+TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is not installed";
+    TFTfont font;
+    ASSERT_TRUE(font.LoadFromFile(path));
+    RecordingCanvas cell;
+    cell.width = 64;
+    cell.height = 77;
+    cell.dpiX = cell.dpiY = 96;
+    int drawn = 0;
+    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
+        cell.fills.clear();
+        ASSERT_TRUE(font.DrawGlyphToBitmap(g, cell, 11, 24, 28.0));
+        drawn += cell.fills.empty() ? 0 : 1;
+        for (const auto& fill : cell.fills)
+            for (const TPoint p : fill.points)
+                ASSERT_TRUE(p.X >= -1 && p.X <= 64 && p.Y >= 12 && p.Y <= 77) << "glyph " << g;
+    }
+    EXPECT_GT(drawn, font.GetGlyphCount() * 9 / 10);
+}
+
+}  // namespace
