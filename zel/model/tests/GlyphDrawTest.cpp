@@ -183,8 +183,9 @@ TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(list.DrawGlyph(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0, c.clip)) << c.what;
-        if (c.bitmapToo)
+        if (c.bitmapToo) {
             EXPECT_FALSE(list.DrawGlyphToBitmap(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0)) << c.what;
+        }
     }
     EXPECT_TRUE(canvas.fills.empty());
 }
