@@ -123,7 +123,14 @@ OpenStatus PosixSerialDeviceFactory::open(const std::string& path, const DeviceC
   tio.c_cc[VTIME] = 0;
   ::cfsetispeed(&tio, SpeedConstant(config.speed));
   ::cfsetospeed(&tio, SpeedConstant(config.speed));
-  if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+  int rc = ::tcsetattr(fd, TCSANOW, &tio);
+  if (rc != 0 && errno == EINVAL) {
+    // Pseudo-terminals refuse character framing they cannot carry anyway.
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD);
+    tio.c_cflag |= CS8;
+    rc = ::tcsetattr(fd, TCSANOW, &tio);
+  }
+  if (rc != 0) {
     error = path + ": " + std::strerror(errno);
     ::flock(fd, LOCK_UN);
     ::close(fd);

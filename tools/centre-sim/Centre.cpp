@@ -30,6 +30,12 @@ std::string Disconnect() { return {ESC, EOT, CR}; }
 std::string GoAhead() { return std::string{ESC} + "[p" + CR; }
 }  // namespace
 
+std::string TapCentre::onConnect() {
+  if (!options_.idOnConnect) return {};
+  state_ = State::AwaitLogon;
+  return "ID=";
+}
+
 CentreReply TapCentre::onData(std::string_view bytes) {
   CentreReply reply;
   buffer_.append(bytes);

@@ -48,6 +48,7 @@ struct TapOptions {
   std::size_t maxPerCall = 0;     // 0: no limit
   std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
   int logonAttempts = 3;          // wrong passwords before the centre disconnects
+  bool idOnConnect = false;       // say "ID=" at once instead of waiting for a CR
 };
 
 // A TAP 1.8 centre: "ID=" for each CR, ESC PG1 logon, go-ahead ESC [p, one
@@ -56,7 +57,7 @@ struct TapOptions {
 class TapCentre final : public Centre {
  public:
   explicit TapCentre(TapOptions options) : options_(std::move(options)) {}
-  std::string onConnect() override { return {}; }
+  std::string onConnect() override;
   CentreReply onData(std::string_view bytes) override;
 
  private:

@@ -36,6 +36,7 @@ const char* kUsage =
     "  --password TEXT      TAP logon password (default: any is accepted)\n"
     "  --max-per-call N     TAP messages accepted per call before the centre disconnects\n"
     "  --reject ID          TAP pages for this pager id are refused (may repeat)\n"
+    "  --id-on-connect      the TAP centre says \"ID=\" as soon as the call connects\n"
     "  --banner TEXT        sent in the same write as the CONNECT result (escapes \\r \\n \\e \\xHH)\n"
     "  --connect-text TEXT  the connect result (default \"CONNECT 9600\")\n"
     "  --echo               echo commands (as after ATE1)\n"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     else if (a == "--password") tap.password = value();
     else if (a == "--max-per-call") tap.maxPerCall = static_cast<std::size_t>(number());
     else if (a == "--reject") tap.rejectIds.insert(value());
+    else if (a == "--id-on-connect") tap.idOnConnect = true;
     else if (a == "--banner") modem.banner = Unescape(value());
     else if (a == "--connect-text") modem.connectText = value();
     else if (a == "--echo") modem.echo = true;

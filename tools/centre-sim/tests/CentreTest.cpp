@@ -156,3 +156,15 @@ TEST(OperatorCentre, PromptsAvoidTheWordsThatEndACall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TapCentreGreeting, IdOnConnectWaitsForTheLogonStraightAway) {
+  TapOptions o;
+  o.idOnConnect = true;
+  TapCentre c(o);
+  EXPECT_EQ(c.onConnect(), "ID=");
+  EXPECT_EQ(c.onData(std::string(1, ESC) + "PG1\r").bytes.substr(0, 7), "110 1.8");
+}
+
+}  // namespace
