@@ -1,0 +1,46 @@
+#include "QtPolygonCanvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
+    : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
+
+QColor QtPolygonCanvas::ToQColor(uint32_t color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+uint32_t QtPolygonCanvas::FromQColor(const QColor& color) {
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
+bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) {
+    if (counts.empty() || image_.isNull())
+        return false;
+    // One path for all polygons, so that overlapping contours and holes are
+    // resolved by the winding rule across the whole glyph.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    size_t first = 0;
+    for (const int32_t count : counts) {
+        if (count < 0 || first + static_cast<size_t>(count) > points.size())
+            return false;
+        if (count > 0) {
+            const TPoint* p = points.data() + first;
+            path.moveTo(p[0].X, p[0].Y);
+            for (int32_t i = 1; i < count; ++i)
+                path.lineTo(p[i].X, p[i].Y);
+            path.closeSubpath();
+        }
+        first += static_cast<size_t>(count);
+    }
+    QPainter painter;
+    if (!painter.begin(&image_))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(path, ToQColor(brush_));
+    return painter.end();
+}

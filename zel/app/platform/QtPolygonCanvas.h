@@ -1,0 +1,37 @@
+// The model's polygon canvas over a QImage: every polygon of one fill in
+// one path, non-zero winding, antialiasing off.
+#pragma once
+
+#include "PolygonCanvas.h"
+
+#include <QColor>
+#include <QImage>
+
+class QtPolygonCanvas : public TPolygonCanvas {
+public:
+    // Draws into image, which must outlive the canvas. The resolution is
+    // the one the drawing code scales by (96 pixels per inch on screen).
+    explicit QtPolygonCanvas(QImage& image, int32_t dpiX = 96, int32_t dpiY = 96);
+
+    bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) override;
+
+    uint32_t PenColor() const override { return pen_; }
+    void SetPenColor(uint32_t color) override { pen_ = color; }
+    uint32_t BrushColor() const override { return brush_; }
+    void SetBrushColor(uint32_t color) override { brush_ = color; }
+    int32_t DpiX() const override { return dpiX_; }
+    int32_t DpiY() const override { return dpiY_; }
+    int32_t Width() const override { return image_.width(); }
+    int32_t Height() const override { return image_.height(); }
+
+    // 0x00BBGGRR to Qt and back.
+    static QColor ToQColor(uint32_t color);
+    static uint32_t FromQColor(const QColor& color);
+
+private:
+    QImage& image_;
+    int32_t dpiX_;
+    int32_t dpiY_;
+    uint32_t pen_ = 0x000000;
+    uint32_t brush_ = 0xFFFFFF;
+};

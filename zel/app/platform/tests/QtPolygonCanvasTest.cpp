@@ -1,0 +1,102 @@
+#include "QtPolygonCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+QImage White(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The image as rows of '#' (the brush colour) and '.' (untouched).
+std::vector<std::string> Rows(const QImage& image, QRgb brush) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x)
+            row += image.pixel(x, y) == brush ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(QtPolygonCanvas, FillsPixelsWhoseCentresAreInside) {
+    QImage image = White(6, 5);
+    QtPolygonCanvas canvas(image);
+    canvas.SetBrushColor(0x000000);
+    const std::vector<TPoint> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    const std::vector<int32_t> counts = {4};
+    ASSERT_TRUE(canvas.FillPolygons(square, counts));
+    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)),
+              (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+}
+
+TEST(QtPolygonCanvas, AllPolygonsOfOneFillShareTheNonZeroRule) {
+    // Outer square clockwise; an inner square the other way round is a hole,
+    // the same way round it is covered twice and stays filled.
+    const std::vector<TPoint> outer = {{0, 0}, {6, 0}, {6, 6}, {0, 6}};
+    struct Case {
+        const char* what;
+        std::vector<TPoint> inner;
+        char centre;
+    };
+    const Case cases[] = {
+        {"opposite direction makes a hole", {{2, 2}, {2, 4}, {4, 4}, {4, 2}}, '.'},
+        {"same direction stays filled", {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, '#'},
+    };
+    for (const Case& c : cases) {
+        QImage image = White(6, 6);
+        QtPolygonCanvas canvas(image);
+        canvas.SetBrushColor(0x000000);
+        std::vector<TPoint> points = outer;
+        points.insert(points.end(), c.inner.begin(), c.inner.end());
+        ASSERT_TRUE(canvas.FillPolygons(points, std::vector<int32_t>{4, 4})) << c.what;
+        const auto rows = Rows(image, qRgb(0, 0, 0));
+        EXPECT_EQ(rows[2][2], c.centre) << c.what;
+        EXPECT_EQ(rows[3][3], c.centre) << c.what;
+        EXPECT_EQ(rows[0][0], '#') << c.what;
+    }
+}
+
+TEST(QtPolygonCanvas, DrawsWithoutAntialiasingInTheBrushColour) {
+    QImage image = White(40, 40);
+    QtPolygonCanvas canvas(image);
+    canvas.SetBrushColor(0x0000FF);  // red in 0x00BBGGRR
+    const std::vector<TPoint> slanted = {{3, 1}, {37, 9}, {20, 38}};
+    ASSERT_TRUE(canvas.FillPolygons(slanted, std::vector<int32_t>{3}));
+    std::set<QRgb> colours;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
+}
+
+TEST(QtPolygonCanvas, ColourConversion) {
+    EXPECT_EQ(QtPolygonCanvas::ToQColor(0x336699), QColor(0x99, 0x66, 0x33));
+    EXPECT_EQ(QtPolygonCanvas::FromQColor(QColor(0x99, 0x66, 0x33)), 0x336699u);
+}
+
+TEST(QtPolygonCanvas, RefusesWhatItCannotFill) {
+    QImage image = White(4, 4);
+    QtPolygonCanvas canvas(image, 120, 72);
+    EXPECT_EQ(canvas.DpiX(), 120);
+    EXPECT_EQ(canvas.DpiY(), 72);
+    EXPECT_EQ(canvas.Width(), 4);
+    const std::vector<TPoint> two = {{0, 0}, {3, 3}};
+    EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{}));
+    EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{3}));   // more than given
+    EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{-1}));
+    QImage none;
+    QtPolygonCanvas nothing(none);
+    EXPECT_FALSE(nothing.FillPolygons(two, std::vector<int32_t>{2}));
+}
+
+}  // namespace
