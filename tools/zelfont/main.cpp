@@ -19,6 +19,8 @@ const Command kCommands[] = {
     {"roundtrip", "roundtrip IN OUT      load IN and save it as OUT", RoundTripCommand},
     {"info", "info IN               list the tables loaded, the glyph count and what was dropped or repaired",
      InfoCommand},
+    {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
+     GridCommand},
 };
 
 int Usage() {
