@@ -80,6 +80,105 @@ public:
     // The undo component of the glyph-list operations.
     TqbcUndoRedoRepeat undo;
 
+    // =====================================================================
+    // Glyph-list operations and the glyph-selection clipboard
+    // (defined in FontGlyphOperations.cpp)
+    //
+    // Each command opens and closes exactly one named step of `undo`. Glyph
+    // numbers are 1-based. Inserting and deleting keep every glyph-indexed
+    // table in step: the glyph list, 'maxp' numGlyphs, the 'hmtx' metrics,
+    // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
+    // component references of composite glyphs. A command that cannot be
+    // done (a glyph used by a composite, too many glyphs, a bad paste block)
+    // shows why through ShowInformation, changes nothing and opens no step.
+    // =====================================================================
+
+    // Where InsertGlyphs puts the new glyphs (the Insert dialog's places).
+    static constexpr int32_t InsertAtTop = 1;
+    static constexpr int32_t InsertAfterLast = 2;
+    static constexpr int32_t InsertBeforeSelected = 3;  // also any other value
+    static constexpr int32_t InsertAfterSelected = 4;
+    // Tag of a "ZEL Glyph Selection" block.
+    static constexpr uint32_t GlyphSelectionTag = 100;
+
+    // "Clear Glyphs": empties every selected simple glyph. False when nothing
+    // is selected or the command was refused.
+    bool ClearSelectedGlyphs();
+    // "Delete Glyphs": removes every selected simple glyph. False when nothing
+    // is selected or the command was refused.
+    bool DeleteSelectedGlyphs();
+    // "Insert Glyphs": Count empty glyphs at each place Where names. False
+    // only when refused (Count below 1, or the font would pass 65535 glyphs).
+    bool InsertGlyphs(int32_t Where, int32_t Count);
+
+    // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
+    // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
+    // descriptor (glyph number low, kind high) and, for a simple glyph, its
+    // 44-byte header, 20-byte points, contour ends and instructions. The
+    // application puts the bytes on its clipboard.
+    std::vector<uint8_t> CopyGlyphsToBuffer() const;
+    // "Paste Glyphs": pastes a block from outside (the clipboard). The i-th
+    // glyph goes to the i-th selected glyph when N equals the selection's
+    // size, else to the glyph number stored with it; points are scaled by
+    // this font's unitsPerEm over the block's. The whole block is checked
+    // before anything changes. Returns the bytes used, 0 when nothing was
+    // pasted (a foreign tag is ignored silently, a damaged block is reported).
+    size_t PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
+
+    // Thrown by an undo, redo or repeat of these steps when the font has
+    // been changed outside them so that they cannot be played back safely
+    // (for example a glyph to remove is now used by a composite). The undo
+    // component rolls the playback back before the exception reaches the
+    // caller, which shows what() to the user.
+    class TGlyphOperationRefused : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Glyph numbers moved. Called after every insertion and removal of
+    // glyphs, by a command or by an undo, redo or repeat, before the step is
+    // closed. An open glyph editor on glyph n follows it: after an insertion
+    // with n >= First it moves to n + Count; after a removal it closes when
+    // First <= n < First + Count and moves to n - Count when n >= First +
+    // Count. The handler must not change the font.
+    struct TGlyphNumbersMoved {
+        bool Inserted = false;  // true: Count glyphs now start at First; false: removed from First
+        uint16_t First = 0;
+        uint16_t Count = 0;
+    };
+    std::function<void(const TGlyphNumbersMoved&)> OnGlyphNumbersMoved;
+
+    // Undo callbacks of these steps (the object is the font; the blocks are
+    // described in FontGlyphOperations.cpp). Public so that tests and the
+    // application can see what a step holds; they are not commands.
+    void RestoreGlyphHeader(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreGlyphPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreGlyphEndPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreGlyphInstructions(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreGlyphTableEntries(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreCompositeGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void MakeSimpleGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void ClearGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void DeleteGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void InsertGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void DeselectAllGlyphs(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RegisterDeselectAll(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void RegisterRestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void InsertGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+    void DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3);
+
+private:
+    using TGlyphCallback = void (TFTfont::*)(TUndoBlock, TUndoBlock, TUndoBlock);
+    void RecordUndo(TGlyphCallback Callback, TUndoBlock Data1 = {}, TUndoBlock Data2 = {}, TUndoBlock Data3 = {});
+    bool GlyphListReady() const;
+    bool UndoBusy() const;
+    uint16_t CompositeUsing(uint16_t glyph) const;
+    void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
+    void RemoveGlyphs(uint16_t position, uint16_t count);
+    void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
+    // =====================================================================
+
 private:
     void FreeTables();
     bool LoadTables(ByteView image, uint16_t numTables, TableNotes& notes);

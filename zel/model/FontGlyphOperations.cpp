@@ -1,0 +1,782 @@
+// Undoable glyph-list operations of the font and the "ZEL Glyph Selection"
+// block.
+//
+// Every change is recorded as undo entries whose callbacks are members of
+// the font; a callback, when played back, records its own inverse exactly as
+// the operation did the first time. The data blocks of the entries:
+//
+//   glyph number, count          one uint16_t
+//   kind                         one int16_t
+//   block size (glyphs per place) one int32_t
+//   glyph-number list            uint16_t values
+//   glyph header                 the 44-byte header record
+//   point array                  20-byte point records
+//   contour ends                 uint16_t values
+//   instructions                 bytes
+//   table entries of one glyph   see EncodeTableEntries
+//   'cmap' pairs of one glyph    TCmapRecord values
+//   composite: components        TGlyphComponent values
+//   composite: box, instructions four doubles, then the instruction bytes
+#include "Fonttable_font3.h"
+
+#include "Diagnostics.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr size_t kMaxGlyphs = 0xFFFF;
+constexpr uint16_t kMinUnitsPerEm = 16;
+constexpr uint16_t kMaxUnitsPerEm = 16384;
+
+// One 'cmap' pair taken out with a deleted glyph, and its subtable.
+struct TCmapRecord {
+    uint16_t table;
+    uint16_t code;
+    uint16_t glyph;
+};
+static_assert(sizeof(TCmapRecord) == 6);
+
+uint16_t GlyphNumberOf(TUndoBlock block) { return UndoBlockAs<uint16_t>(block); }
+
+// Little-endian helpers for the selection block and the table-entry block.
+void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t GetLE(const uint8_t* p, int bytes) {
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// A bounded little-endian reader of a block from outside. Every read checks
+// the remaining length; a failed read sets the error and reads zeros.
+class TBlockReader {
+public:
+    TBlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Has(size_t bytes) const { return bytes <= size_ - offset_; }
+    size_t Offset() const { return offset_; }
+    size_t Remaining() const { return size_ - offset_; }
+    const uint8_t* Here() const { return data_ + offset_; }
+    void Skip(size_t bytes) { offset_ += bytes; }
+
+    uint64_t LE(int bytes) {
+        const uint64_t value = GetLE(data_ + offset_, bytes);
+        offset_ += size_t(bytes);
+        return value;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t offset_ = 0;
+};
+
+// 'hmtx' metric and 'post' name of one glyph, as one undo block:
+// flags (bit 0 metric, bit 1 name), advance width, left side bearing,
+// name index, then the name's own bytes.
+std::vector<uint8_t> EncodeTableEntries(const THorMetric* metric, const TPostGlyphEntry* name) {
+    std::vector<uint8_t> out;
+    PutLE(out, (metric ? 1u : 0u) | (name ? 2u : 0u), 1);
+    PutLE(out, metric ? metric->advanceWidth : 0, 2);
+    PutLE(out, metric ? static_cast<uint16_t>(metric->leftSideBearing) : 0, 2);
+    PutLE(out, name ? name->index : 0, 2);
+    if (name)
+        out.insert(out.end(), name->name.begin(), name->name.end());
+    return out;
+}
+
+// The composite's box and instructions as one undo block.
+std::vector<uint8_t> EncodeCompositeRest(const TGlyphCompositeData& composite) {
+    std::vector<uint8_t> out;
+    for (double v : {composite.xMin, composite.yMin, composite.xMax, composite.yMax})
+        PutLE(out, std::bit_cast<uint64_t>(v), 8);
+    out.insert(out.end(), composite.instructions.begin(), composite.instructions.end());
+    return out;
+}
+
+std::vector<uint8_t> EncodePoints(const std::vector<TGlyphPoint>& points) {
+    std::vector<uint8_t> out;
+    out.reserve(points.size() * kGlyphPointRecordSize);
+    for (const TGlyphPoint& p : points)
+        AppendGlyphPointRecord(out, p);
+    return out;
+}
+
+std::vector<uint8_t> EncodeHeader(const TGlyphHeader& header) {
+    std::vector<uint8_t> out;
+    AppendGlyphHeaderRecord(out, header);
+    return out;
+}
+
+TUndoBlock BlockOf(const std::vector<uint8_t>& bytes) { return UndoBlockOf(bytes); }
+
+std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
+
+// Smallest and largest coordinate of the points (zeros without points).
+void BoxOf(const std::vector<TGlyphPoint>& points, TGlyphSimpleData& glyph) {
+    glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
+    if (points.empty())
+        return;
+    glyph.xMin = glyph.xMax = points.front().x;
+    glyph.yMin = glyph.yMax = points.front().y;
+    for (const TGlyphPoint& p : points) {
+        glyph.xMin = std::min(glyph.xMin, p.x);
+        glyph.xMax = std::max(glyph.xMax, p.x);
+        glyph.yMin = std::min(glyph.yMin, p.y);
+        glyph.yMax = std::max(glyph.yMax, p.y);
+    }
+}
+
+// One glyph of a checked selection block.
+struct TPastedGlyph {
+    uint16_t number = 0;
+    int16_t kind = kGlyphEmpty;
+    TGlyphSimpleData simple;
+};
+
+// Reads and checks a whole selection block; scale is applied to the points
+// of simple glyphs (and their box recomputed) when it is not exactly 1.
+// False with *why set to a short phrase when anything is wrong.
+bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnitsPerEm,
+                        std::vector<TPastedGlyph>& glyphs, size_t& consumed, std::string& why) {
+    TBlockReader r(block, length);
+    if (!r.Has(12)) {
+        why = "the block is shorter than its header";
+        return false;
+    }
+    r.LE(4);  // tag, checked by the caller
+    const uint32_t sourceUnitsPerEm = static_cast<uint32_t>(r.LE(4));
+    const uint32_t count = static_cast<uint32_t>(r.LE(4));
+    if (sourceUnitsPerEm < kMinUnitsPerEm || sourceUnitsPerEm > kMaxUnitsPerEm) {
+        why = "its units per em (" + std::to_string(sourceUnitsPerEm) + ") lie outside 16 to 16384";
+        return false;
+    }
+    // Every glyph takes at least its 4-byte descriptor.
+    if (count > r.Remaining() / 4) {
+        why = "it announces " + std::to_string(count) + " glyphs but is too short for them";
+        return false;
+    }
+    const double scale = double(targetUnitsPerEm) / double(sourceUnitsPerEm);
+
+    glyphs.clear();
+    glyphs.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string which = "glyph " + std::to_string(i + 1) + " of the block";
+        if (!r.Has(4)) {
+            why = which + " is cut short";
+            return false;
+        }
+        const uint32_t descriptor = static_cast<uint32_t>(r.LE(4));
+        TPastedGlyph g;
+        g.number = static_cast<uint16_t>(descriptor & 0xFFFF);
+        const uint16_t kind = static_cast<uint16_t>(descriptor >> 16);
+        if (kind == 0xFFFF) {
+            g.kind = kGlyphComposite;
+        } else if (kind == 0xFFFE) {
+            g.kind = kGlyphEmpty;
+        } else if (kind == 0) {
+            g.kind = kGlyphSimple;
+        } else {
+            why = which + " has the unknown kind " + std::to_string(kind);
+            return false;
+        }
+        if (g.kind == kGlyphSimple) {
+            if (!r.Has(kGlyphHeaderRecordSize)) {
+                why = which + " is cut short";
+                return false;
+            }
+            const TGlyphHeader header =
+                ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
+            r.Skip(kGlyphHeaderRecordSize);
+            if (header.numberOfContours < 0 || header.numPoints < 0 || header.numPoints > 0xFFFF ||
+                (header.numberOfContours == 0) != (header.numPoints == 0) ||
+                header.numberOfContours > header.numPoints) {
+                why = which + " has impossible point or contour counts";
+                return false;
+            }
+            const size_t points = size_t(header.numPoints);
+            const size_t contours = size_t(header.numberOfContours);
+            if (!r.Has(points * kGlyphPointRecordSize + 2 * contours + header.instructionLength)) {
+                why = which + " is cut short";
+                return false;
+            }
+            g.simple.points.reserve(points);
+            for (size_t p = 0; p < points; ++p) {
+                TGlyphPoint point = ReadGlyphPointRecord(ByteView(r.Here(), kGlyphPointRecordSize));
+                r.Skip(kGlyphPointRecordSize);
+                if (point.onCurve > 1) {
+                    why = which + " has a point that is neither on nor off the curve";
+                    return false;
+                }
+                if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+                    why = which + " has a coordinate that is not a number";
+                    return false;
+                }
+                if (scale != 1.0) {
+                    point.x *= scale;
+                    point.y *= scale;
+                }
+                g.simple.points.push_back(point);
+            }
+            g.simple.endPts.reserve(contours);
+            for (size_t c = 0; c < contours; ++c)
+                g.simple.endPts.push_back(static_cast<uint16_t>(r.LE(2)));
+            g.simple.instructions.assign(r.Here(), r.Here() + header.instructionLength);
+            r.Skip(header.instructionLength);
+            if (scale != 1.0) {
+                BoxOf(g.simple.points, g.simple);
+            } else {
+                g.simple.xMin = header.xMin;
+                g.simple.yMin = header.yMin;
+                g.simple.xMax = header.xMax;
+                g.simple.yMax = header.yMax;
+            }
+            // The glyph must be one the 'glyf' writer can write: ascending
+            // contour ends that match the points, coordinates, distances and
+            // box within 16 bits.
+            std::vector<uint8_t> scratch;
+            std::string reason;
+            if (BuildSimpleGlyph(g.simple, scratch, &reason) == 0) {
+                why = which + " cannot be stored: " + reason;
+                return false;
+            }
+        }
+        glyphs.push_back(std::move(g));
+    }
+    consumed = r.Offset();
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+void TFTfont::RecordUndo(TGlyphCallback Callback, TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+    undo.AddUndo(
+        [Callback](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
+            (static_cast<TFTfont*>(object)->*Callback)(d1, d2, d3);
+        },
+        this, Data1, Data2, Data3);
+}
+
+bool TFTfont::GlyphListReady() const { return glyf && maxp; }
+
+bool TFTfont::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+
+uint16_t TFTfont::CompositeUsing(uint16_t glyph) const {
+    if (!glyf || glyph == 0)
+        return 0;
+    for (int32_t n = 1; n <= glyf->GetCount(); ++n)
+        if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(n)))
+            for (const TGlyphComponent& c : *components)
+                if (c.glyphIndex == glyph - 1u)
+                    return static_cast<uint16_t>(n);
+    return 0;
+}
+
+void TFTfont::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
+    if (OnGlyphNumbersMoved && count > 0)
+        OnGlyphNumbersMoved(TGlyphNumbersMoved{inserted, first, count});
+}
+
+// count glyphs of that kind at position; every glyph-indexed table follows.
+void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
+    for (uint16_t i = 0; i < count; ++i)
+        glyf->InsertGlyph(position, kind);
+    if (hmtx)
+        hmtx->InsertEntries(position, count);
+    if (post)
+        post->InsertGlyphEntries(position, count);
+    const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
+    if (cmap)
+        cmap->ShiftGlyphIds(firstMoved, count);
+    glyf->ShiftComponentIndices(firstMoved, count);
+    maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
+    NotifyGlyphNumbersMoved(true, position, count);
+}
+
+// Removes count glyphs from position; character mappings to them are
+// dropped and every higher glyph ID moves down.
+void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
+    const uint16_t firstId = static_cast<uint16_t>(position - 1);
+    if (cmap)
+        for (uint32_t id = firstId; id < uint32_t(firstId) + count; ++id)
+            cmap->RemoveGlyphId(static_cast<uint16_t>(id));
+    for (uint16_t i = 0; i < count; ++i) {
+        glyf->DeleteGlyph(position);
+        if (hmtx)
+            hmtx->DeleteEntry(position);
+        if (post)
+            post->DeleteGlyphEntry(position);
+    }
+    const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
+    if (cmap)
+        cmap->ShiftGlyphIds(firstMoved, -int(count));
+    glyf->ShiftComponentIndices(firstMoved, -int32_t(count));
+    maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
+    NotifyGlyphNumbersMoved(false, position, count);
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks restoring parts of one glyph; they record nothing.
+
+// Data1: glyph number; Data2: header record. Sets the glyph's box.
+void TFTfont::RestoreGlyphHeader(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    const TGlyphHeader header = ReadGlyphHeaderRecord(ByteView(Data2.data(), Data2.size()));
+    glyf->SetGlyphHeader(GlyphNumberOf(Data1), header);
+}
+
+// Data1: glyph number; Data2: point records.
+void TFTfont::RestoreGlyphPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    if (Data2.size() % kGlyphPointRecordSize != 0)
+        throw std::length_error("Undo data block has the wrong size");
+    TGlyphArrays& arrays = glyf->GetGlyphArrays(GlyphNumberOf(Data1));
+    std::vector<TGlyphPoint> points;
+    points.reserve(Data2.size() / kGlyphPointRecordSize);
+    const ByteView data(Data2.data(), Data2.size());
+    for (size_t offset = 0; offset < Data2.size(); offset += kGlyphPointRecordSize)
+        points.push_back(ReadGlyphPointRecord(data, offset));
+    arrays.points = std::move(points);
+}
+
+// Data1: glyph number; Data2: contour ends.
+void TFTfont::RestoreGlyphEndPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    glyf->GetGlyphArrays(GlyphNumberOf(Data1)).endPts = UndoBlockAsVector<uint16_t>(Data2);
+}
+
+// Data1: glyph number; Data2: instruction bytes.
+void TFTfont::RestoreGlyphInstructions(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    glyf->GetGlyphArrays(GlyphNumberOf(Data1)).instructions.assign(Data2.begin(), Data2.end());
+}
+
+// Data1: glyph number; Data2: its 'hmtx' metric and 'post' name; Data3: the
+// 'cmap' pairs that mapped to it. Runs after the glyph was inserted again.
+void TFTfont::RestoreGlyphTableEntries(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    if (Data2.size() < 7)
+        throw std::length_error("Undo data block has the wrong size");
+    const uint8_t* p = Data2.data();
+    const unsigned flags = p[0];
+    if ((flags & 1) && hmtx && glyph >= 1 && glyph <= hmtx->Count()) {
+        THorMetric& metric = hmtx->metrics[glyph - 1u];
+        metric.advanceWidth = static_cast<uint16_t>(GetLE(p + 1, 2));
+        metric.leftSideBearing = static_cast<int16_t>(GetLE(p + 3, 2));
+    }
+    if ((flags & 2) && post && glyph >= 1 && glyph <= post->entries.size()) {
+        TPostGlyphEntry& entry = post->entries[glyph - 1u];
+        entry.index = static_cast<uint16_t>(GetLE(p + 5, 2));
+        entry.name.assign(p + 7, p + Data2.size());
+    }
+    if (cmap && !Data3.empty()) {
+        std::vector<TCmapRemovedMapping> removed;
+        for (const TCmapRecord& r : UndoBlockAsVector<TCmapRecord>(Data3))
+            removed.push_back({r.table, {r.code, r.glyph}});
+        cmap->RestoreMappings(removed);
+    }
+}
+
+// Data1: glyph number; Data2: components; Data3: box and instructions.
+// Makes the glyph that composite (selected) and records ClearGlyph.
+void TFTfont::RestoreCompositeGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    if (Data3.size() < 32)
+        throw std::length_error("Undo data block has the wrong size");
+    std::vector<TGlyphComponent> components = UndoBlockAsVector<TGlyphComponent>(Data2);
+    glyf->SetGlyphKind(glyph, kGlyphComposite);
+    // The list hands out its composite data read-only; this font owns the list.
+    auto* composite = const_cast<TGlyphCompositeData*>(glyf->GetCompositeGlyph(glyph));
+    if (!composite)
+        throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    RecordUndo(&TFTfont::ClearGlyph, Data1);
+    composite->components = std::move(components);
+    const uint8_t* p = Data3.data();
+    composite->xMin = std::bit_cast<double>(GetLE(p, 8));
+    composite->yMin = std::bit_cast<double>(GetLE(p + 8, 8));
+    composite->xMax = std::bit_cast<double>(GetLE(p + 16, 8));
+    composite->yMax = std::bit_cast<double>(GetLE(p + 24, 8));
+    composite->instructions.assign(p + 32, p + Data3.size());
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks that change a glyph and record their inverse
+
+// Data1: glyph number. The empty glyph becomes simple with empty data,
+// selected; records ClearGlyph.
+void TFTfont::MakeSimpleGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    if (glyph < 1 || glyph > glyf->GetCount())
+        throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    RecordUndo(&TFTfont::ClearGlyph, Data1);
+    glyf->MakeSimpleGlyph(glyph);
+}
+
+// Data1: glyph number. Empties the glyph (kind empty, not selected) and
+// records how to bring back what it held: for a simple glyph its points,
+// contour ends, instructions and header, then MakeSimpleGlyph; for a
+// composite RestoreCompositeGlyph.
+void TFTfont::ClearGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    if (const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(glyph)) {
+        TGlyphHeader header;
+        glyf->GetGlyphHeader(glyph, header);
+        if (simple->numPoints() > 0) {
+            RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple->points)));
+            RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple->endPts));
+        }
+        if (simple->instructionLength() > 0)
+            RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple->instructions));
+        RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+        RecordUndo(&TFTfont::MakeSimpleGlyph, Data1);
+    } else if (const TGlyphCompositeData* composite = glyf->GetCompositeGlyph(glyph)) {
+        RecordUndo(&TFTfont::RestoreCompositeGlyph, Data1, UndoBlockOf(composite->components),
+                   BlockOf(EncodeCompositeRest(*composite)));
+    }
+    glyf->ClearGlyph(glyph);
+}
+
+// Data1: glyph number. Removes the simple glyph with its metric, name and
+// character mappings; records how to restore them, then InsertGlyph. Refused
+// while a composite uses the glyph.
+void TFTfont::DeleteGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(glyph);
+    if (!simple)
+        throw TGlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
+    if (const uint16_t user = CompositeUsing(glyph))
+        throw TGlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
+                                     " and cannot be deleted.");
+
+    TGlyphHeader header;
+    glyf->GetGlyphHeader(glyph, header);
+    if (simple->numPoints() > 0) {
+        RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple->points)));
+        RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple->endPts));
+    }
+    if (simple->instructionLength() > 0)
+        RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple->instructions));
+    RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+
+    const THorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
+    const TPostGlyphEntry* name =
+        (post && post->version == TFTpost::Version2 && glyph <= post->entries.size()) ? &post->entries[glyph - 1u]
+                                                                                      : nullptr;
+    std::vector<TCmapRecord> mappings;
+    if (cmap)
+        for (const TCmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
+            mappings.push_back({m.table, m.mapping.code, m.mapping.glyph});
+    RecordUndo(&TFTfont::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
+               UndoBlockOf(mappings));
+    const int16_t kind = kGlyphSimple;
+    RecordUndo(&TFTfont::InsertGlyph, Data1, UndoBlockOf(kind));
+    RemoveGlyphs(glyph, 1);
+}
+
+// Data1: glyph number; Data2: kind. Inserts a selected entry of that kind
+// there; every table follows. Records DeleteGlyph for a simple glyph.
+void TFTfont::InsertGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    const uint16_t glyph = GlyphNumberOf(Data1);
+    const int16_t kind = UndoBlockAs<int16_t>(Data2);
+    if (glyph < 1 || glyph > glyf->GetCount() + 1)
+        throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
+    if (size_t(glyf->GetCount()) >= kMaxGlyphs)
+        throw TGlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
+    if (kind == kGlyphSimple)
+        RecordUndo(&TFTfont::DeleteGlyph, Data1);
+    InsertEmptyGlyphs(glyph, 1, kind);
+}
+
+// ---------------------------------------------------------------------------
+// Selection callbacks
+
+void TFTfont::DeselectAllGlyphs(TUndoBlock, TUndoBlock, TUndoBlock) {
+    glyf->SetSelection({});
+    RecordUndo(&TFTfont::RegisterDeselectAll);
+}
+
+void TFTfont::RegisterDeselectAll(TUndoBlock, TUndoBlock, TUndoBlock) { RecordUndo(&TFTfont::DeselectAllGlyphs); }
+
+// Data1: count; Data2: glyph numbers. Selects exactly those glyphs (numbers
+// beyond the glyph count are ignored).
+void TFTfont::RestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    const uint16_t count = UndoBlockAs<uint16_t>(Data1);
+    std::vector<uint16_t> glyphs = UndoBlockAsVector<uint16_t>(Data2);
+    if (glyphs.size() > count)
+        glyphs.resize(count);
+    glyf->SetSelection(glyphs);
+    RecordUndo(&TFTfont::RegisterRestoreSelection, Data1, Data2);
+}
+
+void TFTfont::RegisterRestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+    RecordUndo(&TFTfont::RestoreSelection, Data1, Data2);
+}
+
+// ---------------------------------------------------------------------------
+// Blocks of empty glyphs
+
+// Data1: count n; Data2: n positions, ascending, each as before any block
+// is inserted; Data3: block size b. Inserts b empty, selected glyphs at each
+// position; records itself for Repeat and DeleteGlyphBlocks for Undo.
+void TFTfont::InsertGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+    const uint16_t n = UndoBlockAs<uint16_t>(Data1);
+    const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
+    const int32_t b = UndoBlockAs<int32_t>(Data3);
+    if (positions.size() != n || b < 1 || b > int32_t(kMaxGlyphs))
+        throw std::length_error("Undo data block has the wrong size");
+    const size_t count = size_t(glyf->GetCount());
+    if (count + size_t(n) * size_t(b) > kMaxGlyphs)
+        throw TGlyphOperationRefused("Inserting " + std::to_string(size_t(n) * size_t(b)) +
+                                     " glyphs would give the font more than 65535 glyphs.");
+    for (size_t k = 0; k < positions.size(); ++k)
+        if (positions[k] < 1 || positions[k] > count + 1 || (k > 0 && positions[k] < positions[k - 1]))
+            throw TGlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
+                                         " of this font.");
+
+    DeselectAllGlyphs({}, {}, {});
+    undo.AddRepeat(
+        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
+            static_cast<TFTfont*>(object)->InsertGlyphBlocks(d1, d2, d3);
+        },
+        this, Data1, Data2, Data3);
+    std::vector<uint16_t> shifted;
+    shifted.reserve(n);
+    for (size_t k = 0; k < positions.size(); ++k) {
+        const auto at = static_cast<uint16_t>(positions[k] + k * size_t(b));
+        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty);
+        shifted.push_back(at);
+    }
+    RecordUndo(&TFTfont::DeleteGlyphBlocks, Data1, UndoBlockOf(shifted), Data3);
+}
+
+// Data1: count n; Data2: n positions of inserted blocks, as they are now;
+// Data3: block size b. Removes the blocks, records InsertGlyphBlocks with
+// the positions as before the insert, and selects the glyphs now there.
+// Refused while a composite uses one of the glyphs.
+void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+    const uint16_t n = UndoBlockAs<uint16_t>(Data1);
+    const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
+    const int32_t b = UndoBlockAs<int32_t>(Data3);
+    if (positions.size() != n || b < 1 || b > int32_t(kMaxGlyphs))
+        throw std::length_error("Undo data block has the wrong size");
+    const size_t count = size_t(glyf->GetCount());
+    std::vector<bool> removed(count + 1, false);
+    for (uint16_t at : positions) {
+        if (at < 1 || size_t(at) + size_t(b) - 1 > count)
+            throw TGlyphOperationRefused("The glyphs from glyph " + std::to_string(at) + " on are no longer in the font.");
+        std::fill(removed.begin() + at, removed.begin() + at + b, true);
+    }
+    for (int32_t g = 1; g <= glyf->GetCount(); ++g)
+        if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(g)))
+            for (const TGlyphComponent& c : *components)
+                if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
+                    throw TGlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
+                                                 " is used in composite glyph " + std::to_string(g) +
+                                                 " and cannot be deleted.");
+
+    std::vector<uint16_t> restored(positions.size());
+    for (size_t k = positions.size(); k-- > 0;) {
+        RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
+        restored[k] = static_cast<uint16_t>(positions[k] - k * size_t(b));
+    }
+    RecordUndo(&TFTfont::InsertGlyphBlocks, Data1, UndoBlockOf(restored), Data3);
+    RestoreSelection(Data1, UndoBlockOf(restored), {});
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool TFTfont::ClearSelectedGlyphs() {
+    if (!GlyphListReady() || UndoBusy())
+        return false;
+    const std::vector<uint16_t> selection = glyf->GetSelection();
+    if (selection.empty())
+        return false;
+    for (uint16_t g : selection)
+        if (glyf->GetGlyphKind(g) == kGlyphSimple)
+            if (const uint16_t user = CompositeUsing(g)) {
+                ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
+                                " and cannot be cleared.");
+                return false;
+            }
+
+    auto step = undo.Update("Clear Glyphs");
+    const auto count = static_cast<uint16_t>(selection.size());
+    undo.AddUndoToPreviousStep(
+        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
+            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
+        },
+        this, UndoBlockOf(count), UndoBlockOf(selection));
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it)
+        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
+            ClearGlyph(UndoBlockOf(*it), {}, {});
+    RegisterDeselectAll({}, {}, {});
+    return true;
+}
+
+bool TFTfont::DeleteSelectedGlyphs() {
+    if (!GlyphListReady() || UndoBusy())
+        return false;
+    const std::vector<uint16_t> selection = glyf->GetSelection();
+    if (selection.empty())
+        return false;
+    size_t simpleCount = 0;
+    for (uint16_t g : selection) {
+        if (glyf->GetGlyphKind(g) != kGlyphSimple)
+            continue;
+        ++simpleCount;
+        if (const uint16_t user = CompositeUsing(g)) {
+            ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
+                            " and cannot be deleted.");
+            return false;
+        }
+    }
+    if (simpleCount == size_t(glyf->GetCount())) {
+        ShowInformation("The glyphs cannot all be deleted: a font needs at least one glyph.");
+        return false;
+    }
+
+    auto step = undo.Update("Delete Glyphs");
+    const auto count = static_cast<uint16_t>(selection.size());
+    undo.AddUndoToPreviousStep(
+        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
+            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
+        },
+        this, UndoBlockOf(count), UndoBlockOf(selection));
+    // From the last glyph down, so that a deletion does not move the glyphs
+    // still to be visited.
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it)
+        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
+            DeleteGlyph(UndoBlockOf(*it), {}, {});
+    RegisterDeselectAll({}, {}, {});
+    return true;
+}
+
+bool TFTfont::InsertGlyphs(int32_t Where, int32_t Count) {
+    if (!GlyphListReady() || UndoBusy())
+        return false;
+    if (Count < 1 || Count > int32_t(kMaxGlyphs)) {
+        ShowInformation("The number of glyphs to insert must lie between 1 and 65535.");
+        return false;
+    }
+    const size_t glyphCount = size_t(glyf->GetCount());
+    std::vector<uint16_t> positions;
+    if (Where == InsertAtTop) {
+        positions.push_back(1);
+    } else if (Where == InsertAfterLast) {
+        positions.push_back(static_cast<uint16_t>(std::min(glyphCount + 1, kMaxGlyphs)));
+    } else {
+        for (uint16_t g : glyf->GetSelection())
+            positions.push_back(static_cast<uint16_t>(Where == InsertAfterSelected ? g + 1 : g));
+    }
+    const size_t added = positions.size() * size_t(Count);
+    if (glyphCount + added > kMaxGlyphs) {
+        ShowInformation("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
+        return false;
+    }
+
+    auto step = undo.Update("Insert Glyphs");
+    const auto n = static_cast<uint16_t>(positions.size());
+    InsertGlyphBlocks(UndoBlockOf(n), UndoBlockOf(positions), UndoBlockOf(Count));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The glyph-selection block
+
+std::vector<uint8_t> TFTfont::CopyGlyphsToBuffer() const {
+    std::vector<uint8_t> out;
+    const std::vector<uint16_t> selection = glyf ? glyf->GetSelection() : std::vector<uint16_t>();
+    PutLE(out, GlyphSelectionTag, 4);
+    PutLE(out, head ? head->unitsPerEm : 0, 4);
+    PutLE(out, selection.size(), 4);
+    for (uint16_t g : selection) {
+        const int16_t kind = glyf->GetGlyphKind(g);
+        PutLE(out, uint32_t(g) | (uint32_t(static_cast<uint16_t>(kind)) << 16), 4);
+        if (kind != kGlyphSimple)
+            continue;
+        const TGlyphSimpleData& simple = *glyf->GetSimpleGlyph(g);
+        TGlyphHeader header;
+        glyf->GetGlyphHeader(g, header);
+        AppendGlyphHeaderRecord(out, header);
+        for (const TGlyphPoint& p : simple.points)
+            AppendGlyphPointRecord(out, p);
+        for (uint16_t e : simple.endPts)
+            PutLE(out, e, 2);
+        out.insert(out.end(), simple.instructions.begin(), simple.instructions.end());
+    }
+    return out;
+}
+
+size_t TFTfont::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
+    if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag)
+        return 0;
+    if (!GlyphListReady() || UndoBusy())
+        return 0;
+    auto refuse = [](const std::string& why) -> size_t {
+        ShowInformation("The glyphs cannot be pasted: " + why + ".");
+        return 0;
+    };
+    if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
+        return refuse("this font's units per em lie outside 16 to 16384");
+
+    std::vector<TPastedGlyph> glyphs;
+    size_t consumed = 0;
+    std::string why;
+    if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why))
+        return refuse(why);
+    if (glyphs.empty())
+        return 0;
+
+    const std::vector<uint16_t> selection = glyf->GetSelection();
+    std::vector<uint16_t> targets;
+    if (glyphs.size() == selection.size()) {
+        targets = selection;
+    } else {
+        for (const TPastedGlyph& g : glyphs) {
+            if (g.number < 1 || g.number > glyf->GetCount())
+                return refuse("the block names glyph " + std::to_string(g.number) + ", which this font does not have");
+            targets.push_back(g.number);
+        }
+    }
+
+    auto step = undo.Update("Paste Glyphs");
+    const auto count = static_cast<uint16_t>(selection.size());
+    undo.AddUndoToPreviousStep(
+        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
+            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
+        },
+        this, UndoBlockOf(count), UndoBlockOf(selection));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const uint16_t target = targets[i];
+        TPastedGlyph& pasted = glyphs[i];
+        // Whatever the target held is recorded so that undo restores it.
+        if (glyf->GetGlyphKind(target) != kGlyphEmpty)
+            ClearGlyph(UndoBlockOf(target), {}, {});
+        glyf->SetGlyphKind(target, pasted.kind);
+        if (pasted.kind == kGlyphEmpty)
+            continue;
+        RecordUndo(&TFTfont::ClearGlyph, UndoBlockOf(target));
+        if (pasted.kind == kGlyphSimple) {
+            TGlyphHeader header;
+            header.xMin = pasted.simple.xMin;
+            header.yMin = pasted.simple.yMin;
+            header.xMax = pasted.simple.xMax;
+            header.yMax = pasted.simple.yMax;
+            glyf->SetGlyphHeader(target, header);
+            glyf->SetGlyphArrays(target, std::move(static_cast<TGlyphArrays&>(pasted.simple)));
+        }
+    }
+    RegisterDeselectAll({}, {}, {});
+    return consumed;
+}
