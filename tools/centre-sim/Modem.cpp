@@ -50,11 +50,12 @@ std::string Modem::feed(std::string_view bytes, std::int64_t nowMs) {
     return out;
   }
   if (mode_ == Mode::Dialling) {
-    // Any character ends a dial attempt.
+    // Any character ends a dial attempt; it is used up, what follows is read as commands.
     mode_ = Mode::Command;
     resultAt_ = -1;
     events_("DIAL ABORTED");
-    return result("NO CARRIER");
+    out = result("NO CARRIER");
+    bytes.remove_prefix(1);
   }
   for (char c : bytes) {
     if (echo_) out += c;

@@ -136,6 +136,10 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
     EXPECT_EQ(box.str().substr(box.str().size() - tail.size()), tail) << box.str();
     hangUpAndWaitIdle();
     EXPECT_EQ(tel->LineHandle(), 0u);
+    if (n == 5) {
+      // The dial time-out's abort reached the modem before the next call.
+      EXPECT_TRUE(waitEvent("DIAL ABORTED") || waitEvent("HANGUP", 10)) << events.join(" / ").toStdString();
+    }
     ++n;
   }
   EXPECT_TRUE(waitEvent("DIAL 01236"));

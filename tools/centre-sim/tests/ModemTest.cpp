@@ -69,6 +69,9 @@ TEST_F(ModemTest, SilenceUntilTheCallerGivesUp) {
   EXPECT_EQ(m.tick(600000), "");
   EXPECT_EQ(m.feed("\r", 600000), "\r\nNO CARRIER\r\n");
   EXPECT_FALSE(m.offHook());
+  // The abort and the next call's first command in one write.
+  m.feed("ATD1\r", 600001);
+  EXPECT_EQ(m.feed("\rATZ\r", 600002), "\r\nNO CARRIER\r\n\r\nOK\r\n");
 }
 
 TEST_F(ModemTest, BannerGoesOutWithConnectAndDataReachesTheCentre) {
