@@ -4,8 +4,12 @@
 // Glyphs are addressed by 1-based glyph numbers: glyph number n is entry n
 // and glyph ID n - 1. Glyph IDs stored inside component records stay 0-based.
 // Numbers outside 1..GetCount() are tolerated: queries give a neutral answer
-// and changes do nothing, except the array and header accessors that hand
-// out references, which throw std::out_of_range.
+// and changes do nothing, except the header and array accessors, which
+// throw std::out_of_range unless the glyph is simple.
+//
+// Component references are checked when loading and saving; anything that
+// walks the component tree must still stop at kMaxComponentDepth and skip
+// glyphs already on its path, since edits can make references form a cycle.
 #pragma once
 
 #include "ByteIO.h"
