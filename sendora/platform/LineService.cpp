@@ -411,7 +411,7 @@ void LineService::onReadable(std::uint32_t callHandle) {
         call->skipLf = ch == '\r';
         const std::string line = Trimmed(call->lineBuf);
         call->lineBuf.clear();
-        if (!line.empty()) onCommandLine(callHandle, line, buf + i, static_cast<std::size_t>(n) - i);
+        if (!line.empty()) onCommandLine(callHandle, line);
       } else if (call->lineBuf.size() < kMaxCommandLine) {
         call->lineBuf += ch;
       }
@@ -424,10 +424,7 @@ void LineService::onReadable(std::uint32_t callHandle) {
   }
 }
 
-void LineService::onCommandLine(std::uint32_t callHandle, const std::string& line, const std::uint8_t* rest,
-                                std::size_t restLen) {
-  (void)rest;
-  (void)restLen;
+void LineService::onCommandLine(std::uint32_t callHandle, const std::string& line) {
   Call* call = findCall(callHandle);
   if (!call) return;
   // Echoed commands, RING (an incoming call is never offered: it would take

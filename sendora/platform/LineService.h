@@ -109,7 +109,7 @@ class LineService {
   void postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result);
   Call* findCall(std::uint32_t handle);
   void onReadable(std::uint32_t callHandle);
-  void onCommandLine(std::uint32_t callHandle, const std::string& line, const std::uint8_t* rest, std::size_t restLen);
+  void onCommandLine(std::uint32_t callHandle, const std::string& line);
   void startDial(Call& call);
   void failRequest(Call& call, std::uint32_t disconnectMode);
   void disconnect(Call& call, std::uint32_t disconnectMode);

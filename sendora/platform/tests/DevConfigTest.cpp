@@ -34,8 +34,7 @@ TEST(DevConfig, AnythingElseMeansDefaults) {
     b[at] = value;
     return b;
   };
-  auto cut = good;
-  cut.pop_back();
+  const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() - 1));
   auto longer = good;
   longer.push_back('X');
   const std::vector<std::vector<std::uint8_t>> cases = {
