@@ -369,7 +369,8 @@ void LineService::onReadable(std::uint32_t callHandle) {
   bool gotData = false;
   for (int round = 0; round < 16; ++round) {
     call = findCall(callHandle);
-    if (!call || !call->dev || call->watch == 0) return;
+    if (!call || !call->dev) return;
+    if (call->watch == 0) break;  // disconnected meanwhile; what came before is still announced
     const long n = call->dev->read(buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {

@@ -103,6 +103,7 @@ TEST_F(CommPortTest, DataStillReadableAfterTheCarrierIsLost) {
   const std::uint32_t handle = connect();
   ASSERT_NE(port.OpenCommPort(handle, record), 0);
   fake.feed("\x1b\x04\r\r\nNO CARRIER\r\n");
+  EXPECT_EQ(codes, std::vector<std::int32_t>{1});
   EXPECT_EQ(rx(), "\x1b\x04\r\r\nNO CARRIER\r\n");
 }
 

@@ -167,7 +167,26 @@ TEST_F(LineServiceTest, SynchronousErrors) {
             AsResult(LINEERR_BADDEVICEID));
   EXPECT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
             AsResult(LINEERR_INVALMEDIAMODE));
+  LineTranslateOutput out;
+  EXPECT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out),
+            AsResult(LINEERR_INVALCARD));
+  EXPECT_EQ(service.lineTranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out),
+            AsResult(LINEERR_BADDEVICEID));
   EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
+  DiallingLocation loc;
+  loc.countryCode = "61";
+  loc.areaCode = "2";
+  settings.setLocation(loc);
+  LineTranslateOutput out;
+  ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), 0);
+  EXPECT_EQ(out.dialableString, "00441214960000");
+  std::string country, city;
+  EXPECT_EQ(service.tapiGetLocationInfo(country, city), 0);
+  EXPECT_EQ(country, "61");
+  EXPECT_EQ(city, "2");
 }
 
 TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {

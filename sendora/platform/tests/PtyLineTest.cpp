@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -164,7 +165,8 @@ TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
 }
 
 TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
-  start({"--id-on-connect", "--password", "PW"});
+  const QString transcript = dir.filePath("transcript.txt");
+  start({"--id-on-connect", "--password", "PW", "--transcript", transcript});
   ASSERT_EQ(dial("0800"), 0);
   ASSERT_EQ(captions.back(), "256");
   CommPortLibrary port(*service, scheduler);
@@ -199,6 +201,12 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
   EXPECT_NE(port.CloseCommPort(), 0);
   hangUpAndWaitIdle();
   EXPECT_TRUE(waitEvent("NO CARRIER"));
+  // Both directions in the simulator's hex transcript.
+  QFile file(transcript);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("> 02 31 0d 41 0d 03 30 39 31 0d  |.1.A..091.|")) << text.toStdString();
+  EXPECT_TRUE(text.contains("< 0d 0a 43 4f 4e 4e 45 43 54 20 39 36 30 30 0d 0a 49 44 3d")) << text.toStdString();
 }
 
 }  // namespace
