@@ -223,10 +223,10 @@ std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, 
     if (c != ' ') digits += c;
   }
   if (digits.empty() || digits.size() > 80) return AsResult(LINEERR_INVALADDRESS);
+  // Only dial characters reach the modem: a ';' or a letter could smuggle in a command.
+  static constexpr std::string_view kDialChars = "0123456789*#,WwPpTt!@ABCD";
   for (char c : digits) {
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126 || c == ';') {
-      return AsResult(LINEERR_INVALADDRESS);
-    }
+    if (kDialChars.find(c) == std::string_view::npos) return AsResult(LINEERR_INVALADDRESS);
   }
 
   const ModemEntry& modem = modems_[l.device];
@@ -261,6 +261,9 @@ std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, 
   ref.dev->setDtr(true);
   ref.watch = scheduler_.watchReadable(ref.dev->fd(), [this, handle] { onReadable(handle); });
   std::string init = config.initString.empty() ? modem.initString : config.initString;
+  init.erase(std::remove_if(init.begin(), init.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 32 || ch == 127; }),
+             init.end());
   if (init.empty()) init = kDefaultInit;
   ref.phase = Call::Phase::Init;
   send(ref, init + "\r");

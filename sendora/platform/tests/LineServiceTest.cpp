@@ -160,6 +160,8 @@ TEST_F(LineServiceTest, SynchronousErrors) {
   EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr), AsResult(LINEERR_NODEVICE));
   EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
   EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+  EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+  EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
   EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr), AsResult(LINEERR_INVALLINEHANDLE));
   EXPECT_EQ(service.lineDrop(9999, "", 0), AsResult(LINEERR_INVALCALLHANDLE));
   EXPECT_EQ(service.lineOpen(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
@@ -358,6 +360,7 @@ TEST_F(LineServiceTest, DeviceConfigurationIsAppliedToTheNextCall) {
   ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr), 0);
   EXPECT_EQ(fake.state->lastConfig, config);
   EXPECT_EQ(fake.takeWritten(), "AT&F\r");
+  fake.feed("AT&F\r");  // an echo of the command is not its result
   fake.feed("OK\r\n");
   EXPECT_EQ(fake.takeWritten(), "ATDP55\r");
   service.lineDeallocateCall(call);
