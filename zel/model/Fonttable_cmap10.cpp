@@ -8,7 +8,7 @@ namespace {
 // Above this many pairs over all subtables, further subtables are dropped:
 // no real font comes near it, and it keeps a hostile table from exhausting
 // memory.
-constexpr size_t MaxTotalPairs = size_t(1) << 22;
+constexpr size_t MaxTotalPairs = size_t(1) << 20;
 
 std::string Describe(size_t record, uint16_t platformID, uint16_t encodingID) {
     return "'cmap' subtable " + std::to_string(record) + " (platform " + std::to_string(platformID) +

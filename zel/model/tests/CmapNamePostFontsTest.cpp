@@ -153,7 +153,9 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
         EXPECT_TRUE(post.GetGlyphName(g, a));
         EXPECT_TRUE(post2.GetGlyphName(g, b));
         EXPECT_EQ(a.Name, b.Name) << "glyph " << g;
-        if (a.Index < TFTpost::FirstOwnIndex) EXPECT_EQ(a.Index, b.Index) << "glyph " << g;
+        if (a.Index < TFTpost::FirstOwnIndex) {
+            EXPECT_EQ(a.Index, b.Index) << "glyph " << g;
+        }
     }
 
     // The fonts are sound: nothing was repaired.

@@ -227,7 +227,9 @@ TEST(CmapEdit, AddMapping) {
         TFTcmap cmap;
         if (c.format == 0) {
             cmap = LoadedByteTable(3, 1);
-            if (c.start.size() == 255) ASSERT_TRUE(cmap.RemoveMapping(Win, 0x41));
+            if (c.start.size() == 255) {
+                ASSERT_TRUE(cmap.RemoveMapping(Win, 0x41));
+            }
         } else {
             cmap = WithPairs(c.start);
         }

@@ -1,0 +1,51 @@
+// Feeds one table to the 'cmap', 'name' or 'post' reader (the first byte
+// chooses which). Whatever the reader keeps must save, and what it saved
+// must load again without repairs and save to the same bytes.
+#include <cstdlib>
+#include <cstring>
+
+#include "Diagnostics.h"
+#include "Fonttable_cmap10.h"
+#include "Fonttable_name9.h"
+#include "Fonttable_post9.h"
+
+namespace {
+
+class QuietSink : public DiagnosticsSink {
+public:
+    void Information(const std::string&) override {}
+};
+
+template <typename Table>
+void Check(ByteView data) {
+    Table table;
+    TableNotes notes;
+    if (!table.LoadFromTable(data, &notes)) return;
+    std::vector<uint8_t> first;
+    std::string error;
+    if (table.SaveToTable(first, &error) == 0) {
+        // Only an oversized table may be refused, and then with a reason.
+        if (error.empty()) abort();
+        return;
+    }
+    Table again;
+    TableNotes repairs;
+    if (!again.LoadFromTable(ByteView(first), &repairs) || !repairs.items.empty()) abort();
+    std::vector<uint8_t> second;
+    if (again.SaveToTable(second) != first.size() || second != first) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuietSink sink;
+    SetDiagnosticsSink(&sink);
+    if (size < 1) return 0;
+    const ByteView table(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: Check<TFTcmap>(table); break;
+        case 1: Check<TFTname>(table); break;
+        default: Check<TFTpost>(table); break;
+    }
+    return 0;
+}
