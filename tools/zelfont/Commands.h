@@ -4,3 +4,4 @@
 int RoundTripCommand(int argc, char** argv);
 int InfoCommand(int argc, char** argv);
 int GridCommand(int argc, char** argv);
+int EditCommand(int argc, char** argv);

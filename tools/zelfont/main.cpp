@@ -21,6 +21,9 @@ const Command kCommands[] = {
      InfoCommand},
     {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
      GridCommand},
+    {"edit", "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
+             "                        undo, redo, repeat) to IN, save OUT, print the undo captions",
+     EditCommand},
 };
 
 int Usage() {

@@ -293,8 +293,10 @@ void TFTfont::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t co
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
 void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
+    // Each after the one before, so that each insertion moves only the
+    // glyphs after the block.
     for (uint16_t i = 0; i < count; ++i)
-        glyf->InsertGlyph(position, kind);
+        glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
     if (hmtx)
         hmtx->InsertEntries(position, count);
     if (post)
@@ -311,15 +313,26 @@ void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind)
 // dropped and every higher glyph ID moves down.
 void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
     const uint16_t firstId = static_cast<uint16_t>(position - 1);
-    if (cmap)
-        for (uint32_t id = firstId; id < uint32_t(firstId) + count; ++id)
-            cmap->RemoveGlyphId(static_cast<uint16_t>(id));
-    for (uint16_t i = 0; i < count; ++i) {
-        glyf->DeleteGlyph(position);
+    if (cmap) {
+        // Only the glyphs that are mapped need a walk of the pairs.
+        std::vector<bool> mapped(count, false);
+        for (const TCmapSubtable& table : cmap->Subtables())
+            for (const TCmapMapping& m : table.pairs)
+                if (m.glyph >= firstId && m.glyph - firstId < count)
+                    mapped[m.glyph - firstId] = true;
+        for (uint16_t i = 0; i < count; ++i)
+            if (mapped[i])
+                cmap->RemoveGlyphId(static_cast<uint16_t>(firstId + i));
+    }
+    // From the last to the first, so that each removal moves only the
+    // glyphs after the block.
+    for (uint16_t i = count; i-- > 0;) {
+        const auto glyph = static_cast<uint16_t>(position + i);
+        glyf->DeleteGlyph(glyph);
         if (hmtx)
-            hmtx->DeleteEntry(position);
+            hmtx->DeleteEntry(glyph);
         if (post)
-            post->DeleteGlyphEntry(position);
+            post->DeleteGlyphEntry(glyph);
     }
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
     if (cmap)

@@ -1,0 +1,144 @@
+// zelfont edit IN OUT OP...: applies glyph-list operations to a font through
+// the font object's own commands, saves the result and prints the captions
+// the editor would show for Undo, Redo and Repeat.
+#include "Commands.h"
+
+#include "Fonttable_font3.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: zelfont edit IN OUT OP...\n"
+    "  select:N,M,...        select exactly these glyph numbers (select: selects none)\n"
+    "  insert:WHERE:COUNT    insert COUNT empty glyphs; WHERE is top, end, before or after\n"
+    "                        (or 1 to 4, as in the Insert dialog)\n"
+    "  delete | clear        delete or clear the selected glyphs\n"
+    "  copy | paste          copy the selected glyphs, paste what was copied\n"
+    "  undo | redo | repeat\n";
+
+bool ParseNumber(std::string_view text, long& value) {
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWhere(std::string_view text, int32_t& where) {
+    static const std::pair<std::string_view, int32_t> kPlaces[] = {
+        {"top", TFTfont::InsertAtTop},
+        {"end", TFTfont::InsertAfterLast},
+        {"before", TFTfont::InsertBeforeSelected},
+        {"after", TFTfont::InsertAfterSelected},
+    };
+    for (const auto& [name, value] : kPlaces)
+        if (text == name) {
+            where = value;
+            return true;
+        }
+    long number = 0;
+    if (!ParseNumber(text, number) || number < 1 || number > 4)
+        return false;
+    where = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ParseSelection(std::string_view text, std::vector<uint16_t>& glyphs) {
+    glyphs.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        long number = 0;
+        if (!ParseNumber(text.substr(0, comma), number) || number < 1 || number > 65535)
+            return false;
+        glyphs.push_back(static_cast<uint16_t>(number));
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return true;
+}
+
+// One operation; false when it is not understood (usage error).
+bool Apply(TFTfont& font, std::string_view op, std::vector<uint8_t>& clipboard) {
+    if (op.starts_with("select:")) {
+        std::vector<uint16_t> glyphs;
+        if (!ParseSelection(op.substr(7), glyphs))
+            return false;
+        font.glyf->SetSelection(glyphs);
+    } else if (op.starts_with("insert:")) {
+        const std::string_view rest = op.substr(7);
+        const size_t colon = rest.find(':');
+        int32_t where = 0;
+        long count = 0;
+        if (colon == std::string_view::npos || !ParseWhere(rest.substr(0, colon), where) ||
+            !ParseNumber(rest.substr(colon + 1), count) || count < -2147483647L || count > 2147483647L)
+            return false;
+        font.InsertGlyphs(where, static_cast<int32_t>(count));
+    } else if (op == "delete") {
+        font.DeleteSelectedGlyphs();
+    } else if (op == "clear") {
+        font.ClearSelectedGlyphs();
+    } else if (op == "copy") {
+        clipboard = font.CopyGlyphsToBuffer();
+    } else if (op == "paste") {
+        font.PasteGlyphsFromBuffer(clipboard.data(), clipboard.size());
+    } else if (op == "undo") {
+        font.undo.Undo();
+    } else if (op == "redo") {
+        font.undo.Redo();
+    } else if (op == "repeat") {
+        font.undo.Repeat();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The hints the main window gives its Undo, Redo and Repeat items.
+void PrintCaptions(const TqbcUndoRedoRepeat& undo) {
+    auto line = [](bool can, const char* verb, const std::string& name) {
+        if (can)
+            std::printf("%s %s\n", verb, name.c_str());
+        else
+            std::printf("Can't %s\n", verb);
+    };
+    line(undo.CanUndo(), "Undo", undo.GetUndoName());
+    line(undo.CanRedo(), "Redo", undo.GetRedoName());
+    line(undo.CanRepeat(), "Repeat", undo.GetRepeatName());
+}
+
+}  // namespace
+
+int EditCommand(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    TFTfont font;
+    if (!font.LoadFromFile(argv[1]))
+        return 1;
+    if (!font.glyf || !font.maxp) {
+        std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
+        return 1;
+    }
+    std::vector<uint8_t> clipboard;
+    for (int i = 3; i < argc; ++i) {
+        try {
+            if (!Apply(font, argv[i], clipboard)) {
+                std::fprintf(stderr, "zelfont: cannot read the operation '%s'\n", argv[i]);
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+        } catch (const std::exception& e) {
+            // A playback the font refused; the editor would show this text.
+            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], e.what());
+            return 1;
+        }
+    }
+    PrintCaptions(font.undo);
+    return font.SaveToFile(argv[2]) ? 0 : 1;
+}

@@ -1,0 +1,533 @@
+// Clear, delete, insert, copy and paste of glyphs on a small font built in
+// memory: the steps they record, their undo and redo, the tables kept in
+// step, the refusals and the checks of pasted blocks.
+#include "GlyphOperationsTestFont.h"
+
+#include "Diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace glyph_ops_test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Glyphs = std::vector<uint16_t>;
+
+std::vector<GlyphSpec> AllSimple(int n) { return std::vector<GlyphSpec>(size_t(n), GlyphSpec{'S'}); }
+
+uint32_t LE32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void PutLE32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+void PutLE16(Bytes& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void PutDouble(Bytes& b, size_t at, double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    for (int i = 0; i < 8; ++i)
+        b[at + size_t(i)] = uint8_t(bits >> (8 * i));
+}
+
+// Glyph IDs of a glyph's components.
+std::vector<uint16_t> ComponentIds(const TFTfont& font, uint16_t glyph) {
+    return StateOf(*font.glyf, glyph).components;
+}
+
+TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
+    const std::vector<std::pair<const char*, std::function<bool(TFTfont&)>>> commands = {
+        {"clear", [](TFTfont& f) { return f.ClearSelectedGlyphs(); }},
+        {"delete", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        auto font = MakeFont(AllSimple(4));
+        const FontState before = Snapshot(*font);
+        EXPECT_FALSE(run(*font));
+        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_EQ(Snapshot(*font), before);
+    }
+}
+
+TEST(GlyphOperations, EachCommandIsOneNamedStep) {
+    const std::vector<std::pair<const char*, std::function<bool(TFTfont&)>>> commands = {
+        {"Clear Glyphs", [](TFTfont& f) { return f.ClearSelectedGlyphs(); }},
+        {"Delete Glyphs", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
+        {"Insert Glyphs", [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAfterSelected, 3); }},
+        {"Paste Glyphs",
+         [](TFTfont& f) {
+             const Bytes block = f.CopyGlyphsToBuffer();
+             return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
+         }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        auto font = MakeFont(AllSimple(6));
+        // Two commands in a row are two steps even with the same name.
+        for (int32_t round = 1; round <= 2; ++round) {
+            font->glyf->SetSelection({2, 4});
+            ASSERT_TRUE(run(*font));
+            EXPECT_EQ(font->undo.CurrentStep(), round);
+            EXPECT_EQ(font->undo.GetUndoName(), name);
+            EXPECT_FALSE(font->undo.Updating());
+        }
+        EXPECT_EQ(font->undo.CanRepeat(), std::string(name) == "Insert Glyphs");
+    }
+}
+
+TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
+    const FontState before = Snapshot(*font);
+    font->glyf->SetSelection({2, 3, 4});
+    ASSERT_TRUE(font->ClearSelectedGlyphs());
+    EXPECT_EQ(font->glyf->GetGlyphKind(2), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*font->glyf, 3), before.glyphs[2]);
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{3, 4}));  // a cleared glyph is deselected
+    const FontState cleared = Snapshot(*font);
+
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(Snapshot(*font), before);
+    EXPECT_EQ(font->glyf->GetSelection(), Glyphs{2});
+    ASSERT_TRUE(font->undo.Redo());
+    EXPECT_EQ(Snapshot(*font), cleared);
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(Snapshot(*font), before);
+}
+
+TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
+    auto font = MakeFont(AllSimple(6));
+    const FontState before = Snapshot(*font);
+    font->glyf->SetSelection({2, 5});
+    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+    EXPECT_EQ(font->glyf->GetCount(), 4);
+    EXPECT_EQ(font->maxp->numGlyphs, 4);
+    EXPECT_EQ(StateOf(*font->glyf, 2), before.glyphs[2]);  // old glyph 3
+    EXPECT_EQ(StateOf(*font->glyf, 4), before.glyphs[5]);  // old glyph 6
+    const FontState deleted = Snapshot(*font);
+
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(Snapshot(*font), before);
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{2, 5}));
+    ASSERT_TRUE(font->undo.Redo());
+    EXPECT_EQ(Snapshot(*font), deleted);
+}
+
+// Delete keeps metrics, names, character mappings and component references
+// in step, and its undo restores them exactly; among them a reference to the
+// glyph right after the deleted one, which a shift from the glyph number
+// instead of the glyph ID would leave pointing at the deleted glyph.
+TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
+    auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
+    const FontState before = Snapshot(*font);
+    font->glyf->SetSelection({2});
+    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+
+    EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
+    ASSERT_EQ(font->hmtx->Count(), 5);
+    EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 503);
+    ASSERT_EQ(font->post->entries.size(), 5u);
+    EXPECT_EQ(font->post->entries[1].name, "g3");
+    for (uint32_t ids : {CmapTableIds(3, 1), CmapTableIds(0, 3)}) {
+        EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
+        const int32_t at = font->cmap->FindMapping(ids, 0x43);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(TCmapMapping::FromValue(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at))).glyph, 1);
+    }
+
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(Snapshot(*font), before);
+    EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
+}
+
+TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<bool(TFTfont&)> run;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"delete", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); },
+         "Glyph 2 is used in composite glyph 4 and cannot be deleted."},
+        {"clear", [](TFTfont& f) { return f.ClearSelectedGlyphs(); },
+         "Glyph 2 is used in composite glyph 4 and cannot be cleared."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
+        const FontState before = Snapshot(*font);
+        font->glyf->SetSelection({1, 2, 3});
+        RecordingDiagnostics messages;
+        EXPECT_FALSE(c.run(*font));
+        EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
+        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_EQ(Snapshot(*font), before);
+        EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{1, 2, 3}));
+    }
+}
+
+TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
+    auto font = MakeFont(AllSimple(3));
+    font->glyf->SetSelection({1, 2, 3});
+    RecordingDiagnostics messages;
+    EXPECT_FALSE(font->DeleteSelectedGlyphs());
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(font->glyf->GetCount(), 3);
+    EXPECT_FALSE(font->undo.CanUndo());
+}
+
+TEST(GlyphOperations, InsertPlacesAndSelections) {
+    struct Case {
+        int32_t where;
+        int32_t count;
+        Glyphs selection;
+        Glyphs inserted;       // the new glyphs, selected afterwards
+        Glyphs afterUndo;      // selection after undo
+    };
+    const std::vector<Case> cases = {
+        {TFTfont::InsertAfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
+        {TFTfont::InsertBeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
+        {99, 1, {1, 10}, {1, 11}, {1, 10}},  // any other value inserts before
+        {TFTfont::InsertAtTop, 3, {5}, {1, 2, 3}, {1}},
+        {TFTfont::InsertAfterLast, 2, {5}, {11, 12}, {}},
+        {TFTfont::InsertAfterSelected, 1, {10}, {11}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "where " << c.where << " count " << c.count);
+        auto font = MakeFont(AllSimple(10));
+        const FontState before = Snapshot(*font);
+        font->glyf->SetSelection(c.selection);
+        ASSERT_TRUE(font->InsertGlyphs(c.where, c.count));
+        EXPECT_EQ(font->glyf->GetSelection(), c.inserted);
+        EXPECT_EQ(font->glyf->GetCount(), 10 + int32_t(c.inserted.size()));
+        EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
+        EXPECT_EQ(font->hmtx->Count(), font->glyf->GetCount());
+        EXPECT_EQ(font->post->entries.size(), size_t(font->glyf->GetCount()));
+        for (uint16_t g : c.inserted)
+            EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
+        const FontState inserted = Snapshot(*font);
+
+        ASSERT_TRUE(font->undo.Undo());
+        EXPECT_EQ(Snapshot(*font), before);
+        EXPECT_EQ(font->glyf->GetSelection(), c.afterUndo);
+        ASSERT_TRUE(font->undo.Redo());
+        EXPECT_EQ(Snapshot(*font), inserted);
+    }
+}
+
+TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
+    font->glyf->SetSelection({2});
+    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertBeforeSelected, 2));
+    EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
+    EXPECT_EQ(font->cmap->GetMapping(1, 2), TCmapMapping({0x42, 3}).Value());
+    EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
+    EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
+    EXPECT_EQ(font->post->entries[1].index, 0);  // ".notdef"
+    EXPECT_EQ(font->post->entries[3].name, "g2");
+}
+
+TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
+    auto font = MakeFont(AllSimple(4));
+    const FontState before = Snapshot(*font);
+    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAtTop, 2));
+    ASSERT_TRUE(font->undo.Repeat());
+    EXPECT_EQ(font->glyf->GetCount(), 8);
+    EXPECT_EQ(font->undo.CurrentStep(), 2);
+    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{1, 2}));
+    EXPECT_EQ(StateOf(*font->glyf, 5), before.glyphs[0]);
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(font->glyf->GetCount(), 6);
+    EXPECT_FALSE(font->undo.CanRepeat());
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(Snapshot(*font), before);
+}
+
+TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
+    struct Case {
+        int32_t count;
+        Glyphs selection;
+    };
+    const std::vector<Case> cases = {
+        {0, {1}},
+        {-3, {1}},
+        {10000, {1, 2, 3, 4, 5, 6, 7}},  // 70000 glyphs in all
+        {65526, {1}},                    // one more than fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto font = MakeFont(AllSimple(10));
+        const FontState before = Snapshot(*font);
+        font->glyf->SetSelection(c.selection);
+        RecordingDiagnostics messages;
+        EXPECT_FALSE(font->InsertGlyphs(TFTfont::InsertBeforeSelected, c.count));
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_EQ(Snapshot(*font), before);
+    }
+    auto font = MakeFont(AllSimple(10));
+    EXPECT_TRUE(font->InsertGlyphs(TFTfont::InsertAfterLast, 65525));
+    EXPECT_EQ(font->glyf->GetCount(), 65535);
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(font->glyf->GetCount(), 10);
+}
+
+// A playback that would break a reference made after the step refuses and
+// leaves font and history as they were.
+TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
+    auto font = MakeFont({{'S'}, {'C', {0}}});
+    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAtTop, 1));
+    font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
+    const FontState before = Snapshot(*font);
+    EXPECT_THROW(font->undo.Undo(), TFTfont::TGlyphOperationRefused);
+    EXPECT_EQ(Snapshot(*font), before);
+    EXPECT_TRUE(font->undo.CanUndo());
+    EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_FALSE(font->undo.PlayingBack());
+}
+
+TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
+    font->glyf->SetSelection({2, 3, 4});  // glyph 2: 10 points, 2 contours, no instructions
+    const Bytes block = font->CopyGlyphsToBuffer();
+    ASSERT_EQ(block.size(), 12u + (4 + 44 + 200 + 4) + 4 + 4);
+    EXPECT_EQ(LE32(block, 0), 100u);
+    EXPECT_EQ(LE32(block, 4), 2048u);
+    EXPECT_EQ(LE32(block, 8), 3u);
+    EXPECT_EQ(LE32(block, 12), 2u);
+    EXPECT_EQ(LE32(block, 12 + 252), 0xFFFF0003u);
+    EXPECT_EQ(LE32(block, 12 + 256), 0xFFFE0004u);
+}
+
+TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
+    auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
+    source->glyf->SetSelection({2, 3, 4});
+    const Bytes block = source->CopyGlyphsToBuffer();
+    const GlyphState original = StateOf(*source->glyf, 2);
+
+    auto target = MakeFont(AllSimple(6), 1000);
+    const FontState before = Snapshot(*target);
+    target->glyf->SetSelection({1, 4, 6});
+    ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+
+    const GlyphState pasted = StateOf(*target->glyf, 1);
+    ASSERT_EQ(pasted.points.size(), original.points.size());
+    const double scale = 1000.0 / 2048.0;
+    double xMin = 1e9, xMax = -1e9;
+    for (size_t i = 0; i < pasted.points.size(); ++i) {
+        EXPECT_EQ(std::get<1>(pasted.points[i]), std::get<1>(original.points[i]) * scale);
+        EXPECT_EQ(std::get<2>(pasted.points[i]), std::get<2>(original.points[i]) * scale);
+        xMin = std::min(xMin, std::get<1>(pasted.points[i]));
+        xMax = std::max(xMax, std::get<1>(pasted.points[i]));
+    }
+    EXPECT_EQ(pasted.endPts, original.endPts);
+    EXPECT_EQ(pasted.box[0], xMin);  // box follows the scaled points
+    EXPECT_EQ(pasted.box[2], xMax);
+    EXPECT_EQ(target->glyf->GetGlyphKind(4), kGlyphComposite);
+    EXPECT_EQ(target->glyf->GetComponentCount(4), 0);
+    EXPECT_EQ(target->glyf->GetGlyphKind(6), kGlyphEmpty);
+    EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{1, 4, 6}));
+
+    ASSERT_TRUE(target->undo.Undo());
+    EXPECT_EQ(Snapshot(*target), before);
+}
+
+TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
+    auto source = MakeFont(AllSimple(5));
+    source->glyf->SetSelection({2, 5});
+    const Bytes block = source->CopyGlyphsToBuffer();
+
+    auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
+    target->glyf->SetSelection({1});
+    ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+    EXPECT_EQ(StateOf(*target->glyf, 2), StateOf(*source->glyf, 2));  // same units per em: box as stored
+    EXPECT_EQ(StateOf(*target->glyf, 5), StateOf(*source->glyf, 5));
+    EXPECT_EQ(target->glyf->GetGlyphKind(1), kGlyphEmpty);
+}
+
+// Whatever the target held comes back with undo, whatever the block held
+// comes back with redo.
+TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
+    const char kinds[] = {'S', 'C', 'E'};
+    for (char from : kinds)
+        for (char into : kinds) {
+            SCOPED_TRACE(testing::Message() << "paste " << from << " into " << into);
+            auto source = MakeFont({{'S'}, {from, {0}}}, 1000);
+            source->glyf->SetSelection({2});
+            const Bytes block = source->CopyGlyphsToBuffer();
+
+            auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
+            const FontState before = Snapshot(*target);
+            target->glyf->SetSelection({4});
+            ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+            const FontState pasted = Snapshot(*target);
+            EXPECT_EQ(target->glyf->GetGlyphKind(4), source->glyf->GetGlyphKind(2));
+            if (from == 'S')
+                EXPECT_EQ(StateOf(*target->glyf, 4), StateOf(*source->glyf, 2));
+
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_TRUE(target->undo.Undo());
+                EXPECT_EQ(Snapshot(*target), before);
+                ASSERT_TRUE(target->undo.Redo());
+                EXPECT_EQ(Snapshot(*target), pasted);
+            }
+        }
+}
+
+// A block is checked whole before anything changes.
+TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
+    auto source = MakeFont({{'S'}, {'C', {0}}, {'E'}}, 1000);
+    source->glyf->SetSelection({1, 2, 3});
+    const Bytes good = source->CopyGlyphsToBuffer();
+    const size_t header = 12 + 4;        // first glyph's header record
+    const size_t points = header + 44;   // its first point
+    const size_t ends = points + 5 * 20; // its contour ends (one contour)
+    ASSERT_EQ(LE32(good, 12), 1u);
+
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"shorter than its header", [](Bytes& b) { b.resize(10); }},
+        {"units per em 15", [](Bytes& b) { PutLE32(b, 4, 15); }},
+        {"units per em 16385", [](Bytes& b) { PutLE32(b, 4, 16385); }},
+        {"more glyphs than bytes", [](Bytes& b) { PutLE32(b, 8, 0x40000000); }},
+        {"one glyph more than present", [](Bytes& b) { PutLE32(b, 8, 4); }},
+        {"unknown kind", [](Bytes& b) { PutLE32(b, 12, 0x00050001); }},
+        {"cut inside the points", [=](Bytes& b) { b.resize(points + 30); }},
+        {"negative contour count", [=](Bytes& b) { PutLE16(b, header, 0xFFFF); }},
+        {"more contours than points", [=](Bytes& b) { PutLE16(b, header, 6); }},
+        {"points without contours", [=](Bytes& b) { PutLE16(b, header, 0); }},
+        {"point count past 65535", [=](Bytes& b) { PutLE32(b, header + 4, 70000); }},
+        {"point count larger than the block", [=](Bytes& b) { PutLE32(b, header + 4, 60000); }},
+        {"last contour end not the last point", [=](Bytes& b) { PutLE16(b, ends, 3); }},
+        {"contour end past the points", [=](Bytes& b) { PutLE16(b, ends, 9); }},
+        {"coordinate not a number", [=](Bytes& b) { PutDouble(b, points + 20 + 4, std::nan("")); }},
+        {"infinite coordinate", [=](Bytes& b) { PutDouble(b, points + 12, -INFINITY); }},
+        {"coordinate past 16 bits", [=](Bytes& b) { PutDouble(b, points + 4, 40000.0); }},
+        {"coordinate past 16 bits after scaling",
+         [=](Bytes& b) {
+             PutLE32(b, 4, 250);  // scale 4
+             PutDouble(b, points + 4, 9000.0);
+         }},
+        {"box past 16 bits", [=](Bytes& b) { PutDouble(b, header + 12, -1e6); }},
+        {"flag neither on nor off", [=](Bytes& b) { b[points] = 2; }},
+        {"instructions cut short", [=](Bytes& b) { PutLE16(b, header + 8, 500); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes block = good;
+        c.damage(block);
+        auto target = MakeFont(AllSimple(5));
+        target->glyf->SetSelection({1, 2, 3});
+        const FontState before = Snapshot(*target);
+        RecordingDiagnostics messages;
+        EXPECT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(Snapshot(*target), before);
+        EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{1, 2, 3}));
+        EXPECT_FALSE(target->undo.CanUndo());
+    }
+}
+
+TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
+    auto source = MakeFont(AllSimple(8));
+    for (uint16_t stored : {uint16_t(7), uint16_t(8)}) {
+        source->glyf->SetSelection({1, stored});
+        const Bytes block = source->CopyGlyphsToBuffer();
+        auto target = MakeFont(AllSimple(7));
+        const FontState before = Snapshot(*target);
+        RecordingDiagnostics messages;
+        const size_t used = target->PasteGlyphsFromBuffer(block.data(), block.size());
+        if (stored <= 7) {
+            EXPECT_EQ(used, block.size());
+        } else {
+            EXPECT_EQ(used, 0u);
+            EXPECT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(Snapshot(*target), before);
+            EXPECT_FALSE(target->undo.CanUndo());
+        }
+    }
+}
+
+TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
+    auto font = MakeFont(AllSimple(3));
+    font->glyf->SetSelection({1});
+    Bytes block = font->CopyGlyphsToBuffer();
+    PutLE32(block, 0, 101);
+    RecordingDiagnostics messages;
+    EXPECT_EQ(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+    EXPECT_EQ(font->PasteGlyphsFromBuffer(block.data(), 3), 0u);
+    EXPECT_EQ(font->PasteGlyphsFromBuffer(nullptr, 0), 0u);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(font->undo.CanUndo());
+}
+
+// An editor open on a glyph follows the notifications: it finds the same
+// glyph under its new number, or closes when the glyph is gone.
+TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
+    auto font = MakeFont(AllSimple(9));
+    struct Editor {
+        uint16_t glyph;
+        GlyphState content;
+        bool open = true;
+    };
+    std::vector<Editor> editors;
+    for (uint16_t g : {1, 3, 5, 8, 9})
+        editors.push_back({g, StateOf(*font->glyf, g)});
+    int notifications = 0;
+    font->OnGlyphNumbersMoved = [&](const TFTfont::TGlyphNumbersMoved& moved) {
+        ++notifications;
+        for (Editor& e : editors) {
+            if (!e.open || e.glyph < moved.First)
+                continue;
+            if (moved.Inserted)
+                e.glyph = uint16_t(e.glyph + moved.Count);
+            else if (e.glyph < moved.First + moved.Count)
+                e.open = false;
+            else
+                e.glyph = uint16_t(e.glyph - moved.Count);
+        }
+    };
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const Editor& e : editors)
+            if (e.open)
+                EXPECT_EQ(StateOf(*font->glyf, e.glyph), e.content) << "editor on glyph " << e.glyph;
+    };
+
+    font->glyf->SetSelection({2, 5});
+    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+    check("delete");
+    EXPECT_FALSE(editors[2].open);
+    EXPECT_EQ(editors[3].glyph, 6);
+    ASSERT_TRUE(font->undo.Undo());
+    check("undo of delete");
+    font->glyf->SetSelection({1, 4});
+    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAfterSelected, 3));
+    check("insert");
+    ASSERT_TRUE(font->undo.Repeat());
+    check("repeat");
+    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo());
+    check("undo of insert and repeat");
+    ASSERT_TRUE(font->undo.Redo());
+    check("redo");
+    EXPECT_EQ(editors[0].glyph, 1);
+    EXPECT_EQ(editors[1].glyph, 6);
+    EXPECT_GT(notifications, 6);
+}
+
+}  // namespace

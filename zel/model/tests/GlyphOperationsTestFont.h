@@ -1,0 +1,145 @@
+// A small font built in memory for the glyph-operation tests, and a
+// snapshot of everything those operations may change.
+#pragma once
+
+#include "Fonttable_font3.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace glyph_ops_test {
+
+// One glyph as a value: kind, outline or components, box.
+struct GlyphState {
+    int16_t kind = kGlyphEmpty;
+    std::vector<std::tuple<int, double, double>> points;
+    std::vector<uint16_t> endPts;
+    std::vector<uint8_t> instructions;
+    double box[4] = {0, 0, 0, 0};
+    std::vector<uint16_t> components;  // glyph IDs
+    bool operator==(const GlyphState& o) const {
+        return kind == o.kind && points == o.points && endPts == o.endPts && instructions == o.instructions &&
+               box[0] == o.box[0] && box[1] == o.box[1] && box[2] == o.box[2] && box[3] == o.box[3] &&
+               components == o.components;
+    }
+};
+
+inline GlyphState StateOf(const TFTglyf& glyf, uint16_t glyph) {
+    GlyphState s;
+    s.kind = glyf.GetGlyphKind(glyph);
+    if (const TGlyphSimpleData* simple = glyf.GetSimpleGlyph(glyph)) {
+        for (const TGlyphPoint& p : simple->points)
+            s.points.emplace_back(p.onCurve, p.x, p.y);
+        s.endPts = simple->endPts;
+        s.instructions = simple->instructions;
+        s.box[0] = simple->xMin, s.box[1] = simple->yMin, s.box[2] = simple->xMax, s.box[3] = simple->yMax;
+    } else if (const TGlyphCompositeData* composite = glyf.GetCompositeGlyph(glyph)) {
+        for (const TGlyphComponent& c : composite->components)
+            s.components.push_back(c.glyphIndex);
+        s.instructions = composite->instructions;
+        s.box[0] = composite->xMin, s.box[1] = composite->yMin, s.box[2] = composite->xMax,
+        s.box[3] = composite->yMax;
+    }
+    return s;
+}
+
+// Everything the glyph-list operations touch, selection apart.
+struct FontState {
+    std::vector<GlyphState> glyphs;
+    uint16_t numGlyphs = 0;
+    std::vector<std::pair<uint16_t, int16_t>> metrics;
+    std::vector<std::pair<uint16_t, std::string>> names;
+    std::vector<std::vector<TCmapMapping>> cmap;
+    bool operator==(const FontState&) const = default;
+};
+
+inline FontState Snapshot(const TFTfont& font) {
+    FontState s;
+    for (int32_t g = 1; g <= font.glyf->GetCount(); ++g)
+        s.glyphs.push_back(StateOf(*font.glyf, static_cast<uint16_t>(g)));
+    s.numGlyphs = font.maxp->numGlyphs;
+    if (font.hmtx)
+        for (const THorMetric& m : font.hmtx->metrics)
+            s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
+    if (font.post)
+        for (const TPostGlyphEntry& e : font.post->entries)
+            s.names.emplace_back(e.index, e.name);
+    if (font.cmap)
+        for (const TCmapSubtable& t : font.cmap->Subtables())
+            s.cmap.push_back(t.pairs);
+    return s;
+}
+
+inline TGlyphSimpleData Outline(double x0, double size, int contours = 1) {
+    TGlyphSimpleData g;
+    for (int c = 0; c < contours; ++c) {
+        const double x = x0 + 2 * size * c;
+        g.points.push_back({1, x, 0});
+        g.points.push_back({1, x + size, 0});
+        g.points.push_back({0, x + size, size});
+        g.points.push_back({1, x, size});
+        g.points.push_back({0, x - size / 2, size / 2});
+        g.endPts.push_back(static_cast<uint16_t>(g.points.size() - 1));
+    }
+    g.xMin = x0 - size / 2;
+    g.xMax = x0 + 2 * size * (contours - 1) + size;
+    g.yMin = 0;
+    g.yMax = size;
+    return g;
+}
+
+// Kinds per glyph: 'S' simple (a distinct outline), 'C' composite using the
+// given glyph IDs, 'E' empty. Every glyph gets its own metric, an own name
+// ("g<number>") and character code 0x40 + number in two subtables.
+struct GlyphSpec {
+    char kind;
+    std::vector<uint16_t> components = {};
+};
+
+inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphSpec>& specs, uint16_t unitsPerEm = 1000) {
+    auto font = std::make_unique<TFTfont>();
+    font->glyf = std::make_unique<TFTglyf>();
+    font->maxp = std::make_unique<TFTmaxp>();
+    font->head = std::make_unique<TFThead>();
+    font->hmtx = std::make_unique<TFThmtx>();
+    font->post = std::make_unique<TFTpost>();
+    font->cmap = std::make_unique<TFTcmap>();
+    font->head->unitsPerEm = unitsPerEm;
+    font->post->version = TFTpost::Version2;
+    font->cmap->AddTable({3, 1, 4, 0});
+    font->cmap->AddTable({0, 3, 4, 0});
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const auto number = static_cast<uint16_t>(i + 1);
+        const GlyphSpec& spec = specs[i];
+        if (spec.kind == 'S') {
+            font->glyf->InsertGlyph(number, kGlyphSimple);
+            TGlyphSimpleData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
+            TGlyphHeader header;
+            header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
+            header.yMax = outline.yMax;
+            font->glyf->SetGlyphHeader(number, header);
+            font->glyf->SetGlyphArrays(number, std::move(static_cast<TGlyphArrays&>(outline)));
+            if (i % 3 == 0)
+                font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
+        } else if (spec.kind == 'C') {
+            font->glyf->InsertGlyph(number, kGlyphComposite);
+            for (uint16_t id : spec.components)
+                font->glyf->AddComponent(number, id);
+        } else {
+            font->glyf->InsertGlyph(number, kGlyphEmpty);
+        }
+        font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
+        font->post->entries.push_back({static_cast<uint16_t>(TFTpost::FirstOwnIndex + i), "g" + std::to_string(number)});
+        const uint32_t pair = (uint32_t(0x40 + number)) | (uint32_t(i) << 16);
+        font->cmap->AddMapping(CmapTableIds(3, 1), pair);
+        font->cmap->AddMapping(CmapTableIds(0, 3), pair);
+    }
+    font->glyf->SetSelection({});
+    font->maxp->numGlyphs = static_cast<uint16_t>(specs.size());
+    return font;
+}
+
+}  // namespace glyph_ops_test
