@@ -195,6 +195,45 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontTables, testing::ValuesIn(TestFonts()), [](c
 });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FontTables);
 
+// Edits that reach the corners of the format-4 writer still give a table
+// the sanitizer accepts: code 0xFFFF mapped to a glyph, codes removed from
+// the middle of runs, and a new subtable whose glyph IDs pass 255.
+TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(path)) GTEST_SKIP() << "DejaVuSans is not installed";
+    if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
+    const std::vector<uint8_t> font = ReadFile(path);
+    TFTcmap cmap;
+    ASSERT_TRUE(cmap.LoadFromTable(Table(font, "cmap")));
+    const uint32_t win = CmapTableIds(3, 1);
+    ASSERT_TRUE(cmap.AddMapping(win, TCmapMapping{0xFFFF, 36}.Value()));
+    for (uint16_t code : {0x42, 0x61, 0x3A9, 0x20AC}) EXPECT_TRUE(cmap.RemoveMapping(win, code));
+    ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));
+    for (uint16_t i = 0; i < 300; ++i)
+        ASSERT_TRUE(cmap.AddMapping(CmapTableIds(3, 0), TCmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
+
+    std::map<std::string, std::vector<uint8_t>> tables;
+    std::string error;
+    ASSERT_GT(cmap.SaveToTable(tables["cmap"], &error), 0u) << error;
+    TFTcmap again;
+    TableNotes notes;
+    ASSERT_TRUE(again.LoadFromTable(ByteView(tables["cmap"]), &notes));
+    EXPECT_TRUE(notes.items.empty());
+    for (uint16_t t = 1; t <= cmap.GetTableCount(); ++t)
+        EXPECT_TRUE(cmap.Subtables()[t - 1].pairs == again.Subtables()[t - 1].pairs) << t;
+    EXPECT_EQ(again.FindMapping(win, 0xFFFF), int32_t(again.GetMappingCount(win)));
+
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path rebuilt = dir.path / "edited.ttf";
+    {
+        const std::vector<uint8_t> bytes = Rebuilt(font, tables);
+        std::ofstream(rebuilt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    }
+    const std::string sink = (dir.path / "out.ttf").string();
+    EXPECT_EQ(RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1"), "File sanitized successfully!\n");
+}
+
 // fontTools reads the fonts with our tables exactly as it reads the
 // originals: the same mapping in every kept subtable, the same name
 // records and the same glyph names.
