@@ -244,6 +244,10 @@ void TPixelCoordinatesCore::Build() {
     outPoints_.clear();
     outCounts_.clear();
     outPolygonSource_.clear();
+    // Room for the usual case: some implied points, a few points per curve.
+    midPoints_.reserve(srcPoints_.size() * 3 / 2 + 8);
+    midOnCurve_.reserve(srcPoints_.size() * 3 / 2 + 8);
+    outPoints_.reserve(srcPoints_.size() * 4 + 16);
 
     // Stage 1: implied on-curve points; every contour starts on the curve.
     size_t first = 0;
@@ -372,6 +376,15 @@ void TPixelCoordinatesCore::AddClippedLine(TPoint p, TPoint q) {
 }
 
 void TPixelCoordinatesCore::AddQuadraticCurve(TPoint p0, TPoint p1, TPoint p2) {
+    // A curve lies inside the triangle of its three points, and every region
+    // is convex: with all three in one outside region, so is every sample,
+    // and of all the curve's lines only the first would be clipped. Clipping
+    // the chord instead gives the same corners without the samples.
+    const int code0 = pixelclip::RegionCode(p0, ClipRect);
+    if (code0 != 0 && code0 == pixelclip::RegionCode(p1, ClipRect) && code0 == pixelclip::RegionCode(p2, ClipRect)) {
+        AddClippedLine(p0, p2);
+        return;
+    }
     const TPoint m = CurveMidPoint(p0, p1, p2);
     const double bulge = std::hypot(static_cast<double>(m.X) - p1.X, static_cast<double>(m.Y) - p1.Y);
     double steps = RoundHalfEven(4.0 * bulge);
@@ -381,7 +394,7 @@ void TPixelCoordinatesCore::AddQuadraticCurve(TPoint p0, TPoint p1, TPoint p2) {
     const int n = static_cast<int>(steps);
 
     TPoint previous = p0;
-    int previousCode = pixelclip::RegionCode(p0, ClipRect);
+    int previousCode = code0;
     for (int k = 1; k <= n; ++k) {
         const double t = static_cast<double>(k) / n;
         const double s = 1.0 - t;

@@ -7,6 +7,9 @@
 QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
     : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
 
+QtPolygonCanvas::QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX, int32_t dpiY)
+    : image_(image), painter_(&painter), dpiX_(dpiX), dpiY_(dpiY) {}
+
 QColor QtPolygonCanvas::ToQColor(uint32_t color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
@@ -24,6 +27,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
     // resolved by the winding rule across the whole glyph.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
+    path.reserve(static_cast<int>(points.size() + counts.size()));
     size_t first = 0;
     for (const int32_t count : counts) {
         if (count < 0 || first + static_cast<size_t>(count) > points.size())
@@ -36,6 +40,15 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
             path.closeSubpath();
         }
         first += static_cast<size_t>(count);
+    }
+    if (painter_) {
+        if (!painter_->isActive())
+            return false;
+        const bool antialiased = painter_->testRenderHint(QPainter::Antialiasing);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->fillPath(path, ToQColor(brush_));
+        painter_->setRenderHint(QPainter::Antialiasing, antialiased);
+        return true;
     }
     QPainter painter;
     if (!painter.begin(&image_))

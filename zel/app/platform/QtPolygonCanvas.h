@@ -7,11 +7,17 @@
 #include <QColor>
 #include <QImage>
 
+class QPainter;
+
 class QtPolygonCanvas : public TPolygonCanvas {
 public:
-    // Draws into image, which must outlive the canvas. The resolution is
-    // the one the drawing code scales by (96 pixels per inch on screen).
+    // Draws into image, which must outlive the canvas; each fill opens and
+    // closes its own painter. The resolution is the one the drawing code
+    // scales by (96 pixels per inch on screen).
     explicit QtPolygonCanvas(QImage& image, int32_t dpiX = 96, int32_t dpiY = 96);
+    // Draws with painter, which is active on image and stays the caller's:
+    // for many fills into one image, or fills among the caller's own drawing.
+    QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX = 96, int32_t dpiY = 96);
 
     bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) override;
 
@@ -30,6 +36,7 @@ public:
 
 private:
     QImage& image_;
+    QPainter* painter_ = nullptr;  // the caller's, when given
     int32_t dpiX_;
     int32_t dpiY_;
     uint32_t pen_ = 0x000000;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <set>
 #include <string>
@@ -77,6 +78,22 @@ TEST(QtPolygonCanvas, DrawsWithoutAntialiasingInTheBrushColour) {
         for (int x = 0; x < 40; ++x)
             colours.insert(image.pixel(x, y));
     EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
+}
+
+TEST(QtPolygonCanvas, FillsWithTheCallersPainterAndLeavesItsSettings) {
+    QImage image = White(6, 5);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QtPolygonCanvas canvas(painter, image);
+    canvas.SetBrushColor(0x000000);
+    const std::vector<TPoint> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    ASSERT_TRUE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
+    EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+    painter.end();
+    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)),
+              (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+    // A painter that is no longer active cannot fill.
+    EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
 }
 
 TEST(QtPolygonCanvas, ColourConversion) {
