@@ -52,6 +52,30 @@ void LoadAndSave(benchmark::State& state, const char* path) {
     state.counters["times_faster"] = ours > 0 ? fontTools / ours : 0.0;
 }
 
+// The two halves on their own, to see where the time goes.
+void LoadOnly(benchmark::State& state, const char* path) {
+    std::vector<uint8_t> file;
+    std::string error;
+    ReadWholeFile(path, file, error);
+    for (auto _ : state) {
+        TFTfont font;
+        benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));
+    }
+}
+
+void SaveOnly(benchmark::State& state, const char* path) {
+    TFTfont font;
+    font.LoadFromFile(path);
+    std::string error;
+    for (auto _ : state) {
+        std::vector<uint8_t> saved;
+        font.BuildFontFile(saved, &error);
+        benchmark::DoNotOptimize(saved.data());
+    }
+}
+
+BENCHMARK_CAPTURE(LoadOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndSave, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndSave, FreeSerif, kFonts[1])->Unit(benchmark::kMillisecond);
 

@@ -334,7 +334,18 @@ uint32_t TFTglyf::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uin
             if (onCycle[i])
                 return fail(GlyphPrefix(i) + "its components refer back to the glyph itself.");
 
+        // Room for the largest description each glyph can take, so the
+        // table is built without moving it.
+        size_t bound = 0;
+        for (const TGlyphEntry& e : entries_) {
+            if (e.simple)
+                bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() +
+                         5 * e.simple->points.size();
+            else if (e.composite)
+                bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
+        }
         std::vector<uint8_t> glyf;
+        glyf.reserve(bound);
         std::vector<uint8_t> loca;
         loca.reserve(4 * (n + 1));
         ByteWriter locaWriter(loca);

@@ -167,7 +167,6 @@ size_t BuildCompositeGlyph(const TGlyphCompositeData& glyph, std::vector<uint8_t
             w.U16(static_cast<uint16_t>(glyph.instructions.size()));
             w.Bytes(glyph.instructions.data(), glyph.instructions.size());
         }
-        out.shrink_to_fit();
         return out.size();
     } catch (const std::exception& e) {
         out.clear();

@@ -23,25 +23,33 @@ struct ParseFailure {
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-// Reads one coordinate array (x or y) for all points, starting at pos;
-// returns the position after it.
-size_t ReadCoordinates(ByteView d, size_t pos, const std::vector<uint8_t>& flags, uint8_t shortBit,
-                       uint8_t sameBit, std::vector<TGlyphPoint>& points, bool isX) {
+// The bytes one coordinate array (x or y) takes for these flags.
+size_t CoordinateBytes(const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit) {
+    size_t bytes = 0;
+    for (const uint8_t f : flags)
+        bytes += (f & shortBit) ? 1 : (f & sameBit) ? 0 : 2;
+    return bytes;
+}
+
+// Reads one coordinate array (x or y) for all points from p, whose length
+// the caller has checked against CoordinateBytes; returns the end of it.
+const uint8_t* ReadCoordinates(const uint8_t* p, const std::vector<uint8_t>& flags, uint8_t shortBit,
+                               uint8_t sameBit, std::vector<TGlyphPoint>& points, bool isX) {
     int16_t previous = 0;
     for (size_t i = 0; i < flags.size(); ++i) {
         const uint8_t f = flags[i];
         int32_t value = previous;
         if (f & shortBit) {
-            const uint8_t delta = d.U8(pos++);
+            const uint8_t delta = *p++;
             value = (f & sameBit) ? previous + delta : previous - delta;
         } else if (!(f & sameBit)) {
-            value = previous + d.S16(pos);
-            pos += 2;
+            value = previous + static_cast<int16_t>((p[0] << 8) | p[1]);
+            p += 2;
         }
         previous = Wrap16(value);
         (isX ? points[i].x : points[i].y) = previous;
     }
-    return pos;
+    return p;
 }
 
 }  // namespace
@@ -86,21 +94,32 @@ bool ParseSimpleGlyph(TGlyphSimpleData& glyph, ByteView d, std::string* error) {
         if (numPoints > 0 && d.size() - pos < 1 + (numPoints - 1) / 256)
             throw FontDataError("flags");
 
-        std::vector<uint8_t> flags(numPoints);
+        // Scratch space reused from glyph to glyph.
+        static thread_local std::vector<uint8_t> flags;
+        flags.resize(numPoints);
+        const uint8_t* const bytes = d.data();
         for (size_t i = 0; i < numPoints;) {
-            const uint8_t f = d.U8(pos++);
+            if (pos >= d.size())
+                throw FontDataError("flags");
+            const uint8_t f = bytes[pos++];
             size_t run = 1;
-            if (f & kRepeat)
-                run += d.U8(pos++);
+            if (f & kRepeat) {
+                if (pos >= d.size())
+                    throw FontDataError("flags");
+                run += bytes[pos++];
+            }
             for (; run > 0 && i < numPoints; --run)  // a run past the last point ends there
                 flags[i++] = f;
         }
+        const size_t xBytes = CoordinateBytes(flags, kXShort, kXSameOrPositive);
+        const size_t yBytes = CoordinateBytes(flags, kYShort, kYSameOrPositive);
+        d.Require(pos, xBytes + yBytes);
 
         std::vector<TGlyphPoint> points(numPoints);
         for (size_t i = 0; i < numPoints; ++i)
             points[i].onCurve = (flags[i] & kOnCurve) ? 1 : 0;
-        pos = ReadCoordinates(d, pos, flags, kXShort, kXSameOrPositive, points, true);
-        ReadCoordinates(d, pos, flags, kYShort, kYSameOrPositive, points, false);
+        const uint8_t* p = ReadCoordinates(bytes + pos, flags, kXShort, kXSameOrPositive, points, true);
+        ReadCoordinates(p, flags, kYShort, kYSameOrPositive, points, false);
 
         glyph.endPts = std::move(endPts);
         glyph.points = std::move(points);
@@ -148,12 +167,11 @@ size_t BuildSimpleGlyph(const TGlyphSimpleData& glyph, std::vector<uint8_t>& out
             if (!RoundToInt16(boxValues[i], box[i]))
                 return fail("its bounding box does not fit in 16 bits");
 
-        std::vector<uint8_t> flags;
-        std::vector<uint8_t> xs;
-        std::vector<uint8_t> ys;
-        flags.reserve(numPoints);
-        xs.reserve(2 * numPoints);
-        ys.reserve(2 * numPoints);
+        // Scratch space reused from glyph to glyph.
+        static thread_local std::vector<uint8_t> flags, xs, ys;
+        flags.clear();
+        xs.clear();
+        ys.clear();
         int32_t prevX = 0;
         int32_t prevY = 0;
         for (const TGlyphPoint& p : glyph.points) {
@@ -210,7 +228,6 @@ size_t BuildSimpleGlyph(const TGlyphSimpleData& glyph, std::vector<uint8_t>& out
         }
         w.Bytes(xs.data(), xs.size());
         w.Bytes(ys.data(), ys.size());
-        out.shrink_to_fit();
         return out.size();
     } catch (const std::exception& e) {
         out.clear();
