@@ -302,15 +302,18 @@ void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind)
     if (post)
         post->InsertGlyphEntries(position, count);
     const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
+    // A character mapped to glyph ID 0 has no glyph; it stays so when
+    // glyphs are inserted at the top.
     if (cmap)
-        cmap->ShiftGlyphIds(firstMoved, count);
+        cmap->ShiftGlyphIds(std::max<uint16_t>(firstMoved, 1), count);
     glyf->ShiftComponentIndices(firstMoved, count);
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
 }
 
 // Removes count glyphs from position; character mappings to them are
-// dropped and every higher glyph ID moves down.
+// dropped (apart from those to glyph ID 0, which mean "no glyph") and every
+// higher glyph ID moves down.
 void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
     const uint16_t firstId = static_cast<uint16_t>(position - 1);
     if (cmap) {
@@ -318,7 +321,7 @@ void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
         std::vector<bool> mapped(count, false);
         for (const TCmapSubtable& table : cmap->Subtables())
             for (const TCmapMapping& m : table.pairs)
-                if (m.glyph >= firstId && m.glyph - firstId < count)
+                if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0)
                     mapped[m.glyph - firstId] = true;
         for (uint16_t i = 0; i < count; ++i)
             if (mapped[i])
@@ -486,9 +489,17 @@ void TFTfont::DeleteGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
         (post && post->version == TFTpost::Version2 && glyph <= post->entries.size()) ? &post->entries[glyph - 1u]
                                                                                       : nullptr;
     std::vector<TCmapRecord> mappings;
-    if (cmap)
+    if (cmap) {
         for (const TCmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
             mappings.push_back({m.table, m.mapping.code, m.mapping.glyph});
+        // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
+        // where they have no glyph: they are recorded to be mapped back.
+        if (glyph == 1)
+            for (size_t t = 0; t < cmap->Subtables().size(); ++t)
+                for (const TCmapMapping& m : cmap->Subtables()[t].pairs)
+                    if (m.glyph == 1)
+                        mappings.push_back({static_cast<uint16_t>(t + 1), m.code, m.glyph});
+    }
     RecordUndo(&TFTfont::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
                UndoBlockOf(mappings));
     const int16_t kind = kGlyphSimple;

@@ -237,6 +237,44 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     EXPECT_EQ(font->post->entries[3].name, "g2");
 }
 
+// A character mapped to glyph ID 0 has no glyph: inserting at the top does
+// not map it to the glyph that was first, and removing the first glyph
+// comes back exactly with undo.
+TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
+    auto glyphOf = [](const TFTfont& f, uint16_t code) -> int {
+        const uint32_t ids = CmapTableIds(3, 1);
+        const int32_t at = f.cmap->FindMapping(ids, code);
+        return at < 0 ? -1 : TCmapMapping::FromValue(f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at))).glyph;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(TFTfont&)> run;
+        int code41, code42;  // glyph IDs afterwards, -1 for unmapped
+    };
+    const std::vector<Case> cases = {
+        {"insert at top", [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAtTop, 2); }, 0, 3},
+        {"delete the first glyph",
+         [](TFTfont& f) {
+             f.glyf->SetSelection({1});
+             return f.DeleteSelectedGlyphs();
+         },
+         -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont(AllSimple(4));  // 0x41 maps to glyph ID 0, 0x42 to 1
+        const FontState before = Snapshot(*font);
+        ASSERT_TRUE(c.run(*font));
+        EXPECT_EQ(glyphOf(*font, 0x41), c.code41);
+        EXPECT_EQ(glyphOf(*font, 0x42), c.code42);
+        const FontState changed = Snapshot(*font);
+        ASSERT_TRUE(font->undo.Undo());
+        EXPECT_EQ(Snapshot(*font), before);
+        ASSERT_TRUE(font->undo.Redo());
+        EXPECT_EQ(Snapshot(*font), changed);
+    }
+}
+
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);

@@ -1,0 +1,212 @@
+#!/usr/bin/python3
+"""Runs glyph operations on a real font through `zelfont edit` and judges the
+saved fonts with ots-sanitize and fontTools.
+
+usage: check_edit.py ZELFONT FONT
+
+Every scenario is run three times: the operations alone, then followed by
+undo, then by undo and redo. Each output must pass ots-sanitize without a
+warning. The operations' output must have the glyph order, names, metrics,
+outlines, component references and character mappings the operations call
+for; after undo every table must equal a plain save (apart from the date
+stamp and checksum in 'head'); after redo it must equal the operations'
+output again.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from fontTools.ttLib import TTFont
+
+ZELFONT = sys.argv[1]
+FONT = sys.argv[2]
+NEW = "new"
+
+
+def fail(text):
+    raise AssertionError(text)
+
+
+def run_edit(out, ops):
+    r = subprocess.run([ZELFONT, "edit", FONT, out] + ops, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"zelfont edit {' '.join(ops)} failed: {r.stderr}")
+    ots = subprocess.run(["ots-sanitize", out, os.devnull], capture_output=True, text=True)
+    text = (ots.stdout + ots.stderr).strip()
+    if ots.returncode != 0 or "WARNING" in text.upper() or "ERROR" in text.upper():
+        fail(f"{' '.join(ops)}: ots-sanitize: {text}")
+    return r.stdout
+
+
+def tables(path):
+    """Every table's bytes, with the date stamps and checksum of 'head' masked."""
+    font = TTFont(path)
+    result = {}
+    for tag in font.reader.keys():
+        data = bytearray(font.reader[tag])
+        if tag == "head":
+            data[8:12] = b"\0" * 4
+            data[28:36] = b"\0" * 8
+        result[tag] = bytes(data)
+    return result
+
+
+def base_name(name):
+    return re.sub(r"#\d+$", "", name)
+
+
+def glyph_record(font, gid):
+    """Outline (or components as glyph IDs), metrics and name of one glyph."""
+    order = font.getGlyphOrder()
+    name = order[gid]
+    glyph = font["glyf"][name]
+    if glyph.isComposite():
+        shape = ("composite", [(font.getGlyphID(c.glyphName), c.x, c.y) for c in glyph.components])
+    elif glyph.numberOfContours > 0:
+        coords = glyph.getCoordinates(font["glyf"])
+        shape = ("simple", list(coords[0]), list(coords[1]), list(coords[2]))
+    else:
+        shape = ("empty",)
+    return {"name": base_name(name), "metrics": font["hmtx"][name], "shape": shape}
+
+
+def cmap_of(font):
+    return {(t.platformID, t.platEncID): {code: font.getGlyphID(name) for code, name in t.cmap.items()}
+            for t in font["cmap"].tables}
+
+
+def expected_records(plain, origins):
+    """origins: per new glyph ID, ("keep", old), ("clear", old), ("paste", old, source) or NEW."""
+    new_id = {}
+    for i, o in enumerate(origins):
+        if o != NEW and o[0] == "keep":
+            new_id[o[1]] = i
+        elif o != NEW:
+            new_id[o[1]] = i
+    records = []
+    for o in origins:
+        if o == NEW:
+            records.append({"name": ".notdef", "metrics": (0, 0), "shape": ("empty",)})
+            continue
+        r = dict(glyph_record(plain, o[1]))
+        if o[0] == "clear":
+            r["shape"] = ("empty",)
+        elif o[0] == "paste":
+            r["shape"] = glyph_record(plain, o[2])["shape"]
+        if r["shape"][0] == "composite":
+            r["shape"] = ("composite", [(new_id.get(c, -1), x, y) for c, x, y in r["shape"][1]])
+        records.append(r)
+    cmap = {}
+    for key, mapping in cmap_of(plain).items():
+        cmap[key] = {code: new_id[g] for code, g in mapping.items() if g in new_id}
+    return records, cmap
+
+
+def check_changed(path, plain, origins, label):
+    font = TTFont(path)
+    records, cmap = expected_records(plain, origins)
+    if len(font.getGlyphOrder()) != len(records):
+        fail(f"{label}: {len(font.getGlyphOrder())} glyphs, expected {len(records)}")
+    if font["maxp"].numGlyphs != len(records):
+        fail(f"{label}: maxp numGlyphs {font['maxp'].numGlyphs}, expected {len(records)}")
+    for gid, want in enumerate(records):
+        got = glyph_record(font, gid)
+        if got != want:
+            fail(f"{label}: glyph ID {gid} is {got}, expected {want}")
+    if cmap_of(font) != cmap:
+        fail(f"{label}: character mappings differ")
+
+
+# Expected glyph origins, from the plain font's glyph count n.
+def deleted(ids):
+    return lambda n: [("keep", i) for i in range(n) if i not in ids]
+
+
+def inserted(positions, count):
+    """positions: 1-based glyph numbers before the insert, ascending."""
+    def origins(n):
+        result = [("keep", i) for i in range(n)]
+        for k, p in enumerate(positions):
+            at = p - 1 + k * count
+            result[at:at] = [NEW] * count
+        return result
+    return origins
+
+
+def cleared(ids):
+    return lambda n: [("clear", i) if i in ids else ("keep", i) for i in range(n)]
+
+
+def pasted(pairs):
+    """pairs: target glyph ID -> source glyph ID."""
+    return lambda n: [("paste", i, pairs[i]) if i in pairs else ("keep", i) for i in range(n)]
+
+
+def repeated(positions, count, times):
+    def origins(n):
+        result = inserted(positions, count)(n)
+        for _ in range(times):
+            moved = [("keep", i) for i in range(len(result))]
+            for k, p in enumerate(positions):
+                at = p - 1 + k * count
+                moved[at:at] = [NEW] * count
+            result = [NEW if m == NEW else result[m[1]] for m in moved]
+        return result
+    return origins
+
+
+# Glyph numbers are 1-based, IDs 0-based; the glyphs chosen for delete and
+# clear are simple glyphs that no composite uses.
+SCENARIOS = [
+    (["select:6,7,8", "delete"], deleted({5, 6, 7})),
+    (["select:6,324,3002", "delete"], deleted({5, 323, 3001})),
+    (["select:6,127,2", "clear"], cleared({5, 1})),  # a composite is not cleared
+    (["insert:top:3"], inserted([1], 3)),
+    (["insert:end:2"], None),
+    (["select:2,40,700,6000", "insert:before:4"], inserted([2, 40, 700, 6000], 4)),
+    (["select:1,38,6253", "insert:after:1"], inserted([2, 39, 6254], 1)),
+    (["select:100", "insert:after:2", "repeat", "repeat"], repeated([101], 2, 2)),
+    (["select:38,39", "copy", "select:200,1000", "paste"], pasted({199: 37, 999: 38})),
+]
+
+
+def main():
+    with tempfile.TemporaryDirectory() as tmp:
+        plain_path = os.path.join(tmp, "plain.ttf")
+        run_edit(plain_path, [])
+        plain = TTFont(plain_path)
+        n = len(plain.getGlyphOrder())
+        plain_tables = tables(plain_path)
+        for ops, origins in SCENARIOS:
+            label = " ".join(ops)
+            if origins is None:  # after the last glyph
+                origins = inserted([n + 1], 2)
+            for g in {int(x) for op in ops if op.startswith("select:") for x in op[7:].split(",")}:
+                if g > n:
+                    fail(f"{label}: the font has only {n} glyphs")
+            out = os.path.join(tmp, "op.ttf")
+            captions = run_edit(out, ops)
+            if not captions.startswith("Undo "):
+                fail(f"{label}: captions {captions!r}")
+            check_changed(out, plain, origins(n), label)
+            changed_tables = tables(out)
+
+            undone = os.path.join(tmp, "undo.ttf")
+            captions = run_edit(undone, ops + ["undo"] * ops.count("repeat") + ["undo"])
+            if not captions.startswith("Can't Undo"):
+                fail(f"{label} undo: captions {captions!r}")
+            if tables(undone) != plain_tables:
+                fail(f"{label} undo: differs from a plain save")
+
+            redone = os.path.join(tmp, "redo.ttf")
+            steps = ops.count("repeat") + 1
+            run_edit(redone, ops + ["undo"] * steps + ["redo"] * steps)
+            if tables(redone) != changed_tables:
+                fail(f"{label} redo: differs from the operation's save")
+            print(f"ok: {label}")
+
+
+if __name__ == "__main__":
+    main()
