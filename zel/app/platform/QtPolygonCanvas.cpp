@@ -33,10 +33,23 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
         if (count < 0 || first + static_cast<size_t>(count) > points.size())
             return false;
         if (count > 0) {
+            // A point on the line from the last point kept to the next one
+            // changes no pixel of the fill (a spike along that line runs
+            // there and back and cancels); leaving it out saves the painter
+            // a third of the points of a small flattened glyph.
             const TPoint* p = points.data() + first;
             path.moveTo(p[0].X, p[0].Y);
-            for (int32_t i = 1; i < count; ++i)
-                path.lineTo(p[i].X, p[i].Y);
+            TPoint last = p[0];
+            for (int32_t i = 1; i < count; ++i) {
+                const TPoint b = p[i];
+                const TPoint c = i + 1 < count ? p[i + 1] : p[0];
+                const int64_t cross = (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) -
+                                      (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
+                if (cross == 0)
+                    continue;
+                path.lineTo(b.X, b.Y);
+                last = b;
+            }
             path.closeSubpath();
         }
         first += static_cast<size_t>(count);

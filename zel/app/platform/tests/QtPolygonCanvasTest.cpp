@@ -67,6 +67,22 @@ TEST(QtPolygonCanvas, AllPolygonsOfOneFillShareTheNonZeroRule) {
     }
 }
 
+TEST(QtPolygonCanvas, PointsAlongAnEdgeChangeNothing) {
+    // The same slanted quadrilateral, once plain and once with repeated
+    // points, points in the middle of its edges and a spike that runs out
+    // along an edge and back.
+    const std::vector<TPoint> plain = {{2, 1}, {30, 5}, {26, 27}, {4, 23}};
+    const std::vector<TPoint> busy = {{2, 1},   {2, 1},   {16, 3},  {30, 5},  {28, 16}, {26, 27},
+                                      {24, 38}, {26, 27}, {15, 25}, {4, 23},  {4, 23},  {3, 12}};
+    QImage a = White(32, 32), b = White(32, 32);
+    QtPolygonCanvas ca(a), cb(b);
+    ca.SetBrushColor(0x000000);
+    cb.SetBrushColor(0x000000);
+    ASSERT_TRUE(ca.FillPolygons(plain, std::vector<int32_t>{4}));
+    ASSERT_TRUE(cb.FillPolygons(busy, std::vector<int32_t>{12}));
+    EXPECT_EQ(Rows(a, qRgb(0, 0, 0)), Rows(b, qRgb(0, 0, 0)));
+}
+
 TEST(QtPolygonCanvas, DrawsWithoutAntialiasingInTheBrushColour) {
     QImage image = White(40, 40);
     QtPolygonCanvas canvas(image);
