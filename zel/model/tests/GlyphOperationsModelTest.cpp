@@ -1,0 +1,120 @@
+// Random glyph operations, undos, redos and repeats on a small font,
+// compared after every action with a history of snapshots kept beside it:
+// undo must give back the state before the step, redo the state after it,
+// and every glyph-indexed table must stay in step with the glyph list.
+#include "GlyphOperationsTestFont.h"
+
+#include "Diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace glyph_ops_test;
+
+namespace {
+
+void ExpectTablesInStep(const TFTfont& font, const std::string& context) {
+    const int32_t count = font.glyf->GetCount();
+    ASSERT_EQ(font.maxp->numGlyphs, count) << context;
+    ASSERT_EQ(font.hmtx->Count(), count) << context;
+    ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
+    for (const TCmapSubtable& t : font.cmap->Subtables())
+        for (const TCmapMapping& m : t.pairs)
+            ASSERT_LT(m.glyph, count) << context;
+    for (int32_t g = 1; g <= count; ++g)
+        for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components)
+            ASSERT_LT(id, count) << context;
+}
+
+class GlyphOperationsModelTest : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
+    std::mt19937 random(GetParam());
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'E'}, {'S'}, {'C', {4}}, {'S'}, {'S'}});
+    auto other = MakeFont({{'S'}, {'C', {0}}, {'E'}, {'S'}}, 2048);
+    other->glyf->SetSelection({1, 2, 3, 4});
+    const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer();
+    std::vector<uint8_t> clipboard;
+    RecordingDiagnostics messages;  // refusals are expected now and then
+
+    std::vector<FontState> history{Snapshot(*font)};  // history[n]: after step n
+    const int kActions = 25000;
+    for (int action = 0; action < kActions; ++action) {
+        const int32_t stepBefore = font->undo.CurrentStep();
+        const int count = font->glyf->GetCount();
+        std::string what;
+        bool mayCreateStep = false;
+        switch (pick(0, 10)) {
+        case 0:
+        case 1: {
+            std::vector<uint16_t> selection;
+            const int n = pick(0, 3);
+            for (int i = 0; i < n; ++i)
+                selection.push_back(uint16_t(pick(1, count)));
+            font->glyf->SetSelection(selection);
+            what = "select";
+            break;
+        }
+        case 2:
+            if (count < 40) {
+                font->InsertGlyphs(pick(1, 4), pick(1, 3));
+                mayCreateStep = true;
+            }
+            what = "insert";
+            break;
+        case 3:
+            mayCreateStep = font->DeleteSelectedGlyphs();
+            what = "delete";
+            break;
+        case 4:
+            mayCreateStep = font->ClearSelectedGlyphs();
+            what = "clear";
+            break;
+        case 5:
+            clipboard = pick(0, 3) == 0 ? foreign : font->CopyGlyphsToBuffer();
+            what = "copy";
+            break;
+        case 6:
+            mayCreateStep = font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()) > 0;
+            what = "paste";
+            break;
+        case 7:
+        case 8:
+            font->undo.Undo();
+            what = "undo";
+            break;
+        case 9:
+            font->undo.Redo();
+            what = "redo";
+            break;
+        case 10:
+            if (count < 40)
+                mayCreateStep = font->undo.Repeat();
+            what = "repeat";
+            break;
+        }
+        const std::string context = "action " + std::to_string(action) + " (" + what + ")";
+        ASSERT_FALSE(font->undo.Updating()) << context;
+        const int32_t step = font->undo.CurrentStep();
+        if (mayCreateStep && step == stepBefore + 1 && !font->undo.CanRedo()) {
+            history.resize(size_t(step));
+            history.push_back(Snapshot(*font));
+        } else {
+            ASSERT_LT(size_t(step), history.size()) << context;
+            ASSERT_TRUE(Snapshot(*font) == history[size_t(step)]) << context;
+        }
+        ExpectTablesInStep(*font, context);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(history.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GlyphOperationsModelTest, testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace
