@@ -23,14 +23,16 @@ void ReportInconsistency(const std::string& text) {
         consistencyHandler(text);
 }
 
-// Rounds half to even and keeps the result inside the pixel range; a value
-// that is not a number becomes 0.
-int32_t ClampToPixel(double v) {
+// Keeps a whole number inside the pixel range; a value that is not a number
+// becomes 0.
+int32_t ClampWhole(double v) {
     if (std::isnan(v))
         return 0;
-    v = RoundHalfEven(std::clamp(v, -kPixelLimit, kPixelLimit));
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(std::clamp(v, -kPixelLimit, kPixelLimit));
 }
+
+// Rounds half to even and keeps the result inside the pixel range.
+int32_t ClampToPixel(double v) { return ClampWhole(RoundHalfEven(v)); }
 
 bool operator==(TPoint a, TPoint b) { return a.X == b.X && a.Y == b.Y; }
 
@@ -206,7 +208,7 @@ TPoint TPixelCoordinatesCore::ToPixel(double fx, double fy) const {
     // Height / 2 rounds toward zero, as the baseline rule wants.
     const double x = RoundHalfEven(fx) + static_cast<double>(OffsetX);
     const double y = static_cast<double>(Height / 2) - RoundHalfEven(fy) + static_cast<double>(OffsetY);
-    return TPoint{ClampToPixel(x), ClampToPixel(y)};
+    return TPoint{ClampWhole(x), ClampWhole(y)};
 }
 
 size_t TPixelCoordinatesCore::AddOutline(std::span<const TGlyphPoint> points,
@@ -386,7 +388,8 @@ void TPixelCoordinatesCore::AddQuadraticCurve(TPoint p0, TPoint p1, TPoint p2) {
         return;
     }
     const TPoint m = CurveMidPoint(p0, p1, p2);
-    const double bulge = std::hypot(static_cast<double>(m.X) - p1.X, static_cast<double>(m.Y) - p1.Y);
+    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+    const double bulge = std::sqrt(mx * mx + my * my);
     double steps = RoundHalfEven(4.0 * bulge);
     if (steps == 0.0)
         steps = 1.0;
@@ -399,9 +402,10 @@ void TPixelCoordinatesCore::AddQuadraticCurve(TPoint p0, TPoint p1, TPoint p2) {
         const double t = static_cast<double>(k) / n;
         const double s = 1.0 - t;
         const double a = s * s, b = 2.0 * t * s, c = t * t;
+        // A weighted mean of three pixel points: no range check needed.
         const TPoint point = k == n ? p2
-                                    : TPoint{ClampToPixel(a * p0.X + b * p1.X + c * p2.X),
-                                             ClampToPixel(a * p0.Y + b * p1.Y + c * p2.Y)};
+                                    : TPoint{static_cast<int32_t>(RoundHalfEven(a * p0.X + b * p1.X + c * p2.X)),
+                                             static_cast<int32_t>(RoundHalfEven(a * p0.Y + b * p1.Y + c * p2.Y))};
         const int code = pixelclip::RegionCode(point, ClipRect);
         if (k == 1 || code == 0 || code != previousCode)
             AddClippedLine(previous, point);
