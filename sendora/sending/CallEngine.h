@@ -1,0 +1,250 @@
+// The call engine: the send cycle (send timer, dialler, call states, HangUp,
+// Stop, safety timer), the modem port with its two monitors, the TAP protocol,
+// the two operator dialogues and the response timing with its No Response
+// question. Plain C++ without Qt: everything is driven by events (call-state
+// captions, receive callbacks, timer ticks on the Scheduler) so that every
+// wait runs on a virtual clock in the tests.
+//
+// The main window wires it like this:
+//   - gives it a CallLine (PlatformCallLine over the line layer and the serial
+//     port), a CallEngineView (the window itself) and a NoResponseDialog;
+//   - forwards TelephonyLine::onCallStateChange to lblEvent_Change;
+//   - calls StartSendTimer from QueueUser::StartSendTimer, Stop from the Stop
+//     command, SetMaxDialAttempts / SetResponseTimeout from the settings and
+//     their dialogs, and NoResponseAnswered from the dialog's buttons.
+#pragma once
+
+#include "MessageQueue.h"
+#include "Outbox.h"
+#include "QueuedMessage.h"
+#include "RecordFiles.h"
+#include "Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Telephony and the serial port of the connected call, as the engine uses
+// them. PlatformCallLine implements it over the line layer; the tests fake it.
+class CallLine {
+public:
+    virtual ~CallLine() = default;
+    virtual void TapiInitialize() = 0;
+    virtual void TapiShutdown() = 0;
+    virtual bool OpenLine(uint32_t device) = 0;
+    virtual void CloseLine() = 0;
+    // 0 placed, 1 line busy (the device is in use), -1 any other failure.
+    virtual int16_t MakeCall(std::string& dialable) = 0;
+    virtual void DropCall() = 0;
+    virtual void DeallocateCall() = 0;
+    // 0 or a telephony error code (negative).
+    virtual int32_t SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) = 0;
+    // Canonical or plain number in, dialable string out; 0 or an error code.
+    virtual int32_t TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) = 0;
+    virtual std::string ErrorText(int32_t code) = 0;
+    // A line of the telephony log.
+    virtual void Log(const std::string& text) = 0;
+
+    // The serial port of the connected call. onEvent gets the library's event
+    // code (1: received bytes wait) on the event-loop thread.
+    virtual bool OpenPort(std::function<void(int32_t code)> onEvent) = 0;
+    virtual bool ClosePort() = 0;
+    virtual void Transmit(const std::string& bytes) = 0;
+    // Copies at most 1000 received bytes to buffer; their number, 0 on error.
+    virtual int32_t Receive(uint8_t* buffer) = 0;
+};
+
+// What the engine shows in the main window.
+class CallEngineView {
+public:
+    virtual ~CallEngineView() = default;
+    // The information box, whole text.
+    virtual void ShowStatus(const std::string& text) = 0;
+    // The two monitors, whole texts: received characters (control characters
+    // as "<13>") and sent characters, kept in step with dots.
+    virtual void ShowMonitors(const std::string& received, const std::string& sent) = 0;
+    // The message being dialled or sent: country code, area code, number and
+    // text fields, and its centre selected in the centre list.
+    virtual void ShowMessage(const QueuedMessage& message) = 0;
+    // After a call: empty the text, area code and number fields (the country
+    // code stays) and reselect the default centre.
+    virtual void ClearMessageFields() = 0;
+    // Sending: Stop enabled, Send and Queue disabled; else the reverse.
+    virtual void SetSendingControls(bool sending) = 0;
+    // The pending queue list changed (pending messages moved to the send queue).
+    virtual void QueueChanged() = 0;
+    // An outcome file could not be written; text says which message and why
+    // (never the password). The window shows it to the user.
+    virtual void ReportOutcomeFailure(const std::string& text) = 0;
+};
+
+// The small modal "No Response" question. Open shows it with its first line;
+// the window calls CallEngine::NoResponseAnswered with 1 (Yes), 0 (No) or
+// -1 (closed another way). Close hides it without an answer (the engine has
+// already decided).
+class NoResponseDialog {
+public:
+    virtual ~NoResponseDialog() = default;
+    virtual void Open(const std::string& label) = 0;
+    virtual void Close() = 0;
+};
+
+// Durations of the engine's timers and waits (ms). The defaults are the
+// program's; the real-time tests shorten some of them.
+struct CallTimings {
+    int64_t sendTimer = 4000;
+    int64_t safetyTimer = 60000;
+    int64_t busyWait = 10000;
+    int64_t crPrompt = 2000;
+    int64_t responseTick = 1000;
+    int64_t unloadWatch = 500;
+    int64_t dialogTick = 1000;
+    int64_t second = 1000;  // one second of a protocol pause
+};
+
+class CallEngine {
+public:
+    CallEngine(sendora::platform::Scheduler& scheduler, CallLine& line, CallEngineView& view,
+               NoResponseDialog& dialog, MessageQueueModel& queue, const std::vector<ProviderRecord>& providers,
+               Outbox& outbox, CallTimings timings = {});
+    ~CallEngine();
+    CallEngine(const CallEngine&) = delete;
+    CallEngine& operator=(const CallEngine&) = delete;
+
+    // Settings the engine uses at once.
+    void SetMaxDialAttempts(int16_t attempts) { maxDialAttempts_ = attempts; }
+    void SetResponseTimeout(int16_t seconds) { responseTimeout_ = seconds; }
+
+    // Arms the 4-second send timer (Send, command line).
+    void StartSendTimer();
+    // The Stop command: ends the call or the busy-line wait; the stopped
+    // message is aborted at the dialler's next start.
+    void Stop();
+    // A new caption of the call-state label ("256", "16384", "1", ...).
+    void lblEvent_Change(const std::string& caption);
+    // Ends the call and (outside a busy-line wait) re-arms the send cycle.
+    void HangUp();
+    // The No Response question's answer: 1 Yes, 0 No, -1 closed otherwise.
+    void NoResponseAnswered(int answer);
+
+    // State, for the window and the tests.
+    bool Sending() const { return sending_; }
+    bool OnLine() const { return onLine_; }
+    bool LineInUse() const { return lineInUse_; }
+    bool NoResponseOpen() const { return dialogOpen_; }
+    const std::string& Status() const { return status_; }
+    const std::string& ExpectedPrompt() const { return expectedPrompt_; }
+    const std::string& ReceivedMonitor() const { return receivedMonitor_; }
+    const std::string& SentMonitor() const { return sentMonitor_; }
+    int32_t ResponseSeconds() const { return responseSeconds_; }
+    // Counts the calls: every HangUp and every new dial starts a new one.
+    uint64_t CallGeneration() const { return generation_; }
+
+    // The receive callback of the serial port (normally wired by OpenPort).
+    void OnCommEvent(int32_t code);
+
+private:
+    class Timer;
+    enum class Mode { Tap, Orange, Vodafone };
+
+    // Send cycle.
+    void timSendMessages_Timer();
+    bool PrepareSendQueue();
+    void DialServiceCentre();
+    void Dial();
+    void timSafetyTimer_Timer();
+    void RemoveFirstQueued();
+    void RecordOutcome(const char* status);
+    void CloseCallResources();
+
+    // Port.
+    void OpenModemPort();
+    void CloseModemPort();
+    void timCommEvent_Timer();
+    void SendToModem(const std::string& text, const std::string& shown);
+    void SendToModem(const std::string& text) { SendToModem(text, text); }
+    void WaitThen(int seconds, std::function<void()> step);
+    void ShowMonitors();
+
+    // Protocol.
+    void ProcessReceived(const std::string& received);
+    bool CommonTests();
+    void PromptTests();
+    void Reset();
+    void RecordRejected();
+    bool AwaitingAnswer() const;
+    void SendLogon();
+    void SendPageBlock();
+    void MoreInCallDecision(int32_t& counter);
+    void OnTapAck();
+    void OnTapNak();
+    void AfterLastAnswer(const char* status);
+    void RecipientStep();
+    void AcceptanceStep();
+    void timSendCR_Timer();
+
+    // Response timing.
+    void EnableResponseTimer();
+    void timResponse_Timer();
+    void timUnloadfrmResponse_Timer();
+    void timUnloadMe_Timer();
+    void CloseNoResponse(int answer);
+
+    void SetStatus(const std::string& text);
+
+    sendora::platform::Scheduler& scheduler_;
+    CallLine& line_;
+    CallEngineView& view_;
+    NoResponseDialog& dialog_;
+    MessageQueueModel& queue_;
+    const std::vector<ProviderRecord>& providers_;
+    Outbox& outbox_;
+    CallTimings timings_;
+
+    std::unique_ptr<Timer> timSendMessages_, timSafetyTimer_, timSendCR_, timResponse_, timUnloadfrmResponse_,
+        timUnloadMe_, timCommEvent_, busyWait_, stepWait_;
+
+    // Send cycle.
+    bool sending_ = false;
+    bool lineInUse_ = false;
+    bool onLine_ = false;
+    bool lineOpen_ = false;
+    bool callPlaced_ = false;  // a call exists that this engine has not dropped yet
+    bool userStopped_ = false;
+    bool stoppedAttempt_ = false;
+    uint32_t dialLineDevice_ = 0;
+    int32_t centre_ = -1;
+    std::string centrePassword_;
+    Mode mode_ = Mode::Tap;
+    int16_t maxDialAttempts_ = 3;
+    int32_t lastDialledNumber_ = 0;
+    int32_t dialCount_ = 0;
+    int32_t safetyTicks_ = 0;
+    uint64_t generation_ = 0;
+
+    // Port.
+    int32_t commEventCode_ = 0;
+    bool commPending_ = false;
+    bool waiting_ = false;
+    std::string receivedMonitor_, sentMonitor_;
+
+    // Protocol.
+    std::string expectedPrompt_;
+    std::string receivedText_;
+    bool moreInCall_ = false;
+    int32_t lastSentNumber_ = 0;
+    int32_t sendTries_ = 0;
+    int32_t blocksInCall_ = 0;
+    int32_t dialogueMessagesInCall_ = 0;
+
+    // Response timing.
+    int16_t responseTimeout_ = 30;
+    int32_t responseSeconds_ = 0;
+    int noResponseAnswer_ = 0;
+    bool dialogOpen_ = false;
+    int32_t dialogTicks_ = 0;
+
+    std::string status_;
+};
