@@ -1,0 +1,104 @@
+// Pastes arbitrary bytes as a glyph-selection block into a small font.
+// A block is either refused whole (nothing changes, no step) or pasted as
+// one step whose undo gives back the font as it was and whose redo gives
+// the pasted font again; the pasted glyphs must be writable.
+//
+// Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
+// byte 1 its units per em (16 << (byte & 7)), the rest is the block.
+#include "Fonttable_font3.h"
+
+#include "Diagnostics.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct QuietDiagnostics : DiagnosticsSink {
+    void Information(const std::string&) override {}
+};
+
+std::unique_ptr<TFTfont> MakeFont(uint16_t unitsPerEm) {
+    auto font = std::make_unique<TFTfont>();
+    font->glyf = std::make_unique<TFTglyf>();
+    font->maxp = std::make_unique<TFTmaxp>();
+    font->head = std::make_unique<TFThead>();
+    font->head->unitsPerEm = unitsPerEm;
+    for (uint16_t g = 1; g <= 8; ++g) {
+        font->glyf->InsertGlyph(g, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
+        if (g % 3 == 0)
+            font->glyf->AddComponent(g, 0);
+        if (g % 3 == 1) {
+            TGlyphArrays arrays;
+            arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
+            arrays.endPts = {2};
+            font->glyf->SetGlyphArrays(g, std::move(arrays));
+        }
+    }
+    font->maxp->numGlyphs = 8;
+    return font;
+}
+
+// Kind and content of every glyph, in a form that compares exactly.
+std::vector<uint8_t> Contents(const TFTfont& font) {
+    std::vector<uint8_t> out;
+    for (int32_t g = 1; g <= font.glyf->GetCount(); ++g) {
+        const auto n = static_cast<uint16_t>(g);
+        out.push_back(static_cast<uint8_t>(font.glyf->GetGlyphKind(n)));
+        if (const TGlyphSimpleData* s = font.glyf->GetSimpleGlyph(n)) {
+            TGlyphHeader h;
+            font.glyf->GetGlyphHeader(n, h);
+            AppendGlyphHeaderRecord(out, h);
+            for (const TGlyphPoint& p : s->points)
+                AppendGlyphPointRecord(out, p);
+            for (uint16_t e : s->endPts) {
+                out.push_back(uint8_t(e));
+                out.push_back(uint8_t(e >> 8));
+            }
+            out.insert(out.end(), s->instructions.begin(), s->instructions.end());
+        } else if (font.glyf->GetComponentCount(n) > 0) {
+            out.push_back(static_cast<uint8_t>(font.glyf->GetComponentCount(n)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2)
+        return 0;
+    static QuietDiagnostics quiet;
+    SetDiagnosticsSink(&quiet);
+
+    auto font = MakeFont(static_cast<uint16_t>(16u << (data[1] & 7)));
+    std::vector<uint16_t> selection;
+    for (uint16_t bit = 0; bit < 8; ++bit)
+        if (data[0] & (1u << bit))
+            selection.push_back(uint16_t(bit + 1));
+    font->glyf->SetSelection(selection);
+    const std::vector<uint8_t> before = Contents(*font);
+
+    const size_t used = font->PasteGlyphsFromBuffer(data + 2, size - 2);
+    if (used > size - 2)
+        std::abort();
+    if (used == 0) {
+        if (font->undo.CanUndo() || Contents(*font) != before)
+            std::abort();
+        return 0;
+    }
+    if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs")
+        std::abort();
+    std::vector<uint8_t> glyfBytes, locaBytes;
+    int16_t format = 0;
+    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0)
+        std::abort();
+    const std::vector<uint8_t> pasted = Contents(*font);
+    if (!font->undo.Undo() || Contents(*font) != before)
+        std::abort();
+    if (!font->undo.Redo() || Contents(*font) != pasted)
+        std::abort();
+    return 0;
+}
