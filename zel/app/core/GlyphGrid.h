@@ -1,0 +1,37 @@
+// Geometry of the font window's glyph grid: 64 x 77 pixel cells, as many
+// columns as fit the picture's width, scrolled by whole rows.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t GridCellWidth = 64;
+inline constexpr int32_t GridCellHeight = 77;
+
+// Columns that fit width; never 0, so that a narrow or minimised window
+// still lays its glyphs out in one column.
+int32_t GridColumns(int32_t width);
+// Whole rows that fit height (0 for a window lower than one cell).
+int32_t GridVisibleRows(int32_t height);
+
+struct TCellPlace {
+    int32_t x = 0, y = 0;
+};
+// Top-left corner of glyph g's (1-based) cell with the grid scrolled to topRow.
+TCellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow);
+// Whether glyph g's cell lies in the rows shown (one row more than fits).
+bool GridCellShown(int32_t g, int32_t columns, int32_t topRow, int32_t visibleRows);
+
+// 0-based index of the glyph under (x, y), or -1 for none (outside the
+// columns, below the last glyph, or a negative coordinate).
+int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t glyphCount);
+
+// The scroll bar for a glyph count and picture size. The previous maximum
+// and position keep the view at the same relative place.
+struct TGridScrollRange {
+    bool enabled = false;
+    int32_t maximum = 0;
+    int32_t position = 0;
+    int32_t pageStep = 1;  // large change
+};
+TGridScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
+                                 int32_t oldPosition, int32_t oldPageStep);

@@ -1,0 +1,100 @@
+// Rules of the main window that need no widgets: the grouping of child
+// windows by tag, the list of recently closed files, the hand-over frame
+// between two running copies, and the small conversions of the dialogs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- Child window tags -------------------------------------------------
+// A font window carries a positive multiple of 100; the editors opened from
+// it carry that tag + 1.
+int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse);
+inline int32_t FontWindowTagOf(int32_t tag) { return tag / 100 * 100; }
+inline bool IsFontWindowTag(int32_t tag) { return tag > 0 && tag % 100 == 0; }
+
+// ---- Recently closed files ---------------------------------------------
+class TRecentFiles {
+public:
+    static constexpr std::size_t MaxEntries = 10;
+    // Drops every entry equal to path (exact comparison).
+    void Remove(const std::string& path);
+    // Moves or inserts path to the top and keeps at most ten entries.
+    void Add(const std::string& path);
+    // Replaces the list (as read from the settings), keeping at most ten.
+    void Assign(std::vector<std::string> entries);
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+// ---- Hand-over frame ----------------------------------------------------
+// The frame a second copy sends to the running one: dwData (32-bit), cbData
+// (32-bit), both little-endian, then cbData bytes: a length byte and the
+// path's bytes.
+inline constexpr uint32_t HandOverMagic = 12321;
+inline constexpr uint32_t HandOverBufferSize = 256;
+inline constexpr std::size_t HandOverFrameSize = 8 + HandOverBufferSize;
+
+// The frame for path, or nullopt when the path does not fit in 255 bytes.
+std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path);
+
+enum class THandOverResult { Path, Rejected };
+struct THandOver {
+    THandOverResult result = THandOverResult::Rejected;
+    std::string path;  // empty: no file, only come to the front
+};
+// Reads a complete frame: exactly HandOverFrameSize bytes, dwData 12321,
+// cbData 256 and a path without NUL bytes. Anything else is rejected.
+THandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size);
+
+// ---- Settings text -------------------------------------------------------
+// Takes the next number of a comma-separated list from text and removes it
+// with its comma. False when text is empty, starts with a comma or its
+// first field is not a whole number (text then stays as it was).
+bool NextCommaInteger(std::string& text, int32_t& value);
+
+struct TFormPosition {
+    bool visible = true;
+    bool maximized = false;
+    // Each one only when it could be read.
+    std::optional<int32_t> left, top, width, height;
+};
+// "V,1" or "V,0,Left,Top,Width,Height".
+std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width,
+                               int32_t height, bool honourMaximized);
+// Nothing when not even the first number can be read.
+std::optional<TFormPosition> ParseFormPosition(std::string text, bool honourMaximized);
+// A restored window is never smaller than this.
+inline constexpr int32_t MinRestoredWidth = 120;
+inline constexpr int32_t MinRestoredHeight = 80;
+
+// Proxy host and port from an address such as "http://host:8080/" or
+// "host:3128" (the usual proxy environment variable).
+struct TProxySettings {
+    std::string host;
+    int32_t port = 80;
+    std::string use = "No";
+};
+TProxySettings ParseProxyAddress(const std::string& address);
+
+// ---- Dialog values ------------------------------------------------------
+// The Insert dialog's count: a whole number from 1 to 10000. On failure
+// *error holds the message for the user.
+inline constexpr int32_t MaxInsertCount = 10000;
+std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* error);
+// Refuses (with *error) an insertion that would pass 65535 glyphs.
+bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::string* error);
+
+// The grid dialog: slider position 0..3 for a grid distance and back.
+int32_t GridSliderForDistance(int32_t distance);
+int32_t GridSettingFromDialog(int32_t slider, bool showGrid);
+
+// "65,536 KB" for a byte count, with the given thousands separator.
+std::string FormatKilobytes(uint64_t bytes, char separator);
+
+// The document launcher opens only these schemes.
+bool IsLaunchableAddress(const std::string& address);

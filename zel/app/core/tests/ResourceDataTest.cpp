@@ -1,0 +1,56 @@
+#include "ResourceData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ResourceData, RoundTrip) {
+    const std::vector<uint8_t> payload = {0, 1, 2, 255, 'x'};
+    const std::vector<uint8_t> stored = WriteResourceData(payload);
+    ASSERT_LE(stored[0], 63);
+    const auto back = ReadResourceData(stored.data(), stored.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, payload);
+}
+
+TEST(ResourceData, BadPropertiesGiveNoPayload) {
+    std::vector<uint8_t> good = WriteResourceData({1, 2, 3});
+    std::vector<uint8_t> noMarker = good;
+    for (auto& c : noMarker)
+        if (c == 'Q')
+            c = 'q';
+    std::vector<uint8_t> tooLong = {200, 'Q', 'u'};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {{"empty", {}}, {"length byte past the end", tooLong}, {"banner without the marker", noMarker}};
+    for (const auto& c : cases)
+        EXPECT_FALSE(ReadResourceData(c.data.data(), c.data.size())) << c.what;
+    EXPECT_FALSE(ReadResourceData(nullptr, 0));
+}
+
+TEST(ResourceData, BannerOnlyIsEmptyPayload) {
+    const std::vector<uint8_t> stored = WriteResourceData({});
+    const auto back = ReadResourceData(stored.data(), stored.size());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->empty());
+}
+
+TEST(RegionData, RoundTripAndDamage) {
+    const std::vector<TRegionRect> rects = {{0, 0, 350, 200}, {20, 200, 330, 260}};
+    std::vector<uint8_t> data = WriteRegionData(rects);
+    EXPECT_EQ(data.size(), 32u + 32u);
+    EXPECT_EQ(ReadRegionData(data), rects);
+
+    std::vector<uint8_t> shortBlock(data.begin(), data.end() - 1);
+    EXPECT_FALSE(ReadRegionData(shortBlock));
+    std::vector<uint8_t> hugeCount = data;
+    hugeCount[11] = 0x7f;
+    EXPECT_FALSE(ReadRegionData(hugeCount));
+    std::vector<uint8_t> badHeader = data;
+    badHeader[0] = 31;
+    EXPECT_FALSE(ReadRegionData(badHeader));
+    std::vector<uint8_t> inverted = WriteRegionData({{10, 10, 5, 20}});
+    EXPECT_FALSE(ReadRegionData(inverted));
+    EXPECT_FALSE(ReadRegionData({}));
+}

@@ -1,0 +1,184 @@
+#include "WindowRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(WindowRules, TagRule) {
+    EXPECT_EQ(NextFreeFontWindowTag({}), 100);
+    EXPECT_EQ(NextFreeFontWindowTag({100, 300}), 200);  // the second of three closed
+    EXPECT_EQ(NextFreeFontWindowTag({100, 101, 200, 201}), 300);
+    EXPECT_EQ(FontWindowTagOf(201), 200);
+    EXPECT_EQ(FontWindowTagOf(200), 200);
+    EXPECT_TRUE(IsFontWindowTag(300));
+    EXPECT_FALSE(IsFontWindowTag(301));
+    EXPECT_FALSE(IsFontWindowTag(0));
+}
+
+TEST(WindowRules, RecentFiles) {
+    TRecentFiles r;
+    for (int i = 0; i < 12; ++i)
+        r.Add("/f" + std::to_string(i));
+    ASSERT_EQ(r.Entries().size(), 10u);
+    EXPECT_EQ(r.Entries().front(), "/f11");
+    EXPECT_EQ(r.Entries().back(), "/f2");
+    r.Add("/f5");
+    EXPECT_EQ(r.Entries().front(), "/f5");
+    EXPECT_EQ(r.Entries().size(), 10u);
+    r.Add("/F5");  // other letter case is another file
+    EXPECT_EQ(r.Entries()[0], "/F5");
+    EXPECT_EQ(r.Entries()[1], "/f5");
+    r.Remove("/f5");
+    EXPECT_EQ(std::count(r.Entries().begin(), r.Entries().end(), "/f5"), 0);
+    r.Assign(std::vector<std::string>(15, "x"));
+    EXPECT_EQ(r.Entries().size(), 10u);
+}
+
+TEST(WindowRules, HandOverFrameRoundTrip) {
+    for (const std::string& path : {std::string(), std::string("/tmp/a b/f.ttf"), std::string(255, 'p')}) {
+        const auto frame = EncodeHandOverFrame(path);
+        ASSERT_TRUE(frame) << path.size();
+        ASSERT_EQ(frame->size(), HandOverFrameSize);
+        const THandOver h = DecodeHandOverFrame(frame->data(), frame->size());
+        EXPECT_EQ(h.result, THandOverResult::Path);
+        EXPECT_EQ(h.path, path);
+    }
+    EXPECT_FALSE(EncodeHandOverFrame(std::string(256, 'p')));  // refused, not cut
+    EXPECT_FALSE(EncodeHandOverFrame(std::string("a\0b", 3)));
+}
+
+TEST(WindowRules, HandOverRejectsBadFrames) {
+    const std::vector<uint8_t> good = *EncodeHandOverFrame("/x/f.ttf");
+    auto with = [&](std::size_t at, uint8_t v) {
+        auto f = good;
+        f[at] = v;
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> frame;
+    } cases[] = {
+        {"short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"long", [&] { auto f = good; f.push_back(0); return f; }()},
+        {"other dwData", with(0, 0x22)},
+        {"cbData not 256", with(5, 0)},
+        {"NUL in the path", with(10, 0)},
+        {"empty", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeHandOverFrame(c.frame.data(), c.frame.size()).result, THandOverResult::Rejected) << c.what;
+}
+
+TEST(WindowRules, NextCommaIntegerTakesEachNumberOnce) {
+    std::string text = "1,-20,x,4";
+    int32_t v = 0;
+    EXPECT_TRUE(NextCommaInteger(text, v));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(NextCommaInteger(text, v));
+    EXPECT_EQ(v, -20);
+    EXPECT_FALSE(NextCommaInteger(text, v));
+    EXPECT_EQ(text, "x,4");
+    text = "7";
+    EXPECT_TRUE(NextCommaInteger(text, v));
+    EXPECT_EQ(v, 7);
+    EXPECT_FALSE(NextCommaInteger(text, v));  // not the last number again
+    text = ",5";
+    EXPECT_FALSE(NextCommaInteger(text, v));
+    EXPECT_EQ(text, ",5");
+}
+
+TEST(WindowRules, FormPositions) {
+    EXPECT_EQ(FormatFormPosition(true, true, 1, 2, 3, 4, true), "1,1");
+    EXPECT_EQ(FormatFormPosition(false, true, 10, 20, 300, 200, false), "0,0,10,20,300,200");
+    EXPECT_EQ(FormatFormPosition(true, false, -5, 20, 300, 200, true), "1,0,-5,20,300,200");
+
+    auto p = ParseFormPosition("0,0,10,20,300,200", true);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->visible);
+    EXPECT_FALSE(p->maximized);
+    EXPECT_EQ(p->left, 10);
+    EXPECT_EQ(p->top, 20);
+    EXPECT_EQ(p->width, 300);
+    EXPECT_EQ(p->height, 200);
+
+    p = ParseFormPosition("1,1", true);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->maximized);
+
+    // Not honoured: nothing after the flag, so no size is invented.
+    p = ParseFormPosition("1,1", false);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->maximized);
+    EXPECT_FALSE(p->left);
+
+    p = ParseFormPosition("1,0,5,6,1,1", true);  // clamped to a usable size
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, MinRestoredWidth);
+    EXPECT_EQ(p->height, MinRestoredHeight);
+
+    p = ParseFormPosition("1,0,5,oops,300,200", true);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->left, 5);
+    EXPECT_FALSE(p->top);
+    EXPECT_FALSE(p->width);
+
+    EXPECT_FALSE(ParseFormPosition("", true));
+    EXPECT_FALSE(ParseFormPosition("garbage", true));
+}
+
+TEST(WindowRules, ProxyAddress) {
+    struct Case {
+        const char* address;
+        const char* host;
+        int port;
+        const char* use;
+    } cases[] = {
+        {"http://hostB:8080/", "hostB", 8080, "Yes"},
+        {"hostB", "hostB", 80, "Yes"},
+        {"http://user:pw@hostC:3128", "hostC", 3128, "Yes"},
+        {"hostB:abc", "hostB", 80, "Yes"},
+        {"", "", 80, "No"},
+    };
+    for (const Case& c : cases) {
+        const TProxySettings s = ParseProxyAddress(c.address);
+        EXPECT_EQ(s.host, c.host) << c.address;
+        EXPECT_EQ(s.port, c.port) << c.address;
+        EXPECT_EQ(s.use, c.use) << c.address;
+    }
+}
+
+TEST(WindowRules, InsertCount) {
+    std::string error;
+    for (const char* good : {"1", "10000", " 25 "})
+        EXPECT_TRUE(ParseInsertCount(good, &error)) << good;
+    for (const char* bad : {"0", "10001", "-3", "abc", "", "99999999999", "1.5"}) {
+        error.clear();
+        EXPECT_FALSE(ParseInsertCount(bad, &error)) << bad;
+        EXPECT_EQ(error, "Please enter a number of glyphs from 1 to 10000.") << bad;
+    }
+    EXPECT_TRUE(CheckInsertTotal(65000, 535, 1, &error));
+    EXPECT_FALSE(CheckInsertTotal(65000, 536, 1, &error));
+    EXPECT_FALSE(CheckInsertTotal(100, 10000, 7, &error));  // at each of seven places
+    EXPECT_EQ(error, "Inserting 70000 glyphs would give the font more than 65535 glyphs.");
+}
+
+TEST(WindowRules, GridDialogValues) {
+    struct Case {
+        int distance, slider;
+    } cases[] = {{1, 0}, {2, 1}, {5, 2}, {10, 3}, {7, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GridSliderForDistance(c.distance), c.slider) << c.distance;
+    EXPECT_EQ(GridSettingFromDialog(3, false), -10);
+    EXPECT_EQ(GridSettingFromDialog(0, true), 1);
+    EXPECT_EQ(GridSettingFromDialog(2, true), 5);
+}
+
+TEST(WindowRules, KilobytesAndAddresses) {
+    EXPECT_EQ(FormatKilobytes(67108864, ','), "65,536 KB");
+    EXPECT_EQ(FormatKilobytes(1023, ','), "0 KB");
+    EXPECT_EQ(FormatKilobytes(uint64_t{16} << 30, '.'), "16.777.216 KB");
+    EXPECT_TRUE(IsLaunchableAddress("https://example.org"));
+    EXPECT_TRUE(IsLaunchableAddress("MAILTO:a@b"));
+    EXPECT_FALSE(IsLaunchableAddress("file:///etc/passwd"));
+    EXPECT_FALSE(IsLaunchableAddress("/usr/bin/xterm"));
+}

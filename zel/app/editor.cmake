@@ -1,0 +1,20 @@
+# The editor: its logic without Qt, its windows and the zel program.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Network)
+
+add_library(zelappcore STATIC
+  core/MenuState.cpp
+  core/WindowRules.cpp
+  core/GlyphGrid.cpp
+  core/ResourceData.cpp)
+target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
+
+if(BUILD_TESTING)
+  project_add_gtest(zelappcore_test
+    SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp
+            core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp
+    LIBS zelappcore)
+endif()
+
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windows.cmake)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/windows.cmake)
+endif()
