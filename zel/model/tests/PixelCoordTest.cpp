@@ -573,6 +573,60 @@ TEST(PixelRobustness, DamagedOutlinesAreReadWithinTheirArrays) {
     }
 }
 
+// Random damaged outlines and settings: every output point lies on or inside
+// the clip rectangle, and nothing is read outside the arrays given (the
+// sanitizers watch the rest).
+TEST(PixelRobustness, RandomDamagedInput) {
+    ReportWatch watch;
+    std::mt19937 random(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const double special[] = {0.0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                              2147483647.0, -2147483648.0, 32767.0, -32768.0};
+    auto coordinate = [&]() { return pick(0, 9) == 0 ? special[pick(0, 9)] : double(pick(-40000, 40000)); };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<TGlyphPoint> points(size_t(pick(0, 12)));
+        for (TGlyphPoint& p : points)
+            p = TGlyphPoint{uint8_t(pick(0, 1)), coordinate(), coordinate()};
+        std::vector<uint16_t> ends(size_t(pick(0, 5)));
+        for (uint16_t& e : ends)
+            e = uint16_t(pick(0, 3) == 0 ? pick(0, 65535) : pick(0, 14));
+        const size_t contours = size_t(pick(0, 6));
+        const int left = pick(-1000, 1000), top = pick(-1000, 1000);
+        const TRect clip{left, top, left + pick(0, 900), top + pick(0, 700)};
+        const double zoom = pick(0, 4) == 0 ? special[pick(0, 9)] : pick(1, 100000) / 1000.0;
+
+        TPixelCoordinates r;
+        r.ZoomX = zoom;
+        r.ZoomY = pick(1, 100000) / 1000.0;
+        r.Height = pick(-100000, 100000);
+        r.OffsetX = pick(-100000, 100000);
+        r.OffsetY = pick(-100000, 100000);
+        r.ClipRect = clip;
+        TGlyphComponent placement;
+        placement.twoByTwo = pick(0, 1) == 1;
+        placement.xScale = coordinate() / 10000.0;
+        placement.scale01 = pick(-2, 2);
+        placement.dx = int16_t(pick(-32768, 32767));
+        r.AddGlyphOutline(points, ends, placement, contours);
+        r.BuildPolygons();
+        for (const TPoint p : r.Points())
+            ASSERT_TRUE(p.X >= clip.Left && p.X <= clip.Right && p.Y >= clip.Top && p.Y <= clip.Bottom)
+                << "round " << round << " " << Show({p});
+
+        TPixelCoordinatesGlyphSimple e;
+        e.ZoomX = e.ZoomY = zoom;
+        e.OffsetX = r.OffsetX;
+        e.OffsetY = r.OffsetY;
+        e.ClipRect = clip;
+        e.AddGlyphOutline(points, ends, contours);
+        e.BuildPolygons();
+        ASSERT_EQ(e.PolygonContours.size(), static_cast<size_t>(e.PolygonCount()));
+        ASSERT_EQ(e.ContourBounds.size(), std::min(contours, ends.size()));
+    }
+    EXPECT_TRUE(watch.boxes.messages.empty());
+}
+
 TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
     const Outline o = Outline().Contour({On(0, 0), Off(1000, 2000), On(2000, 0), Off(1000, -2000)});
     TPixelCoordinates r;
