@@ -411,8 +411,9 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
             const FontState pasted = Snapshot(*target);
             EXPECT_EQ(target->glyf->GetGlyphKind(4), source->glyf->GetGlyphKind(2));
-            if (from == 'S')
+            if (from == 'S') {
                 EXPECT_EQ(StateOf(*target->glyf, 4), StateOf(*source->glyf, 2));
+            }
 
             for (int round = 0; round < 2; ++round) {
                 ASSERT_TRUE(target->undo.Undo());
@@ -542,8 +543,9 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
         for (const Editor& e : editors)
-            if (e.open)
+            if (e.open) {
                 EXPECT_EQ(StateOf(*font->glyf, e.glyph), e.content) << "editor on glyph " << e.glyph;
+            }
     };
 
     font->glyf->SetSelection({2, 5});
