@@ -145,6 +145,11 @@ uint32_t TFTpost::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) 
     w.U32(minMemType1);
     w.U32(maxMemType1);
     if (version != Version2) return uint32_t(buffer.size());
+    if (entries.size() > 0xFFFF) {
+        buffer.clear();
+        if (error) *error = "The PostScript table names more glyphs than a font can hold.";
+        return 0;
+    }
 
     w.U16(uint16_t(entries.size()));
     // Own names are numbered afresh in glyph order; each glyph gets a copy
