@@ -4,6 +4,7 @@
 #include "DataTypes.h"
 #include "Diagnostics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -166,6 +167,13 @@ bool TFTfont::LoadFromMemory(ByteView image, const std::string& displayName) {
         }
     }
 
+    // The glyph names must name each glyph once, no more and no less.
+    if (post && maxp && post->version == TFTpost::Version2 && post->entries.size() != maxp->numGlyphs) {
+        notes.Add("The 'post' table names " + std::to_string(post->entries.size()) + " glyphs but the font has " +
+                  std::to_string(maxp->numGlyphs) + "; the list of glyph names was fitted to the font.");
+        post->entries.resize(maxp->numGlyphs);
+    }
+
     tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
     loadNotes_ = std::move(notes.items);
     if (!loadNotes_.empty()) {
@@ -222,7 +230,8 @@ bool TFTfont::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         return fail(hhea ? "The font has an 'hhea' table but no 'hmtx' table."
                          : "The font has an 'hmtx' table but no 'hhea' table.");
     const int32_t glyphCount = maxp->numGlyphs;
-    if (glyf->GetCount() != glyphCount || (hmtx && hmtx->Count() != glyphCount))
+    if (glyf->GetCount() != glyphCount || (hmtx && hmtx->Count() != glyphCount) ||
+        (post && post->version == TFTpost::Version2 && post->entries.size() != size_t(glyphCount)))
         return fail("The font's tables disagree on the number of glyphs.");
 
     // Derived values: the font's bounding box and the maximum counts.
@@ -235,6 +244,16 @@ bool TFTfont::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         maxp->SetMaxPoints(counts);
         glyf->GetMaxCompositeCounts(counts);
         maxp->SetMaxCompositePoints(counts);
+        // Pasted glyphs may carry instructions longer than the font declared.
+        for (int32_t g = 1; g <= glyphCount; ++g) {
+            size_t length = 0;
+            if (const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(uint16_t(g)))
+                length = simple->instructions.size();
+            else if (const TGlyphCompositeData* composite = glyf->GetCompositeGlyph(uint16_t(g)))
+                length = composite->instructions.size();
+            if (length > maxp->maxSizeOfInstructions)
+                maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
+        }
     } catch (const std::exception& e) {
         return fail(e.what());
     }

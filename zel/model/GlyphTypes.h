@@ -2,6 +2,7 @@
 // and the clipboard blocks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct TPoint {

@@ -215,6 +215,27 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     EXPECT_NE(error.find("'glyf'"), std::string::npos);
 }
 
+TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
+    // A version 2.0 'post' table naming one glyph of a font of two.
+    std::vector<uint8_t> post(32, 0);
+    post[1] = 2;
+    ByteWriter w(post);
+    w.U16(1);
+    w.U16(3);  // "space"
+    auto tables = SmallFontTables();
+    tables.push_back({"post", post});
+    const std::vector<uint8_t> bytes = MakeFont(tables);
+    RecordingDiagnostics diagnostics;
+    TFTfont font;
+    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_TRUE(font.post);
+    EXPECT_EQ(font.post->GetNumberOfGlyphs(), 2);
+    EXPECT_EQ(diagnostics.messages.size(), 1u);
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+}
+
 TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
     for (size_t i = 0; i < 6; ++i)
