@@ -1,7 +1,6 @@
 #include "QtPolygonCanvas.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
 
 QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
@@ -23,12 +22,17 @@ uint32_t QtPolygonCanvas::FromQColor(const QColor& color) {
 bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) {
     if (counts.empty() || image_.isNull())
         return false;
-    // One path for all polygons, so that overlapping contours and holes are
-    // resolved by the winding rule across the whole glyph.
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.reserve(static_cast<int>(points.size() + counts.size()));
+    // All polygons are filled together with the winding rule, so that
+    // overlapping contours and holes are resolved across the whole glyph.
+    // They travel as one polygon: after each contour the outline returns to
+    // the first point of the first contour, and every such bridge is run in
+    // both directions, so its two edges cancel in the winding count and
+    // change no pixel. One polygon is drawn much faster than a path.
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(points.size() + 2 * counts.size()));
     size_t first = 0;
+    QPoint anchor;
+    bool haveAnchor = false;
     for (const int32_t count : counts) {
         if (count < 0 || first + static_cast<size_t>(count) > points.size())
             return false;
@@ -38,7 +42,12 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
             // there and back and cancels); leaving it out saves the painter
             // a third of the points of a small flattened glyph.
             const TPoint* p = points.data() + first;
-            path.moveTo(p[0].X, p[0].Y);
+            const QPoint start(p[0].X, p[0].Y);
+            if (!haveAnchor) {
+                anchor = start;
+                haveAnchor = true;
+            }
+            polygon.append(start);
             TPoint last = p[0];
             for (int32_t i = 1; i < count; ++i) {
                 const TPoint b = p[i];
@@ -47,26 +56,33 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
                                       (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
                 if (cross == 0)
                     continue;
-                path.lineTo(b.X, b.Y);
+                polygon.append(QPoint(b.X, b.Y));
                 last = b;
             }
-            path.closeSubpath();
+            polygon.append(start);
+            if (start != anchor)
+                polygon.append(anchor);
         }
         first += static_cast<size_t>(count);
     }
+    auto fill = [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(brush_));
+        painter.drawPolygon(polygon, Qt::WindingFill);
+    };
     if (painter_) {
         if (!painter_->isActive())
             return false;
-        const bool antialiased = painter_->testRenderHint(QPainter::Antialiasing);
+        painter_->save();
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->fillPath(path, ToQColor(brush_));
-        painter_->setRenderHint(QPainter::Antialiasing, antialiased);
+        fill(*painter_);
+        painter_->restore();
         return true;
     }
     QPainter painter;
     if (!painter.begin(&image_))
         return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(path, ToQColor(brush_));
+    fill(painter);
     return painter.end();
 }
