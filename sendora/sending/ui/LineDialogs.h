@@ -1,0 +1,72 @@
+// The modem-properties dialog (the modem list: name, serial device, init
+// string) and the dialling-properties dialog (the dialling location), shown
+// for the line layer.
+#pragma once
+
+#include "LineService.h"
+#include "QtSettingsStore.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QCheckBox;
+
+namespace sendora::ui {
+
+class ModemPropertiesDialog : public QDialog {
+public:
+    ModemPropertiesDialog(std::vector<sendora::platform::ModemEntry> modems, QWidget* parent = nullptr);
+    const std::vector<sendora::platform::ModemEntry>& modems() const { return modems_; }
+
+    // The fields of the selected modem, named for tests: "name", "device", "init".
+    QLineEdit* nameEdit() const { return name_; }
+    QLineEdit* deviceEdit() const { return device_; }
+    QLineEdit* initEdit() const { return init_; }
+    QListWidget* list() const { return list_; }
+    void addModem();
+    void removeModem();
+    void accept() override;
+
+private:
+    void showSelected();
+    void storeSelected();
+
+    std::vector<sendora::platform::ModemEntry> modems_;
+    QListWidget* list_;
+    QLineEdit* name_;
+    QLineEdit* device_;
+    QLineEdit* init_;
+    int shown_ = -1;
+};
+
+class DiallingPropertiesDialog : public QDialog {
+public:
+    DiallingPropertiesDialog(const sendora::platform::DiallingLocation& location, QWidget* parent = nullptr);
+    sendora::platform::DiallingLocation location() const;
+    void accept() override;
+
+private:
+    QLineEdit* country_;
+    QLineEdit* area_;
+    QLineEdit* outside_;
+    QLineEdit* longDistance_;
+    QLineEdit* international_;
+    QCheckBox* pulse_;
+};
+
+// Shows the two dialogs for the line layer and stores what the user confirms.
+class QtLineDialogHost final : public sendora::platform::LineDialogHost {
+public:
+    QtLineDialogHost(QtLineSettings& settings, QWidget* parent) : settings_(settings), parent_(parent) {}
+    std::int32_t showDialingProperties(sendora::platform::OwnerWindow owner, const std::string& address) override;
+    std::int32_t showModemProperties(sendora::platform::OwnerWindow owner) override;
+    std::int32_t editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
+                                  sendora::platform::DeviceConfig& config) override;
+
+private:
+    QtLineSettings& settings_;
+    QWidget* parent_;
+};
+
+}  // namespace sendora::ui

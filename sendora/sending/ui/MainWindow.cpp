@@ -1,0 +1,819 @@
+#include "MainWindow.h"
+
+#include "CountryCodes.h"
+#include "Cp1252.h"
+#include "HelpWindow.h"
+#include "LineDialogs.h"
+#include "core/KeyFilters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace sendora::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+long CharCount(const QString& s) { return static_cast<long>(s.toUcs4().size()); }
+
+// The outcome of a message dropped because the program was closed.
+const char* kProgramClosed = "Aborted - Program Closed";
+
+const char* kSupportPage = "https://www.sendora.example/support";
+const char* kSupportMail = "mailto:support@sendora.example";
+
+// The log box over the main window's log text box.
+class PlainTextLogBox final : public sendora::platform::LogTextBox {
+public:
+    explicit PlainTextLogBox(QPlainTextEdit& box) : box_(box) {}
+    std::string text() const override { return S(box_.toPlainText()); }
+    void setText(const std::string& t) override { box_.setPlainText(Q(t)); }
+    void append(const std::string& t) override {
+        QTextCursor c(box_.document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(Q(t));
+    }
+    void moveCaretToEnd() override { box_.moveCursor(QTextCursor::End); }
+
+private:
+    QPlainTextEdit& box_;
+};
+
+// The key as a character code, 0 for keys that type nothing.
+int KeyAscii(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Backspace: return 8;
+        default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty()) return 0;
+    return static_cast<int>(t.toUcs4().value(0));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+    setObjectName("frmMain");
+    setWindowTitle("Sendora");
+    BuildControls();
+    BuildMenus();
+    SetWhatsThis();
+
+    logBox_ = std::make_unique<PlainTextLogBox>(*Text1);
+    auto host = std::make_unique<QtLineDialogHost>(env_.lineSettings, this);
+    lineService_ = std::make_unique<sendora::platform::LineService>(env_.lineSettings, env_.devices, scheduler_);
+    lineService_->setDialogHost(host.get());
+    dialogHost_ = std::move(host);
+    tel_ = std::make_unique<sendora::platform::TelephonyLine>(*lineService_, tapiLog_, *logBox_);
+    comm_ = std::make_unique<sendora::platform::CommPortLibrary>(*lineService_, scheduler_);
+    outbox_ = std::make_unique<Outbox>(env_.paths, env_.clock, env_.dateFormat);
+    queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_, *this);
+
+    tmrCommandCompleted_.setInterval(500);
+    connect(&tmrCommandCompleted_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
+}
+
+MainWindow::~MainWindow() {
+    // The port goes before the line layer it reads from.
+    comm_.reset();
+    tel_.reset();
+    lineService_.reset();
+}
+
+void MainWindow::BuildControls() {
+    auto* central = new QWidget(this);
+    central->setMouseTracking(true);
+    central->installEventFilter(this);
+    setCentralWidget(central);
+
+    Services = new QComboBox;
+    Services->setObjectName("Services");
+    Services->setToolTip("Service Provider");
+    Services->setFixedSize(170, 22);
+    Services->installEventFilter(this);
+    connect(Services, &QComboBox::currentIndexChanged, this, [this] { Services_Click(); });
+    toolbar = new ToolbarWidget(Services, central);
+    toolbar->onClick = [this](int i) { picToolIcons_Click(i); };
+    toolbar->button(1)->setEnabled(false);
+
+    // Message To Send.
+    auto* fraLogo = new QGroupBox("Message To Send:");
+    fraLogo->setObjectName("fraLogo");
+    txtMessage = new QPlainTextEdit;
+    txtMessage->setObjectName("txtMessage");
+    txtMessage->setToolTip("SMS Message Text");
+    txtMessage->setTabChangesFocus(true);
+    txtMessage->installEventFilter(this);
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, [this] { txtMessage_Change(); });
+    auto* lblmLable = new QLabel("Characters Used:");
+    lblTextCounter = new QLabel("0");
+    lblTextCounter->setObjectName("lblTextCounter");
+    lblTotal = new QLabel("/160");
+    lblTotal->setObjectName("lblTotal");
+    auto* counterRow = new QHBoxLayout;
+    counterRow->addStretch();
+    counterRow->addWidget(lblmLable);
+    counterRow->addWidget(lblTextCounter);
+    counterRow->addWidget(lblTotal);
+    auto* logoLayout = new QVBoxLayout(fraLogo);
+    logoLayout->addWidget(txtMessage);
+    logoLayout->addLayout(counterRow);
+
+    // Mobile To Send To.
+    auto* fraMobile = new QGroupBox("Mobile To Send To:");
+    fraMobile->setObjectName("fraMobile");
+    auto numberBox = [this](const char* name, const char* tip, int width) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        e->setToolTip(tip);
+        e->setFixedWidth(width);
+        e->installEventFilter(this);
+        return e;
+    };
+    txtCountryCode = numberBox("txtCountryCode", "Country Code", 50);
+    txtCountryCode->setText("44");
+    txtPrefixCode = numberBox("txtPrefixCode", "Area Code", 70);
+    txtPagerNumber = numberBox("txtPagerNumber", "Telephone Number", 120);
+    cboCountry = new QComboBox;
+    cboCountry->setObjectName("cboCountry");
+    cboCountry->setToolTip("International Dialling Codes");
+    cboCountry->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
+    cboCountry->setCurrentIndex(-1);
+    connect(cboCountry, &QComboBox::activated, this, [this](int) {
+        const std::string code = CountryDialCode(S(cboCountry->currentText()));
+        if (!code.empty()) txtCountryCode->setText(Q(code));
+    });
+    auto* mobileLayout = new QGridLayout(fraMobile);
+    mobileLayout->addWidget(new QLabel("Country"), 0, 0);
+    mobileLayout->addWidget(new QLabel("Area"), 0, 1);
+    mobileLayout->addWidget(new QLabel("Number"), 0, 2);
+    mobileLayout->addWidget(txtCountryCode, 1, 0);
+    mobileLayout->addWidget(txtPrefixCode, 1, 1);
+    mobileLayout->addWidget(txtPagerNumber, 1, 2);
+    mobileLayout->addWidget(cboCountry, 1, 3);
+    mobileLayout->setColumnStretch(3, 1);
+
+    txtInfo = new QLineEdit;
+    txtInfo->setObjectName("txtInfo");
+    txtInfo->setToolTip("Status Messages");
+    txtInfo->installEventFilter(this);
+
+    // The line monitors and the telephony log.
+    auto monitor = [](const char* name, const char* tip) {
+        auto* m = new QPlainTextEdit;
+        m->setObjectName(name);
+        m->setToolTip(tip);
+        m->setReadOnly(true);
+        m->setMaximumBlockCount(200);
+        m->setFixedHeight(60);
+        QFont f("Monospace");
+        f.setStyleHint(QFont::TypeWriter);
+        f.setPointSize(8);
+        m->setFont(f);
+        return m;
+    };
+    FromAcm = monitor("FromAcm", "Received From Message Centre");
+    ToAcm = monitor("ToAcm", "Sent To Message Centre");
+    Text1 = monitor("Text1", "Telephony Log");
+    auto* monitors = new QGridLayout;
+    monitors->addWidget(new QLabel("Received:"), 0, 0);
+    monitors->addWidget(new QLabel("Sent:"), 0, 1);
+    monitors->addWidget(FromAcm, 1, 0);
+    monitors->addWidget(ToAcm, 1, 1);
+    monitors->addWidget(new QLabel("Telephony Log:"), 2, 0, 1, 2);
+    monitors->addWidget(Text1, 3, 0, 1, 2);
+
+    fraQueue = new QGroupBox("Message Queue:");
+    fraQueue->setObjectName("fraQueue");
+    MessageQueue = new QListWidget;
+    MessageQueue->setObjectName("MessageQueue");
+    MessageQueue->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MessageQueue, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { MessageQueue_MouseDown(p); });
+    connect(MessageQueue, &QListWidget::itemDoubleClicked, this, [this] { mnuEdit_Click(); });
+    auto* queueLayout = new QVBoxLayout(fraQueue);
+    queueLayout->addWidget(MessageQueue);
+    fraQueue->setFixedHeight(1160 / kTwipsPerPixel);
+
+    auto* all = new QVBoxLayout(central);
+    all->setContentsMargins(0, 0, 0, 4);
+    all->addWidget(toolbar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addWidget(fraLogo, 1);
+    body->addWidget(fraMobile);
+    body->addWidget(txtInfo);
+    body->addLayout(monitors);
+    body->addWidget(fraQueue);
+    all->addLayout(body, 1);
+    resize(520, 520);
+}
+
+void MainWindow::BuildMenus() {
+    auto act = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+        auto* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    mnuQueue = act(file, "mnuQueue", "Queue Current Message", [this] { mnuQueue_Click(); });
+    file->addSeparator();
+    mnuSend = act(file, "mnuSend", "Send All Messages", [this] { mnuSend_Click(); });
+    file->addSeparator();
+    mnuInsert = act(file, "mnuInsert", "Insert Text File", [this] { mnuInsert_Click(); });
+    file->addSeparator();
+    mnuExit = act(file, "mnuExit", "E&xit", [this] { mnuExit_Click(); });
+
+    QMenu* view = menuBar()->addMenu("View");
+    QMenu* dirs = view->addMenu("Directories");
+    // The directory, group and folder windows come with the data windows.
+    mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [] {});
+    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [] {});
+    view->addSeparator();
+    mnuLog = act(view, "mnuLog", "Outbox", [] {});
+    view->addSeparator();
+    mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
+    mnuViewQueue->setCheckable(true);
+    for (QAction* a : {mnuAddressBook, mnuGroup, mnuLog}) a->setEnabled(false);
+
+    QMenu* settings = menuBar()->addMenu("Settings");
+    QMenu* centres = settings->addMenu("Service Centres");
+    // New and Edit open the service-centre editor, which comes with the data windows.
+    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [] {});
+    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [] {});
+    mnuNewSMSC->setEnabled(false);
+    mnuEditSMSC->setEnabled(false);
+    mnuDeleteSMSC = act(centres, "mnuDeleteSMSC", "Delete", [this] { mnuDeleteSMSC_Click(); });
+    settings->addSeparator();
+    QMenu* props = settings->addMenu("Properties");
+    mnuModemProperties = act(props, "mnuModemProperties", "Modems", [this] {
+        tel_->ShowModemProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
+    });
+    mnuDialLocation = act(props, "mnuDialLocation", "Dialling", [this] {
+        tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
+    });
+    settings->addSeparator();
+    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [] {});
+    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [] {});
+    mnuRetries->setEnabled(false);
+    mnuTimeOut->setEnabled(false);
+
+    mnuHangUp = menuBar()->addAction("Stop");
+    mnuHangUp->setObjectName("mnuHangUp");
+    mnuHangUp->setEnabled(false);
+    connect(mnuHangUp, &QAction::triggered, this, [this] { mnuHangUp_Click(); });
+
+    QMenu* help = menuBar()->addMenu("Help");
+    mnuContents = act(help, "mnuContents", "Contents", [this] { mnuContents_Click(); });
+    mnuContents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    mnuSearch = act(help, "mnuSearch", "Search For Help On...", [this] { mnuSearch_Click(); });
+    mnuWhatsThis = act(help, "mnuWhatsThis", "What's This", [this] { mnuWhatsThis_Click(); });
+    mnuWhatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    help->addSeparator();
+    mnuSupportInternet = act(help, "mnuSupportInternet", "Support On The Internet",
+                             [this] { env_.dialogs.OpenLink(kSupportPage); });
+    mnuSupportEmail = act(help, "mnuSupportEmail", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
+    help->addSeparator();
+    mnuReadme = act(help, "mnuReadme", "Readme", [this] { mnuReadme_Click(); });
+    help->addSeparator();
+    mnuAbout = act(help, "mnuAbout", "About", [this] { mnuAbout_Click(); });
+
+    mnuPopUp = new QMenu("PopUp", this);
+    mnuEdit = act(mnuPopUp, "mnuEdit", "Edit", [this] { mnuEdit_Click(); });
+    mnuPopUpSeparator = mnuPopUp->addSeparator();
+    mnuRemove = act(mnuPopUp, "mnuRemove", "Delete", [this] { mnuRemove_Click(); });
+    mnuClear = act(mnuPopUp, "mnuClear", "Clear", [this] { mnuClear_Click(); });
+    mnuEdit->setEnabled(false);
+    mnuRemove->setEnabled(false);
+}
+
+void MainWindow::SetWhatsThis() {
+    auto topic = [](const char* title, const char* text) {
+        return QString("<b>%1</b><br>%2").arg(title, text);
+    };
+    txtMessage->setWhatsThis(topic("Message To Send",
+                                   "The text of the message. Line breaks are not sent; the counter below shows how "
+                                   "many characters the selected service centre still takes."));
+    txtCountryCode->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
+    txtPrefixCode->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
+    txtPagerNumber->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
+    cboCountry->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
+    Services->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
+    txtInfo->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
+    MessageQueue->setWhatsThis(
+        topic("Message Queue", "Messages waiting to be sent. Double-click one to take it back for editing; "
+                               "right-click for Edit, Delete and Clear."));
+    FromAcm->setWhatsThis(topic("Received", "What the message centre sent during the call."));
+    ToAcm->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
+    Text1->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
+    toolbar->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
+}
+
+// ---- loading and closing ----------------------------------------------------
+
+void MainWindow::FormLoad(const QString& commandLine) {
+    // 3: the tool bar is laid out by its widget.
+    // 5: telephony.
+    tel_->TapiInitialize();
+    // 6: the service centres. The data root itself must exist for a
+    // missing file to be created empty.
+    std::error_code ec;
+    std::filesystem::create_directories(env_.paths.root, ec);
+    LoadedRecords<ProviderRecord> loaded = LoadProviders(env_.paths, env_.protector);
+    providers_ = std::move(loaded.records);
+    std::string problem = loaded.problem;
+    // 7: both queues start empty (the model is new).
+    // 8: the telephone directory.
+    LoadedRecords<DirectoryEntry> dir = LoadPhoneDirectory(env_.paths);
+    directory_ = std::move(dir.records);
+    if (problem.empty()) problem = dir.problem;
+    // 9: the own country code.
+    std::string country, city;
+    if (lineService_->tapiGetLocationInfo(country, city) >= 0) {
+        for (char& c : country)
+            if (c == '\0') c = ' ';
+        txtCountryCode->setText(Q(country).trimmed());
+    }
+    // 10: the centre list.
+    ProvidersChanged();
+    // 11.
+    maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
+    // 12, 13: selecting the default centre sets the maximum length.
+    SelectDefaultCentre();
+    // 14: position in twips.
+    loadedLeft_ = ReadMainLeft(env_.settings);
+    loadedTop_ = ReadMainTop(env_.settings);
+    loadedPos_ = QPoint(static_cast<int>(loadedLeft_) / kTwipsPerPixel, static_cast<int>(loadedTop_) / kTwipsPerPixel);
+    move(loadedPos_);
+    // 15, 16: the message folders.
+    mailFolders_ = ReadMailFolders(env_.settings);
+    const FileResult folders = CreateMessageFolders(env_.paths);
+    if (!folders.ok() && problem.empty()) problem = folders.error;
+    // 17: the queue panel.
+    const bool shown = ReadQueueView(env_.settings);
+    ShowQueuePanel(shown, false);
+    if (shown) resize(width(), height() + 1160 / kTwipsPerPixel);
+    // 18.
+    responseTimeout_ = ReadResponseTimeout(env_.settings);
+    loaded_ = true;
+    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+    if (!problem.empty()) SetStatus(problem);
+    // 19.
+    GetCommandLine(commandLine);
+}
+
+bool MainWindow::QueryUnload() {
+    const size_t waiting = queue_->Pending().size() + queue_->SendQueue().size();
+    if (waiting == 0) return true;
+    // Messages already taken for sending count too: closing loses them as well.
+    if (!AskYesNo("There are still SMS Messages waiting in the Queue.\r\n\r\n"
+                  "If you exit now your messages will be lost.\r\n\r\n"
+                  "Do you still wish to exit?"))
+        return false;
+    // Every message left behind gets an outcome, so none is lost unseen.
+    std::vector<QueuedMessage> dropped = queue_->SendQueue();
+    dropped.insert(dropped.end(), queue_->Pending().begin(), queue_->Pending().end());
+    for (const QueuedMessage& m : dropped) {
+        QueuedMessage record = m;
+        if (record.CentreIndex < 0 || record.CentreIndex >= static_cast<int32_t>(providers_.size()) ||
+            providers_[static_cast<size_t>(record.CentreIndex)].Name != record.CentreName)
+            record.CentreIndex = FindServiceCentre(providers_, record.CentreName);
+        const OutboxResult r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
+        if (!r.ok()) SetStatus(r.error);
+    }
+    queue_->Clear();
+    queue_->SendQueue().clear();
+    return true;
+}
+
+void MainWindow::FormUnload() {
+    if (!isMinimized()) {
+        // A window that did not move keeps its stored position exactly.
+        if (pos() == loadedPos_) WriteMainPosition(env_.settings, loadedLeft_, loadedTop_);
+        else WriteMainPosition(env_.settings, static_cast<float>(x() * kTwipsPerPixel),
+                               static_cast<float>(y() * kTwipsPerPixel));
+    }
+    if (send_) send_->Shutdown();
+    comm_->CloseCommPort();
+    tel_->TapiShutdown();
+    if (help_) help_->close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    FormUnload();
+    e->accept();
+    QApplication::quit();
+}
+
+void MainWindow::mnuExit_Click() { close(); }
+
+// ---- command line -----------------------------------------------------------
+
+void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
+    const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine), maxArgs);
+    if (!m) return;
+    if (isMinimized() || isMaximized()) showNormal();
+    const int32_t before = queue_->Counter();
+    txtMessage->setPlainText(Q(m->text));
+    QueMessage(m->name);
+    // Only a message that went into the queue arms the exit.
+    if (queue_->Counter() != before && !queue_->Pending().empty() &&
+        queue_->Pending().back().MessageNumber == queue_->Counter()) {
+        exit_.Arm(queue_->Counter());
+        tmrCommandCompleted_.start();
+    }
+}
+
+void MainWindow::HandOver(const QString& commandLine) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (!commandLine.trimmed().isEmpty()) {
+        // The words of a later start are queued and sent here; this copy
+        // stays open as the user left it.
+        const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
+        if (m) {
+            const MessageFields kept = Fields();
+            txtMessage->setPlainText(Q(m->text));
+            QueMessage(m->name);
+            // A name that was not found leaves its text in the box; the user's own text comes back.
+            if (queue_->Pending().empty() || txtMessage->toPlainText() == Q(m->text)) {
+                MessageFields back = Fields();
+                back.message = kept.message;
+                SetFields(back);
+            }
+        }
+        return;
+    }
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void MainWindow::CheckCommandLineExit() {
+    const bool call = send_ && send_->CallInProgress();
+    if (exit_.ShouldExit(queue_->Pending(), queue_->SendQueue(), call)) {
+        tmrCommandCompleted_.stop();
+        mnuExit_Click();
+    }
+}
+
+// ---- queue ------------------------------------------------------------------
+
+MessageFields MainWindow::Fields() const {
+    MessageFields f;
+    f.message = S(txtMessage->toPlainText());
+    f.centre = S(Services->currentText());
+    f.countryCode = S(txtCountryCode->text());
+    f.areaCode = S(txtPrefixCode->text());
+    f.number = S(txtPagerNumber->text());
+    return f;
+}
+
+void MainWindow::SetFields(const MessageFields& f) {
+    if (S(txtMessage->toPlainText()) != f.message) txtMessage->setPlainText(Q(f.message));
+    if (S(Services->currentText()) != f.centre) SelectCentreByName(f.centre);
+    txtCountryCode->setText(Q(f.countryCode));
+    txtPrefixCode->setText(Q(f.areaCode));
+    txtPagerNumber->setText(Q(f.number));
+}
+
+void MainWindow::SelectCentreByName(const std::string& name) {
+    int found = -1;
+    for (int i = 0; i < Services->count(); ++i)
+        if (S(Services->itemText(i)) == name) found = i;
+    if (found >= 0) Services->setCurrentIndex(found);
+}
+
+void MainWindow::SelectDefaultCentre() {
+    if (Services->count() == 0) return;
+    const std::string name = ReadDefaultCentreName(env_.settings);
+    int found = -1;
+    for (int i = 0; i < Services->count(); ++i)
+        if (S(Services->itemText(i)) == name) found = i;
+    const int index = found >= 0 ? found : 0;
+    if (Services->currentIndex() == index) Services_Click();
+    else Services->setCurrentIndex(index);
+}
+
+void MainWindow::RefreshQueueList() {
+    const int row = MessageQueue->currentRow();
+    MessageQueue->clear();
+    for (const std::string& line : queue_->Lines()) MessageQueue->addItem(Q(line));
+    if (row >= 0 && row < MessageQueue->count()) MessageQueue->setCurrentRow(row);
+}
+
+void MainWindow::mnuQueue_Click() {
+    MessageFields f = Fields();
+    queue_->QueueCurrentMessage(f);
+    SetFields(f);
+    RefreshQueueList();
+}
+
+void MainWindow::QueMessage(const std::string& name) {
+    MessageFields f = Fields();
+    queue_->QueMessage(name, f);
+    SetFields(f);
+    RefreshQueueList();
+}
+
+void MainWindow::QueGroupMessage(const std::string& name) {
+    MessageFields f = Fields();
+    queue_->QueGroupMessage(name, f);
+    SetFields(f);
+    RefreshQueueList();
+}
+
+void MainWindow::mnuSend_Click() {
+    MessageFields f = Fields();
+    queue_->SendAll(f);
+    SetFields(f);
+    RefreshQueueList();
+}
+
+void MainWindow::mnuEdit_Click() {
+    const int row = MessageQueue->currentRow();
+    if (row < 0 || !MessageQueue->currentItem() || !MessageQueue->currentItem()->isSelected()) return;
+    MessageFields f = Fields();
+    if (queue_->Edit(static_cast<size_t>(row), f)) {
+        SetFields(f);
+        RefreshQueueList();
+    }
+}
+
+void MainWindow::mnuRemove_Click() {
+    const int row = MessageQueue->currentRow();
+    if (row < 0 || !MessageQueue->currentItem() || !MessageQueue->currentItem()->isSelected()) return;
+    if (queue_->Remove(static_cast<size_t>(row))) RefreshQueueList();
+}
+
+void MainWindow::mnuClear_Click() {
+    queue_->Clear();
+    RefreshQueueList();
+}
+
+void MainWindow::MessageQueue_MouseDown(const QPoint& pos) {
+    const bool selected = MessageQueue->currentItem() && MessageQueue->currentItem()->isSelected();
+    const MessageQueueModel::ContextMenuState s = queue_->ContextMenu(selected);
+    mnuEdit->setEnabled(s.edit);
+    mnuRemove->setEnabled(s.remove);
+    mnuPopUpSeparator->setVisible(s.separator || queue_->Lines().empty() == false);
+    mnuClear->setEnabled(s.clear);
+    mnuPopUp->popup(MessageQueue->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::mnuViewQueue_Click() {
+    const bool shown = MessageQueueModel::ToggleQueueView(mnuViewQueue->isChecked() == false ? false : true,
+                                                          env_.settings);
+    ShowQueuePanel(shown, true);
+}
+
+void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
+    const int delta = 1160 / kTwipsPerPixel;
+    mnuViewQueue->setChecked(shown);
+    if (resizeWindow && shown == fraQueue->isHidden()) {
+        fraQueue->setVisible(shown);
+        resize(width(), height() + (shown ? delta : -delta));
+    } else {
+        fraQueue->setVisible(shown);
+    }
+}
+
+// ---- QueueUser ---------------------------------------------------------------
+
+void MainWindow::Information(const std::string& text) {
+    env_.dialogs.Message(this, "Sendora", Q(text), BoxIcon::Information);
+}
+
+bool MainWindow::AskYesNo(const std::string& text) {
+    return env_.dialogs.YesNo(this, "Sendora", Q(text), BoxIcon::Critical);
+}
+
+void MainWindow::Focus(MessageField field) {
+    switch (field) {
+        case MessageField::Message: txtMessage->setFocus(); break;
+        case MessageField::CountryCode: txtCountryCode->setFocus(); break;
+        case MessageField::AreaCode: txtPrefixCode->setFocus(); break;
+        case MessageField::Number: txtPagerNumber->setFocus(); break;
+    }
+}
+
+void MainWindow::SetStatus(const std::string& text) { txtInfo->setText(Q(text)); }
+
+void MainWindow::StartSendTimer() {
+    if (send_) send_->Arm();
+}
+
+void MainWindow::SetCallControls(bool call) {
+    mnuHangUp->setEnabled(call);
+    mnuSend->setEnabled(!call);
+    mnuQueue->setEnabled(!call);
+    toolbar->button(0)->setEnabled(!call);
+    toolbar->button(1)->setEnabled(call);
+}
+
+void MainWindow::mnuHangUp_Click() {
+    if (send_) send_->Stop();
+}
+
+// ---- service centres ----------------------------------------------------------
+
+void MainWindow::ProvidersChanged() {
+    const QSignalBlocker block(Services);
+    Services->clear();
+    for (const ProviderRecord& p : providers_) Services->addItem(Q(p.Name));
+    Services->setCurrentIndex(-1);
+}
+
+void MainWindow::Services_Click() {
+    const int i = Services->currentIndex();
+    if (i < 0 || i >= static_cast<int>(providers_.size())) return;
+    const std::optional<int32_t> max = ParseWholeNumber(providers_[static_cast<size_t>(i)].MaxChars, 0, 32767);
+    if (max) maxMessageChars_ = static_cast<int16_t>(*max);
+    lblTotal->setText("/" + QString::number(maxMessageChars_));
+    txtMessage_Change();
+}
+
+void MainWindow::mnuDeleteSMSC_Click() {
+    const int k = Services->currentIndex();
+    if (k < 0 || k >= static_cast<int>(providers_.size())) return;
+    if (send_ && send_->CallInProgress()) {
+        env_.dialogs.Message(this, "Sendora", "A call is in progress. Please delete the service provider when it has ended",
+                             BoxIcon::Information);
+        return;
+    }
+    if (Services->count() == 1) {
+        env_.dialogs.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
+        return;
+    }
+    if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + Services->currentText(),
+                           BoxIcon::None)) {
+        providers_.erase(providers_.begin() + k);
+        {
+            const QSignalBlocker block(Services);
+            Services->removeItem(k);
+            Services->setCurrentIndex(-1);
+        }
+        Services->setCurrentIndex(0);
+        // Messages already taken for sending name their centre; the indexes
+        // behind the deleted one have moved.
+        ResolveSendQueueCentres();
+    }
+    const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
+    if (!saved.ok()) SetStatus(saved.error);
+}
+
+void MainWindow::ResolveSendQueueCentres() {
+    std::vector<QueuedMessage>& q = queue_->SendQueue();
+    for (auto it = q.begin(); it != q.end();) {
+        it->CentreIndex = FindServiceCentre(providers_, it->CentreName);
+        if (it->CentreIndex >= 0) {
+            ++it;
+            continue;
+        }
+        const OutboxResult r = outbox_->SaveToOutbox(outcome::CentreNotFound, *it, providers_);
+        if (!r.ok()) SetStatus(r.error);
+        it = q.erase(it);
+    }
+}
+
+// ---- message box, number boxes, status box --------------------------------------
+
+void MainWindow::txtMessage_Change() {
+    const long n = CharCount(txtMessage->toPlainText());
+    lblTextCounter->setText(QString::number(n));
+    mnuInsert->setEnabled(InsertTextEnabled(n, S(lblTotal->text())));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int key = KeyAscii(k);
+        if (watched == txtMessage && key != 0)
+            return MessageKeyPress(key, lblTextCounter->text().toLong(), maxMessageChars_) == 0;
+        if ((watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber) && key != 0)
+            return NumberKeyPress(key) == 0;
+        if (watched == txtInfo && key != 0) return InfoKeyPress(key) == 0;
+        if (watched == Services && key != 0) return true;  // the list's text changes only by choosing
+    }
+    if (event->type() == QEvent::FocusIn &&
+        (watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
+    if (event->type() == QEvent::MouseMove && watched == centralWidget()) {
+        toolbar->backgroundMouseMove(ToolbarHoverState::kBackground);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
+
+void MainWindow::mnuInsert_Click() {
+    const QString path =
+        env_.dialogs.OpenTextFile(this, "Open Text File", Q(env_.paths.root.string()));
+    if (!path.isEmpty()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.read(1 << 20);
+            const std::optional<long> total = TotalFromLabel(S(lblTotal->text()));
+            std::u32string current = txtMessage->toPlainText().toStdU32String();
+            InsertResult r = AppendTextFile(std::move(current),
+                                            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                            total);
+            txtMessage->setPlainText(QString::fromStdU32String(r.text));
+            if (r.truncated) {
+                env_.dialogs.Message(this, "Sendora", Q(TruncatedText(*total)), BoxIcon::Information);
+                return;
+            }
+        }
+    }
+    txtMessage->moveCursor(QTextCursor::End);
+}
+
+// ---- tool bar and help ---------------------------------------------------------
+
+void MainWindow::picToolIcons_Click(int index) {
+    switch (index) {
+        case 0: mnuSend_Click(); break;
+        case 1: mnuHangUp_Click(); break;
+        case 2: mnuAddressBook->trigger(); break;
+        case 3: mnuLog->trigger(); break;
+        case 4: mnuContents_Click(); break;
+        case 5: mnuWhatsThis_Click(); break;
+        case 6: mnuExit_Click(); break;
+        default: break;
+    }
+}
+
+void MainWindow::ShowHelp(bool search) {
+    if (HelpTopics().isEmpty()) {
+        env_.dialogs.Message(this, windowTitle(),
+                             "Unable to display Help Contents. There is no Help associated with this project.",
+                             BoxIcon::Information);
+        return;
+    }
+    if (!help_) help_ = new HelpWindow(this);
+    if (search) help_->showSearch();
+    else help_->showContents();
+}
+
+void MainWindow::mnuContents_Click() { ShowHelp(false); }
+void MainWindow::mnuSearch_Click() { ShowHelp(true); }
+void MainWindow::mnuWhatsThis_Click() { QWhatsThis::enterWhatsThisMode(); }
+
+void MainWindow::mnuReadme_Click() {
+    env_.dialogs.Message(
+        this, "Disclaimer",
+        "This software is provided as-is and no warranty of any kind (including, but not limited to, warranty for a "
+        "particular purpose) is expressed or implied\r\n\r\n"
+        "The author will not be liable for any damage, data loss etc. caused by this program\r\n\r\n"
+        "This software controls external calling devices such as modems.  No liability is admitted for any failure "
+        "to set up or clear such calls\r\n\r\n"
+        "Automatic repeat call attempts are made by this software.  The user is liable for all call costs generated "
+        "through the use of this software\r\n\r\n"
+        "Please remember that calls to access many cellular network paging and SMS services are charged at higher "
+        "rates than standard telephone calls",
+        BoxIcon::Information);
+}
+
+void MainWindow::mnuAbout_Click() {
+    env_.dialogs.Message(this, "Sendora",
+                         "Sendora\nSends short text messages to mobile telephones and pagers through a modem.",
+                         BoxIcon::Information);
+}
+
+}  // namespace sendora::ui

@@ -1,0 +1,199 @@
+// Sendora's main window: the message, the recipient, the service centres,
+// the queue, the status and log boxes, the menus and the tool bar.
+#pragma once
+
+#include "CommPort.h"
+#include "LineService.h"
+#include "MessageQueue.h"
+#include "Outbox.h"
+#include "PasswordProtector.h"
+#include "QtScheduler.h"
+#include "QtSettingsStore.h"
+#include "RecordFiles.h"
+#include "SendController.h"
+#include "TapiLog.h"
+#include "TelephonyLine.h"
+#include "ToolbarWidget.h"
+#include "UserDialogs.h"
+#include "core/CommandLine.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+
+namespace sendora::ui {
+
+class HelpWindow;
+class LineDialogHostRef;
+
+// What the window works with; the program passes the real ones, tests their own.
+struct MainWindowEnv {
+    DataPaths paths;
+    SettingsStore& settings;
+    QtLineSettings& lineSettings;
+    UserDialogs& dialogs;
+    sendora::platform::SerialDeviceFactory& devices;
+    PasswordProtector& protector;
+    Clock& clock;
+    const DateTimeFormat& dateFormat;
+};
+
+class MainWindow : public QMainWindow, public QueueUser {
+public:
+    explicit MainWindow(MainWindowEnv env, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Loads the data and settings and looks at the command line.
+    void FormLoad(const QString& commandLine);
+    // A later copy of the program was started.
+    void HandOver(const QString& commandLine);
+
+    // The public procedures of the window.
+    void QueMessage(const std::string& name);
+    void QueGroupMessage(const std::string& name);
+    void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
+
+    // QueueUser.
+    void Information(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void Focus(MessageField field) override;
+    void SetStatus(const std::string& text) override;
+    void StartSendTimer() override;
+
+    // Menu commands.
+    void mnuQueue_Click();
+    void mnuSend_Click();
+    void mnuInsert_Click();
+    void mnuExit_Click();
+    void mnuHangUp_Click();
+    void mnuViewQueue_Click();
+    void mnuDeleteSMSC_Click();
+    void mnuEdit_Click();
+    void mnuRemove_Click();
+    void mnuClear_Click();
+    void mnuContents_Click();
+    void mnuSearch_Click();
+    void mnuWhatsThis_Click();
+    void mnuReadme_Click();
+    void mnuAbout_Click();
+    void picToolIcons_Click(int index);
+
+    // The send cycle the window drives; the program sets it after loading.
+    void setSendController(SendController* c) { send_ = c; }
+    SendController* sendController() const { return send_; }
+
+    // State shared with the send cycle and the dialogs.
+    std::vector<ProviderRecord>& Providers() { return providers_; }
+    std::vector<DirectoryEntry>& PhoneDirectory() { return directory_; }
+    MessageQueueModel& Queue() { return *queue_; }
+    Outbox& outbox() { return *outbox_; }
+    sendora::platform::TelephonyLine& Telephony() { return *tel_; }
+    sendora::platform::LineService& Lines() { return *lineService_; }
+    sendora::platform::CommPortLibrary& CommPort() { return *comm_; }
+    sendora::platform::Scheduler& scheduler() { return scheduler_; }
+    const MainWindowEnv& env() const { return env_; }
+    int16_t MaxDialAttempts() const { return maxDialAttempts_; }
+    int16_t ResponseTimeout() const { return responseTimeout_; }
+    int16_t MaxMessageChars() const { return maxMessageChars_; }
+    const MailFolders& mailFolders() const { return mailFolders_; }
+    const CommandLineExit& commandLineExit() const { return exit_; }
+
+    // The fields as the queue sees them, and back.
+    MessageFields Fields() const;
+    void SetFields(const MessageFields& f);
+    void SelectCentreByName(const std::string& name);
+    // Selects the default centre as loading does: the last entry named
+    // exactly like the default, else the first.
+    void SelectDefaultCentre();
+    void RefreshQueueList();
+    // Enables Send/Queue and the Send button, or Stop and the Stop button.
+    void SetCallControls(bool callInProgress);
+
+    // Controls, by their names.
+    QPlainTextEdit* txtMessage = nullptr;
+    QLabel* lblTextCounter = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLineEdit* txtCountryCode = nullptr;
+    QLineEdit* txtPrefixCode = nullptr;
+    QLineEdit* txtPagerNumber = nullptr;
+    QComboBox* cboCountry = nullptr;
+    QComboBox* Services = nullptr;
+    QLineEdit* txtInfo = nullptr;
+    QListWidget* MessageQueue = nullptr;
+    QGroupBox* fraQueue = nullptr;
+    QPlainTextEdit* FromAcm = nullptr;
+    QPlainTextEdit* ToAcm = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    ToolbarWidget* toolbar = nullptr;
+    QAction *mnuQueue = nullptr, *mnuSend = nullptr, *mnuInsert = nullptr, *mnuExit = nullptr;
+    QAction *mnuAddressBook = nullptr, *mnuGroup = nullptr, *mnuLog = nullptr, *mnuViewQueue = nullptr;
+    QAction *mnuNewSMSC = nullptr, *mnuEditSMSC = nullptr, *mnuDeleteSMSC = nullptr;
+    QAction *mnuModemProperties = nullptr, *mnuDialLocation = nullptr, *mnuRetries = nullptr, *mnuTimeOut = nullptr;
+    QAction* mnuHangUp = nullptr;
+    QAction *mnuContents = nullptr, *mnuSearch = nullptr, *mnuWhatsThis = nullptr;
+    QAction *mnuSupportInternet = nullptr, *mnuSupportEmail = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
+    QAction *mnuEdit = nullptr, *mnuRemove = nullptr, *mnuClear = nullptr, *mnuPopUpSeparator = nullptr;
+    QMenu* mnuPopUp = nullptr;
+
+    // Twips per pixel at the designed 96 dots per inch.
+    static constexpr int kTwipsPerPixel = 15;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void SetWhatsThis();
+    bool QueryUnload();
+    void FormUnload();
+    void Services_Click();
+    void txtMessage_Change();
+    void ShowQueuePanel(bool shown, bool resizeWindow);
+    void MessageQueue_MouseDown(const QPoint& pos);
+    void ShowHelp(bool search);
+    void CheckCommandLineExit();
+    void ProvidersChanged();
+    void ResolveSendQueueCentres();
+
+    MainWindowEnv env_;
+    sendora::platform::QtScheduler scheduler_;
+    sendora::platform::TapiLog tapiLog_;
+    std::unique_ptr<sendora::platform::LogTextBox> logBox_;
+    std::unique_ptr<sendora::platform::LineDialogHost> dialogHost_;
+    std::unique_ptr<sendora::platform::LineService> lineService_;
+    std::unique_ptr<sendora::platform::TelephonyLine> tel_;
+    std::unique_ptr<sendora::platform::CommPortLibrary> comm_;
+    std::unique_ptr<Outbox> outbox_;
+    std::unique_ptr<MessageQueueModel> queue_;
+    SendController* send_ = nullptr;
+    HelpWindow* help_ = nullptr;
+
+    std::vector<ProviderRecord> providers_;
+    std::vector<DirectoryEntry> directory_;
+    int16_t maxDialAttempts_ = 0;
+    int16_t responseTimeout_ = 0;
+    int16_t maxMessageChars_ = 0;
+    MailFolders mailFolders_;
+    bool loaded_ = false;
+    float loadedLeft_ = 1000, loadedTop_ = 1000;
+    QPoint loadedPos_;
+    bool closing_ = false;
+
+    CommandLineExit exit_;
+    QTimer tmrCommandCompleted_;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,45 @@
+// One copy of the program per user: the first copy listens on a local
+// socket; a later copy hands it its command line and ends.
+//
+// Frame: "SNDR", a 32-bit little-endian byte count, then the command line
+// in UTF-8 (empty when the later copy was started without words).
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sendora::ui {
+
+inline constexpr int kMaxHandOverBytes = 4096;
+
+QByteArray EncodeHandOver(const QString& commandLine);
+// The command line of a whole, valid frame, else nothing.
+std::optional<QString> DecodeHandOver(const QByteArray& frame);
+
+// The socket name for this user: in the runtime directory.
+QString SingleInstanceSocketPath();
+
+class SingleInstance : public QObject {
+public:
+    explicit SingleInstance(QString socketPath = SingleInstanceSocketPath());
+
+    // Hands commandLine to a running copy; true when one took it.
+    bool HandToRunningCopy(const QString& commandLine, int timeoutMs = 2000);
+    // Starts listening as the running copy. False when that failed.
+    bool Listen();
+
+    // Runs for every hand-over received.
+    std::function<void(const QString& commandLine)> onHandOver;
+    QString errorText() const { return server_.errorString(); }
+
+private:
+    QString path_;
+    QLocalServer server_;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,34 @@
+// What the main window asks of the desktop: message boxes, the open-file
+// dialog and links. The program shows real dialogs; tests answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace sendora::ui {
+
+enum class BoxIcon { None, Information, Critical };
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    // A box with an OK button.
+    virtual void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // A box with Yes and No; true for Yes.
+    virtual bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // The open-file dialog for a text file; an empty path when cancelled.
+    virtual QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) = 0;
+    // Opens an http, https or mailto link outside the program.
+    virtual void OpenLink(const QString& url) = 0;
+};
+
+class DesktopDialogs final : public UserDialogs {
+public:
+    void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;
+    void OpenLink(const QString& url) override;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,63 @@
+#include "CommandLine.h"
+
+#include "Cp1252.h"
+
+#include <algorithm>
+
+namespace sendora::ui {
+
+std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs) {
+    std::u32string chars;
+    for (char32_t c : DecodeUtf8(line)) {
+        if (c == U'\t' || c >= 32) chars.push_back(c);
+    }
+    if (chars.size() > kCommandLineChars) chars.resize(kCommandLineChars);
+
+    std::vector<std::u32string> words;
+    bool inWord = false;
+    for (char32_t c : chars) {
+        if (c == U' ' || c == U'\t') {
+            inWord = false;
+            continue;
+        }
+        if (!inWord) {
+            if (static_cast<int>(words.size()) >= maxArgs) break;
+            words.emplace_back();
+            inWord = true;
+        }
+        words.back().push_back(c);
+    }
+    std::vector<std::string> out;
+    for (const auto& w : words) out.push_back(EncodeUtf8(w));
+    return out;
+}
+
+std::optional<CommandLineMessage> ParseCommandLine(std::string_view line, int maxArgs) {
+    const std::vector<std::string> words = SplitCommandLine(line, maxArgs);
+    if (words.empty()) return std::nullopt;
+    CommandLineMessage m;
+    m.name = words[0];
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (i > 1) m.text += ' ';
+        m.text += words[i];
+    }
+    return m;
+}
+
+std::string JoinArguments(const std::vector<std::string>& args) {
+    std::string line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ' ';
+        line += args[i];
+    }
+    return line;
+}
+
+bool CommandLineExit::ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,
+                                 bool callInProgress) const {
+    if (!message_ || callInProgress) return false;
+    auto mine = [&](const QueuedMessage& m) { return m.MessageNumber == *message_; };
+    return std::none_of(pending.begin(), pending.end(), mine) && std::none_of(sendQueue.begin(), sendQueue.end(), mine);
+}
+
+}  // namespace sendora::ui

@@ -1,0 +1,66 @@
+#include "KeyFilters.h"
+
+#include "Cp1252.h"
+
+#include <charconv>
+
+namespace sendora::ui {
+
+int MessageKeyPress(int key, long counter, long maxMessageChars) {
+    if (key == 13 || key == 10) return 0;
+    if (counter >= maxMessageChars && key != kBackspace) return 0;
+    return key;
+}
+
+int NumberKeyPress(int key) {
+    if (key == kBackspace || key == '+' || (key >= '0' && key <= '9')) return key;
+    return 0;
+}
+
+std::optional<long> TotalFromLabel(std::string_view label) {
+    const size_t slash = label.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    std::string_view digits = label.substr(slash + 1);
+    long value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+bool InsertTextEnabled(long count, std::string_view totalLabel) {
+    const std::optional<long> total = TotalFromLabel(totalLabel);
+    return !total || count < *total;
+}
+
+namespace {
+
+bool IsValidUtf8(std::string_view s) {
+    return EncodeUtf8(DecodeUtf8(s)) == s && DecodeUtf8(s).find(U'\uFFFD') == std::u32string::npos;
+}
+
+}  // namespace
+
+InsertResult AppendTextFile(std::u32string message, std::string_view bytes, std::optional<long> total) {
+    std::u32string chars;
+    if (IsValidUtf8(bytes)) {
+        chars = DecodeUtf8(bytes);
+    } else {
+        for (unsigned char b : bytes) chars.push_back(Cp1252ToUnicode(b));
+    }
+    InsertResult r;
+    for (char32_t c : chars) {
+        if (c > 31) message.push_back(c);
+        if (total && static_cast<long>(message.size()) >= *total) {
+            r.truncated = true;
+            break;
+        }
+    }
+    r.text = std::move(message);
+    return r;
+}
+
+std::string TruncatedText(long total) {
+    return "Too many characters for the selected SMSC. File truncated to " + std::to_string(total);
+}
+
+}  // namespace sendora::ui

@@ -1,0 +1,40 @@
+// Typing filters and the character counter of the main window's message
+// and number boxes. A key is given as its character code; the result is the
+// code to let through, 0 to discard the key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sendora::ui {
+
+inline constexpr int kBackspace = 8;
+
+// Message box: line breaks never go in; at the limit only backspace does.
+int MessageKeyPress(int key, long counter, long maxMessageChars);
+// Country code, area code and number boxes: digits, "+" and backspace.
+int NumberKeyPress(int key);
+// The status box takes no typing at all.
+inline int InfoKeyPress(int) { return 0; }
+
+// The number after the "/" of the character-total label, or nothing.
+std::optional<long> TotalFromLabel(std::string_view label);
+// Insert Text File stays enabled while the message is shorter than the total.
+bool InsertTextEnabled(long count, std::string_view totalLabel);
+
+// Insert Text File: appends the printable characters of a file to the
+// message, dropping line breaks and tabs, and stops once the message
+// reaches the total. The file is UTF-8 when it decodes as such, else
+// Windows-1252.
+struct InsertResult {
+    std::u32string text;
+    bool truncated = false;
+};
+InsertResult AppendTextFile(std::u32string message, std::string_view fileBytes, std::optional<long> total);
+
+// "Too many characters for the selected SMSC. File truncated to " and the total.
+std::string TruncatedText(long total);
+
+}  // namespace sendora::ui

@@ -1,0 +1,59 @@
+// sendora-demo-data: writes a modem, a service centre and a directory entry
+// for trying Sendora against a simulated modem (tools/centre-sim).
+//   sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]
+#include "QtSettingsStore.h"
+#include "RecordFiles.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::string device, password = "secret", entry = "Demo";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--password" || a == "--entry") && i + 1 < argc) {
+            (a == "--password" ? password : entry) = argv[++i];
+        } else if (!a.starts_with("-") && device.empty()) {
+            device = a;
+        } else {
+            std::fprintf(stderr, "usage: sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]\n");
+            return 2;
+        }
+    }
+    if (device.empty()) {
+        std::fprintf(stderr, "usage: sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]\n");
+        return 2;
+    }
+
+    auto settings = sendora::ui::OpenSendoraSettings();
+    sendora::ui::QtLineSettings lines(*settings);
+    lines.setModems({{"Simulated modem", device, "ATE0V1", {}}});
+
+    const DataPaths paths = DataPaths::Default();
+    std::error_code ec;
+    std::filesystem::create_directories(paths.root, ec);
+    ProviderRecord centre;
+    centre.Name = "Cellnet UK";
+    centre.Password = password;
+    centre.LineDevice = "0";
+    centre.CountryCode = "44";
+    centre.AreaCode = "20";
+    centre.Number = "79460000";
+    centre.MaxChars = "160";
+    centre.MultiMessage = 1;
+    centre.MaxMessages = "5";
+    PasswordProtector protector(PasswordProtector::DefaultKeyFile());
+    FileResult r = SaveProviders(paths, {centre}, protector);
+    if (r.ok()) r = SavePhoneDirectory(paths, {{entry, "44", "07700", "900123", "Cellnet UK"}});
+    if (!r.ok()) {
+        std::fprintf(stderr, "sendora-demo-data: %s\n", r.error.c_str());
+        return 1;
+    }
+    std::printf("modem: %s\ncentre: Cellnet UK\ndirectory entry: %s\ndata: %s\n", device.c_str(), entry.c_str(),
+                paths.root.c_str());
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Sendora: start-up. A copy that finds another one running hands it its
+// command line and ends; otherwise the splash window shows while the main
+// window loads.
+#include "MainWindow.h"
+#include "ProgramWiring.h"
+#include "SingleInstance.h"
+#include "core/CommandLine.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <string>
+#include <vector>
+
+using namespace sendora::ui;
+
+namespace {
+
+QWidget* ShowSplash() {
+    auto* splash = new QLabel;
+    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setObjectName("frmSplash");
+    splash->setAlignment(Qt::AlignCenter);
+    splash->setText("<h1>Sendora</h1><p>Short messages to mobile telephones and pagers</p><p>Loading...</p>");
+    splash->setFrameStyle(QFrame::Box | QFrame::Raised);
+    splash->resize(360, 180);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        splash->move(s->geometry().center() - splash->rect().center());
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    return splash;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Sendora");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const QString commandLine = QString::fromStdString(JoinArguments(args));
+
+    SingleInstance instance;
+    if (instance.HandToRunningCopy(commandLine, 1000)) return 0;
+    const bool listening = instance.Listen();
+
+    QWidget* splash = ShowSplash();
+    DesktopEnvironment desktop;
+    Program program(desktop.env());
+    MainWindow& window = program.window();
+    if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
+    instance.onHandOver = [&window](const QString& line) { window.HandOver(line); };
+    window.FormLoad(commandLine);
+    delete splash;
+    window.show();
+    return QApplication::exec();
+}
