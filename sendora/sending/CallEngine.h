@@ -157,7 +157,6 @@ private:
     void timSafetyTimer_Timer();
     void RemoveFirstQueued();
     void RecordOutcome(const char* status);
-    void CloseCallResources();
 
     // Port.
     void OpenModemPort();
@@ -170,8 +169,10 @@ private:
 
     // Protocol.
     void ProcessReceived(const std::string& received);
+    void RunTests();
     bool CommonTests();
     void PromptTests();
+    void ActOnPrompt(const std::string& prompt);
     void Reset();
     void RecordRejected();
     bool AwaitingAnswer() const;
@@ -180,7 +181,7 @@ private:
     void MoreInCallDecision(int32_t& counter);
     void OnTapAck();
     void OnTapNak();
-    void AfterLastAnswer(const char* status);
+    void LogOff();
     void RecipientStep();
     void AcceptanceStep();
     void timSendCR_Timer();
@@ -190,7 +191,7 @@ private:
     void timResponse_Timer();
     void timUnloadfrmResponse_Timer();
     void timUnloadMe_Timer();
-    void CloseNoResponse(int answer);
+    void FinishNoResponse(bool closeDialog);
 
     void SetStatus(const std::string& text);
 
@@ -211,6 +212,8 @@ private:
     bool lineInUse_ = false;
     bool onLine_ = false;
     bool lineOpen_ = false;
+    bool portOpen_ = false;
+    bool callDropped_ = false;  // DropCall was called for the current call
     bool callPlaced_ = false;  // a call exists that this engine has not dropped yet
     bool userStopped_ = false;
     bool stoppedAttempt_ = false;
@@ -227,7 +230,9 @@ private:
     // Port.
     int32_t commEventCode_ = 0;
     bool commPending_ = false;
-    bool waiting_ = false;
+    bool waiting_ = false;  // a protocol step waits; received data is held meanwhile
+    std::function<void()> pendingStep_;
+    uint64_t pendingGeneration_ = 0;
     std::string receivedMonitor_, sentMonitor_;
 
     // Protocol.
@@ -247,4 +252,39 @@ private:
     int32_t dialogTicks_ = 0;
 
     std::string status_;
+};
+
+// A timer as the window's timers behave: enabling a running timer changes
+// nothing, disabling stops it, and it fires every interval while enabled.
+class CallEngine::Timer {
+public:
+    Timer(sendora::platform::Scheduler& scheduler, int64_t interval, std::function<void()> fn)
+        : scheduler_(scheduler), interval_(interval), fn_(std::move(fn)) {}
+    ~Timer() { Disable(); }
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void Enable() {
+        if (id_ == 0) Arm();
+    }
+    void Disable() {
+        if (id_ != 0) scheduler_.cancelTimer(id_);
+        id_ = 0;
+    }
+    bool Enabled() const { return id_ != 0; }
+    void SetInterval(int64_t ms) { interval_ = ms; }
+
+private:
+    void Arm() {
+        id_ = scheduler_.startTimer(interval_, [this] {
+            id_ = 0;
+            Arm();
+            fn_();
+        });
+    }
+
+    sendora::platform::Scheduler& scheduler_;
+    int64_t interval_;
+    std::function<void()> fn_;
+    sendora::platform::Scheduler::Id id_ = 0;
 };

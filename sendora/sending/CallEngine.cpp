@@ -1,0 +1,478 @@
+// The send cycle, the modem port and the response timing of the call engine.
+// The protocol talk itself is in CallProtocol.cpp.
+#include "CallEngine.h"
+
+#include <algorithm>
+#include <cctype>
+
+using sendora::platform::Scheduler;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The leading decimal digits of a text as a number; 0 when there are none.
+int32_t LeadingNumber(const std::string& text) {
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        v = std::min<int64_t>(v * 10 + (c - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+CallEngine::CallEngine(Scheduler& scheduler, CallLine& line, CallEngineView& view, NoResponseDialog& dialog,
+                       MessageQueueModel& queue, const std::vector<ProviderRecord>& providers, Outbox& outbox,
+                       CallTimings timings)
+    : scheduler_(scheduler),
+      line_(line),
+      view_(view),
+      dialog_(dialog),
+      queue_(queue),
+      providers_(providers),
+      outbox_(outbox),
+      timings_(timings) {
+    auto make = [&](int64_t interval, void (CallEngine::*handler)()) {
+        return std::make_unique<Timer>(scheduler_, interval, [this, handler] { (this->*handler)(); });
+    };
+    timSendMessages_ = make(timings_.sendTimer, &CallEngine::timSendMessages_Timer);
+    timSafetyTimer_ = make(timings_.safetyTimer, &CallEngine::timSafetyTimer_Timer);
+    timSendCR_ = make(timings_.crPrompt, &CallEngine::timSendCR_Timer);
+    timResponse_ = make(timings_.responseTick, &CallEngine::timResponse_Timer);
+    timUnloadfrmResponse_ = make(timings_.unloadWatch, &CallEngine::timUnloadfrmResponse_Timer);
+    timUnloadMe_ = make(timings_.dialogTick, &CallEngine::timUnloadMe_Timer);
+    timCommEvent_ = make(1, &CallEngine::timCommEvent_Timer);
+    busyWait_ = std::make_unique<Timer>(scheduler_, timings_.busyWait, [this] {
+        busyWait_->Disable();
+        // Still waiting for the same line (Stop ends the wait): dial again.
+        if (lineInUse_) Dial();
+    });
+    stepWait_ = std::make_unique<Timer>(scheduler_, timings_.second, [this] {
+        stepWait_->Disable();
+        waiting_ = false;
+        auto step = std::move(pendingStep_);
+        pendingStep_ = nullptr;
+        const uint64_t generation = pendingGeneration_;
+        // A step of a call that has ended since (hang-up during the wait) is dropped.
+        if (!step || generation != generation_ || !onLine_) return;
+        step();
+        if (generation != generation_ || waiting_) return;
+        // Text that came with the last chunk after the prompt just handled.
+        if (!receivedText_.empty()) RunTests();
+        if (generation == generation_ && !waiting_ && commPending_) {
+            commPending_ = false;
+            timCommEvent_->Enable();
+        }
+    });
+}
+
+CallEngine::~CallEngine() = default;
+
+void CallEngine::SetStatus(const std::string& text) {
+    status_ = text;
+    view_.ShowStatus(status_);
+}
+
+void CallEngine::StartSendTimer() { timSendMessages_->Enable(); }
+
+// ---------------------------------------------------------------- send cycle
+
+void CallEngine::timSendMessages_Timer() {
+    timSendMessages_->Disable();
+    if (sending_) return;
+    if (PrepareSendQueue()) {
+        sending_ = true;
+        DialServiceCentre();
+    } else {
+        SetStatus("All queued messages have been sent  ");
+    }
+}
+
+bool CallEngine::PrepareSendQueue() {
+    const bool moved = !queue_.Pending().empty();
+    const bool any = queue_.TakePendingForSending();
+    if (moved) {
+        view_.QueueChanged();
+        const OutboxResult& last = queue_.LastOutcome();
+        if (!last.ok()) {
+            line_.Log("Outcome not written: " + last.error);
+            view_.ReportOutcomeFailure("An outcome could not be written to the Outbox: " + last.error);
+        }
+    }
+    return any;
+}
+
+void CallEngine::RemoveFirstQueued() {
+    auto& q = queue_.SendQueue();
+    if (!q.empty()) q.erase(q.begin());
+}
+
+void CallEngine::RecordOutcome(const char* status) {
+    auto& q = queue_.SendQueue();
+    if (q.empty()) return;
+    const OutboxResult r = outbox_.SaveToOutbox(status, q.front(), providers_);
+    if (r.ok()) return;
+    const std::string what = "Message #" + std::to_string(q.front().MessageNumber) + " (" + status + ")";
+    line_.Log("Outcome not written: " + what + ": " + r.error);
+    SetStatus(r.error);
+    view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error);
+}
+
+void CallEngine::DialServiceCentre() {
+    ++generation_;
+    stoppedAttempt_ = false;
+    if (userStopped_) {
+        dialCount_ = maxDialAttempts_;
+        userStopped_ = false;
+        stoppedAttempt_ = true;
+    }
+    view_.SetSendingControls(true);
+
+    auto& q = queue_.SendQueue();
+    if (q.empty()) {
+        HangUp();
+        return;
+    }
+    QueuedMessage& m = q.front();
+    const std::string lower = Lower(m.CentreName);
+    mode_ = lower.find("orange") != std::string::npos     ? Mode::Orange
+            : lower.find("vodafone") != std::string::npos ? Mode::Vodafone
+                                                          : Mode::Tap;
+    // The centre is found by its name now: the list may have changed since queueing.
+    centre_ = FindServiceCentre(providers_, m.CentreName);
+    if (centre_ < 0) {
+        SetStatus("Unknown SMSC  ");
+        RecordOutcome(outcome::CentreNotFound);
+        RemoveFirstQueued();
+        HangUp();
+        return;
+    }
+    m.CentreIndex = centre_;
+    const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
+
+    SetStatus("Sending  ");
+    centrePassword_ = centre.Password;
+    view_.ShowMessage(m);
+
+    const int32_t n = m.MessageNumber;
+    if (n == lastDialledNumber_) {
+        ++dialCount_;
+    } else {
+        lastDialledNumber_ = n;
+        dialCount_ = 0;
+    }
+    if (dialCount_ > maxDialAttempts_ - 1) {
+        SetStatus("Message #" + std::to_string(n) +
+                  (stoppedAttempt_ ? " Aborted - User Pressed Stop  " : " Aborted - Maximum Dial Attempts Exceeded  "));
+        RecordOutcome(stoppedAttempt_ ? outcome::UserStopped : outcome::MaxDialAttempts);
+        RemoveFirstQueued();
+        dialCount_ = 0;
+        HangUp();
+        return;
+    }
+    SetStatus(dialCount_ > 0 ? "Failed - Dialling Again  " + std::to_string(dialCount_ + 1) : "Dialling  ");
+
+    dialLineDevice_ = static_cast<uint32_t>(LeadingNumber(centre.LineDevice));
+    if (!line_.OpenLine(dialLineDevice_)) {
+        RecordOutcome(outcome::LineFailed);
+        line_.TapiShutdown();
+        line_.TapiInitialize();
+        SetStatus("Unable to Open Line - Retrying  ");
+        RemoveFirstQueued();
+        HangUp();
+        return;
+    }
+    lineOpen_ = true;
+    Dial();
+}
+
+void CallEngine::Dial() {
+    const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
+    // A centre without a stored modem configuration dials with the modem's own.
+    if (!centre.DevConfig.empty()) {
+        const int32_t r = line_.SetDevConfig(dialLineDevice_, centre.DevConfig);
+        if (r != 0) {
+            // The attempt ends here and counts: the next pass tries again.
+            line_.Log(line_.ErrorText(r) + " - lineSetDevConfig");
+            lineInUse_ = false;
+            HangUp();
+            return;
+        }
+        line_.Log("Success! - lineSetDevConfig");
+    }
+    const std::string number = centre.CountryCode.empty()
+                                   ? centre.Number
+                                   : "+" + centre.CountryCode + " (" + centre.AreaCode + ") " + centre.Number;
+    std::string dialable;
+    const int32_t r = line_.TranslateAddress(dialLineDevice_, number, dialable);
+    if (r != 0) {
+        line_.Log(line_.ErrorText(r) + " - LineTranslateAddress");
+        lineInUse_ = false;
+        HangUp();
+        return;
+    }
+    line_.Log("Success! - LineTranslateAddress");
+
+    SetStatus("Dialling  ");
+    lineInUse_ = false;
+    const int16_t made = line_.MakeCall(dialable);
+    if (made == -1) {
+        SetStatus("Error Making Call  ");
+        HangUp();
+        return;
+    }
+    if (made == 1) {
+        SetStatus("Line In Use  ");
+        lineInUse_ = true;
+        busyWait_->Enable();
+        return;
+    }
+    callPlaced_ = true;
+    callDropped_ = false;
+    safetyTicks_ = 0;
+    timSafetyTimer_->Enable();
+}
+
+void CallEngine::lblEvent_Change(const std::string& caption) {
+    const bool liveCall = callPlaced_ && !callDropped_;
+    if (caption == "256") {
+        // A connect that arrives after the call was dropped opens nothing.
+        if (!liveCall || portOpen_) return;
+        SetStatus("Connected  ");
+        OpenModemPort();
+    } else if (caption == "1") {
+        if (callPlaced_) line_.DeallocateCall();
+        callPlaced_ = false;
+        callDropped_ = false;
+        if (lineOpen_ && !lineInUse_) {
+            line_.CloseLine();
+            lineOpen_ = false;
+        }
+    } else if (caption == "16384") {
+        if (!liveCall) return;
+        onLine_ = true;
+        HangUp();
+    }
+}
+
+void CallEngine::HangUp() {
+    ++generation_;
+    timSafetyTimer_->Disable();
+    timSendCR_->Disable();
+    timResponse_->Disable();
+    timUnloadfrmResponse_->Disable();
+    stepWait_->Disable();
+    pendingStep_ = nullptr;
+    waiting_ = false;
+    commPending_ = false;
+    timCommEvent_->Disable();
+    if (dialogOpen_) {
+        // The question belonged to this call: it closes as if data had arrived,
+        // so that a late answer cannot end the next call.
+        dialogOpen_ = false;
+        timUnloadMe_->Disable();
+        noResponseAnswer_ = 3;
+        dialog_.Close();
+    }
+
+    SetStatus("Disconnecting  ");
+    CloseModemPort();
+    if (callPlaced_ && !callDropped_) {
+        line_.DropCall();
+        callDropped_ = true;
+    } else if (lineOpen_ && !callPlaced_ && !lineInUse_) {
+        line_.CloseLine();
+        lineOpen_ = false;
+    }
+    view_.SetSendingControls(false);
+    onLine_ = false;
+    receivedText_.clear();
+    expectedPrompt_.clear();
+    SetStatus("Disconnected  ");
+    view_.ClearMessageFields();
+    if (!lineInUse_) {
+        timSendMessages_->Disable();
+        sending_ = false;
+        timSendMessages_->Enable();
+    }
+}
+
+void CallEngine::Stop() {
+    if (lineInUse_) {
+        lineInUse_ = false;
+        busyWait_->Disable();
+    }
+    HangUp();
+    userStopped_ = true;
+}
+
+void CallEngine::timSafetyTimer_Timer() {
+    ++safetyTicks_;
+    if (safetyTicks_ <= 2) return;
+    if (!queue_.SendQueue().empty()) RecordOutcome(outcome::TimedOut);
+    SetStatus("Timed Out  ");
+    onLine_ = true;
+    HangUp();
+    safetyTicks_ = 0;
+}
+
+// ---------------------------------------------------------------- modem port
+
+void CallEngine::OpenModemPort() {
+    const uint64_t generation = generation_;
+    const bool opened = line_.OpenPort([this, generation](int32_t code) {
+        if (generation == generation_) OnCommEvent(code);
+    });
+    if (!opened) {
+        line_.Log("Failed to Open Comm Port");
+        return;
+    }
+    line_.Log("Comm Port Open");
+    portOpen_ = true;
+    // Each call may carry its full number of messages.
+    blocksInCall_ = 0;
+    dialogueMessagesInCall_ = 0;
+    if (mode_ == Mode::Tap) {
+        timSendCR_->Enable();
+    } else {
+        timSendCR_->Disable();
+    }
+    onLine_ = true;
+}
+
+void CallEngine::CloseModemPort() {
+    portOpen_ = false;
+    line_.Log(line_.ClosePort() ? "Comm Port Closed" : "Failed to Close Comm Port");
+}
+
+void CallEngine::OnCommEvent(int32_t code) {
+    commEventCode_ = code;
+    if (waiting_) {
+        commPending_ = true;
+        return;
+    }
+    timCommEvent_->Enable();
+}
+
+void CallEngine::ShowMonitors() { view_.ShowMonitors(receivedMonitor_, sentMonitor_); }
+
+void CallEngine::timCommEvent_Timer() {
+    timCommEvent_->Disable();
+    if (!onLine_) return;
+    if (commEventCode_ != 1) {
+        SetStatus("Unknown Comm Port Error  ");
+        return;
+    }
+    uint8_t buffer[1000];
+    const int32_t n = std::min<int32_t>(line_.Receive(buffer), 1000);
+    std::string chunk;
+    if (n <= 0) {
+        SetStatus("Error Receiving  ");
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t c = buffer[i];
+            chunk += static_cast<char>(c);
+            const std::string shown = c < 32 ? "<" + std::to_string(c) + ">" : std::string(1, static_cast<char>(c));
+            receivedMonitor_ += shown;
+            sentMonitor_.append(shown.size(), '.');
+        }
+        ShowMonitors();
+    }
+    ProcessReceived(chunk);
+    if (receivedMonitor_.size() > 1000) {
+        receivedMonitor_.erase(1, 200);
+        if (sentMonitor_.size() > 1) sentMonitor_.erase(1, 200);
+        ShowMonitors();
+    }
+}
+
+void CallEngine::SendToModem(const std::string& text, const std::string& shown) {
+    // Nothing reaches a port that is closed (a step left over from a call that ended).
+    if (!portOpen_) return;
+    line_.Transmit(text);
+    sentMonitor_ += shown;
+    receivedMonitor_.append(shown.size(), '.');
+    ShowMonitors();
+    responseSeconds_ = 0;
+    SetStatus("Waiting for acknowledgement  ");
+}
+
+void CallEngine::WaitThen(int seconds, std::function<void()> step) {
+    pendingStep_ = std::move(step);
+    pendingGeneration_ = generation_;
+    waiting_ = true;
+    stepWait_->Disable();
+    stepWait_->SetInterval(seconds * timings_.second);
+    stepWait_->Enable();
+}
+
+// ---------------------------------------------------------------- response timing
+
+void CallEngine::EnableResponseTimer() {
+    if (timResponse_->Enabled()) return;
+    responseSeconds_ = 0;
+    timResponse_->Enable();
+}
+
+void CallEngine::timResponse_Timer() {
+    SetStatus(status_ + ".");
+    ++responseSeconds_;
+    if (responseSeconds_ <= responseTimeout_ - 1) return;
+    timUnloadfrmResponse_->Enable();
+    // Counting pauses while the question is open.
+    timResponse_->Disable();
+    dialogOpen_ = true;
+    dialogTicks_ = 0;
+    timUnloadMe_->Enable();
+    dialog_.Open("The remote server has not responded for " + std::to_string(responseTimeout_) + " seconds");
+}
+
+void CallEngine::NoResponseAnswered(int answer) {
+    if (!dialogOpen_) return;
+    if (answer == 0 || answer == 1) noResponseAnswer_ = answer;
+    FinishNoResponse(false);
+}
+
+void CallEngine::FinishNoResponse(bool closeDialog) {
+    dialogOpen_ = false;
+    timUnloadMe_->Disable();
+    if (closeDialog) dialog_.Close();
+    switch (noResponseAnswer_) {
+        case 0:
+            responseSeconds_ = 0;
+            timResponse_->Disable();
+            timUnloadfrmResponse_->Disable();
+            HangUp();
+            return;
+        case 1:
+            SetStatus("Waiting for acknowledgement  ");
+            noResponseAnswer_ = 0;
+            responseSeconds_ = 0;
+            break;
+        case 3:
+            responseSeconds_ = 0;
+            break;
+        default:
+            break;
+    }
+    timResponse_->Enable();
+    timUnloadfrmResponse_->Disable();
+}
+
+void CallEngine::timUnloadfrmResponse_Timer() {
+    if (!dialogOpen_ || status_.find("Waiting for acknowledgement") != std::string::npos) return;
+    noResponseAnswer_ = 3;
+    FinishNoResponse(true);
+}
+
+void CallEngine::timUnloadMe_Timer() {
+    if (!dialogOpen_) return;
+    if (++dialogTicks_ <= 60) return;
+    noResponseAnswer_ = 0;
+    FinishNoResponse(true);
+}

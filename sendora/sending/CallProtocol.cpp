@@ -1,0 +1,304 @@
+// The call engine's protocol: what it does with each received chunk, for TAP
+// centres and for the two operator dialogues.
+#include "CallEngine.h"
+#include "Cp1252.h"
+#include "TapBlock.h"
+
+namespace {
+
+const std::string kGoAhead = std::string(1, tap::ESC) + "[p";
+const std::string kAck(1, tap::ACK);
+const std::string kEot(1, tap::EOT);
+const std::string kNakCr = {tap::NAK, tap::CR};
+const std::string kLogoff = {tap::EOT, tap::CR};
+const std::string kCr(1, tap::CR);
+
+// Received text kept while waiting for a prompt; far longer than any prompt.
+constexpr size_t kHeldText = 4000;
+
+int32_t LeadingDigits(const std::string& text) {
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        v = std::min<int64_t>(v * 10 + (c - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void CallEngine::ProcessReceived(const std::string& received) {
+    if (expectedPrompt_.empty()) {
+        if (mode_ == Mode::Tap) {
+            expectedPrompt_ = "ID=";
+        } else {
+            timSendCR_->Disable();
+            expectedPrompt_ = mode_ == Mode::Orange ? "Send a message" : "MOBILE NUMBER";
+        }
+        EnableResponseTimer();
+    }
+    // Text is collected until a prompt matches, so that a prompt split over
+    // two chunks is still recognised.
+    receivedText_ += received;
+    if (receivedText_.size() > kHeldText) receivedText_.erase(0, receivedText_.size() - kHeldText);
+    RunTests();
+}
+
+void CallEngine::RunTests() {
+    const uint64_t generation = generation_;
+    if (CommonTests()) return;
+    if (generation != generation_ || waiting_) return;
+    PromptTests();
+}
+
+void CallEngine::Reset() {
+    expectedPrompt_.clear();
+    receivedText_.clear();
+}
+
+bool CallEngine::AwaitingAnswer() const {
+    if (queue_.SendQueue().empty()) return false;
+    switch (mode_) {
+        case Mode::Tap:
+            return expectedPrompt_ == kAck;
+        case Mode::Orange:
+            return expectedPrompt_ == "to send" || expectedPrompt_ == "accepted";
+        case Mode::Vodafone:
+            return expectedPrompt_ == "TELENOTE" || expectedPrompt_ == "ACCEPTED";
+    }
+    return false;
+}
+
+void CallEngine::RecordRejected() {
+    if (!AwaitingAnswer()) return;
+    RecordOutcome(outcome::Rejected);
+    RemoveFirstQueued();
+}
+
+// True when the call ended or a wait began: the chunk is done with.
+bool CallEngine::CommonTests() {
+    const size_t eot = receivedText_.find(kEot);
+    if (eot != std::string::npos) {
+        // An answer to the block that came together with the centre's
+        // disconnect is recorded first.
+        if (mode_ == Mode::Tap && AwaitingAnswer()) {
+            const size_t ack = receivedText_.find(kAck);
+            const size_t nak = receivedText_.find(kNakCr);
+            if (ack < eot && ack < nak) {
+                RecordOutcome(outcome::Sent);
+                RemoveFirstQueued();
+            } else if (nak < eot) {
+                RecordRejected();
+            }
+        }
+        Reset();
+        HangUp();
+        return true;
+    }
+    const size_t nak = receivedText_.find(kNakCr);
+    if (nak != std::string::npos && mode_ == Mode::Tap) {
+        receivedText_.erase(0, nak + kNakCr.size());
+        if (expectedPrompt_ == kAck) {
+            OnTapNak();
+            if (waiting_) return true;
+        } else {
+            SetStatus("Failed - Logging On Again  ");
+            SendLogon();
+        }
+    }
+    struct Word {
+        const char* text;
+        const char* status;  // shown before the call ends; null: none
+        bool rejects;
+    };
+    static const Word kWords[] = {
+        {"BAD PASSWORD", "Unrecognised Password  ", false},
+        {"PASSWORD INVALID", "Invalid Password  ", false},
+        {"sorry", nullptr, true},
+        {"ERROR", nullptr, true},
+        {"GOODBYE", nullptr, false},
+        {"error", nullptr, true},
+        {"\x1e", nullptr, true},
+    };
+    for (const Word& w : kWords) {
+        if (receivedText_.find(w.text) == std::string::npos) continue;
+        if (w.status) SetStatus(w.status);
+        if (w.rejects) RecordRejected();
+        Reset();
+        HangUp();
+        return true;
+    }
+    return false;
+}
+
+void CallEngine::PromptTests() {
+    const uint64_t generation = generation_;
+    while (generation == generation_ && !waiting_ && !expectedPrompt_.empty()) {
+        const size_t at = receivedText_.find(expectedPrompt_);
+        if (at == std::string::npos) return;
+        const std::string prompt = expectedPrompt_;
+        // The text up to the end of the prompt is used up.
+        receivedText_.erase(0, at + prompt.size());
+        ActOnPrompt(prompt);
+    }
+}
+
+void CallEngine::ActOnPrompt(const std::string& prompt) {
+    if (mode_ == Mode::Tap) {
+        if (prompt == "ID=") {
+            timSendCR_->Disable();
+            SetStatus("Logging On  ");
+            SendLogon();
+            expectedPrompt_ = kGoAhead;
+        } else if (prompt == kGoAhead) {
+            expectedPrompt_ = kAck;
+            SendPageBlock();
+        } else if (prompt == kAck) {
+            OnTapAck();
+        }
+        return;
+    }
+    const bool orange = mode_ == Mode::Orange;
+    if (orange && prompt == "Send a message") {
+        WaitThen(3, [this] {
+            SendToModem("s");
+            expectedPrompt_ = "Pager number";
+        });
+    } else if (prompt == (orange ? "Pager number" : "MOBILE NUMBER")) {
+        RecipientStep();
+    } else if (orange && prompt == "to send") {
+        SetStatus("Sending Message Text  ");
+        WaitThen(2, [this] {
+            if (queue_.SendQueue().empty()) return;
+            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().Text) + kCr);
+            expectedPrompt_ = "accepted";
+        });
+    } else if (!orange && prompt == "TELENOTE") {
+        WaitThen(1, [this] {
+            if (queue_.SendQueue().empty()) return;
+            SetStatus("Sending Message Text  ");
+            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().Text) + kCr);
+            expectedPrompt_ = "ACCEPTED";
+        });
+    } else if (prompt == (orange ? "accepted" : "ACCEPTED")) {
+        AcceptanceStep();
+    }
+}
+
+void CallEngine::SendLogon() {
+    const std::string head = std::string(1, tap::ESC) + "PG1";
+    // The monitor shows the password as asterisks, the same number of characters.
+    SendToModem(head + centrePassword_ + kCr, head + std::string(centrePassword_.size(), '*') + kCr);
+}
+
+void CallEngine::LogOff() {
+    expectedPrompt_ = kEot;
+    SendToModem(kLogoff);
+}
+
+void CallEngine::MoreInCallDecision(int32_t& counter) {
+    const auto& q = queue_.SendQueue();
+    if (q.size() < 2 || centre_ < 0) return;
+    const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
+    if (counter >= LeadingDigits(centre.MaxMessages) - 1) {
+        moreInCall_ = false;
+        counter = 0;
+        return;
+    }
+    if (q[1].CentreName == q[0].CentreName && centre.MultiMessage == 1) {
+        moreInCall_ = true;
+        ++counter;
+    }
+}
+
+void CallEngine::SendPageBlock() {
+    auto& q = queue_.SendQueue();
+    if (q.empty()) {
+        LogOff();
+        return;
+    }
+    const QueuedMessage& m = q.front();
+    const std::string n = std::to_string(m.MessageNumber);
+    if (m.MessageNumber == lastSentNumber_) {
+        ++sendTries_;
+    } else {
+        lastSentNumber_ = m.MessageNumber;
+        sendTries_ = 0;
+    }
+    if (sendTries_ > maxDialAttempts_ - 1) {
+        SetStatus("Message # " + n + " Aborted - Maximum Dial Attempts Exceeded  ");
+        RecordOutcome(outcome::MaxDialAttempts);
+        RemoveFirstQueued();
+        sendTries_ = 0;
+        HangUp();
+        return;
+    }
+    moreInCall_ = false;
+    SetStatus(sendTries_ == 0 ? "Sending Message #" + n + "  " : "Failed - Re-Sending Message #" + n + "  ");
+    MoreInCallDecision(blocksInCall_);
+    view_.ShowMessage(m);
+    SendToModem(tap::BuildTapBlock(tap::BlockFields(tap::PagerId(m), Utf8ToCp1252(m.Text))));
+}
+
+void CallEngine::OnTapAck() {
+    RecordOutcome(outcome::Sent);
+    RemoveFirstQueued();
+    if (moreInCall_) {
+        WaitThen(2, [this] { SendPageBlock(); });
+    } else {
+        SetStatus("Message Sent Successfully  ");
+        WaitThen(2, [this] { LogOff(); });
+    }
+}
+
+void CallEngine::OnTapNak() {
+    RecordRejected();
+    if (moreInCall_) {
+        WaitThen(2, [this] { SendPageBlock(); });
+    } else {
+        SetStatus("Message Rejected By SMSC");
+        WaitThen(2, [this] { LogOff(); });
+    }
+}
+
+void CallEngine::RecipientStep() {
+    auto& q = queue_.SendQueue();
+    if (q.empty()) {
+        Reset();
+        SendToModem(kCr);
+        HangUp();
+        return;
+    }
+    moreInCall_ = false;
+    MoreInCallDecision(dialogueMessagesInCall_);
+    view_.ShowMessage(q.front());
+    SetStatus("Sending Mobile Number  ");
+    WaitThen(2, [this] {
+        if (queue_.SendQueue().empty()) return;
+        SendToModem(tap::PagerId(queue_.SendQueue().front()) + kCr);
+        expectedPrompt_ = mode_ == Mode::Orange ? "to send" : "TELENOTE";
+    });
+}
+
+void CallEngine::AcceptanceStep() {
+    RecordOutcome(outcome::Sent);
+    RemoveFirstQueued();
+    if (moreInCall_ && !queue_.SendQueue().empty()) {
+        moreInCall_ = false;
+        if (mode_ == Mode::Orange) {
+            WaitThen(3, [this] {
+                SendToModem("s");
+                expectedPrompt_ = "Pager number";
+            });
+        } else {
+            // The centre prompts for the next number by itself.
+            WaitThen(2, [this] { expectedPrompt_ = "MOBILE NUMBER"; });
+        }
+        return;
+    }
+    Reset();
+    SendToModem(kCr);
+    HangUp();
+}
+
+void CallEngine::timSendCR_Timer() { SendToModem(kCr); }

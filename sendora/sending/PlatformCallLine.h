@@ -1,0 +1,36 @@
+// The call engine's line and port over the telephony line layer and the
+// serial-port library.
+#pragma once
+
+#include "CallEngine.h"
+#include "CommPort.h"
+#include "TelephonyLine.h"
+
+class PlatformCallLine final : public CallLine {
+public:
+    // Both must outlive this object (and the port library must go before the
+    // line service it was made with).
+    PlatformCallLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port)
+        : tel_(telephony), port_(port) {}
+
+    void TapiInitialize() override { tel_.TapiInitialize(); }
+    void TapiShutdown() override { tel_.TapiShutdown(); }
+    bool OpenLine(uint32_t device) override { return tel_.OpenLine(device); }
+    void CloseLine() override { tel_.CloseLine(); }
+    int16_t MakeCall(std::string& dialable) override;
+    void DropCall() override { tel_.DropCall(); }
+    void DeallocateCall() override { tel_.DeallocateCall(); }
+    int32_t SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) override;
+    int32_t TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) override;
+    std::string ErrorText(int32_t code) override;
+    void Log(const std::string& text) override { tel_.AddToTapiLog(text); }
+
+    bool OpenPort(std::function<void(int32_t code)> onEvent) override;
+    bool ClosePort() override { return port_.CloseCommPort() != 0; }
+    void Transmit(const std::string& bytes) override;
+    int32_t Receive(uint8_t* buffer) override { return port_.GetRxChars(buffer); }
+
+private:
+    sendora::platform::TelephonyLine& tel_;
+    sendora::platform::CommPortLibrary& port_;
+};

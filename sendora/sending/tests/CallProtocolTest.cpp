@@ -1,0 +1,344 @@
+// The call engine's protocol on a fake line and port: each scenario is a
+// series of events (send, connect, received chunks, time) with the bytes
+// sent, the outcome files, the queue and the state that must follow.
+#include "CallEngineFixture.h"
+#include "TapBlock.h"
+
+namespace {
+
+const std::string kLogon = "\x1bPG1s3cretPw\r";
+std::string Block(const std::string& text) { return tap::BuildTapBlock(tap::BlockFields("447700900123", text)); }
+
+struct Scenario {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> queued;  // centre, text
+    std::vector<std::string> steps;  // "dial", "connect", "+ms", "<bytes", "@caption", "stop"
+    std::string sent;
+    std::vector<std::string> outcomes;
+    std::vector<int32_t> left;
+    std::vector<std::string> statuses;  // each must have been shown
+    std::string prompt;
+    bool stillUp;  // the call is still on line
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+const std::string ESCp = "\x1b[p";
+
+const Scenario kScenarios[] = {
+    {"one message, from the CR prompting to the logoff",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "+2000", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<" + centre::kBye},
+     "\r" + kLogon + Block("hello") + "\x04\r",
+     {"Message Sent Successfully:hello"},
+     {},
+     {"Dialling  ", "Connected  ", "Logging On  ", "Sending Message #1  ", "Message Sent Successfully  ",
+      "Disconnected  "},
+     "",
+     false},
+    {"a prompt split over two chunks is recognised",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "+2000", "<I", "<D="},
+     "\r" + kLogon,
+     {},
+     {1},
+     {"Logging On  "},
+     ESCp,
+     true},
+    {"ACK and the centre's disconnect in one chunk deliver once",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<\x06\r\x1b\x04\r", "+4000"},
+     kLogon + Block("hello"),
+     {"Message Sent Successfully:hello"},
+     {},
+     {"All queued messages have been sent  "},
+     "",
+     false},
+    {"NAK CR to the last block rejects it and logs off",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
+     kLogon + Block("hello") + "\x04\r",
+     {"Message Rejected By SMSC:hello"},
+     {},
+     {"Message Rejected By SMSC"},
+     "\x04",
+     true},
+    {"NAK CR with another message waiting goes on with the next block",
+     {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
+     kLogon + Block("one") + Block("two"),
+     {"Message Rejected By SMSC:one"},
+     {2},
+     {"Sending Message #2  "},
+     "\x06",
+     true},
+    {"NAK CR to the logon sends the logon again",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kNak},
+     kLogon + kLogon,
+     {},
+     {1},
+     {"Failed - Logging On Again  "},
+     ESCp,
+     true},
+    {"two messages for a centre that takes two per call",
+     {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<" + centre::kAck, "+2000"},
+     kLogon + Block("one") + Block("two") + "\x04\r",
+     {"Message Sent Successfully:one", "Message Sent Successfully:two"},
+     {},
+     {"Sending Message #1  ", "Sending Message #2  "},
+     "\x04",
+     true},
+    {"a centre that takes one message per call logs off after each",
+     {{"Single", "one"}, {"Single", "two"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000"},
+     kLogon + Block("one") + "\x04\r",
+     {"Message Sent Successfully:one"},
+     {2},
+     {},
+     "\x04",
+     true},
+    {"a hang-up during the pause before the next block sends nothing more",
+     {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "@16384", "+2000"},
+     kLogon + Block("one"),
+     {"Message Sent Successfully:one"},
+     {2},
+     {"Disconnected  "},
+     "",
+     false},
+    {"\"error\" rejects the message that awaits its answer",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<error 12\r"},
+     kLogon + Block("hello"),
+     {"Message Rejected By SMSC:hello"},
+     {},
+     {},
+     "",
+     false},
+    {"RS rejects the message that awaits its answer",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<212 Unknown pager\r\x1e\r"},
+     kLogon + Block("hello"),
+     {"Message Rejected By SMSC:hello"},
+     {},
+     {},
+     "",
+     false},
+    {"\"Error\" with a capital E matches no test",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<Error 12\r"},
+     kLogon + Block("hello"),
+     {},
+     {1},
+     {},
+     "\x06",
+     true},
+    {"a rejection word before any block ends the call but keeps the message",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<sorry, busy\r"},
+     "",
+     {},
+     {1},
+     {"Disconnected  "},
+     "",
+     false},
+    {"RS while logging off touches no message",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<\x1e\r"},
+     kLogon + Block("hello") + "\x04\r",
+     {"Message Sent Successfully:hello"},
+     {},
+     {},
+     "",
+     false},
+    {"BAD PASSWORD ends the call, the message stays",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<BAD PASSWORD\r"},
+     kLogon,
+     {},
+     {1},
+     {"Unrecognised Password  "},
+     "",
+     false},
+    {"PASSWORD INVALID ends the call, the message stays",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<PASSWORD INVALID\r"},
+     kLogon,
+     {},
+     {1},
+     {"Invalid Password  "},
+     "",
+     false},
+    {"GOODBYE ends the call without an outcome",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<GOODBYE\r"},
+     kLogon + Block("hello"),
+     {},
+     {1},
+     {},
+     "",
+     false},
+    {"Vodafone dialogue, its first prompt split over two chunks",
+     {{"Vodafone UK", "hi there"}},
+     {"dial", "connect", "+2000", "<\r\nTelenote paging service\r\nENTER MOBILE NUM", "<BER: ", "+2000",
+      "<\r\nENTER TELENOTE: ", "+1000", "<\r\nMESSAGE ACCEPTED\r\n"},
+     "447700900123\r" "hi there\r" "\r",
+     {"Message Sent Successfully:hi there"},
+     {},
+     {"Sending Mobile Number  ", "Sending Message Text  ", "Disconnected  "},
+     "",
+     false},
+    {"Vodafone: NAK CR held during a pause is no logon retry",
+     {{"Vodafone UK", "hi"}},
+     {"dial", "connect", "<ENTER MOBILE NUMBER: ", "<\x15\r", "+2000"},
+     "447700900123\r",
+     {},
+     {1},
+     {},
+     "TELENOTE",
+     true},
+    {"Vodafone: a prompt in other letter case does not match",
+     {{"Vodafone UK", "hi"}},
+     {"dial", "connect", "<Enter Mobile Number: ", "+3000"},
+     "",
+     {},
+     {1},
+     {},
+     "MOBILE NUMBER",
+     true},
+    {"Orange dialogue with two messages in one call",
+     {{"Orange UK", "a"}, {"Orange UK", "b"}},
+     {"dial", "connect", "<Welcome\r\nSend a message (s) or quit (q)? ", "+3000", "<s\r\nPager number: ", "+2000",
+      "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\nSend a message (s) or quit (q)? ",
+      "+3000", "<s\r\nPager number: ", "+2000", "<\r\nType the message to send: ", "+2000",
+      "<\r\nMessage accepted\r\n"},
+     "s" "447700900123\r" "a\r" "s" "447700900123\r" "b\r" "\r",
+     {"Message Sent Successfully:a", "Message Sent Successfully:b"},
+     {},
+     {"Disconnected  "},
+     "",
+     false},
+    {"Orange: \"sorry\" after the number rejects the message",
+     {{"Orange UK", "a"}},
+     {"dial", "connect", "<Send a message (s)? ", "+3000", "<s\r\nPager number: ", "+2000", "<sorry\r\n"},
+     "s" "447700900123\r",
+     {"Message Rejected By SMSC:a"},
+     {},
+     {},
+     "",
+     false},
+};
+
+class CallProtocolScenarios : public CallEngineTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(CallProtocolScenarios, Run) {
+    const Scenario& s = GetParam();
+    for (const auto& [centreName, text] : s.queued) Queue(centreName, text);
+    for (const std::string& step : s.steps) {
+        SCOPED_TRACE(step);
+        if (step == "dial") {
+            Send();
+        } else if (step == "connect") {
+            Connect();
+        } else if (step == "stop") {
+            engine->Stop();
+        } else if (step[0] == '+') {
+            scheduler.advance(std::stoll(step.substr(1)));
+        } else if (step[0] == '<') {
+            Receive(step.substr(1));
+        } else if (step[0] == '@') {
+            engine->lblEvent_Change(step.substr(1));
+        }
+    }
+    EXPECT_EQ(line.sent, s.sent);
+    EXPECT_EQ(Outcomes(), s.outcomes);
+    EXPECT_EQ(SendQueueNumbers(), s.left);
+    for (const auto& status : s.statuses) EXPECT_TRUE(SawStatus(status)) << status;
+    EXPECT_EQ(engine->ExpectedPrompt(), s.prompt);
+    EXPECT_EQ(engine->OnLine(), s.stillUp);
+    EXPECT_EQ(line.portOpen, s.stillUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CallProtocolScenarios, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& i) { return "case" + std::to_string(i.index); });
+
+TEST_F(CallEngineTest, PasswordIsMaskedInTheMonitorAndAppearsInNoLogOrFile) {
+    Queue("Cellnet UK", "hello");
+    Send();
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    Receive(centre::kAck);
+    scheduler.advance(2000);
+    Receive(centre::kBye);
+    ASSERT_EQ(Outcomes().size(), 1u);
+    EXPECT_NE(view.sent.find("\x1bPG1********\r"), std::string::npos);
+    for (const std::string* text : {&view.sent, &view.received, &line.log}) {
+        EXPECT_EQ(text->find("s3cretPw"), std::string::npos) << *text;
+    }
+    for (const auto& status : view.statuses) EXPECT_EQ(status.find("s3cretPw"), std::string::npos);
+    for (const auto& name : FileNames(paths.Outbox())) {
+        EXPECT_EQ(AsString(ReadBytes(paths.Outbox() / name)).find("s3cretPw"), std::string::npos);
+    }
+}
+
+TEST_F(CallEngineTest, MonitorsShowControlCharactersInStepAndTrimTogether) {
+    Queue("Cellnet UK", "hello");
+    Send();
+    Connect();
+    Receive("A\r\n\x1b");
+    EXPECT_EQ(view.received, "A<13><10><27>");
+    EXPECT_EQ(view.sent, std::string(13, '.'));
+    scheduler.advance(2000);  // one prompting CR
+    EXPECT_EQ(view.received, "A<13><10><27>.");
+    EXPECT_EQ(view.sent, std::string(13, '.') + "\r");
+    Receive(std::string(1000, 'x'));
+    EXPECT_EQ(view.received.size(), 14u + 1000u - 200u);
+    EXPECT_EQ(view.received.substr(0, 2), "Ax");
+    EXPECT_EQ(view.sent.size(), view.received.size());
+}
+
+TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTimes) {
+    // The second message's block went out in the first call without an
+    // answer; the dialler counts it as a fresh message, the block counter not.
+    engine->SetMaxDialAttempts(1);
+    Queue("Cellnet UK", "one");
+    Queue("Cellnet UK", "two");
+    Send();
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    Receive(centre::kAck);
+    scheduler.advance(2000);
+    engine->lblEvent_Change("16384");  // the line drops before the answer
+    engine->lblEvent_Change("1");
+    scheduler.advance(4000);
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    EXPECT_EQ(line.sent, kLogon + Block("one") + Block("two") + kLogon);
+    EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
+                                                     "Aborted - Maximum Dial Attempts Exceeded:two"}));
+    EXPECT_TRUE(SawStatus("Message # 2 Aborted - Maximum Dial Attempts Exceeded  "));
+    EXPECT_FALSE(engine->OnLine());
+}
+
+TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsLoggedAndShown) {
+    Queue("Cellnet UK", "hello");
+    Send();
+    Connect();
+    Receive("ID=");
+    Receive(centre::kLogonOk);
+    std::filesystem::remove_all(paths.Outbox());
+    Receive(centre::kAck);
+    ASSERT_EQ(view.failures.size(), 1u);
+    EXPECT_NE(view.failures[0].find("Message #1"), std::string::npos);
+    EXPECT_NE(view.failures[0].find("Message Sent Successfully"), std::string::npos);
+    EXPECT_NE(line.log.find("Outcome not written: Message #1"), std::string::npos);
+    EXPECT_EQ(line.log.find("s3cretPw"), std::string::npos);
+    EXPECT_EQ(view.failures[0].find("s3cretPw"), std::string::npos);
+}
+
+}  // namespace
