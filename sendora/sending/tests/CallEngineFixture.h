@@ -160,15 +160,40 @@ inline ProviderRecord Centre(std::string name, std::string multi, std::string ma
 }
 
 class CallEngineTest : public ::testing::Test {
-protected:
+public:
     CallEngineTest() {
+        paths.root = dir.path();
+        outbox = std::make_unique<Outbox>(paths, clock, format);
+        TearDownEngine();
+    }
+
+    // A fresh engine, queue, line, view and Outbox folder.
+    void TearDownEngine() {
+        engine.reset();
+        queue.reset();
+        line = FakeCallLine();
+        view = FakeView();
+        dialog = FakeDialog();
         providers = {Centre("Cellnet UK", "multi", "2"), Centre("Orange UK", "multi", "2"),
                      Centre("Vodafone UK", "multi", "2"), Centre("Single", "multi", "1")};
-        paths.root = dir.path();
+        std::filesystem::remove_all(paths.Outbox());
         std::filesystem::create_directories(paths.Outbox());
-        outbox = std::make_unique<Outbox>(paths, clock, format);
         queue = std::make_unique<MessageQueueModel>(providers, directory, settings, *outbox, user);
         engine = std::make_unique<CallEngine>(scheduler, line, view, dialog, *queue, providers, *outbox);
+    }
+
+    // No line is opened while another is still open.
+    bool LinesClosedBetweenCalls() const {
+        bool open = false;
+        for (const auto& c : line.calls) {
+            if (c.rfind("OpenLine", 0) == 0) {
+                if (open) return false;
+                open = true;
+            } else if (c == "CloseLine") {
+                open = false;
+            }
+        }
+        return true;
     }
 
     // Queues text for the recipient 44 07700 900123 (pager id 447700900123).

@@ -1,0 +1,268 @@
+// The send cycle on a fake line with virtual time: the send timer, dial
+// attempts against each kind of failure, the busy-line wait, Stop in each
+// state and the safety time-out.
+#include "CallEngineFixture.h"
+
+namespace {
+
+TEST_F(CallEngineTest, SendWithNothingQueuedReportsAllSent) {
+    engine->StartSendTimer();
+    scheduler.advance(3999);
+    EXPECT_TRUE(view.statuses.empty());
+    scheduler.advance(1);
+    EXPECT_EQ(view.statuses, std::vector<std::string>{"All queued messages have been sent  "});
+    EXPECT_TRUE(line.calls.empty());
+}
+
+TEST_F(CallEngineTest, QueueIsOrderedByCentreKeepingQueueOrderWithinACentre) {
+    Queue("Single", "s1");
+    Queue("Single", "s2");
+    Queue("Single", "s3");
+    Queue("Cellnet UK", "c1");
+    Send();
+    EXPECT_EQ(SendQueueNumbers(), (std::vector<int32_t>{4, 1, 2, 3}));
+    EXPECT_EQ(view.shown.front(), 4);
+    EXPECT_EQ(view.queueChanges, 1);
+    EXPECT_TRUE(queue->Pending().empty());
+}
+
+TEST_F(CallEngineTest, DiallerBuildsTheCanonicalNumberOrTheNumberAlone) {
+    providers[0].AreaCode = "";
+    providers[3].CountryCode = "";
+    Queue("Cellnet UK");
+    Send();
+    EXPECT_EQ(line.count("Translate +44 () 7785016005"), 1);
+    engine->Stop();
+    Queue("Single");
+    scheduler.advance(4000);  // the stopped message is aborted, then the next pass
+    scheduler.advance(4000);
+    EXPECT_EQ(line.count("Translate 7785016005"), 1);
+}
+
+// Each kind of failed attempt, with MaxDialAttempts 3 and 0.
+struct FailureKind {
+    const char* name;
+    std::function<void(CallEngineTest&)> setUp;
+    std::function<void(CallEngineTest&)> afterDial;  // ends the attempt
+    const char* attemptCall;                          // counted once per attempt
+};
+
+class DialAttempts : public CallEngineTest {
+protected:
+    void Run(const FailureKind& kind, int16_t maxDial) {
+        SCOPED_TRACE(kind.name);
+        engine->SetMaxDialAttempts(maxDial);
+        kind.setUp(*this);
+        Queue("Cellnet UK");
+        Queue("Cellnet UK", "next");
+        Send();
+        for (int pass = 0; pass < 6 && SendQueueNumbers().size() == 2; ++pass) {
+            if (kind.afterDial) kind.afterDial(*this);
+            scheduler.advance(4000);
+        }
+        EXPECT_EQ(line.count(kind.attemptCall), maxDial) << ::testing::PrintToString(line.calls);
+        EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Maximum Dial Attempts Exceeded:hello"});
+        EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
+        EXPECT_TRUE(SawStatus("Message #1 Aborted - Maximum Dial Attempts Exceeded  "));
+        if (maxDial == 3) {
+            EXPECT_TRUE(SawStatus("Dialling  "));
+            EXPECT_TRUE(SawStatus("Failed - Dialling Again  2"));
+            EXPECT_TRUE(SawStatus("Failed - Dialling Again  3"));
+            EXPECT_FALSE(SawStatus("Failed - Dialling Again  4"));
+        } else {
+            EXPECT_FALSE(SawStatus("Dialling  "));
+        }
+        // The cycle goes on with the next message, and no line was left open.
+        scheduler.advance(4000);
+        EXPECT_EQ(view.shown.back(), 2);
+        EXPECT_TRUE(LinesClosedBetweenCalls()) << ::testing::PrintToString(line.calls);
+    }
+};
+
+TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
+    const FailureKind kinds[] = {
+        {"error making call", [](CallEngineTest& t) { t.line.makeResults = {-1}; }, nullptr, "MakeCall"},
+        {"device configuration refused",
+         [](CallEngineTest& t) {
+             t.providers[0].DevConfig = {1, 2, 3};
+             t.line.devConfigResult = -5;
+         },
+         nullptr, "SetDevConfig"},
+        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = -16; }, nullptr,
+         "Translate"},
+        {"no carrier",
+         nullptr,
+         [](CallEngineTest& t) {
+             t.engine->lblEvent_Change("16384");
+             t.engine->lblEvent_Change("1");
+         },
+         "MakeCall"},
+    };
+    for (int16_t maxDial : {int16_t{3}, int16_t{0}}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(maxDial);
+            // A fresh engine and queue for each run.
+            TearDownEngine();
+            FailureKind k = kind;
+            if (!k.setUp) k.setUp = [](CallEngineTest&) {};
+            Run(k, maxDial);
+        }
+    }
+}
+
+TEST_F(CallEngineTest, LineThatCannotBeOpenedAbortsTheMessageAndRestartsTelephony) {
+    line.openLineOk = false;
+    Queue("Cellnet UK");
+    Send();
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Unable to Open Line, Re-Starting Tapi:hello"});
+    EXPECT_TRUE(SawStatus("Unable to Open Line - Retrying  "));
+    EXPECT_EQ(line.count("TapiShutdown"), 1);
+    EXPECT_EQ(line.count("TapiInitialize"), 1);
+    EXPECT_TRUE(SendQueueNumbers().empty());
+}
+
+TEST_F(CallEngineTest, BusyLineRedialsEveryTenSecondsWithoutCountingAttempts) {
+    engine->SetMaxDialAttempts(1);
+    line.makeResults = {1, 1, 0};
+    Queue("Cellnet UK");
+    Send();
+    EXPECT_TRUE(engine->LineInUse());
+    EXPECT_TRUE(SawStatus("Line In Use  "));
+    scheduler.advance(9999);
+    EXPECT_EQ(line.count("MakeCall"), 1);
+    scheduler.advance(1);
+    EXPECT_EQ(line.count("MakeCall"), 2);
+    scheduler.advance(10000);
+    EXPECT_EQ(line.count("MakeCall"), 3);
+    EXPECT_FALSE(engine->LineInUse());
+    EXPECT_EQ(line.count("OpenLine"), 1);
+    EXPECT_FALSE(SawStatus("Failed - Dialling Again  2"));
+    Connect();
+    EXPECT_EQ(line.count("OpenPort"), 1);
+    EXPECT_TRUE(engine->OnLine());
+}
+
+TEST_F(CallEngineTest, StopWhileDiallingDropsTheCallAndAbortsTheMessageAtTheNextStart) {
+    Queue("Cellnet UK", "first");
+    Queue("Cellnet UK", "second");
+    Send();
+    engine->Stop();
+    EXPECT_EQ(line.count("DropCall"), 1);
+    Connect();  // the modem connected before the drop took effect
+    EXPECT_EQ(line.count("OpenPort"), 0);
+    EXPECT_FALSE(engine->OnLine());
+    engine->lblEvent_Change("1");
+    EXPECT_EQ(line.count("CloseLine"), 1);
+    scheduler.advance(4000);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:first"});
+    EXPECT_TRUE(SawStatus("Message #1 Aborted - User Pressed Stop  "));
+    scheduler.advance(4000);
+    EXPECT_EQ(line.count("MakeCall"), 2);
+    EXPECT_EQ(view.shown.back(), 2);
+    EXPECT_EQ(view.statuses.back(), "Dialling  ");
+}
+
+TEST_F(CallEngineTest, StopWhileConnectedEndsTheCall) {
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    Receive("ID=");
+    engine->Stop();
+    EXPECT_FALSE(line.portOpen);
+    EXPECT_EQ(line.count("DropCall"), 1);
+    EXPECT_TRUE(engine->ExpectedPrompt().empty());
+    EXPECT_FALSE(view.sendingControls);
+    scheduler.advance(2000);  // no prompting CR after the port closed
+    EXPECT_EQ(line.sent, "\x1bPG1s3cretPw\r");
+    scheduler.advance(2000);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:hello"});
+}
+
+TEST_F(CallEngineTest, StopDuringTheBusyWaitEndsTheWait) {
+    line.makeResults = {1};
+    Queue("Cellnet UK");
+    Send();
+    ASSERT_TRUE(engine->LineInUse());
+    engine->Stop();
+    EXPECT_FALSE(engine->LineInUse());
+    EXPECT_EQ(line.count("CloseLine"), 1);
+    EXPECT_GT(view.cleared, 0);
+    scheduler.advance(4000);
+    EXPECT_EQ(line.count("MakeCall"), 1);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:hello"});
+    scheduler.advance(20000);
+    EXPECT_EQ(line.count("MakeCall"), 1);
+}
+
+TEST_F(CallEngineTest, StopIsConsumedWithoutEffectWhenAnotherMessageComesFirst) {
+    Queue("Single", "later");
+    Send();
+    engine->Stop();
+    engine->lblEvent_Change("1");
+    Queue("Cellnet UK", "sooner");  // sorts before the stopped message
+    scheduler.advance(4000);
+    EXPECT_TRUE(Outcomes().empty());
+    EXPECT_EQ(view.shown.back(), 2);
+    EXPECT_EQ(line.count("MakeCall"), 2);
+}
+
+TEST_F(CallEngineTest, DisconnectedStateWithoutAnOpenPortStillDropsTheCall) {
+    line.openPortOk = false;
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    EXPECT_FALSE(engine->OnLine());
+    EXPECT_NE(line.log.find("Failed to Open Comm Port"), std::string::npos);
+    engine->lblEvent_Change("16384");
+    EXPECT_EQ(line.count("DropCall"), 1);
+    engine->lblEvent_Change("16384");  // a repeated state drops nothing more
+    EXPECT_EQ(line.count("DropCall"), 1);
+}
+
+TEST_F(CallEngineTest, SafetyTimerEndsACallThatHangsAfterThreeMinutes) {
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    scheduler.advance(179999);
+    EXPECT_TRUE(engine->OnLine());
+    scheduler.advance(1);
+    EXPECT_FALSE(engine->OnLine());
+    EXPECT_TRUE(SawStatus("Timed Out  "));
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sending Timed Out:hello"});
+    EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{1});
+    EXPECT_EQ(line.count("DropCall"), 1);
+}
+
+TEST_F(CallEngineTest, SafetyTimerCountsEachCallFromItsStart) {
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    scheduler.advance(150000);  // two minutes counted in this call
+    engine->lblEvent_Change("16384");
+    engine->lblEvent_Change("1");
+    scheduler.advance(4000);
+    Connect();
+    scheduler.advance(179999);
+    EXPECT_FALSE(SawStatus("Timed Out  "));
+    scheduler.advance(1);
+    EXPECT_TRUE(SawStatus("Timed Out  "));
+}
+
+TEST_F(CallEngineTest, UnknownCentreAtDialTimeIsRecordedAndTheCycleGoesOn) {
+    Queue("Single", "orphan");
+    Queue("Cellnet UK", "fine");
+    Send();  // Cellnet first
+    engine->lblEvent_Change("16384");
+    engine->lblEvent_Change("1");
+    providers[3].Name = "Renamed";
+    scheduler.advance(4000);  // Cellnet again (no answer counted), stop it
+    engine->Stop();
+    engine->lblEvent_Change("1");
+    scheduler.advance(4000);  // "fine" aborted as stopped
+    scheduler.advance(4000);  // the orphan's centre is gone
+    EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Aborted - User Pressed Stop:fine", "SMSC Details not Found:orphan"}));
+    EXPECT_TRUE(SawStatus("Unknown SMSC  "));
+    EXPECT_TRUE(SendQueueNumbers().empty());
+}
+
+}  // namespace
