@@ -1,0 +1,56 @@
+#include "Grid1.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+TChangeGridDistanceForm::TChangeGridDistanceForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Grid Options"));
+    CheckBoxShowGrid = new QCheckBox(QStringLiteral("Show grid"), this);
+    auto* group = new QGroupBox(QStringLiteral(" Distance between grid points "), this);
+    TrackBarDistance = new QSlider(Qt::Horizontal, group);
+    TrackBarDistance->setRange(0, 3);
+    TrackBarDistance->setPageStep(1);
+    TrackBarDistance->setTickPosition(QSlider::TicksBelow);
+    TrackBarDistance->setTickInterval(1);
+    TrackBarDistance->setValue(2);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("small"), group));
+    row->addWidget(TrackBarDistance);
+    row->addWidget(new QLabel(QStringLiteral("Large"), group));
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
+    HelpBtn->setEnabled(false);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(HelpBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CheckBoxShowGrid);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(274, 148)));
+}
+
+void TChangeGridDistanceForm::FormShow() {
+    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
+}
+
+void TChangeGridDistanceForm::CheckBoxShowGridClick() {
+    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
+}
+
+void TChangeGridDistanceForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,90 @@
+#include "SingleInstance.h"
+
+#include "WindowRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <unistd.h>
+
+QString SingleInstanceServerName() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/zel-%1.sock").arg(getuid());
+}
+
+TSingleInstanceServer::TSingleInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+}
+
+TSingleInstanceServer::~TSingleInstanceServer() = default;
+
+bool TSingleInstanceServer::Listen(const QString& name) {
+    if (server_->listen(name))
+        return true;
+    // Somebody answers there: another copy runs. Nobody: a stale socket.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(100))
+        return false;
+    QLocalServer::removeServer(name);
+    return server_->listen(name);
+}
+
+void TSingleInstanceServer::Accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that never completes its frame is dropped.
+        QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (static_cast<std::size_t>(buffer->size()) < HandOverFrameSize)
+                return;
+            const THandOver h = DecodeHandOverFrame(reinterpret_cast<const uint8_t*>(buffer->constData()),
+                                                    static_cast<std::size_t>(buffer->size()));
+            buffer->clear();
+            // Tell the sender the frame was read, then let it go.
+            socket->write("1");
+            socket->flush();
+            socket->disconnectFromServer();
+            if (h.result == THandOverResult::Path && OnHandOver)
+                OnHandOver(QString::fromLocal8Bit(h.path.data(), static_cast<qsizetype>(h.path.size())));
+        });
+    }
+}
+
+THandOverSend SendPathToRunningInstance(const QString& path, const QString& name) {
+    QLocalSocket socket;
+    bool connected = false;
+    for (int look = 0; look < 6 && !connected; ++look) {
+        QThread::msleep(10);
+        socket.connectToServer(name);
+        connected = socket.waitForConnected(200);
+        if (!connected)
+            socket.abort();
+    }
+    if (!connected)
+        return THandOverSend::NoInstance;
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    const QByteArray bytes = absolute.toLocal8Bit();
+    const auto frame = EncodeHandOverFrame(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!frame) {
+        socket.abort();
+        return THandOverSend::PathTooLong;
+    }
+    socket.write(reinterpret_cast<const char*>(frame->data()), static_cast<qint64>(frame->size()));
+    socket.waitForBytesWritten(2000);
+    // Wait until the running copy has read the frame (it answers and hangs up).
+    if (socket.bytesAvailable() == 0)
+        socket.waitForReadyRead(5000);
+    socket.waitForDisconnected(1000);
+    return THandOverSend::Sent;
+}

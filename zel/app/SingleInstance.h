@@ -1,0 +1,38 @@
+// One running copy per user: the first copy listens on a local socket in the
+// user's runtime directory; a later copy sends it the hand-over frame (the
+// file to open) and ends.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The socket's path for this user.
+QString SingleInstanceServerName();
+
+// The receiving side, owned by the main window. Frames are read as they
+// arrive (never blocking the window); a complete, valid frame calls
+// OnHandOver with the path (empty: only come to the front); anything else
+// is dropped.
+class TSingleInstanceServer : public QObject {
+public:
+    explicit TSingleInstanceServer(QObject* parent = nullptr);
+    ~TSingleInstanceServer() override;
+    // Starts listening; a socket left behind by a copy that died is replaced.
+    bool Listen(const QString& name = SingleInstanceServerName());
+    std::function<void(const QString& path)> OnHandOver;
+
+private:
+    void Accept();
+    QLocalServer* server_;
+};
+
+enum class THandOverSend { NoInstance, Sent, PathTooLong };
+// Looks for a running copy up to six times, 10 ms apart; when one answers,
+// sends it path (made absolute, when not empty) and waits until it has read
+// the frame.
+THandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName());

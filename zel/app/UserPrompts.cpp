@@ -1,0 +1,69 @@
+#include "UserPrompts.h"
+
+#include "Diagnostics.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Glyphora");
+
+class QtPrompts : public TUserPrompts {
+public:
+    void Information(QWidget* parent, const QString& text) override {
+        QMessageBox::information(parent, kTitle, text);
+    }
+    void Error(QWidget* parent, const QString& text) override { QMessageBox::critical(parent, kTitle, text); }
+    Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
+        auto buttons = QMessageBox::Yes | QMessageBox::No;
+        if (withCancel)
+            buttons |= QMessageBox::Cancel;
+        const auto r = QMessageBox::question(parent, kTitle, text, buttons);
+        if (r == QMessageBox::Yes)
+            return Answer::Yes;
+        if (r == QMessageBox::No)
+            return Answer::No;
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+    QString OpenFontFileName(QWidget* parent) override {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                            QStringLiteral("Font files (*.ttf);;All files (*)"));
+    }
+    QString SaveFontFileName(QWidget* parent, const QString& initial) override {
+        return QFileDialog::getSaveFileName(parent, QString(), initial, QStringLiteral("Font files (*.ttf)"),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+    }
+};
+
+QtPrompts& DefaultPrompts() {
+    static QtPrompts prompts;
+    return prompts;
+}
+
+TUserPrompts* current = nullptr;
+
+class ModelMessages : public DiagnosticsSink {
+public:
+    void Information(const std::string& text) override {
+        Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
+    }
+};
+
+}  // namespace
+
+TUserPrompts& Prompts() {
+    return current ? *current : DefaultPrompts();
+}
+
+TUserPrompts* SetPrompts(TUserPrompts* prompts) {
+    TUserPrompts* previous = current;
+    current = prompts;
+    return previous;
+}
+
+void InstallModelMessageBoxes() {
+    static ModelMessages sink;
+    SetDiagnosticsSink(&sink);
+}

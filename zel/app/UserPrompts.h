@@ -1,0 +1,32 @@
+// Message boxes and file dialogs of the editor, behind one interface so that
+// tests can answer them. The program installs the Qt implementation; the
+// model's messages reach the user through the same boxes.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class TUserPrompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+    virtual ~TUserPrompts() = default;
+
+    virtual void Information(QWidget* parent, const QString& text) = 0;
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+    // A confirmation with Yes, No and (when withCancel) Cancel.
+    virtual Answer Confirm(QWidget* parent, const QString& text, bool withCancel) = 0;
+    // Empty when the user cancelled.
+    virtual QString OpenFontFileName(QWidget* parent) = 0;
+    // The name the user typed or chose, before any extension is added; the
+    // caller asks about overwriting. Empty when the user cancelled.
+    virtual QString SaveFontFileName(QWidget* parent, const QString& initial) = 0;
+};
+
+// The prompts in use (the Qt ones unless a test installed its own).
+TUserPrompts& Prompts();
+// Installs prompts (nullptr restores the Qt ones); returns the previous.
+TUserPrompts* SetPrompts(TUserPrompts* prompts);
+
+// Sends the font model's messages to Prompts().Information.
+void InstallModelMessageBoxes();

@@ -1,0 +1,49 @@
+// What the main window needs of each of its child windows: the tag that
+// groups a font window with the editors opened from it, the window's undo
+// component and the commands the menus route to it.
+#pragma once
+
+#include "Fonttable_font3.h"
+#include "MenuState.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QMdiSubWindow;
+class TqbcUndoRedoRepeat;
+class TZELMainForm;
+
+// The private clipboard types; the bytes are the model's blocks.
+inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
+inline constexpr char GlyphContoursMimeType[] = "application/x-zel-glyph-contours";
+
+class TZELChildForm : public QWidget {
+public:
+    explicit TZELChildForm(TZELMainForm* mainForm) : mainForm_(mainForm) {}
+
+    int32_t Tag = 0;
+    virtual TActiveChildKind Kind() const = 0;
+    // The component whose steps Undo, Redo and Repeat play back.
+    virtual TqbcUndoRedoRepeat* UndoComponent() { return nullptr; }
+    // Fills in what UpdateMenuItems needs beyond the undo component.
+    virtual void FillMenuSnapshot(TMenuSnapshot&) const {}
+
+    // Commands routed by the main window.
+    virtual void UndoCommand() {}
+    virtual void RedoCommand() {}
+    virtual void RepeatCommand() {}
+    virtual void CutCommand() {}
+    virtual void CopyCommand() {}
+    virtual void PasteCommand() {}
+    virtual void DeleteCommand() {}
+    // "Update Windows": redraw from the model.
+    virtual void RefreshFromModel() { update(); }
+    // Glyphs were inserted into or removed from the font this window edits.
+    virtual void GlyphNumbersMoved(const TFTfont::TGlyphNumbersMoved&) {}
+
+    TZELMainForm* MainForm() const { return mainForm_; }
+
+protected:
+    TZELMainForm* mainForm_;
+};

@@ -1,0 +1,782 @@
+#include "ZELmain.h"
+
+#include "Grid1.h"
+#include "IniFileUnit.h"
+#include "SingleInstance.h"
+#include "UserPrompts.h"
+#include "ZELInsert.h"
+#include "ZELOptionsFrm.h"
+#include "ZELabout.h"
+#include "ZELchildwin4.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
+const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
+
+bool ClipboardHas(const char* type) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(QString::fromLatin1(type));
+}
+
+}  // namespace
+
+const std::set<std::string>& TZELMainForm::PendingCommands() {
+    static const std::set<std::string> pending = {
+        "FileInstalledFontItem", "FilePrintItem", "TBButtonPrint", "FontTestItem", "FontInstallItem",
+        "TBButtonTestInstallFont", "TBButtonPermanentInstallFont", "AdvancedPlatformItem", "AdvancedPostItem",
+        "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem", "Samples1", "Contents1", "SearchforHelpOn1",
+        "NewVersion1", "TBButtonOpenInstalledFont",
+    };
+    return pending;
+}
+
+TZELMainForm::TZELMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TZELMainForm"));
+    setWindowTitle(QStringLiteral("Glyphora"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    resize(711, 253 + 90);
+    BuildMenus();
+    BuildToolBar();
+    statusBar()->showMessage(QString());
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    // The clipboard viewer: Paste follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
+    optionsForm_ = new TZELOptionsForm(this);
+    FormCreate();
+}
+
+TZELMainForm::~TZELMainForm() {
+    FormDestroy();
+    // Editors go before the font windows whose fonts they use.
+    for (TZELChildForm* child : Children())
+        if (!IsFontWindowTag(child->Tag))
+            delete child->parentWidget();
+    for (TZELChildForm* child : Children())
+        delete child->parentWidget();
+}
+
+QAction* TZELMainForm::MakeAction(const std::string& name, const QString& caption, const QString& hint,
+                                  const QString& shortcut) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromStdString(name));
+    a->setStatusTip(hint);
+    a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    if (!shortcut.isEmpty())
+        a->setShortcut(QKeySequence(shortcut));
+    actions_[name] = a;
+    if (PendingCommands().contains(name))
+        a->setEnabled(false);
+    return a;
+}
+
+QAction* TZELMainForm::Action(const std::string& name) const {
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TZELMainForm::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const QString& caption, const QString& hint) {
+        QMenu* m = bar->addMenu(caption);
+        m->menuAction()->setStatusTip(hint);
+        m->setToolTipsVisible(false);
+        return m;
+    };
+    auto add = [&](QMenu* m, const std::string& name, const QString& caption, const QString& hint,
+                   const QString& shortcut = QString()) {
+        QAction* a = MakeAction(name, caption, hint, shortcut);
+        m->addAction(a);
+        return a;
+    };
+    auto on = [&](const std::string& name, void (TZELMainForm::*handler)()) {
+        connect(actions_.at(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+
+    QMenu* file = menu(QStringLiteral("&File"), QStringLiteral("File related commands such as Open and Save"));
+    add(file, "FileNewItem", QStringLiteral("&New..."), QStringLiteral("Create a new file..."));
+    QMenu* open = file->addMenu(QStringLiteral("&Open"));
+    open->menuAction()->setStatusTip(QStringLiteral("Open an existing font"));
+    actions_["FileOpenItem"] = open->menuAction();
+    add(open, "FileInstalledFontItem", QStringLiteral("&Installed Font..."), QStringLiteral("Open an installed font"));
+    add(open, "FileFontFileItem", QStringLiteral("&Font File..."), QStringLiteral("Open an existing font file"));
+    recentMenu_ = file->addMenu(QStringLiteral("&Reopen"));
+    actions_["RecentClosedFilesMenuItem"] = recentMenu_->menuAction();
+    file->addSeparator();
+    add(file, "FileSaveItem", QStringLiteral("&Save"), QStringLiteral("Save current file"))->setEnabled(false);
+    add(file, "FileSaveAsItem", QStringLiteral("Save &As..."), QStringLiteral("Save current file as..."))
+        ->setEnabled(false);
+    add(file, "FileSaveAllItem", QStringLiteral("Sa&ve All"), QStringLiteral("Save all files"));
+    add(file, "FileCloseItem", QStringLiteral("&Close"), QStringLiteral("Close current font file"));
+    add(file, "FileCloseAllItem", QStringLiteral("C&lose All"), QStringLiteral("Close all files"));
+    file->addSeparator();
+    add(file, "FilePrintItem", QStringLiteral("&Print..."), QStringLiteral("Print glyphs..."));
+    file->addSeparator();
+    add(file, "FileExitItem", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+
+    QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("Edit related commands"));
+    add(edit, "UndoItem", QStringLiteral("&Undo"), QString(), QStringLiteral("Ctrl+Z"));
+    add(edit, "RedoItem", QStringLiteral("&Redo"), QString(), QStringLiteral("Ctrl+Y"));
+    add(edit, "RepeatItem", QStringLiteral("Re&peat"), QString(), QStringLiteral("Ctrl+R"));
+    edit->addSeparator();
+    add(edit, "CutItem", QStringLiteral("Cu&t"), QStringLiteral("Cut to clipboard"), QStringLiteral("Ctrl+X"))
+        ->setEnabled(false);
+    add(edit, "CopyItem", QStringLiteral("&Copy"), QStringLiteral("Copy to clipboard"), QStringLiteral("Ctrl+C"))
+        ->setEnabled(false);
+    add(edit, "PasteItem", QStringLiteral("&Paste"), QStringLiteral("Paste from clipboard"), QStringLiteral("Ctrl+V"))
+        ->setEnabled(false);
+    add(edit, "mmEditPasteSpecialItem", QStringLiteral("Paste &Special..."), QStringLiteral("Paste special from clipboard"));
+    add(edit, "mmEditOptionsItem", QStringLiteral("&Options..."), QString());
+
+    QMenu* font = menu(QStringLiteral("Fon&t"), QStringLiteral("Font related commands"));
+    add(font, "FontTestItem", QStringLiteral("&Test..."), QStringLiteral("Test current font"));
+    add(font, "FontInstallItem", QStringLiteral("&Install"), QStringLiteral("Install current font"));
+
+    QMenu* general = menu(QStringLiteral("Ge&neral"), QStringLiteral("Advanced commands"));
+    add(general, "mmGeneralSettingsItem", QStringLiteral("&Settings.."), QString());
+    add(general, "mmGeneralMetricsItem", QStringLiteral("&Metrics..."), QString());
+    add(general, "AdvancedPlatformItem", QStringLiteral("&Platform..."), QStringLiteral("Platform options"));
+    add(general, "AdvancedPostItem", QStringLiteral("P&ost..."), QStringLiteral("Postscript glyph names"));
+    add(general, "AdvancedCmapItem", QStringLiteral("&Cmap..."), QStringLiteral("Mapping characters to glyphs"));
+    add(general, "AdvancedNameItem", QStringLiteral("&Name..."), QStringLiteral("Font name and other info"));
+    add(general, "mmGeneralKerningItem", QStringLiteral("&Kerning..."), QString());
+
+    QMenu* glyph = menu(QStringLiteral("&Glyph"), QStringLiteral("Glyph related commands"));
+    add(glyph, "GlyphInsertItem", QStringLiteral("&Insert..."), QStringLiteral("Insert glyphs"));
+    add(glyph, "GlyphDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected glyphs"));
+    add(glyph, "GlyphClearItem", QStringLiteral("&Clear"), QStringLiteral("Clear selected glyphs"),
+        QStringLiteral("Backspace"));
+    add(glyph, "mmGlyphMakeSimpleItem", QStringLiteral("&Make Simple"),
+        QStringLiteral("Change composite glyphs to simple glyphs"));
+
+    QMenu* contours = menu(QStringLiteral("&Contours"), QStringLiteral("Contour related commands"));
+    add(contours, "ContoursDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Contour(s)"));
+    add(contours, "ContoursNewItem", QStringLiteral("&New"), QString());
+    add(contours, "ContoursChangeDirectionItem", QStringLiteral("Change Direc&tion"),
+        QStringLiteral("Change Direction, if you try it you what this means!"));
+
+    QMenu* points = menu(QStringLiteral("&Points"), QStringLiteral("Point related commands"));
+    add(points, "PointsAddItem", QStringLiteral("&Add"), QStringLiteral("Add Points between selected Points"));
+    add(points, "PointsDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Points"));
+    add(points, "PointsOnCurveItem", QStringLiteral("&On Curve"), QStringLiteral("Set selected Points On Curve"));
+    add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
+
+    QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
+    add(view, "SamplesItem", QStringLiteral("&Samples"), QString())->setCheckable(true);
+    add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
+    add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
+        QStringLiteral("F5"));
+
+    QMenu* window = menu(QStringLiteral("&Window"), QStringLiteral("Window related commands such as Tile and Cascade"));
+    add(window, "WindowCascadeItem", QStringLiteral("&Cascade"), QStringLiteral("Arrange windows to overlap"));
+    add(window, "WindowTileItem", QStringLiteral("&Tile"), QStringLiteral("Arrange windows without overlap"));
+    add(window, "WindowArrangeItem", QStringLiteral("&Arrange Icons"),
+        QStringLiteral("Arrange window icons at bottom of main window"));
+    add(window, "WindowMinimizeItem", QStringLiteral("&Minimize All"), QStringLiteral("Minimize all windows"));
+    QAction* windowListSeparator = window->addSeparator();
+    // The Window menu also lists the open children.
+    connect(window, &QMenu::aboutToShow, this, [this, window, windowListSeparator] {
+        const auto all = window->actions();
+        const qsizetype from = all.indexOf(windowListSeparator);
+        for (qsizetype i = all.size() - 1; i > from; --i) {
+            window->removeAction(all[i]);
+            all[i]->deleteLater();
+        }
+        int n = 1;
+        for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+            QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(sub == mdiArea_->currentSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+        }
+    });
+
+    QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
+    add(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show helpfile"));
+    add(help, "SearchforHelpOn1", QStringLiteral("&Search for Help On"), QStringLiteral("Search in helpfile"));
+    add(help, "NewVersion1", QStringLiteral("&New Version..."), QString());
+    add(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show about box"));
+
+    on("FileNewItem", &TZELMainForm::FileNewItemClick);
+    on("FileFontFileItem", &TZELMainForm::FileFontFileItemClick);
+    on("FileSaveItem", &TZELMainForm::FileSaveItemClick);
+    on("FileSaveAsItem", &TZELMainForm::FileSaveAsItemClick);
+    on("FileSaveAllItem", &TZELMainForm::FileSaveAllItemClick);
+    on("FileCloseItem", &TZELMainForm::FileCloseItemClick);
+    on("FileCloseAllItem", &TZELMainForm::FileCloseAllItemClick);
+    on("FileExitItem", &TZELMainForm::FileExitItemClick);
+    on("UndoItem", &TZELMainForm::UndoItemClick);
+    on("RedoItem", &TZELMainForm::RedoItemClick);
+    on("RepeatItem", &TZELMainForm::RepeatItemClick);
+    on("CutItem", &TZELMainForm::CutItemClick);
+    on("CopyItem", &TZELMainForm::CopyItemClick);
+    on("PasteItem", &TZELMainForm::PasteItemClick);
+    for (const char* hidden : {"mmEditPasteSpecialItem", "mmGeneralSettingsItem", "mmGeneralMetricsItem",
+                               "mmGeneralKerningItem", "mmGlyphMakeSimpleItem"})
+        on(hidden, &TZELMainForm::NotImplemented);
+    connect(actions_.at("mmEditOptionsItem"), &QAction::triggered, this, [this] { optionsForm_->exec(); });
+    on("GlyphInsertItem", &TZELMainForm::GlyphInsertItemClick);
+    on("GlyphDeleteItem", &TZELMainForm::GlyphDeleteItemClick);
+    on("GlyphClearItem", &TZELMainForm::GlyphClearItemClick);
+    on("ContoursDeleteItem", &TZELMainForm::GlyphDeleteItemClick);
+    on("GridItem", &TZELMainForm::GridItemClick);
+    on("ViewUpdateWindowsItem", &TZELMainForm::ViewUpdateWindowsItemClick);
+    connect(actions_.at("WindowCascadeItem"), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    on("WindowArrangeItem", &TZELMainForm::WindowArrangeItemClick);
+    on("WindowMinimizeItem", &TZELMainForm::WindowMinimizeItemClick);
+    on("About1", &TZELMainForm::About1Click);
+}
+
+void TZELMainForm::BuildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto button = [&](const std::string& name, const QString& text, const QString& hint,
+                      void (TZELMainForm::*handler)() = nullptr) {
+        QAction* a = MakeAction(name, text, hint);
+        a->setToolTip(hint);
+        toolBar_->addAction(a);
+        if (handler)
+            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &TZELMainForm::FileNewItemClick);
+    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."));
+    button("TBButtonOpenFontFile", QStringLiteral("Open"), QStringLiteral("Open an existing font file..."),
+           &TZELMainForm::FileFontFileItemClick);
+    button("TBButtonClose", QStringLiteral("Close"), QStringLiteral("Close current font file"),
+           &TZELMainForm::FileCloseItemClick);
+    button("TBButtonSave", QStringLiteral("Save"), QStringLiteral("Save current font file"),
+           &TZELMainForm::FileSaveItemClick);
+    button("TBButtonSaveAll", QStringLiteral("Save All"), QStringLiteral("Save all font files"),
+           &TZELMainForm::FileSaveAllItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonPrint", QStringLiteral("Print"), QStringLiteral("Print glyphs..."));
+    toolBar_->addSeparator();
+    button("TBButtonCut", QStringLiteral("Cut"), QStringLiteral("Cut to clipboard"), &TZELMainForm::CutItemClick);
+    button("TBButtonCopy", QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), &TZELMainForm::CopyItemClick);
+    button("TBButtonPaste", QStringLiteral("Paste"), QStringLiteral("Paste from clipboard"),
+           &TZELMainForm::PasteItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonUndo", QStringLiteral("Undo"), QStringLiteral("Can't Undo"), &TZELMainForm::UndoItemClick);
+    button("TBButtonRedo", QStringLiteral("Redo"), QStringLiteral("Can't Redo"), &TZELMainForm::RedoItemClick);
+    button("TBButtonRepeat", QStringLiteral("Repeat"), QStringLiteral("Can't Repeat"), &TZELMainForm::RepeatItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"));
+    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"));
+    button("TBRedrawOverviews", QStringLiteral("Repaint"), QStringLiteral("Repaint all windows"),
+           &TZELMainForm::ViewUpdateWindowsItemClick);
+    toolBar_->addSeparator();
+    button("TBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Zoom in"))->setCheckable(true);
+    button("TBZoomOut", QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
+    zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
+    zoomEdit_->setObjectName(QStringLiteral("TBEditZoomFactor"));
+    zoomEdit_->setFixedWidth(51);
+    zoomEdit_->setToolTip(QStringLiteral("Current zooming factor in percentage"));
+    zoomEdit_->setMaxLength(20);
+    toolBar_->addWidget(zoomEdit_);
+    connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(); });
+    button("TBCenter", QStringLiteral("Center"), QStringLiteral("Center Glyph"));
+    button("TBShowGrid", QStringLiteral("Grid"), QStringLiteral("Show Grid"), &TZELMainForm::TBShowGridClick)
+        ->setCheckable(true);
+    auto* modes = new QActionGroup(this);
+    modes->addAction(button("TBContour", QStringLiteral("Contours"), QStringLiteral("Contour Mode")));
+    modes->addAction(button("TBPoint", QStringLiteral("Points"), QStringLiteral("Point Mode")));
+    auto* shown = new QActionGroup(this);
+    shown->addAction(button("TBShowAllPoints", QStringLiteral("All"), QStringLiteral("Show All Points")));
+    shown->addAction(button("TBShowOnPoints", QStringLiteral("On"), QStringLiteral("Show on curve Points")));
+    for (const char* name : {"TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
+        actions_.at(name)->setCheckable(true);
+    actions_.at("TBContour")->setChecked(true);
+    actions_.at("TBShowAllPoints")->setChecked(true);
+
+    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pm = new QMenu(this);
+    QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
+    samples->setCheckable(true);
+    pm->addAction(samples);
+    QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
+    pm->addAction(gridOptions);
+    connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
+    connect(toolBar_, &QWidget::customContextMenuRequested, this,
+            [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
+}
+
+void TZELMainForm::FormCreate() {
+    Ready = false;
+    for (const char* hidden : {"mmGeneralSettingsItem", "mmGeneralMetricsItem", "mmGeneralKerningItem",
+                               "mmEditOptionsItem", "mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem"})
+        actions_.at(hidden)->setVisible(false);
+    QApplication::setApplicationDisplayName(QString());
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!destroyed_)
+            UpdateMenuItems();
+    });
+    GridSetting = -2;
+    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
+        QAction* item = recentMenu_->addAction(QString());
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { ReopenFile(item->text()); });
+        reopenItems_[i] = item;
+    }
+    RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    QStringList list;
+    ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    std::vector<std::string> entries;
+    for (const QString& s : list)
+        entries.push_back(s.toStdString());
+    recentFiles_.Assign(std::move(entries));
+    UpdateReopenMenu();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    QStringList list;
+    for (const std::string& s : recentFiles_.Entries())
+        list << QString::fromStdString(s);
+    WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+}
+
+bool TZELMainForm::ListenForHandOver() {
+    if (!handOver_) {
+        handOver_ = new TSingleInstanceServer(this);
+        handOver_->OnHandOver = [this](const QString& path) { CopyDataMessage(path); };
+    }
+    return handOver_->Listen();
+}
+
+// ---- children -------------------------------------------------------------
+
+std::vector<TZELChildForm*> TZELMainForm::Children() const {
+    std::vector<TZELChildForm*> out;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<TZELChildForm*>(sub->widget()); child && !sub->isHidden())
+            out.push_back(child);
+    return out;
+}
+
+TZELChildForm* TZELMainForm::ActiveChild() const {
+    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    if (!sub || sub->isHidden())
+        return nullptr;
+    return dynamic_cast<TZELChildForm*>(sub->widget());
+}
+
+TMDIChild* TZELMainForm::FontWindowOf(int32_t tag) const {
+    const int32_t fontTag = FontWindowTagOf(tag);
+    for (TZELChildForm* child : Children())
+        if (child->Tag == fontTag)
+            return dynamic_cast<TMDIChild*>(child);
+    return nullptr;
+}
+
+TMDIChild* TZELMainForm::GetActiveFontWindow() const {
+    TZELChildForm* active = ActiveChild();
+    return active ? FontWindowOf(active->Tag) : nullptr;
+}
+
+QMdiSubWindow* TZELMainForm::AddChildWindow(TZELChildForm* child, const QString& caption) {
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(caption);
+    child->setWindowTitle(caption);
+    sub->show();
+    mdiArea_->setActiveSubWindow(sub);
+    return sub;
+}
+
+TMDIChild* TZELMainForm::CreateMDIChild(const QString& Path) {
+    std::vector<int32_t> tags;
+    for (TZELChildForm* child : Children())
+        tags.push_back(child->Tag);
+    auto* window = new TMDIChild(this);
+    window->Tag = NextFreeFontWindowTag(tags);
+    window->FontFileName = Path;
+    AddChildWindow(window, Path);
+    return window;
+}
+
+void TZELMainForm::DeleteGlyphEditors(int32_t FontTag) {
+    for (TZELChildForm* child : Children())
+        if (child->Tag == FontTag + 1)
+            delete child->parentWidget();
+}
+
+void TZELMainForm::GlyphNumbersMoved(int32_t FontTag, const TFTfont::TGlyphNumbersMoved& moved) {
+    for (TZELChildForm* child : Children())
+        if (child->Tag == FontTag + 1)
+            child->GlyphNumbersMoved(moved);
+}
+
+void TZELMainForm::OpenFontFile(const QString& Path) {
+    RemoveFileFromMostRecentClosedFiles(Path);
+    auto font = std::make_unique<TFTfont>();
+    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString()))
+        return;
+    TMDIChild* window = CreateMDIChild(Path);
+    window->SetFont(std::move(font), Path);
+    UpdateMenuItems();
+    window->UpdateGlyphScrollRange();
+    window->RedrawGlyphGrid();
+}
+
+// ---- recent files ---------------------------------------------------------
+
+void TZELMainForm::RemoveFileFromMostRecentClosedFiles(const QString& Path) {
+    recentFiles_.Remove(Path.toStdString());
+    UpdateReopenMenu();
+}
+
+void TZELMainForm::AddFileToMostRecentClosedFiles(const QString& Path) {
+    recentFiles_.Add(Path.toStdString());
+    UpdateReopenMenu();
+}
+
+void TZELMainForm::UpdateReopenMenu() {
+    const auto& entries = recentFiles_.Entries();
+    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
+        QAction* item = reopenItems_[i];
+        if (!item)
+            continue;
+        item->setVisible(i < entries.size());
+        item->setText(i < entries.size() ? QString::fromStdString(entries[i]) : QString());
+    }
+    recentMenu_->menuAction()->setEnabled(!entries.empty());
+}
+
+void TZELMainForm::ReopenFile(const QString& Path) {
+    if (QFileInfo::exists(Path))
+        OpenFontFile(Path);
+    else
+        Prompts().Error(this, QStringLiteral("File not found: %1").arg(Path));
+}
+
+// ---- hand-over ------------------------------------------------------------
+
+void TZELMainForm::CopyDataMessage(const QString& Path) {
+    if (!Ready)
+        return;
+    try {
+        if (!Path.isEmpty())
+            OpenFontFile(Path);
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("Nasty bug, ") + Path);
+    }
+}
+
+// ---- menu state -----------------------------------------------------------
+
+TMenuSnapshot TZELMainForm::MenuSnapshot() const {
+    TMenuSnapshot s;
+    s.childCount = static_cast<int>(Children().size());
+    s.clipboardHasSelection = ClipboardHas(GlyphSelectionMimeType);
+    s.clipboardHasContours = ClipboardHas(GlyphContoursMimeType);
+    if (TZELChildForm* active = ActiveChild()) {
+        s.active = active->Kind();
+        active->FillMenuSnapshot(s);
+        if (TqbcUndoRedoRepeat* undo = active->UndoComponent()) {
+            s.undo.canUndo = undo->CanUndo();
+            s.undo.canRedo = undo->CanRedo();
+            s.undo.canRepeat = undo->CanRepeat();
+            s.undo.undoName = undo->GetUndoName();
+            s.undo.redoName = undo->GetRedoName();
+            s.undo.repeatName = undo->GetRepeatName();
+        }
+    } else if (s.childCount > 0) {
+        s.active = TActiveChildKind::Other;
+    }
+    return s;
+}
+
+void TZELMainForm::ApplyMenuState(const TMenuState& state) {
+    for (const auto& [name, item] : state.items) {
+        QAction* a = Action(name);
+        if (!a)
+            continue;
+        a->setEnabled(item.enabled);
+        if (a->isCheckable())
+            a->setChecked(item.checked);
+        if (!item.caption.empty())
+            a->setText(QString::fromStdString(item.caption));
+        if (!item.hint.empty()) {
+            a->setStatusTip(QString::fromStdString(item.hint));
+            a->setToolTip(QString::fromStdString(item.hint));
+        }
+    }
+    if (state.zoom.changeText)
+        zoomEdit_->setText(QString::fromStdString(state.zoom.text));
+    zoomEdit_->setEnabled(state.zoom.enabled);
+}
+
+void TZELMainForm::UpdateMenuItems() {
+    if (destroyed_)
+        return;
+    ApplyMenuState(ComputeMenuItems(MenuSnapshot(), PendingCommands()));
+    update();
+}
+
+void TZELMainForm::SetCutCopyEnabled(bool enabled) {
+    for (const char* name : {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"})
+        actions_.at(name)->setEnabled(enabled);
+}
+
+void TZELMainForm::ShowHint(const QString& hint) {
+    statusBar()->showMessage(hint);
+}
+
+void TZELMainForm::RefreshActiveFontWindow() {
+    if (TMDIChild* w = GetActiveFontWindow())
+        w->RedrawGlyphGrid();
+}
+
+// ---- commands -------------------------------------------------------------
+
+void TZELMainForm::NotImplemented() {
+    Prompts().Information(this, QStringLiteral("Sorry, not implemented yet"));
+}
+
+void TZELMainForm::FileNewItemClick() {
+    NotImplemented();
+}
+
+void TZELMainForm::FileFontFileItemClick() {
+    const QString path = Prompts().OpenFontFileName(this);
+    if (!path.isEmpty())
+        OpenFontFile(path);
+}
+
+void TZELMainForm::FileSaveItemClick() {
+    if (TMDIChild* w = GetActiveFontWindow(); w && w->FontLoaded)
+        w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+}
+
+void TZELMainForm::FileSaveAsItemClick() {
+    TMDIChild* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded)
+        return;
+    QString name = Prompts().SaveFontFileName(this, w->FontFileName);
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".ttf");
+    // Asked here, after the extension is known, so no file is replaced unasked.
+    if (QFileInfo::exists(name) &&
+        Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
+            TUserPrompts::Answer::Yes)
+        return;
+    if (!w->FontObject->SaveToFile(QFile::encodeName(name).toStdString()))
+        return;
+    w->FontFileName = name;
+    w->setWindowTitle(name);
+    if (w->parentWidget())
+        w->parentWidget()->setWindowTitle(name);
+}
+
+void TZELMainForm::FileSaveAllItemClick() {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* w = dynamic_cast<TMDIChild*>(*it); w && w->FontLoaded)
+            w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+}
+
+void TZELMainForm::FileCloseItemClick() {
+    TZELChildForm* active = ActiveChild();
+    if (!active)
+        return;
+    // A font window closes its own editors when it really closes.
+    active->parentWidget()->close();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::FileCloseAllItemClick() {
+    auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::FileExitItemClick() {
+    close();
+}
+
+void TZELMainForm::closeEvent(QCloseEvent* event) {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!Children().empty()) {
+        event->ignore();
+        UpdateMenuItems();
+        return;
+    }
+    for (const char* type : {GlyphSelectionMimeType, GlyphContoursMimeType})
+        if (ClipboardHas(type) &&
+            Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
+                TUserPrompts::Answer::No)
+            QGuiApplication::clipboard()->clear();
+    event->accept();
+}
+
+void TZELMainForm::UndoItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->UndoCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::RedoItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->RedoCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::RepeatItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->RepeatCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::CutItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->CutCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::CopyItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->CopyCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::PasteItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->PasteCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::GlyphInsertItemClick() {
+    auto* w = dynamic_cast<TMDIChild*>(ActiveChild());
+    if (!w || !w->FontLoaded || !w->FontObject->glyf)
+        return;
+    TFormInsert dialog(this);
+    const int selected = w->FontObject->glyf->GetSelectedCount();
+    dialog.RadioButton3->setEnabled(selected > 0);
+    dialog.RadioButton4->setEnabled(selected > 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int place = dialog.Place();
+    const int places = place >= 3 ? selected : 1;
+    std::string error;
+    if (!CheckInsertTotal(w->FontObject->GetGlyphCount(), dialog.Count(), places, &error)) {
+        Prompts().Error(this, QString::fromStdString(error));
+        return;
+    }
+    w->InsertCommand(place, dialog.Count());
+    UpdateMenuItems();
+}
+
+void TZELMainForm::GlyphDeleteItemClick() {
+    if (TZELChildForm* c = ActiveChild())
+        c->DeleteCommand();
+}
+
+void TZELMainForm::GlyphClearItemClick() {
+    if (auto* w = dynamic_cast<TMDIChild*>(ActiveChild()))
+        w->ClearCommand();
+    UpdateMenuItems();
+}
+
+void TZELMainForm::GridItemClick() {
+    TChangeGridDistanceForm dialog(this);
+    dialog.TrackBarDistance->setValue(GridSliderForDistance(std::abs(GridSetting)));
+    dialog.CheckBoxShowGrid->setChecked(GridSetting > 0);
+    if (dialog.exec() == QDialog::Accepted) {
+        GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
+        actions_.at("TBShowGrid")->setChecked(dialog.CheckBoxShowGrid->isChecked());
+    }
+    if (TZELChildForm* c = ActiveChild(); c && c->Kind() == TActiveChildKind::GlyphEditor)
+        c->update();
+}
+
+void TZELMainForm::TBShowGridClick() {
+    GridSetting = std::abs(GridSetting) * (actions_.at("TBShowGrid")->isChecked() ? 1 : -1);
+    if (TZELChildForm* c = ActiveChild(); c && c->Kind() == TActiveChildKind::GlyphEditor)
+        c->update();
+}
+
+void TZELMainForm::ViewUpdateWindowsItemClick() {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!IsFontWindowTag((*it)->Tag))
+            (*it)->RefreshFromModel();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->RefreshFromModel();
+}
+
+void TZELMainForm::WindowArrangeItemClick() {
+    // Minimised children in a row along the bottom edge.
+    int x = 0;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, mdiArea_->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+void TZELMainForm::WindowMinimizeItemClick() {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        sub->showMinimized();
+}
+
+void TZELMainForm::About1Click() {
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TZELMainForm::ZoomEditCheck() {
+    bool ok = false;
+    zoomEdit_->text().toDouble(&ok);
+    if (!ok)
+        zoomEdit_->setText(LastZoomText);
+    LastZoomText = zoomEdit_->text().left(20);
+}

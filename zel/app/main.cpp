@@ -1,0 +1,50 @@
+// Start of the font editor: hand the file over to a running copy, or show
+// the splash window, open the main window and the file named on the
+// command line, and run until the main window closes.
+#include "ApplicationInfoUnit.h"
+#include "IniFileUnit.h"
+#include "SingleInstance.h"
+#include "SplashForm.h"
+#include "UserPrompts.h"
+#include "ZELmain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyphora"));
+    QApplication::setOrganizationName(QStringLiteral("Quenby"));
+    InstallModelMessageBoxes();
+    LoadProxySettings();
+
+    const QStringList args = QApplication::arguments().mid(1);
+    const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
+    if (!noSingle) {
+        const QString path = args.isEmpty() ? QString() : args[0];
+        const THandOverSend sent = SendPathToRunningInstance(path);
+        if (sent == THandOverSend::PathTooLong) {
+            Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
+                                                    "Glyphora (at most 255 bytes):\n%1").arg(path));
+            SaveProxySettings();
+            return 1;
+        }
+        if (sent == THandOverSend::Sent) {
+            SaveProxySettings();
+            return 0;
+        }
+    }
+
+    auto* splash = new TSplashForm;
+    splash->show();
+    QApplication::processEvents();
+
+    TZELMainForm mainForm;
+    mainForm.ListenForHandOver();
+    if (!args.isEmpty())
+        mainForm.OpenFontFile(args[0]);
+    mainForm.Ready = true;
+    mainForm.show();
+    const int result = QApplication::exec();
+    SaveProxySettings();
+    return result;
+}

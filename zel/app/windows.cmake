@@ -1,0 +1,29 @@
+# The editor's windows (Qt) and the zel program.
+set(ZEL_VERSION_DEFINES
+  ZEL_COMPANY_NAME="Quenby Software"
+  ZEL_PRODUCT_NAME="Glyphora"
+  ZEL_FILE_VERSION="1.0.0.1"
+  ZEL_PRODUCT_VERSION="1.0.0"
+  ZEL_LEGAL_COPYRIGHT="Copyright 2026"
+  ZEL_COMMENTS="TrueType font editor")
+
+add_library(zelwindows STATIC
+  ApplicationInfoUnit.cpp
+  IniFileUnit.cpp
+  UserPrompts.cpp
+  SingleInstance.cpp
+  QbcExecutor.cpp
+  QbcResourceInline.cpp
+  SplashForm.cpp
+  ZELmain.cpp
+  ZELchildwin4.cpp
+  ZELInsert.cpp
+  Grid1.cpp
+  ZELOptionsFrm.cpp
+  ZELabout.cpp)
+target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
+target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zelqtcanvas Qt6::Widgets Qt6::Network)
+
+add_executable(zel main.cpp)
+target_link_libraries(zel PRIVATE zelwindows)
