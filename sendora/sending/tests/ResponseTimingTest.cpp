@@ -1,0 +1,122 @@
+// The response timer and the No Response question, on virtual time.
+#include "CallEngineFixture.h"
+
+namespace {
+
+class ResponseTiming : public CallEngineTest {
+protected:
+    // A TAP call whose block awaits its answer; the count starts at the block.
+    void BlockSent() {
+        Queue("Cellnet UK");
+        Send();
+        Connect();
+        Receive("ID=");
+        Receive(centre::kLogonOk);
+        ASSERT_EQ(engine->ExpectedPrompt(), "\x06");
+    }
+};
+
+TEST_F(ResponseTiming, QuestionOpensWhenTheCountReachesTheTimeout) {
+    BlockSent();
+    scheduler.advance(29000);
+    EXPECT_EQ(dialog.opened, 0);
+    EXPECT_EQ(engine->Status(), "Waiting for acknowledgement  " + std::string(29, '.'));
+    scheduler.advance(1000);
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(dialog.label, "The remote server has not responded for 30 seconds");
+}
+
+TEST_F(ResponseTiming, YesKeepsWaitingAndAsksAgainAfterAnotherTimeout) {
+    BlockSent();
+    scheduler.advance(30000);
+    ASSERT_TRUE(dialog.open);
+    engine->NoResponseAnswered(1);
+    dialog.open = false;
+    EXPECT_EQ(engine->Status(), "Waiting for acknowledgement  ");
+    EXPECT_TRUE(engine->OnLine());
+    scheduler.advance(29999);
+    EXPECT_EQ(dialog.opened, 1);
+    scheduler.advance(1);
+    EXPECT_EQ(dialog.opened, 2);
+}
+
+TEST_F(ResponseTiming, NoOrSixtyOneSecondsWithoutAnswerEndTheCall) {
+    for (const bool pressNo : {true, false}) {
+        SCOPED_TRACE(pressNo);
+        TearDownEngine();
+        BlockSent();
+        scheduler.advance(30000);
+        ASSERT_TRUE(dialog.open);
+        if (pressNo) {
+            engine->NoResponseAnswered(0);
+        } else {
+            scheduler.advance(60000);
+            EXPECT_TRUE(dialog.open);
+            scheduler.advance(1000);
+            EXPECT_FALSE(dialog.open);
+        }
+        EXPECT_FALSE(engine->OnLine());
+        EXPECT_EQ(line.count("DropCall"), 1);
+        EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{1});
+    }
+}
+
+TEST_F(ResponseTiming, DataThatMovesTheEngineOnClosesTheQuestion) {
+    BlockSent();
+    scheduler.advance(30000);
+    ASSERT_TRUE(dialog.open);
+    Receive(centre::kAck);  // status "Message Sent Successfully  "
+    EXPECT_TRUE(dialog.open);
+    scheduler.advance(500);
+    EXPECT_FALSE(dialog.open);
+    EXPECT_FALSE(engine->NoResponseOpen());
+    EXPECT_EQ(engine->ResponseSeconds(), 0);
+    scheduler.advance(1500);
+    EXPECT_EQ(line.sent.substr(line.sent.size() - 2), "\x04\r");
+    EXPECT_TRUE(engine->OnLine());
+}
+
+TEST_F(ResponseTiming, HangUpClosesTheQuestionAndALateAnswerLeavesTheNextCallAlone) {
+    BlockSent();
+    scheduler.advance(30000);
+    ASSERT_TRUE(dialog.open);
+    engine->lblEvent_Change("16384");
+    EXPECT_FALSE(dialog.open);
+    EXPECT_FALSE(engine->NoResponseOpen());
+    engine->lblEvent_Change("1");
+    scheduler.advance(4000);
+    Connect();
+    ASSERT_TRUE(engine->OnLine());
+    engine->NoResponseAnswered(0);  // the answer to the old question
+    EXPECT_TRUE(engine->OnLine());
+    EXPECT_EQ(line.count("DropCall"), 1);
+}
+
+TEST_F(ResponseTiming, CountRestartsWithEachCall) {
+    // A dialogue centre: the first chunk starts the count, and nothing is sent
+    // until its prompt comes.
+    Queue("Vodafone UK");
+    Send();
+    Connect();
+    Receive("Telenote paging service\r\n");
+    scheduler.advance(20000);
+    engine->lblEvent_Change("16384");
+    engine->lblEvent_Change("1");
+    scheduler.advance(4000);
+    Connect();
+    Receive("Telenote paging service\r\n");
+    scheduler.advance(29000);
+    EXPECT_EQ(dialog.opened, 0);
+    scheduler.advance(1000);
+    EXPECT_EQ(dialog.opened, 1);
+}
+
+TEST_F(ResponseTiming, NoChunkNoCount) {
+    Queue("Cellnet UK");
+    Send();
+    Connect();
+    scheduler.advance(100000);
+    EXPECT_EQ(dialog.opened, 0);
+}
+
+}  // namespace
