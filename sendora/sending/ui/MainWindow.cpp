@@ -596,8 +596,8 @@ void MainWindow::MessageQueue_MouseDown(const QPoint& pos) {
 }
 
 void MainWindow::mnuViewQueue_Click() {
-    const bool shown = MessageQueueModel::ToggleQueueView(mnuViewQueue->isChecked() == false ? false : true,
-                                                          env_.settings);
+    // The item ticks itself when triggered: the panel tells what was shown.
+    const bool shown = MessageQueueModel::ToggleQueueView(!fraQueue->isHidden(), env_.settings);
     ShowQueuePanel(shown, true);
 }
 

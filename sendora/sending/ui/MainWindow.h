@@ -185,7 +185,7 @@ private:
     std::vector<DirectoryEntry> directory_;
     int16_t maxDialAttempts_ = 0;
     int16_t responseTimeout_ = 0;
-    int16_t maxMessageChars_ = 0;
+    int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
     MailFolders mailFolders_;
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;

@@ -1,0 +1,70 @@
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace sendora::ui;
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> words;
+};
+
+TEST(CommandLine, SplitsAtBlanksAndTabs) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"Office Meeting moved to 3pm", {"Office", "Meeting", "moved", "to", "3pm"}},
+        {"  Office\t\tMeeting   moved ", {"Office", "Meeting", "moved"}},
+        {"Sales Team", {"Sales", "Team"}},
+        {"\"Sales Team\" hi", {"\"Sales", "Team\"", "hi"}},
+        {"Office", {"Office"}},
+        // Control characters are dropped, as typing drops them.
+        {"Office a\rb\nc\x01" "d", {"Office", "abcd"}},
+        {"Office caf\xc3\xa9", {"Office", "caf\xc3\xa9"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+}
+
+TEST(CommandLine, LooksAtTheFirst171CharactersAndAtMostMaxArgsWords) {
+    const std::string name = "N ";
+    std::string line = name + std::string(200, 'x');
+    const auto words = SplitCommandLine(line);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1].size(), 169u);
+
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "w ";
+    EXPECT_EQ(SplitCommandLine(many, 100).size(), 60u);  // 120 characters, all looked at
+    EXPECT_EQ(SplitCommandLine(many).size(), 51u);       // 51 words when no limit is given
+    std::string longer;
+    for (int i = 0; i < 100; ++i) longer += "w ";
+    EXPECT_EQ(SplitCommandLine(longer, 200).size(), 86u);  // 171 characters: 86 words
+    EXPECT_EQ(SplitCommandLine("a b c", 2), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(CommandLine, MessageIsTheWordsAfterTheName) {
+    EXPECT_FALSE(ParseCommandLine(" ").has_value());
+    const auto only = ParseCommandLine("Office");
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->name, "Office");
+    EXPECT_EQ(only->text, "");
+    const auto m = ParseCommandLine("Office  Meeting\tmoved   to 3pm");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "Meeting moved to 3pm");
+    EXPECT_EQ(JoinArguments({"Office", "a b"}), "Office a b");
+}
+
+TEST(CommandLineExit, EndsOnlyOnceItsMessageLeftBothQueuesAndNoCallRuns) {
+    QueuedMessage mine;
+    mine.MessageNumber = 7;
+    QueuedMessage other;
+    other.MessageNumber = 8;
+    CommandLineExit e;
+    EXPECT_FALSE(e.ShouldExit({}, {}, false));  // nothing queued: never
+    e.Arm(7);
+    EXPECT_FALSE(e.ShouldExit({mine}, {}, false));   // waiting to be taken
+    EXPECT_FALSE(e.ShouldExit({}, {mine}, false));   // taken, not sent yet
+    EXPECT_FALSE(e.ShouldExit({}, {other}, true));   // sent, the call still runs
+    EXPECT_TRUE(e.ShouldExit({}, {other}, false));   // outcome written, call over
+    EXPECT_TRUE(e.ShouldExit({}, {}, false));
+}

@@ -1,0 +1,142 @@
+#include "UiTestSupport.h"
+
+#include "MessageQueue.h"
+#include "core/KeyFilters.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+struct DefaultCentreCase {
+    const char* name;
+    std::vector<std::string> centres;  // empty: no smsc.dat at all
+    std::optional<std::string> storedDefault;
+    int selected;
+    const char* total;
+};
+
+class LoadTest : public WindowTest, public ::testing::WithParamInterface<DefaultCentreCase> {};
+
+TEST_P(LoadTest, SelectsTheDefaultCentre) {
+    const DefaultCentreCase& c = GetParam();
+    if (!c.centres.empty()) {
+        std::vector<ProviderRecord> records;
+        for (size_t i = 0; i < c.centres.size(); ++i)
+            records.push_back(Centre(c.centres[i], std::to_string(100 + i)));
+        WriteCentres(records);
+    }
+    if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, *c.storedDefault);
+    MainWindow& w = Load();
+    EXPECT_EQ(w.Services->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
+    EXPECT_EQ(w.Services->currentIndex(), c.selected);
+    EXPECT_EQ(w.lblTotal->text().toStdString(), c.total);
+    EXPECT_TRUE(std::filesystem::exists(paths.Providers()));
+    EXPECT_TRUE(std::filesystem::is_directory(paths.Outbox()));
+    EXPECT_TRUE(std::filesystem::is_directory(paths.DataFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadTest,
+    ::testing::Values(
+        DefaultCentreCase{"NoFileGivesOneEmptyCentre", {}, std::nullopt, 0, "/160"},
+        DefaultCentreCase{"CellnetUkByDefault", {"A", "Cellnet UK", "B"}, std::nullopt, 1, "/101"},
+        DefaultCentreCase{"StoredDefault", {"A", "Cellnet UK", "B"}, "B", 2, "/102"},
+        DefaultCentreCase{"UnknownDefaultTakesTheFirst", {"A", "Cellnet UK", "B"}, "Nowhere", 0, "/100"},
+        DefaultCentreCase{"LastEqualNameWins", {"B", "A", "B"}, "B", 2, "/102"},
+        DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& hidden = Load();
+    const int designed = hidden.height();
+    EXPECT_TRUE(hidden.fraQueue->isHidden());
+    EXPECT_FALSE(hidden.mnuViewQueue->isChecked());
+
+    hidden.mnuViewQueue->trigger();
+    EXPECT_EQ(hidden.height(), designed + 1160 / MainWindow::kTwipsPerPixel);
+    EXPECT_EQ(ReadSetting(settings, setting::QueueView), "1");
+    EXPECT_FALSE(hidden.fraQueue->isHidden());
+    hidden.mnuViewQueue->trigger();
+    EXPECT_EQ(hidden.height(), designed);
+    EXPECT_EQ(ReadSetting(settings, setting::QueueView), "0");
+
+    for (const char* stored : {"1", "2", "x"}) {
+        WriteSetting(settings, setting::QueueView, stored);
+        MainWindow& w = Load();
+        const bool shown = std::string(stored) == "1";
+        EXPECT_EQ(w.height(), designed + (shown ? 1160 / MainWindow::kTwipsPerPixel : 0)) << stored;
+        EXPECT_EQ(w.fraQueue->isHidden(), !shown) << stored;
+        EXPECT_EQ(w.mnuViewQueue->isChecked(), shown) << stored;
+    }
+}
+
+TEST_F(WindowTest, TypingFiltersAndCounter) {
+    WriteCentres({Centre("Cellnet UK", "5")});
+    MainWindow& w = Load();
+    w.show();
+    QTest::keyClicks(w.txtMessage, "ab");
+    QTest::keyClick(w.txtMessage, Qt::Key_Return);
+    QTest::keyClick(w.txtMessage, Qt::Key_Enter);
+    QTest::keyClicks(w.txtMessage, "cdefg");
+    EXPECT_EQ(w.txtMessage->toPlainText(), "abcde");
+    EXPECT_EQ(w.lblTextCounter->text(), "5");
+    EXPECT_FALSE(w.mnuInsert->isEnabled());
+    QTest::keyClick(w.txtMessage, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtMessage->toPlainText(), "abcd");
+    EXPECT_TRUE(w.mnuInsert->isEnabled());
+
+    for (QLineEdit* box : {w.txtCountryCode, w.txtPrefixCode, w.txtPagerNumber}) {
+        box->clear();
+        QTest::keyClicks(box, "a1+b2 -");
+        EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
+    }
+    w.txtInfo->setText("Status");
+    QTest::keyClicks(w.txtInfo, "xy");
+    QTest::keyClick(w.txtInfo, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtInfo->text(), "Status");
+
+    WriteCentres({Centre("A"), Centre("B")});
+    MainWindow& two = Load();
+    two.show();
+    QTest::keyClicks(two.Services, "b");
+    EXPECT_EQ(two.Services->currentIndex(), 0);
+}
+
+TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
+    WriteCentres({Centre("Cellnet UK", "6")});
+    const QString file = dir.filePath("in.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ab\r\ncd\r\n");
+    f.close();
+    MainWindow& w = Load();
+    dialogs.fileToOpen = file;
+    w.mnuInsert->trigger();
+    EXPECT_EQ(w.txtMessage->toPlainText(), "abcd");
+    EXPECT_TRUE(dialogs.shown.empty());
+    w.mnuInsert->trigger();
+    EXPECT_EQ(w.txtMessage->toPlainText(), "abcdab");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Too many characters for the selected SMSC. File truncated to 6");
+    EXPECT_FALSE(w.mnuInsert->isEnabled());
+
+    // A cancelled dialog and a missing file change nothing.
+    w.txtMessage->setPlainText("x");
+    dialogs.fileToOpen.clear();
+    w.mnuInsert->trigger();
+    dialogs.fileToOpen = dir.filePath("missing.txt");
+    w.mnuInsert->trigger();
+    EXPECT_EQ(w.txtMessage->toPlainText(), "x");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// A main window on private folders, with message boxes answered by the test.
+#pragma once
+
+#include "ProgramWiring.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace sendora::ui::test {
+
+struct ShownBox {
+    QString title, text;
+    BoxIcon icon;
+};
+
+class AnsweringDialogs final : public UserDialogs {
+public:
+    void Message(QWidget*, const QString& title, const QString& text, BoxIcon icon) override {
+        shown.push_back({title, text, icon});
+    }
+    bool YesNo(QWidget*, const QString& title, const QString& text, BoxIcon icon) override {
+        shown.push_back({title, text, icon});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString OpenTextFile(QWidget*, const QString&, const QString&) override { return fileToOpen; }
+    void OpenLink(const QString& url) override { links.push_back(url); }
+
+    std::vector<ShownBox> shown;
+    std::deque<bool> answers;
+    QString fileToOpen;
+    QStringList links;
+};
+
+class StepClock final : public Clock {
+public:
+    std::tm LocalNow() override {
+        std::tm t{};
+        t.tm_year = 126;
+        t.tm_mon = 0;
+        t.tm_mday = 2;
+        t.tm_hour = 10;
+        t.tm_sec = seconds++ % 60;
+        t.tm_min = seconds / 60;
+        return t;
+    }
+    int seconds = 0;
+};
+
+inline void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "sendora-ui-test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+inline ProviderRecord Centre(const std::string& name, const std::string& maxChars = "160") {
+    ProviderRecord p;
+    p.Name = name;
+    p.Password = "pw-" + name;
+    p.LineDevice = "0";
+    p.Number = "123";
+    p.MaxChars = maxChars;
+    p.MaxMessages = "5";
+    return p;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString p = dir.filePath(v);
+            QDir().mkpath(p);
+            QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv(v, p.toUtf8());
+        }
+        EnsureApplication();
+        qsettings = std::make_unique<QSettings>(dir.filePath("Sendora.ini"), QSettings::IniFormat);
+        lineSettings = std::make_unique<QtLineSettings>(*qsettings);
+        paths.root = dir.filePath("data").toStdString();
+        std::filesystem::create_directories(paths.root);
+    }
+
+    void TearDown() override {
+        program.reset();
+        QApplication::processEvents();
+    }
+
+    void WriteCentres(const std::vector<ProviderRecord>& centres) {
+        ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
+    }
+    void WriteDirectory(const std::vector<DirectoryEntry>& entries) {
+        ASSERT_TRUE(SavePhoneDirectory(paths, entries).ok());
+    }
+
+    MainWindow& Load(const QString& commandLine = {}) {
+        program = std::make_unique<Program>(
+            MainWindowEnv{paths, settings, *lineSettings, dialogs, devices, protector, clock, format});
+        program->window().FormLoad(commandLine);
+        return program->window();
+    }
+
+    std::vector<std::string> OutboxFiles() const {
+        std::vector<std::string> out;
+        if (!std::filesystem::exists(paths.Outbox())) return out;
+        for (const auto& e : std::filesystem::directory_iterator(paths.Outbox())) {
+            std::ifstream f(e.path(), std::ios::binary);
+            out.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    DataPaths paths;
+    MemorySettingsStore settings;
+    std::unique_ptr<QSettings> qsettings;
+    std::unique_ptr<QtLineSettings> lineSettings;
+    AnsweringDialogs dialogs;
+    sendora::platform::PosixSerialDeviceFactory devices;
+    PasswordProtector protector = PasswordProtector::WithKey({});
+    StepClock clock;
+    StrftimeDateTimeFormat format;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace sendora::ui::test
