@@ -1,0 +1,64 @@
+#include "NoResponseWindow.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("No Response"));
+    setWindowModality(Qt::ApplicationModal);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    label1_ = new QLabel(this);
+    auto* label2 = new QLabel(QStringLiteral("Do you want to wait?"), this);
+    auto* yes = new QPushButton(QStringLiteral("Yes"), this);
+    auto* no = new QPushButton(QStringLiteral("No"), this);
+    yes->setObjectName(QStringLiteral("cmdYes"));
+    no->setObjectName(QStringLiteral("cmdNo"));
+    yes->setDefault(true);
+    connect(yes, &QPushButton::clicked, this, [this] { answer(1); });
+    connect(no, &QPushButton::clicked, this, [this] { answer(0); });
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(label1_);
+    texts->addWidget(label2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addLayout(texts);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(buttons);
+}
+
+void NoResponseWindow::Open(const std::string& label) {
+    label1_->setText(QString::fromStdString(label));
+    show();
+    raise();
+    activateWindow();
+}
+
+void NoResponseWindow::Close() {
+    closingQuietly_ = true;
+    hide();
+    closingQuietly_ = false;
+}
+
+void NoResponseWindow::reject() {
+    // Escape or the title bar's close button: no answer of its own.
+    if (!closingQuietly_) {
+        hide();
+        if (onAnswer) onAnswer(-1);
+    }
+}
+
+void NoResponseWindow::answer(int value) {
+    hide();
+    if (onAnswer) onAnswer(value);
+}

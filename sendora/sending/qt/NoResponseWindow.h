@@ -1,0 +1,35 @@
+// The "No Response" question as a small Qt dialog. It stays modal to the
+// window but does not block the event loop: the call engine keeps running
+// and may close it itself.
+#pragma once
+
+#include "CallEngine.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+
+class NoResponseWindow final : public QDialog, public NoResponseDialog {
+public:
+    explicit NoResponseWindow(QWidget* parent = nullptr);
+
+    // Gets 1 (Yes), 0 (No) or -1 (closed with the title bar or Escape);
+    // the window connects it to CallEngine::NoResponseAnswered.
+    std::function<void(int answer)> onAnswer;
+
+    void Open(const std::string& label) override;
+    void Close() override;
+
+    QLabel* label() const { return label1_; }
+
+protected:
+    void reject() override;
+
+private:
+    void answer(int value);
+
+    QLabel* label1_;
+    bool closingQuietly_ = false;
+};

@@ -1,0 +1,36 @@
+// The No Response dialog: its texts and what each way of closing answers.
+#include "NoResponseWindow.h"
+#include "QtTestApp.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+// The font cache that showing a widget fills lives as long as the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+TEST(NoResponseWindowTest, ButtonsAnswerAndAQuietCloseAnswersNothing) {
+    EnsureQtApp();
+    NoResponseWindow w;
+    std::vector<int> answers;
+    w.onAnswer = [&](int a) { answers.push_back(a); };
+    EXPECT_EQ(w.windowTitle(), "No Response");
+
+    w.Open("The remote server has not responded for 30 seconds");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.label()->text(), "The remote server has not responded for 30 seconds");
+    w.findChild<QPushButton*>("cmdYes")->click();
+    EXPECT_FALSE(w.isVisible());
+
+    w.Open("x");
+    w.findChild<QPushButton*>("cmdNo")->click();
+
+    w.Open("x");
+    w.Close();  // the engine decided: no answer comes back
+    EXPECT_FALSE(w.isVisible());
+
+    w.Open("x");
+    w.close();  // the title bar's close button
+    EXPECT_EQ(answers, (std::vector<int>{1, 0, -1}));
+}

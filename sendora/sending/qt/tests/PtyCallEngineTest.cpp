@@ -1,0 +1,320 @@
+// The call engine with the real line layer and serial port against
+// centre-sim on a pseudo-terminal, in real time. The engine's pauses are
+// shortened; every wait is bounded by a few seconds.
+#include "CallEngine.h"
+#include "CommPort.h"
+#include "LineService.h"
+#include "MessageQueue.h"
+#include "Outbox.h"
+#include "PlatformCallLine.h"
+#include "QtScheduler.h"
+#include "QtTestApp.h"
+#include "Settings.h"
+#include "TapBlock.h"
+#include "TelephonyLine.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using namespace sendora::platform;
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class QuietView : public CallEngineView {
+public:
+    void ShowStatus(const std::string& t) override { statuses.push_back(t); }
+    void ShowMonitors(const std::string& r, const std::string& s) override {
+        received = r;
+        sent = s;
+    }
+    void ShowMessage(const QueuedMessage&) override {}
+    void ClearMessageFields() override {}
+    void SetSendingControls(bool) override {}
+    void QueueChanged() override {}
+    void ReportOutcomeFailure(const std::string& t) override { failures.push_back(t); }
+    std::vector<std::string> statuses, failures;
+    std::string received, sent;
+};
+
+class NoDialog : public NoResponseDialog {
+public:
+    void Open(const std::string&) override { ++opened; }
+    void Close() override {}
+    int opened = 0;
+};
+
+class NullUser : public QueueUser {
+public:
+    void Information(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+    void Focus(MessageField) override {}
+    void SetStatus(const std::string&) override {}
+    void StartSendTimer() override {}
+};
+
+// Hex transcript of centre-sim: the bytes of one direction, in order.
+std::string TranscriptBytes(const QString& path, char direction) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    std::string out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.size() < 2 || line[0] != direction) continue;
+        const QByteArray hex = line.mid(2, line.indexOf('|') - 2);
+        for (const QByteArray& b : hex.split(' ')) {
+            if (!b.isEmpty()) out += static_cast<char>(b.toInt(nullptr, 16));
+        }
+    }
+    return out;
+}
+
+class PtyCallEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureQtApp(); }
+
+    void TearDown() override {
+        engine.reset();
+        port.reset();
+        tel.reset();
+        service.reset();
+        if (sim.state() != QProcess::NotRunning) {
+            sim.terminate();
+            sim.waitForFinished(2000);
+        }
+    }
+
+    void Start(const QStringList& args, ProviderRecord centre) {
+        ASSERT_TRUE(dir.isValid());
+        transcript = dir.filePath("transcript.txt");
+        const QString link = dir.filePath("modem");
+        sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
+                  QStringList{"--link", link, "--dial-delay", "50", "--prompt-delay", "100", "--transcript",
+                              transcript} +
+                      args);
+        ASSERT_TRUE(sim.waitForStarted(3000));
+        ASSERT_TRUE(WaitEvent("PTY "));
+        settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+        service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
+        tel = std::make_unique<TelephonyLine>(*service, log, box);
+        port = std::make_unique<CommPortLibrary>(*service, scheduler);
+        callLine = std::make_unique<PlatformCallLine>(*tel, *port);
+
+        providers = {std::move(centre)};
+        paths.root = std::filesystem::path(dir.path().toStdString()) / "data";
+        std::filesystem::create_directories(paths.Outbox());
+        outbox = std::make_unique<Outbox>(paths, clock, format);
+        queue = std::make_unique<MessageQueueModel>(providers, directory, store, *outbox, user);
+        CallTimings timings;
+        timings.sendTimer = 200;
+        timings.busyWait = 800;
+        timings.crPrompt = 300;
+        timings.second = 100;
+        engine = std::make_unique<CallEngine>(scheduler, *callLine, view, dialog, *queue, providers, *outbox, timings);
+        tel->onCallStateChange = [this](const std::string& caption) { engine->lblEvent_Change(caption); };
+        tel->TapiInitialize();
+    }
+
+    static ProviderRecord Centre(const char* name, const char* password, int multi, const char* maxMessages) {
+        ProviderRecord p;
+        p.Name = name;
+        p.Password = password;
+        p.LineDevice = "0";
+        p.Number = "0800555";
+        p.MultiMessage = multi;
+        p.MaxMessages = maxMessages;
+        return p;
+    }
+
+    void Queue(const std::string& text) {
+        MessageFields f;
+        f.message = text;
+        f.centre = providers[0].Name;
+        f.countryCode = "44";
+        f.areaCode = "07700";
+        f.number = "900123";
+        ASSERT_EQ(queue->QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
+    }
+
+    bool WaitEvent(const QString& prefix, int ms = 4000) {
+        return RunUntil(
+            [&] {
+                while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
+                for (const QString& e : events) {
+                    if (e.startsWith(prefix)) return true;
+                }
+                return false;
+            },
+            ms);
+    }
+
+    // Sends everything queued and waits until the cycle is idle again.
+    void SendAll(std::size_t outcomes) {
+        engine->StartSendTimer();
+        ASSERT_TRUE(RunUntil([&] {
+            return Outcomes().size() >= outcomes && queue->SendQueue().empty() && !engine->Sending() &&
+                   tel->LineHandle() == 0;
+        })) << box.str();
+        ASSERT_TRUE(RunUntil([&] { return engine->Status() == "All queued messages have been sent  "; }));
+        while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
+    }
+
+    std::vector<std::string> Outcomes() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(paths.Outbox())) {
+            if (e.path().extension() != ".msg") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const size_t s = body.find("Status: \t");
+            out.push_back(body.substr(s + 9, body.find("\r\n", s) - s - 9));
+        }
+        return out;
+    }
+
+    // What the program sent after the modem connected (dial commands cut off).
+    std::string CallerData() const {
+        const std::string all = TranscriptBytes(transcript, '>');
+        std::string data;
+        size_t at = 0;
+        for (;;) {
+            const size_t dial = all.find("ATD", at);
+            // Each call's data runs from after its dial command to the next call's commands.
+            const size_t end = std::min(dial, all.find("ATE0V1\r", at));
+            if (at > 0) data += all.substr(at, std::min(end, all.size()) - at);
+            if (dial == std::string::npos) break;
+            at = all.find('\r', dial) + 1;
+        }
+        return data;
+    }
+
+    bool NoPasswordAnywhere(const std::string& password) const {
+        if (box.str().find(password) != std::string::npos) return false;
+        if (view.sent.find(password) != std::string::npos) return false;
+        for (const auto& s : view.statuses) {
+            if (s.find(password) != std::string::npos) return false;
+        }
+        for (const auto& e : std::filesystem::recursive_directory_iterator(paths.root)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (body.find(password) != std::string::npos) return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+    QString transcript;
+    QProcess sim;
+    QStringList events;
+    InMemoryLineSettings settings;
+    PosixSerialDeviceFactory devices;
+    QtScheduler scheduler;
+    StringLogTextBox box;
+    TapiLog log;
+    std::unique_ptr<LineService> service;
+    std::unique_ptr<TelephonyLine> tel;
+    std::unique_ptr<CommPortLibrary> port;
+    std::unique_ptr<PlatformCallLine> callLine;
+
+    std::vector<ProviderRecord> providers;
+    std::vector<DirectoryEntry> directory;
+    MemorySettingsStore store;
+    DataPaths paths;
+    SystemClock clock;
+    StrftimeDateTimeFormat format;
+    NullUser user;
+    std::unique_ptr<Outbox> outbox;
+    std::unique_ptr<MessageQueueModel> queue;
+    QuietView view;
+    NoDialog dialog;
+    std::unique_ptr<CallEngine> engine;
+};
+
+const std::string kPagerId = "447700900123";
+
+std::string Logon(const std::string& password) { return "\x1bPG1" + password + "\r"; }
+std::string Block(const std::string& text) { return tap::BuildTapBlock(tap::BlockFields(kPagerId, text)); }
+
+// The CRs of the prompting, then exactly the given bytes.
+void ExpectPromptsThen(const std::string& data, const std::string& rest) {
+    ASSERT_GE(data.size(), rest.size()) << testing::PrintToString(data);
+    EXPECT_EQ(data.substr(data.size() - rest.size()), rest) << testing::PrintToString(data);
+    EXPECT_EQ(data.substr(0, data.size() - rest.size()).find_first_not_of('\r'), std::string::npos)
+        << testing::PrintToString(data);
+}
+
+TEST_F(PtyCallEngineTest, OneMessage) {
+    Start({"--password", "Pw9x!z"}, Centre("Cellnet UK", "Pw9x!z", 0, "1"));
+    Queue("hello there");
+    SendAll(1);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
+    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there")) << events.join("/").toStdString();
+    ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there") + "\x04\r");
+    EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
+    EXPECT_NE(view.sent.find("\x1bPG1******\r"), std::string::npos);
+}
+
+TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
+    Start({"--max-per-call", "2"}, Centre("Cellnet UK", "", 1, "2"));
+    Queue("one");
+    Queue("two");
+    Queue("three");
+    SendAll(3);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
+    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    const std::string data = CallerData();
+    const std::string first = Logon("") + Block("one") + Block("two") + "\x04\r";
+    const size_t cut = data.find(first);
+    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
+    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
+    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three") + "\x04\r");
+}
+
+TEST_F(PtyCallEngineTest, BusyThenConnect) {
+    Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
+    ASSERT_TRUE(WaitEvent("HELD"));
+    Queue("after the wait");
+    SendAll(1);
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Line In Use  "), view.statuses.end());
+    EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "Failed - Dialling Again  2"),
+              view.statuses.end());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
+    ExpectPromptsThen(CallerData(), Logon("") + Block("after the wait") + "\x04\r");
+}
+
+TEST_F(PtyCallEngineTest, OrangeDialogue) {
+    Start({"--centre", "orange"}, Centre("Orange UK", "", 0, "1"));
+    Queue("hi from the test");
+    SendAll(1);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
+    EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" + "hi from the test\r" + "\r");
+    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
+}
+
+TEST_F(PtyCallEngineTest, VodafoneDialogueSplitIntoSmallWrites) {
+    Start({"--centre", "vodafone", "--split", "5", "--split-gap", "20"}, Centre("Vodafone UK", "", 1, "2"));
+    Queue("first");
+    Queue("second");
+    SendAll(2);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(2, "Message Sent Successfully"));
+    EXPECT_EQ(CallerData(), kPagerId + "\r" + "first\r" + kPagerId + "\r" + "second\r" + "\r");
+}
+
+}  // namespace
