@@ -467,12 +467,8 @@ void MainWindow::HandOver(const QString& commandLine) {
             const MessageFields kept = Fields();
             txtMessage->setPlainText(Q(m->text));
             QueMessage(m->name);
-            // A name that was not found leaves its text in the box; the user's own text comes back.
-            if (queue_->Pending().empty() || txtMessage->toPlainText() == Q(m->text)) {
-                MessageFields back = Fields();
-                back.message = kept.message;
-                SetFields(back);
-            }
+            // What the user was writing comes back, whatever became of the words.
+            SetFields(kept);
         }
         return;
     }

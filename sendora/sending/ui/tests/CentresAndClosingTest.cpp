@@ -1,0 +1,215 @@
+// Deleting service centres, the closing question and the command line,
+// through the main window.
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> CentreNames(const DataPaths& paths, PasswordProtector& protector) {
+    std::vector<std::string> names;
+    for (const ProviderRecord& p : LoadProviders(paths, protector).records) names.push_back(p.Name);
+    return names;
+}
+
+QueuedMessage Message(int32_t number, const std::string& centre, int32_t index) {
+    QueuedMessage m;
+    m.CountryCode = "44";
+    m.AreaCode = "07700";
+    m.Number = "900" + std::to_string(number);
+    m.Text = "text " + std::to_string(number);
+    m.MessageNumber = number;
+    m.CentreName = centre;
+    m.CentreIndex = index;
+    return m;
+}
+
+TEST_F(WindowTest, DeleteOfTheLastCentreIsRefused) {
+    WriteCentres({Centre("Only")});
+    MainWindow& w = Load();
+    const auto before = FileBytes(paths.Providers());
+    std::filesystem::remove(paths.Providers());
+    w.mnuDeleteSMSC->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "You must leave at least one service provider");
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
+    EXPECT_FALSE(std::filesystem::exists(paths.Providers())) << "the file is not written";
+    EXPECT_EQ(w.Services->count(), 1);
+}
+
+TEST_F(WindowTest, DeleteAnsweredNoWritesTheFileAgainUnchanged) {
+    WriteCentres({Centre("A"), Centre("B"), Centre("C")});
+    MainWindow& w = Load();
+    w.Services->setCurrentIndex(1);
+    std::filesystem::remove(paths.Providers());
+    dialogs.answers = {false};
+    w.mnuDeleteSMSC->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Are you certain you wish to delete B");
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::None);
+    EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(w.Services->currentIndex(), 1);
+}
+
+TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
+    WriteCentres({Centre("A", "100"), Centre("B", "101"), Centre("C", "102")});
+    MainWindow& w = Load();
+    // Taken for sending before the delete: one for C (index 2) and one for B.
+    w.Queue().SendQueue() = {Message(1, "B", 1), Message(2, "C", 2)};
+    // Still pending: one for C.
+    w.txtMessage->setPlainText("pending for C");
+    w.Services->setCurrentIndex(2);
+    w.txtPrefixCode->setText("020");
+    w.txtPagerNumber->setText("1234");
+    w.mnuQueue->trigger();
+    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+
+    w.Services->setCurrentIndex(1);
+    dialogs.answers = {true};
+    w.mnuDeleteSMSC->trigger();
+
+    EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(w.Services->count(), 2);
+    EXPECT_EQ(w.Services->currentIndex(), 0);
+    EXPECT_EQ(w.lblTotal->text(), "/100");
+    // The message for C now points at C's new place; the one for B is recorded, not sent elsewhere.
+    ASSERT_EQ(w.Queue().SendQueue().size(), 1u);
+    EXPECT_EQ(w.Queue().SendQueue()[0].MessageNumber, 2);
+    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "C");
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("Status: \tSMSC Details not Found"), std::string::npos);
+    EXPECT_NE(files[0].find("text 1"), std::string::npos);
+    // The pending message is looked up by name when it is taken.
+    ASSERT_TRUE(w.Queue().TakePendingForSending());
+    ASSERT_EQ(w.Queue().SendQueue().size(), 2u);
+    for (const QueuedMessage& m : w.Queue().SendQueue())
+        EXPECT_EQ(w.Providers()[static_cast<size_t>(m.CentreIndex)].Name, "C");
+}
+
+TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    w.show();
+    w.Queue().SendQueue() = {Message(1, "Cellnet UK", 0), Message(2, "Cellnet UK", 0)};
+
+    dialogs.answers = {false};
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "There are still SMS Messages waiting in the Queue.\r\n\r\n"
+              "If you exit now your messages will be lost.\r\n\r\nDo you still wish to exit?");
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Queue().SendQueue().size(), 2u);
+    EXPECT_TRUE(OutboxFiles().empty());
+
+    w.txtMessage->setPlainText("third");
+    w.txtPrefixCode->setText("020");
+    w.txtPagerNumber->setText("1234");
+    w.mnuQueue->trigger();
+    dialogs.answers = {true};
+    EXPECT_TRUE(w.close());
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 3u);
+    for (const std::string& f : files) {
+        EXPECT_NE(f.find("Status: \tAborted - Program Closed"), std::string::npos) << f;
+        EXPECT_NE(f.find("Using: \tCellnet UK SMSC"), std::string::npos) << f;
+        EXPECT_EQ(f.find("pw-"), std::string::npos) << "no password in an outcome file";
+    }
+    EXPECT_TRUE(w.Queue().Pending().empty());
+    EXPECT_TRUE(w.Queue().SendQueue().empty());
+    EXPECT_TRUE(settings.Get("Settings", "MainLeft").has_value());
+}
+
+TEST_F(WindowTest, ClosingWithEmptyQueuesAsksNothingAndKeepsThePosition) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteSetting(settings, setting::MainLeft, "1234.5");
+    WriteSetting(settings, setting::MainTop, "777");
+    MainWindow& w = Load();
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ReadMainLeft(settings), 1234.5f);
+    EXPECT_EQ(ReadMainTop(settings), 777.0f);
+}
+
+struct CommandLineCase {
+    const char* name;
+    const char* line;
+    bool armed;
+    size_t pending;
+    const char* status;
+    const char* outcome;  // in the one outcome file, or nullptr for none
+};
+
+class CommandLineTest : public WindowTest, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
+    const CommandLineCase& c = GetParam();
+    WriteCentres({Centre("Cellnet UK"), Centre("Other")});
+    WriteDirectory({{"Office", "44", "020", "7946", "Other"}});
+    MainWindow& w = Load(c.line);
+    EXPECT_EQ(w.commandLineExit().Armed(), c.armed);
+    ASSERT_EQ(w.Queue().Pending().size(), c.pending);
+    EXPECT_EQ(w.txtInfo->text().toStdString(), c.status);
+    const auto files = OutboxFiles();
+    if (c.outcome) {
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_NE(files[0].find(c.outcome), std::string::npos) << files[0];
+    } else {
+        EXPECT_TRUE(files.empty());
+    }
+    if (c.pending == 1) {
+        const QueuedMessage& m = w.Queue().Pending()[0];
+        EXPECT_EQ(m.CentreName, "Other");
+        EXPECT_EQ(m.Number, "7946");
+        EXPECT_EQ(m.Text, "Meeting moved to 3pm");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"KnownName", "Office  Meeting\tmoved to 3pm", true, 1, "Waiting to Send  ", nullptr},
+        CommandLineCase{"ControlCharactersDropped", "Office Meeting\r\n moved to\x01 3pm", true, 1,
+                        "Waiting to Send  ", nullptr},
+        CommandLineCase{"UnknownNameDoesNotArm", "Nobody hello", false, 0, "Name Not in Telephone Directory  ",
+                        "Status: \tAborted - Nobodyis Not in Telephone Directory"},
+        CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "", nullptr},
+        CommandLineCase{"EmptyLineIsInteractive", "", false, 0, "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteDirectory({{"Office", "44", "020", "7946", ""}});
+    MainWindow& w = Load();
+    w.txtMessage->setPlainText("my draft");
+    w.HandOver("Office hello there");
+    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+    EXPECT_EQ(w.Queue().Pending()[0].Text, "hello there");
+    EXPECT_EQ(w.txtMessage->toPlainText(), "my draft");
+    EXPECT_EQ(w.txtInfo->text(), "Waiting to Send  ");
+    EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";
+
+    w.HandOver("Nobody hi");
+    EXPECT_EQ(w.txtMessage->toPlainText(), "my draft");
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);
+}
+
+}  // namespace
