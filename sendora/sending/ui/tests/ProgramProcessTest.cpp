@@ -1,0 +1,225 @@
+// The real program in its own processes: the single-copy rule, and command-
+// line sending against the simulated modem and message centre.
+// Real time: each case waits for the program's own timers (a few seconds).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+const QString kBin = QStringLiteral(PROJECT_BINARY_DIR "/bin/");
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "sendora-program-test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString p = dir.filePath(v);
+            QDir().mkpath(p);
+            QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(v, p);
+        }
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The program's own leak report is not what these cases judge.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    }
+
+    void TearDown() override {
+        for (QProcess* p : processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+            delete p;
+        }
+    }
+
+    QProcess* Start(const QString& program, const QStringList& args) {
+        auto* p = new QProcess;
+        processes.push_back(p);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(kBin + program, args);
+        EXPECT_TRUE(p->waitForStarted(5000)) << program.toStdString();
+        return p;
+    }
+
+    QString DataRoot() const { return dir.filePath("XDG_DATA_HOME/Sendora"); }
+
+    QStringList Outbox() const {
+        QStringList out;
+        QDir d(DataRoot() + "/SMS/Outbox");
+        for (const QString& f : d.entryList({"*.msg"}, QDir::Files, QDir::Name)) {
+            QFile file(d.filePath(f));
+            if (file.open(QIODevice::ReadOnly)) out << QString::fromLatin1(file.readAll());
+        }
+        return out;
+    }
+
+    // Starts centre-sim on a pseudo-terminal and writes the demo data for it.
+    void StartCentre(const QStringList& simArgs) {
+        sim = Start("centre-sim", QStringList{"--link", dir.filePath("modem"), "--dial-delay", "50", "--password",
+                                              "s3cret-pw", "--transcript", dir.filePath("transcript.txt")} +
+                                      simArgs);
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
+        QProcess* seed = Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw"});
+        ASSERT_TRUE(seed->waitForFinished(10000));
+        ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    std::vector<QProcess*> processes;
+    QProcess* sim = nullptr;
+};
+
+// The bytes the program sent, from centre-sim's transcript ("> hex |text|").
+QByteArray SentBytes(const QString& transcript) {
+    QFile f(transcript);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.startsWith("> ")) continue;
+        const int bar = line.indexOf('|');
+        out += QByteArray::fromHex(line.mid(2, bar - 2).replace(' ', ""));
+    }
+    return out;
+}
+
+// Every TAP block in the bytes: STX ... ETX and three checksum characters, CR.
+std::vector<QByteArray> Blocks(const QByteArray& sent) {
+    std::vector<QByteArray> blocks;
+    for (qsizetype at = sent.indexOf('\x02'); at >= 0; at = sent.indexOf('\x02', at + 1)) {
+        const qsizetype etx = sent.indexOf('\x03', at);
+        if (etx < 0 || etx + 4 >= sent.size()) break;
+        blocks.push_back(sent.mid(at, etx - at + 5));
+    }
+    return blocks;
+}
+
+bool ChecksumValid(const QByteArray& block) {
+    unsigned sum = 0;
+    const qsizetype etx = block.indexOf('\x03');
+    for (qsizetype i = 0; i <= etx; ++i) sum += static_cast<unsigned char>(block[i]);
+    sum &= 0xFFF;
+    const char expected[] = {static_cast<char>(0x30 + ((sum >> 8) & 0xF)), static_cast<char>(0x30 + ((sum >> 4) & 0xF)),
+                             static_cast<char>(0x30 + (sum & 0xF)), '\r'};
+    return block.mid(etx + 1, 4) == QByteArray(expected, 4);
+}
+
+void ExpectNoPasswordInFiles(const QString& root, const QByteArray& password) {
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(password)) << f.fileName().toStdString();
+    }
+}
+
+TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
+    QProcess* first = Start("sendora", {});
+    const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(socket); }, 15000)) << first->readAll().toStdString();
+
+    QProcess* plain = Start("sendora", {});
+    ASSERT_TRUE(plain->waitForFinished(10000));
+    EXPECT_EQ(plain->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // Words given to a later start reach the running copy, which queues them.
+    QProcess* words = Start("sendora", {"Nobody", "hello"});
+    ASSERT_TRUE(words->waitForFinished(10000));
+    EXPECT_EQ(words->exitCode(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !Outbox().isEmpty(); }, 10000));
+    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // A copy that ended without closing its socket does not stop the next one.
+    first->kill();
+    first->waitForFinished(5000);
+    QProcess* next = Start("sendora", {});
+    EXPECT_FALSE(next->waitForFinished(3000)) << "the next start runs as the first copy";
+    EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+struct SendCase {
+    const char* name;
+    QStringList simArgs;
+    QStringList words;
+    bool exits;
+    const char* status;
+    int dials;
+};
+
+class CommandLineSendTest : public ProgramTest, public ::testing::WithParamInterface<SendCase> {};
+
+TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
+    const SendCase& c = GetParam();
+    StartCentre(c.simArgs);
+    QProcess* app = Start("sendora", c.words);
+    if (c.exits) {
+        ASSERT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app->exitCode(), 0) << app->readAll().toStdString();
+    } else {
+        EXPECT_FALSE(app->waitForFinished(8000)) << "the program stays open";
+    }
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains(QString("Status: \t") + c.status)) << files[0].toStdString();
+
+    sim->terminate();
+    sim->waitForFinished(3000);
+    const QString events = QString::fromUtf8(sim->readAll());
+    EXPECT_EQ(events.count("DIAL "), c.dials) << events.toStdString();
+    const QByteArray sent = SentBytes(dir.filePath("transcript.txt"));
+    if (c.exits) {
+        EXPECT_TRUE(sent.contains("\x1bPG1s3cret-pw\r")) << "logon";
+        const auto blocks = Blocks(sent);
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_TRUE(ChecksumValid(blocks[0])) << blocks[0].toHex(' ').toStdString();
+        EXPECT_TRUE(blocks[0].contains("447700900123\r" + c.words.mid(1).join(' ').toLatin1() + "\r"));
+        EXPECT_TRUE(sent.endsWith("\x04\r")) << "logoff";
+    }
+    ExpectNoPasswordInFiles(DataRoot(), "s3cret-pw");
+    ExpectNoPasswordInFiles(dir.filePath("XDG_CONFIG_HOME"), "s3cret-pw");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineSendTest,
+    ::testing::Values(SendCase{"Sent", {}, {"Demo", "a", "short", "text"}, true, "Message Sent Successfully", 1},
+                      SendCase{"UnknownName", {}, {"Nobody", "a", "short", "text"}, false,
+                               "Aborted - Nobodyis Not in Telephone Directory", 0},
+                      SendCase{"BusyTwice", {"--dial", "BUSY,BUSY,CONNECT"}, {"Demo", "after", "busy"}, true,
+                               "Message Sent Successfully", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
