@@ -115,12 +115,15 @@ void CallEngine::RemoveFirstQueued() {
 void CallEngine::RecordOutcome(const char* status) {
     auto& q = queue_.SendQueue();
     if (q.empty()) return;
+    const int32_t number = q.front().MessageNumber;
     const OutboxResult r = outbox_.SaveToOutbox(status, q.front(), providers_);
-    if (r.ok()) return;
-    const std::string what = "Message #" + std::to_string(q.front().MessageNumber) + " (" + status + ")";
-    line_.Log("Outcome not written: " + what + ": " + r.error);
-    SetStatus(r.error);
-    view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error);
+    if (!r.ok()) {
+        const std::string what = "Message #" + std::to_string(number) + " (" + status + ")";
+        line_.Log("Outcome not written: " + what + ": " + r.error);
+        SetStatus(r.error);
+        view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error);
+    }
+    if (onOutcome) onOutcome(number, status, r.ok());
 }
 
 void CallEngine::DialServiceCentre() {

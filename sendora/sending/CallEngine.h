@@ -129,6 +129,11 @@ public:
     // The No Response question's answer: 1 Yes, 0 No, -1 closed otherwise.
     void NoResponseAnswered(int answer);
 
+    // Runs after each outcome the engine records for a message (also when its
+    // file could not be written): the message number, the status text and
+    // whether the file was written. The command-line mode ends on it.
+    std::function<void(int32_t messageNumber, const std::string& status, bool written)> onOutcome;
+
     // State, for the window and the tests.
     bool Sending() const { return sending_; }
     bool OnLine() const { return onLine_; }

@@ -326,6 +326,10 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
 }
 
 TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsLoggedAndShown) {
+    std::vector<std::string> told;
+    engine->onOutcome = [&](int32_t n, const std::string& status, bool written) {
+        told.push_back(std::to_string(n) + " " + status + (written ? "" : " (not written)"));
+    };
     Queue("Cellnet UK", "hello");
     Send();
     Connect();
@@ -339,6 +343,8 @@ TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsLoggedAndShown) {
     EXPECT_NE(line.log.find("Outcome not written: Message #1"), std::string::npos);
     EXPECT_EQ(line.log.find("s3cretPw"), std::string::npos);
     EXPECT_EQ(view.failures[0].find("s3cretPw"), std::string::npos);
+    EXPECT_EQ(told, std::vector<std::string>{"1 Message Sent Successfully (not written)"});
+    EXPECT_TRUE(SendQueueNumbers().empty());
 }
 
 }  // namespace
