@@ -325,6 +325,34 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
     EXPECT_FALSE(engine->OnLine());
 }
 
+TEST_F(CallEngineTest, EachCallMayCarryTheCentresFullNumberOfMessages) {
+    providers[0].MaxMessages = "3";
+    // Answers every block until the engine logs off; gives the blocks sent.
+    auto call = [&] {
+        Send();
+        Connect();
+        Receive("ID=");
+        Receive(centre::kLogonOk);
+        int blocks = 0;
+        while (engine->ExpectedPrompt() == "\x06") {
+            ++blocks;
+            Receive(centre::kAck);
+            scheduler.advance(2000);
+        }
+        Receive(centre::kBye);
+        engine->lblEvent_Change("1");
+        return blocks;
+    };
+    Queue("Cellnet UK", "a");
+    Queue("Cellnet UK", "b");
+    EXPECT_EQ(call(), 2);
+    Queue("Cellnet UK", "c");
+    Queue("Cellnet UK", "d");
+    Queue("Cellnet UK", "e");
+    EXPECT_EQ(call(), 3);
+    EXPECT_EQ(Outcomes().size(), 5u);
+}
+
 TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsLoggedAndShown) {
     std::vector<std::string> told;
     engine->onOutcome = [&](int32_t n, const std::string& status, bool written) {
