@@ -71,7 +71,10 @@ CallEngine::CallEngine(Scheduler& scheduler, CallLine& line, CallEngineView& vie
     });
 }
 
-CallEngine::~CallEngine() = default;
+CallEngine::~CallEngine() {
+    // No receive callback may reach an engine that is gone.
+    if (portOpen_) line_.ClosePort();
+}
 
 void CallEngine::SetStatus(const std::string& text) {
     status_ = text;

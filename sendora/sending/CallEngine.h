@@ -63,7 +63,8 @@ public:
     // The information box, whole text.
     virtual void ShowStatus(const std::string& text) = 0;
     // The two monitors, whole texts: received characters (control characters
-    // as "<13>") and sent characters, kept in step with dots.
+    // as "<13>") and sent characters, kept in step with dots. Both are the
+    // single-byte characters on the line (Windows-1252).
     virtual void ShowMonitors(const std::string& received, const std::string& sent) = 0;
     // The message being dialled or sent: country code, area code, number and
     // text fields, and its centre selected in the centre list.
@@ -106,6 +107,7 @@ struct CallTimings {
 
 class CallEngine {
 public:
+    // Every reference must outlive the engine; destroy it before the line.
     CallEngine(sendora::platform::Scheduler& scheduler, CallLine& line, CallEngineView& view,
                NoResponseDialog& dialog, MessageQueueModel& queue, const std::vector<ProviderRecord>& providers,
                Outbox& outbox, CallTimings timings = {});
