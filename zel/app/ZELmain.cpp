@@ -71,11 +71,11 @@ TZELMainForm::TZELMainForm(QWidget* parent) : QMainWindow(parent) {
 TZELMainForm::~TZELMainForm() {
     FormDestroy();
     // Editors go before the font windows whose fonts they use.
-    for (TZELChildForm* child : Children())
-        if (!IsFontWindowTag(child->Tag))
-            delete child->parentWidget();
-    for (TZELChildForm* child : Children())
-        delete child->parentWidget();
+    for (bool editors : {true, false})
+        for (QMdiSubWindow* sub : AllSubWindows())
+            if (auto* child = dynamic_cast<TZELChildForm*>(sub->widget());
+                child && IsFontWindowTag(child->Tag) != editors)
+                delete sub;
 }
 
 QAction* TZELMainForm::MakeAction(const std::string& name, const QString& caption, const QString& hint,
@@ -375,6 +375,12 @@ bool TZELMainForm::ListenForHandOver() {
 
 // ---- children -------------------------------------------------------------
 
+QList<QMdiSubWindow*> TZELMainForm::AllSubWindows() const {
+    // Closed windows leave the area's list at once but live until their
+    // deferred deletion; these are found here too.
+    return mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
+}
+
 std::vector<TZELChildForm*> TZELMainForm::Children() const {
     std::vector<TZELChildForm*> out;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
@@ -425,9 +431,11 @@ TMDIChild* TZELMainForm::CreateMDIChild(const QString& Path) {
 }
 
 void TZELMainForm::DeleteGlyphEditors(int32_t FontTag) {
-    for (TZELChildForm* child : Children())
-        if (child->Tag == FontTag + 1)
-            delete child->parentWidget();
+    // Also the editors that were closed but are not freed yet: they too
+    // must go before the font.
+    for (QMdiSubWindow* sub : AllSubWindows())
+        if (auto* child = dynamic_cast<TZELChildForm*>(sub->widget()); child && child->Tag == FontTag + 1)
+            delete sub;
 }
 
 void TZELMainForm::GlyphNumbersMoved(int32_t FontTag, const TFTfont::TGlyphNumbersMoved& moved) {
@@ -526,8 +534,8 @@ void TZELMainForm::ApplyMenuState(const TMenuState& state) {
         if (!a)
             continue;
         a->setEnabled(item.enabled);
-        if (a->isCheckable())
-            a->setChecked(item.checked);
+        if (a->isCheckable() && item.checked)
+            a->setChecked(*item.checked);
         if (!item.caption.empty())
             a->setText(QString::fromStdString(item.caption));
         if (!item.hint.empty()) {

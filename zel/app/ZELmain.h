@@ -49,6 +49,8 @@ public:
     QMdiSubWindow* AddChildWindow(TZELChildForm* child, const QString& caption);
     // Child windows in the order they were created.
     std::vector<TZELChildForm*> Children() const;
+    // Every child window, also those closed but not yet freed.
+    QList<QMdiSubWindow*> AllSubWindows() const;
     TZELChildForm* ActiveChild() const;
     TMDIChild* GetActiveFontWindow() const;
     TMDIChild* FontWindowOf(int32_t tag) const;

@@ -27,3 +27,12 @@ target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zelqtcanvas Qt6::Wid
 
 add_executable(zel main.cpp)
 target_link_libraries(zel PRIVATE zelwindows)
+
+if(BUILD_TESTING)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  project_add_gtest(zelwindows_test
+    SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
+            tests/LeakSuppressions.cpp
+    LIBS zelwindows Qt6::Test)
+  add_dependencies(zelwindows_test zel)
+endif()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,7 +34,7 @@ struct TMenuSnapshot {
 
 struct TItemState {
     bool enabled = false;
-    bool checked = false;
+    std::optional<bool> checked;  // empty: leave the check alone
     std::string caption;  // empty: leave the caption alone
     std::string hint;     // empty: leave the hint alone
     bool operator==(const TItemState&) const = default;

@@ -36,6 +36,7 @@ TEST(MenuState, NothingOpen) {
     EXPECT_EQ(m.at("RepeatItem").hint, "Can't Repeat");
     EXPECT_EQ(m.at("UndoItem").caption, "");  // left as it was
     EXPECT_EQ(m.at("TBButtonUndo").hint, "Can't Undo");
+    EXPECT_FALSE(m.at("TBShowGrid").checked.has_value());  // the grid button keeps its state
     EXPECT_FALSE(m.zoom.enabled);
     EXPECT_TRUE(m.zoom.changeText);
     EXPECT_EQ(m.zoom.text, "");

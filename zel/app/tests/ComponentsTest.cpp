@@ -1,0 +1,182 @@
+// The maker's components on real widgets, the settings routines, the
+// about box and the splash window.
+#include "GuiTestSupport.h"
+
+#include "ApplicationInfoUnit.h"
+#include "IniFileUnit.h"
+#include "QbcExecutor.h"
+#include "QbcResourceInline.h"
+#include "ResourceData.h"
+#include "SplashForm.h"
+#include "ZELabout.h"
+
+#include <QLabel>
+#include <QSettings>
+#include <QUrl>
+
+using ComponentsTest = GuiTest;
+
+namespace {
+
+QByteArray RegionProperty(const std::vector<TRegionRect>& rects) {
+    const auto stored = WriteResourceData(WriteRegionData(rects));
+    return QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+}
+
+}  // namespace
+
+TEST_F(ComponentsTest, ResourceDataReadsBackAndRefusesDamage) {
+    TqbcResourceInline r;
+    r.SetResource(QByteArray("\x00\x01payload", 9));
+    TqbcResourceInline copy;
+    EXPECT_TRUE(copy.ReadData(r.WriteData()));
+    EXPECT_EQ(copy.Resource(), r.Resource());
+
+    QByteArray damaged = r.WriteData();
+    damaged.replace("Quenby", "Nobody");
+    EXPECT_FALSE(copy.ReadData(damaged));
+    EXPECT_TRUE(copy.Resource().isEmpty());  // never a text parsed as data
+}
+
+TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
+    QWidget form;
+    form.resize(200, 100);
+    form.show();
+    TqbcRegionInline region(&form);
+    EXPECT_THROW(region.SetActive(true), EResourceEmpty);
+    EXPECT_FALSE(region.Active());
+
+    region.ReadData(RegionProperty({{0, 0, 50, 40}}));
+    region.SetActive(true);
+    EXPECT_TRUE(region.Active());
+    EXPECT_EQ(form.mask(), QRegion(0, 0, 50, 40));
+    region.SetLeftIndent(5);
+    EXPECT_EQ(form.mask(), QRegion(5, 0, 50, 40));
+    form.clearMask();
+    form.resize(300, 120);  // a resize applies the region again
+    EXPECT_EQ(form.mask(), QRegion(5, 0, 50, 40));
+
+    // On a control the region is cut to the control.
+    auto* control = new QWidget(&form);
+    control->resize(20, 20);
+    region.SetRegionControl(control);
+    EXPECT_TRUE(form.mask().isEmpty());
+    EXPECT_EQ(control->mask(), QRegion(5, 0, 15, 20));
+    delete control;
+    EXPECT_FALSE(region.Active());
+
+    region.SetActive(true);
+    region.SetResource({});  // emptied data deactivates
+    EXPECT_FALSE(region.Active());
+    EXPECT_TRUE(form.mask().isEmpty());
+
+    QWidget child(&form);
+    EXPECT_THROW(TqbcRegionInline{&child}, std::invalid_argument);
+}
+
+TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
+    QList<QUrl> opened;
+    auto saved = TqbcExecutor::UrlOpener();
+    TqbcExecutor::UrlOpener() = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    TqbcExecutor e;
+    EXPECT_EQ(e.OpenHtml(QStringLiteral("https://www.example.org/news")), 0);
+    EXPECT_TRUE(e.ErrorMessage().isEmpty());
+    EXPECT_FALSE(e.Wait);
+    EXPECT_EQ(e.LaunchType, QStringLiteral(".html"));
+    EXPECT_EQ(e.OpenHtml(QStringLiteral("mailto:someone@example.org")), 0);
+    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)"}) {
+        EXPECT_NE(e.OpenHtml(QString::fromLatin1(refused)), 0) << refused;
+        EXPECT_FALSE(e.ErrorMessage().isEmpty()) << refused;
+    }
+    EXPECT_EQ(opened.size(), 2);
+    TqbcExecutor::UrlOpener() = [](const QUrl&) { return false; };
+    EXPECT_NE(e.OpenHtml(QStringLiteral("http://example.org")), 0);
+    TqbcExecutor::UrlOpener() = saved;
+}
+
+TEST_F(ComponentsTest, StringListsInTheSettings) {
+    const QString key = QStringLiteral("1.0\\Closed Font Files");
+    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("File_12"), QStringLiteral("twelve")));
+    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Other"), QStringLiteral("other")));
+    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("File_2"), QStringLiteral("two")));
+    QStringList list;
+    EXPECT_TRUE(ReadRegistryStringList(key, QStringLiteral("File_"), list));
+    EXPECT_EQ(list, (QStringList{QStringLiteral("two"), QStringLiteral("twelve")}));
+
+    ASSERT_TRUE(WriteRegistryStringList(key, QStringLiteral("File_"), {QStringLiteral("a"), QStringLiteral("b")}));
+    QString value;
+    EXPECT_FALSE(ReadRegistryString(key, QStringLiteral("Other"), value));
+    EXPECT_FALSE(ReadRegistryString(key, QStringLiteral("File_12"), value));
+    EXPECT_TRUE(ReadRegistryString(key, QStringLiteral("File_1"), value));
+    EXPECT_EQ(value, QStringLiteral("b"));
+    EXPECT_TRUE(RegistryFileName().startsWith(dir.path()));
+}
+
+TEST_F(ComponentsTest, FormPositionRestoresWhatItCan) {
+    const QString key = QStringLiteral("1.0\\Tool Windows");
+    QWidget form;
+    form.setGeometry(50, 60, 400, 300);
+    // Nothing stored: the form is shown as laid out.
+    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.geometry(), QRect(50, 60, 400, 300));
+
+    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("0,0,10,20,300,200"));
+    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
+
+    // A maximised flag that is not honoured reads no size from nowhere; tiny sizes are clamped.
+    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,1"));
+    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
+    WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,0,7,8,1,1"));
+    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    EXPECT_GE(form.width(), MinRestoredWidth);
+    EXPECT_GE(form.height(), MinRestoredHeight);
+}
+
+TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
+    qputenv("http_proxy", "http://proxy.example:3128/");
+    LoadProxySettings();
+    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
+    EXPECT_EQ(ProxyPort, 3128);
+    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
+    EXPECT_EQ(IniFileName, dir.filePath(QStringLiteral("config/zel.ini")));
+    ProxyHost = QStringLiteral("mine");
+    ProxyPort = 8080;
+    ProxyUse = QStringLiteral("No");
+    SaveProxySettings();
+    qunsetenv("http_proxy");
+    LoadProxySettings();
+    EXPECT_EQ(ProxyHost, QStringLiteral("mine"));
+    EXPECT_EQ(ProxyPort, 8080);
+    EXPECT_EQ(ProxyUse, QStringLiteral("No"));
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("SectionData/ProxyPort")).toInt(), 8080);
+}
+
+TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
+    const TApplicationInfo& info = ApplicationInfo();
+    ASSERT_FALSE(info.ProductVersion.isEmpty());
+    TAboutBox about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About ") + info.ProductName);
+    EXPECT_EQ(about.Version->text(),
+              QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") + info.FileVersion + ")");
+    EXPECT_EQ(about.LegalText->text(), info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
+    EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
+
+    auto* splash = new TSplashForm;
+    EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version ") + info.ProductVersion);
+    EXPECT_TRUE(splash->qbcRegionInline1->Active());
+    EXPECT_FALSE(splash->qbcRegionInline1->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
+    EXPECT_TRUE(splash->qbcRegionInline1->StoredRegion().contains(QPoint(175, 130)));
+    QPointer<TSplashForm> alive = splash;
+    splash->show();
+    splash->Timer1Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}

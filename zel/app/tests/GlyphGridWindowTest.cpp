@@ -1,0 +1,182 @@
+// The font window's grid as drawn: marker colours per kind, the inverted
+// selected cell, hit tests, scrolling and very narrow windows.
+#include "GuiTestSupport.h"
+
+#include "DataTypes.h"
+#include "GlyphGrid.h"
+#include "QtPolygonCanvas.h"
+
+#include <QDirIterator>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+
+using Answer = TUserPrompts::Answer;
+
+namespace {
+
+// The picture control of the font window sized to hold columns x rows cells.
+void SizeGrid(TMDIChild& w, int width, int height) {
+    QWidget* sub = w.parentWidget();
+    const QSize extra = sub->size() - w.ImagePresentation->size();
+    sub->resize(QSize(width, height) + extra);
+    QApplication::processEvents();
+}
+
+QColor MarkerAt(const TMDIChild& w, int g) {
+    const TCellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.ScrollBar1->value());
+    return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
+}
+
+QColor Kind(uint32_t c) {
+    return QtPolygonCanvas::ToQColor(c);
+}
+
+// First glyph (1-based) of the given grid kind, 0 when none.
+int FirstOfKind(const TMDIChild& w, int kind) {
+    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+        if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind)
+            return g;
+    return 0;
+}
+
+}  // namespace
+
+using GlyphGridWindowTest = GuiTest;
+
+TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
+    ASSERT_EQ(GridColumns(w->ImagePresentation->width()), 6);
+
+    const uint32_t colours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
+    for (int kind = 0; kind < 4; ++kind) {
+        const int g = FirstOfKind(*w, kind);
+        ASSERT_GT(g, 0) << "kind " << kind;
+        // Bring its row to the top.
+        w->ScrollBar1->setValue(std::min((g - 1) / 6, w->ScrollBar1->maximum()));
+        EXPECT_EQ(MarkerAt(*w, g), Kind(colours[kind])) << "kind " << kind << " glyph " << g;
+        // The hint names the kind and the glyph.
+        const QString hint = w->GlyphHint(g - 1);
+        const char* texts[4] = {"Empty glyph: ", "Simple glyph: ", "Simple glyph with dependancy: ", "Composite glyph: "};
+        EXPECT_TRUE(hint.startsWith(QString::fromLatin1(texts[kind]))) << hint.toStdString();
+        EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(texts[kind]))), w->GlyphName(static_cast<uint16_t>(g)));
+    }
+
+    // The title strip is silver, the frame black; a selected cell is the same cell inverted.
+    w->ScrollBar1->setValue(0);
+    const QImage before = w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77);
+    EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
+    EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
+    w->ImagePresentationClick(64 * 2 + 30, 40);
+    EXPECT_TRUE(w->FontObject->glyf->GetSelected(3));
+    QImage inverted = before;
+    inverted.invertPixels();
+    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    // Redrawn from the model, the selected cell stays inverted.
+    w->RedrawGlyphGrid();
+    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    prompts.answers = {Answer::No};
+}
+
+TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    m->OpenFontFile(f);
+    TMDIChild* a = m->FontWindowOf(100);
+    TMDIChild* b = m->FontWindowOf(200);
+    SizeGrid(*a, 400, 320);
+    SizeGrid(*b, 400, 320);
+    // Hovering in the other window leaves its index behind.
+    a->ImagePresentationMouseMove(0, 0);
+    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
+    EXPECT_EQ(HoveredGlyph, 5);
+    b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
+    EXPECT_TRUE(b->FontObject->glyf->GetSelected(8));
+    EXPECT_FALSE(b->FontObject->glyf->GetSelected(6));
+    EXPECT_EQ(a->FontObject->glyf->GetSelectedCount(), 0);
+    // The strip right of the last column belongs to no cell.
+    b->ImagePresentationClick(6 * 64 + 5, 3);
+    EXPECT_EQ(b->FontObject->glyf->GetSelectedCount(), 1);
+    prompts.answers = {Answer::No, Answer::No};
+}
+
+TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    SizeGrid(*w, 30, 100);
+    w->RedrawGlyphGrid();
+    EXPECT_EQ(w->ScrollBar1->maximum(), w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
+    w->parentWidget()->showMinimized();
+    QApplication::processEvents();
+    w->RedrawGlyphGrid();
+    w->ImagePresentationMouseMove(5, 5);
+    w->parentWidget()->showNormal();
+    QApplication::processEvents();
+    prompts.answers = {Answer::No};
+}
+
+TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
+    auto m = MakeMain();
+    InstallStubEditors();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    SizeGrid(*w, 400, 320);
+    int simple = 0;
+    for (int g = 1; g <= 60 && simple < 6; ++g) {
+        if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple)
+            continue;
+        const TCellPlace p = GridCellPlace(g, 6, 0);
+        if (p.y + 40 > w->ImagePresentation->height())
+            break;
+        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        QApplication::processEvents();
+        ++simple;
+    }
+    ASSERT_EQ(simple, 6);
+    EXPECT_EQ(w->EditorCount, 5);
+    EXPECT_EQ(m->Children().size(), 6u);
+    prompts.answers = {Answer::No};
+    m->FileCloseAllItemClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(m->Children().empty());
+}
+
+TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
+    auto m = MakeMain();
+    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype/dejavu"), {QStringLiteral("*.ttf")});
+    int fonts = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        m->OpenFontFile(path);
+        TMDIChild* w = m->GetActiveFontWindow();
+        ASSERT_NE(w, nullptr) << path.toStdString();
+        SizeGrid(*w, 16 * 64, 10 * 77);
+        const int count = w->FontObject->GetGlyphCount();
+        const int columns = 16, rows = 10;
+        const int lastRow = (count - 1) / columns;
+        EXPECT_EQ(w->ScrollBar1->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
+        // The first and the last page draw without a failure, the last one to its last glyph.
+        for (int top : {0, w->ScrollBar1->maximum()}) {
+            w->ScrollBar1->setValue(top);
+            QImage page(w->ImagePresentation->size(), QImage::Format_RGB32);
+            page.fill(Qt::white);
+            EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
+        }
+        w->ScrollBar1->setValue(w->ScrollBar1->maximum());
+        const TCellPlace last = GridCellPlace(count, columns, w->ScrollBar1->value());
+        EXPECT_EQ(w->ImagePresentation->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
+            << path.toStdString();
+        prompts.answers = {Answer::No};
+        m->FileCloseItemClick();
+        QApplication::processEvents();
+        ++fonts;
+    }
+    EXPECT_GE(fonts, 3);
+}

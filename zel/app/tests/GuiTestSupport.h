@@ -1,0 +1,138 @@
+// What the window tests share: one application object, a private settings,
+// data and runtime directory per test, prompts answered from a script and
+// copies of real fonts to open.
+#pragma once
+
+#include "UserPrompts.h"
+#include "ZELChildForm.h"
+#include "ZELchildwin4.h"
+#include "ZELmain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class ScriptedPrompts : public TUserPrompts {
+public:
+    std::deque<Answer> answers;       // for Confirm; Cancel when none is left
+    std::deque<QString> saveNames;    // for SaveFontFileName
+    QStringList informations, errors, questions;
+
+    void Information(QWidget*, const QString& text) override { informations << text; }
+    void Error(QWidget*, const QString& text) override { errors << text; }
+    Answer Confirm(QWidget*, const QString& text, bool withCancel) override {
+        questions << text;
+        if (answers.empty())
+            return withCancel ? Answer::Cancel : Answer::No;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString OpenFontFileName(QWidget*) override { return {}; }
+    QString SaveFontFileName(QWidget*, const QString&) override {
+        if (saveNames.empty())
+            return {};
+        QString s = saveNames.front();
+        saveNames.pop_front();
+        return s;
+    }
+};
+
+// A stand-in for a glyph editor: it reads its font whenever it is touched
+// and when it goes, so a font freed before its editors shows up under the
+// address sanitizer.
+class StubEditor : public TZELChildForm {
+public:
+    StubEditor(TZELMainForm* main, TFTfont* font, uint16_t glyph) : TZELChildForm(main), font_(font), glyph_(glyph) {}
+    ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
+    TActiveChildKind Kind() const override { return TActiveChildKind::GlyphEditor; }
+    void RefreshFromModel() override { ++refreshes; lastCountSeen = font_->GetGlyphCount(); }
+    uint16_t Glyph() const { return glyph_; }
+    int refreshes = 0;
+    static inline int lastCountSeen = 0;
+
+private:
+    TFTfont* font_;
+    uint16_t glyph_;
+};
+
+inline QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "zel-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ASSERT_TRUE(dir.isValid());
+        for (const char* sub : {"config", "data", "run"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
+        previous = SetPrompts(&prompts);
+        InstallModelMessageBoxes();
+        QGuiApplication::clipboard()->clear();
+        TMDIChild::GlyphEditorFactory() = nullptr;
+    }
+    void TearDown() override {
+        TMDIChild::GlyphEditorFactory() = nullptr;
+        SetPrompts(previous);
+    }
+
+    // A copy of a DejaVu font in the test's directory.
+    QString FontCopy(const QString& name, const QString& as = QString()) {
+        const QString target = dir.filePath(as.isEmpty() ? name : as);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + name, target)) << name.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    std::unique_ptr<TZELMainForm> MakeMain() {
+        auto m = std::make_unique<TZELMainForm>();
+        m->Ready = true;
+        m->resize(900, 700);
+        m->show();
+        QApplication::processEvents();
+        return m;
+    }
+
+    static void InstallStubEditors() {
+        TMDIChild::GlyphEditorFactory() = [](TMDIChild& w, uint16_t g) -> TZELChildForm* {
+            return new StubEditor(w.MainForm(), w.FontObject.get(), g);
+        };
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    TUserPrompts* previous = nullptr;
+};
+
+// Runs action on the next modal dialog once it is shown.
+inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 0) {
+    QTimer::singleShot(tries == 0 ? 0 : 5, [action, tries] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            action(w);
+            return;
+        }
+        if (tries < 400)
+            OnNextModal(action, tries + 1);
+    });
+}

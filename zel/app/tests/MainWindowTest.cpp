@@ -1,0 +1,393 @@
+// The main window with real fonts: window tags, the recent-files list,
+// saving, closing and exiting, the clipboard question and the menu state.
+#include "GuiTestSupport.h"
+
+#include "Grid1.h"
+#include "IniFileUnit.h"
+#include "ZELInsert.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+using Answer = TUserPrompts::Answer;
+
+namespace {
+
+std::vector<int32_t> Tags(const TZELMainForm& m) {
+    std::vector<int32_t> tags;
+    for (TZELChildForm* c : m.Children())
+        tags.push_back(c->Tag);
+    return tags;
+}
+
+TMDIChild* FontWindow(const TZELMainForm& m, int32_t tag) {
+    return m.FontWindowOf(tag);
+}
+
+void Activate(TZELMainForm& m, TZELChildForm* child) {
+    m.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    QApplication::processEvents();
+}
+
+// Selects glyph g (1-based) of the window, the first simple glyph no composite uses when g is 0.
+uint16_t SelectSimpleGlyph(TMDIChild& w, uint16_t g = 0) {
+    TFTglyf& glyf = *w.FontObject->glyf;
+    if (g == 0)
+        for (uint16_t i = 1; i <= w.FontObject->GetGlyphCount(); ++i)
+            if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
+                g = i;
+                break;
+            }
+    glyf.SetSelected(g, true);
+    w.UpdateCutCopyItems();
+    return g;
+}
+
+}  // namespace
+
+using MainWindowTest = GuiTest;
+
+TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    for (int i = 0; i < 3; ++i)
+        m->OpenFontFile(f);
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 300}));
+    prompts.answers = {Answer::No};
+    FontWindow(*m, 200)->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300}));
+    m->OpenFontFile(f);
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
+
+    InstallStubEditors();
+    FontWindow(*m, 300)->OpenGlyphEditor(5);
+    EXPECT_EQ(m->ActiveChild()->Tag, 301);
+    EXPECT_EQ(m->GetActiveFontWindow(), FontWindow(*m, 300));
+    EXPECT_EQ(FontWindow(*m, 300)->EditorCount, 1);
+    prompts.answers = {Answer::No, Answer::No, Answer::No};
+}
+
+TEST_F(MainWindowTest, RecentFilesListAndReopen) {
+    const QString a = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("a.ttf"));
+    const QString b = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("b.ttf"));
+    {
+        auto m = MakeMain();
+        m->OpenFontFile(a);
+        m->OpenFontFile(b);
+        prompts.answers = {Answer::No, Answer::No};
+        m->FileCloseAllItemClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(m->Children().empty());
+        // Closed last to first: b first, then a on top.
+        ASSERT_EQ(m->RecentFiles().Entries().size(), 2u);
+        EXPECT_EQ(m->RecentFiles().Entries()[0], a.toStdString());
+        const auto items = m->RecentClosedFilesMenu()->actions();
+        EXPECT_TRUE(items[0]->isVisible());
+        EXPECT_EQ(items[0]->text(), a);
+        EXPECT_FALSE(items[2]->isVisible());
+        EXPECT_TRUE(m->Action("RecentClosedFilesMenuItem")->isEnabled());
+        // Opening a file takes it off the list.
+        m->OpenFontFile(b);
+        EXPECT_EQ(m->RecentFiles().Entries().size(), 1u);
+        prompts.answers = {Answer::No};
+        m->close();
+    }
+    {
+        // The list survives a restart; a vanished file is reported and stays listed.
+        auto m = MakeMain();
+        ASSERT_EQ(m->RecentFiles().Entries().size(), 2u);
+        EXPECT_EQ(m->RecentFiles().Entries()[0], b.toStdString());
+        QFile::remove(a);
+        m->RecentClosedFilesMenu()->actions()[1]->trigger();
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_EQ(prompts.errors[0], QStringLiteral("File not found: ") + a);
+        EXPECT_EQ(m->RecentFiles().Entries().size(), 2u);
+        m->RecentClosedFilesMenu()->actions()[0]->trigger();
+        EXPECT_EQ(m->Children().size(), 1u);
+        prompts.answers = {Answer::No};
+    }
+}
+
+TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("orig.ttf"));
+    m->OpenFontFile(f);
+    TMDIChild* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+
+    // A name without extension: written with ".ttf", the window renamed.
+    const QString plain = dir.filePath(QStringLiteral("copy"));
+    prompts.saveNames = {plain};
+    m->FileSaveAsItemClick();
+    EXPECT_TRUE(QFileInfo::exists(plain + QStringLiteral(".ttf")));
+    EXPECT_FALSE(QFileInfo::exists(plain));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(w->FontFileName, plain + QStringLiteral(".ttf"));
+
+    // The same name again: the file with the extension exists, so the user is asked; No keeps it.
+    const QString other = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("other.ttf"));
+    const qint64 before = QFileInfo(other).size();
+    prompts.saveNames = {dir.filePath(QStringLiteral("other"))};
+    prompts.answers = {Answer::No};
+    m->FileSaveAsItemClick();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(other));
+    EXPECT_EQ(QFileInfo(other).size(), before);
+    EXPECT_EQ(w->FontFileName, plain + QStringLiteral(".ttf"));
+
+    // Another extension is kept as it is; Yes replaces.
+    const QString otf = dir.filePath(QStringLiteral("font.otf"));
+    prompts.saveNames = {otf};
+    m->FileSaveAsItemClick();
+    EXPECT_TRUE(QFileInfo::exists(otf));
+    EXPECT_EQ(w->FontFileName, otf);
+
+    // A save that fails leaves the window's name alone.
+    prompts.saveNames = {dir.filePath(QStringLiteral("missing/dir/x.ttf"))};
+    m->FileSaveAsItemClick();
+    EXPECT_FALSE(prompts.informations.isEmpty());
+    EXPECT_EQ(w->FontFileName, otf);
+    EXPECT_EQ(w->parentWidget()->windowTitle(), otf);
+    prompts.answers = {Answer::No};
+}
+
+TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
+    auto m = MakeMain();
+    InstallStubEditors();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    m->OpenFontFile(f);
+    TMDIChild* first = FontWindow(*m, 100);
+    TMDIChild* second = FontWindow(*m, 200);
+    first->OpenGlyphEditor(10);
+    second->OpenGlyphEditor(20);
+    second->OpenGlyphEditor(21);
+    // The first font's editor is active when Exit comes.
+    Activate(*m, m->Children()[2]);
+    ASSERT_EQ(m->ActiveChild()->Tag, 101);
+
+    // Asked last window first: Cancel for the second font, No for the first.
+    prompts.answers = {Answer::Cancel, Answer::No};
+    EXPECT_FALSE(m->close());
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
+    EXPECT_EQ(second->EditorCount, 2);
+    EXPECT_TRUE(second->FontLoaded);
+    // The remaining editors still reach their font.
+    m->ViewUpdateWindowsItemClick();
+    for (TZELChildForm* c : m->Children())
+        if (auto* e = dynamic_cast<StubEditor*>(c))
+            EXPECT_EQ(e->refreshes, 1);
+    EXPECT_TRUE(m->isVisible());
+
+    // Closing a font window while another window is active removes only its own editors.
+    m->OpenFontFile(f);
+    FontWindow(*m, 100)->OpenGlyphEditor(3);
+    Activate(*m, second);
+    prompts.answers = {Answer::No};
+    FontWindow(*m, 100)->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(m->close());
+}
+
+TEST_F(MainWindowTest, ClipboardQuestionComesOnceAtExit) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    SelectSimpleGlyph(*w);
+    m->CopyItemClick();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    prompts.answers = {Answer::No, Answer::No};
+    EXPECT_TRUE(m->close());
+    ASSERT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(prompts.questions[1], QStringLiteral("Leave data on Clipboard for other applications?"));
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(left && left->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+}
+
+TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    const int count = w->FontObject->GetGlyphCount();
+    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
+    EXPECT_FALSE(m->Action("CutItem")->isEnabled());
+    SelectSimpleGlyph(*w);
+    EXPECT_TRUE(m->Action("CutItem")->isEnabled());
+    EXPECT_TRUE(m->Action("TBButtonCopy")->isEnabled());
+
+    m->Action("CutItem")->trigger();
+    EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Delete Glyphs"));
+    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Undo Delete Glyphs"));
+    EXPECT_FALSE(m->Action("RepeatItem")->isEnabled());
+    EXPECT_EQ(m->Action("RepeatItem")->text(), QStringLiteral("&Repeat"));
+    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    EXPECT_TRUE(m->Action("TBButtonPaste")->isEnabled());
+
+    m->activateWindow();
+    w->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
+    EXPECT_TRUE(m->Action("RedoItem")->isEnabled());
+    EXPECT_EQ(m->Action("RedoItem")->text(), QStringLiteral("&Redo Delete Glyphs"));
+    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
+    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Can't Undo"));
+
+    // Paste goes back into a selection of the same size.
+    m->PasteItemClick();
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
+    prompts.answers = {Answer::No, Answer::Yes};
+}
+
+TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
+    auto m = MakeMain();
+    for (const char* name : {"FileSaveItem", "FileCloseItem", "TBButtonSave", "UndoItem", "PasteItem",
+                             "GlyphInsertItem", "FilePrintItem"})
+        EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
+    EXPECT_FALSE(m->ZoomEdit()->isEnabled());
+    EXPECT_TRUE(m->ZoomEdit()->text().isEmpty());
+    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Can't Undo"));
+    for (const char* hidden : {"mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem", "mmEditOptionsItem"})
+        EXPECT_FALSE(m->Action(hidden)->isVisible()) << hidden;
+
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem"})
+        EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
+    // Commands whose windows are not part of this build stay off.
+    for (const char* name : {"FilePrintItem", "FontTestItem", "AdvancedCmapItem", "TBButtonPermanentInstallFont"})
+        EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
+    prompts.answers = {Answer::No};
+    m->FileCloseItemClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(m->Action("FileSaveItem")->isEnabled());
+}
+
+TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    const int count = w->FontObject->GetGlyphCount();
+    const int oldMax = w->ScrollBar1->maximum();
+
+    // A bad number gets a message and the dialog stays; then 50 at the end.
+    OnNextModal([this](QWidget* d) {
+        auto* dialog = static_cast<TFormInsert*>(d);
+        EXPECT_FALSE(dialog->RadioButton3->isEnabled());
+        dialog->Edit1->setText(QStringLiteral("0"));
+        dialog->OKButton->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(prompts.errors.size(), 1);
+        dialog->Edit1->setText(QStringLiteral("50"));
+        dialog->OKButton->click();
+    });
+    m->GlyphInsertItemClick();
+    EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
+    // The scroll range follows the new count.
+    EXPECT_GT(w->ScrollBar1->maximum(), oldMax);
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Insert Glyphs"));
+    EXPECT_EQ(m->Action("RepeatItem")->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
+
+    // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
+    w->FontObject->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
+    OnNextModal([](QWidget* d) {
+        auto* dialog = static_cast<TFormInsert*>(d);
+        EXPECT_TRUE(dialog->RadioButton3->isEnabled());
+        dialog->RadioButton3->setChecked(true);
+        dialog->Edit1->setText(QStringLiteral("10000"));
+        dialog->OKButton->click();
+    });
+    m->GlyphInsertItemClick();
+    EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], QStringLiteral("Inserting 70000 glyphs would give the font more than 65535 glyphs."));
+    prompts.answers = {Answer::No};
+}
+
+TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
+    TFormInsert dialog;
+    dialog.show();
+    dialog.Edit1->setText(QStringLiteral("12"));
+    dialog.Edit1Enter();
+    dialog.Edit1->setText(QStringLiteral("abc"));
+    dialog.Edit1Exit();
+    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("12"));
+    dialog.UpButton->click();
+    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("13"));
+    dialog.Edit1->setText(QStringLiteral("10000"));
+    dialog.UpButton->click();
+    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("10000"));
+}
+
+TEST_F(MainWindowTest, GridOptionsDialog) {
+    auto m = MakeMain();
+    OnNextModal([](QWidget* d) {
+        auto* dialog = static_cast<TChangeGridDistanceForm*>(d);
+        // GridSetting -2: distance 2 hidden.
+        EXPECT_FALSE(dialog->CheckBoxShowGrid->isChecked());
+        EXPECT_FALSE(dialog->TrackBarDistance->isEnabled());
+        EXPECT_EQ(dialog->TrackBarDistance->value(), 1);
+        dialog->CheckBoxShowGrid->click();
+        EXPECT_TRUE(dialog->TrackBarDistance->isEnabled());
+        dialog->TrackBarDistance->setValue(3);
+        dialog->OKButton->click();
+    });
+    m->GridItemClick();
+    EXPECT_EQ(m->GridSetting, 10);
+    EXPECT_TRUE(m->Action("TBShowGrid")->isChecked());
+
+    OnNextModal([](QWidget* d) {
+        auto* dialog = static_cast<TChangeGridDistanceForm*>(d);
+        dialog->CheckBoxShowGrid->click();
+        dialog->OKButton->click();
+    });
+    m->GridItemClick();
+    EXPECT_EQ(m->GridSetting, -10);
+    EXPECT_FALSE(m->Action("TBShowGrid")->isChecked());
+    m->Action("TBShowGrid")->setChecked(true);
+    m->TBShowGridClick();
+    EXPECT_EQ(m->GridSetting, 10);
+}
+
+TEST_F(MainWindowTest, HandOverOpensOnlyWhenReady) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->Ready = false;
+    m->CopyDataMessage(f);
+    EXPECT_TRUE(m->Children().empty());
+    m->Ready = true;
+    m->CopyDataMessage(QString());
+    EXPECT_TRUE(m->Children().empty());
+    m->CopyDataMessage(f);
+    EXPECT_EQ(m->Children().size(), 1u);
+    prompts.answers = {Answer::No};
+}
+
+TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
+    WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
+                        QStringLiteral("1,0,10,20,300,200"));
+    auto m = std::make_unique<TZELMainForm>();
+    EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_TRUE(m->isVisible());
+    m->setGeometry(30, 40, 500, 400);
+    m.reset();
+    QString text;
+    ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), text));
+    EXPECT_EQ(text, QStringLiteral("1,0,30,40,500,400"));
+}
