@@ -248,6 +248,15 @@ void TZELMainForm::BuildMenus() {
     on("WindowArrangeItem", &TZELMainForm::WindowArrangeItemClick);
     on("WindowMinimizeItem", &TZELMainForm::WindowMinimizeItemClick);
     on("About1", &TZELMainForm::About1Click);
+    for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "PointsDeleteItem",
+                             "PointsOnCurveItem", "PointsOffCurveItem"})
+        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
+}
+
+void TZELMainForm::RouteEditorCommand(const std::string& name, double value) {
+    if (TZELChildForm* c = ActiveChild(); c && c->Kind() == TActiveChildKind::GlyphEditor)
+        c->EditorCommand(name, value);
+    UpdateMenuItems();
 }
 
 void TZELMainForm::BuildToolBar() {
@@ -293,13 +302,16 @@ void TZELMainForm::BuildToolBar() {
     toolBar_->addSeparator();
     button("TBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Zoom in"))->setCheckable(true);
     button("TBZoomOut", QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
+
     zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
     zoomEdit_->setObjectName(QStringLiteral("TBEditZoomFactor"));
     zoomEdit_->setFixedWidth(51);
     zoomEdit_->setToolTip(QStringLiteral("Current zooming factor in percentage"));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
-    connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(); });
+    // Enter applies the number to the active editor; leaving the edit only checks it.
+    connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
+    connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
     button("TBCenter", QStringLiteral("Center"), QStringLiteral("Center Glyph"));
     button("TBShowGrid", QStringLiteral("Grid"), QStringLiteral("Show Grid"), &TZELMainForm::TBShowGridClick)
         ->setCheckable(true);
@@ -311,6 +323,9 @@ void TZELMainForm::BuildToolBar() {
     shown->addAction(button("TBShowOnPoints", QStringLiteral("On"), QStringLiteral("Show on curve Points")));
     for (const char* name : {"TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
         actions_.at(name)->setCheckable(true);
+    for (const char* name : {"TBZoomIn", "TBZoomOut", "TBCenter", "TBContour", "TBPoint", "TBShowAllPoints",
+                             "TBShowOnPoints"})
+        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
     actions_.at("TBContour")->setChecked(true);
     actions_.at("TBShowAllPoints")->setChecked(true);
 
@@ -552,6 +567,9 @@ void TZELMainForm::UpdateMenuItems() {
     if (destroyed_)
         return;
     ApplyMenuState(ComputeMenuItems(MenuSnapshot(), PendingCommands()));
+    // Cut and Copy follow the active font window's selection.
+    if (auto* w = dynamic_cast<TMDIChild*>(ActiveChild()))
+        w->UpdateCutCopyItems();
     update();
 }
 
@@ -781,10 +799,12 @@ void TZELMainForm::About1Click() {
     box.exec();
 }
 
-void TZELMainForm::ZoomEditCheck() {
+void TZELMainForm::ZoomEditCheck(bool apply) {
     bool ok = false;
-    zoomEdit_->text().toDouble(&ok);
+    const double value = zoomEdit_->text().toDouble(&ok);
     if (!ok)
         zoomEdit_->setText(LastZoomText);
     LastZoomText = zoomEdit_->text().left(20);
+    if (ok && apply)
+        RouteEditorCommand("TBEditZoomFactor", value * 10);
 }

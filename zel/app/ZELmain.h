@@ -102,6 +102,10 @@ public:
     void WindowMinimizeItemClick();
     void About1Click();
     void NotImplemented();
+    // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
+    void ZoomEditCheck(bool apply);
+    // Hands a glyph-editor command to the active editor.
+    void RouteEditorCommand(const std::string& name, double value = 0);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,7 +118,6 @@ private:
     void ApplyMenuState(const TMenuState& state);
     void FormCreate();
     void FormDestroy();
-    void ZoomEditCheck();
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;

@@ -391,3 +391,42 @@ TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
     ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), text));
     EXPECT_EQ(text, QStringLiteral("1,0,30,40,500,400"));
 }
+
+TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
+    struct RecordingEditor : StubEditor {
+        using StubEditor::StubEditor;
+        void EditorCommand(const std::string& name, double value) override { commands.emplace_back(name, value); }
+        void FillMenuSnapshot(TMenuSnapshot& s) const override {
+            s.contourMode = true;
+            s.zoomText = "20.00";
+        }
+        std::vector<std::pair<std::string, double>> commands;
+    };
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    TMDIChild* w = m->GetActiveFontWindow();
+    // With the font window active the editor commands are off and go nowhere.
+    EXPECT_FALSE(m->Action("ContoursNewItem")->isEnabled());
+    auto* editor = new RecordingEditor(m.get(), w->FontObject.get(), 3);
+    editor->Tag = w->Tag + 1;
+    m->AddChildWindow(editor, QStringLiteral("editor"));
+    m->UpdateMenuItems();
+    EXPECT_TRUE(m->Action("ContoursNewItem")->isEnabled());
+    EXPECT_TRUE(m->ZoomEdit()->isEnabled());
+    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
+    EXPECT_FALSE(m->Action("GlyphInsertItem")->isEnabled());
+    m->Action("ContoursNewItem")->trigger();
+    m->Action("TBCenter")->trigger();
+
+    // The zoom edit: letters bring back the last accepted text; a number and Enter reach the editor.
+    m->ZoomEdit()->setText(QStringLiteral("50"));
+    m->ZoomEditCheck(true);
+    m->ZoomEdit()->setText(QStringLiteral("abc"));
+    m->ZoomEditCheck(false);
+    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("50"));
+    ASSERT_EQ(editor->commands.size(), 3u);
+    EXPECT_EQ(editor->commands[0].first, "ContoursNewItem");
+    EXPECT_EQ(editor->commands[1].first, "TBCenter");
+    EXPECT_EQ(editor->commands[2], (std::pair<std::string, double>{"TBEditZoomFactor", 500}));
+    prompts.answers = {Answer::No};
+}
