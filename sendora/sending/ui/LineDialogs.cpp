@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -29,8 +28,8 @@ QLineEdit* DigitsEdit(const char* pattern, QWidget* parent) {
 
 }  // namespace
 
-ModemPropertiesDialog::ModemPropertiesDialog(std::vector<ModemEntry> modems, QWidget* parent)
-    : QDialog(parent), modems_(std::move(modems)) {
+ModemPropertiesDialog::ModemPropertiesDialog(std::vector<ModemEntry> modems, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), modems_(std::move(modems)), dialogs_(dialogs) {
     setWindowTitle("Modems");
     list_ = new QListWidget(this);
     list_->setObjectName("modemList");
@@ -120,7 +119,8 @@ void ModemPropertiesDialog::accept() {
     storeSelected();
     for (size_t i = 0; i < modems_.size(); ++i) {
         if (modems_[i].name.empty() || modems_[i].device.empty()) {
-            QMessageBox::information(this, "Sendora", "Please give every modem a name and a serial device");
+            dialogs_.Message(this, "Sendora", "Please give every modem a name and a serial device",
+                             BoxIcon::Information);
             list_->setCurrentRow(static_cast<int>(i));
             (modems_[i].name.empty() ? name_ : device_)->setFocus();
             return;
@@ -129,8 +129,9 @@ void ModemPropertiesDialog::accept() {
     QDialog::accept();
 }
 
-DiallingPropertiesDialog::DiallingPropertiesDialog(const sendora::platform::DiallingLocation& d, QWidget* parent)
-    : QDialog(parent) {
+DiallingPropertiesDialog::DiallingPropertiesDialog(const sendora::platform::DiallingLocation& d, UserDialogs& dialogs,
+                                                   QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
     setWindowTitle("Dialling");
     country_ = DigitsEdit("[0-9]{1,4}", this);
     area_ = DigitsEdit("[0-9]{0,8}", this);
@@ -170,7 +171,7 @@ sendora::platform::DiallingLocation DiallingPropertiesDialog::location() const {
 
 void DiallingPropertiesDialog::accept() {
     if (country_->text().isEmpty()) {
-        QMessageBox::information(this, "Sendora", "Please Enter A Country Code");
+        dialogs_.Message(this, "Sendora", "Please Enter A Country Code", BoxIcon::Information);
         country_->setFocus();
         return;
     }
@@ -178,14 +179,14 @@ void DiallingPropertiesDialog::accept() {
 }
 
 std::int32_t QtLineDialogHost::showDialingProperties(sendora::platform::OwnerWindow, const std::string&) {
-    DiallingPropertiesDialog dialog(settings_.location(), parent_);
+    DiallingPropertiesDialog dialog(settings_.location(), dialogs_, parent_);
     // Cancel is no error: nothing changes.
     if (dialog.exec() == QDialog::Accepted) settings_.setLocation(dialog.location());
     return 0;
 }
 
 std::int32_t QtLineDialogHost::showModemProperties(sendora::platform::OwnerWindow) {
-    ModemPropertiesDialog dialog(settings_.modems(), parent_);
+    ModemPropertiesDialog dialog(settings_.modems(), dialogs_, parent_);
     if (dialog.exec() == QDialog::Accepted) settings_.setModems(dialog.modems());
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "LineService.h"
 #include "QtSettingsStore.h"
+#include "UserDialogs.h"
 
 #include <QDialog>
 
@@ -16,7 +17,8 @@ namespace sendora::ui {
 
 class ModemPropertiesDialog : public QDialog {
 public:
-    ModemPropertiesDialog(std::vector<sendora::platform::ModemEntry> modems, QWidget* parent = nullptr);
+    ModemPropertiesDialog(std::vector<sendora::platform::ModemEntry> modems, UserDialogs& dialogs,
+                          QWidget* parent = nullptr);
     const std::vector<sendora::platform::ModemEntry>& modems() const { return modems_; }
 
     // The fields of the selected modem, named for tests: "name", "device", "init".
@@ -33,6 +35,7 @@ private:
     void storeSelected();
 
     std::vector<sendora::platform::ModemEntry> modems_;
+    UserDialogs& dialogs_;
     QListWidget* list_;
     QLineEdit* name_;
     QLineEdit* device_;
@@ -42,7 +45,8 @@ private:
 
 class DiallingPropertiesDialog : public QDialog {
 public:
-    DiallingPropertiesDialog(const sendora::platform::DiallingLocation& location, QWidget* parent = nullptr);
+    DiallingPropertiesDialog(const sendora::platform::DiallingLocation& location, UserDialogs& dialogs,
+                             QWidget* parent = nullptr);
     sendora::platform::DiallingLocation location() const;
     void accept() override;
 
@@ -53,12 +57,14 @@ private:
     QLineEdit* longDistance_;
     QLineEdit* international_;
     QCheckBox* pulse_;
+    UserDialogs& dialogs_;
 };
 
 // Shows the two dialogs for the line layer and stores what the user confirms.
 class QtLineDialogHost final : public sendora::platform::LineDialogHost {
 public:
-    QtLineDialogHost(QtLineSettings& settings, QWidget* parent) : settings_(settings), parent_(parent) {}
+    QtLineDialogHost(QtLineSettings& settings, UserDialogs& dialogs, QWidget* parent)
+        : settings_(settings), dialogs_(dialogs), parent_(parent) {}
     std::int32_t showDialingProperties(sendora::platform::OwnerWindow owner, const std::string& address) override;
     std::int32_t showModemProperties(sendora::platform::OwnerWindow owner) override;
     std::int32_t editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
@@ -66,6 +72,7 @@ public:
 
 private:
     QtLineSettings& settings_;
+    UserDialogs& dialogs_;
     QWidget* parent_;
 };
 

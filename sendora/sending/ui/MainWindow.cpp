@@ -80,7 +80,7 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
     SetWhatsThis();
 
     logBox_ = std::make_unique<PlainTextLogBox>(*Text1);
-    auto host = std::make_unique<QtLineDialogHost>(env_.lineSettings, this);
+    auto host = std::make_unique<QtLineDialogHost>(env_.lineSettings, env_.dialogs, this);
     lineService_ = std::make_unique<sendora::platform::LineService>(env_.lineSettings, env_.devices, scheduler_);
     lineService_->setDialogHost(host.get());
     dialogHost_ = std::move(host);
