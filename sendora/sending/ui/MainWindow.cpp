@@ -213,6 +213,7 @@ void MainWindow::BuildControls() {
             [this](const QPoint& p) { MessageQueue_MouseDown(p); });
     connect(MessageQueue, &QListWidget::itemDoubleClicked, this, [this] { mnuEdit_Click(); });
     auto* queueLayout = new QVBoxLayout(fraQueue);
+    queueLayout->setContentsMargins(4, 2, 4, 4);
     queueLayout->addWidget(MessageQueue);
     fraQueue->setFixedHeight(1160 / kTwipsPerPixel);
 
@@ -385,27 +386,25 @@ void MainWindow::FormLoad(const QString& commandLine) {
 }
 
 bool MainWindow::QueryUnload() {
+    // Messages already taken for sending count too: closing loses them as well.
     const size_t waiting = queue_->Pending().size() + queue_->SendQueue().size();
     if (waiting == 0) return true;
-    // Messages already taken for sending count too: closing loses them as well.
-    if (!AskYesNo("There are still SMS Messages waiting in the Queue.\r\n\r\n"
-                  "If you exit now your messages will be lost.\r\n\r\n"
-                  "Do you still wish to exit?"))
-        return false;
+    return AskYesNo("There are still SMS Messages waiting in the Queue.\r\n\r\n"
+                    "If you exit now your messages will be lost.\r\n\r\n"
+                    "Do you still wish to exit?");
+}
+
+void MainWindow::DropQueuedMessages() {
     // Every message left behind gets an outcome, so none is lost unseen.
     std::vector<QueuedMessage> dropped = queue_->SendQueue();
     dropped.insert(dropped.end(), queue_->Pending().begin(), queue_->Pending().end());
-    for (const QueuedMessage& m : dropped) {
-        QueuedMessage record = m;
-        if (record.CentreIndex < 0 || record.CentreIndex >= static_cast<int32_t>(providers_.size()) ||
-            providers_[static_cast<size_t>(record.CentreIndex)].Name != record.CentreName)
-            record.CentreIndex = FindServiceCentre(providers_, record.CentreName);
+    for (QueuedMessage record : dropped) {
+        record.CentreIndex = FindServiceCentre(providers_, record.CentreName);
         const OutboxResult r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
         if (!r.ok()) SetStatus(r.error);
     }
     queue_->Clear();
     queue_->SendQueue().clear();
-    return true;
 }
 
 void MainWindow::FormUnload() {
@@ -415,7 +414,6 @@ void MainWindow::FormUnload() {
         else WriteMainPosition(env_.settings, static_cast<float>(x() * kTwipsPerPixel),
                                static_cast<float>(y() * kTwipsPerPixel));
     }
-    if (send_) send_->Shutdown();
     comm_->CloseCommPort();
     tel_->TapiShutdown();
     if (help_) help_->close();
@@ -431,6 +429,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     closing_ = true;
+    // A call in progress is dropped before the messages it carried are recorded.
+    if (send_) send_->Shutdown();
+    DropQueuedMessages();
     FormUnload();
     e->accept();
     QApplication::quit();

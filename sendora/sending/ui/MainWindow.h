@@ -158,6 +158,7 @@ private:
     void BuildMenus();
     void SetWhatsThis();
     bool QueryUnload();
+    void DropQueuedMessages();
     void FormUnload();
     void Services_Click();
     void txtMessage_Change();

@@ -86,7 +86,7 @@ void DrawGlyph(QPainter& p, int index) {
 
 QPixmap MakePicture(int index, ToolbarPicture kind) {
     QPixmap pm(20, 20);
-    pm.fill(QApplication::palette().color(QPalette::Button));
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     const QColor dark = QApplication::palette().color(QPalette::Dark);
     const QColor light = QApplication::palette().color(QPalette::Light);

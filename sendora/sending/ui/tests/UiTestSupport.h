@@ -108,9 +108,10 @@ protected:
         ASSERT_TRUE(SavePhoneDirectory(paths, entries).ok());
     }
 
-    MainWindow& Load(const QString& commandLine = {}) {
+    MainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
+        program.reset();
         program = std::make_unique<Program>(
-            MainWindowEnv{paths, settings, *lineSettings, dialogs, devices, protector, clock, format});
+            MainWindowEnv{paths, settings, *lineSettings, dialogs, devices, protector, clock, format}, timings);
         program->window().FormLoad(commandLine);
         return program->window();
     }

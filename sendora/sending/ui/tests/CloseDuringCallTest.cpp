@@ -1,0 +1,72 @@
+// Closing the window while a call is up, against centre-sim on a
+// pseudo-terminal (real time: a short send timer, then the connect).
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
+    QProcess sim;
+    const QString link = dir.filePath("modem");
+    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
+              {"--link", link, "--dial-delay", "50", "--centre", "none"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    QString events;
+    auto sawEvent = [&](const QString& e) {
+        return RunUntil(
+            [&] {
+                events += QString::fromUtf8(sim.readAllStandardOutput());
+                return events.contains(e);
+            },
+            8000);
+    };
+    ASSERT_TRUE(sawEvent("PTY "));
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Cellnet UK")});
+
+    CallTimings quick;
+    quick.sendTimer = 100;
+    MainWindow& w = Load({}, quick);
+    w.show();
+    w.txtMessage->setPlainText("never delivered");
+    w.txtPrefixCode->setText("020");
+    w.txtPagerNumber->setText("1234");
+    w.mnuSend->trigger();
+    ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000)) << w.txtInfo->text().toStdString();
+    ASSERT_TRUE(sawEvent("CONNECT"));
+    EXPECT_TRUE(w.mnuHangUp->isEnabled());
+
+    dialogs.answers = {true};
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(program->engine().OnLine());
+    EXPECT_TRUE(sawEvent("HANGUP") || events.contains("NO CARRIER")) << events.toStdString();
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("Status: \tAborted - Program Closed"), std::string::npos) << files[0];
+    EXPECT_NE(files[0].find("never delivered"), std::string::npos);
+
+    program.reset();
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+}  // namespace
