@@ -441,7 +441,8 @@ TMDIChild* TZELMainForm::CreateMDIChild(const QString& Path) {
     auto* window = new TMDIChild(this);
     window->Tag = NextFreeFontWindowTag(tags);
     window->FontFileName = Path;
-    AddChildWindow(window, Path);
+    QMdiSubWindow* sub = AddChildWindow(window, Path);
+    sub->resize(407, 321);  // the font window's initial size
     return window;
 }
 

@@ -22,10 +22,10 @@ int32_t Get32(const uint8_t* p) {
 }  // namespace
 
 std::vector<uint8_t> WriteResourceData(const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> out;
-    out.push_back(static_cast<uint8_t>(kBanner.size()));
-    out.insert(out.end(), kBanner.begin(), kBanner.end());
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> out(1 + kBanner.size() + payload.size());
+    out[0] = static_cast<uint8_t>(kBanner.size());
+    std::copy(kBanner.begin(), kBanner.end(), out.begin() + 1);
+    std::copy(payload.begin(), payload.end(), out.begin() + 1 + static_cast<std::ptrdiff_t>(kBanner.size()));
     return out;
 }
 

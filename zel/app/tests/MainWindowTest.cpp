@@ -187,9 +187,11 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_TRUE(second->FontLoaded);
     // The remaining editors still reach their font.
     m->ViewUpdateWindowsItemClick();
-    for (TZELChildForm* c : m->Children())
-        if (auto* e = dynamic_cast<StubEditor*>(c))
+    for (TZELChildForm* c : m->Children()) {
+        if (auto* e = dynamic_cast<StubEditor*>(c)) {
             EXPECT_EQ(e->refreshes, 1);
+        }
+    }
     EXPECT_TRUE(m->isVisible());
 
     // Closing a font window while another window is active removes only its own editors.
