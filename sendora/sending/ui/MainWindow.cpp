@@ -587,7 +587,7 @@ void MainWindow::MessageQueue_MouseDown(const QPoint& pos) {
     const MessageQueueModel::ContextMenuState s = queue_->ContextMenu(selected);
     mnuEdit->setEnabled(s.edit);
     mnuRemove->setEnabled(s.remove);
-    mnuPopUpSeparator->setVisible(s.separator || queue_->Lines().empty() == false);
+    mnuPopUpSeparator->setEnabled(s.separator);
     mnuClear->setEnabled(s.clear);
     mnuPopUp->popup(MessageQueue->viewport()->mapToGlobal(pos));
 }

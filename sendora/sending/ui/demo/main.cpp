@@ -1,6 +1,7 @@
 // sendora-demo-data: writes a modem, a service centre and a directory entry
 // for trying Sendora against a simulated modem (tools/centre-sim).
-//   sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]
+//   sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME] [--replace]
+// Existing centres and directory entries are kept unless --replace is given.
 #include "QtSettingsStore.h"
 #include "RecordFiles.h"
 
@@ -13,27 +14,40 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::string device, password = "secret", entry = "Demo";
+    bool replace = false;
+    const char* usage = "usage: sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME] [--replace]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--password" || a == "--entry") && i + 1 < argc) {
             (a == "--password" ? password : entry) = argv[++i];
+        } else if (a == "--replace") {
+            replace = true;
         } else if (!a.starts_with("-") && device.empty()) {
             device = a;
         } else {
-            std::fprintf(stderr, "usage: sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     if (device.empty()) {
-        std::fprintf(stderr, "usage: sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME]\n");
+        std::fputs(usage, stderr);
         return 2;
+    }
+
+    const DataPaths paths = DataPaths::Default();
+    for (const auto& file : {paths.Providers(), paths.Directory()}) {
+        std::error_code size;
+        if (!replace && std::filesystem::file_size(file, size) > 0 && !size) {
+            std::fprintf(stderr, "sendora-demo-data: %s already holds data; give --replace to overwrite it\n",
+                         file.c_str());
+            return 1;
+        }
     }
 
     auto settings = sendora::ui::OpenSendoraSettings();
     sendora::ui::QtLineSettings lines(*settings);
     lines.setModems({{"Simulated modem", device, "ATE0V1", {}}});
 
-    const DataPaths paths = DataPaths::Default();
     std::error_code ec;
     std::filesystem::create_directories(paths.root, ec);
     ProviderRecord centre;

@@ -1,8 +1,10 @@
 // The settings file and the two line dialogs.
 #include "UiTestSupport.h"
 
+#include "HelpWindow.h"
 #include "LineDialogs.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -101,6 +103,31 @@ TEST_F(WindowTest, DiallingDialogGivesBackTheLocation) {
     DiallingPropertiesDialog d(here, dialogs);
     EXPECT_EQ(d.location().areaCode, "161");
     EXPECT_EQ(d.location().internationalPrefix, "00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, HelpAndLinks) {
+    const QList<HelpTopic> topics = HelpTopics();
+    ASSERT_GE(topics.size(), 5);
+    EXPECT_EQ(topics[0].title, "Sendora Help");
+    for (const HelpTopic& t : topics) EXPECT_FALSE(HelpPage(t.file).isEmpty()) << t.file.toStdString();
+
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    w.mnuContents->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << "help is bundled";
+    w.mnuSupportInternet->trigger();
+    w.mnuSupportEmail->trigger();
+    ASSERT_EQ(dialogs.links.size(), 2);
+    EXPECT_TRUE(dialogs.links[0].startsWith("https://"));
+    EXPECT_TRUE(dialogs.links[1].startsWith("mailto:"));
+    w.mnuReadme->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Disclaimer");
+    EXPECT_EQ(dialogs.shown[0].text.count("\r\n\r\n"), 4);
 }
 
 }  // namespace
