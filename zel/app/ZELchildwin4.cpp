@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -453,7 +454,7 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
     }
     const auto answer = Prompts().Confirm(this, QStringLiteral("Save changes to %1?").arg(FontFileName), true);
     if (answer == TUserPrompts::Answer::Cancel ||
-        (answer == TUserPrompts::Answer::Yes && !FontObject->SaveToFile(FontFileName.toStdString()))) {
+        (answer == TUserPrompts::Answer::Yes && !FontObject->SaveToFile(QFile::encodeName(FontFileName).toStdString()))) {
         event->ignore();
         return;
     }

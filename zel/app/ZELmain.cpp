@@ -461,11 +461,21 @@ void TZELMainForm::GlyphNumbersMoved(int32_t FontTag, const TFTfont::TGlyphNumbe
 }
 
 void TZELMainForm::OpenFontFile(const QString& Path) {
-    RemoveFileFromMostRecentClosedFiles(Path);
+    try {
+        RemoveFileFromMostRecentClosedFiles(Path);
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
+    }
     auto font = std::make_unique<TFTfont>();
     if (!font->LoadFromFile(QFile::encodeName(Path).toStdString()))
         return;
-    TMDIChild* window = CreateMDIChild(Path);
+    TMDIChild* window = nullptr;
+    try {
+        window = CreateMDIChild(Path);
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
+        return;
+    }
     window->SetFont(std::move(font), Path);
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();

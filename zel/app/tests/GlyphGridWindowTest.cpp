@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 using Answer = TUserPrompts::Answer;
@@ -96,6 +97,13 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     a->ImagePresentationMouseMove(0, 0);
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
     EXPECT_EQ(HoveredGlyph, 5);
+    EXPECT_EQ(m->statusBar()->currentMessage(), a->GlyphHint(5));
+    EXPECT_FALSE(m->statusBar()->currentMessage().isEmpty());
+    // Over the strip right of the last column there is no glyph and no hint.
+    a->ImagePresentationMouseMove(6 * 64 + 5, 3);
+    EXPECT_EQ(HoveredGlyph, -1);
+    EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
+    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
     b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
     EXPECT_TRUE(b->FontObject->glyf->GetSelected(8));
     EXPECT_FALSE(b->FontObject->glyf->GetSelected(6));

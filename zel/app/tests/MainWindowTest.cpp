@@ -432,3 +432,40 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     EXPECT_EQ(editor->commands[2], (std::pair<std::string, double>{"TBEditZoomFactor", 500}));
     prompts.answers = {Answer::No};
 }
+
+TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    m->OpenFontFile(f);
+    TMDIChild* a = m->FontWindowOf(100);
+    TMDIChild* b = m->FontWindowOf(200);
+    const int count = b->FontObject->GetGlyphCount();
+
+    // A damaged block under our type: reported, nothing changes, no step to undo.
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray("\x64\0\0\0garbage", 11));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    m->PasteItemClick();
+    EXPECT_EQ(prompts.informations.size(), 1);
+    EXPECT_EQ(b->FontObject->GetGlyphCount(), count);
+    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
+
+    // Foreign clipboard content turns Paste off.
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
+    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+
+    // Glyphs copied in one window paste into the selection of another.
+    const uint16_t g = SelectSimpleGlyph(*a);
+    Activate(*m, a);
+    m->CopyItemClick();
+    b->FontObject->glyf->SetSelection({1});
+    Activate(*m, b);
+    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    m->PasteItemClick();
+    EXPECT_EQ(b->FontObject->glyf->GetGlyphKind(1), kGlyphSimple);
+    EXPECT_EQ(b->FontObject->glyf->GetSimpleGlyph(1)->points.size(), a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
+    prompts.answers = {Answer::No, Answer::No, Answer::No};
+}
