@@ -346,8 +346,10 @@ void TPixelCoordinatesCore::AddClippedLine(TPoint p, TPoint q) {
                             std::to_string(ClipRect.Bottom));
         // Keep the two that lie farthest apart along the segment.
         auto byDistance = [&](TPoint a, TPoint b) { return SquaredDistance(p, a) < SquaredDistance(p, b); };
-        std::sort(hits, hits + n, byDistance);
-        hits[1] = hits[n - 1];
+        const auto [nearest, farthest] = std::minmax_element(hits, hits + n, byDistance);
+        const TPoint first = *nearest, last = *farthest;
+        hits[0] = first;
+        hits[1] = last;
         n = 2;
     }
     // A start inside always contributes itself. A start in a corner region
