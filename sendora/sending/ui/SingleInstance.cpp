@@ -1,9 +1,12 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
+
+#include <unistd.h>
 
 namespace sendora::ui {
 
@@ -27,8 +30,14 @@ std::optional<QString> DecodeHandOver(const QByteArray& frame) {
 }
 
 QString SingleInstanceSocketPath() {
+    // The runtime directory is the user's own (mode 0700), so no one else
+    // can hand words to this copy.
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
+    if (dir.isEmpty()) {
+        dir = QDir::tempPath() + "/sendora-" + QString::number(::getuid());
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return dir + "/sendora.sock";
 }
 
@@ -45,9 +54,11 @@ SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)
                 s->setProperty("buf", buf);
                 if (buf.size() < 8) return;
                 const quint32 n = qFromLittleEndian<quint32>(buf.constData() + 4);
-                if (buf.size() < 8 + static_cast<qsizetype>(n) && n <= static_cast<quint32>(kMaxHandOverBytes)) return;
+                if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
+                    return;  // more to come
                 const std::optional<QString> line = DecodeHandOver(buf);
-                s->write("OK");
+                // Only a whole, valid frame is confirmed; the sender keeps anything else.
+                s->write(line ? "OK" : "NO");
                 s->flush();
                 s->disconnectFromServer();
                 if (line && onHandOver) onHandOver(*line);
@@ -56,21 +67,27 @@ SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)
     });
 }
 
-bool SingleInstance::HandToRunningCopy(const QString& commandLine, int timeoutMs) {
+SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& commandLine, int answerTimeoutMs) {
     QLocalSocket s;
     s.connectToServer(path_);
-    if (!s.waitForConnected(timeoutMs)) return false;
+    if (!s.waitForConnected(1000)) return HandOverResult::NoRunningCopy;
     s.write(EncodeHandOver(commandLine));
-    if (!s.waitForBytesWritten(timeoutMs)) return false;
+    if (!s.waitForBytesWritten(answerTimeoutMs)) return HandOverResult::NoAnswer;
     // Wait for the running copy to say it has the words.
     while (s.bytesAvailable() < 2) {
-        if (!s.waitForReadyRead(timeoutMs)) return false;
+        if (!s.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;
     }
-    return s.read(2) == "OK";
+    return s.read(2) == "OK" ? HandOverResult::HandedOver : HandOverResult::NoAnswer;
 }
 
 bool SingleInstance::Listen() {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    // No socket options: with them the server would be made elsewhere and
+    // renamed over the path, taking a live copy's socket away.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path_);
+        if (probe.waitForConnected(500)) return false;  // a live copy: leave its socket alone
+    }
     if (server_.listen(path_)) return true;
     // A socket left behind by a copy that ended without closing it.
     QLocalServer::removeServer(path_);

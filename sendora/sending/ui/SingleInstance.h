@@ -28,9 +28,14 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(QString socketPath = SingleInstanceSocketPath());
 
-    // Hands commandLine to a running copy; true when one took it.
-    bool HandToRunningCopy(const QString& commandLine, int timeoutMs = 2000);
-    // Starts listening as the running copy. False when that failed.
+    enum class HandOverResult {
+        NoRunningCopy,  // nobody listens: this copy is the first
+        HandedOver,     // the running copy has the command line
+        NoAnswer,       // a copy took the bytes but did not confirm in time
+    };
+    HandOverResult HandToRunningCopy(const QString& commandLine, int answerTimeoutMs = 10000);
+    // Starts listening as the running copy. False when that failed (also
+    // when another live copy listens already: its socket is never taken).
     bool Listen();
 
     // Runs for every hand-over received.

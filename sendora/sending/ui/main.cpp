@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,15 @@ int main(int argc, char** argv) {
     const QString commandLine = QString::fromStdString(JoinArguments(args));
 
     SingleInstance instance;
-    if (instance.HandToRunningCopy(commandLine, 1000)) return 0;
+    switch (instance.HandToRunningCopy(commandLine)) {
+        case SingleInstance::HandOverResult::HandedOver: return 0;
+        case SingleInstance::HandOverResult::NoAnswer:
+            // The running copy holds the words and queues them once it answers;
+            // starting a second copy here would send them twice.
+            std::fprintf(stderr, "sendora: the running copy did not confirm the hand-over in time\n");
+            return 1;
+        case SingleInstance::HandOverResult::NoRunningCopy: break;
+    }
     const bool listening = instance.Listen();
 
     QWidget* splash = ShowSplash();
