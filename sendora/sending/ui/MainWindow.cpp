@@ -50,6 +50,7 @@ public:
         QTextCursor c(box_.document());
         c.movePosition(QTextCursor::End);
         c.insertText(Q(t));
+        box_.moveCursor(QTextCursor::End);  // the newest line in view
     }
     void moveCaretToEnd() override { box_.moveCursor(QTextCursor::End); }
 

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "MessageQueue.h"
+#include "ToolbarWidget.h"
 #include "core/KeyFilters.h"
 
 #include <QAction>
@@ -137,6 +138,41 @@ TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     dialogs.fileToOpen = dir.filePath("missing.txt");
     w.mnuInsert->trigger();
     EXPECT_EQ(w.txtMessage->toPlainText(), "x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    w.show();
+    ToolbarWidget& bar = *w.toolbar;
+    EXPECT_EQ(bar.button(2)->pos(), QPoint(68, 5));
+    EXPECT_EQ(w.Services->pos().x(), bar.width() - w.Services->width() - 6);
+    EXPECT_EQ(w.Services->pos().y(), 4);
+    EXPECT_EQ(bar.button(2)->toolTip(), "Telephone Directory");
+    EXPECT_FALSE(bar.button(1)->isEnabled()) << "Stop is disabled at start";
+
+    ToolbarButton* help = bar.button(4);
+    QTest::mouseMove(help, QPoint(10, 10));
+    EXPECT_EQ(bar.hover().Picture(4), ToolbarPicture::Hovered);
+    QTest::mousePress(help, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(bar.hover().Picture(4), ToolbarPicture::Pressed);
+    QTest::mouseRelease(help, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(bar.hover().Picture(4), ToolbarPicture::Normal);
+    EXPECT_TRUE(dialogs.shown.empty()) << "Help opened the bundled help";
+
+    // Send with nothing to send: the message box check answers.
+    QTest::mouseClick(bar.button(0), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Please Enter Some Text For Your Message");
+
+    // Resizing keeps the centre list at the right end.
+    w.resize(w.width() + 100, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.Services->pos().x(), bar.width() - w.Services->width() - 6);
 }
 
 }  // namespace
