@@ -15,7 +15,10 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Txt(const std::string& s) {
-    Bytes b{static_cast<uint8_t>(s.size()), static_cast<uint8_t>(s.size() >> 8)};
+    Bytes b;
+    b.reserve(2 + s.size());
+    b.push_back(static_cast<uint8_t>(s.size()));
+    b.push_back(static_cast<uint8_t>(s.size() >> 8));
     b.insert(b.end(), s.begin(), s.end());
     return b;
 }
