@@ -2,6 +2,8 @@
 // The protocol talk itself is in CallProtocol.cpp.
 #include "CallEngine.h"
 
+#include "LeadingNumber.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -12,16 +14,6 @@ namespace {
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-// The leading decimal digits of a text as a number; 0 when there are none.
-int32_t LeadingNumber(const std::string& text) {
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        v = std::min<int64_t>(v * 10 + (c - '0'), INT32_MAX);
-    }
-    return static_cast<int32_t>(v);
 }
 
 }  // namespace

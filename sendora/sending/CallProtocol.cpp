@@ -1,7 +1,9 @@
 // The call engine's protocol: what it does with each received chunk, for TAP
 // centres and for the two operator dialogues.
 #include "CallEngine.h"
+
 #include "Cp1252.h"
+#include "LeadingNumber.h"
 #include "TapBlock.h"
 
 namespace {
@@ -15,15 +17,6 @@ const std::string kCr(1, tap::CR);
 
 // Received text kept while waiting for a prompt; far longer than any prompt.
 constexpr size_t kHeldText = 4000;
-
-int32_t LeadingDigits(const std::string& text) {
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        v = std::min<int64_t>(v * 10 + (c - '0'), INT32_MAX);
-    }
-    return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -200,7 +193,7 @@ void CallEngine::MoreInCallDecision(int32_t& counter) {
     const auto& q = queue_.SendQueue();
     if (q.size() < 2 || centre_ < 0) return;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
-    if (counter >= LeadingDigits(centre.MaxMessages) - 1) {
+    if (counter >= LeadingNumber(centre.MaxMessages) - 1) {
         moreInCall_ = false;
         counter = 0;
         return;

@@ -620,21 +620,25 @@ void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
 // ---------------------------------------------------------------------------
 // Commands
 
-bool TFTfont::ClearSelectedGlyphs() {
-    if (!GlyphListReady() || UndoBusy())
-        return false;
-    const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty())
-        return false;
+// Refuses (with a message naming the composite) when a simple glyph of the
+// selection is used in a composite glyph; verb says what was asked.
+bool TFTfont::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
     for (uint16_t g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
             if (const uint16_t user = CompositeUsing(g)) {
                 ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
-                                " and cannot be cleared.");
+                                " and cannot be " + verb + ".");
                 return false;
             }
+    return true;
+}
 
-    auto step = undo.Update("Clear Glyphs");
+// One named step that applies an undoable glyph callback to every simple
+// glyph of the selection, from the last one down so that a deletion does
+// not move the glyphs still to be visited.
+void TFTfont::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+                                          void (TFTfont::*operation)(TUndoBlock, TUndoBlock, TUndoBlock)) {
+    auto step = undo.Update(stepName);
     const auto count = static_cast<uint16_t>(selection.size());
     undo.AddUndoToPreviousStep(
         [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
@@ -643,8 +647,17 @@ bool TFTfont::ClearSelectedGlyphs() {
         this, UndoBlockOf(count), UndoBlockOf(selection));
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
         if (glyf->GetGlyphKind(*it) == kGlyphSimple)
-            ClearGlyph(UndoBlockOf(*it), {}, {});
+            (this->*operation)(UndoBlockOf(*it), {}, {});
     RegisterDeselectAll({}, {}, {});
+}
+
+bool TFTfont::ClearSelectedGlyphs() {
+    if (!GlyphListReady() || UndoBusy())
+        return false;
+    const std::vector<uint16_t> selection = glyf->GetSelection();
+    if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared"))
+        return false;
+    ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &TFTfont::ClearGlyph);
     return true;
 }
 
@@ -652,37 +665,15 @@ bool TFTfont::DeleteSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy())
         return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty())
+    if (selection.empty() || !SelectionFreeOfComponents(selection, "deleted"))
         return false;
-    size_t simpleCount = 0;
-    for (uint16_t g : selection) {
-        if (glyf->GetGlyphKind(g) != kGlyphSimple)
-            continue;
-        ++simpleCount;
-        if (const uint16_t user = CompositeUsing(g)) {
-            ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
-                            " and cannot be deleted.");
-            return false;
-        }
-    }
-    if (simpleCount == size_t(glyf->GetCount())) {
+    const auto simpleCount = std::count_if(selection.begin(), selection.end(),
+                                           [&](uint16_t g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
+    if (simpleCount == glyf->GetCount()) {
         ShowInformation("The glyphs cannot all be deleted: a font needs at least one glyph.");
         return false;
     }
-
-    auto step = undo.Update("Delete Glyphs");
-    const auto count = static_cast<uint16_t>(selection.size());
-    undo.AddUndoToPreviousStep(
-        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
-            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
-        },
-        this, UndoBlockOf(count), UndoBlockOf(selection));
-    // From the last glyph down, so that a deletion does not move the glyphs
-    // still to be visited.
-    for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
-            DeleteGlyph(UndoBlockOf(*it), {}, {});
-    RegisterDeselectAll({}, {}, {});
+    ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &TFTfont::DeleteGlyph);
     return true;
 }
 

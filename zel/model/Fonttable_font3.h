@@ -174,6 +174,9 @@ private:
     bool GlyphListReady() const;
     bool UndoBusy() const;
     uint16_t CompositeUsing(uint16_t glyph) const;
+    bool SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
+    void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+                                     void (TFTfont::*operation)(TUndoBlock, TUndoBlock, TUndoBlock));
     void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
     void RemoveGlyphs(uint16_t position, uint16_t count);
     void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
