@@ -278,8 +278,12 @@ std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, 
 
 void LineService::startDial(Call& call) {
   if (call.timer) scheduler_.cancelTimer(call.timer);
-  call.phase = Call::Phase::Dialing;
+  // The call is still setting up while the dial command goes out, so a write
+  // that fails at once fails the request (reply, then DISCONNECTED) and no
+  // DIALING follows.
   send(call, call.dialCommand);
+  if (call.phase != Call::Phase::Init) return;
+  call.phase = Call::Phase::Dialing;
   postReply(call.app, call.makeRequest, 0);
   postCallState(call, LINECALLSTATE_DIALING, 0);
   const std::uint32_t handle = call.handle;

@@ -20,6 +20,7 @@ struct FakeLineState {
   bool dtr = false;
   bool dtrDrivable = true;
   bool hungUp = false;   // reads report a hang-up once incoming is empty
+  bool writeFails = false;  // every write reports an error
   std::optional<bool> carrier;
   int opens = 0;
   DeviceConfig lastConfig;
@@ -39,7 +40,7 @@ class FakeSerialDevice final : public SerialDevice {
     return static_cast<long>(k);
   }
   long write(const std::uint8_t* buf, std::size_t n) override {
-    if (closed_) return -1;
+    if (closed_ || s_->writeFails) return -1;
     s_->written.append(reinterpret_cast<const char*>(buf), n);
     return static_cast<long>(n);
   }

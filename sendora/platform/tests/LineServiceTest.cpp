@@ -116,6 +116,11 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
       {"init refused", [this] { fake.feed("\r\nERROR\r\n"); }},
       {"modem silent", [this] { sched.advance(5000); }},
       {"device hung up", [this] { fake.hangUp(); }},
+      {"dial command cannot be written",
+       [this] {
+         fake.state->writeFails = true;
+         fake.feed("\r\nOK\r\n");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +130,7 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req, LINEERR_OPERATIONFAILED),
                                                 Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
     EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
+    fake.state->writeFails = false;
     // The caller hangs up as after any disconnection.
     ASSERT_GT(service.lineDrop(call, "", 0), 0);
     sched.advance(1000);
