@@ -21,7 +21,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Glyphs = std::vector<uint16_t>;
 
-std::vector<GlyphSpec> AllSimple(int n) { return std::vector<GlyphSpec>(size_t(n), GlyphSpec{'S'}); }
+std::vector<GlyphShape> AllSimple(int n) { return std::vector<GlyphShape>(size_t(n), GlyphShape{'S'}); }
 
 uint32_t LE32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;

@@ -94,12 +94,12 @@ inline TGlyphSimpleData Outline(double x0, double size, int contours = 1) {
 // Kinds per glyph: 'S' simple (a distinct outline), 'C' composite using the
 // given glyph IDs, 'E' empty. Every glyph gets its own metric, an own name
 // ("g<number>") and character code 0x40 + number in two subtables.
-struct GlyphSpec {
+struct GlyphShape {
     char kind;
     std::vector<uint16_t> components = {};
 };
 
-inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphSpec>& specs, uint16_t unitsPerEm = 1000) {
+inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
     auto font = std::make_unique<TFTfont>();
     font->glyf = std::make_unique<TFTglyf>();
     font->maxp = std::make_unique<TFTmaxp>();
@@ -111,10 +111,10 @@ inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphSpec>& specs, ui
     font->post->version = TFTpost::Version2;
     font->cmap->AddTable({3, 1, 4, 0});
     font->cmap->AddTable({0, 3, 4, 0});
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
         const auto number = static_cast<uint16_t>(i + 1);
-        const GlyphSpec& spec = specs[i];
-        if (spec.kind == 'S') {
+        const GlyphShape& shape = shapes[i];
+        if (shape.kind == 'S') {
             font->glyf->InsertGlyph(number, kGlyphSimple);
             TGlyphSimpleData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
             TGlyphHeader header;
@@ -124,9 +124,9 @@ inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphSpec>& specs, ui
             font->glyf->SetGlyphArrays(number, std::move(static_cast<TGlyphArrays&>(outline)));
             if (i % 3 == 0)
                 font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
-        } else if (spec.kind == 'C') {
+        } else if (shape.kind == 'C') {
             font->glyf->InsertGlyph(number, kGlyphComposite);
-            for (uint16_t id : spec.components)
+            for (uint16_t id : shape.components)
                 font->glyf->AddComponent(number, id);
         } else {
             font->glyf->InsertGlyph(number, kGlyphEmpty);
@@ -138,7 +138,7 @@ inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphSpec>& specs, ui
         font->cmap->AddMapping(CmapTableIds(0, 3), pair);
     }
     font->glyf->SetSelection({});
-    font->maxp->numGlyphs = static_cast<uint16_t>(specs.size());
+    font->maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
     return font;
 }
 
