@@ -1,5 +1,6 @@
 // The line layer on the Qt event loop against centre-sim on a pseudo-terminal.
 // Real time, so few and short: every wait is bounded by a few seconds.
+#include "EventLoopWait.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,15 +20,7 @@ using namespace sendora::platform;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 4000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+bool RunUntil(const std::function<bool()>& done, int ms = 4000) { return RunEventsUntil(done, ms); }
 
 class PtyLineTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // The call engine with the real line layer and serial port against
 // centre-sim on a pseudo-terminal, in real time. The engine's pauses are
 // shortened; every wait is bounded by a few seconds.
+#include "EventLoopWait.h"
 #include "CallEngine.h"
 #include "CommPort.h"
 #include "LineService.h"
@@ -29,15 +30,7 @@ using namespace sendora::platform;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+bool RunUntil(const std::function<bool()>& done, int ms = 8000) { return RunEventsUntil(done, ms); }
 
 class QuietView : public CallEngineView {
 public:

@@ -1,5 +1,6 @@
 // Closing the window while a call is up, against centre-sim on a
 // pseudo-terminal (real time: a short send timer, then the connect).
+#include "EventLoopWait.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
@@ -14,15 +15,7 @@ using namespace sendora::ui::test;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool RunUntil(const std::function<bool()>& done, int ms) { return RunEventsUntil(done, ms); }
 
 TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
     QProcess sim;
