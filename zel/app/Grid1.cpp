@@ -1,5 +1,7 @@
 #include "Grid1.h"
 
+#include "DialogButtons.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,19 +24,12 @@ TChangeGridDistanceForm::TChangeGridDistanceForm(QWidget* parent) : QDialog(pare
     row->addWidget(new QLabel(QStringLiteral("small"), group));
     row->addWidget(TrackBarDistance);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
-    HelpBtn->setEnabled(false);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const TDialogButtons dialogButtons = MakeDialogButtons(this);
+    OKButton = dialogButtons.OK;
+    CancelButton = dialogButtons.Cancel;
+    HelpBtn = dialogButtons.Help;
+    QHBoxLayout* const buttons = dialogButtons.Row;
     connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckBoxShowGrid);
     layout->addWidget(group);

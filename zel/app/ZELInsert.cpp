@@ -1,5 +1,7 @@
 #include "ZELInsert.h"
 
+#include "DialogButtons.h"
+
 #include "UserPrompts.h"
 #include "WindowRules.h"
 
@@ -57,18 +59,11 @@ TFormInsert::TFormInsert(QWidget* parent) : QDialog(parent) {
     places->addWidget(RadioButton4, 1, 1);
     groupLayout->addLayout(places);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
-    HelpBtn->setEnabled(false);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpBtn);
+    const TDialogButtons dialogButtons = MakeDialogButtons(this);
+    OKButton = dialogButtons.OK;
+    CancelButton = dialogButtons.Cancel;
+    HelpBtn = dialogButtons.Help;
+    QHBoxLayout* const buttons = dialogButtons.Row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -17,6 +17,7 @@ add_library(zelwindows STATIC
   SplashForm.cpp
   ZELmain.cpp
   ZELchildwin4.cpp
+  DialogButtons.cpp
   ZELInsert.cpp
   Grid1.cpp
   ZELOptionsFrm.cpp
