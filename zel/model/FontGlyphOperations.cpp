@@ -438,6 +438,21 @@ void TFTfont::MakeSimpleGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
     glyf->MakeSimpleGlyph(glyph);
 }
 
+// Records how to give the glyph Data1 names its outline back: points,
+// contour ends, instructions, then the header (restored before the arrays
+// when played back in reverse).
+void TFTfont::RecordSimpleGlyphRestore(TUndoBlock Data1, const TGlyphSimpleData& simple) {
+    TGlyphHeader header;
+    glyf->GetGlyphHeader(GlyphNumberOf(Data1), header);
+    if (simple.numPoints() > 0) {
+        RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple.points)));
+        RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple.endPts));
+    }
+    if (simple.instructionLength() > 0)
+        RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple.instructions));
+    RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+}
+
 // Data1: glyph number. Empties the glyph (kind empty, not selected) and
 // records how to bring back what it held: for a simple glyph its points,
 // contour ends, instructions and header, then MakeSimpleGlyph; for a
@@ -445,15 +460,7 @@ void TFTfont::MakeSimpleGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
 void TFTfont::ClearGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     if (const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(glyph)) {
-        TGlyphHeader header;
-        glyf->GetGlyphHeader(glyph, header);
-        if (simple->numPoints() > 0) {
-            RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple->points)));
-            RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple->endPts));
-        }
-        if (simple->instructionLength() > 0)
-            RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple->instructions));
-        RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+        RecordSimpleGlyphRestore(Data1, *simple);
         RecordUndo(&TFTfont::MakeSimpleGlyph, Data1);
     } else if (const TGlyphCompositeData* composite = glyf->GetCompositeGlyph(glyph)) {
         RecordUndo(&TFTfont::RestoreCompositeGlyph, Data1, UndoBlockOf(composite->components),
@@ -474,15 +481,7 @@ void TFTfont::DeleteGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
         throw TGlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
                                      " and cannot be deleted.");
 
-    TGlyphHeader header;
-    glyf->GetGlyphHeader(glyph, header);
-    if (simple->numPoints() > 0) {
-        RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple->points)));
-        RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple->endPts));
-    }
-    if (simple->instructionLength() > 0)
-        RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple->instructions));
-    RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+    RecordSimpleGlyphRestore(Data1, *simple);
 
     const THorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
     const TPostGlyphEntry* name =

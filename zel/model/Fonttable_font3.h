@@ -174,6 +174,7 @@ private:
     bool GlyphListReady() const;
     bool UndoBusy() const;
     uint16_t CompositeUsing(uint16_t glyph) const;
+    void RecordSimpleGlyphRestore(TUndoBlock Data1, const TGlyphSimpleData& simple);
     bool SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
     void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
                                      void (TFTfont::*operation)(TUndoBlock, TUndoBlock, TUndoBlock));
