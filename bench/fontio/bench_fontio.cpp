@@ -2,7 +2,7 @@
 // the same work (the ten tables decompiled, every glyph expanded, saved).
 #include "Diagnostics.h"
 #include "AtomicFile.h"
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ void LoadAndSave(benchmark::State& state, const char* path) {
     const double fontTools = FontToolsSeconds(path);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        TFTfont font;
+        Font font;
         font.LoadFromMemory(ByteView(file));
         std::vector<uint8_t> saved;
         font.BuildFontFile(saved, &error);
@@ -58,13 +58,13 @@ void LoadOnly(benchmark::State& state, const char* path) {
     std::string error;
     ReadWholeFile(path, file, error);
     for (auto _ : state) {
-        TFTfont font;
+        Font font;
         benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));
     }
 }
 
 void SaveOnly(benchmark::State& state, const char* path) {
-    TFTfont font;
+    Font font;
     font.LoadFromFile(path);
     std::string error;
     for (auto _ : state) {

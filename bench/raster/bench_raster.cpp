@@ -3,8 +3,8 @@
 // into a QImage, next to FreeType rendering the same glyphs at the same size
 // in the same run; and one large glyph in an 800 x 600 glyph-editor view
 // from zoom 100 to 128000 (pixels per 1000 font units).
-#include "Fonttable_font3.h"
-#include "PixelCoord8.h"
+#include "Font.h"
+#include "OutlineRasterizer.h"
 #include "QtPolygonCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +32,11 @@ constexpr int kOffsetY = 24;
 constexpr double kPointSize = 28.0;
 constexpr int kDpi = 96;
 
-const TFTfont* Font(const char* path) {
-    static std::map<std::string, std::unique_ptr<TFTfont>> fonts;
+const Font* LoadedFont(const char* path) {
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
     auto& font = fonts[path];
     if (!font) {
-        font = std::make_unique<TFTfont>();
+        font = std::make_unique<Font>();
         if (!font->LoadFromFile(path))
             font.reset();
     }
@@ -92,17 +92,17 @@ double FreeTypeRate(const char* path, FT_Int32 flags) {
     return rates[key] = glyphs / seconds;
 }
 
-void SetCell(TPixelCoordinates& c, uint16_t unitsPerEm) {
+void SetCell(GlyphRasterizer& c, uint16_t unitsPerEm) {
     c.ZoomX = c.ZoomY = kPointSize * kDpi / (unitsPerEm * 72.0);
     c.Width = kCellWidth;
     c.Height = kCellHeight;
     c.OffsetX = kOffsetX;
     c.OffsetY = kOffsetY;
-    c.ClipRect = TRect{-1, 12, kCellWidth, kCellHeight};
+    c.ClipRect = Rect{-1, 12, kCellWidth, kCellHeight};
 }
 
 void BuildPolygons(benchmark::State& state, const char* path) {
-    const TFTfont* font = Font(path);
+    const Font* font = LoadedFont(path);
     if (!font) {
         state.SkipWithError("font not loaded");
         return;
@@ -110,9 +110,9 @@ void BuildPolygons(benchmark::State& state, const char* path) {
     const uint16_t count = font->GetGlyphCount();
     for (auto _ : state) {
         for (uint16_t g = 1; g <= count; ++g) {
-            TPixelCoordinates c;
+            GlyphRasterizer c;
             SetCell(c, font->head->unitsPerEm);
-            font->glyf->AddGlyphToCoordinates(g, c, TGlyphComponent{});
+            font->glyf->AddGlyphToCoordinates(g, c, GlyphComponent{});
             benchmark::DoNotOptimize(c.BuildPolygons());
         }
     }
@@ -121,7 +121,7 @@ void BuildPolygons(benchmark::State& state, const char* path) {
 
 // With painter, the fills share it; without, each fill opens its own.
 void BuildAndFill(benchmark::State& state, const char* path, bool sharedPainter) {
-    const TFTfont* font = Font(path);
+    const Font* font = LoadedFont(path);
     if (!font) {
         state.SkipWithError("font not loaded");
         return;
@@ -162,11 +162,11 @@ void FreeTypeRender(benchmark::State& state, const char* path, FT_Int32 flags) {
 }
 
 // The simple glyph with the most points, as a large glyph for the editor.
-uint16_t LargestSimpleGlyph(const TFTfont& font) {
+uint16_t LargestSimpleGlyph(const Font& font) {
     uint16_t best = 1;
     size_t most = 0;
     for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
-        if (const TGlyphSimpleData* s = font.glyf->GetSimpleGlyph(g); s && s->points.size() > most) {
+        if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(g); s && s->points.size() > most) {
             most = s->points.size();
             best = g;
         }
@@ -177,13 +177,13 @@ uint16_t LargestSimpleGlyph(const TFTfont& font) {
 // The glyph editor's repaint: the glyph centred in an 800 x 600 view at
 // state.range(0) pixels per 1000 font units; with fill when asked.
 void EditorView(benchmark::State& state, bool fill) {
-    const TFTfont* font = Font(kFonts[0]);
+    const Font* font = LoadedFont(kFonts[0]);
     if (!font) {
         state.SkipWithError("font not loaded");
         return;
     }
     const uint16_t glyph = LargestSimpleGlyph(*font);
-    const TGlyphSimpleData& data = *font->glyf->GetSimpleGlyph(glyph);
+    const SimpleGlyphData& data = *font->glyf->GetSimpleGlyph(glyph);
     const double zoom = double(state.range(0));
     const int w = 800, h = 600;
     // The view shows the middle of the glyph's box.
@@ -194,12 +194,12 @@ void EditorView(benchmark::State& state, bool fill) {
     canvas.SetBrushColor(0x000000);
     int64_t points = 0;
     for (auto _ : state) {
-        TPixelCoordinatesGlyphSimple outline;
+        EditorRasterizer outline;
         outline.ZoomX = outline.ZoomY = zoom / 1000;
         outline.Height = 0;
         outline.OffsetX = static_cast<int32_t>(w / 2 - hpos);
         outline.OffsetY = static_cast<int32_t>(h / 2 - vpos);
-        outline.ClipRect = TRect{-1, -1, w + 1, h + 1};
+        outline.ClipRect = Rect{-1, -1, w + 1, h + 1};
         outline.AddGlyphOutline(data.points, data.endPts, data.endPts.size());
         outline.BuildPolygons();
         points = static_cast<int64_t>(outline.Points().size());

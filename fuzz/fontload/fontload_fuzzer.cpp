@@ -1,7 +1,7 @@
 // Loads a font from arbitrary bytes; whatever loads must save, and what is
 // saved must load again.
 #include "Diagnostics.h"
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <cstdlib>
 
@@ -15,14 +15,14 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Silent silent;
     SetDiagnosticsSink(&silent);
-    TFTfont font;
+    Font font;
     if (!font.LoadFromMemory(ByteView(data, size)))
         return 0;
     std::vector<uint8_t> saved;
     std::string error;
     if (!font.BuildFontFile(saved, &error))
         return 0;
-    TFTfont again;
+    Font again;
     if (!again.LoadFromMemory(ByteView(saved)) || again.GetGlyphCount() != font.GetGlyphCount())
         std::abort();
     return 0;

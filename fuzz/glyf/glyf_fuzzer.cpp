@@ -5,7 +5,7 @@
 // Input: byte 0 the 'loca' format (low two bits: 0, 1, or an invalid 2/3),
 // bytes 1-2 numGlyphs, bytes 3-4 the 'loca' length (all big-endian), then
 // the 'loca' bytes, then the rest as the 'glyf' table.
-#include "Fonttable_glyf3.h"
+#include "GlyfTable.h"
 
 #include <cstdlib>
 
@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteView loca = input.Sub(5, locaLength);
     const ByteView glyf = input.From(5 + locaLength);
 
-    TFTglyf list;
+    GlyfTable list;
     TableNotes notes;
     if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes))
         return 0;
-    TPoint counts;
+    Point counts;
     list.GetMaxCompositeCounts(counts);
     list.GetMaxSimpleCounts(counts);
-    TRect bounds;
+    Rect bounds;
     list.GetFontBounds(bounds);
 
     std::vector<uint8_t> glyfOut, locaOut;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0)
         return 0;
-    TFTglyf again;
+    GlyfTable again;
     if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes))
         std::abort();
     for (int32_t n = 1; n <= list.GetCount(); ++n) {
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (list.GetGlyphKind(g) != again.GetGlyphKind(g) ||
             list.GetComponentCount(g) != again.GetComponentCount(g))
             std::abort();
-        const TGlyphSimpleData* a = list.GetSimpleGlyph(g);
-        const TGlyphSimpleData* b = again.GetSimpleGlyph(g);
+        const SimpleGlyphData* a = list.GetSimpleGlyph(g);
+        const SimpleGlyphData* b = again.GetSimpleGlyph(g);
         if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints()))
             std::abort();
         for (size_t i = 0; a && i < a->points.size(); ++i)

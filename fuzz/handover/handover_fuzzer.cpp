@@ -27,8 +27,8 @@ void Check(bool ok) {
 }
 
 void HandOverFrame(const uint8_t* data, size_t size) {
-    const THandOver got = DecodeHandOverFrame(data, size);
-    if (got.result != THandOverResult::Path) {
+    const HandOver got = DecodeHandOverFrame(data, size);
+    if (got.result != HandOverResult::Path) {
         Check(got.path.empty());
         return;
     }
@@ -40,8 +40,8 @@ void HandOverFrame(const uint8_t* data, size_t size) {
     // buffer is not read.
     const size_t used = 9 + got.path.size();
     Check(std::memcmp(frame->data(), data, used) == 0);
-    const THandOver again = DecodeHandOverFrame(frame->data(), frame->size());
-    Check(again.result == THandOverResult::Path && again.path == got.path);
+    const HandOver again = DecodeHandOverFrame(frame->data(), frame->size());
+    Check(again.result == HandOverResult::Path && again.path == got.path);
 }
 
 void HandOverPath(const uint8_t* data, size_t size) {
@@ -52,10 +52,10 @@ void HandOverPath(const uint8_t* data, size_t size) {
     if (!frame)
         return;
     Check(frame->size() == HandOverFrameSize);
-    const THandOver got = DecodeHandOverFrame(frame->data(), frame->size());
-    Check(got.result == THandOverResult::Path && got.path == path);
+    const HandOver got = DecodeHandOverFrame(frame->data(), frame->size());
+    Check(got.result == HandOverResult::Path && got.path == path);
     // One byte short or long is never a frame.
-    Check(DecodeHandOverFrame(frame->data(), frame->size() - 1).result == THandOverResult::Rejected);
+    Check(DecodeHandOverFrame(frame->data(), frame->size() - 1).result == HandOverResult::Rejected);
 }
 
 void Resource(const uint8_t* data, size_t size) {
@@ -76,7 +76,7 @@ void Region(const uint8_t* data, size_t size) {
     if (!rects)
         return;
     Check(32 + 16 * rects->size() <= size);
-    for (const TRegionRect& r : *rects)
+    for (const RegionRect& r : *rects)
         Check(r.left <= r.right && r.top <= r.bottom);
     const std::vector<uint8_t> block = WriteRegionData(*rects);
     Check(block.size() == 32 + 16 * rects->size());

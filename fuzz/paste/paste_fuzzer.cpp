@@ -5,7 +5,7 @@
 //
 // Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include "Diagnostics.h"
 
@@ -20,18 +20,18 @@ struct QuietDiagnostics : DiagnosticsSink {
     void Information(const std::string&) override {}
 };
 
-std::unique_ptr<TFTfont> MakeFont(uint16_t unitsPerEm) {
-    auto font = std::make_unique<TFTfont>();
-    font->glyf = std::make_unique<TFTglyf>();
-    font->maxp = std::make_unique<TFTmaxp>();
-    font->head = std::make_unique<TFThead>();
+std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
+    auto font = std::make_unique<Font>();
+    font->glyf = std::make_unique<GlyfTable>();
+    font->maxp = std::make_unique<MaxpTable>();
+    font->head = std::make_unique<HeadTable>();
     font->head->unitsPerEm = unitsPerEm;
     for (uint16_t g = 1; g <= 8; ++g) {
         font->glyf->InsertGlyph(g, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
         if (g % 3 == 0)
             font->glyf->AddComponent(g, 0);
         if (g % 3 == 1) {
-            TGlyphArrays arrays;
+            GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
             arrays.endPts = {2};
             font->glyf->SetGlyphArrays(g, std::move(arrays));
@@ -42,16 +42,16 @@ std::unique_ptr<TFTfont> MakeFont(uint16_t unitsPerEm) {
 }
 
 // Kind and content of every glyph, in a form that compares exactly.
-std::vector<uint8_t> Contents(const TFTfont& font) {
+std::vector<uint8_t> Contents(const Font& font) {
     std::vector<uint8_t> out;
     for (int32_t g = 1; g <= font.glyf->GetCount(); ++g) {
         const auto n = static_cast<uint16_t>(g);
         out.push_back(static_cast<uint8_t>(font.glyf->GetGlyphKind(n)));
-        if (const TGlyphSimpleData* s = font.glyf->GetSimpleGlyph(n)) {
-            TGlyphHeader h;
+        if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n)) {
+            GlyphHeader h;
             font.glyf->GetGlyphHeader(n, h);
             AppendGlyphHeaderRecord(out, h);
-            for (const TGlyphPoint& p : s->points)
+            for (const GlyphPoint& p : s->points)
                 AppendGlyphPointRecord(out, p);
             for (uint16_t e : s->endPts) {
                 out.push_back(uint8_t(e));

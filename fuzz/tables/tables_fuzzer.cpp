@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Diagnostics.h"
-#include "Fonttable_cmap10.h"
-#include "Fonttable_name9.h"
-#include "Fonttable_post9.h"
+#include "CmapTable.h"
+#include "NameTable.h"
+#include "PostTable.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const ByteView table(data + 1, size - 1);
     switch (data[0] % 3) {
-        case 0: Check<TFTcmap>(table); break;
-        case 1: Check<TFTname>(table); break;
-        default: Check<TFTpost>(table); break;
+        case 0: Check<CmapTable>(table); break;
+        case 1: Check<NameTable>(table); break;
+        default: Check<PostTable>(table); break;
     }
     return 0;
 }

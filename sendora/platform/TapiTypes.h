@@ -46,6 +46,16 @@ inline constexpr std::uint32_t LINECALLSTATE_DIALING = 0x10;
 inline constexpr std::uint32_t LINECALLSTATE_CONNECTED = 0x100;
 inline constexpr std::uint32_t LINECALLSTATE_DISCONNECTED = 0x4000;
 
+// A call's state as the line reports it (one of the LINECALLSTATE_ values;
+// the line may report others, which keep their number).
+enum class CallState : std::uint32_t {
+  Idle = LINECALLSTATE_IDLE,
+  Offering = LINECALLSTATE_OFFERING,
+  Dialing = LINECALLSTATE_DIALING,
+  Connected = LINECALLSTATE_CONNECTED,
+  Disconnected = LINECALLSTATE_DISCONNECTED,
+};
+
 // Why a call was disconnected (second parameter of the DISCONNECTED state).
 inline constexpr std::uint32_t LINEDISCONNECTMODE_NORMAL = 0x1;
 inline constexpr std::uint32_t LINEDISCONNECTMODE_UNKNOWN = 0x2;

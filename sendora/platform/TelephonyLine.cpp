@@ -20,14 +20,14 @@ std::string Hex(std::uint32_t v) {
 TelephonyLine::TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox)
     : service_(service), log_(log), box_(logBox) {}
 
-void TelephonyLine::setCallStateCaption(const std::string& caption) {
-  if (caption == callStateCaption_) return;
-  callStateCaption_ = caption;
-  if (onCallStateChange) onCallStateChange(caption);
+void TelephonyLine::setCallState(CallState state) {
+  if (state == callState_) return;
+  callState_ = state;
+  if (onCallStateChange) onCallStateChange(state);
 }
 
 void TelephonyLine::TapiInitialize() {
-  setCallStateCaption("1");
+  setCallState(CallState::Idle);
   const std::int32_t result = service_.lineInitialize(
       lineApp_,
       [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
@@ -167,7 +167,7 @@ void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, s
   if (message == LINE_CALLSTATE) {
     AddToTapiLog("Line CallState " + CallStateText(static_cast<std::int32_t>(param1)));
     if (param1 == LINECALLSTATE_OFFERING) callHandle_ = hDevice;
-    setCallStateCaption(Signed(param1));
+    setCallState(static_cast<CallState>(param1));
   } else if (message == LINE_REPLY) {
     AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
   } else {

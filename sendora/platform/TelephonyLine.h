@@ -25,9 +25,9 @@ class TelephonyLine {
  public:
   TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox);
 
-  // Runs, at once, whenever a call-state event changes the caption of the
-  // call-state label (the decimal state; "1" at rest).
-  std::function<void(const std::string& caption)> onCallStateChange;
+  // Runs, at once, whenever a call-state event changes the call's state
+  // (Idle at rest).
+  std::function<void(CallState state)> onCallStateChange;
 
   void TapiInitialize();
   void TapiShutdown();
@@ -52,10 +52,10 @@ class TelephonyLine {
   std::uint32_t LineHandle() const { return lineHandle_; }
   std::uint32_t CallHandle() const { return callHandle_; }
   std::uint32_t ApiVersion() const { return apiVersion_; }
-  const std::string& CallStateCaption() const { return callStateCaption_; }
+  CallState CurrentCallState() const { return callState_; }
 
  private:
-  void setCallStateCaption(const std::string& caption);
+  void setCallState(CallState state);
 
   LineService& service_;
   TapiLog& log_;
@@ -66,7 +66,7 @@ class TelephonyLine {
   std::uint32_t callHandle_ = 0;
   std::uint32_t apiVersion_ = 0;
   LineCallParams callParams_;
-  std::string callStateCaption_ = "1";
+  CallState callState_ = CallState::Idle;
 };
 
 }  // namespace sendora::platform

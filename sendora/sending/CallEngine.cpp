@@ -236,14 +236,15 @@ void CallEngine::Dial() {
     timSafetyTimer_->Enable();
 }
 
-void CallEngine::lblEvent_Change(const std::string& caption) {
+void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
+    using sendora::platform::CallState;
     const bool liveCall = callPlaced_ && !callDropped_;
-    if (caption == "256") {
+    if (state == CallState::Connected) {
         // A connect that arrives after the call was dropped opens nothing.
         if (!liveCall || portOpen_) return;
         SetStatus("Connected  ");
         OpenModemPort();
-    } else if (caption == "1") {
+    } else if (state == CallState::Idle) {
         if (callPlaced_) line_.DeallocateCall();
         callPlaced_ = false;
         callDropped_ = false;
@@ -251,7 +252,7 @@ void CallEngine::lblEvent_Change(const std::string& caption) {
             line_.CloseLine();
             lineOpen_ = false;
         }
-    } else if (caption == "16384") {
+    } else if (state == CallState::Disconnected) {
         if (!liveCall) return;
         onLine_ = true;
         HangUp();

@@ -8,7 +8,7 @@
 // The main window wires it like this:
 //   - gives it a CallLine (PlatformCallLine over the line layer and the serial
 //     port), a CallEngineView (the window itself) and a NoResponseDialog;
-//   - forwards TelephonyLine::onCallStateChange to lblEvent_Change;
+//   - forwards TelephonyLine::onCallStateChange to OnCallStateChange;
 //   - calls StartSendTimer from QueueUser::StartSendTimer, Stop from the Stop
 //     command, SetMaxDialAttempts / SetResponseTimeout from the settings and
 //     their dialogs, and NoResponseAnswered from the dialog's buttons.
@@ -19,6 +19,7 @@
 #include "QueuedMessage.h"
 #include "RecordFiles.h"
 #include "Scheduler.h"
+#include "TapiTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -124,8 +125,9 @@ public:
     // The Stop command: ends the call or the busy-line wait; the stopped
     // message is aborted at the dialler's next start.
     void Stop();
-    // A new caption of the call-state label ("256", "16384", "1", ...).
-    void lblEvent_Change(const std::string& caption);
+    // The call's state changed (Connected, Disconnected, Idle; others are
+    // ignored).
+    void OnCallStateChange(sendora::platform::CallState state);
     // Ends the call and (outside a busy-line wait) re-arms the send cycle.
     void HangUp();
     // The No Response question's answer: 1 Yes, 0 No, -1 closed otherwise.

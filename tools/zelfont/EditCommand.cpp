@@ -3,7 +3,7 @@
 // the editor would show for Undo, Redo and Repeat.
 #include "Commands.h"
 
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <charconv>
 #include <cstdio>
@@ -32,10 +32,10 @@ bool ParseNumber(std::string_view text, long& value) {
 
 bool ParseWhere(std::string_view text, int32_t& where) {
     static const std::pair<std::string_view, int32_t> kPlaces[] = {
-        {"top", TFTfont::InsertAtTop},
-        {"end", TFTfont::InsertAfterLast},
-        {"before", TFTfont::InsertBeforeSelected},
-        {"after", TFTfont::InsertAfterSelected},
+        {"top", Font::InsertAtTop},
+        {"end", Font::InsertAfterLast},
+        {"before", Font::InsertBeforeSelected},
+        {"after", Font::InsertAfterSelected},
     };
     for (const auto& [name, value] : kPlaces)
         if (text == name) {
@@ -63,7 +63,7 @@ bool ParseSelection(std::string_view text, std::vector<uint16_t>& glyphs) {
 }
 
 // One operation; false when it is not understood (usage error).
-bool Apply(TFTfont& font, std::string_view op, std::vector<uint8_t>& clipboard) {
+bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
         std::vector<uint16_t> glyphs;
         if (!ParseSelection(op.substr(7), glyphs))
@@ -99,7 +99,7 @@ bool Apply(TFTfont& font, std::string_view op, std::vector<uint8_t>& clipboard) 
 }
 
 // The hints the main window gives its Undo, Redo and Repeat items.
-void PrintCaptions(const TqbcUndoRedoRepeat& undo) {
+void PrintCaptions(const UndoHistory& undo) {
     auto line = [](bool can, const char* verb, const std::string& name) {
         if (can)
             std::printf("%s %s\n", verb, name.c_str());
@@ -118,7 +118,7 @@ int EditCommand(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    TFTfont font;
+    Font font;
     if (!font.LoadFromFile(argv[1]))
         return 1;
     if (!font.glyf || !font.maxp) {

@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <cstdio>
 
@@ -20,7 +20,7 @@ int RoundTripCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: zelfont roundtrip IN OUT\n");
         return 2;
     }
-    TFTfont font;
+    Font font;
     if (!font.LoadFromFile(argv[1]))
         return 1;
     return font.SaveToFile(argv[2]) ? 0 : 1;
@@ -31,7 +31,7 @@ int InfoCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: zelfont info IN\n");
         return 2;
     }
-    TFTfont font;
+    Font font;
     if (!font.LoadFromFile(argv[1]))
         return 1;
     PrintList("tables", font.LoadedTables());

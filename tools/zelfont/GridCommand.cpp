@@ -2,7 +2,7 @@
 // cells, into one picture, so that a person can judge the rasteriser.
 #include "Commands.h"
 
-#include "Fonttable_font3.h"
+#include "Font.h"
 #include "QtPolygonCanvas.h"
 
 #include <QImage>
@@ -25,7 +25,7 @@ constexpr int kColumns = 32;
 
 // Draws glyph g into a new white cell: the glyph in black and the cell's
 // bottom and right frame lines, as in the font window.
-QImage DrawCell(const TFTfont& font, uint16_t g) {
+QImage DrawCell(const Font& font, uint16_t g) {
     QImage cell(kCellWidth, kCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
@@ -45,7 +45,7 @@ int GridCommand(int argc, char** argv) {
         std::fprintf(stderr, "usage: zelfont grid IN OUT.png\n");
         return 2;
     }
-    TFTfont font;
+    Font font;
     if (!font.LoadFromFile(argv[1]))
         return 1;
     const int count = font.GetGlyphCount();

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-TDialogButtons MakeDialogButtons(QDialog* dialog) {
-    TDialogButtons b;
+DialogButtons MakeDialogButtons(QDialog* dialog) {
+    DialogButtons b;
     b.OK = new QPushButton(QStringLiteral("OK"), dialog);
     b.OK->setDefault(true);
     b.Cancel = new QPushButton(QStringLiteral("Cancel"), dialog);

@@ -5,11 +5,11 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 
-struct TDialogButtons {
+struct DialogButtons {
     QPushButton* OK = nullptr;      // the default button; accepts
     QPushButton* Cancel = nullptr;  // rejects
     QPushButton* Help = nullptr;    // disabled until help is installed
     QHBoxLayout* Row = nullptr;     // the three, right-aligned
 };
 
-TDialogButtons MakeDialogButtons(QDialog* dialog);
+DialogButtons MakeDialogButtons(QDialog* dialog);

@@ -19,14 +19,14 @@ QString SingleInstanceServerName() {
     return dir + QStringLiteral("/zel-%1.sock").arg(getuid());
 }
 
-TSingleInstanceServer::TSingleInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
+SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
-TSingleInstanceServer::~TSingleInstanceServer() = default;
+SingleInstanceServer::~SingleInstanceServer() = default;
 
-bool TSingleInstanceServer::Listen(const QString& name) {
+bool SingleInstanceServer::Listen(const QString& name) {
     if (server_->listen(name))
         return true;
     // Somebody answers there: another copy runs. Nobody: a stale socket.
@@ -38,7 +38,7 @@ bool TSingleInstanceServer::Listen(const QString& name) {
     return server_->listen(name);
 }
 
-void TSingleInstanceServer::Accept() {
+void SingleInstanceServer::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -48,20 +48,20 @@ void TSingleInstanceServer::Accept() {
             buffer->append(socket->readAll());
             if (static_cast<std::size_t>(buffer->size()) < HandOverFrameSize)
                 return;
-            const THandOver h = DecodeHandOverFrame(reinterpret_cast<const uint8_t*>(buffer->constData()),
+            const HandOver h = DecodeHandOverFrame(reinterpret_cast<const uint8_t*>(buffer->constData()),
                                                     static_cast<std::size_t>(buffer->size()));
             buffer->clear();
             // Tell the sender the frame was read, then let it go.
             socket->write("1");
             socket->flush();
             socket->disconnectFromServer();
-            if (h.result == THandOverResult::Path && OnHandOver)
+            if (h.result == HandOverResult::Path && OnHandOver)
                 OnHandOver(QString::fromLocal8Bit(h.path.data(), static_cast<qsizetype>(h.path.size())));
         });
     }
 }
 
-THandOverSend SendPathToRunningInstance(const QString& path, const QString& name) {
+HandOverSend SendPathToRunningInstance(const QString& path, const QString& name) {
     QLocalSocket socket;
     bool connected = false;
     for (int look = 0; look < 6 && !connected; ++look) {
@@ -72,13 +72,13 @@ THandOverSend SendPathToRunningInstance(const QString& path, const QString& name
             socket.abort();
     }
     if (!connected)
-        return THandOverSend::NoInstance;
+        return HandOverSend::NoInstance;
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     const QByteArray bytes = absolute.toLocal8Bit();
     const auto frame = EncodeHandOverFrame(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!frame) {
         socket.abort();
-        return THandOverSend::PathTooLong;
+        return HandOverSend::PathTooLong;
     }
     socket.write(reinterpret_cast<const char*>(frame->data()), static_cast<qint64>(frame->size()));
     socket.waitForBytesWritten(2000);
@@ -86,5 +86,5 @@ THandOverSend SendPathToRunningInstance(const QString& path, const QString& name
     if (socket.bytesAvailable() == 0)
         socket.waitForReadyRead(5000);
     socket.waitForDisconnected(1000);
-    return THandOverSend::Sent;
+    return HandOverSend::Sent;
 }

@@ -18,10 +18,10 @@ QString SingleInstanceServerName();
 // arrive (never blocking the window); a complete, valid frame calls
 // OnHandOver with the path (empty: only come to the front); anything else
 // is dropped.
-class TSingleInstanceServer : public QObject {
+class SingleInstanceServer : public QObject {
 public:
-    explicit TSingleInstanceServer(QObject* parent = nullptr);
-    ~TSingleInstanceServer() override;
+    explicit SingleInstanceServer(QObject* parent = nullptr);
+    ~SingleInstanceServer() override;
     // Starts listening; a socket left behind by a copy that died is replaced.
     bool Listen(const QString& name = SingleInstanceServerName());
     std::function<void(const QString& path)> OnHandOver;
@@ -31,8 +31,8 @@ private:
     QLocalServer* server_;
 };
 
-enum class THandOverSend { NoInstance, Sent, PathTooLong };
+enum class HandOverSend { NoInstance, Sent, PathTooLong };
 // Looks for a running copy up to six times, 10 ms apart; when one answers,
 // sends it path (made absolute, when not empty) and waits until it has read
 // the frame.
-THandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName());
+HandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName());

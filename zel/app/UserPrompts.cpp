@@ -10,7 +10,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Glyphora");
 
-class QtPrompts : public TUserPrompts {
+class QtPrompts : public UserPrompts {
 public:
     void Information(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, kTitle, text);
@@ -42,7 +42,7 @@ QtPrompts& DefaultPrompts() {
     return prompts;
 }
 
-TUserPrompts* current = nullptr;
+UserPrompts* current = nullptr;
 
 class ModelMessages : public DiagnosticsSink {
 public:
@@ -53,12 +53,12 @@ public:
 
 }  // namespace
 
-TUserPrompts& Prompts() {
+UserPrompts& Prompts() {
     return current ? *current : DefaultPrompts();
 }
 
-TUserPrompts* SetPrompts(TUserPrompts* prompts) {
-    TUserPrompts* previous = current;
+UserPrompts* SetPrompts(UserPrompts* prompts) {
+    UserPrompts* previous = current;
     current = prompts;
     return previous;
 }

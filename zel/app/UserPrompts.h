@@ -7,10 +7,10 @@
 
 class QWidget;
 
-class TUserPrompts {
+class UserPrompts {
 public:
     enum class Answer { Yes, No, Cancel };
-    virtual ~TUserPrompts() = default;
+    virtual ~UserPrompts() = default;
 
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
@@ -24,9 +24,9 @@ public:
 };
 
 // The prompts in use (the Qt ones unless a test installed its own).
-TUserPrompts& Prompts();
+UserPrompts& Prompts();
 // Installs prompts (nullptr restores the Qt ones); returns the previous.
-TUserPrompts* SetPrompts(TUserPrompts* prompts);
+UserPrompts* SetPrompts(UserPrompts* prompts);
 
 // Sends the font model's messages to Prompts().Information.
 void InstallModelMessageBoxes();

@@ -1,12 +1,12 @@
 // Start of the font editor: hand the file over to a running copy, or show
 // the splash window, open the main window and the file named on the
 // command line, and run until the main window closes.
-#include "ApplicationInfoUnit.h"
-#include "IniFileUnit.h"
+#include "ApplicationInfo.h"
+#include "ProgramSettings.h"
 #include "SingleInstance.h"
-#include "SplashForm.h"
+#include "SplashWindow.h"
 #include "UserPrompts.h"
-#include "ZELmain.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -21,24 +21,24 @@ int main(int argc, char** argv) {
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
     if (!noSingle) {
         const QString path = args.isEmpty() ? QString() : args[0];
-        const THandOverSend sent = SendPathToRunningInstance(path);
-        if (sent == THandOverSend::PathTooLong) {
+        const HandOverSend sent = SendPathToRunningInstance(path);
+        if (sent == HandOverSend::PathTooLong) {
             Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
                                                     "Glyphora (at most 255 bytes):\n%1").arg(path));
             SaveProxySettings();
             return 1;
         }
-        if (sent == THandOverSend::Sent) {
+        if (sent == HandOverSend::Sent) {
             SaveProxySettings();
             return 0;
         }
     }
 
-    auto* splash = new TSplashForm;
+    auto* splash = new SplashWindow;
     splash->show();
     QApplication::processEvents();
 
-    TZELMainForm mainForm;
+    MainWindow mainForm;
     mainForm.ListenForHandOver();
     if (!args.isEmpty())
         mainForm.OpenFontFile(args[0]);

@@ -8,20 +8,20 @@ set(ZEL_VERSION_DEFINES
   ZEL_COMMENTS="TrueType font editor")
 
 add_library(zelwindows STATIC
-  ApplicationInfoUnit.cpp
-  IniFileUnit.cpp
+  ApplicationInfo.cpp
+  ProgramSettings.cpp
   UserPrompts.cpp
   SingleInstance.cpp
-  QbcExecutor.cpp
-  QbcResourceInline.cpp
-  SplashForm.cpp
-  ZELmain.cpp
-  ZELchildwin4.cpp
+  Executor.cpp
+  ResourceInline.cpp
+  SplashWindow.cpp
+  MainWindow.cpp
+  FontWindow.cpp
   DialogButtons.cpp
-  ZELInsert.cpp
-  Grid1.cpp
-  ZELOptionsFrm.cpp
-  ZELabout.cpp)
+  InsertDialog.cpp
+  GridDistanceDialog.cpp
+  OptionsDialog.cpp
+  AboutDialog.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
 target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zelqtcanvas Qt6::Widgets Qt6::Network)

@@ -51,7 +51,7 @@ extern const std::array<const char*, 258> MacGlyphNames;
 
 // One glyph's PostScript name: an index (below 258 a standard name, from
 // 258 on a name of the font's own) and the text.
-struct TNameFormat2 {
+struct PostGlyphName {
     uint16_t Index = 0;
     std::string Name;
 };

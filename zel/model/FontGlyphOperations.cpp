@@ -14,10 +14,10 @@
 //   contour ends                 uint16_t values
 //   instructions                 bytes
 //   table entries of one glyph   see EncodeTableEntries
-//   'cmap' pairs of one glyph    TCmapRecord values
-//   composite: components        TGlyphComponent values
+//   'cmap' pairs of one glyph    CmapRecord values
+//   composite: components        GlyphComponent values
 //   composite: box, instructions four doubles, then the instruction bytes
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include "Diagnostics.h"
 
@@ -36,14 +36,14 @@ constexpr uint16_t kMinUnitsPerEm = 16;
 constexpr uint16_t kMaxUnitsPerEm = 16384;
 
 // One 'cmap' pair taken out with a deleted glyph, and its subtable.
-struct TCmapRecord {
+struct CmapRecord {
     uint16_t table;
     uint16_t code;
     uint16_t glyph;
 };
-static_assert(sizeof(TCmapRecord) == 6);
+static_assert(sizeof(CmapRecord) == 6);
 
-uint16_t GlyphNumberOf(TUndoBlock block) { return UndoBlockAs<uint16_t>(block); }
+uint16_t GlyphNumberOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
 
 // Little-endian helpers for the selection block and the table-entry block.
 void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
@@ -60,9 +60,9 @@ uint64_t GetLE(const uint8_t* p, int bytes) {
 
 // A bounded little-endian reader of a block from outside. Every read checks
 // the remaining length; a failed read sets the error and reads zeros.
-class TBlockReader {
+class BlockReader {
 public:
-    TBlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    BlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool Has(size_t bytes) const { return bytes <= size_ - offset_; }
     size_t Offset() const { return offset_; }
@@ -85,7 +85,7 @@ private:
 // 'hmtx' metric and 'post' name of one glyph, as one undo block:
 // flags (bit 0 metric, bit 1 name), advance width, left side bearing,
 // name index, then the name's own bytes.
-std::vector<uint8_t> EncodeTableEntries(const THorMetric* metric, const TPostGlyphEntry* name) {
+std::vector<uint8_t> EncodeTableEntries(const HorMetric* metric, const PostGlyphEntry* name) {
     std::vector<uint8_t> out;
     PutLE(out, (metric ? 1u : 0u) | (name ? 2u : 0u), 1);
     PutLE(out, metric ? metric->advanceWidth : 0, 2);
@@ -97,7 +97,7 @@ std::vector<uint8_t> EncodeTableEntries(const THorMetric* metric, const TPostGly
 }
 
 // The composite's box and instructions as one undo block.
-std::vector<uint8_t> EncodeCompositeRest(const TGlyphCompositeData& composite) {
+std::vector<uint8_t> EncodeCompositeRest(const CompositeGlyphData& composite) {
     std::vector<uint8_t> out;
     for (double v : {composite.xMin, composite.yMin, composite.xMax, composite.yMax})
         PutLE(out, std::bit_cast<uint64_t>(v), 8);
@@ -105,32 +105,32 @@ std::vector<uint8_t> EncodeCompositeRest(const TGlyphCompositeData& composite) {
     return out;
 }
 
-std::vector<uint8_t> EncodePoints(const std::vector<TGlyphPoint>& points) {
+std::vector<uint8_t> EncodePoints(const std::vector<GlyphPoint>& points) {
     std::vector<uint8_t> out;
     out.reserve(points.size() * kGlyphPointRecordSize);
-    for (const TGlyphPoint& p : points)
+    for (const GlyphPoint& p : points)
         AppendGlyphPointRecord(out, p);
     return out;
 }
 
-std::vector<uint8_t> EncodeHeader(const TGlyphHeader& header) {
+std::vector<uint8_t> EncodeHeader(const GlyphHeader& header) {
     std::vector<uint8_t> out;
     AppendGlyphHeaderRecord(out, header);
     return out;
 }
 
-TUndoBlock BlockOf(const std::vector<uint8_t>& bytes) { return UndoBlockOf(bytes); }
+UndoBlock BlockOf(const std::vector<uint8_t>& bytes) { return UndoBlockOf(bytes); }
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
 
 // Smallest and largest coordinate of the points (zeros without points).
-void BoxOf(const std::vector<TGlyphPoint>& points, TGlyphSimpleData& glyph) {
+void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
     if (points.empty())
         return;
     glyph.xMin = glyph.xMax = points.front().x;
     glyph.yMin = glyph.yMax = points.front().y;
-    for (const TGlyphPoint& p : points) {
+    for (const GlyphPoint& p : points) {
         glyph.xMin = std::min(glyph.xMin, p.x);
         glyph.xMax = std::max(glyph.xMax, p.x);
         glyph.yMin = std::min(glyph.yMin, p.y);
@@ -139,18 +139,18 @@ void BoxOf(const std::vector<TGlyphPoint>& points, TGlyphSimpleData& glyph) {
 }
 
 // One glyph of a checked selection block.
-struct TPastedGlyph {
+struct PastedGlyph {
     uint16_t number = 0;
     int16_t kind = kGlyphEmpty;
-    TGlyphSimpleData simple;
+    SimpleGlyphData simple;
 };
 
 // Reads and checks a whole selection block; scale is applied to the points
 // of simple glyphs (and their box recomputed) when it is not exactly 1.
 // False with *why set to a short phrase when anything is wrong.
 bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnitsPerEm,
-                        std::vector<TPastedGlyph>& glyphs, size_t& consumed, std::string& why) {
-    TBlockReader r(block, length);
+                        std::vector<PastedGlyph>& glyphs, size_t& consumed, std::string& why) {
+    BlockReader r(block, length);
     if (!r.Has(12)) {
         why = "the block is shorter than its header";
         return false;
@@ -178,7 +178,7 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
             return false;
         }
         const uint32_t descriptor = static_cast<uint32_t>(r.LE(4));
-        TPastedGlyph g;
+        PastedGlyph g;
         g.number = static_cast<uint16_t>(descriptor & 0xFFFF);
         const uint16_t kind = static_cast<uint16_t>(descriptor >> 16);
         if (kind == 0xFFFF) {
@@ -196,7 +196,7 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
                 why = which + " is cut short";
                 return false;
             }
-            const TGlyphHeader header =
+            const GlyphHeader header =
                 ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
             r.Skip(kGlyphHeaderRecordSize);
             if (header.numberOfContours < 0 || header.numPoints < 0 || header.numPoints > 0xFFFF ||
@@ -213,7 +213,7 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
             }
             g.simple.points.reserve(points);
             for (size_t p = 0; p < points; ++p) {
-                TGlyphPoint point = ReadGlyphPointRecord(ByteView(r.Here(), kGlyphPointRecordSize));
+                GlyphPoint point = ReadGlyphPointRecord(ByteView(r.Here(), kGlyphPointRecordSize));
                 r.Skip(kGlyphPointRecordSize);
                 if (point.onCurve > 1) {
                     why = which + " has a point that is neither on nor off the curve";
@@ -263,36 +263,36 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
 // ---------------------------------------------------------------------------
 // Helpers
 
-void TFTfont::RecordUndo(TGlyphCallback Callback, TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+void Font::RecordUndo(GlyphCallback Callback, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     undo.AddUndo(
-        [Callback](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
-            (static_cast<TFTfont*>(object)->*Callback)(d1, d2, d3);
+        [Callback](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
+            (static_cast<Font*>(object)->*Callback)(d1, d2, d3);
         },
         this, Data1, Data2, Data3);
 }
 
-bool TFTfont::GlyphListReady() const { return glyf && maxp; }
+bool Font::GlyphListReady() const { return glyf && maxp; }
 
-bool TFTfont::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
 
-uint16_t TFTfont::CompositeUsing(uint16_t glyph) const {
+uint16_t Font::CompositeUsing(uint16_t glyph) const {
     if (!glyf || glyph == 0)
         return 0;
     for (int32_t n = 1; n <= glyf->GetCount(); ++n)
         if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(n)))
-            for (const TGlyphComponent& c : *components)
+            for (const GlyphComponent& c : *components)
                 if (c.glyphIndex == glyph - 1u)
                     return static_cast<uint16_t>(n);
     return 0;
 }
 
-void TFTfont::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
+void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
     if (OnGlyphNumbersMoved && count > 0)
-        OnGlyphNumbersMoved(TGlyphNumbersMoved{inserted, first, count});
+        OnGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
-void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
+void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
     for (uint16_t i = 0; i < count; ++i)
@@ -314,13 +314,13 @@ void TFTfont::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind)
 // Removes count glyphs from position; character mappings to them are
 // dropped (apart from those to glyph ID 0, which mean "no glyph") and every
 // higher glyph ID moves down.
-void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
+void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
     const uint16_t firstId = static_cast<uint16_t>(position - 1);
     if (cmap) {
         // Only the glyphs that are mapped need a walk of the pairs.
         std::vector<bool> mapped(count, false);
-        for (const TCmapSubtable& table : cmap->Subtables())
-            for (const TCmapMapping& m : table.pairs)
+        for (const CmapSubtable& table : cmap->Subtables())
+            for (const CmapMapping& m : table.pairs)
                 if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0)
                     mapped[m.glyph - firstId] = true;
         for (uint16_t i = 0; i < count; ++i)
@@ -349,17 +349,17 @@ void TFTfont::RemoveGlyphs(uint16_t position, uint16_t count) {
 // Callbacks restoring parts of one glyph; they record nothing.
 
 // Data1: glyph number; Data2: header record. Sets the glyph's box.
-void TFTfont::RestoreGlyphHeader(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
-    const TGlyphHeader header = ReadGlyphHeaderRecord(ByteView(Data2.data(), Data2.size()));
+void Font::RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+    const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(Data2.data(), Data2.size()));
     glyf->SetGlyphHeader(GlyphNumberOf(Data1), header);
 }
 
 // Data1: glyph number; Data2: point records.
-void TFTfont::RestoreGlyphPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+void Font::RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     if (Data2.size() % kGlyphPointRecordSize != 0)
         throw std::length_error("Undo data block has the wrong size");
-    TGlyphArrays& arrays = glyf->GetGlyphArrays(GlyphNumberOf(Data1));
-    std::vector<TGlyphPoint> points;
+    GlyphArrays& arrays = glyf->GetGlyphArrays(GlyphNumberOf(Data1));
+    std::vector<GlyphPoint> points;
     points.reserve(Data2.size() / kGlyphPointRecordSize);
     const ByteView data(Data2.data(), Data2.size());
     for (size_t offset = 0; offset < Data2.size(); offset += kGlyphPointRecordSize)
@@ -368,36 +368,36 @@ void TFTfont::RestoreGlyphPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock)
 }
 
 // Data1: glyph number; Data2: contour ends.
-void TFTfont::RestoreGlyphEndPoints(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+void Font::RestoreGlyphEndPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     glyf->GetGlyphArrays(GlyphNumberOf(Data1)).endPts = UndoBlockAsVector<uint16_t>(Data2);
 }
 
 // Data1: glyph number; Data2: instruction bytes.
-void TFTfont::RestoreGlyphInstructions(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+void Font::RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     glyf->GetGlyphArrays(GlyphNumberOf(Data1)).instructions.assign(Data2.begin(), Data2.end());
 }
 
 // Data1: glyph number; Data2: its 'hmtx' metric and 'post' name; Data3: the
 // 'cmap' pairs that mapped to it. Runs after the glyph was inserted again.
-void TFTfont::RestoreGlyphTableEntries(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+void Font::RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     if (Data2.size() < 7)
         throw std::length_error("Undo data block has the wrong size");
     const uint8_t* p = Data2.data();
     const unsigned flags = p[0];
     if ((flags & 1) && hmtx && glyph >= 1 && glyph <= hmtx->Count()) {
-        THorMetric& metric = hmtx->metrics[glyph - 1u];
+        HorMetric& metric = hmtx->metrics[glyph - 1u];
         metric.advanceWidth = static_cast<uint16_t>(GetLE(p + 1, 2));
         metric.leftSideBearing = static_cast<int16_t>(GetLE(p + 3, 2));
     }
     if ((flags & 2) && post && glyph >= 1 && glyph <= post->entries.size()) {
-        TPostGlyphEntry& entry = post->entries[glyph - 1u];
+        PostGlyphEntry& entry = post->entries[glyph - 1u];
         entry.index = static_cast<uint16_t>(GetLE(p + 5, 2));
         entry.name.assign(p + 7, p + Data2.size());
     }
     if (cmap && !Data3.empty()) {
-        std::vector<TCmapRemovedMapping> removed;
-        for (const TCmapRecord& r : UndoBlockAsVector<TCmapRecord>(Data3))
+        std::vector<CmapRemovedMapping> removed;
+        for (const CmapRecord& r : UndoBlockAsVector<CmapRecord>(Data3))
             removed.push_back({r.table, {r.code, r.glyph}});
         cmap->RestoreMappings(removed);
     }
@@ -405,17 +405,17 @@ void TFTfont::RestoreGlyphTableEntries(TUndoBlock Data1, TUndoBlock Data2, TUndo
 
 // Data1: glyph number; Data2: components; Data3: box and instructions.
 // Makes the glyph that composite (selected) and records ClearGlyph.
-void TFTfont::RestoreCompositeGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     if (Data3.size() < 32)
         throw std::length_error("Undo data block has the wrong size");
-    std::vector<TGlyphComponent> components = UndoBlockAsVector<TGlyphComponent>(Data2);
+    std::vector<GlyphComponent> components = UndoBlockAsVector<GlyphComponent>(Data2);
     glyf->SetGlyphKind(glyph, kGlyphComposite);
     // The list hands out its composite data read-only; this font owns the list.
-    auto* composite = const_cast<TGlyphCompositeData*>(glyf->GetCompositeGlyph(glyph));
+    auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite)
         throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&TFTfont::ClearGlyph, Data1);
+    RecordUndo(&Font::ClearGlyph, Data1);
     composite->components = std::move(components);
     const uint8_t* p = Data3.data();
     composite->xMin = std::bit_cast<double>(GetLE(p, 8));
@@ -430,40 +430,40 @@ void TFTfont::RestoreCompositeGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlo
 
 // Data1: glyph number. The empty glyph becomes simple with empty data,
 // selected; records ClearGlyph.
-void TFTfont::MakeSimpleGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+void Font::MakeSimpleGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     if (glyph < 1 || glyph > glyf->GetCount())
         throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&TFTfont::ClearGlyph, Data1);
+    RecordUndo(&Font::ClearGlyph, Data1);
     glyf->MakeSimpleGlyph(glyph);
 }
 
 // Records how to give the glyph Data1 names its outline back: points,
 // contour ends, instructions, then the header (restored before the arrays
 // when played back in reverse).
-void TFTfont::RecordSimpleGlyphRestore(TUndoBlock Data1, const TGlyphSimpleData& simple) {
-    TGlyphHeader header;
+void Font::RecordSimpleGlyphRestore(UndoBlock Data1, const SimpleGlyphData& simple) {
+    GlyphHeader header;
     glyf->GetGlyphHeader(GlyphNumberOf(Data1), header);
     if (simple.numPoints() > 0) {
-        RecordUndo(&TFTfont::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple.points)));
-        RecordUndo(&TFTfont::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple.endPts));
+        RecordUndo(&Font::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple.points)));
+        RecordUndo(&Font::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple.endPts));
     }
     if (simple.instructionLength() > 0)
-        RecordUndo(&TFTfont::RestoreGlyphInstructions, Data1, UndoBlockOf(simple.instructions));
-    RecordUndo(&TFTfont::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+        RecordUndo(&Font::RestoreGlyphInstructions, Data1, UndoBlockOf(simple.instructions));
+    RecordUndo(&Font::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
 }
 
 // Data1: glyph number. Empties the glyph (kind empty, not selected) and
 // records how to bring back what it held: for a simple glyph its points,
 // contour ends, instructions and header, then MakeSimpleGlyph; for a
 // composite RestoreCompositeGlyph.
-void TFTfont::ClearGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+void Font::ClearGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
-    if (const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(glyph)) {
+    if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
         RecordSimpleGlyphRestore(Data1, *simple);
-        RecordUndo(&TFTfont::MakeSimpleGlyph, Data1);
-    } else if (const TGlyphCompositeData* composite = glyf->GetCompositeGlyph(glyph)) {
-        RecordUndo(&TFTfont::RestoreCompositeGlyph, Data1, UndoBlockOf(composite->components),
+        RecordUndo(&Font::MakeSimpleGlyph, Data1);
+    } else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(glyph)) {
+        RecordUndo(&Font::RestoreCompositeGlyph, Data1, UndoBlockOf(composite->components),
                    BlockOf(EncodeCompositeRest(*composite)));
     }
     glyf->ClearGlyph(glyph);
@@ -472,77 +472,77 @@ void TFTfont::ClearGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
 // Data1: glyph number. Removes the simple glyph with its metric, name and
 // character mappings; records how to restore them, then InsertGlyph. Refused
 // while a composite uses the glyph.
-void TFTfont::DeleteGlyph(TUndoBlock Data1, TUndoBlock, TUndoBlock) {
+void Font::DeleteGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
-    const TGlyphSimpleData* simple = glyf->GetSimpleGlyph(glyph);
+    const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
     if (!simple)
-        throw TGlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
+        throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const uint16_t user = CompositeUsing(glyph))
-        throw TGlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
+        throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
                                      " and cannot be deleted.");
 
     RecordSimpleGlyphRestore(Data1, *simple);
 
-    const THorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
-    const TPostGlyphEntry* name =
-        (post && post->version == TFTpost::Version2 && glyph <= post->entries.size()) ? &post->entries[glyph - 1u]
+    const HorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
+    const PostGlyphEntry* name =
+        (post && post->version == PostTable::Version2 && glyph <= post->entries.size()) ? &post->entries[glyph - 1u]
                                                                                       : nullptr;
-    std::vector<TCmapRecord> mappings;
+    std::vector<CmapRecord> mappings;
     if (cmap) {
-        for (const TCmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
+        for (const CmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
             mappings.push_back({m.table, m.mapping.code, m.mapping.glyph});
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
         if (glyph == 1)
             for (size_t t = 0; t < cmap->Subtables().size(); ++t)
-                for (const TCmapMapping& m : cmap->Subtables()[t].pairs)
+                for (const CmapMapping& m : cmap->Subtables()[t].pairs)
                     if (m.glyph == 1)
                         mappings.push_back({static_cast<uint16_t>(t + 1), m.code, m.glyph});
     }
-    RecordUndo(&TFTfont::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
+    RecordUndo(&Font::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
                UndoBlockOf(mappings));
     const int16_t kind = kGlyphSimple;
-    RecordUndo(&TFTfont::InsertGlyph, Data1, UndoBlockOf(kind));
+    RecordUndo(&Font::InsertGlyph, Data1, UndoBlockOf(kind));
     RemoveGlyphs(glyph, 1);
 }
 
 // Data1: glyph number; Data2: kind. Inserts a selected entry of that kind
 // there; every table follows. Records DeleteGlyph for a simple glyph.
-void TFTfont::InsertGlyph(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+void Font::InsertGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     const int16_t kind = UndoBlockAs<int16_t>(Data2);
     if (glyph < 1 || glyph > glyf->GetCount() + 1)
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
-        throw TGlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
+        throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
     if (kind == kGlyphSimple)
-        RecordUndo(&TFTfont::DeleteGlyph, Data1);
+        RecordUndo(&Font::DeleteGlyph, Data1);
     InsertEmptyGlyphs(glyph, 1, kind);
 }
 
 // ---------------------------------------------------------------------------
 // Selection callbacks
 
-void TFTfont::DeselectAllGlyphs(TUndoBlock, TUndoBlock, TUndoBlock) {
+void Font::DeselectAllGlyphs(UndoBlock, UndoBlock, UndoBlock) {
     glyf->SetSelection({});
-    RecordUndo(&TFTfont::RegisterDeselectAll);
+    RecordUndo(&Font::RegisterDeselectAll);
 }
 
-void TFTfont::RegisterDeselectAll(TUndoBlock, TUndoBlock, TUndoBlock) { RecordUndo(&TFTfont::DeselectAllGlyphs); }
+void Font::RegisterDeselectAll(UndoBlock, UndoBlock, UndoBlock) { RecordUndo(&Font::DeselectAllGlyphs); }
 
 // Data1: count; Data2: glyph numbers. Selects exactly those glyphs (numbers
 // beyond the glyph count are ignored).
-void TFTfont::RestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
+void Font::RestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     const uint16_t count = UndoBlockAs<uint16_t>(Data1);
     std::vector<uint16_t> glyphs = UndoBlockAsVector<uint16_t>(Data2);
     if (glyphs.size() > count)
         glyphs.resize(count);
     glyf->SetSelection(glyphs);
-    RecordUndo(&TFTfont::RegisterRestoreSelection, Data1, Data2);
+    RecordUndo(&Font::RegisterRestoreSelection, Data1, Data2);
 }
 
-void TFTfont::RegisterRestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock) {
-    RecordUndo(&TFTfont::RestoreSelection, Data1, Data2);
+void Font::RegisterRestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+    RecordUndo(&Font::RestoreSelection, Data1, Data2);
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +551,7 @@ void TFTfont::RegisterRestoreSelection(TUndoBlock Data1, TUndoBlock Data2, TUndo
 // Data1: count n; Data2: n positions, ascending, each as before any block
 // is inserted; Data3: block size b. Inserts b empty, selected glyphs at each
 // position; records itself for Repeat and DeleteGlyphBlocks for Undo.
-void TFTfont::InsertGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+void Font::InsertGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t n = UndoBlockAs<uint16_t>(Data1);
     const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
     const int32_t b = UndoBlockAs<int32_t>(Data3);
@@ -559,17 +559,17 @@ void TFTfont::InsertGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
         throw std::length_error("Undo data block has the wrong size");
     const size_t count = size_t(glyf->GetCount());
     if (count + size_t(n) * size_t(b) > kMaxGlyphs)
-        throw TGlyphOperationRefused("Inserting " + std::to_string(size_t(n) * size_t(b)) +
+        throw GlyphOperationRefused("Inserting " + std::to_string(size_t(n) * size_t(b)) +
                                      " glyphs would give the font more than 65535 glyphs.");
     for (size_t k = 0; k < positions.size(); ++k)
         if (positions[k] < 1 || positions[k] > count + 1 || (k > 0 && positions[k] < positions[k - 1]))
-            throw TGlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
+            throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
                                          " of this font.");
 
     DeselectAllGlyphs({}, {}, {});
     undo.AddRepeat(
-        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
-            static_cast<TFTfont*>(object)->InsertGlyphBlocks(d1, d2, d3);
+        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
+            static_cast<Font*>(object)->InsertGlyphBlocks(d1, d2, d3);
         },
         this, Data1, Data2, Data3);
     std::vector<uint16_t> shifted;
@@ -579,14 +579,14 @@ void TFTfont::InsertGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
         InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty);
         shifted.push_back(at);
     }
-    RecordUndo(&TFTfont::DeleteGlyphBlocks, Data1, UndoBlockOf(shifted), Data3);
+    RecordUndo(&Font::DeleteGlyphBlocks, Data1, UndoBlockOf(shifted), Data3);
 }
 
 // Data1: count n; Data2: n positions of inserted blocks, as they are now;
 // Data3: block size b. Removes the blocks, records InsertGlyphBlocks with
 // the positions as before the insert, and selects the glyphs now there.
 // Refused while a composite uses one of the glyphs.
-void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock Data3) {
+void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t n = UndoBlockAs<uint16_t>(Data1);
     const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
     const int32_t b = UndoBlockAs<int32_t>(Data3);
@@ -596,14 +596,14 @@ void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
     std::vector<bool> removed(count + 1, false);
     for (uint16_t at : positions) {
         if (at < 1 || size_t(at) + size_t(b) - 1 > count)
-            throw TGlyphOperationRefused("The glyphs from glyph " + std::to_string(at) + " on are no longer in the font.");
+            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at) + " on are no longer in the font.");
         std::fill(removed.begin() + at, removed.begin() + at + b, true);
     }
     for (int32_t g = 1; g <= glyf->GetCount(); ++g)
         if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(g)))
-            for (const TGlyphComponent& c : *components)
+            for (const GlyphComponent& c : *components)
                 if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
-                    throw TGlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
+                    throw GlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
                                                  " is used in composite glyph " + std::to_string(g) +
                                                  " and cannot be deleted.");
 
@@ -612,7 +612,7 @@ void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
         RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
         restored[k] = static_cast<uint16_t>(positions[k] - k * size_t(b));
     }
-    RecordUndo(&TFTfont::InsertGlyphBlocks, Data1, UndoBlockOf(restored), Data3);
+    RecordUndo(&Font::InsertGlyphBlocks, Data1, UndoBlockOf(restored), Data3);
     RestoreSelection(Data1, UndoBlockOf(restored), {});
 }
 
@@ -621,7 +621,7 @@ void TFTfont::DeleteGlyphBlocks(TUndoBlock Data1, TUndoBlock Data2, TUndoBlock D
 
 // Refuses (with a message naming the composite) when a simple glyph of the
 // selection is used in a composite glyph; verb says what was asked.
-bool TFTfont::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
+bool Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
     for (uint16_t g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
             if (const uint16_t user = CompositeUsing(g)) {
@@ -635,13 +635,13 @@ bool TFTfont::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, 
 // One named step that applies an undoable glyph callback to every simple
 // glyph of the selection, from the last one down so that a deletion does
 // not move the glyphs still to be visited.
-void TFTfont::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
-                                          void (TFTfont::*operation)(TUndoBlock, TUndoBlock, TUndoBlock)) {
+void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+                                          void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock)) {
     auto step = undo.Update(stepName);
     const auto count = static_cast<uint16_t>(selection.size());
     undo.AddUndoToPreviousStep(
-        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
-            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
+        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
+            static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3);
         },
         this, UndoBlockOf(count), UndoBlockOf(selection));
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
@@ -650,17 +650,17 @@ void TFTfont::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vecto
     RegisterDeselectAll({}, {}, {});
 }
 
-bool TFTfont::ClearSelectedGlyphs() {
+bool Font::ClearSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy())
         return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
     if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared"))
         return false;
-    ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &TFTfont::ClearGlyph);
+    ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
     return true;
 }
 
-bool TFTfont::DeleteSelectedGlyphs() {
+bool Font::DeleteSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy())
         return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
@@ -672,11 +672,11 @@ bool TFTfont::DeleteSelectedGlyphs() {
         ShowInformation("The glyphs cannot all be deleted: a font needs at least one glyph.");
         return false;
     }
-    ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &TFTfont::DeleteGlyph);
+    ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &Font::DeleteGlyph);
     return true;
 }
 
-bool TFTfont::InsertGlyphs(int32_t Where, int32_t Count) {
+bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
     if (!GlyphListReady() || UndoBusy())
         return false;
     if (Count < 1 || Count > int32_t(kMaxGlyphs)) {
@@ -708,7 +708,7 @@ bool TFTfont::InsertGlyphs(int32_t Where, int32_t Count) {
 // ---------------------------------------------------------------------------
 // The glyph-selection block
 
-std::vector<uint8_t> TFTfont::CopyGlyphsToBuffer() const {
+std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
     std::vector<uint8_t> out;
     const std::vector<uint16_t> selection = glyf ? glyf->GetSelection() : std::vector<uint16_t>();
     PutLE(out, GlyphSelectionTag, 4);
@@ -719,11 +719,11 @@ std::vector<uint8_t> TFTfont::CopyGlyphsToBuffer() const {
         PutLE(out, uint32_t(g) | (uint32_t(static_cast<uint16_t>(kind)) << 16), 4);
         if (kind != kGlyphSimple)
             continue;
-        const TGlyphSimpleData& simple = *glyf->GetSimpleGlyph(g);
-        TGlyphHeader header;
+        const SimpleGlyphData& simple = *glyf->GetSimpleGlyph(g);
+        GlyphHeader header;
         glyf->GetGlyphHeader(g, header);
         AppendGlyphHeaderRecord(out, header);
-        for (const TGlyphPoint& p : simple.points)
+        for (const GlyphPoint& p : simple.points)
             AppendGlyphPointRecord(out, p);
         for (uint16_t e : simple.endPts)
             PutLE(out, e, 2);
@@ -732,7 +732,7 @@ std::vector<uint8_t> TFTfont::CopyGlyphsToBuffer() const {
     return out;
 }
 
-size_t TFTfont::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
+size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag)
         return 0;
     if (!GlyphListReady() || UndoBusy())
@@ -744,7 +744,7 @@ size_t TFTfont::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
 
-    std::vector<TPastedGlyph> glyphs;
+    std::vector<PastedGlyph> glyphs;
     size_t consumed = 0;
     std::string why;
     if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why))
@@ -757,7 +757,7 @@ size_t TFTfont::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     if (glyphs.size() == selection.size()) {
         targets = selection;
     } else {
-        for (const TPastedGlyph& g : glyphs) {
+        for (const PastedGlyph& g : glyphs) {
             if (g.number < 1 || g.number > glyf->GetCount())
                 return refuse("the block names glyph " + std::to_string(g.number) + ", which this font does not have");
             targets.push_back(g.number);
@@ -767,28 +767,28 @@ size_t TFTfont::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     auto step = undo.Update("Paste Glyphs");
     const auto count = static_cast<uint16_t>(selection.size());
     undo.AddUndoToPreviousStep(
-        [](void* object, TUndoBlock d1, TUndoBlock d2, TUndoBlock d3) {
-            static_cast<TFTfont*>(object)->RegisterRestoreSelection(d1, d2, d3);
+        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
+            static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3);
         },
         this, UndoBlockOf(count), UndoBlockOf(selection));
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const uint16_t target = targets[i];
-        TPastedGlyph& pasted = glyphs[i];
+        PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
         if (glyf->GetGlyphKind(target) != kGlyphEmpty)
             ClearGlyph(UndoBlockOf(target), {}, {});
         glyf->SetGlyphKind(target, pasted.kind);
         if (pasted.kind == kGlyphEmpty)
             continue;
-        RecordUndo(&TFTfont::ClearGlyph, UndoBlockOf(target));
+        RecordUndo(&Font::ClearGlyph, UndoBlockOf(target));
         if (pasted.kind == kGlyphSimple) {
-            TGlyphHeader header;
+            GlyphHeader header;
             header.xMin = pasted.simple.xMin;
             header.yMin = pasted.simple.yMin;
             header.xMax = pasted.simple.xMax;
             header.yMax = pasted.simple.yMax;
             glyf->SetGlyphHeader(target, header);
-            glyf->SetGlyphArrays(target, std::move(static_cast<TGlyphArrays&>(pasted.simple)));
+            glyf->SetGlyphArrays(target, std::move(static_cast<GlyphArrays&>(pasted.simple)));
         }
     }
     RegisterDeselectAll({}, {}, {});

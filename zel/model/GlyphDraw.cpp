@@ -1,9 +1,9 @@
 // Drawing glyphs of the glyph list and of the font through the outline
 // rasteriser onto a polygon canvas.
 #include "DataTypes.h"
-#include "Fonttable_font3.h"
-#include "Fonttable_glyf3.h"
-#include "PixelCoord8.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "OutlineRasterizer.h"
 #include "PolygonCanvas.h"
 
 namespace {
@@ -14,23 +14,23 @@ namespace {
 constexpr int kMaxComponentVisits = 4096;
 
 struct ComponentWalk {
-    const TFTglyf& list;
-    TPixelCoordinates& coordinates;
+    const GlyfTable& list;
+    GlyphRasterizer& coordinates;
     int visits = 0;
     // Glyph numbers from the top glyph down to the current one.
-    uint16_t path[TFTglyf::kMaxComponentDepth + 1] = {};
+    uint16_t path[GlyfTable::kMaxComponentDepth + 1] = {};
 };
 
-void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const TPixelPlacement& placement, int depth) {
-    if (const TGlyphSimpleData* simple = walk.list.GetSimpleGlyph(glyph)) {
+void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& placement, int depth) {
+    if (const SimpleGlyphData* simple = walk.list.GetSimpleGlyph(glyph)) {
         walk.coordinates.AddGlyphOutline(simple->points, simple->endPts, placement, simple->endPts.size());
         return;
     }
-    const TGlyphCompositeData* composite = walk.list.GetCompositeGlyph(glyph);
-    if (!composite || depth >= TFTglyf::kMaxComponentDepth)
+    const CompositeGlyphData* composite = walk.list.GetCompositeGlyph(glyph);
+    if (!composite || depth >= GlyfTable::kMaxComponentDepth)
         return;
     walk.path[depth] = glyph;
-    for (const TGlyphComponent& component : composite->components) {
+    for (const GlyphComponent& component : composite->components) {
         if (++walk.visits > kMaxComponentVisits)
             return;
         const uint32_t child = uint32_t{component.glyphIndex} + 1;
@@ -49,52 +49,52 @@ void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const TPixelPlacement& 
 }
 
 // Fills what coordinates built; false when there is nothing to fill.
-bool FillBuilt(TPixelCoordinates& coordinates, TPolygonCanvas& canvas) {
+bool FillBuilt(GlyphRasterizer& coordinates, PolygonCanvas& canvas) {
     if (coordinates.BuildPolygons() == 0)
         return false;
     return canvas.FillPolygons(coordinates.Points(), coordinates.Counts());
 }
 
-void SetZoom(TPixelCoordinates& coordinates, const TPolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize) {
+void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize) {
     coordinates.ZoomX = pointSize * canvas.DpiX() / (unitsPerEm * 72.0);
     coordinates.ZoomY = pointSize * canvas.DpiY() / (unitsPerEm * 72.0);
 }
 
 }  // namespace
 
-void TFTglyf::AddGlyphToCoordinates(uint16_t glyph, TPixelCoordinates& coordinates,
-                                    const TGlyphComponent& placement) const {
+void GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
+                                    const GlyphComponent& placement) const {
     ComponentWalk walk{*this, coordinates};
     AddPlacedGlyph(walk, glyph, PlacementFromComponent(placement), 0);
 }
 
-bool TFTglyf::DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
-                        int32_t offsetX, int32_t offsetY, const TRect& clipRect) const {
+bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
+                        int32_t offsetX, int32_t offsetY, const Rect& clipRect) const {
     if (unitsPerEm == 0)
         return false;
-    TPixelCoordinates coordinates;
+    GlyphRasterizer coordinates;
     coordinates.ClipRect = clipRect;
     SetZoom(coordinates, canvas, unitsPerEm, pointSize);
     coordinates.Height = static_cast<int32_t>(RoundHalfEven(2.0 * pointSize));
     coordinates.OffsetX = offsetX;
     coordinates.OffsetY = offsetY;
-    AddGlyphToCoordinates(glyph, coordinates, TGlyphComponent{});
+    AddGlyphToCoordinates(glyph, coordinates, GlyphComponent{});
     canvas.SetBrushColor(kColorBlack);
     return FillBuilt(coordinates, canvas);
 }
 
-bool TFTglyf::DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, uint16_t unitsPerEm,
+bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm,
                                 double pointSize, int32_t offsetX, int32_t offsetY) const {
     if (unitsPerEm == 0)
         return false;
-    TPixelCoordinates coordinates;
-    coordinates.ClipRect = TRect{-1, 12, bitmap.Width(), bitmap.Height()};
+    GlyphRasterizer coordinates;
+    coordinates.ClipRect = Rect{-1, 12, bitmap.Width(), bitmap.Height()};
     SetZoom(coordinates, bitmap, unitsPerEm, pointSize);
     coordinates.Width = bitmap.Width();
     coordinates.Height = bitmap.Height();
     coordinates.OffsetX = offsetX;
     coordinates.OffsetY = offsetY;
-    AddGlyphToCoordinates(glyph, coordinates, TGlyphComponent{});
+    AddGlyphToCoordinates(glyph, coordinates, GlyphComponent{});
     bitmap.SetBrushColor(bitmap.PenColor());
     return FillBuilt(coordinates, bitmap);
 }
@@ -103,7 +103,7 @@ bool TFTglyf::DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, uint16_t
 // its em size is 0; a
 // glyph with nothing to fill (an empty one, or one outside the clip
 // rectangle) is drawn successfully as nothing.
-bool TFTfont::DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, const TRect& clipRect, int32_t offsetX,
+bool Font::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX,
                         int32_t offsetY, double pointSize) const {
     if (!glyf || !head || head->unitsPerEm == 0)
         return false;
@@ -111,7 +111,7 @@ bool TFTfont::DrawGlyph(uint16_t glyph, TPolygonCanvas& canvas, const TRect& cli
     return true;
 }
 
-bool TFTfont::DrawGlyphToBitmap(uint16_t glyph, TPolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
+bool Font::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                                 double pointSize) const {
     if (!glyf || !head || head->unitsPerEm == 0)
         return false;

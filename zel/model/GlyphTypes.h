@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-struct TPoint {
+struct Point {
     int32_t X = 0;
     int32_t Y = 0;
 };
 
-struct TRect {
+struct Rect {
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Right = 0;
@@ -19,7 +19,7 @@ struct TRect {
 
 // One outline point in font units. In clipboard and undo blocks it travels
 // as a 20-byte record: flag byte, three zero bytes, x and y as doubles.
-struct TGlyphPoint {
+struct GlyphPoint {
     uint8_t onCurve = 1;  // 1 on the curve, 0 off it
     double x = 0.0;
     double y = 0.0;
@@ -28,7 +28,7 @@ inline constexpr size_t kGlyphPointRecordSize = 20;
 
 // The leading fields of a simple glyph. In clipboard and undo blocks it
 // travels as a 44-byte record (see the glyph list).
-struct TGlyphHeader {
+struct GlyphHeader {
     int16_t numberOfContours = 0;
     int32_t numPoints = 0;
     uint16_t instructionLength = 0;
@@ -40,7 +40,7 @@ struct TGlyphHeader {
 inline constexpr size_t kGlyphHeaderRecordSize = 44;
 
 // One component of a composite glyph.
-struct TGlyphComponent {
+struct GlyphComponent {
     uint16_t glyphIndex = 0;  // glyph ID, 0-based
     int16_t dx = 0;
     int16_t dy = 0;

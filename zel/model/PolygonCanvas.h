@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <span>
 
-class TPolygonCanvas {
+class PolygonCanvas {
 public:
-    virtual ~TPolygonCanvas() = default;
+    virtual ~PolygonCanvas() = default;
 
     // Fills every polygon at once in the brush colour with the non-zero
     // winding rule; counts[i] points of points belong to polygon i, one after
     // another. Returns true when the fill was done; false when there was
     // nothing to fill or the surface could not be drawn on.
-    virtual bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) = 0;
+    virtual bool FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) = 0;
 
     virtual uint32_t PenColor() const = 0;
     virtual void SetPenColor(uint32_t color) = 0;

@@ -20,6 +20,9 @@ using namespace sendora::platform;
 
 namespace {
 
+// A call state as its decimal number, as the tables below write it.
+std::string StateNumber(CallState state) { return std::to_string(static_cast<std::uint32_t>(state)); }
+
 bool RunUntil(const std::function<bool()>& done, int ms = 4000) { return RunEventsUntil(done, ms); }
 
 class PtyLineTest : public ::testing::Test {
@@ -49,7 +52,8 @@ class PtyLineTest : public ::testing::Test {
     settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
     tel = std::make_unique<TelephonyLine>(*service, log, box);
-    tel->onCallStateChange = [this](const std::string& caption) {
+    tel->onCallStateChange = [this](CallState state) {
+      const std::string caption = StateNumber(state);
       captions.push_back(caption);
       if (caption == "1") {
         tel->DeallocateCall();

@@ -10,6 +10,9 @@ using namespace sendora::platform::test;
 
 namespace {
 
+// A call state as its decimal number, as the tables below write it.
+std::string StateNumber(CallState state) { return std::to_string(static_cast<std::uint32_t>(state)); }
+
 struct ListRecorder final : DeviceListControl {
   std::vector<std::string> items{"stale"};
   void Clear() override { items.clear(); }
@@ -20,7 +23,8 @@ class TelephonyLineTest : public ::testing::Test {
  protected:
   TelephonyLineTest() {
     settings.setModems({{"USB Modem", "/dev/fake0", "ATZ", {}}});
-    tel.onCallStateChange = [this](const std::string& caption) { captions.push_back(caption); };
+    tel.onCallStateChange = [this](CallState state) {
+      const std::string caption = StateNumber(state); captions.push_back(caption); };
   }
 
   // The log's lines without their numbers.
@@ -104,7 +108,8 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
     TapiLog freshLog;
     TelephonyLine t{freshService, freshLog, box};
     captions.clear();
-    t.onCallStateChange = [this](const std::string& caption) { captions.push_back(caption); };
+    t.onCallStateChange = [this](CallState state) {
+      const std::string caption = StateNumber(state); captions.push_back(caption); };
     t.TapiInitialize();
     ASSERT_TRUE(t.OpenLine(0));
     std::string number = "0123";
@@ -119,7 +124,8 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
 
     // Hanging up: drop, then on idle release the call and close the line.
     captions.clear();
-    t.onCallStateChange = [&](const std::string& caption) {
+    t.onCallStateChange = [&](CallState state) {
+      const std::string caption = StateNumber(state);
       captions.push_back(caption);
       if (caption == "1") {
         t.DeallocateCall();
@@ -171,7 +177,7 @@ TEST_F(TelephonyLineTest, CallbackDetails) {
   logLines();
   tel.LineCallback(0x1234, LINE_CALLSTATE, 0, LINECALLSTATE_OFFERING, 0, 0);
   EXPECT_EQ(tel.CallHandle(), 0x1234u);
-  EXPECT_EQ(tel.CallStateCaption(), "2");
+  EXPECT_EQ(tel.CurrentCallState(), CallState::Offering);
   tel.LineCallback(7, LINE_CLOSE, 0, 0xFFFFFFFF, 2, 3);
   EXPECT_EQ(logLines(), (std::vector<std::string>{
                             "Line CallState LINECALLSTATE_OFFERING [ 2]",

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using sendora::platform::CallState;
+
 // Records every telephony call; the test decides each result.
 class FakeCallLine : public CallLine {
 public:
@@ -218,7 +220,7 @@ public:
         line.event(1);
         scheduler.advance(1);
     }
-    void Connect() { engine->lblEvent_Change("256"); }
+    void Connect() { engine->OnCallStateChange(CallState::Connected); }
 
     // "status:text" of every outcome file, in the order written.
     std::vector<std::string> Outcomes() const {

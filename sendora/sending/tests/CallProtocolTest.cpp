@@ -249,7 +249,7 @@ TEST_P(CallProtocolScenarios, Run) {
         } else if (step[0] == '<') {
             Receive(step.substr(1));
         } else if (step[0] == '@') {
-            engine->lblEvent_Change(step.substr(1));
+            engine->OnCallStateChange(static_cast<sendora::platform::CallState>(std::stoul(step.substr(1))));
         }
     }
     EXPECT_EQ(line.sent, s.sent);
@@ -312,8 +312,8 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
     Receive(centre::kLogonOk);
     Receive(centre::kAck);
     scheduler.advance(2000);
-    engine->lblEvent_Change("16384");  // the line drops before the answer
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Disconnected);  // the line drops before the answer
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);
     Connect();
     Receive("ID=");
@@ -340,7 +340,7 @@ TEST_F(CallEngineTest, EachCallMayCarryTheCentresFullNumberOfMessages) {
             scheduler.advance(2000);
         }
         Receive(centre::kBye);
-        engine->lblEvent_Change("1");
+        engine->OnCallStateChange(CallState::Idle);
         return blocks;
     };
     Queue("Cellnet UK", "a");

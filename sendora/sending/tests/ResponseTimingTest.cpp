@@ -80,10 +80,10 @@ TEST_F(ResponseTiming, HangUpClosesTheQuestionAndALateAnswerLeavesTheNextCallAlo
     BlockSent();
     scheduler.advance(30000);
     ASSERT_TRUE(dialog.open);
-    engine->lblEvent_Change("16384");
+    engine->OnCallStateChange(CallState::Disconnected);
     EXPECT_FALSE(dialog.open);
     EXPECT_FALSE(engine->NoResponseOpen());
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);
     Connect();
     ASSERT_TRUE(engine->OnLine());
@@ -100,8 +100,8 @@ TEST_F(ResponseTiming, CountRestartsWithEachCall) {
     Connect();
     Receive("Telenote paging service\r\n");
     scheduler.advance(20000);
-    engine->lblEvent_Change("16384");
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Disconnected);
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);
     Connect();
     Receive("Telenote paging service\r\n");

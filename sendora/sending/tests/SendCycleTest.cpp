@@ -93,8 +93,8 @@ TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
         {"no carrier",
          nullptr,
          [](CallEngineTest& t) {
-             t.engine->lblEvent_Change("16384");
-             t.engine->lblEvent_Change("1");
+             t.engine->OnCallStateChange(CallState::Disconnected);
+             t.engine->OnCallStateChange(CallState::Idle);
          },
          "MakeCall"},
     };
@@ -151,7 +151,7 @@ TEST_F(CallEngineTest, StopWhileDiallingDropsTheCallAndAbortsTheMessageAtTheNext
     Connect();  // the modem connected before the drop took effect
     EXPECT_EQ(line.count("OpenPort"), 0);
     EXPECT_FALSE(engine->OnLine());
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Idle);
     EXPECT_EQ(line.count("CloseLine"), 1);
     scheduler.advance(4000);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:first"});
@@ -198,7 +198,7 @@ TEST_F(CallEngineTest, StopIsConsumedWithoutEffectWhenAnotherMessageComesFirst) 
     Queue("Single", "later");
     Send();
     engine->Stop();
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Idle);
     Queue("Cellnet UK", "sooner");  // sorts before the stopped message
     scheduler.advance(4000);
     EXPECT_TRUE(Outcomes().empty());
@@ -213,9 +213,9 @@ TEST_F(CallEngineTest, DisconnectedStateWithoutAnOpenPortStillDropsTheCall) {
     Connect();
     EXPECT_FALSE(engine->OnLine());
     EXPECT_NE(line.log.find("Failed to Open Comm Port"), std::string::npos);
-    engine->lblEvent_Change("16384");
+    engine->OnCallStateChange(CallState::Disconnected);
     EXPECT_EQ(line.count("DropCall"), 1);
-    engine->lblEvent_Change("16384");  // a repeated state drops nothing more
+    engine->OnCallStateChange(CallState::Disconnected);  // a repeated state drops nothing more
     EXPECT_EQ(line.count("DropCall"), 1);
 }
 
@@ -238,8 +238,8 @@ TEST_F(CallEngineTest, SafetyTimerCountsEachCallFromItsStart) {
     Send();
     Connect();
     scheduler.advance(150000);  // two minutes counted in this call
-    engine->lblEvent_Change("16384");
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Disconnected);
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);
     Connect();
     scheduler.advance(179999);
@@ -252,12 +252,12 @@ TEST_F(CallEngineTest, UnknownCentreAtDialTimeIsRecordedAndTheCycleGoesOn) {
     Queue("Single", "orphan");
     Queue("Cellnet UK", "fine");
     Send();  // Cellnet first
-    engine->lblEvent_Change("16384");
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Disconnected);
+    engine->OnCallStateChange(CallState::Idle);
     providers[3].Name = "Renamed";
     scheduler.advance(4000);  // Cellnet again (no answer counted), stop it
     engine->Stop();
-    engine->lblEvent_Change("1");
+    engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);  // "fine" aborted as stopped
     scheduler.advance(4000);  // the orphan's centre is gone
     EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Aborted - User Pressed Stop:fine", "SMSC Details not Found:orphan"}));

@@ -112,7 +112,7 @@ Program::Program(MainWindowEnv env, CallTimings timings) {
     engine_ = std::make_unique<CallEngine>(window_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
                                            window_->Providers(), window_->outbox(), timings);
     noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };
-    window_->Telephony().onCallStateChange = [this](const std::string& caption) { engine_->lblEvent_Change(caption); };
+    window_->Telephony().onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
     controller_ = std::make_unique<EngineSendController>(*engine_);
     window_->setSendController(controller_.get());
 }

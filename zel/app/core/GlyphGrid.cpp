@@ -11,7 +11,7 @@ int32_t GridVisibleRows(int32_t height) {
     return std::max<int32_t>(0, height / GridCellHeight);
 }
 
-TCellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow) {
+CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow) {
     columns = std::max<int32_t>(1, columns);
     return {((g - 1) % columns) * GridCellWidth, ((g - 1) / columns - topRow) * GridCellHeight};
 }
@@ -32,9 +32,9 @@ int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t
     return index < glyphCount ? static_cast<int32_t>(index) : -1;
 }
 
-TGridScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
+ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
                                  int32_t oldPosition, int32_t oldPageStep) {
-    TGridScrollRange r;
+    ScrollRange r;
     const int32_t columns = GridColumns(width);
     const int32_t lastRow = glyphCount > 0 ? (glyphCount - 1) / columns : 0;
     const int32_t rows = GridVisibleRows(height);

@@ -13,11 +13,11 @@ int32_t GridColumns(int32_t width);
 // Whole rows that fit height (0 for a window lower than one cell).
 int32_t GridVisibleRows(int32_t height);
 
-struct TCellPlace {
+struct CellPlace {
     int32_t x = 0, y = 0;
 };
 // Top-left corner of glyph g's (1-based) cell with the grid scrolled to topRow.
-TCellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow);
+CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow);
 // Whether glyph g's cell lies in the rows shown (one row more than fits).
 bool GridCellShown(int32_t g, int32_t columns, int32_t topRow, int32_t visibleRows);
 
@@ -27,11 +27,11 @@ int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t
 
 // The scroll bar for a glyph count and picture size. The previous maximum
 // and position keep the view at the same relative place.
-struct TGridScrollRange {
+struct ScrollRange {
     bool enabled = false;
     int32_t maximum = 0;
     int32_t position = 0;
     int32_t pageStep = 1;  // large change
 };
-TGridScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
+ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
                                  int32_t oldPosition, int32_t oldPageStep);

@@ -22,7 +22,7 @@ const char* const kEditorButtons[] = {
 
 const char* const kGlyphItems[] = {"GlyphDeleteItem", "GlyphClearItem", "GlyphInsertItem", "mmGlyphMakeSimpleItem"};
 
-void SetUndoItems(TMenuState& m, const TUndoSnapshot& u) {
+void SetUndoItems(MenuState& m, const UndoSnapshot& u) {
     auto& undo = m.items["UndoItem"];
     undo.enabled = u.canUndo;
     undo.caption = u.canUndo ? "&Undo " + u.undoName : "&Undo";
@@ -39,8 +39,8 @@ void SetUndoItems(TMenuState& m, const TUndoSnapshot& u) {
 
 }  // namespace
 
-TMenuState ComputeMenuItems(const TMenuSnapshot& s, const std::set<std::string>& pending) {
-    TMenuState m;
+MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& pending) {
+    MenuState m;
     const bool any = s.childCount > 0;
     for (const char* name : kAnyChildItems)
         m.items[name].enabled = any;
@@ -58,7 +58,7 @@ TMenuState ComputeMenuItems(const TMenuSnapshot& s, const std::set<std::string>&
         for (const char* name : kEditorButtons)
             m.items[name] = {};
         m.zoom = {false, "", true};
-    } else if (s.active == TActiveChildKind::FontWindow) {
+    } else if (s.active == ActiveChildKind::FontWindow) {
         m.items["PasteItem"].enabled = s.clipboardHasSelection;
         if (s.fontLoaded)
             SetUndoItems(m, s.undo);
@@ -69,7 +69,7 @@ TMenuState ComputeMenuItems(const TMenuSnapshot& s, const std::set<std::string>&
         for (const char* name : kEditorButtons)
             m.items[name] = {};
         m.zoom = {false, "", true};
-    } else if (s.active == TActiveChildKind::GlyphEditor) {
+    } else if (s.active == ActiveChildKind::GlyphEditor) {
         m.items["PasteItem"].enabled = s.clipboardHasContours;
         for (const char* name : kGlyphItems)
             m.items[name].enabled = false;
@@ -96,7 +96,7 @@ TMenuState ComputeMenuItems(const TMenuSnapshot& s, const std::set<std::string>&
     // Buttons that follow their items.
     auto follow = [&](const char* button, const char* item) {
         if (auto it = m.items.find(item); it != m.items.end()) {
-            TItemState b;
+            ItemState b;
             b.enabled = it->second.enabled;
             b.hint = it->second.hint;
             m.items[button] = b;

@@ -9,21 +9,21 @@
 #include <set>
 #include <string>
 
-enum class TActiveChildKind { None, FontWindow, GlyphEditor, Other };
+enum class ActiveChildKind { None, FontWindow, GlyphEditor, Other };
 
 // What an undo component answers.
-struct TUndoSnapshot {
+struct UndoSnapshot {
     bool canUndo = false, canRedo = false, canRepeat = false;
     std::string undoName, redoName, repeatName;
 };
 
-struct TMenuSnapshot {
+struct MenuSnapshot {
     int childCount = 0;
-    TActiveChildKind active = TActiveChildKind::None;
+    ActiveChildKind active = ActiveChildKind::None;
     bool fontLoaded = false;             // font window: its font is loaded
     bool clipboardHasSelection = false;  // "ZEL Glyph Selection"
     bool clipboardHasContours = false;   // "ZEL Glyph Contours"
-    TUndoSnapshot undo;                  // of the active window's component
+    UndoSnapshot undo;                  // of the active window's component
     // Glyph editor state.
     bool contourMode = true;
     int selectedContours = 0;
@@ -32,28 +32,28 @@ struct TMenuSnapshot {
     std::string zoomText;
 };
 
-struct TItemState {
+struct ItemState {
     bool enabled = false;
     std::optional<bool> checked;  // empty: leave the check alone
     std::string caption;  // empty: leave the caption alone
     std::string hint;     // empty: leave the hint alone
-    bool operator==(const TItemState&) const = default;
+    bool operator==(const ItemState&) const = default;
 };
 
-struct TZoomEditState {
+struct ZoomEditState {
     bool enabled = false;
     std::string text;
     bool changeText = false;  // false: the edit keeps its text
 };
 
-struct TMenuState {
+struct MenuState {
     // Items and buttons by component name. An item missing from the map is
     // left as it is (Cut and Copy belong to the active window).
-    std::map<std::string, TItemState> items;
-    TZoomEditState zoom;
-    const TItemState& at(const std::string& name) const { return items.at(name); }
+    std::map<std::string, ItemState> items;
+    ZoomEditState zoom;
+    const ItemState& at(const std::string& name) const { return items.at(name); }
 };
 
 // The rules of UpdateMenuItems. Items named in pending (commands whose
 // windows this build does not have) are always disabled.
-TMenuState ComputeMenuItems(const TMenuSnapshot& s, const std::set<std::string>& pending = {});
+MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& pending = {});

@@ -41,12 +41,12 @@ std::optional<std::vector<uint8_t>> ReadResourceData(const uint8_t* data, std::s
     return std::vector<uint8_t>(data + 1 + n, data + size);
 }
 
-std::vector<uint8_t> WriteRegionData(const std::vector<TRegionRect>& rects) {
+std::vector<uint8_t> WriteRegionData(const std::vector<RegionRect>& rects) {
     std::vector<uint8_t> out;
-    TRegionRect bound{};
+    RegionRect bound{};
     if (!rects.empty()) {
         bound = rects.front();
-        for (const TRegionRect& r : rects) {
+        for (const RegionRect& r : rects) {
             bound.left = std::min(bound.left, r.left);
             bound.top = std::min(bound.top, r.top);
             bound.right = std::max(bound.right, r.right);
@@ -59,13 +59,13 @@ std::vector<uint8_t> WriteRegionData(const std::vector<TRegionRect>& rects) {
     Put32(out, static_cast<int64_t>(rects.size() * 16));
     for (int32_t v : {bound.left, bound.top, bound.right, bound.bottom})
         Put32(out, v);
-    for (const TRegionRect& r : rects)
+    for (const RegionRect& r : rects)
         for (int32_t v : {r.left, r.top, r.right, r.bottom})
             Put32(out, v);
     return out;
 }
 
-std::optional<std::vector<TRegionRect>> ReadRegionData(const std::vector<uint8_t>& data) {
+std::optional<std::vector<RegionRect>> ReadRegionData(const std::vector<uint8_t>& data) {
     if (data.size() < 32)
         return std::nullopt;
     const uint8_t* p = data.data();
@@ -74,11 +74,11 @@ std::optional<std::vector<TRegionRect>> ReadRegionData(const std::vector<uint8_t
         return std::nullopt;
     if (static_cast<std::size_t>(count) > (data.size() - 32) / 16)
         return std::nullopt;
-    std::vector<TRegionRect> rects;
+    std::vector<RegionRect> rects;
     rects.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* r = p + 32 + 16 * static_cast<std::size_t>(i);
-        TRegionRect rect{Get32(r), Get32(r + 4), Get32(r + 8), Get32(r + 12)};
+        RegionRect rect{Get32(r), Get32(r + 4), Get32(r + 8), Get32(r + 12)};
         if (rect.right < rect.left || rect.bottom < rect.top)
             return std::nullopt;
         rects.push_back(rect);

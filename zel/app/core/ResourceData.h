@@ -20,10 +20,10 @@ std::optional<std::vector<uint8_t>> ReadResourceData(const uint8_t* data, std::s
 // rectangles in bytes, bounding box) and count rectangles of four 32-bit
 // little-endian values (left, top, right, bottom; right and bottom
 // exclusive).
-struct TRegionRect {
+struct RegionRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const TRegionRect&) const = default;
+    bool operator==(const RegionRect&) const = default;
 };
-std::vector<uint8_t> WriteRegionData(const std::vector<TRegionRect>& rects);
+std::vector<uint8_t> WriteRegionData(const std::vector<RegionRect>& rects);
 // nullopt for a damaged block (short, wrong header, counts that do not fit).
-std::optional<std::vector<TRegionRect>> ReadRegionData(const std::vector<uint8_t>& data);
+std::optional<std::vector<RegionRect>> ReadRegionData(const std::vector<uint8_t>& data);

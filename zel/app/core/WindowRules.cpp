@@ -10,18 +10,18 @@ int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse) {
             return t;
 }
 
-void TRecentFiles::Remove(const std::string& path) {
+void RecentFiles::Remove(const std::string& path) {
     std::erase(entries_, path);
 }
 
-void TRecentFiles::Add(const std::string& path) {
+void RecentFiles::Add(const std::string& path) {
     Remove(path);
     entries_.insert(entries_.begin(), path);
     if (entries_.size() > MaxEntries)
         entries_.resize(MaxEntries);
 }
 
-void TRecentFiles::Assign(std::vector<std::string> entries) {
+void RecentFiles::Assign(std::vector<std::string> entries) {
     entries_ = std::move(entries);
     if (entries_.size() > MaxEntries)
         entries_.resize(MaxEntries);
@@ -42,8 +42,8 @@ std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path)
     return frame;
 }
 
-THandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size) {
-    THandOver out;
+HandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size) {
+    HandOver out;
     if (data == nullptr || size != HandOverFrameSize)
         return out;
     auto get32 = [&](std::size_t at) {
@@ -58,7 +58,7 @@ THandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size) {
     std::string path(reinterpret_cast<const char*>(data + 9), n);
     if (path.find('\0') != std::string::npos)
         return out;
-    out.result = THandOverResult::Path;
+    out.result = HandOverResult::Path;
     out.path = std::move(path);
     return out;
 }
@@ -105,8 +105,8 @@ std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32
            std::to_string(height);
 }
 
-std::optional<TFormPosition> ParseFormPosition(std::string text, bool honourMaximized) {
-    TFormPosition p;
+std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized) {
+    WindowPosition p;
     int32_t v = 0;
     if (!NextCommaInteger(text, v))
         return std::nullopt;
@@ -129,8 +129,8 @@ std::optional<TFormPosition> ParseFormPosition(std::string text, bool honourMaxi
     return p;
 }
 
-TProxySettings ParseProxyAddress(const std::string& address) {
-    TProxySettings s;
+ProxySettings ParseProxyAddress(const std::string& address) {
+    ProxySettings s;
     std::string rest = address;
     if (const auto scheme = rest.find("://"); scheme != std::string::npos)
         rest = rest.substr(scheme + 3);

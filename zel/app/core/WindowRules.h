@@ -16,7 +16,7 @@ inline int32_t FontWindowTagOf(int32_t tag) { return tag / 100 * 100; }
 inline bool IsFontWindowTag(int32_t tag) { return tag > 0 && tag % 100 == 0; }
 
 // ---- Recently closed files ---------------------------------------------
-class TRecentFiles {
+class RecentFiles {
 public:
     static constexpr std::size_t MaxEntries = 10;
     // Drops every entry equal to path (exact comparison).
@@ -42,14 +42,14 @@ inline constexpr std::size_t HandOverFrameSize = 8 + HandOverBufferSize;
 // The frame for path, or nullopt when the path does not fit in 255 bytes.
 std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path);
 
-enum class THandOverResult { Path, Rejected };
-struct THandOver {
-    THandOverResult result = THandOverResult::Rejected;
+enum class HandOverResult { Path, Rejected };
+struct HandOver {
+    HandOverResult result = HandOverResult::Rejected;
     std::string path;  // empty: no file, only come to the front
 };
 // Reads a complete frame: exactly HandOverFrameSize bytes, dwData 12321,
 // cbData 256 and a path without NUL bytes. Anything else is rejected.
-THandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size);
+HandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size);
 
 // ---- Settings text -------------------------------------------------------
 // Takes the next number of a comma-separated list from text and removes it
@@ -57,7 +57,7 @@ THandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size);
 // first field is not a whole number (text then stays as it was).
 bool NextCommaInteger(std::string& text, int32_t& value);
 
-struct TFormPosition {
+struct WindowPosition {
     bool visible = true;
     bool maximized = false;
     // Each one only when it could be read.
@@ -67,19 +67,19 @@ struct TFormPosition {
 std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width,
                                int32_t height, bool honourMaximized);
 // Nothing when not even the first number can be read.
-std::optional<TFormPosition> ParseFormPosition(std::string text, bool honourMaximized);
+std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized);
 // A restored window is never smaller than this.
 inline constexpr int32_t MinRestoredWidth = 120;
 inline constexpr int32_t MinRestoredHeight = 80;
 
 // Proxy host and port from an address such as "http://host:8080/" or
 // "host:3128" (the usual proxy environment variable).
-struct TProxySettings {
+struct ProxySettings {
     std::string host;
     int32_t port = 80;
     std::string use = "No";
 };
-TProxySettings ParseProxyAddress(const std::string& address);
+ProxySettings ParseProxyAddress(const std::string& address);
 
 // ---- Dialog values ------------------------------------------------------
 // The Insert dialog's count: a whole number from 1 to 10000. On failure

@@ -19,7 +19,7 @@ uint32_t QtPolygonCanvas::FromQColor(const QColor& color) {
            static_cast<uint32_t>(color.blue()) << 16;
 }
 
-bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) {
+bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
     if (counts.empty() || image_.isNull())
         return false;
     // All polygons are filled together with the winding rule, so that
@@ -41,17 +41,17 @@ bool QtPolygonCanvas::FillPolygons(std::span<const TPoint> points, std::span<con
             // changes no pixel of the fill (a spike along that line runs
             // there and back and cancels); leaving it out saves the painter
             // a third of the points of a small flattened glyph.
-            const TPoint* p = points.data() + first;
+            const Point* p = points.data() + first;
             const QPoint start(p[0].X, p[0].Y);
             if (!haveAnchor) {
                 anchor = start;
                 haveAnchor = true;
             }
             polygon.append(start);
-            TPoint last = p[0];
+            Point last = p[0];
             for (int32_t i = 1; i < count; ++i) {
-                const TPoint b = p[i];
-                const TPoint c = i + 1 < count ? p[i + 1] : p[0];
+                const Point b = p[i];
+                const Point c = i + 1 < count ? p[i + 1] : p[0];
                 const int64_t cross = (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) -
                                       (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
                 if (cross == 0)

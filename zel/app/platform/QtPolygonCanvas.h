@@ -9,7 +9,7 @@
 
 class QPainter;
 
-class QtPolygonCanvas : public TPolygonCanvas {
+class QtPolygonCanvas : public PolygonCanvas {
 public:
     // Draws into image, which must outlive the canvas; each fill opens and
     // closes its own painter. The resolution is the one the drawing code
@@ -19,7 +19,7 @@ public:
     // for many fills into one image, or fills among the caller's own drawing.
     QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX = 96, int32_t dpiY = 96);
 
-    bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) override;
+    bool FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) override;
 
     uint32_t PenColor() const override { return pen_; }
     void SetPenColor(uint32_t color) override { pen_ = color; }

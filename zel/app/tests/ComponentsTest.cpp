@@ -2,13 +2,13 @@
 // about box and the splash window.
 #include "GuiTestSupport.h"
 
-#include "ApplicationInfoUnit.h"
-#include "IniFileUnit.h"
-#include "QbcExecutor.h"
-#include "QbcResourceInline.h"
+#include "ApplicationInfo.h"
+#include "ProgramSettings.h"
+#include "Executor.h"
+#include "ResourceInline.h"
 #include "ResourceData.h"
-#include "SplashForm.h"
-#include "ZELabout.h"
+#include "SplashWindow.h"
+#include "AboutDialog.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -18,7 +18,7 @@ using ComponentsTest = GuiTest;
 
 namespace {
 
-QByteArray RegionProperty(const std::vector<TRegionRect>& rects) {
+QByteArray RegionProperty(const std::vector<RegionRect>& rects) {
     const auto stored = WriteResourceData(WriteRegionData(rects));
     return QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
 }
@@ -26,9 +26,9 @@ QByteArray RegionProperty(const std::vector<TRegionRect>& rects) {
 }  // namespace
 
 TEST_F(ComponentsTest, ResourceDataReadsBackAndRefusesDamage) {
-    TqbcResourceInline r;
+    ResourceInline r;
     r.SetResource(QByteArray("\x00\x01payload", 9));
-    TqbcResourceInline copy;
+    ResourceInline copy;
     EXPECT_TRUE(copy.ReadData(r.WriteData()));
     EXPECT_EQ(copy.Resource(), r.Resource());
 
@@ -42,7 +42,7 @@ TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
     QWidget form;
     form.resize(200, 100);
     form.show();
-    TqbcRegionInline region(&form);
+    RegionInline region(&form);
     EXPECT_THROW(region.SetActive(true), EResourceEmpty);
     EXPECT_FALSE(region.Active());
 
@@ -71,17 +71,17 @@ TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
     EXPECT_TRUE(form.mask().isEmpty());
 
     QWidget child(&form);
-    EXPECT_THROW(TqbcRegionInline{&child}, std::invalid_argument);
+    EXPECT_THROW(RegionInline{&child}, std::invalid_argument);
 }
 
 TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
     QList<QUrl> opened;
-    auto saved = TqbcExecutor::UrlOpener();
-    TqbcExecutor::UrlOpener() = [&](const QUrl& url) {
+    auto saved = Executor::UrlOpener();
+    Executor::UrlOpener() = [&](const QUrl& url) {
         opened << url;
         return true;
     };
-    TqbcExecutor e;
+    Executor e;
     EXPECT_EQ(e.OpenHtml(QStringLiteral("https://www.example.org/news")), 0);
     EXPECT_TRUE(e.ErrorMessage().isEmpty());
     EXPECT_FALSE(e.Wait);
@@ -92,9 +92,9 @@ TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
         EXPECT_FALSE(e.ErrorMessage().isEmpty()) << refused;
     }
     EXPECT_EQ(opened.size(), 2);
-    TqbcExecutor::UrlOpener() = [](const QUrl&) { return false; };
+    Executor::UrlOpener() = [](const QUrl&) { return false; };
     EXPECT_NE(e.OpenHtml(QStringLiteral("http://example.org")), 0);
-    TqbcExecutor::UrlOpener() = saved;
+    Executor::UrlOpener() = saved;
 }
 
 TEST_F(ComponentsTest, StringListsInTheSettings) {
@@ -160,21 +160,21 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 }
 
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
-    const TApplicationInfo& info = ApplicationInfo();
+    const VersionInfo& info = ApplicationInfo();
     ASSERT_FALSE(info.ProductVersion.isEmpty());
-    TAboutBox about;
+    AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About ") + info.ProductName);
     EXPECT_EQ(about.Version->text(),
               QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") + info.FileVersion + ")");
     EXPECT_EQ(about.LegalText->text(), info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
     EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
 
-    auto* splash = new TSplashForm;
+    auto* splash = new SplashWindow;
     EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version ") + info.ProductVersion);
-    EXPECT_TRUE(splash->qbcRegionInline1->Active());
-    EXPECT_FALSE(splash->qbcRegionInline1->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
-    EXPECT_TRUE(splash->qbcRegionInline1->StoredRegion().contains(QPoint(175, 130)));
-    QPointer<TSplashForm> alive = splash;
+    EXPECT_TRUE(splash->regionInline->Active());
+    EXPECT_FALSE(splash->regionInline->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
+    EXPECT_TRUE(splash->regionInline->StoredRegion().contains(QPoint(175, 130)));
+    QPointer<SplashWindow> alive = splash;
     splash->show();
     splash->Timer1Timer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

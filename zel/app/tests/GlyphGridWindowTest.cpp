@@ -12,20 +12,20 @@
 #include <QStatusBar>
 #include <QTest>
 
-using Answer = TUserPrompts::Answer;
+using Answer = UserPrompts::Answer;
 
 namespace {
 
 // The picture control of the font window sized to hold columns x rows cells.
-void SizeGrid(TMDIChild& w, int width, int height) {
+void SizeGrid(FontWindow& w, int width, int height) {
     QWidget* sub = w.parentWidget();
     const QSize extra = sub->size() - w.ImagePresentation->size();
     sub->resize(QSize(width, height) + extra);
     QApplication::processEvents();
 }
 
-QColor MarkerAt(const TMDIChild& w, int g) {
-    const TCellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.ScrollBar1->value());
+QColor MarkerAt(const FontWindow& w, int g) {
+    const CellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.ScrollBar1->value());
     return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
 }
 
@@ -34,7 +34,7 @@ QColor Kind(uint32_t c) {
 }
 
 // First glyph (1-based) of the given grid kind, 0 when none.
-int FirstOfKind(const TMDIChild& w, int kind) {
+int FirstOfKind(const FontWindow& w, int kind) {
     for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
         if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind)
             return g;
@@ -48,7 +48,7 @@ using GlyphGridWindowTest = GuiTest;
 TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
     ASSERT_EQ(GridColumns(w->ImagePresentation->width()), 6);
@@ -89,8 +89,8 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    TMDIChild* a = m->FontWindowOf(100);
-    TMDIChild* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindowOf(100);
+    FontWindow* b = m->FontWindowOf(200);
     SizeGrid(*a, 400, 320);
     SizeGrid(*b, 400, 320);
     // Hovering in the other window leaves its index behind.
@@ -117,7 +117,7 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
 TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->ScrollBar1->maximum(), w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
@@ -134,13 +134,13 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     auto m = MakeMain();
     InstallStubEditors();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
         if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple)
             continue;
-        const TCellPlace p = GridCellPlace(g, 6, 0);
+        const CellPlace p = GridCellPlace(g, 6, 0);
         if (p.y + 40 > w->ImagePresentation->height())
             break;
         w->ImagePresentationDblClick(p.x + 30, p.y + 40);
@@ -163,7 +163,7 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
     while (it.hasNext()) {
         const QString path = it.next();
         m->OpenFontFile(path);
-        TMDIChild* w = m->GetActiveFontWindow();
+        FontWindow* w = m->GetActiveFontWindow();
         ASSERT_NE(w, nullptr) << path.toStdString();
         SizeGrid(*w, 16 * 64, 10 * 77);
         const int count = w->FontObject->GetGlyphCount();
@@ -178,7 +178,7 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
             EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
         }
         w->ScrollBar1->setValue(w->ScrollBar1->maximum());
-        const TCellPlace last = GridCellPlace(count, columns, w->ScrollBar1->value());
+        const CellPlace last = GridCellPlace(count, columns, w->ScrollBar1->value());
         EXPECT_EQ(w->ImagePresentation->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "UserPrompts.h"
-#include "ZELChildForm.h"
-#include "ZELchildwin4.h"
-#include "ZELmain.h"
+#include "ChildWindow.h"
+#include "FontWindow.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-class ScriptedPrompts : public TUserPrompts {
+class ScriptedPrompts : public UserPrompts {
 public:
     std::deque<Answer> answers;       // for Confirm; Cancel when none is left
     std::deque<QString> saveNames;    // for SaveFontFileName
@@ -51,18 +51,18 @@ public:
 // A stand-in for a glyph editor: it reads its font whenever it is touched
 // and when it goes, so a font freed before its editors shows up under the
 // address sanitizer.
-class StubEditor : public TZELChildForm {
+class StubEditor : public ChildWindow {
 public:
-    StubEditor(TZELMainForm* main, TFTfont* font, uint16_t glyph) : TZELChildForm(main), font_(font), glyph_(glyph) {}
+    StubEditor(MainWindow* main, Font* font, uint16_t glyph) : ChildWindow(main), font_(font), glyph_(glyph) {}
     ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
-    TActiveChildKind Kind() const override { return TActiveChildKind::GlyphEditor; }
+    ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
     void RefreshFromModel() override { ++refreshes; lastCountSeen = font_->GetGlyphCount(); }
     uint16_t Glyph() const { return glyph_; }
     int refreshes = 0;
     static inline int lastCountSeen = 0;
 
 private:
-    TFTfont* font_;
+    Font* font_;
     uint16_t glyph_;
 };
 
@@ -88,10 +88,10 @@ protected:
         previous = SetPrompts(&prompts);
         InstallModelMessageBoxes();
         QGuiApplication::clipboard()->clear();
-        TMDIChild::GlyphEditorFactory() = nullptr;
+        FontWindow::GlyphEditorFactory() = nullptr;
     }
     void TearDown() override {
-        TMDIChild::GlyphEditorFactory() = nullptr;
+        FontWindow::GlyphEditorFactory() = nullptr;
         SetPrompts(previous);
     }
 
@@ -105,8 +105,8 @@ protected:
         return target;
     }
 
-    std::unique_ptr<TZELMainForm> MakeMain() {
-        auto m = std::make_unique<TZELMainForm>();
+    std::unique_ptr<MainWindow> MakeMain() {
+        auto m = std::make_unique<MainWindow>();
         m->Ready = true;
         m->resize(900, 700);
         m->show();
@@ -115,14 +115,14 @@ protected:
     }
 
     static void InstallStubEditors() {
-        TMDIChild::GlyphEditorFactory() = [](TMDIChild& w, uint16_t g) -> TZELChildForm* {
+        FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t g) -> ChildWindow* {
             return new StubEditor(w.MainForm(), w.FontObject.get(), g);
         };
     }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    TUserPrompts* previous = nullptr;
+    UserPrompts* previous = nullptr;
 };
 
 // Runs action on the next modal dialog once it is shown.

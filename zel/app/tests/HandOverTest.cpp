@@ -38,7 +38,7 @@ QByteArray Frame(const std::string& path) {
 using HandOverTest = GuiTest;
 
 TEST_F(HandOverTest, ReceiverTakesOnlyCompleteGoodFrames) {
-    TSingleInstanceServer server;
+    SingleInstanceServer server;
     const QString name = dir.filePath(QStringLiteral("run/test.sock"));
     ASSERT_TRUE(server.Listen(name));
     QStringList received;
@@ -64,7 +64,7 @@ TEST_F(HandOverTest, ReceiverTakesOnlyCompleteGoodFrames) {
 }
 
 TEST_F(HandOverTest, SenderMakesThePathAbsoluteAndRefusesLongOnes) {
-    TSingleInstanceServer server;
+    SingleInstanceServer server;
     const QString name = dir.filePath(QStringLiteral("run/test.sock"));
     ASSERT_TRUE(server.Listen(name));
     QStringList received;
@@ -72,7 +72,7 @@ TEST_F(HandOverTest, SenderMakesThePathAbsoluteAndRefusesLongOnes) {
     // The sender waits until the frame was read, so it runs on a thread of its own here.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    std::atomic<THandOverSend> result = THandOverSend::NoInstance;
+    std::atomic<HandOverSend> result = HandOverSend::NoInstance;
     std::atomic<bool> done = false;
     std::thread sender([&] {
         result = SendPathToRunningInstance(QStringLiteral("sub/f.ttf"), name);
@@ -84,13 +84,13 @@ TEST_F(HandOverTest, SenderMakesThePathAbsoluteAndRefusesLongOnes) {
         QTest::qWait(5);
     sender.join();
     QDir::setCurrent(cwd);
-    EXPECT_EQ(result, THandOverSend::Sent);
+    EXPECT_EQ(result, HandOverSend::Sent);
     EXPECT_EQ(received, QStringList{dir.filePath(QStringLiteral("sub/f.ttf"))});
 
     EXPECT_EQ(SendPathToRunningInstance(QStringLiteral("/") + QString(300, QLatin1Char('p')), name),
-              THandOverSend::PathTooLong);
+              HandOverSend::PathTooLong);
     EXPECT_EQ(SendPathToRunningInstance(QStringLiteral("/f.ttf"), dir.filePath(QStringLiteral("run/none.sock"))),
-              THandOverSend::NoInstance);
+              HandOverSend::NoInstance);
 }
 
 TEST_F(HandOverTest, SecondStartHandsOverAndEnds) {

@@ -2,9 +2,9 @@
 // saving, closing and exiting, the clipboard question and the menu state.
 #include "GuiTestSupport.h"
 
-#include "Grid1.h"
-#include "IniFileUnit.h"
-#include "ZELInsert.h"
+#include "GridDistanceDialog.h"
+#include "ProgramSettings.h"
+#include "InsertDialog.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -19,29 +19,29 @@
 #include <QTest>
 #include <QToolButton>
 
-using Answer = TUserPrompts::Answer;
+using Answer = UserPrompts::Answer;
 
 namespace {
 
-std::vector<int32_t> Tags(const TZELMainForm& m) {
+std::vector<int32_t> Tags(const MainWindow& m) {
     std::vector<int32_t> tags;
-    for (TZELChildForm* c : m.Children())
+    for (ChildWindow* c : m.Children())
         tags.push_back(c->Tag);
     return tags;
 }
 
-TMDIChild* FontWindow(const TZELMainForm& m, int32_t tag) {
+FontWindow* FontWindowTagged(const MainWindow& m, int32_t tag) {
     return m.FontWindowOf(tag);
 }
 
-void Activate(TZELMainForm& m, TZELChildForm* child) {
+void Activate(MainWindow& m, ChildWindow* child) {
     m.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
     QApplication::processEvents();
 }
 
 // Selects glyph g (1-based) of the window, the first simple glyph no composite uses when g is 0.
-uint16_t SelectSimpleGlyph(TMDIChild& w, uint16_t g = 0) {
-    TFTglyf& glyf = *w.FontObject->glyf;
+uint16_t SelectSimpleGlyph(FontWindow& w, uint16_t g = 0) {
+    GlyfTable& glyf = *w.FontObject->glyf;
     if (g == 0)
         for (uint16_t i = 1; i <= w.FontObject->GetGlyphCount(); ++i)
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
@@ -64,17 +64,17 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
         m->OpenFontFile(f);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 300}));
     prompts.answers = {Answer::No};
-    FontWindow(*m, 200)->parentWidget()->close();
+    FontWindowTagged(*m, 200)->parentWidget()->close();
     QApplication::processEvents();
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300}));
     m->OpenFontFile(f);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
 
     InstallStubEditors();
-    FontWindow(*m, 300)->OpenGlyphEditor(5);
+    FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
     EXPECT_EQ(m->ActiveChild()->Tag, 301);
-    EXPECT_EQ(m->GetActiveFontWindow(), FontWindow(*m, 300));
-    EXPECT_EQ(FontWindow(*m, 300)->EditorCount, 1);
+    EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
+    EXPECT_EQ(FontWindowTagged(*m, 300)->EditorCount, 1);
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -90,8 +90,8 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
         QApplication::processEvents();
         EXPECT_TRUE(m->Children().empty());
         // Closed last to first: b first, then a on top.
-        ASSERT_EQ(m->RecentFiles().Entries().size(), 2u);
-        EXPECT_EQ(m->RecentFiles().Entries()[0], a.toStdString());
+        ASSERT_EQ(m->RecentFileList().Entries().size(), 2u);
+        EXPECT_EQ(m->RecentFileList().Entries()[0], a.toStdString());
         const auto items = m->RecentClosedFilesMenu()->actions();
         EXPECT_TRUE(items[0]->isVisible());
         EXPECT_EQ(items[0]->text(), a);
@@ -99,20 +99,20 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
         EXPECT_TRUE(m->Action("RecentClosedFilesMenuItem")->isEnabled());
         // Opening a file takes it off the list.
         m->OpenFontFile(b);
-        EXPECT_EQ(m->RecentFiles().Entries().size(), 1u);
+        EXPECT_EQ(m->RecentFileList().Entries().size(), 1u);
         prompts.answers = {Answer::No};
         m->close();
     }
     {
         // The list survives a restart; a vanished file is reported and stays listed.
         auto m = MakeMain();
-        ASSERT_EQ(m->RecentFiles().Entries().size(), 2u);
-        EXPECT_EQ(m->RecentFiles().Entries()[0], b.toStdString());
+        ASSERT_EQ(m->RecentFileList().Entries().size(), 2u);
+        EXPECT_EQ(m->RecentFileList().Entries()[0], b.toStdString());
         QFile::remove(a);
         m->RecentClosedFilesMenu()->actions()[1]->trigger();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_EQ(prompts.errors[0], QStringLiteral("File not found: ") + a);
-        EXPECT_EQ(m->RecentFiles().Entries().size(), 2u);
+        EXPECT_EQ(m->RecentFileList().Entries().size(), 2u);
         m->RecentClosedFilesMenu()->actions()[0]->trigger();
         EXPECT_EQ(m->Children().size(), 1u);
         prompts.answers = {Answer::No};
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("orig.ttf"));
     m->OpenFontFile(f);
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
 
     // A name without extension: written with ".ttf", the window renamed.
@@ -168,8 +168,8 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    TMDIChild* first = FontWindow(*m, 100);
-    TMDIChild* second = FontWindow(*m, 200);
+    FontWindow* first = FontWindowTagged(*m, 100);
+    FontWindow* second = FontWindowTagged(*m, 200);
     first->OpenGlyphEditor(10);
     second->OpenGlyphEditor(20);
     second->OpenGlyphEditor(21);
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_TRUE(second->FontLoaded);
     // The remaining editors still reach their font.
     m->ViewUpdateWindowsItemClick();
-    for (TZELChildForm* c : m->Children()) {
+    for (ChildWindow* c : m->Children()) {
         if (auto* e = dynamic_cast<StubEditor*>(c)) {
             EXPECT_EQ(e->refreshes, 1);
         }
@@ -196,10 +196,10 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
 
     // Closing a font window while another window is active removes only its own editors.
     m->OpenFontFile(f);
-    FontWindow(*m, 100)->OpenGlyphEditor(3);
+    FontWindowTagged(*m, 100)->OpenGlyphEditor(3);
     Activate(*m, second);
     prompts.answers = {Answer::No};
-    FontWindow(*m, 100)->parentWidget()->close();
+    FontWindowTagged(*m, 100)->parentWidget()->close();
     QApplication::processEvents();
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
     prompts.answers = {Answer::No};
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
 TEST_F(MainWindowTest, ClipboardQuestionComesOnceAtExit) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     SelectSimpleGlyph(*w);
     m->CopyItemClick();
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, ClipboardQuestionComesOnceAtExit) {
 TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     const int count = w->FontObject->GetGlyphCount();
     EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
     EXPECT_FALSE(m->Action("CutItem")->isEnabled());
@@ -284,13 +284,13 @@ TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
 TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     const int count = w->FontObject->GetGlyphCount();
     const int oldMax = w->ScrollBar1->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
-        auto* dialog = static_cast<TFormInsert*>(d);
+        auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_FALSE(dialog->RadioButton3->isEnabled());
         dialog->Edit1->setText(QStringLiteral("0"));
         dialog->OKButton->click();
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
     w->FontObject->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
     OnNextModal([](QWidget* d) {
-        auto* dialog = static_cast<TFormInsert*>(d);
+        auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_TRUE(dialog->RadioButton3->isEnabled());
         dialog->RadioButton3->setChecked(true);
         dialog->Edit1->setText(QStringLiteral("10000"));
@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
 }
 
 TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
-    TFormInsert dialog;
+    InsertDialog dialog;
     dialog.show();
     dialog.Edit1->setText(QStringLiteral("12"));
     dialog.Edit1Enter();
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
 TEST_F(MainWindowTest, GridOptionsDialog) {
     auto m = MakeMain();
     OnNextModal([](QWidget* d) {
-        auto* dialog = static_cast<TChangeGridDistanceForm*>(d);
+        auto* dialog = static_cast<GridDistanceDialog*>(d);
         // GridSetting -2: distance 2 hidden.
         EXPECT_FALSE(dialog->CheckBoxShowGrid->isChecked());
         EXPECT_FALSE(dialog->TrackBarDistance->isEnabled());
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     EXPECT_TRUE(m->Action("TBShowGrid")->isChecked());
 
     OnNextModal([](QWidget* d) {
-        auto* dialog = static_cast<TChangeGridDistanceForm*>(d);
+        auto* dialog = static_cast<GridDistanceDialog*>(d);
         dialog->CheckBoxShowGrid->click();
         dialog->OKButton->click();
     });
@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     EXPECT_EQ(m->GridSetting, -10);
     EXPECT_FALSE(m->Action("TBShowGrid")->isChecked());
     m->Action("TBShowGrid")->setChecked(true);
-    m->TBShowGridClick();
+    m->ToggleShowGrid();
     EXPECT_EQ(m->GridSetting, 10);
 }
 
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, HandOverOpensOnlyWhenReady) {
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
     WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
                         QStringLiteral("1,0,10,20,300,200"));
-    auto m = std::make_unique<TZELMainForm>();
+    auto m = std::make_unique<MainWindow>();
     EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
     EXPECT_TRUE(m->isVisible());
     m->setGeometry(30, 40, 500, 400);
@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     struct RecordingEditor : StubEditor {
         using StubEditor::StubEditor;
         void EditorCommand(const std::string& name, double value) override { commands.emplace_back(name, value); }
-        void FillMenuSnapshot(TMenuSnapshot& s) const override {
+        void FillMenuSnapshot(MenuSnapshot& s) const override {
             s.contourMode = true;
             s.zoomText = "20.00";
         }
@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     };
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    TMDIChild* w = m->GetActiveFontWindow();
+    FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action("ContoursNewItem")->isEnabled());
     auto* editor = new RecordingEditor(m.get(), w->FontObject.get(), 3);
@@ -438,8 +438,8 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    TMDIChild* a = m->FontWindowOf(100);
-    TMDIChild* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindowOf(100);
+    FontWindow* b = m->FontWindowOf(200);
     const int count = b->FontObject->GetGlyphCount();
 
     // A damaged block under our type: reported, nothing changes, no step to undo.

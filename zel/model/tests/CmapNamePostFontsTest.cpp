@@ -11,9 +11,9 @@
 #include <fstream>
 #include <map>
 
-#include "Fonttable_cmap10.h"
-#include "Fonttable_name9.h"
-#include "Fonttable_post9.h"
+#include "CmapTable.h"
+#include "NameTable.h"
+#include "PostTable.h"
 
 namespace fs = std::filesystem;
 
@@ -111,7 +111,7 @@ public:
 std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>& font) {
     std::map<std::string, std::vector<uint8_t>> saved;
 
-    TFTcmap cmap, cmap2;
+    CmapTable cmap, cmap2;
     TableNotes notes;
     EXPECT_TRUE(cmap.LoadFromTable(Table(font, "cmap"), &notes));
     std::string error;
@@ -120,40 +120,40 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
     EXPECT_GT(cmap.GetTableCount(), 0);
     EXPECT_EQ(cmap2.GetTableCount(), cmap.GetTableCount());
     for (uint16_t t = 1; t <= std::min(cmap.GetTableCount(), cmap2.GetTableCount()); ++t) {
-        const TCmapSubtable& a = cmap.Subtables()[t - 1];
-        const TCmapSubtable& b = cmap2.Subtables()[t - 1];
+        const CmapSubtable& a = cmap.Subtables()[t - 1];
+        const CmapSubtable& b = cmap2.Subtables()[t - 1];
         EXPECT_EQ(std::tie(a.platformID, a.encodingID, a.format, a.language),
                   std::tie(b.platformID, b.encodingID, b.format, b.language));
         EXPECT_TRUE(a.pairs == b.pairs) << "subtable " << t;
     }
 
-    TFTname name, name2;
+    NameTable name, name2;
     EXPECT_TRUE(name.LoadFromTable(Table(font, "name"), &notes));
     EXPECT_GT(name.SaveToTable(saved["name"], &error), 0u) << error;
     EXPECT_TRUE(name2.LoadFromTable(ByteView(saved["name"]), &notes));
     EXPECT_GT(name.GetRecordCount(), 0);
     EXPECT_EQ(name2.GetRecordCount(), name.GetRecordCount());
     for (uint32_t i = 1; i <= std::min(name.GetRecordCount(), name2.GetRecordCount()); ++i) {
-        const TNameRecord& a = name.Records()[i - 1];
-        const TNameRecord& b = name2.Records()[i - 1];
+        const NameRecord& a = name.Records()[i - 1];
+        const NameRecord& b = name2.Records()[i - 1];
         EXPECT_EQ(std::tie(a.platformID, a.encodingID, a.languageID, a.nameID, a.data),
                   std::tie(b.platformID, b.encodingID, b.languageID, b.nameID, b.data))
             << "record " << i;
         EXPECT_EQ(name.GetRecord(i), name2.GetRecord(i));
     }
 
-    TFTpost post, post2;
+    PostTable post, post2;
     EXPECT_TRUE(post.LoadFromTable(Table(font, "post"), &notes));
     EXPECT_GT(post.SaveToTable(saved["post"], &error), 0u) << error;
     EXPECT_TRUE(post2.LoadFromTable(ByteView(saved["post"]), &notes));
-    EXPECT_EQ(post.version, TFTpost::Version2);
+    EXPECT_EQ(post.version, PostTable::Version2);
     EXPECT_EQ(post2.GetNumberOfGlyphs(), post.GetNumberOfGlyphs());
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
-        TNameFormat2 a, b;
+        PostGlyphName a, b;
         EXPECT_TRUE(post.GetGlyphName(g, a));
         EXPECT_TRUE(post2.GetGlyphName(g, b));
         EXPECT_EQ(a.Name, b.Name) << "glyph " << g;
-        if (a.Index < TFTpost::FirstOwnIndex) {
+        if (a.Index < PostTable::FirstOwnIndex) {
             EXPECT_EQ(a.Index, b.Index) << "glyph " << g;
         }
     }
@@ -203,19 +203,19 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
     if (!fs::exists(path)) GTEST_SKIP() << "DejaVuSans is not installed";
     if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
     const std::vector<uint8_t> font = ReadFile(path);
-    TFTcmap cmap;
+    CmapTable cmap;
     ASSERT_TRUE(cmap.LoadFromTable(Table(font, "cmap")));
     const uint32_t win = CmapTableIds(3, 1);
-    ASSERT_TRUE(cmap.AddMapping(win, TCmapMapping{0xFFFF, 36}.Value()));
+    ASSERT_TRUE(cmap.AddMapping(win, CmapMapping{0xFFFF, 36}.Value()));
     for (uint16_t code : {0x42, 0x61, 0x3A9, 0x20AC}) EXPECT_TRUE(cmap.RemoveMapping(win, code));
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));
     for (uint16_t i = 0; i < 300; ++i)
-        ASSERT_TRUE(cmap.AddMapping(CmapTableIds(3, 0), TCmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
+        ASSERT_TRUE(cmap.AddMapping(CmapTableIds(3, 0), CmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
 
     std::map<std::string, std::vector<uint8_t>> tables;
     std::string error;
     ASSERT_GT(cmap.SaveToTable(tables["cmap"], &error), 0u) << error;
-    TFTcmap again;
+    CmapTable again;
     TableNotes notes;
     ASSERT_TRUE(again.LoadFromTable(ByteView(tables["cmap"]), &notes));
     EXPECT_TRUE(notes.items.empty());

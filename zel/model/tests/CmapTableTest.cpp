@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "Fonttable_cmap10.h"
+#include "CmapTable.h"
 
 namespace {
 
-using Pairs = std::vector<TCmapMapping>;
+using Pairs = std::vector<CmapMapping>;
 constexpr uint32_t Win = CmapTableIds(3, 1);
 
 Pairs Codes(uint16_t firstCode, std::vector<uint16_t> glyphs) {
@@ -27,23 +27,23 @@ Pairs Join(std::initializer_list<Pairs> parts) {
 }
 
 // A table with one (3, 1) subtable holding pairs.
-TFTcmap WithPairs(const Pairs& pairs, uint16_t format = 4) {
-    TFTcmap cmap;
+CmapTable WithPairs(const Pairs& pairs, uint16_t format = 4) {
+    CmapTable cmap;
     EXPECT_TRUE(cmap.AddTable({3, 1, format, 0}));
-    for (const TCmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(Win, m.Value()));
+    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(Win, m.Value()));
     return cmap;
 }
 
 // A loaded table with one format-0 subtable mapping each code to the same glyph.
-TFTcmap LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
+CmapTable LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
     std::vector<uint8_t> bytes = {0, 0, 0, 1, 0, platformID, 0, encodingID, 0, 0, 0, 12, 0, 0, 1, 6, 0, 0};
     for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(i));
-    TFTcmap cmap;
+    CmapTable cmap;
     EXPECT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
     return cmap;
 }
 
-std::vector<uint8_t> Save(TFTcmap& cmap) {
+std::vector<uint8_t> Save(CmapTable& cmap) {
     std::vector<uint8_t> out;
     std::string error;
     EXPECT_EQ(cmap.SaveToTable(out, &error), out.size()) << error;
@@ -103,12 +103,12 @@ class SegmentBuilder : public testing::TestWithParam<BuilderCase> {};
 
 TEST_P(SegmentBuilder, ChoosesSegmentsAndKeepsEveryMapping) {
     const BuilderCase& c = GetParam();
-    TFTcmap cmap = WithPairs(c.pairs);
+    CmapTable cmap = WithPairs(c.pairs);
     const std::vector<uint8_t> table = Save(cmap);
     EXPECT_EQ(SavedSegments(table), c.segments);
 
     std::map<uint16_t, uint16_t> expected;
-    for (const TCmapMapping& m : c.pairs) expected[m.code] = m.glyph;
+    for (const CmapMapping& m : c.pairs) expected[m.code] = m.glyph;
     if (!expected.count(0xFFFF)) expected[0xFFFF] = 0;
     EXPECT_EQ(Lookup(table, 0), expected);
 }
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
-    TFTcmap cmap = WithPairs(Rising(0x20, 3, 4));
+    CmapTable cmap = WithPairs(Rising(0x20, 3, 4));
     const std::vector<uint8_t> table = Save(cmap);
     ByteView s = ByteView(table).From(12);
     EXPECT_EQ(table.size(), 4u + 8 + 32);
@@ -150,7 +150,7 @@ TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
 }
 
 TEST(CmapSave, WritesArraySegmentOffsets) {
-    TFTcmap cmap = WithPairs(Codes(0x41, {10, 12, 11}));
+    CmapTable cmap = WithPairs(Codes(0x41, {10, 12, 11}));
     const std::vector<uint8_t> table = Save(cmap);
     ByteView s = ByteView(table).From(12);
     EXPECT_EQ(s.U16(2), 38);
@@ -164,7 +164,7 @@ TEST(CmapSave, SearchFieldsForManySegments) {
     for (int n : {1, 2, 3, 6, 7, 15, 100}) {
         Pairs pairs;
         for (int i = 0; i < n; ++i) pairs.push_back({uint16_t(2 * i), 1});
-        TFTcmap cmap = WithPairs(pairs);
+        CmapTable cmap = WithPairs(pairs);
         const std::vector<uint8_t> table = Save(cmap);
         ByteView s = ByteView(table).From(12);
         const int segs = n + 1;
@@ -178,14 +178,14 @@ TEST(CmapSave, SearchFieldsForManySegments) {
 }
 
 TEST(CmapSave, TableSizes) {
-    TFTcmap empty;
+    CmapTable empty;
     std::vector<uint8_t> out = Save(empty);
     EXPECT_EQ(out, (std::vector<uint8_t>{0, 0, 0, 0}));
 
-    TFTcmap both;
+    CmapTable both;
     ASSERT_TRUE(both.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(both.AddTable({3, 1, 4, 0}));
-    ASSERT_TRUE(both.AddMapping(Win, TCmapMapping{0x41, 5}.Value()));
+    ASSERT_TRUE(both.AddMapping(Win, CmapMapping{0x41, 5}.Value()));
     out = Save(both);
     EXPECT_EQ(out.size(), 4u + 270 + 24 + 8 * 2);
     EXPECT_EQ(ByteView(out).U32(8), 20u);  // first subtable right after the records
@@ -195,7 +195,7 @@ TEST(CmapSave, TableSizes) {
 TEST(CmapSave, FormatFourLongerThan65535BytesFails) {
     Pairs pairs;  // every code its own segment: 8 bytes each
     for (int i = 0; i < 9000; ++i) pairs.push_back({uint16_t(2 * i), 1});
-    TFTcmap cmap = WithPairs(pairs);
+    CmapTable cmap = WithPairs(pairs);
     std::vector<uint8_t> out{1, 2, 3};
     std::string error;
     EXPECT_EQ(cmap.SaveToTable(out, &error), 0u);
@@ -208,7 +208,7 @@ TEST(CmapEdit, AddMapping) {
         const char* name;
         uint16_t format;
         Pairs start;
-        TCmapMapping add;
+        CmapMapping add;
         size_t count;
         uint16_t format_after;
     };
@@ -224,7 +224,7 @@ TEST(CmapEdit, AddMapping) {
         {"replace with glyph above 255 in a byte table", 0, byteTable, {0x41, 300}, 256, 4},
     };
     for (const Case& c : cases) {
-        TFTcmap cmap;
+        CmapTable cmap;
         if (c.format == 0) {
             cmap = LoadedByteTable(3, 1);
             if (c.start.size() == 255) {
@@ -235,12 +235,12 @@ TEST(CmapEdit, AddMapping) {
         }
         ASSERT_TRUE(cmap.AddMapping(Win, c.add.Value())) << c.name;
         EXPECT_EQ(cmap.GetMappingCount(Win), c.count) << c.name;
-        TCmapTableInfo info;
+        CmapTableInfo info;
         cmap.GetTableInfo(1, info);
         EXPECT_EQ(info.format, c.format_after) << c.name;
         const int32_t at = cmap.FindMapping(Win, c.add.code);
         ASSERT_GT(at, 0) << c.name;
-        EXPECT_EQ(TCmapMapping::FromValue(cmap.GetMapping(1, uint32_t(at))), c.add) << c.name;
+        EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(1, uint32_t(at))), c.add) << c.name;
         // Whatever format is held, the saved table maps the new pair.
         std::vector<uint8_t> out = Save(cmap);
         EXPECT_EQ(Lookup(out, 0)[c.add.code], c.add.glyph) << c.name;
@@ -248,27 +248,27 @@ TEST(CmapEdit, AddMapping) {
 }
 
 TEST(CmapEdit, AddMappingRefusals) {
-    TFTcmap cmap;
+    CmapTable cmap;
     EXPECT_FALSE(cmap.AddMapping(Win, 0x00050041));
     Pairs full;
-    for (uint32_t i = 0; i < TFTcmap::MaxPairs; ++i) full.push_back({uint16_t(i), 1});
+    for (uint32_t i = 0; i < CmapTable::MaxPairs; ++i) full.push_back({uint16_t(i), 1});
     cmap = WithPairs(full);
-    EXPECT_FALSE(cmap.AddMapping(Win, TCmapMapping{0xFFFD, 1}.Value()));
-    EXPECT_TRUE(cmap.AddMapping(Win, TCmapMapping{5, 2}.Value()));  // replacing is still allowed
-    EXPECT_EQ(cmap.GetMappingCount(Win), TFTcmap::MaxPairs);
+    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0xFFFD, 1}.Value()));
+    EXPECT_TRUE(cmap.AddMapping(Win, CmapMapping{5, 2}.Value()));  // replacing is still allowed
+    EXPECT_EQ(cmap.GetMappingCount(Win), CmapTable::MaxPairs);
 }
 
 TEST(CmapEdit, RemoveMappingFromByteTable) {
     std::vector<uint8_t> bytes = {0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 12, 0, 0, 1, 6, 0, 0};
     for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(255 - i));
-    TFTcmap cmap;
+    CmapTable cmap;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
     const uint32_t mac = CmapTableIds(1, 0);
     ASSERT_TRUE(cmap.RemoveMapping(mac, 0x41));
     EXPECT_FALSE(cmap.RemoveMapping(mac, 0x41));
     EXPECT_FALSE(cmap.RemoveMapping(Win, 0x42));
     EXPECT_EQ(cmap.GetMappingCount(mac), 255u);
-    TCmapTableInfo info;
+    CmapTableInfo info;
     cmap.GetTableInfo(1, info);
     EXPECT_EQ(info.format, 0);
     std::vector<uint8_t> out = Save(cmap);
@@ -277,11 +277,11 @@ TEST(CmapEdit, RemoveMappingFromByteTable) {
 }
 
 TEST(CmapEdit, AddAndDeleteTables) {
-    TFTcmap cmap;
+    CmapTable cmap;
     EXPECT_EQ(cmap.FindTable(Win), 0);
     EXPECT_FALSE(cmap.DeleteTable(0));
     EXPECT_FALSE(cmap.DeleteTable(1));
-    for (TCmapTableInfo info : {TCmapTableInfo{3, 0, 4, 0}, {0, 3, 4, 0}, {1, 0, 0, 0}})
+    for (CmapTableInfo info : {CmapTableInfo{3, 0, 4, 0}, {0, 3, 4, 0}, {1, 0, 0, 0}})
         ASSERT_TRUE(cmap.AddTable(info));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
     EXPECT_EQ(cmap.FindTable(Win), 4);
@@ -289,7 +289,7 @@ TEST(CmapEdit, AddAndDeleteTables) {
     ASSERT_TRUE(cmap.AddTable({2, 7, 4, 0}));
     std::vector<std::pair<int, int>> order;
     for (uint16_t i = 1; i <= cmap.GetTableCount(); ++i) {
-        TCmapTableInfo info;
+        CmapTableInfo info;
         ASSERT_TRUE(cmap.GetTableInfo(i, info));
         order.emplace_back(info.platformID, info.encodingID);
     }
@@ -302,33 +302,33 @@ TEST(CmapEdit, AddAndDeleteTables) {
 }
 
 TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
-    TFTcmap cmap;
+    CmapTable cmap;
     ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
     const uint32_t mac = CmapTableIds(0, 3);
-    for (TCmapMapping m : Codes(0x41, {4, 5, 6, 5, 250})) {
+    for (CmapMapping m : Codes(0x41, {4, 5, 6, 5, 250})) {
         cmap.AddMapping(mac, m.Value());
         cmap.AddMapping(Win, m.Value());
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
-    const std::vector<TCmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
-    EXPECT_EQ(removed, (std::vector<TCmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
+    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
+    EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
     cmap.ShiftGlyphIds(6, -1);
-    EXPECT_EQ(TCmapMapping::FromValue(cmap.GetMapping(2, 2)), (TCmapMapping{0x43, 5}));
+    EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(2, 2)), (CmapMapping{0x43, 5}));
     // Undo: shift back and restore.
     cmap.ShiftGlyphIds(5, +1);
     cmap.RestoreMappings(removed);
     for (uint16_t t : {1, 2}) {
         Pairs now;
-        for (uint32_t i = 1; i <= 5; ++i) now.push_back(TCmapMapping::FromValue(cmap.GetMapping(t, i)));
+        for (uint32_t i = 1; i <= 5; ++i) now.push_back(CmapMapping::FromValue(cmap.GetMapping(t, i)));
         EXPECT_EQ(now, Codes(0x41, {4, 5, 6, 5, 250})) << t;
     }
 }
 
 TEST(CmapEdit, ShiftingAByteTableAbove255MakesItFormat4) {
-    TFTcmap cmap = LoadedByteTable(1, 0);
+    CmapTable cmap = LoadedByteTable(1, 0);
     cmap.ShiftGlyphIds(200, 100);
-    TCmapTableInfo info;
+    CmapTableInfo info;
     cmap.GetTableInfo(1, info);
     EXPECT_EQ(info.format, 4);
     std::map<uint16_t, uint16_t> saved = Lookup(Save(cmap), 0);
@@ -381,7 +381,7 @@ std::vector<uint8_t> CmapWith(const std::vector<std::vector<uint8_t>>& subtables
     return out;
 }
 
-Pairs Held(const TFTcmap& cmap, uint16_t table) {
+Pairs Held(const CmapTable& cmap, uint16_t table) {
     return table <= cmap.Subtables().size() ? cmap.Subtables()[table - 1].pairs : Pairs{};
 }
 
@@ -390,7 +390,7 @@ TEST(CmapLoad, DecodesFormat4) {
     // glyph-array segment adds idDelta to non-zero entries only.
     const std::vector<uint8_t> bytes =
         CmapWith({Format4({{0x20, 0x22, 0, 0}, {0x30, 0x32, 5, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {7, 0, 9})});
-    TFTcmap cmap;
+    CmapTable cmap;
     TableNotes notes;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_TRUE(notes.items.empty());
@@ -400,7 +400,7 @@ TEST(CmapLoad, DecodesFormat4) {
 TEST(CmapLoad, DropsUnsupportedFormats) {
     std::vector<uint8_t> format6 = {0, 6, 0, 12, 0, 0, 0, 0x20, 0, 2, 0, 5, 0, 6};
     const std::vector<uint8_t> bytes = CmapWith({format6, Format4({{0x41, 0x41, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}})});
-    TFTcmap cmap;
+    CmapTable cmap;
     TableNotes notes;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_EQ(cmap.GetTableCount(), 1);
@@ -409,7 +409,7 @@ TEST(CmapLoad, DropsUnsupportedFormats) {
 
 TEST(CmapLoad, KeepsCodeFFFFWithItsOwnGlyph) {
     const std::vector<uint8_t> bytes = CmapWith({Format4({{0x41, 0x41, 1, 0}, {0xFFFF, 0xFFFF, 8, 0}})});
-    TFTcmap cmap;
+    CmapTable cmap;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
     EXPECT_EQ(Held(cmap, 1), Join({Codes(0x41, {0x42}), Codes(0xFFFF, {7})}));
     const std::vector<uint8_t> saved = Save(cmap);
@@ -428,7 +428,7 @@ class CmapHostile : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(CmapHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
-    TFTcmap cmap;
+    CmapTable cmap;
     TableNotes notes;
     ASSERT_EQ(cmap.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
     if (!c.loads) return;
@@ -437,7 +437,7 @@ TEST_P(CmapHostile, DropsOrRepairsWithANote) {
     for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(Held(cmap, uint16_t(i + 1)), c.kept[i]) << i;
     // What was kept saves validly and reads back the same, without notes.
     const std::vector<uint8_t> saved = Save(cmap);
-    TFTcmap again;
+    CmapTable again;
     TableNotes none;
     ASSERT_TRUE(again.LoadFromTable(ByteView(saved), &none));
     EXPECT_TRUE(none.items.empty());
@@ -490,7 +490,7 @@ TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {
     std::vector<RawSeg> segs(2000, RawSeg{0, 0xFFFE, 3, 0});
     segs.push_back({0xFFFF, 0xFFFF, 1, 0});
     const std::vector<uint8_t> bytes = CmapWith({Format4(segs)});
-    TFTcmap cmap;
+    CmapTable cmap;
     TableNotes notes;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_EQ(cmap.Subtables()[0].pairs.size(), 0xFFFFu);

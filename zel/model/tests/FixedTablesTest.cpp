@@ -1,10 +1,10 @@
 #include "ByteIO.h"
 #include "DataTypes.h"
-#include "Fonttable_head.h"
-#include "Fonttable_hhea.h"
-#include "Fonttable_hmtx.h"
-#include "Fonttable_maxp.h"
-#include "Fonttable_os_2.h"
+#include "HeadTable.h"
+#include "HheaTable.h"
+#include "HmtxTable.h"
+#include "MaxpTable.h"
+#include "Os2Table.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(Os2Table, EachVersionRoundTripsAtItsOwnLength) {
     struct Case { uint16_t version; size_t length; };
     for (const Case c : {Case{0, 78}, Case{1, 86}, Case{2, 96}, Case{3, 96}, Case{4, 96}, Case{5, 100}}) {
         const std::vector<uint8_t> in = Os2Bytes(c.version, c.length);
-        TFTos_2 t;
+        Os2Table t;
         ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
         std::vector<uint8_t> out;
         EXPECT_EQ(t.SaveToTable(out), c.length) << "version " << c.version;
@@ -39,7 +39,7 @@ TEST(Os2Table, EachVersionRoundTripsAtItsOwnLength) {
 
 TEST(Os2Table, PanoseIsHeldReversedAndWrittenInFileOrder) {
     const std::vector<uint8_t> in = Os2Bytes(1, 86);
-    TFTos_2 t;
+    Os2Table t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     EXPECT_EQ(t.panose[0], 4);  // bFamilyType last
     EXPECT_EQ(t.panose[9], 2);
@@ -49,7 +49,7 @@ TEST(Os2Table, PanoseIsHeldReversedAndWrittenInFileOrder) {
 TEST(Os2Table, ShortTableIsCompletedWithANote) {
     std::vector<uint8_t> in = Os2Bytes(4, 96);
     in.resize(86);  // a version 4 table cut after the code pages
-    TFTos_2 t;
+    Os2Table t;
     TableNotes notes;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in), &notes));
     EXPECT_EQ(notes.items.size(), 1u);
@@ -61,22 +61,22 @@ TEST(Os2Table, ShortTableIsCompletedWithANote) {
 
 TEST(Os2Table, TooShortForTheVersionFieldFails) {
     const uint8_t one[1] = {0};
-    TFTos_2 t;
+    Os2Table t;
     EXPECT_FALSE(t.LoadFromTable(ByteView(one, 1)));
 }
 
-class HeadTable : public ::testing::Test {
+class HeadTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = TFThead::Now; TFThead::Now = [] { return 45000.5; }; }
-    void TearDown() override { TFThead::Now = saved_; }
+    void SetUp() override { saved_ = HeadTable::Now; HeadTable::Now = [] { return 45000.5; }; }
+    void TearDown() override { HeadTable::Now = saved_; }
     std::function<double()> saved_;
 };
 
-TEST_F(HeadTable, SaveStampsModifiedAndKeepsCreated) {
+TEST_F(HeadTableTest, SaveStampsModifiedAndKeepsCreated) {
     std::vector<uint8_t> in(54, 0);
     in[19] = 0x10;               // unitsPerEm 16
     in[20 + 7] = 100;            // created: 100 s after 1904
-    TFThead t;
+    HeadTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
     ASSERT_EQ(t.SaveToTable(out), 54u);
@@ -88,19 +88,19 @@ TEST_F(HeadTable, SaveStampsModifiedAndKeepsCreated) {
     EXPECT_EQ(ByteView(out).U16(18), 16);
 }
 
-TEST_F(HeadTable, ShortTableFails) {
+TEST_F(HeadTableTest, ShortTableFails) {
     std::vector<uint8_t> in(53, 0);
-    TFThead t;
+    HeadTable t;
     EXPECT_FALSE(t.LoadFromTable(ByteView(in)));
 }
 
 TEST(HeadBounds, Table) {
-    struct Case { TRect box; int16_t xMin, yMin, xMax, yMax; };
+    struct Case { Rect box; int16_t xMin, yMin, xMax, yMax; };
     for (const Case& c : {Case{{-100, -200, 900, 800}, -100, -200, 900, 800},
                           Case{{123456, 123456, -123456, -123456}, 0, 0, 0, 0},
                           Case{{-500, -300, 500, 300}, -500, -300, 500, 300},
                           Case{{-32768, -32768, 32767, 32767}, -32768, -32768, 32767, 32767}}) {
-        TFThead t;
+        HeadTable t;
         t.SetBounds(c.box);
         EXPECT_EQ(t.xMin, c.xMin);
         EXPECT_EQ(t.yMin, c.yMin);
@@ -110,14 +110,14 @@ TEST(HeadBounds, Table) {
 }
 
 TEST(HeadBounds, OutOfRangeThrowsAndChangesNothing) {
-    TFThead t;
+    HeadTable t;
     t.xMin = 1;
     EXPECT_THROW(t.SetBounds({0, 0, 40000, 10}), std::range_error);
     EXPECT_EQ(t.xMin, 1);
 }
 
 std::vector<uint8_t> Advances(std::initializer_list<uint16_t> widths) {
-    TFThmtx t;
+    HmtxTable t;
     for (uint16_t w : widths)
         t.metrics.push_back({w, int16_t(-static_cast<int>(w) / 10)});
     std::vector<uint8_t> out;
@@ -140,7 +140,7 @@ TEST(HmtxTable, TrailingAdvancesAreCompressed) {
 TEST(HmtxTable, LoadFillsTrailingGlyphsAndSavesTheSameTable) {
     // numberOfHMetrics 2, four glyphs: advances 500 and 1000, bearings 1, 2 then 3, 4.
     const std::vector<uint8_t> in = {0x01, 0xF4, 0, 1, 0x03, 0xE8, 0, 2, 0, 3, 0, 4};
-    TFThmtx t;
+    HmtxTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in), 2, 4));
     ASSERT_EQ(t.Count(), 4);
     EXPECT_EQ(t.metrics[2].advanceWidth, 1000);
@@ -155,7 +155,7 @@ TEST(HmtxTable, LoadFillsTrailingGlyphsAndSavesTheSameTable) {
 
 TEST(HmtxTable, ShortTableIsCompletedWithANote) {
     const std::vector<uint8_t> in = {0x01, 0xF4, 0, 1};  // promises 3 long metrics, has 1
-    TFThmtx t;
+    HmtxTable t;
     TableNotes notes;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in), 3, 5, &notes));
     EXPECT_EQ(t.Count(), 5);
@@ -164,7 +164,7 @@ TEST(HmtxTable, ShortTableIsCompletedWithANote) {
 }
 
 TEST(HmtxTable, GetMetricPacksWidthAndSignedBearing) {
-    TFThmtx t;
+    HmtxTable t;
     t.metrics = {{1000, -20}};
     const uint32_t m = t.GetMetric(1);
     EXPECT_EQ(m & 0xFFFF, 1000u);
@@ -174,7 +174,7 @@ TEST(HmtxTable, GetMetricPacksWidthAndSignedBearing) {
 }
 
 TEST(HmtxTable, NoGlyphsFailsTheSave) {
-    TFThmtx t;
+    HmtxTable t;
     std::vector<uint8_t> out;
     uint16_t n = 7;
     std::string error;
@@ -186,7 +186,7 @@ TEST(MaxpTable, WrittenAs32BytesWithItsVersion) {
     std::vector<uint8_t> in(32);
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = uint8_t(i + 1);
-    TFTmaxp t;
+    MaxpTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
     EXPECT_EQ(t.SaveToTable(out), 32u);
@@ -195,7 +195,7 @@ TEST(MaxpTable, WrittenAs32BytesWithItsVersion) {
 
 TEST(MaxpTable, ShortVersionIsCompleted) {
     const std::vector<uint8_t> in = {0, 0, 0x50, 0, 0, 9};
-    TFTmaxp t;
+    MaxpTable t;
     TableNotes notes;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in), &notes));
     EXPECT_EQ(t.numGlyphs, 9);
@@ -204,7 +204,7 @@ TEST(MaxpTable, ShortVersionIsCompleted) {
 }
 
 TEST(MaxpTable, CountsOutsideSixteenBitsThrow) {
-    TFTmaxp t;
+    MaxpTable t;
     EXPECT_THROW(t.SetMaxPoints({70000, 1}), std::range_error);
     EXPECT_THROW(t.SetMaxCompositePoints({1, -1}), std::range_error);
     t.SetMaxPoints({65535, 3});
@@ -216,12 +216,12 @@ TEST(HheaTable, RoundTripsAndRefusesShortData) {
     std::vector<uint8_t> in(36);
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = uint8_t(200 - i);
-    TFThhea t;
+    HheaTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
     EXPECT_EQ(t.SaveToTable(out), 36u);
     EXPECT_EQ(out, in);
-    EXPECT_FALSE(TFThhea().LoadFromTable(ByteView(in.data(), 35)));
+    EXPECT_FALSE(HheaTable().LoadFromTable(ByteView(in.data(), 35)));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
 #include "Diagnostics.h"
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +119,9 @@ const std::string kCorrupt = "Corrupted TrueType Font File: \n\r";
 
 TEST(FontChecksum, PadsAndWraps) {
     const uint8_t six[6] = {0, 0, 0, 1, 0x80, 0};
-    EXPECT_EQ(TFTfont::CalcTableChecksum(six, 6), 1u + 0x80000000u);
+    EXPECT_EQ(Font::CalcTableChecksum(six, 6), 1u + 0x80000000u);
     const uint8_t wrap[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2};
-    EXPECT_EQ(TFTfont::CalcTableChecksum(wrap, 8), 1u);
+    EXPECT_EQ(Font::CalcTableChecksum(wrap, 8), 1u);
 }
 
 TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
@@ -153,7 +153,7 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
     cases.push_back({"collection", MakeFont(SmallFontTables(), 0x74746366)});
     for (const Case& c : cases) {
         RecordingDiagnostics diagnostics;
-        TFTfont font;
+        Font font;
         EXPECT_FALSE(font.LoadFromMemory(ByteView(c.bytes), "bad.ttf")) << c.what;
         ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
         EXPECT_EQ(diagnostics.messages[0], kCorrupt + "bad.ttf") << c.what;
@@ -183,7 +183,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
                 t.second = c.bytes;
         const std::vector<uint8_t> bytes = MakeFont(tables);
         RecordingDiagnostics diagnostics;
-        TFTfont font;
+        Font font;
         EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes), "x.ttf")) << c.what;
         EXPECT_EQ(bool(font.glyf), c.glyfLoaded) << c.what;
         EXPECT_FALSE(font.LoadNotes().empty()) << c.what;
@@ -194,7 +194,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
 TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
     const std::vector<uint8_t> bytes = MakeFont({{"kern", {0, 0, 0, 0}}, {"cvt ", {0, 1}}});
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
     EXPECT_EQ(font.tableCount, 0);
     EXPECT_TRUE(diagnostics.messages.empty());
@@ -206,7 +206,7 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     tables.erase(tables.begin() + 1);  // head
     const std::vector<uint8_t> bytes = MakeFont(tables);
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
     EXPECT_FALSE(font.glyf);
     std::vector<uint8_t> image;
@@ -226,7 +226,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     tables.push_back({"post", post});
     const std::vector<uint8_t> bytes = MakeFont(tables);
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
     ASSERT_TRUE(font.post);
     EXPECT_EQ(font.post->GetNumberOfGlyphs(), 2);
@@ -241,7 +241,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     for (size_t i = 0; i < 6; ++i)
         ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
     EXPECT_TRUE(diagnostics.messages.empty());
     EXPECT_EQ(font.GetGlyphCount(), 2);
@@ -249,7 +249,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
 
 TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     EXPECT_FALSE(font.LoadFromFile(Path("none.ttf")));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("none.ttf"));
@@ -261,7 +261,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     tables.push_back({"kern", {0, 0, 0, 0}});
     Write(Path("in.ttf"), MakeFont(tables));
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
     ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
     EXPECT_TRUE(diagnostics.messages.empty());
@@ -285,7 +285,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     }
     EXPECT_EQ(previousEnd, out.size());
     // The whole file sums to the magic value.
-    EXPECT_EQ(TFTfont::CalcTableChecksum(out.data(), out.size()), 0xB1B0AFBAu);
+    EXPECT_EQ(Font::CalcTableChecksum(out.data(), out.size()), 0xB1B0AFBAu);
     // 'head' says long 'loca', which has numGlyphs + 1 long offsets.
     EXPECT_EQ(v.S16(v.U32(12 + 16 * 1 + 8) + 50), 1);
     EXPECT_EQ(v.U32(12 + 16 * 4 + 12), 4u * 3);
@@ -295,7 +295,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     Write(Path("old.ttf"), {1, 2, 3});
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
     font.maxp.reset();  // a required table is gone
     EXPECT_FALSE(font.SaveToFile(Path("old.ttf")));
@@ -308,7 +308,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
 TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
     EXPECT_FALSE(font.SaveToFile(Path("missing/out.ttf")));
     ASSERT_EQ(diagnostics.messages.size(), 1u);

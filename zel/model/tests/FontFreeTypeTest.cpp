@@ -1,7 +1,7 @@
 // Every font of the Debian font packages goes through the font model and
 // back; FreeType must read the result and find each glyph as it was.
 #include "Diagnostics.h"
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ class DebianFont : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DebianFont, FreeTypeReadsTheSavedFontWithEveryGlyphUnchanged) {
     RecordingDiagnostics diagnostics;
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(GetParam()));
     EXPECT_TRUE(diagnostics.messages.empty()) << diagnostics.messages[0];
     std::vector<uint8_t> saved;

@@ -1,4 +1,4 @@
-#include "Fonttable_glyf_composite2.h"
+#include "CompositeGlyphData.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using namespace component_flags;
 
-TGlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
-    TGlyphComponent c;
+GlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
+    GlyphComponent c;
     c.glyphIndex = glyph;
     c.argsAreXY = true;
     c.dx = dx;
@@ -18,23 +18,23 @@ TGlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
     return c;
 }
 
-TGlyphComponent Anchored(uint16_t glyph, int16_t p1, int16_t p2) {
-    TGlyphComponent c;
+GlyphComponent Anchored(uint16_t glyph, int16_t p1, int16_t p2) {
+    GlyphComponent c;
     c.glyphIndex = glyph;
     c.point1 = p1;
     c.point2 = p2;
     return c;
 }
 
-Bytes Build(const TGlyphCompositeData& g) {
+Bytes Build(const CompositeGlyphData& g) {
     Bytes out;
     std::string error;
     EXPECT_GT(BuildCompositeGlyph(g, out, &error), 0u) << error;
     return out;
 }
 
-TGlyphCompositeData Parse(const Bytes& d) {
-    TGlyphCompositeData g;
+CompositeGlyphData Parse(const Bytes& d) {
+    CompositeGlyphData g;
     std::string error;
     EXPECT_TRUE(ParseCompositeGlyph(g, ByteView(d), &error)) << error;
     return g;
@@ -45,7 +45,7 @@ uint16_t FirstFlags(const Bytes& d) { return uint16_t(d[10] << 8 | d[11]); }
 TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
     struct Case {
         const char* name;
-        TGlyphComponent component;
+        GlyphComponent component;
         bool words;
     };
     const std::vector<Case> cases = {
@@ -60,12 +60,12 @@ TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TGlyphCompositeData g;
+        CompositeGlyphData g;
         g.components = {c.component};
         const Bytes out = Build(g);
         EXPECT_EQ(bool(FirstFlags(out) & kArgsAreWords), c.words);
         EXPECT_EQ(out.size(), 10u + 4u + (c.words ? 4u : 2u));
-        const TGlyphComponent back = Parse(out).components.at(0);
+        const GlyphComponent back = Parse(out).components.at(0);
         EXPECT_EQ(back.glyphIndex, 7);
         EXPECT_EQ(back.argsAreXY, c.component.argsAreXY);
         EXPECT_EQ(back.dx, c.component.dx);
@@ -94,18 +94,18 @@ TEST(CompositeGlyphWriter, ChoosesTheScaleForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TGlyphComponent comp = Offset(1, 0, 0);
+        GlyphComponent comp = Offset(1, 0, 0);
         comp.xScale = c.xScale;
         comp.yScale = c.yScale;
         comp.scale01 = c.scale01;
         comp.scale10 = c.scale10;
         comp.twoByTwo = c.twoByTwo;
-        TGlyphCompositeData g;
+        CompositeGlyphData g;
         g.components = {comp};
         const Bytes out = Build(g);
         EXPECT_EQ(FirstFlags(out) & (kHaveScale | kHaveXYScale | kHaveTwoByTwo), c.flag);
         EXPECT_EQ(Bytes(out.begin() + 16, out.end()), c.values);
-        const TGlyphComponent back = Parse(out).components.at(0);
+        const GlyphComponent back = Parse(out).components.at(0);
         EXPECT_EQ(back.xScale, c.xScale);
         EXPECT_EQ(back.yScale, c.yScale);
         EXPECT_EQ(back.twoByTwo, c.twoByTwo);
@@ -117,7 +117,7 @@ TEST(CompositeGlyphWriter, ChoosesTheScaleForm) {
 }
 
 TEST(CompositeGlyphCodec, FlagsOfSeveralComponentsAndKeptBits) {
-    TGlyphCompositeData g;
+    CompositeGlyphData g;
     g.xMin = -2.5;  // rounds to -2
     g.yMin = 3.5;   // rounds to 4
     g.components = {Offset(1, 0, 0), Offset(2, 0, 0), Offset(3, 0, 0)};
@@ -136,7 +136,7 @@ TEST(CompositeGlyphCodec, FlagsOfSeveralComponentsAndKeptBits) {
     EXPECT_EQ(f2, kArgsAreXY | kFlag0x10 | kMoreComponents | kUseMyMetrics);
     EXPECT_EQ(f3, kArgsAreXY | 0x0400 | 0x1000);
 
-    const TGlyphCompositeData back = Parse(out);
+    const CompositeGlyphData back = Parse(out);
     ASSERT_EQ(back.components.size(), 3u);
     EXPECT_EQ(back.xMin, -2);
     EXPECT_TRUE(back.components[0].roundXYToGrid);
@@ -149,7 +149,7 @@ TEST(CompositeGlyphReader, KeepsOnlyTheKnownFlagBits) {
     // One component: flags 0x0802 plus unknown bits 0x2000, 0x4000, 0x8000,
     // glyph 5, offsets 1, 2.
     const Bytes d = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xE8, 0x02, 0, 5, 1, 2};
-    const TGlyphCompositeData g = Parse(d);
+    const CompositeGlyphData g = Parse(d);
     EXPECT_EQ(g.components.at(0).otherFlags, 0x0800);
     const Bytes out = Build(g);
     EXPECT_EQ(FirstFlags(out), 0x0802);
@@ -159,7 +159,7 @@ TEST(CompositeGlyphCodec, InstructionsAreReadPastAndDropped) {
     const Bytes d = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
                      0x01, 0x03, 0, 5, 0, 1, 0, 2,  // flags 0x0103: words, xy, instructions
                      0, 2, 0xB0, 0x00};
-    const TGlyphCompositeData g = Parse(d);
+    const CompositeGlyphData g = Parse(d);
     EXPECT_EQ(g.instructionLength(), 0);
     EXPECT_EQ(g.components.at(0).dx, 1);
     const Bytes out = Build(g);
@@ -168,13 +168,13 @@ TEST(CompositeGlyphCodec, InstructionsAreReadPastAndDropped) {
 }
 
 TEST(CompositeGlyphReader, RefusesDamagedDescriptions) {
-    TGlyphCompositeData g;
+    CompositeGlyphData g;
     g.components = {Offset(1, 300, 0), Anchored(2, 1, 2), Offset(3, 0, 0)};
     g.components[1].twoByTwo = true;
     g.components[2].xScale = 0.5;
     const Bytes d = Build(g);
     for (size_t n = 0; n < d.size(); ++n) {
-        TGlyphCompositeData back;
+        CompositeGlyphData back;
         std::string error;
         EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(d.data(), n), &error)) << n;
         EXPECT_TRUE(back.components.empty()) << n;
@@ -182,7 +182,7 @@ TEST(CompositeGlyphReader, RefusesDamagedDescriptions) {
     }
     // Instructions announced on the last component but cut short.
     const Bytes cut = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0, 5, 1, 2, 0, 9, 0};
-    TGlyphCompositeData back;
+    CompositeGlyphData back;
     EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(cut)));
     // Not a composite at all.
     EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(Bytes{0, 1, 0, 0, 0, 0, 0, 0, 0, 0})));
@@ -191,11 +191,11 @@ TEST(CompositeGlyphReader, RefusesDamagedDescriptions) {
 TEST(CompositeGlyphWriter, RefusesWhatCannotBeWritten) {
     std::string error;
     Bytes out = {1};
-    EXPECT_EQ(BuildCompositeGlyph(TGlyphCompositeData{}, out, &error), 0u);
+    EXPECT_EQ(BuildCompositeGlyph(CompositeGlyphData{}, out, &error), 0u);
     EXPECT_EQ(error, "it has no components");
     EXPECT_TRUE(out.empty());
 
-    TGlyphCompositeData g;
+    CompositeGlyphData g;
     g.components = {Offset(1, 0, 0)};
     g.yMax = 32768;
     EXPECT_EQ(BuildCompositeGlyph(g, out, &error), 0u);

@@ -1,4 +1,4 @@
-#include "Fonttable_glyf3.h"
+#include "GlyfTable.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TGlyphSimpleData Square(double size, int contours = 1) {
-    TGlyphSimpleData g;
+SimpleGlyphData Square(double size, int contours = 1) {
+    SimpleGlyphData g;
     for (int c = 0; c < contours; ++c) {
         g.points.push_back({1, 0, 0});
         g.points.push_back({1, size, 0});
@@ -26,24 +26,24 @@ TGlyphSimpleData Square(double size, int contours = 1) {
     return g;
 }
 
-TGlyphSimpleData Points(int n) {
-    TGlyphSimpleData g;
+SimpleGlyphData Points(int n) {
+    SimpleGlyphData g;
     for (int i = 0; i < n; ++i)
         g.points.push_back({1, double(i), double(i % 7)});
     g.endPts = {static_cast<uint16_t>(n - 1)};
     return g;
 }
 
-Bytes SimpleDesc(const TGlyphSimpleData& g) {
+Bytes SimpleDesc(const SimpleGlyphData& g) {
     Bytes out;
     EXPECT_GT(BuildSimpleGlyph(g, out), 0u);
     return out;
 }
 
 Bytes CompositeDesc(std::vector<uint16_t> ids) {
-    TGlyphCompositeData g;
+    CompositeGlyphData g;
     for (uint16_t id : ids) {
-        TGlyphComponent c;
+        GlyphComponent c;
         c.glyphIndex = id;
         c.argsAreXY = true;
         g.components.push_back(c);
@@ -85,12 +85,12 @@ Tables Pack(const std::vector<Bytes>& descriptions, int16_t format = 1) {
     return WithLoca(std::move(glyf), offsets, format);
 }
 
-bool Load(TFTglyf& list, const Tables& t, TableNotes* notes = nullptr, int numGlyphs = -1) {
+bool Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr, int numGlyphs = -1) {
     const size_t n = numGlyphs >= 0 ? size_t(numGlyphs) : t.loca.size() / (t.format == 0 ? 2 : 4) - 1;
     return list.LoadFromTables(ByteView(t.glyf), ByteView(t.loca), static_cast<uint16_t>(n), t.format, notes);
 }
 
-std::vector<int16_t> Kinds(const TFTglyf& list) {
+std::vector<int16_t> Kinds(const GlyfTable& list) {
     std::vector<int16_t> kinds;
     for (int32_t g = 1; g <= list.GetCount(); ++g)
         kinds.push_back(list.GetGlyphKind(static_cast<uint16_t>(g)));
@@ -111,7 +111,7 @@ TEST(GlyphListLoad, LocaSpansInBothFormats) {
         SCOPED_TRACE(format);
         // Glyph 2 has two equal offsets, glyph 4 (the last) ends at the final offset.
         const Tables t = Pack({SimpleDesc(Square(100)), {}, CompositeDesc({0}), {}}, format);
-        TFTglyf list;
+        GlyfTable list;
         TableNotes notes;
         ASSERT_TRUE(Load(list, t, &notes));
         EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
@@ -165,7 +165,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TFTglyf list;
+        GlyfTable list;
         TableNotes notes;
         ASSERT_TRUE(Load(list, c.tables, &notes));
         EXPECT_EQ(Kinds(list), c.kinds);
@@ -177,7 +177,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
         Bytes glyf, loca;
         int16_t format = 0;
         ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
-        TFTglyf again;
+        GlyfTable again;
         ASSERT_TRUE(again.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), format));
         EXPECT_EQ(Kinds(again), c.kinds);
     }
@@ -200,7 +200,7 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
                           Case{"format -1", formatMinus, 2}, Case{"loca too short", shortLoca, 2},
                           Case{"loca too short for numGlyphs", good, 3}}) {
         SCOPED_TRACE(c.name);
-        TFTglyf list;
+        GlyfTable list;
         list.InsertGlyph(1, kGlyphSimple);  // the list as it was must survive
         TableNotes notes;
         EXPECT_FALSE(Load(list, c.tables, &notes, c.numGlyphs));
@@ -215,14 +215,14 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
 // Saving
 
 TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
-    TGlyphSimpleData thirteen;  // no contours, one instruction byte: 13 bytes
+    SimpleGlyphData thirteen;  // no contours, one instruction byte: 13 bytes
     thirteen.instructions = {0xB0};
     ASSERT_EQ(SimpleDesc(thirteen).size(), 13u);
     const Tables t = Pack({SimpleDesc(thirteen), {}, SimpleDesc(Square(10))}, 0);
 
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, t));
-    list.SetGlyphArrays(1, TGlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
+    list.SetGlyphArrays(1, GlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
     Bytes glyf, loca;
     int16_t format = 0;
     std::string error;
@@ -240,7 +240,7 @@ TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
 }
 
 TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
-    TFTglyf list;
+    GlyfTable list;
     list.InsertGlyph(1, kGlyphSimple);
     list.SetGlyphArrays(1, Square(10));
     list.InsertGlyph(2, kGlyphEmpty);
@@ -254,38 +254,38 @@ TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
 TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
     struct Case {
         const char* name;
-        void (*edit)(TFTglyf&);
+        void (*edit)(GlyfTable&);
         const char* error;
     };
     const std::vector<Case> cases = {
         {"coordinate past 16 bits",
-         [](TFTglyf& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
+         [](GlyfTable& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
          "Glyph 3: a coordinate does not fit in 16 bits."},
         {"step past 16 bits",
-         [](TFTglyf& l) {
+         [](GlyfTable& l) {
              l.GetGlyphArrays(3).points[0].x = -20000;
              l.GetGlyphArrays(3).points[1].x = 20000;
          },
          "Glyph 3: the distance between two points does not fit in 16 bits."},
         {"box past 16 bits",
-         [](TFTglyf& l) {
-             TGlyphHeader h;
+         [](GlyfTable& l) {
+             GlyphHeader h;
              l.GetGlyphHeader(3, h);
              h.yMin = -40000;
              l.SetGlyphHeader(3, h);
          },
          "Glyph 3: its bounding box does not fit in 16 bits."},
         {"contour ends out of step with the points",
-         [](TFTglyf& l) { l.GetGlyphArrays(1).points.pop_back(); },
+         [](GlyfTable& l) { l.GetGlyphArrays(1).points.pop_back(); },
          "Glyph 1: its contour ends do not match its points."},
         {"component past the glyph count",
-         [](TFTglyf& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
+         [](GlyfTable& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
          "Glyph 1: a component refers to glyph ID 2, which does not exist."},
         {"component naming its own glyph",
-         [](TFTglyf& l) { l.AddComponent(2, 1); },
+         [](GlyfTable& l) { l.AddComponent(2, 1); },
          "Glyph 2: its components refer back to the glyph itself."},
         {"all glyphs empty",
-         [](TFTglyf& l) {
+         [](GlyfTable& l) {
              for (uint16_t g = 1; g <= 3; ++g)
                  l.ClearGlyph(g);
          },
@@ -293,7 +293,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TFTglyf list;
+        GlyfTable list;
         ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), CompositeDesc({2}), SimpleDesc(Square(20))})));
         c.edit(list);
         Bytes glyf = {1, 2}, loca = {3};
@@ -308,7 +308,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
 }
 
 TEST(GlyphListSave, EmptyListIsRefused) {
-    TFTglyf list;
+    GlyfTable list;
     Bytes glyf, loca;
     int16_t format = 0;
     std::string error;
@@ -327,12 +327,12 @@ protected:
         ASSERT_TRUE(Load(list, Pack({SimpleDesc(Points(10)), SimpleDesc(Points(20)), CompositeDesc({0, 1}),
                                      CompositeDesc({2, 4}), {}, SimpleDesc(Square(5, 2))})));
     }
-    TPoint Counts(uint16_t glyph) {
-        TPoint p;
+    Point Counts(uint16_t glyph) {
+        Point p;
         list.GetCompositeCounts(glyph, p);
         return p;
     }
-    TFTglyf list;
+    GlyfTable list;
 };
 
 TEST_F(CompositeCounts, SumComponentsOfComponents) {
@@ -341,7 +341,7 @@ TEST_F(CompositeCounts, SumComponentsOfComponents) {
     EXPECT_EQ(Counts(4).X, 30);
     EXPECT_EQ(Counts(4).Y, 2);
     EXPECT_EQ(Counts(1).X, 0);  // not a composite
-    TPoint max;
+    Point max;
     list.GetMaxCompositeCounts(max);
     EXPECT_EQ(max.X, 30);
     EXPECT_EQ(max.Y, 2);
@@ -355,7 +355,7 @@ TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
     list.AddComponent(4, 3);  // 4 -> itself
     EXPECT_EQ(Counts(3).X, 30);
     EXPECT_EQ(Counts(4).X, 30);
-    TPoint max;
+    Point max;
     list.GetMaxCompositeCounts(max);
     EXPECT_EQ(max.X, 30);
 }
@@ -367,17 +367,17 @@ TEST(CompositeCountsGuard, ExponentialNestingSaturates) {
     for (uint16_t i = 0; i < 30; ++i)
         d.push_back(CompositeDesc({uint16_t(i + 1), uint16_t(i + 1)}));
     d.push_back(SimpleDesc(Points(10)));
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, Pack(d)));
-    TPoint max;
+    Point max;
     list.GetMaxCompositeCounts(max);
     EXPECT_EQ(max.X, std::numeric_limits<int32_t>::max());
 }
 
 TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
-    TFTglyf list;
+    GlyfTable list;
     EXPECT_TRUE(Load(list, Pack({{}, {}})));  // only empty glyphs
-    TRect r;
+    Rect r;
     list.GetFontBounds(r);
     EXPECT_EQ(r.Left, 123456);
     EXPECT_EQ(r.Top, 123456);
@@ -385,7 +385,7 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     EXPECT_EQ(r.Bottom, -123456);
 
     list.SetGlyphKind(1, kGlyphSimple);
-    list.SetGlyphHeader(1, TGlyphHeader{0, 0, 0, -2.5, 3.5, 10.5, 20.0});
+    list.SetGlyphHeader(1, GlyphHeader{0, 0, 0, -2.5, 3.5, 10.5, 20.0});
     list.SetGlyphKind(2, kGlyphComposite);
     list.AddComponent(2, 0);
     list.GetFontBounds(r);
@@ -405,11 +405,11 @@ protected:
     }
     std::vector<uint16_t> Ids(uint16_t glyph) {
         std::vector<uint16_t> ids;
-        for (const TGlyphComponent& c : *list.GetComponents(glyph))
+        for (const GlyphComponent& c : *list.GetComponents(glyph))
             ids.push_back(c.glyphIndex);
         return ids;
     }
-    TFTglyf list;
+    GlyfTable list;
 };
 
 TEST_F(GlyphListComponents, DeleteChecksTheComponentNumber) {
@@ -426,7 +426,7 @@ TEST_F(GlyphListComponents, AddOnlyToComposites) {
     EXPECT_EQ(list.GetComponentCount(1), 0);
     EXPECT_EQ(list.GetComponents(1), nullptr);
     EXPECT_EQ(list.AddComponent(3, 1), 4);
-    const TGlyphComponent& c = list.GetComponents(3)->back();
+    const GlyphComponent& c = list.GetComponents(3)->back();
     EXPECT_EQ(c.glyphIndex, 1);
     EXPECT_EQ(c.dx, 0);
     EXPECT_EQ(c.xScale, 1.0);
@@ -451,7 +451,7 @@ TEST_F(GlyphListComponents, UsageAndShifting) {
 // Entries and selection
 
 TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
     list.InsertGlyph(1, kGlyphSimple);
     EXPECT_EQ(list.GetCount(), 4);
@@ -473,7 +473,7 @@ TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
 }
 
 TEST(GlyphListEntries, KindChangesAndSelection) {
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
     EXPECT_EQ(list.SetGlyphKind(1, kGlyphComposite), kGlyphComposite);
     EXPECT_EQ(list.GetComponentCount(1), 0);
@@ -489,7 +489,7 @@ TEST(GlyphListEntries, KindChangesAndSelection) {
 }
 
 TEST(GlyphListSelection, SetAndGet) {
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({{}, {}, {}, {}, {}, SimpleDesc(Square(1))})));
     EXPECT_TRUE(list.GetSelection().empty());
     EXPECT_EQ(list.GetSelectedCount(), 0);
@@ -506,9 +506,9 @@ TEST(GlyphListSelection, SetAndGet) {
 // Header and arrays
 
 TEST(GlyphListArrays, HeaderCountsComeFromTheArrays) {
-    TFTglyf list;
+    GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10, 2)), CompositeDesc({0})})));
-    TGlyphHeader h;
+    GlyphHeader h;
     list.GetGlyphHeader(1, h);
     EXPECT_EQ(h.numberOfContours, 2);
     EXPECT_EQ(h.numPoints, 8);
@@ -516,7 +516,7 @@ TEST(GlyphListArrays, HeaderCountsComeFromTheArrays) {
     EXPECT_EQ(h.xMax, 10);
 
     // Setting a header changes the box only.
-    list.SetGlyphHeader(1, TGlyphHeader{7, 99, 3, 1.5, 2.5, 3.5, 4.5});
+    list.SetGlyphHeader(1, GlyphHeader{7, 99, 3, 1.5, 2.5, 3.5, 4.5});
     list.GetGlyphHeader(1, h);
     EXPECT_EQ(h.numberOfContours, 2);
     EXPECT_EQ(h.numPoints, 8);
@@ -533,11 +533,11 @@ TEST(GlyphListArrays, HeaderCountsComeFromTheArrays) {
 
     EXPECT_THROW(list.GetGlyphArrays(2), std::out_of_range);
     EXPECT_THROW(list.GetGlyphHeader(3, h), std::out_of_range);
-    EXPECT_THROW(list.SetGlyphArrays(0, TGlyphArrays{}), std::out_of_range);
+    EXPECT_THROW(list.SetGlyphArrays(0, GlyphArrays{}), std::out_of_range);
 }
 
 TEST(GlyphRecords, HeaderRecordLayout) {
-    const TGlyphHeader h{-2, 70000, 513, 1.0, -2.0, 0.5, 3.25};
+    const GlyphHeader h{-2, 70000, 513, 1.0, -2.0, 0.5, 3.25};
     Bytes r;
     AppendGlyphHeaderRecord(r, h);
     ASSERT_EQ(r.size(), kGlyphHeaderRecordSize);
@@ -547,7 +547,7 @@ TEST(GlyphRecords, HeaderRecordLayout) {
     EXPECT_EQ(Bytes(r.begin() + 20, r.begin() + 28), (Bytes{0, 0, 0, 0, 0, 0, 0x00, 0xC0}));  // -2.0
 
     r[2] = r[3] = r[10] = r[11] = 0xAA;  // padding is ignored
-    const TGlyphHeader back = ReadGlyphHeaderRecord(ByteView(r));
+    const GlyphHeader back = ReadGlyphHeaderRecord(ByteView(r));
     EXPECT_EQ(back.numberOfContours, -2);
     EXPECT_EQ(back.numPoints, 70000);
     EXPECT_EQ(back.instructionLength, 513);
@@ -560,12 +560,12 @@ TEST(GlyphRecords, HeaderRecordLayout) {
 
 TEST(GlyphRecords, PointRecordLayout) {
     Bytes r = {9};  // records are appended
-    AppendGlyphPointRecord(r, TGlyphPoint{0, 1.0, -2.0});
-    AppendGlyphPointRecord(r, TGlyphPoint{1, 0.5, 3.0});
+    AppendGlyphPointRecord(r, GlyphPoint{0, 1.0, -2.0});
+    AppendGlyphPointRecord(r, GlyphPoint{1, 0.5, 3.0});
     ASSERT_EQ(r.size(), 1 + 2 * kGlyphPointRecordSize);
     EXPECT_EQ(Bytes(r.begin() + 1, r.begin() + 13), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
     r[22] = 0x55;  // padding of the second record
-    const TGlyphPoint p = ReadGlyphPointRecord(ByteView(r), 21);
+    const GlyphPoint p = ReadGlyphPointRecord(ByteView(r), 21);
     EXPECT_EQ(p.onCurve, 1);
     EXPECT_EQ(p.x, 0.5);
     EXPECT_EQ(p.y, 3.0);

@@ -1,6 +1,6 @@
 // Every glyph of real fonts survives a save and reload unchanged, and the
 // counts and bounds agree with what the fonts' own 'maxp' and 'head' say.
-#include "Fonttable_glyf3.h"
+#include "GlyfTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,14 @@ bool ReadFont(const std::string& path, FontFile& font) {
     return !font.glyf.empty() && !font.loca.empty() && !font.head.empty() && !font.maxp.empty();
 }
 
-void ExpectSameGlyphs(const TFTglyf& a, const TFTglyf& b) {
+void ExpectSameGlyphs(const GlyfTable& a, const GlyfTable& b) {
     ASSERT_EQ(a.GetCount(), b.GetCount());
     for (int32_t n = 1; n <= a.GetCount(); ++n) {
         const uint16_t g = static_cast<uint16_t>(n);
         SCOPED_TRACE("glyph " + std::to_string(n));
         ASSERT_EQ(a.GetGlyphKind(g), b.GetGlyphKind(g));
-        if (const TGlyphSimpleData* sa = a.GetSimpleGlyph(g)) {
-            const TGlyphSimpleData* sb = b.GetSimpleGlyph(g);
+        if (const SimpleGlyphData* sa = a.GetSimpleGlyph(g)) {
+            const SimpleGlyphData* sb = b.GetSimpleGlyph(g);
             ASSERT_EQ(sa->endPts, sb->endPts);
             ASSERT_EQ(sa->numPoints(), sb->numPoints());
             for (size_t i = 0; i < sa->points.size(); ++i) {
@@ -62,14 +62,14 @@ void ExpectSameGlyphs(const TFTglyf& a, const TFTglyf& b) {
             EXPECT_EQ(sa->xMax, sb->xMax);
             EXPECT_EQ(sa->yMax, sb->yMax);
         }
-        if (const TGlyphCompositeData* ca = a.GetCompositeGlyph(g)) {
-            const TGlyphCompositeData* cb = b.GetCompositeGlyph(g);
+        if (const CompositeGlyphData* ca = a.GetCompositeGlyph(g)) {
+            const CompositeGlyphData* cb = b.GetCompositeGlyph(g);
             ASSERT_EQ(ca->components.size(), cb->components.size());
             EXPECT_EQ(ca->xMin, cb->xMin);
             EXPECT_EQ(ca->yMax, cb->yMax);
             for (size_t i = 0; i < ca->components.size(); ++i) {
-                const TGlyphComponent& x = ca->components[i];
-                const TGlyphComponent& y = cb->components[i];
+                const GlyphComponent& x = ca->components[i];
+                const GlyphComponent& y = cb->components[i];
                 SCOPED_TRACE("component " + std::to_string(i));
                 EXPECT_EQ(x.glyphIndex, y.glyphIndex);
                 EXPECT_EQ(x.dx, y.dx);
@@ -102,21 +102,21 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     const uint16_t numGlyphs = font.maxp.U16(4);
     const int16_t format = font.head.S16(50);
 
-    TFTglyf original;
+    GlyfTable original;
     TableNotes notes;
     ASSERT_TRUE(original.LoadFromTables(font.glyf, font.loca, numGlyphs, format, &notes));
     EXPECT_TRUE(notes.items.empty()) << notes.items.front();
     ASSERT_EQ(original.GetCount(), numGlyphs);
 
     // The fonts' own 'maxp' and 'head' values are an outside check of the reader.
-    TPoint simple, composite;
+    Point simple, composite;
     original.GetMaxSimpleCounts(simple);
     original.GetMaxCompositeCounts(composite);
     EXPECT_EQ(simple.X, font.maxp.U16(6));
     EXPECT_EQ(simple.Y, font.maxp.U16(8));
     EXPECT_EQ(composite.X, font.maxp.U16(10));
     EXPECT_EQ(composite.Y, font.maxp.U16(12));
-    TRect bounds;
+    Rect bounds;
     original.GetFontBounds(bounds);
     EXPECT_EQ(bounds.Left, font.head.S16(36));
     EXPECT_EQ(bounds.Top, font.head.S16(38));
@@ -131,7 +131,7 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     EXPECT_EQ(savedFormat, 1);
     EXPECT_EQ(loca.size(), 4u * (numGlyphs + 1u));
 
-    TFTglyf reloaded;
+    GlyfTable reloaded;
     TableNotes reloadNotes;
     ASSERT_TRUE(reloaded.LoadFromTables(ByteView(glyf), ByteView(loca), numGlyphs, savedFormat, &reloadNotes));
     EXPECT_TRUE(reloadNotes.items.empty());

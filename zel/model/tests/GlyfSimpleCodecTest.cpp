@@ -1,4 +1,4 @@
-#include "Fonttable_glyf_simple5.h"
+#include "SimpleGlyphData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-TGlyphSimpleData OneContour(const std::vector<TGlyphPoint>& points) {
-    TGlyphSimpleData g;
+SimpleGlyphData OneContour(const std::vector<GlyphPoint>& points) {
+    SimpleGlyphData g;
     g.points = points;
     if (!points.empty())
         g.endPts = {static_cast<uint16_t>(points.size() - 1)};
@@ -19,9 +19,9 @@ TGlyphSimpleData OneContour(const std::vector<TGlyphPoint>& points) {
 }
 
 // Offset of the flags in a description without instructions.
-size_t FlagsOffset(const TGlyphSimpleData& g) { return 10 + 2 * g.endPts.size() + 2; }
+size_t FlagsOffset(const SimpleGlyphData& g) { return 10 + 2 * g.endPts.size() + 2; }
 
-Bytes Build(const TGlyphSimpleData& g) {
+Bytes Build(const SimpleGlyphData& g) {
     Bytes out;
     std::string error;
     EXPECT_GT(BuildSimpleGlyph(g, out, &error), 0u) << error;
@@ -47,17 +47,17 @@ TEST(SimpleGlyphWriter, GroupsEqualFlagsIntoRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<TGlyphPoint> points;
+        std::vector<GlyphPoint> points;
         for (size_t i = 0; i < c.onCurve.size(); ++i)
             points.push_back({uint8_t(c.onCurve[i] ? 1 : 0), double(i + 1), double(i + 1)});
-        const TGlyphSimpleData g = OneContour(points);
+        const SimpleGlyphData g = OneContour(points);
         const Bytes out = Build(g);
         const size_t f = FlagsOffset(g);
         ASSERT_GE(out.size(), f + c.flags.size() + 2 * points.size());
         EXPECT_EQ(Bytes(out.begin() + f, out.begin() + f + c.flags.size()), c.flags);
         EXPECT_EQ(out.size(), f + c.flags.size() + 2 * points.size());  // one x and one y byte each
 
-        TGlyphSimpleData back;
+        SimpleGlyphData back;
         ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
         ASSERT_EQ(back.numPoints(), int32_t(points.size()));
         for (size_t i = 0; i < points.size(); ++i) {
@@ -80,7 +80,7 @@ TEST(SimpleGlyphWriter, ChoosesByteOrWordDeltas) {
                           Case{32767, 0x00, {0x7F, 0xFF}}, Case{-32768, 0x00, {0x80, 0x00}}}) {
         SCOPED_TRACE(c.x);
         // The second point is off the curve so that the two flags differ.
-        const TGlyphSimpleData g = OneContour({{1, 0, 0}, {0, c.x, 0}});
+        const SimpleGlyphData g = OneContour({{1, 0, 0}, {0, c.x, 0}});
         const Bytes out = Build(g);
         const size_t f = FlagsOffset(g);
         // First point: on the curve, both deltas 0.
@@ -89,7 +89,7 @@ TEST(SimpleGlyphWriter, ChoosesByteOrWordDeltas) {
         EXPECT_EQ(Bytes(out.begin() + f + 2, out.begin() + f + 2 + c.xBytes.size()), c.xBytes);
         EXPECT_EQ(out.size(), f + 2 + c.xBytes.size());  // y deltas are 0: no y bytes
 
-        TGlyphSimpleData back;
+        SimpleGlyphData back;
         ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
         EXPECT_EQ(back.points[1].x, c.x);
     }
@@ -103,9 +103,9 @@ TEST(SimpleGlyphWriter, RoundsHalfToEven) {
     for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2},
                          Case{-2.5, -2}, Case{2.4999, 2}, Case{2.5001, 3}}) {
         SCOPED_TRACE(c.in);
-        TGlyphSimpleData g = OneContour({{1, c.in, c.in}});
+        SimpleGlyphData g = OneContour({{1, c.in, c.in}});
         g.xMin = g.yMin = g.xMax = g.yMax = c.in;
-        TGlyphSimpleData back;
+        SimpleGlyphData back;
         ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
         EXPECT_EQ(back.points[0].x, c.out);
         EXPECT_EQ(back.points[0].y, c.out);
@@ -116,8 +116,8 @@ TEST(SimpleGlyphWriter, RoundsHalfToEven) {
 
 TEST(SimpleGlyphWriter, DeltasAreTakenBetweenRoundedValues) {
     // 0.5 -> 0 and 1.5 -> 2: the delta is 2, not 1.
-    const TGlyphSimpleData g = OneContour({{1, 0.5, 0}, {1, 1.5, 0}});
-    TGlyphSimpleData back;
+    const SimpleGlyphData g = OneContour({{1, 0.5, 0}, {1, 1.5, 0}});
+    SimpleGlyphData back;
     ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
     EXPECT_EQ(back.points[0].x, 0);
     EXPECT_EQ(back.points[1].x, 2);
@@ -127,18 +127,18 @@ TEST(SimpleGlyphWriter, RefusesWhatDoesNotFitInsteadOfWrapping) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
-        TGlyphSimpleData glyph;
+        SimpleGlyphData glyph;
         const char* error;
     };
-    TGlyphSimpleData badBox = OneContour({{1, 0, 0}});
+    SimpleGlyphData badBox = OneContour({{1, 0, 0}});
     badBox.xMax = 40000;
-    TGlyphSimpleData nanBox = OneContour({{1, 0, 0}});
+    SimpleGlyphData nanBox = OneContour({{1, 0, 0}});
     nanBox.yMin = nan;
-    TGlyphSimpleData badEnds = OneContour({{1, 0, 0}, {1, 1, 1}});
+    SimpleGlyphData badEnds = OneContour({{1, 0, 0}, {1, 1, 1}});
     badEnds.endPts = {0};  // last end must be numPoints - 1
-    TGlyphSimpleData falling = OneContour({{1, 0, 0}, {1, 1, 1}, {1, 2, 2}});
+    SimpleGlyphData falling = OneContour({{1, 0, 0}, {1, 1, 1}, {1, 2, 2}});
     falling.endPts = {1, 1, 2};
-    TGlyphSimpleData pointsWithoutContours;
+    SimpleGlyphData pointsWithoutContours;
     pointsWithoutContours.points = {{1, 0, 0}};
     const std::vector<Case> cases = {
         {"x rounds past 32767", OneContour({{1, 32767.5, 0}}), "a coordinate does not fit in 16 bits"},
@@ -165,9 +165,9 @@ TEST(SimpleGlyphWriter, RefusesWhatDoesNotFitInsteadOfWrapping) {
 }
 
 TEST(SimpleGlyphCodec, GlyphWithoutContoursIsTwelveBytes) {
-    const Bytes out = Build(TGlyphSimpleData{});
+    const Bytes out = Build(SimpleGlyphData{});
     EXPECT_EQ(out, Bytes(12, 0));
-    TGlyphSimpleData back;
+    SimpleGlyphData back;
     back.points = {{1, 5, 5}};
     ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
     EXPECT_EQ(back.numberOfContours(), 0);
@@ -178,7 +178,7 @@ TEST(SimpleGlyphCodec, InstructionsAreReadPastAndDropped) {
     // One contour of one point at (3, -4), three instruction bytes.
     const Bytes d = {0, 1, 0, 3, 0xFF, 0xFC, 0, 3, 0xFF, 0xFC, 0, 0, 0, 3, 0xB0, 0x01, 0x2F,
                      0x01 | 0x02 | 0x10 | 0x04, 3, 4};
-    TGlyphSimpleData g;
+    SimpleGlyphData g;
     ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
     EXPECT_EQ(g.instructionLength(), 0);
     ASSERT_EQ(g.numPoints(), 1);
@@ -190,7 +190,7 @@ TEST(SimpleGlyphCodec, InstructionsAreReadPastAndDropped) {
 }
 
 TEST(SimpleGlyphCodec, WritesInstructionsTheCallerSet) {
-    TGlyphSimpleData g = OneContour({{1, 0, 0}});
+    SimpleGlyphData g = OneContour({{1, 0, 0}});
     g.instructions = {0xB0, 0x01};
     const Bytes out = Build(g);
     EXPECT_EQ(out[12], 0);
@@ -202,7 +202,7 @@ TEST(SimpleGlyphReader, RepeatRunningPastTheLastPointEndsThere) {
     // Two points, flag 0x37 repeated 200 more times: only two points are filled
     // and the x data start right after the count byte.
     const Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x3F, 200, 5, 6, 7, 8};
-    TGlyphSimpleData g;
+    SimpleGlyphData g;
     ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
     ASSERT_EQ(g.numPoints(), 2);
     EXPECT_EQ(g.points[1].x, 11);
@@ -211,12 +211,12 @@ TEST(SimpleGlyphReader, RepeatRunningPastTheLastPointEndsThere) {
 
 TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     // A valid two-contour glyph: every shorter prefix is refused.
-    const TGlyphSimpleData good = OneContour({{1, 0, 0}, {0, 300, -300}, {1, 10, 10}, {1, -5, 7}});
-    TGlyphSimpleData twoContours = good;
+    const SimpleGlyphData good = OneContour({{1, 0, 0}, {0, 300, -300}, {1, 10, 10}, {1, -5, 7}});
+    SimpleGlyphData twoContours = good;
     twoContours.endPts = {1, 3};
     const Bytes d = Build(twoContours);
     for (size_t n = 0; n < d.size(); ++n) {
-        TGlyphSimpleData g;
+        SimpleGlyphData g;
         std::string error;
         EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(d.data(), n), &error)) << n;
         EXPECT_EQ(g.numPoints(), 0) << n;
@@ -237,7 +237,7 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
          "its description ends before its outline data"},
     };
     for (const Case& c : cases) {
-        TGlyphSimpleData g;
+        SimpleGlyphData g;
         std::string error;
         EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(c.data), &error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;

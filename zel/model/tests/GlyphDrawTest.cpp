@@ -1,6 +1,6 @@
-#include "Fonttable_font3.h"
-#include "Fonttable_glyf3.h"
-#include "PixelCoord8.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "OutlineRasterizer.h"
 #include "PolygonCanvas.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +12,15 @@
 namespace {
 
 // Remembers every fill instead of drawing it.
-class RecordingCanvas : public TPolygonCanvas {
+class RecordingCanvas : public PolygonCanvas {
 public:
     struct Fill {
-        std::vector<TPoint> points;
+        std::vector<Point> points;
         std::vector<int32_t> counts;
         uint32_t brush = 0;
     };
 
-    bool FillPolygons(std::span<const TPoint> points, std::span<const int32_t> counts) override {
+    bool FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) override {
         fills.push_back(Fill{{points.begin(), points.end()}, {counts.begin(), counts.end()}, brush_});
         return !counts.empty();
     }
@@ -41,9 +41,9 @@ private:
     uint32_t brush_ = 0x123456;
 };
 
-std::string Show(const std::vector<TPoint>& points) {
+std::string Show(const std::vector<Point>& points) {
     std::string s;
-    for (const TPoint p : points)
+    for (const Point p : points)
         s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
@@ -53,30 +53,30 @@ class GlyphListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         list.InsertGlyph(1, kGlyphSimple);
-        TGlyphArrays& a = list.GetGlyphArrays(1);
-        a.points = {TGlyphPoint{1, 0, 0}, TGlyphPoint{1, 10, 0}, TGlyphPoint{1, 0, 10}};
+        GlyphArrays& a = list.GetGlyphArrays(1);
+        a.points = {GlyphPoint{1, 0, 0}, GlyphPoint{1, 10, 0}, GlyphPoint{1, 0, 10}};
         a.endPts = {2};
     }
-    uint16_t AddComposite(std::vector<TGlyphComponent> components) {
+    uint16_t AddComposite(std::vector<GlyphComponent> components) {
         const auto n = static_cast<uint16_t>(list.GetCount() + 1);
         list.InsertGlyph(n, kGlyphComposite);
         *list.GetComponents(n) = std::move(components);
         return n;
     }
-    static TGlyphComponent Component(uint16_t glyphId, int16_t dx = 0, int16_t dy = 0) {
-        TGlyphComponent c;
+    static GlyphComponent Component(uint16_t glyphId, int16_t dx = 0, int16_t dy = 0) {
+        GlyphComponent c;
         c.glyphIndex = glyphId;
         c.dx = dx;
         c.dy = dy;
         return c;
     }
     // Font units straight to pixels: zoom 1, baseline at y 0 (pixel y = -y).
-    std::vector<std::vector<TPoint>> Polygons(uint16_t glyph) {
-        TPixelCoordinates c;
-        c.ClipRect = TRect{-100000, -100000, 100000, 100000};
-        list.AddGlyphToCoordinates(glyph, c, TGlyphComponent{});
+    std::vector<std::vector<Point>> Polygons(uint16_t glyph) {
+        GlyphRasterizer c;
+        c.ClipRect = Rect{-100000, -100000, 100000, 100000};
+        list.AddGlyphToCoordinates(glyph, c, GlyphComponent{});
         c.BuildPolygons();
-        std::vector<std::vector<TPoint>> out;
+        std::vector<std::vector<Point>> out;
         size_t first = 0;
         for (const int32_t n : c.Counts()) {
             out.emplace_back(c.Points().begin() + first, c.Points().begin() + first + n);
@@ -85,7 +85,7 @@ protected:
         return out;
     }
 
-    TFTglyf list;
+    GlyfTable list;
 };
 
 TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
@@ -95,11 +95,11 @@ TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
 }
 
 TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
-    TGlyphComponent doubled = Component(0, 10, 0);
+    GlyphComponent doubled = Component(0, 10, 0);
     doubled.xScale = doubled.yScale = 2.0;
     const uint16_t inner = AddComposite({doubled});
     // The outer composite turns its component a quarter and moves it.
-    TGlyphComponent turned = Component(static_cast<uint16_t>(inner - 1), 1000, 0);
+    GlyphComponent turned = Component(static_cast<uint16_t>(inner - 1), 1000, 0);
     turned.twoByTwo = true;
     turned.xScale = turned.yScale = 0.0;
     turned.scale01 = 1.0;   // y' = x
@@ -138,7 +138,7 @@ TEST_F(GlyphListFixture, DrawGlyphScalesByPointSizeAndResolution) {
     canvas.dpiY = 72;
     // 20 points on a 10-unit em: 4 and 2 pixels per unit; Height 40 puts the
     // baseline at 20 + offsetY.
-    EXPECT_TRUE(list.DrawGlyph(1, canvas, 10, 20.0, 5, 7, TRect{-1000, -1000, 1000, 1000}));
+    EXPECT_TRUE(list.DrawGlyph(1, canvas, 10, 20.0, 5, 7, Rect{-1000, -1000, 1000, 1000}));
     ASSERT_EQ(canvas.fills.size(), 1u);
     EXPECT_EQ(Show(canvas.fills[0].points), "(5,27)(45,27)(5,7)");
     EXPECT_EQ(canvas.fills[0].brush, kColorBlack);
@@ -155,23 +155,23 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
     ASSERT_EQ(bitmap.fills.size(), 1u);
     EXPECT_EQ(bitmap.fills[0].brush, 0x0000FFu);
     EXPECT_EQ(Show(bitmap.fills[0].points), "(11,62)(47,62)(11,26)");
-    TGlyphArrays& a = list.GetGlyphArrays(1);
+    GlyphArrays& a = list.GetGlyphArrays(1);
     a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
     bitmap.fills.clear();
     EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
-    for (const TPoint p : bitmap.fills.at(0).points)
+    for (const Point p : bitmap.fills.at(0).points)
         EXPECT_GE(p.Y, 12);
 }
 
 TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
     list.InsertGlyph(2, kGlyphEmpty);
     RecordingCanvas canvas;
-    const TRect everywhere{-1000, -1000, 1000, 1000};
+    const Rect everywhere{-1000, -1000, 1000, 1000};
     struct Case {
         const char* what;
         uint16_t glyph;
         uint16_t unitsPerEm;
-        TRect clip;
+        Rect clip;
         bool bitmapToo;  // the bitmap's own clip rectangle is fixed
     };
     const Case cases[] = {
@@ -179,7 +179,7 @@ TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
         {"glyph number past the end", 9, 10, everywhere, true},
         {"glyph number 0", 0, 10, everywhere, true},
         {"em size 0", 1, 0, everywhere, true},
-        {"glyph outside the clip rectangle", 1, 10, TRect{500, 500, 600, 600}, false},
+        {"glyph outside the clip rectangle", 1, 10, Rect{500, 500, 600, 600}, false},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(list.DrawGlyph(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0, c.clip)) << c.what;
@@ -191,9 +191,9 @@ TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
 }
 
 TEST(FontDrawing, FontWithoutTablesDrawsNothing) {
-    TFTfont font;
+    Font font;
     RecordingCanvas canvas;
-    EXPECT_FALSE(font.DrawGlyph(1, canvas, TRect{0, 0, 100, 100}, 0, 0, 28.0));
+    EXPECT_FALSE(font.DrawGlyph(1, canvas, Rect{0, 0, 100, 100}, 0, 0, 28.0));
     EXPECT_FALSE(font.DrawGlyphToBitmap(1, canvas, 0, 0, 28.0));
     EXPECT_TRUE(canvas.fills.empty());
 }
@@ -202,7 +202,7 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
     const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not installed";
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(path));
     RecordingCanvas cell;
     cell.width = 64;
@@ -214,7 +214,7 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
         ASSERT_TRUE(font.DrawGlyphToBitmap(g, cell, 11, 24, 28.0));
         drawn += cell.fills.empty() ? 0 : 1;
         for (const auto& fill : cell.fills)
-            for (const TPoint p : fill.points)
+            for (const Point p : fill.points)
                 ASSERT_TRUE(p.X >= -1 && p.X <= 64 && p.Y >= 12 && p.Y <= 77) << "glyph " << g;
     }
     EXPECT_GT(drawn, font.GetGlyphCount() * 9 / 10);

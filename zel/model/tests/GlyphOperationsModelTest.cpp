@@ -16,13 +16,13 @@ using namespace glyph_ops_test;
 
 namespace {
 
-void ExpectTablesInStep(const TFTfont& font, const std::string& context) {
+void ExpectTablesInStep(const Font& font, const std::string& context) {
     const int32_t count = font.glyf->GetCount();
     ASSERT_EQ(font.maxp->numGlyphs, count) << context;
     ASSERT_EQ(font.hmtx->Count(), count) << context;
     ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
-    for (const TCmapSubtable& t : font.cmap->Subtables())
-        for (const TCmapMapping& m : t.pairs)
+    for (const CmapSubtable& t : font.cmap->Subtables())
+        for (const CmapMapping& m : t.pairs)
             ASSERT_LT(m.glyph, count) << context;
     for (int32_t g = 1; g <= count; ++g)
         for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components)

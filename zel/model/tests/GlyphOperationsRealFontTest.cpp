@@ -22,15 +22,15 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(kFontPath))
             GTEST_SKIP() << kFontPath << " is not installed";
-        savedNow_ = TFThead::Now;
-        TFThead::Now = [] { return 45000.5; };
+        savedNow_ = HeadTable::Now;
+        HeadTable::Now = [] { return 45000.5; };
     }
     void TearDown() override {
         if (savedNow_)
-            TFThead::Now = savedNow_;
+            HeadTable::Now = savedNow_;
     }
 
-    static Bytes Save(TFTfont& font) {
+    static Bytes Save(Font& font) {
         Bytes image;
         std::string error;
         EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
@@ -39,18 +39,18 @@ protected:
 
     // The first count simple glyphs with an outline from glyph number from
     // on that no composite uses.
-    static std::vector<uint16_t> FreeSimpleGlyphs(const TFTfont& font, uint16_t from, size_t count) {
+    static std::vector<uint16_t> FreeSimpleGlyphs(const Font& font, uint16_t from, size_t count) {
         std::vector<uint16_t> glyphs;
         for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
             const auto n = static_cast<uint16_t>(g);
-            const TGlyphSimpleData* s = font.glyf->GetSimpleGlyph(n);
+            const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n);
             if (s && s->numPoints() > 0 && !font.glyf->IsUsedAsComponent(n))
                 glyphs.push_back(n);
         }
         return glyphs;
     }
 
-    static uint16_t FirstOfKind(const TFTfont& font, int16_t kind, uint16_t from) {
+    static uint16_t FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
         for (int32_t g = from; g <= font.glyf->GetCount(); ++g)
             if (font.glyf->GetGlyphKind(static_cast<uint16_t>(g)) == kind)
                 return static_cast<uint16_t>(g);
@@ -62,8 +62,8 @@ protected:
 
 struct Scenario {
     const char* name;
-    std::function<std::vector<uint16_t>(const TFTfont&)> selection;
-    std::function<bool(TFTfont&)> run;
+    std::function<std::vector<uint16_t>(const Font&)> selection;
+    std::function<bool(Font&)> run;
 };
 
 // A block from a font with 1000 units per em: two outlines scaled on paste.
@@ -77,53 +77,53 @@ Bytes ForeignBlock() {
 TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
     using Self = GlyphOperationsRealFont;
     const std::vector<Scenario> scenarios = {
-        {"delete three glyphs", [](const TFTfont& f) { return Self::FreeSimpleGlyphs(f, 6, 3); },
-         [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
+        {"delete three glyphs", [](const Font& f) { return Self::FreeSimpleGlyphs(f, 6, 3); },
+         [](Font& f) { return f.DeleteSelectedGlyphs(); }},
         {"delete glyphs far apart",
-         [](const TFTfont& f) {
+         [](const Font& f) {
              auto glyphs = Self::FreeSimpleGlyphs(f, 40, 1);
              for (uint16_t g : Self::FreeSimpleGlyphs(f, 3000, 2))
                  glyphs.push_back(g);
              return glyphs;
          },
-         [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
+         [](Font& f) { return f.DeleteSelectedGlyphs(); }},
         {"clear a simple, a composite and an empty glyph",
-         [](const TFTfont& f) {
+         [](const Font& f) {
              return std::vector<uint16_t>{Self::FreeSimpleGlyphs(f, 6, 1)[0], Self::FirstOfKind(f, kGlyphComposite, 1),
                                           Self::FirstOfKind(f, kGlyphEmpty, 1)};
          },
-         [](TFTfont& f) { return f.ClearSelectedGlyphs(); }},
-        {"insert at top", [](const TFTfont&) { return std::vector<uint16_t>{}; },
-         [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAtTop, 3); }},
-        {"insert after the last glyph", [](const TFTfont&) { return std::vector<uint16_t>{}; },
-         [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAfterLast, 2); }},
-        {"insert before selected glyphs", [](const TFTfont&) { return std::vector<uint16_t>{2, 40, 700, 6000}; },
-         [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertBeforeSelected, 4); }},
-        {"insert after selected glyphs", [](const TFTfont&) { return std::vector<uint16_t>{1, 38, 6253}; },
-         [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAfterSelected, 1); }},
-        {"insert and repeat", [](const TFTfont&) { return std::vector<uint16_t>{100}; },
-         [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAfterSelected, 2) && f.undo.Repeat() && f.undo.Repeat(); }},
+         [](Font& f) { return f.ClearSelectedGlyphs(); }},
+        {"insert at top", [](const Font&) { return std::vector<uint16_t>{}; },
+         [](Font& f) { return f.InsertGlyphs(Font::InsertAtTop, 3); }},
+        {"insert after the last glyph", [](const Font&) { return std::vector<uint16_t>{}; },
+         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterLast, 2); }},
+        {"insert before selected glyphs", [](const Font&) { return std::vector<uint16_t>{2, 40, 700, 6000}; },
+         [](Font& f) { return f.InsertGlyphs(Font::InsertBeforeSelected, 4); }},
+        {"insert after selected glyphs", [](const Font&) { return std::vector<uint16_t>{1, 38, 6253}; },
+         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 1); }},
+        {"insert and repeat", [](const Font&) { return std::vector<uint16_t>{100}; },
+         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 2) && f.undo.Repeat() && f.undo.Repeat(); }},
         {"copy and paste into used glyphs",
-         [](const TFTfont&) { return std::vector<uint16_t>{37, 127}; },
-         [](TFTfont& f) {
+         [](const Font&) { return std::vector<uint16_t>{37, 127}; },
+         [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
              f.glyf->SetSelection({5, 38});
              return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
          }},
-        {"paste scaled from another font", [](const TFTfont&) { return std::vector<uint16_t>{37, 127, 5}; },
-         [](TFTfont& f) {
+        {"paste scaled from another font", [](const Font&) { return std::vector<uint16_t>{37, 127, 5}; },
+         [](Font& f) {
              const Bytes block = ForeignBlock();
              return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
          }},
     };
 
-    TFTfont reference;
+    Font reference;
     ASSERT_TRUE(reference.LoadFromFile(kFontPath));
     const Bytes plain = Save(reference);
 
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        TFTfont font;
+        Font font;
         ASSERT_TRUE(font.LoadFromFile(kFontPath));
         font.glyf->SetSelection(s.selection(font));
         ASSERT_TRUE(s.run(font));

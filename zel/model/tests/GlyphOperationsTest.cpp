@@ -41,14 +41,14 @@ void PutDouble(Bytes& b, size_t at, double v) {
 }
 
 // Glyph IDs of a glyph's components.
-std::vector<uint16_t> ComponentIds(const TFTfont& font, uint16_t glyph) {
+std::vector<uint16_t> ComponentIds(const Font& font, uint16_t glyph) {
     return StateOf(*font.glyf, glyph).components;
 }
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
-    const std::vector<std::pair<const char*, std::function<bool(TFTfont&)>>> commands = {
-        {"clear", [](TFTfont& f) { return f.ClearSelectedGlyphs(); }},
-        {"delete", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
+    const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
+        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(); }},
+        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(); }},
     };
     for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
@@ -61,12 +61,12 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
 }
 
 TEST(GlyphOperations, EachCommandIsOneNamedStep) {
-    const std::vector<std::pair<const char*, std::function<bool(TFTfont&)>>> commands = {
-        {"Clear Glyphs", [](TFTfont& f) { return f.ClearSelectedGlyphs(); }},
-        {"Delete Glyphs", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); }},
-        {"Insert Glyphs", [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAfterSelected, 3); }},
+    const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
+        {"Clear Glyphs", [](Font& f) { return f.ClearSelectedGlyphs(); }},
+        {"Delete Glyphs", [](Font& f) { return f.DeleteSelectedGlyphs(); }},
+        {"Insert Glyphs", [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 3); }},
         {"Paste Glyphs",
-         [](TFTfont& f) {
+         [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
              return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
          }},
@@ -142,7 +142,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
         const int32_t at = font->cmap->FindMapping(ids, 0x43);
         ASSERT_GT(at, 0);
-        EXPECT_EQ(TCmapMapping::FromValue(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at))).glyph, 1);
+        EXPECT_EQ(CmapMapping::FromValue(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at))).glyph, 1);
     }
 
     ASSERT_TRUE(font->undo.Undo());
@@ -153,13 +153,13 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
 TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
     struct Case {
         const char* name;
-        std::function<bool(TFTfont&)> run;
+        std::function<bool(Font&)> run;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"delete", [](TFTfont& f) { return f.DeleteSelectedGlyphs(); },
+        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(); },
          "Glyph 2 is used in composite glyph 4 and cannot be deleted."},
-        {"clear", [](TFTfont& f) { return f.ClearSelectedGlyphs(); },
+        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(); },
          "Glyph 2 is used in composite glyph 4 and cannot be cleared."},
     };
     for (const Case& c : cases) {
@@ -195,12 +195,12 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         Glyphs afterUndo;      // selection after undo
     };
     const std::vector<Case> cases = {
-        {TFTfont::InsertAfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
-        {TFTfont::InsertBeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
+        {Font::InsertAfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
+        {Font::InsertBeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
         {99, 1, {1, 10}, {1, 11}, {1, 10}},  // any other value inserts before
-        {TFTfont::InsertAtTop, 3, {5}, {1, 2, 3}, {1}},
-        {TFTfont::InsertAfterLast, 2, {5}, {11, 12}, {}},
-        {TFTfont::InsertAfterSelected, 1, {10}, {11}, {}},
+        {Font::InsertAtTop, 3, {5}, {1, 2, 3}, {1}},
+        {Font::InsertAfterLast, 2, {5}, {11, 12}, {}},
+        {Font::InsertAfterSelected, 1, {10}, {11}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "where " << c.where << " count " << c.count);
@@ -228,9 +228,9 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
     font->glyf->SetSelection({2});
-    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertBeforeSelected, 2));
+    ASSERT_TRUE(font->InsertGlyphs(Font::InsertBeforeSelected, 2));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
-    EXPECT_EQ(font->cmap->GetMapping(1, 2), TCmapMapping({0x42, 3}).Value());
+    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}).Value());
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
     EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
     EXPECT_EQ(font->post->entries[1].index, 0);  // ".notdef"
@@ -241,20 +241,20 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
 // not map it to the glyph that was first, and removing the first glyph
 // comes back exactly with undo.
 TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
-    auto glyphOf = [](const TFTfont& f, uint16_t code) -> int {
+    auto glyphOf = [](const Font& f, uint16_t code) -> int {
         const uint32_t ids = CmapTableIds(3, 1);
         const int32_t at = f.cmap->FindMapping(ids, code);
-        return at < 0 ? -1 : TCmapMapping::FromValue(f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at))).glyph;
+        return at < 0 ? -1 : CmapMapping::FromValue(f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at))).glyph;
     };
     struct Case {
         const char* name;
-        std::function<bool(TFTfont&)> run;
+        std::function<bool(Font&)> run;
         int code41, code42;  // glyph IDs afterwards, -1 for unmapped
     };
     const std::vector<Case> cases = {
-        {"insert at top", [](TFTfont& f) { return f.InsertGlyphs(TFTfont::InsertAtTop, 2); }, 0, 3},
+        {"insert at top", [](Font& f) { return f.InsertGlyphs(Font::InsertAtTop, 2); }, 0, 3},
         {"delete the first glyph",
-         [](TFTfont& f) {
+         [](Font& f) {
              f.glyf->SetSelection({1});
              return f.DeleteSelectedGlyphs();
          },
@@ -278,7 +278,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
-    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAtTop, 2));
+    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAtTop, 2));
     ASSERT_TRUE(font->undo.Repeat());
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
@@ -309,13 +309,13 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection(c.selection);
         RecordingDiagnostics messages;
-        EXPECT_FALSE(font->InsertGlyphs(TFTfont::InsertBeforeSelected, c.count));
+        EXPECT_FALSE(font->InsertGlyphs(Font::InsertBeforeSelected, c.count));
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
-    EXPECT_TRUE(font->InsertGlyphs(TFTfont::InsertAfterLast, 65525));
+    EXPECT_TRUE(font->InsertGlyphs(Font::InsertAfterLast, 65525));
     EXPECT_EQ(font->glyf->GetCount(), 65535);
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(font->glyf->GetCount(), 10);
@@ -325,10 +325,10 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 // leaves font and history as they were.
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
-    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAtTop, 1));
+    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAtTop, 1));
     font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
-    EXPECT_THROW(font->undo.Undo(), TFTfont::TGlyphOperationRefused);
+    EXPECT_THROW(font->undo.Undo(), Font::GlyphOperationRefused);
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
@@ -527,7 +527,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     for (uint16_t g : {1, 3, 5, 8, 9})
         editors.push_back({g, StateOf(*font->glyf, g)});
     int notifications = 0;
-    font->OnGlyphNumbersMoved = [&](const TFTfont::TGlyphNumbersMoved& moved) {
+    font->OnGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
             if (!e.open || e.glyph < moved.First)
@@ -556,7 +556,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     ASSERT_TRUE(font->undo.Undo());
     check("undo of delete");
     font->glyf->SetSelection({1, 4});
-    ASSERT_TRUE(font->InsertGlyphs(TFTfont::InsertAfterSelected, 3));
+    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAfterSelected, 3));
     check("insert");
     ASSERT_TRUE(font->undo.Repeat());
     check("repeat");

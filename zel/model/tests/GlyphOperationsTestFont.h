@@ -2,7 +2,7 @@
 // snapshot of everything those operations may change.
 #pragma once
 
-#include "Fonttable_font3.h"
+#include "Font.h"
 
 #include <cmath>
 #include <memory>
@@ -27,17 +27,17 @@ struct GlyphState {
     }
 };
 
-inline GlyphState StateOf(const TFTglyf& glyf, uint16_t glyph) {
+inline GlyphState StateOf(const GlyfTable& glyf, uint16_t glyph) {
     GlyphState s;
     s.kind = glyf.GetGlyphKind(glyph);
-    if (const TGlyphSimpleData* simple = glyf.GetSimpleGlyph(glyph)) {
-        for (const TGlyphPoint& p : simple->points)
+    if (const SimpleGlyphData* simple = glyf.GetSimpleGlyph(glyph)) {
+        for (const GlyphPoint& p : simple->points)
             s.points.emplace_back(p.onCurve, p.x, p.y);
         s.endPts = simple->endPts;
         s.instructions = simple->instructions;
         s.box[0] = simple->xMin, s.box[1] = simple->yMin, s.box[2] = simple->xMax, s.box[3] = simple->yMax;
-    } else if (const TGlyphCompositeData* composite = glyf.GetCompositeGlyph(glyph)) {
-        for (const TGlyphComponent& c : composite->components)
+    } else if (const CompositeGlyphData* composite = glyf.GetCompositeGlyph(glyph)) {
+        for (const GlyphComponent& c : composite->components)
             s.components.push_back(c.glyphIndex);
         s.instructions = composite->instructions;
         s.box[0] = composite->xMin, s.box[1] = composite->yMin, s.box[2] = composite->xMax,
@@ -52,29 +52,29 @@ struct FontState {
     uint16_t numGlyphs = 0;
     std::vector<std::pair<uint16_t, int16_t>> metrics;
     std::vector<std::pair<uint16_t, std::string>> names;
-    std::vector<std::vector<TCmapMapping>> cmap;
+    std::vector<std::vector<CmapMapping>> cmap;
     bool operator==(const FontState&) const = default;
 };
 
-inline FontState Snapshot(const TFTfont& font) {
+inline FontState Snapshot(const Font& font) {
     FontState s;
     for (int32_t g = 1; g <= font.glyf->GetCount(); ++g)
         s.glyphs.push_back(StateOf(*font.glyf, static_cast<uint16_t>(g)));
     s.numGlyphs = font.maxp->numGlyphs;
     if (font.hmtx)
-        for (const THorMetric& m : font.hmtx->metrics)
+        for (const HorMetric& m : font.hmtx->metrics)
             s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
     if (font.post)
-        for (const TPostGlyphEntry& e : font.post->entries)
+        for (const PostGlyphEntry& e : font.post->entries)
             s.names.emplace_back(e.index, e.name);
     if (font.cmap)
-        for (const TCmapSubtable& t : font.cmap->Subtables())
+        for (const CmapSubtable& t : font.cmap->Subtables())
             s.cmap.push_back(t.pairs);
     return s;
 }
 
-inline TGlyphSimpleData Outline(double x0, double size, int contours = 1) {
-    TGlyphSimpleData g;
+inline SimpleGlyphData Outline(double x0, double size, int contours = 1) {
+    SimpleGlyphData g;
     for (int c = 0; c < contours; ++c) {
         const double x = x0 + 2 * size * c;
         g.points.push_back({1, x, 0});
@@ -99,16 +99,16 @@ struct GlyphShape {
     std::vector<uint16_t> components = {};
 };
 
-inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
-    auto font = std::make_unique<TFTfont>();
-    font->glyf = std::make_unique<TFTglyf>();
-    font->maxp = std::make_unique<TFTmaxp>();
-    font->head = std::make_unique<TFThead>();
-    font->hmtx = std::make_unique<TFThmtx>();
-    font->post = std::make_unique<TFTpost>();
-    font->cmap = std::make_unique<TFTcmap>();
+inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
+    auto font = std::make_unique<Font>();
+    font->glyf = std::make_unique<GlyfTable>();
+    font->maxp = std::make_unique<MaxpTable>();
+    font->head = std::make_unique<HeadTable>();
+    font->hmtx = std::make_unique<HmtxTable>();
+    font->post = std::make_unique<PostTable>();
+    font->cmap = std::make_unique<CmapTable>();
     font->head->unitsPerEm = unitsPerEm;
-    font->post->version = TFTpost::Version2;
+    font->post->version = PostTable::Version2;
     font->cmap->AddTable({3, 1, 4, 0});
     font->cmap->AddTable({0, 3, 4, 0});
     for (size_t i = 0; i < shapes.size(); ++i) {
@@ -116,12 +116,12 @@ inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphShape>& shapes, 
         const GlyphShape& shape = shapes[i];
         if (shape.kind == 'S') {
             font->glyf->InsertGlyph(number, kGlyphSimple);
-            TGlyphSimpleData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
-            TGlyphHeader header;
+            SimpleGlyphData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
+            GlyphHeader header;
             header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
             header.yMax = outline.yMax;
             font->glyf->SetGlyphHeader(number, header);
-            font->glyf->SetGlyphArrays(number, std::move(static_cast<TGlyphArrays&>(outline)));
+            font->glyf->SetGlyphArrays(number, std::move(static_cast<GlyphArrays&>(outline)));
             if (i % 3 == 0)
                 font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
@@ -132,7 +132,7 @@ inline std::unique_ptr<TFTfont> MakeFont(const std::vector<GlyphShape>& shapes, 
             font->glyf->InsertGlyph(number, kGlyphEmpty);
         }
         font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
-        font->post->entries.push_back({static_cast<uint16_t>(TFTpost::FirstOwnIndex + i), "g" + std::to_string(number)});
+        font->post->entries.push_back({static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
         const uint32_t pair = (uint32_t(0x40 + number)) | (uint32_t(i) << 16);
         font->cmap->AddMapping(CmapTableIds(3, 1), pair);
         font->cmap->AddMapping(CmapTableIds(0, 3), pair);

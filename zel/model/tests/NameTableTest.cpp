@@ -2,27 +2,27 @@
 
 #include <tuple>
 
-#include "Fonttable_name9.h"
+#include "NameTable.h"
 
 namespace {
 
 using Ids = std::tuple<int, int, int, int>;
 
-TNameEntry Entry(Ids ids, std::u16string text) {
+NameEntry Entry(Ids ids, std::u16string text) {
     return {uint16_t(std::get<0>(ids)), uint16_t(std::get<1>(ids)), uint16_t(std::get<2>(ids)),
             uint16_t(std::get<3>(ids)), std::move(text)};
 }
 
-std::vector<Ids> IdsOf(const TFTname& name) {
+std::vector<Ids> IdsOf(const NameTable& name) {
     std::vector<Ids> out;
     for (uint32_t i = 1; i <= name.GetRecordCount(); ++i) {
-        const TNameEntry e = name.GetRecord(i);
+        const NameEntry e = name.GetRecord(i);
         out.emplace_back(e.platformID, e.encodingID, e.languageID, e.nameID);
     }
     return out;
 }
 
-std::vector<uint8_t> Save(TFTname& name) {
+std::vector<uint8_t> Save(NameTable& name) {
     std::vector<uint8_t> out;
     std::string error;
     EXPECT_EQ(name.SaveToTable(out, &error), out.size()) << error;
@@ -34,7 +34,7 @@ std::vector<uint8_t> Save(TFTname& name) {
 struct RawRecord {
     uint16_t p, e, l, n, length, offset;
 };
-std::vector<uint8_t> NameTable(uint16_t format, const std::vector<RawRecord>& records, const std::string& storage,
+std::vector<uint8_t> NameTableBytes(uint16_t format, const std::vector<RawRecord>& records, const std::string& storage,
                                int stringOffset = -1, const std::vector<std::pair<uint16_t, uint16_t>>& tags = {}) {
     std::vector<uint8_t> out;
     ByteWriter w(out);
@@ -60,12 +60,12 @@ std::vector<uint8_t> NameTable(uint16_t format, const std::vector<RawRecord>& re
 const std::string Utf16Arial("\0A\0r\0i\0a\0l", 10);
 
 TEST(NameSave, EmptyTableIsSixBytes) {
-    TFTname name;
+    NameTable name;
     EXPECT_EQ(Save(name), (std::vector<uint8_t>{0, 0, 0, 0, 0, 6}));
 }
 
 TEST(NameSave, OffsetsLengthsAndPadding) {
-    TFTname name;
+    NameTable name;
     name.SetRecord(Entry({3, 1, 1033, 1}, u"Arial"));
     name.SetRecord(Entry({1, 0, 0, 1}, u"Arial"));
     const std::vector<uint8_t> out = Save(name);
@@ -116,8 +116,8 @@ TEST(NameEdit, SetRecordPlacesAndReplaces) {
         std::vector<RawRecord> raw;
         for (auto [p, e, l, n] : c.before)
             raw.push_back({uint16_t(p), uint16_t(e), uint16_t(l), uint16_t(n), 2, 0});
-        const std::vector<uint8_t> bytes = NameTable(0, raw, std::string("\0x", 2));
-        TFTname name;
+        const std::vector<uint8_t> bytes = NameTableBytes(0, raw, std::string("\0x", 2));
+        NameTable name;
         ASSERT_TRUE(name.LoadFromTable(ByteView(bytes)));
         name.SetRecord(Entry(c.set, u"new"));
         EXPECT_EQ(IdsOf(name), c.after) << c.name;
@@ -127,7 +127,7 @@ TEST(NameEdit, SetRecordPlacesAndReplaces) {
 }
 
 TEST(NameEdit, SetNameAndGetName) {
-    TFTname name;
+    NameTable name;
     for (Ids ids : {Ids{3, 0, 1033, 4}, Ids{3, 1, 1033, 4}, Ids{3, 1, 1031, 4}, Ids{1, 0, 0, 4}, Ids{3, 1, 1033, 1}})
         name.SetRecord(Entry(ids, u"old"));
     name.SetName(4, u"Test");
@@ -145,7 +145,7 @@ TEST(NameEdit, SetNameAndGetName) {
 }
 
 TEST(NameEdit, GetNameTakesTheLastMatch) {
-    TFTname name;
+    NameTable name;
     name.SetRecord(Entry({3, 0, 1033, 1}, u"A"));
     name.SetRecord(Entry({3, 1, 1033, 1}, u"B"));
     std::u16string text;
@@ -154,7 +154,7 @@ TEST(NameEdit, GetNameTakesTheLastMatch) {
 }
 
 TEST(NameEdit, OutOfRangeRecords) {
-    TFTname name;
+    NameTable name;
     name.SetRecord(Entry({3, 1, 1033, 1}, u"A"));
     for (uint32_t index : {0u, 2u, 0xFFFFFFFFu}) {
         EXPECT_EQ(name.GetRecord(index), Entry({0, 0, 0, 0}, u"no such name record")) << index;
@@ -183,18 +183,18 @@ TEST(NameText, ConvertsByPlatform) {
         {"ISO is bytes", {2, 0, 0, 1}, u"ab", "ab", u"ab"},
     };
     for (const Case& c : cases) {
-        TFTname name;
+        NameTable name;
         name.SetRecord(Entry(c.ids, c.set));
         const std::vector<uint8_t> out = Save(name);
         EXPECT_EQ(std::string(out.begin() + 18, out.end()), c.stored) << c.name;
-        TFTname again;
+        NameTable again;
         ASSERT_TRUE(again.LoadFromTable(ByteView(out))) << c.name;
         EXPECT_EQ(again.GetRecord(1).text, c.readBack) << c.name;
     }
 }
 
 TEST(NameText, CutTo255Units) {
-    TFTname name;
+    NameTable name;
     name.SetRecord(Entry({3, 1, 1033, 13}, std::u16string(300, u'x')));
     EXPECT_EQ(name.GetRecord(1).text.size(), 255u);
     // A surrogate pair is not split at the cut.
@@ -205,8 +205,8 @@ TEST(NameText, CutTo255Units) {
 
     // A longer loaded text is shown cut but saved whole.
     const std::string stored(2 * 400, 'b');
-    const std::vector<uint8_t> bytes = NameTable(0, {{3, 1, 1033, 13, 800, 0}}, stored);
-    TFTname loaded;
+    const std::vector<uint8_t> bytes = NameTableBytes(0, {{3, 1, 1033, 13, 800, 0}}, stored);
+    NameTable loaded;
     ASSERT_TRUE(loaded.LoadFromTable(ByteView(bytes)));
     EXPECT_EQ(loaded.GetRecord(1).text.size(), 255u);
     EXPECT_EQ(Save(loaded), bytes);
@@ -216,9 +216,9 @@ TEST(NameLoad, ReadsAndWritesBackUnchanged) {
     // Unsorted records, a byte string cut at its zero byte, a shared string
     // and a stringOffset beyond the records.
     const std::string storage = std::string("Abc\0d", 5) + '\0' + Utf16Arial;
-    const std::vector<uint8_t> bytes = NameTable(
+    const std::vector<uint8_t> bytes = NameTableBytes(
         0, {{3, 1, 1033, 4, 10, 6}, {1, 0, 0, 1, 5, 0}, {3, 1, 1033, 1, 10, 6}}, storage, 6 + 36 + 10);
-    TFTname name;
+    NameTable name;
     TableNotes notes;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_TRUE(notes.items.empty());
@@ -240,8 +240,8 @@ TEST(NameLoad, FormatOneKeepsLanguageTags) {
     // Record (3, 1, 0x8000, 1) uses language tag 0, "en".
     const std::string storage = Utf16Arial + std::string("\0e\0n", 4);
     const std::vector<uint8_t> bytes =
-        NameTable(1, {{3, 1, 0x8000, 1, 10, 0}, {1, 0, 0, 1, 1, 1}}, storage, -1, {{4, 10}});
-    TFTname name;
+        NameTableBytes(1, {{3, 1, 0x8000, 1, 10, 0}, {1, 0, 0, 1, 1, 1}}, storage, -1, {{4, 10}});
+    NameTable name;
     TableNotes notes;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_TRUE(notes.items.empty());
@@ -260,7 +260,7 @@ TEST(NameLoad, FormatOneKeepsLanguageTags) {
     EXPECT_EQ(tagLength, 4u);
     EXPECT_EQ(std::string(out.begin() + long(header + tagOffset), out.begin() + long(header + tagOffset + 4)),
               std::string("\0e\0n", 4));
-    TFTname again;
+    NameTable again;
     ASSERT_TRUE(again.LoadFromTable(ByteView(out)));
     EXPECT_EQ(again.LanguageTags(), name.LanguageTags());
     EXPECT_EQ(IdsOf(again), IdsOf(name));
@@ -278,14 +278,14 @@ class NameHostile : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(NameHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
-    TFTname name;
+    NameTable name;
     TableNotes notes;
     ASSERT_EQ(name.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
     if (!c.loads) return;
     EXPECT_FALSE(notes.items.empty());
     EXPECT_EQ(IdsOf(name), c.kept);
     const std::vector<uint8_t> out = Save(name);
-    TFTname again;
+    NameTable again;
     TableNotes none;
     ASSERT_TRUE(again.LoadFromTable(ByteView(out), &none));
     EXPECT_TRUE(none.items.empty());
@@ -301,27 +301,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NameHostile,
     testing::Values(
         HostileCase{"HeaderCut", {0, 0, 0, 1, 0}, false, {}},
-        HostileCase{"RecordsCut", Cut(NameTable(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 1, 0}}, "a"), 6 + 12 + 5),
+        HostileCase{"RecordsCut", Cut(NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 1, 0}}, "a"), 6 + 12 + 5),
                     true, {}},
-        HostileCase{"StringPastEnd", NameTable(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 9, 0}, {1, 0, 0, 3, 1, 0xFFFF}}, "a"),
+        HostileCase{"StringPastEnd", NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 9, 0}, {1, 0, 0, 3, 1, 0xFFFF}}, "a"),
                     true, {{1, 0, 0, 1}}},
         HostileCase{"StringOffsetPastEnd", [] {
-                        auto v = NameTable(0, {{1, 0, 0, 1, 1, 0}}, "a");
+                        auto v = NameTableBytes(0, {{1, 0, 0, 1, 1, 0}}, "a");
                         v[4] = 0xFF;
                         return v;
                     }(), true, {}},
         HostileCase{"LanguageTagPastEnd",
-                    NameTable(1, {{3, 1, 0x8000, 1, 2, 0}, {3, 1, 1033, 1, 2, 0}}, std::string("\0a", 2), -1, {{4, 40}}),
+                    NameTableBytes(1, {{3, 1, 0x8000, 1, 2, 0}, {3, 1, 1033, 1, 2, 0}}, std::string("\0a", 2), -1, {{4, 40}}),
                     true, {{3, 1, 1033, 1}}},
-        HostileCase{"LanguageTagCountMissing", Cut(NameTable(1, {{3, 1, 0x8000, 1, 0, 0}}, ""), 18), true, {}},
-        HostileCase{"UnknownFormat", NameTable(7, {{1, 0, 0, 1, 1, 0}}, "a"), true, {{1, 0, 0, 1}}}),
+        HostileCase{"LanguageTagCountMissing", Cut(NameTableBytes(1, {{3, 1, 0x8000, 1, 0, 0}}, ""), 18), true, {}},
+        HostileCase{"UnknownFormat", NameTableBytes(7, {{1, 0, 0, 1, 1, 0}}, "a"), true, {{1, 0, 0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameLoad, OddUtf16LengthAndEmbeddedZero) {
     // An odd last byte is ignored, and the text ends at a zero character.
-    const std::vector<uint8_t> bytes = NameTable(0, {{3, 1, 1033, 1, 7, 0}, {3, 1, 1033, 2, 3, 0}},
+    const std::vector<uint8_t> bytes = NameTableBytes(0, {{3, 1, 1033, 1, 7, 0}, {3, 1, 1033, 2, 3, 0}},
                                                  std::string("\0a\0\0\0b\0", 7));
-    TFTname name;
+    NameTable name;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes)));
     EXPECT_EQ(name.GetRecord(1).text, u"a");
     EXPECT_EQ(name.GetRecord(2).text, u"a");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Diagnostics.h"
-#include "Fonttable_post9.h"
+#include "PostTable.h"
 
 // Found by argument-dependent lookup; internal to this file.
-static bool operator==(const TNameFormat2& a, const TNameFormat2& b) { return a.Index == b.Index && a.Name == b.Name; }
-[[maybe_unused]] static std::ostream& operator<<(std::ostream& os, const TNameFormat2& n) {
+static bool operator==(const PostGlyphName& a, const PostGlyphName& b) { return a.Index == b.Index && a.Name == b.Name; }
+[[maybe_unused]] static std::ostream& operator<<(std::ostream& os, const PostGlyphName& n) {
     return os << n.Index << ":" << n.Name;
 }
 
@@ -13,7 +13,7 @@ namespace {
 
 // A 'post' table: the 32 header bytes with the given version, then for
 // version 2.0 the glyph count, the indices and the name area.
-std::vector<uint8_t> PostTable(uint32_t version, const std::vector<uint16_t>& indices = {},
+std::vector<uint8_t> PostTableBytes(uint32_t version, const std::vector<uint16_t>& indices = {},
                                const std::vector<std::string>& names = {}, int countOverride = -1) {
     std::vector<uint8_t> out;
     ByteWriter w(out);
@@ -37,23 +37,23 @@ std::vector<uint8_t> PostTable(uint32_t version, const std::vector<uint16_t>& in
     return out;
 }
 
-TFTpost Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr) {
-    TFTpost post;
+PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr) {
+    PostTable post;
     EXPECT_TRUE(post.LoadFromTable(ByteView(bytes), notes));
     return post;
 }
 
-std::vector<uint8_t> Save(TFTpost& post) {
+std::vector<uint8_t> Save(PostTable& post) {
     std::vector<uint8_t> out;
     std::string error;
     EXPECT_EQ(post.SaveToTable(out, &error), out.size()) << error;
     return out;
 }
 
-std::vector<TNameFormat2> Names(const TFTpost& post) {
-    std::vector<TNameFormat2> out;
+std::vector<PostGlyphName> Names(const PostTable& post) {
+    std::vector<PostGlyphName> out;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
-        TNameFormat2 n;
+        PostGlyphName n;
         EXPECT_TRUE(post.GetGlyphName(g, n));
         out.push_back(n);
     }
@@ -63,14 +63,14 @@ std::vector<TNameFormat2> Names(const TFTpost& post) {
 
 TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
     for (uint32_t version : {0x00010000u, 0x00030000u}) {
-        const std::vector<uint8_t> bytes = PostTable(version);
-        TFTpost post = Loaded(bytes);
-        EXPECT_EQ(post.version, version == 0x00010000u ? TFTpost::Version1 : TFTpost::Version3);
+        const std::vector<uint8_t> bytes = PostTableBytes(version);
+        PostTable post = Loaded(bytes);
+        EXPECT_EQ(post.version, version == 0x00010000u ? PostTable::Version1 : PostTable::Version3);
         EXPECT_EQ(post.underlinePosition, -150);
         EXPECT_EQ(Save(post), bytes);
-        TNameFormat2 name{5, "x"};
+        PostGlyphName name{5, "x"};
         EXPECT_FALSE(post.GetGlyphName(1, name));
-        EXPECT_EQ(name, (TNameFormat2{0, ""}));
+        EXPECT_EQ(name, (PostGlyphName{0, ""}));
         EXPECT_FALSE(post.SetGlyphName(1, {3, ""}));
         EXPECT_FALSE(post.InsertGlyphEntries(1, 1));
     }
@@ -78,19 +78,19 @@ TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
 
 TEST(PostLoad, UnsupportedVersionBecomesThree) {
     RecordingDiagnostics shown;
-    std::vector<uint8_t> bytes = PostTable(0x00025000);
+    std::vector<uint8_t> bytes = PostTableBytes(0x00025000);
     bytes.insert(bytes.end(), {0, 2, 0, 0, 0, 1});
-    TFTpost post = Loaded(bytes);
+    PostTable post = Loaded(bytes);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
     const std::vector<uint8_t> out = Save(post);
-    std::vector<uint8_t> expected = PostTable(0x00030000);
+    std::vector<uint8_t> expected = PostTableBytes(0x00030000);
     EXPECT_EQ(out, expected);
     EXPECT_EQ(shown.messages.size(), 1u);
 }
 
 TEST(PostSave, StrangeVersionIsWrittenAsThree) {
     RecordingDiagnostics shown;
-    TFTpost post;
+    PostTable post;
     post.version = 12345;
     std::vector<uint8_t> out = Save(post);
     EXPECT_EQ(shown.messages, (std::vector<std::string>{"Strange error in post table"}));
@@ -117,30 +117,30 @@ TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
         {"standard indices stay", {0, 1, 257}, {}, {0, 1, 257}, {}},
     };
     for (const Case& c : cases) {
-        TFTpost post = Loaded(PostTable(0x00020000, c.indices, c.stored));
+        PostTable post = Loaded(PostTableBytes(0x00020000, c.indices, c.stored));
         const std::vector<uint8_t> out = Save(post);
-        EXPECT_EQ(out, PostTable(0x00020000, c.savedIndices, c.savedNames)) << c.name;
+        EXPECT_EQ(out, PostTableBytes(0x00020000, c.savedIndices, c.savedNames)) << c.name;
     }
 }
 
 TEST(PostNames, GetAndSet) {
-    TFTpost post = Loaded(PostTable(0x00020000, {0, 3, 258, 1, 0, 0, 0, 0, 0, 0}, {"own"}));
+    PostTable post = Loaded(PostTableBytes(0x00020000, {0, 3, 258, 1, 0, 0, 0, 0, 0, 0}, {"own"}));
     EXPECT_EQ(post.GetNumberOfGlyphs(), 10);
-    const std::vector<TNameFormat2> expected = {{0, "notdef"}, {3, "space"}, {258, "own"}, {1, ".null"}};
+    const std::vector<PostGlyphName> expected = {{0, "notdef"}, {3, "space"}, {258, "own"}, {1, ".null"}};
     for (uint16_t g = 1; g <= 4; ++g) {
-        TNameFormat2 n;
+        PostGlyphName n;
         ASSERT_TRUE(post.GetGlyphName(g, n));
         EXPECT_EQ(n, expected[g - 1]);
     }
-    TNameFormat2 n{7, "x"};
+    PostGlyphName n{7, "x"};
     EXPECT_FALSE(post.GetGlyphName(11, n));
-    EXPECT_EQ(n, (TNameFormat2{0, ""}));
+    EXPECT_EQ(n, (PostGlyphName{0, ""}));
     EXPECT_FALSE(post.GetGlyphName(0, n));
 
     struct SetCase {
         const char* name;
         uint16_t glyph;
-        TNameFormat2 set;
+        PostGlyphName set;
         bool accepted;
     };
     const SetCase cases[] = {
@@ -153,10 +153,10 @@ TEST(PostNames, GetAndSet) {
         {"glyph past the end", 11, {3, ""}, false},
     };
     for (const SetCase& c : cases) {
-        TNameFormat2 before;
+        PostGlyphName before;
         post.GetGlyphName(c.glyph, before);
         EXPECT_EQ(post.SetGlyphName(c.glyph, c.set), c.accepted) << c.name;
-        TNameFormat2 after;
+        PostGlyphName after;
         post.GetGlyphName(c.glyph, after);
         if (!c.accepted) {
             EXPECT_EQ(after, before) << c.name;
@@ -168,7 +168,7 @@ TEST(PostNames, GetAndSet) {
     // Glyph 3 now has index 36 and no string of its own.
     const std::vector<uint8_t> out = Save(post);
     std::vector<std::string> names = {"myglyph", std::string(255, 'n')};
-    EXPECT_EQ(out, PostTable(0x00020000, {0, 3, 36, 1, 258, 259, 0, 0, 0, 0}, names));
+    EXPECT_EQ(out, PostTableBytes(0x00020000, {0, 3, 36, 1, 258, 259, 0, 0, 0, 0}, names));
 }
 
 TEST(PostNames, NextFreeNameIndex) {
@@ -184,23 +184,23 @@ TEST(PostNames, NextFreeNameIndex) {
         {{258}, {"a"}, 259},
     };
     for (const Case& c : cases) {
-        TFTpost post = Loaded(PostTable(0x00020000, c.indices, c.stored));
+        PostTable post = Loaded(PostTableBytes(0x00020000, c.indices, c.stored));
         EXPECT_EQ(post.NextFreeNameIndex(), c.next);
     }
 }
 
 TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
-    TFTpost post = Loaded(PostTable(0x00020000, {0, 258, 259}, {"a", "b"}));
+    PostTable post = Loaded(PostTableBytes(0x00020000, {0, 258, 259}, {"a", "b"}));
     EXPECT_TRUE(post.InsertGlyphEntries(2, 2));
-    EXPECT_EQ(Names(post), (std::vector<TNameFormat2>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
+    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
     EXPECT_TRUE(post.InsertGlyphEntries(6, 1));  // one past the last appends
     EXPECT_FALSE(post.InsertGlyphEntries(8, 1));
     EXPECT_FALSE(post.InsertGlyphEntries(0, 1));
     EXPECT_TRUE(post.DeleteGlyphEntry(4));
     EXPECT_FALSE(post.DeleteGlyphEntry(6));
     EXPECT_FALSE(post.DeleteGlyphEntry(0));
-    EXPECT_EQ(Names(post), (std::vector<TNameFormat2>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
-    EXPECT_EQ(Save(post), PostTable(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
+    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
+    EXPECT_EQ(Save(post), PostTableBytes(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
 }
 
 struct HostileCase {
@@ -208,14 +208,14 @@ struct HostileCase {
     std::vector<uint8_t> bytes;
     bool loads;
     uint32_t version;
-    std::vector<TNameFormat2> names;
+    std::vector<PostGlyphName> names;
 };
 
 class PostHostile : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(PostHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
-    TFTpost post;
+    PostTable post;
     TableNotes notes;
     ASSERT_EQ(post.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
     if (!c.loads) return;
@@ -223,12 +223,12 @@ TEST_P(PostHostile, DropsOrRepairsWithANote) {
     EXPECT_EQ(post.version, c.version);
     EXPECT_EQ(Names(post), c.names);
     const std::vector<uint8_t> out = Save(post);
-    TFTpost again;
+    PostTable again;
     TableNotes none;
     ASSERT_TRUE(again.LoadFromTable(ByteView(out), &none));
     EXPECT_TRUE(none.items.empty());
     // Own names are renumbered on saving; the texts stay.
-    const std::vector<TNameFormat2> reread = Names(again);
+    const std::vector<PostGlyphName> reread = Names(again);
     ASSERT_EQ(reread.size(), c.names.size());
     for (size_t i = 0; i < reread.size(); ++i) EXPECT_EQ(reread[i].Name, c.names[i].Name) << i;
 }
@@ -241,14 +241,14 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t n) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostHostile,
     testing::Values(
-        HostileCase{"HeaderCut", Cut(PostTable(0x00030000), 31), false, 0, {}},
-        HostileCase{"GlyphCountMissing", Cut(PostTable(0x00020000), 33), true, TFTpost::Version3, {}},
-        HostileCase{"MoreGlyphsThanRoom", PostTable(0x00020000, {3, 3, 4}, {}, 1000), true, TFTpost::Version2,
+        HostileCase{"HeaderCut", Cut(PostTableBytes(0x00030000), 31), false, 0, {}},
+        HostileCase{"GlyphCountMissing", Cut(PostTableBytes(0x00020000), 33), true, PostTable::Version3, {}},
+        HostileCase{"MoreGlyphsThanRoom", PostTableBytes(0x00020000, {3, 3, 4}, {}, 1000), true, PostTable::Version2,
                     {{3, "space"}, {3, "space"}, {4, "exclam"}}},
-        HostileCase{"IndexPastStoredNames", PostTable(0x00020000, {0, 258, 259, 0x9000}, {"a"}), true,
-                    TFTpost::Version2, {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
-        HostileCase{"NameAreaShorterThanItsStrings", Cut(PostTable(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
-                    true, TFTpost::Version2, {{258, "abc"}, {259, "glyph1"}}}),
+        HostileCase{"IndexPastStoredNames", PostTableBytes(0x00020000, {0, 258, 259, 0x9000}, {"a"}), true,
+                    PostTable::Version2, {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
+        HostileCase{"NameAreaShorterThanItsStrings", Cut(PostTableBytes(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
+                    true, PostTable::Version2, {{258, "abc"}, {259, "glyph1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

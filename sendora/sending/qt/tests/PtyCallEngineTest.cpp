@@ -121,7 +121,7 @@ protected:
         timings.crPrompt = 300;
         timings.second = 100;
         engine = std::make_unique<CallEngine>(scheduler, *callLine, view, dialog, *queue, providers, *outbox, timings);
-        tel->onCallStateChange = [this](const std::string& caption) { engine->lblEvent_Change(caption); };
+        tel->onCallStateChange = [this](sendora::platform::CallState state) { engine->OnCallStateChange(state); };
         tel->TapiInitialize();
     }
 

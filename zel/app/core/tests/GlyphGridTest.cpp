@@ -18,7 +18,7 @@ TEST(GlyphGrid, CellPlaces) {
         {1, 6, 0, 0, 0}, {6, 6, 0, 320, 0}, {7, 6, 0, 0, 77}, {13, 6, 1, 0, 77}, {1, 6, 1, 0, -77},
     };
     for (const Case& c : cases) {
-        const TCellPlace p = GridCellPlace(c.g, c.columns, c.top);
+        const CellPlace p = GridCellPlace(c.g, c.columns, c.top);
         EXPECT_EQ(p.x, c.x) << "glyph " << c.g;
         EXPECT_EQ(p.y, c.y) << "glyph " << c.g;
     }
@@ -62,7 +62,7 @@ TEST(GlyphGrid, ScrollRange) {
         {"no glyphs", 0, 400, 308, 5, 2, 3, false, 0, 0, 3},
     };
     for (const Case& c : cases) {
-        const TGridScrollRange r = GridScrollRange(c.count, c.width, c.height, c.oldMax, c.oldPos, c.oldPage);
+        const ScrollRange r = GridScrollRange(c.count, c.width, c.height, c.oldMax, c.oldPos, c.oldPage);
         EXPECT_EQ(r.enabled, c.enabled) << c.what;
         EXPECT_EQ(r.maximum, c.maximum) << c.what;
         EXPECT_EQ(r.position, c.position) << c.what;

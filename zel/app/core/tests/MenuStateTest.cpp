@@ -4,18 +4,18 @@
 
 namespace {
 
-TMenuSnapshot FontWindow() {
-    TMenuSnapshot s;
+MenuSnapshot FontWindow() {
+    MenuSnapshot s;
     s.childCount = 1;
-    s.active = TActiveChildKind::FontWindow;
+    s.active = ActiveChildKind::FontWindow;
     s.fontLoaded = true;
     return s;
 }
 
-TMenuSnapshot Editor(bool contourMode, int contours, int points) {
-    TMenuSnapshot s;
+MenuSnapshot Editor(bool contourMode, int contours, int points) {
+    MenuSnapshot s;
     s.childCount = 2;
-    s.active = TActiveChildKind::GlyphEditor;
+    s.active = ActiveChildKind::GlyphEditor;
     s.contourMode = contourMode;
     s.selectedContours = contours;
     s.selectedPoints = points;
@@ -26,7 +26,7 @@ TMenuSnapshot Editor(bool contourMode, int contours, int points) {
 }  // namespace
 
 TEST(MenuState, NothingOpen) {
-    const TMenuState m = ComputeMenuItems({});
+    const MenuState m = ComputeMenuItems({});
     for (const char* name : {"FileSaveItem", "FileCloseItem", "FilePrintItem", "TBButtonSave", "TBButtonClose",
                              "TBButtonPrint", "CutItem", "CopyItem", "PasteItem", "TBButtonPaste", "UndoItem",
                              "RedoItem", "RepeatItem", "TBZoomIn", "PointsAddItem", "GlyphInsertItem"})
@@ -45,7 +45,7 @@ TEST(MenuState, NothingOpen) {
 TEST(MenuState, UndoCaptionsFromTheComponent) {
     struct Case {
         const char* what;
-        TUndoSnapshot undo;
+        UndoSnapshot undo;
         const char* item;
         bool enabled;
         const char* caption;
@@ -62,9 +62,9 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
          "&Repeat <Insert Glyphs>", "Repeat Insert Glyphs"},
     };
     for (const Case& c : cases) {
-        TMenuSnapshot s = FontWindow();
+        MenuSnapshot s = FontWindow();
         s.undo = c.undo;
-        const TMenuState m = ComputeMenuItems(s);
+        const MenuState m = ComputeMenuItems(s);
         EXPECT_EQ(m.at(c.item).enabled, c.enabled) << c.what << " " << c.item;
         EXPECT_EQ(m.at(c.item).caption, c.caption) << c.what << " " << c.item;
         EXPECT_EQ(m.at(c.item).hint, c.hint) << c.what << " " << c.item;
@@ -72,9 +72,9 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
 }
 
 TEST(MenuState, FontWindowItems) {
-    TMenuSnapshot s = FontWindow();
+    MenuSnapshot s = FontWindow();
     s.clipboardHasSelection = true;
-    TMenuState m = ComputeMenuItems(s);
+    MenuState m = ComputeMenuItems(s);
     for (const char* name : {"GlyphDeleteItem", "GlyphClearItem", "GlyphInsertItem", "PasteItem", "TBButtonPaste",
                              "FileSaveItem", "TBButtonSave", "WindowTileItem"})
         EXPECT_TRUE(m.at(name).enabled) << name;
@@ -96,7 +96,7 @@ TEST(MenuState, FontWindowItems) {
 TEST(MenuState, GlyphEditorItems) {
     struct Case {
         const char* what;
-        TMenuSnapshot s;
+        MenuSnapshot s;
         bool contourDelete, contourNew, changeDirection, pointItems;
     } cases[] = {
         {"point mode, two points", Editor(false, 0, 2), false, false, false, true},
@@ -105,7 +105,7 @@ TEST(MenuState, GlyphEditorItems) {
         {"contour mode, one contour", Editor(true, 1, 4), true, true, true, false},
     };
     for (const Case& c : cases) {
-        const TMenuState m = ComputeMenuItems(c.s);
+        const MenuState m = ComputeMenuItems(c.s);
         EXPECT_EQ(m.at("ContoursDeleteItem").enabled, c.contourDelete) << c.what;
         EXPECT_EQ(m.at("ContoursNewItem").enabled, c.contourNew) << c.what;
         EXPECT_EQ(m.at("ContoursChangeDirectionItem").enabled, c.changeDirection) << c.what;
@@ -118,23 +118,23 @@ TEST(MenuState, GlyphEditorItems) {
         EXPECT_TRUE(m.zoom.enabled);
         EXPECT_EQ(m.zoom.text, "20.00");
     }
-    TMenuSnapshot s = Editor(true, 0, 0);
+    MenuSnapshot s = Editor(true, 0, 0);
     s.clipboardHasContours = true;
     EXPECT_TRUE(ComputeMenuItems(s).at("PasteItem").enabled);
 }
 
 TEST(MenuState, OtherChildChangesOnlyTheCommonItems) {
-    TMenuSnapshot s;
+    MenuSnapshot s;
     s.childCount = 1;
-    s.active = TActiveChildKind::Other;
-    const TMenuState m = ComputeMenuItems(s);
+    s.active = ActiveChildKind::Other;
+    const MenuState m = ComputeMenuItems(s);
     EXPECT_TRUE(m.at("FileCloseItem").enabled);
     EXPECT_FALSE(m.items.contains("PasteItem"));
     EXPECT_FALSE(m.items.contains("UndoItem"));
 }
 
 TEST(MenuState, PendingCommandsStayDisabled) {
-    const TMenuState m = ComputeMenuItems(FontWindow(), {"FilePrintItem", "FontTestItem"});
+    const MenuState m = ComputeMenuItems(FontWindow(), {"FilePrintItem", "FontTestItem"});
     EXPECT_FALSE(m.at("FilePrintItem").enabled);
     EXPECT_FALSE(m.at("TBButtonPrint").enabled);
     EXPECT_FALSE(m.at("TBButtonTestInstallFont").enabled);

@@ -37,7 +37,7 @@ TEST(ResourceData, BannerOnlyIsEmptyPayload) {
 }
 
 TEST(RegionData, RoundTripAndDamage) {
-    const std::vector<TRegionRect> rects = {{0, 0, 350, 200}, {20, 200, 330, 260}};
+    const std::vector<RegionRect> rects = {{0, 0, 350, 200}, {20, 200, 330, 260}};
     std::vector<uint8_t> data = WriteRegionData(rects);
     EXPECT_EQ(data.size(), 32u + 32u);
     EXPECT_EQ(ReadRegionData(data), rects);

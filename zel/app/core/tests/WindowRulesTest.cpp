@@ -16,7 +16,7 @@ TEST(WindowRules, TagRule) {
 }
 
 TEST(WindowRules, RecentFiles) {
-    TRecentFiles r;
+    RecentFiles r;
     for (int i = 0; i < 12; ++i)
         r.Add("/f" + std::to_string(i));
     ASSERT_EQ(r.Entries().size(), 10u);
@@ -39,8 +39,8 @@ TEST(WindowRules, HandOverFrameRoundTrip) {
         const auto frame = EncodeHandOverFrame(path);
         ASSERT_TRUE(frame) << path.size();
         ASSERT_EQ(frame->size(), HandOverFrameSize);
-        const THandOver h = DecodeHandOverFrame(frame->data(), frame->size());
-        EXPECT_EQ(h.result, THandOverResult::Path);
+        const HandOver h = DecodeHandOverFrame(frame->data(), frame->size());
+        EXPECT_EQ(h.result, HandOverResult::Path);
         EXPECT_EQ(h.path, path);
     }
     EXPECT_FALSE(EncodeHandOverFrame(std::string(256, 'p')));  // refused, not cut
@@ -66,7 +66,7 @@ TEST(WindowRules, HandOverRejectsBadFrames) {
         {"empty", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DecodeHandOverFrame(c.frame.data(), c.frame.size()).result, THandOverResult::Rejected) << c.what;
+        EXPECT_EQ(DecodeHandOverFrame(c.frame.data(), c.frame.size()).result, HandOverResult::Rejected) << c.what;
 }
 
 TEST(WindowRules, NextCommaIntegerTakesEachNumberOnce) {
@@ -140,7 +140,7 @@ TEST(WindowRules, ProxyAddress) {
         {"", "", 80, "No"},
     };
     for (const Case& c : cases) {
-        const TProxySettings s = ParseProxyAddress(c.address);
+        const ProxySettings s = ParseProxyAddress(c.address);
         EXPECT_EQ(s.host, c.host) << c.address;
         EXPECT_EQ(s.port, c.port) << c.address;
         EXPECT_EQ(s.use, c.use) << c.address;

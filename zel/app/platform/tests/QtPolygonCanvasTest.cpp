@@ -33,7 +33,7 @@ TEST(QtPolygonCanvas, FillsPixelsWhoseCentresAreInside) {
     QImage image = White(6, 5);
     QtPolygonCanvas canvas(image);
     canvas.SetBrushColor(0x000000);
-    const std::vector<TPoint> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    const std::vector<Point> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
     const std::vector<int32_t> counts = {4};
     ASSERT_TRUE(canvas.FillPolygons(square, counts));
     EXPECT_EQ(Rows(image, qRgb(0, 0, 0)),
@@ -43,10 +43,10 @@ TEST(QtPolygonCanvas, FillsPixelsWhoseCentresAreInside) {
 TEST(QtPolygonCanvas, AllPolygonsOfOneFillShareTheNonZeroRule) {
     // Outer square clockwise; an inner square the other way round is a hole,
     // the same way round it is covered twice and stays filled.
-    const std::vector<TPoint> outer = {{0, 0}, {6, 0}, {6, 6}, {0, 6}};
+    const std::vector<Point> outer = {{0, 0}, {6, 0}, {6, 6}, {0, 6}};
     struct Case {
         const char* what;
-        std::vector<TPoint> inner;
+        std::vector<Point> inner;
         char centre;
     };
     const Case cases[] = {
@@ -57,7 +57,7 @@ TEST(QtPolygonCanvas, AllPolygonsOfOneFillShareTheNonZeroRule) {
         QImage image = White(6, 6);
         QtPolygonCanvas canvas(image);
         canvas.SetBrushColor(0x000000);
-        std::vector<TPoint> points = outer;
+        std::vector<Point> points = outer;
         points.insert(points.end(), c.inner.begin(), c.inner.end());
         ASSERT_TRUE(canvas.FillPolygons(points, std::vector<int32_t>{4, 4})) << c.what;
         const auto rows = Rows(image, qRgb(0, 0, 0));
@@ -71,8 +71,8 @@ TEST(QtPolygonCanvas, PointsAlongAnEdgeChangeNothing) {
     // The same slanted quadrilateral, once plain and once with repeated
     // points, points in the middle of its edges and a spike that runs out
     // along an edge and back.
-    const std::vector<TPoint> plain = {{2, 1}, {30, 5}, {26, 27}, {4, 23}};
-    const std::vector<TPoint> busy = {{2, 1},   {2, 1},   {16, 3},  {30, 5},  {28, 16}, {26, 27},
+    const std::vector<Point> plain = {{2, 1}, {30, 5}, {26, 27}, {4, 23}};
+    const std::vector<Point> busy = {{2, 1},   {2, 1},   {16, 3},  {30, 5},  {28, 16}, {26, 27},
                                       {24, 38}, {26, 27}, {15, 25}, {4, 23},  {4, 23},  {3, 12}};
     QImage a = White(32, 32), b = White(32, 32);
     QtPolygonCanvas ca(a), cb(b);
@@ -87,7 +87,7 @@ TEST(QtPolygonCanvas, DrawsWithoutAntialiasingInTheBrushColour) {
     QImage image = White(40, 40);
     QtPolygonCanvas canvas(image);
     canvas.SetBrushColor(0x0000FF);  // red in 0x00BBGGRR
-    const std::vector<TPoint> slanted = {{3, 1}, {37, 9}, {20, 38}};
+    const std::vector<Point> slanted = {{3, 1}, {37, 9}, {20, 38}};
     ASSERT_TRUE(canvas.FillPolygons(slanted, std::vector<int32_t>{3}));
     std::set<QRgb> colours;
     for (int y = 0; y < 40; ++y)
@@ -102,7 +102,7 @@ TEST(QtPolygonCanvas, FillsWithTheCallersPainterAndLeavesItsSettings) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     QtPolygonCanvas canvas(painter, image);
     canvas.SetBrushColor(0x000000);
-    const std::vector<TPoint> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    const std::vector<Point> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
     ASSERT_TRUE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
     EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
     painter.end();
@@ -123,7 +123,7 @@ TEST(QtPolygonCanvas, RefusesWhatItCannotFill) {
     EXPECT_EQ(canvas.DpiX(), 120);
     EXPECT_EQ(canvas.DpiY(), 72);
     EXPECT_EQ(canvas.Width(), 4);
-    const std::vector<TPoint> two = {{0, 0}, {3, 3}};
+    const std::vector<Point> two = {{0, 0}, {3, 3}};
     EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{}));
     EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{3}));   // more than given
     EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{-1}));

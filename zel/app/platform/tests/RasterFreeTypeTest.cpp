@@ -7,8 +7,8 @@
 // neither 0 nor 255 or differs from its own, that is, when an outline edge
 // passes within about one pixel. Pixels that differ away from every edge
 // must not exist.
-#include "Fonttable_font3.h"
-#include "PixelCoord8.h"
+#include "Font.h"
+#include "OutlineRasterizer.h"
 #include "QtPolygonCanvas.h"
 
 #include <gtest/gtest.h>
@@ -135,20 +135,20 @@ TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
     for (unsigned id = 0; id < unsigned(ft.face->num_glyphs); ++id) {
         ASSERT_EQ(FT_Load_Glyph(ft.face, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
         const FT_Outline& o = ft.face->glyph->outline;
-        std::vector<TGlyphPoint> points;
+        std::vector<GlyphPoint> points;
         for (int i = 0; i < o.n_points; ++i)
-            points.push_back(TGlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
+            points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
                                          double(o.points[i].x), double(o.points[i].y)});
         std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
 
-        TPixelCoordinates coordinates;
+        GlyphRasterizer coordinates;
         coordinates.ZoomX = coordinates.ZoomY = zoom;
         coordinates.Width = kCellWidth;
         coordinates.Height = kCellHeight;
         coordinates.OffsetX = kOffsetX;
         coordinates.OffsetY = kOffsetY;
-        coordinates.ClipRect = TRect{-1, kFirstRow, kCellWidth, kCellHeight};
-        coordinates.AddGlyphOutline(points, ends, TGlyphComponent{}, ends.size());
+        coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
+        coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
         QImage image(kCellWidth, kCellHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QtPolygonCanvas canvas(image, kDpi, kDpi);
@@ -171,7 +171,7 @@ TEST_P(RasterAgainstFreeType, FontObjectDrawsTheGridCells) {
     FaceHolder ft(path);
     ASSERT_NE(ft.face, nullptr);
     ASSERT_EQ(FT_Set_Char_Size(ft.face, 0, FT_F26Dot6(kPointSize * 64), kDpi, kDpi), 0);
-    TFTfont font;
+    Font font;
     ASSERT_TRUE(font.LoadFromFile(path));
     ASSERT_EQ(font.GetGlyphCount(), ft.face->num_glyphs);
     Tally tally;

@@ -1,0 +1,119 @@
+#include "AboutDialog.h"
+
+#include "ApplicationInfo.h"
+#include "Executor.h"
+#include "WindowRules.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+const char* const AboutDialog::MakerAddress = "https://www.quenby.example/";
+
+uint64_t PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+    ProgramIcon = new QLabel(this);
+    ProgramIcon->setFixedSize(32, 32);
+    ProgramIcon->setCursor(Qt::PointingHandCursor);
+    ProgramIcon->setToolTip(QString::fromLatin1(MakerAddress));
+    ProgramIcon->installEventFilter(this);
+
+    // The product name in bold with a light shadow one pixel right and down.
+    auto* nameBox = new QWidget(this);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    ProductName1b = new QLabel(nameBox);
+    ProductName1b->setFont(bold);
+    ProductName1b->setStyleSheet(QStringLiteral("color: palette(light)"));
+    ProductName1b->move(1, 1);
+    ProductName1a = new QLabel(nameBox);
+    ProductName1a->setFont(bold);
+    ProductName1a->setStyleSheet(QStringLiteral("color: black; background: transparent"));
+    ProductName1a->move(0, 0);
+    nameBox->setMinimumSize(220, 18);
+
+    Version = new QLabel(this);
+    LegalText = new QLabel(this);
+    Comments1 = new QLabel(this);
+    Comments2 = new QLabel(QStringLiteral("Physical Memory available to Windows:"), this);
+    Comments2b = new QLabel(this);
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ProgramIcon);
+    top->addWidget(nameBox, 1);
+    layout->addLayout(top);
+    for (QWidget* w : {static_cast<QWidget*>(Version), static_cast<QWidget*>(LegalText),
+                       static_cast<QWidget*>(Comments1), static_cast<QWidget*>(Comments2),
+                       static_cast<QWidget*>(Comments2b), static_cast<QWidget*>(bevel)})
+        layout->addWidget(w);
+    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
+    FormCreate();
+    OKButton->setFocus();
+}
+
+void AboutDialog::FormCreate() {
+    const VersionInfo& info = ApplicationInfo();
+    ProductName1a->setText(info.ProductName);
+    ProductName1b->setText(info.ProductName);
+    ProductName1a->adjustSize();
+    ProductName1b->adjustSize();
+    Version->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") +
+                     info.FileVersion + QStringLiteral(")"));
+    LegalText->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
+    setWindowTitle(QStringLiteral("About ") + info.ProductName);
+    QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        ProgramIcon->setPixmap(icon.pixmap(32, 32));
+    Comments1->setText(QSysInfo::prettyProductName() + QStringLiteral(" (kernel ") + QSysInfo::kernelVersion() +
+                       QStringLiteral(")"));
+    const QString group = QLocale().groupSeparator();
+    const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
+    Comments2b->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));
+}
+
+void AboutDialog::ProgramIconClick() {
+    Executor executor;
+    executor.OpenHtml(QString::fromLatin1(MakerAddress));
+    accept();
+}
+
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ProgramIcon && event->type() == QEvent::MouseButtonRelease) {
+        ProgramIconClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,34 @@
+// The About box: product name, version, legal text, the system and its memory.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class AboutDialog : public QDialog {
+public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+
+    QLabel* ProgramIcon;
+    QLabel* ProductName1a;
+    QLabel* ProductName1b;
+    QLabel* Version;
+    QLabel* LegalText;
+    QLabel* Comments1;
+    QLabel* Comments2;
+    QLabel* Comments2b;
+    QPushButton* OKButton;
+
+    static const char* const MakerAddress;
+
+    void FormCreate();
+    void ProgramIconClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Total physical memory in bytes (0 when unknown).
+uint64_t PhysicalMemoryBytes();

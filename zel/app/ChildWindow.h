@@ -1,0 +1,54 @@
+// What the main window needs of each of its child windows: the tag that
+// groups a font window with the editors opened from it, the window's undo
+// component and the commands the menus route to it.
+#pragma once
+
+#include "Font.h"
+#include "MenuState.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QMdiSubWindow;
+class UndoHistory;
+class MainWindow;
+
+// The private clipboard types; the bytes are the model's blocks.
+inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
+inline constexpr char GlyphContoursMimeType[] = "application/x-zel-glyph-contours";
+
+class ChildWindow : public QWidget {
+public:
+    explicit ChildWindow(MainWindow* mainForm) : mainForm_(mainForm) {}
+
+    int32_t Tag = 0;
+    virtual ActiveChildKind Kind() const = 0;
+    // The component whose steps Undo, Redo and Repeat play back.
+    virtual UndoHistory* UndoComponent() { return nullptr; }
+    // Fills in what UpdateMenuItems needs beyond the undo component.
+    virtual void FillMenuSnapshot(MenuSnapshot&) const {}
+
+    // Commands routed by the main window.
+    virtual void UndoCommand() {}
+    virtual void RedoCommand() {}
+    virtual void RepeatCommand() {}
+    virtual void CutCommand() {}
+    virtual void CopyCommand() {}
+    virtual void PasteCommand() {}
+    virtual void DeleteCommand() {}
+    // Commands of the glyph editors, by the name of their menu item or tool
+    // button (ContoursNewItem, PointsAddItem, TBZoomIn, TBCenter, ...); value
+    // carries the zoom edit's number for "TBEditZoomFactor".
+    virtual void EditorCommand(const std::string& /*name*/, double /*value*/ = 0) {}
+    // "Update Windows": redraw from the model.
+    virtual void RefreshFromModel() { update(); }
+    // Glyphs were inserted into or removed from the font this window edits.
+    virtual void GlyphNumbersMoved(const Font::GlyphNumbersMoved&) {}
+
+    MainWindow* MainForm() const { return mainForm_; }
+
+protected:
+    MainWindow* mainForm_;
+};

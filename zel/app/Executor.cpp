@@ -1,0 +1,47 @@
+#include "Executor.h"
+
+#include "WindowRules.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+Executor::Executor(QObject* owner) : QObject(owner) {}
+
+std::function<bool(const QUrl&)>& Executor::UrlOpener() {
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+int Executor::Execute() {
+    const QString verb = LaunchOperation.isEmpty() ? QStringLiteral("open") : LaunchOperation;
+    const QString address = FileName.isEmpty() ? CommandLine.trimmed() : FileName;
+    if (verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0) {
+        errorMessage_ = QStringLiteral("The operation \"%1\" is not supported.").arg(verb);
+        return 1;
+    }
+    if (!IsLaunchableAddress(address.toStdString())) {
+        errorMessage_ = QStringLiteral("Only web and e-mail addresses can be opened: %1").arg(address);
+        return 1;
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) {
+        errorMessage_ = QStringLiteral("Not a valid address: %1").arg(address);
+        return 1;
+    }
+    if (!UrlOpener()(url)) {
+        errorMessage_ = QStringLiteral("No program could open %1").arg(address);
+        return 1;
+    }
+    errorMessage_.clear();
+    return 0;
+}
+
+int Executor::OpenHtml(const QString& Address) {
+    Visibility = WindowVisibility::MAXIMIZE;
+    Wait = false;
+    HideOwner = false;
+    LaunchType = QStringLiteral(".html");
+    LaunchOperation = QStringLiteral("open");
+    CommandLine = Address;
+    return Execute();
+}

@@ -1,0 +1,41 @@
+// Opens a document or address through the desktop. On this platform only
+// web and e-mail addresses (http, https, mailto) are opened; starting
+// programs is not offered.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUrl;
+
+enum class WindowVisibility {
+    HIDE, SHOWNORMAL, NORMAL, SHOWMINIMIZED, SHOWMAXIMIZED, MAXIMIZE, SHOWNOACTIVATE, SHOW, MINIMIZE,
+    SHOWMINNOACTIVE, SHOWNA, RESTORE, SHOWDEFAULT, MAX
+};
+
+class Executor : public QObject {
+public:
+    explicit Executor(QObject* owner = nullptr);
+
+    QString FileName;
+    QString CommandLine;
+    QString LaunchType;
+    QString LaunchOperation;
+    bool Wait = true;
+    bool HideOwner = true;
+    WindowVisibility Visibility = WindowVisibility::NORMAL;
+    const QString& ErrorMessage() const { return errorMessage_; }
+
+    // 0 on success; otherwise ErrorMessage says why.
+    int Execute();
+    // Opens Address in the browser (or the mail program for mailto).
+    int OpenHtml(const QString& Address);
+
+    // How an address reaches the desktop (tests replace it).
+    static std::function<bool(const QUrl&)>& UrlOpener();
+
+private:
+    QString errorMessage_;
+};

@@ -1,0 +1,467 @@
+#include "FontWindow.h"
+
+#include "DataTypes.h"
+#include "GlyphGrid.h"
+#include "QtPolygonCanvas.h"
+#include "UserPrompts.h"
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+int32_t HoveredGlyph = 0;
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr uint32_t kSilver = 0xC0C0C0;
+// Marker colours (0x00BBGGRR) by grid kind.
+constexpr uint32_t kKindColours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
+const char* const kKindTexts[4] = {"Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:",
+                                   "Composite glyph:"};
+
+QColor Colour(uint32_t c) {
+    return QtPolygonCanvas::ToQColor(c);
+}
+
+}  // namespace
+
+// ---- picture control ------------------------------------------------------
+
+GlyphGridWidget::GlyphGridWidget(FontWindow* owner) : QWidget(owner), owner_(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+void GlyphGridWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!Picture.isNull())
+        p.drawImage(0, 0, Picture);
+}
+
+void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    owner_->ImagePresentationMouseMove(pos.x(), pos.y());
+}
+
+void GlyphGridWidget::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+}
+
+void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (skipRelease_) {  // the release that ends a double-click is no click
+        skipRelease_ = false;
+        return;
+    }
+    if (rect().contains(event->position().toPoint())) {
+        const QPoint pos = event->position().toPoint();
+        owner_->ImagePresentationClick(pos.x(), pos.y());
+    }
+}
+
+void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    skipRelease_ = true;
+    const QPoint pos = event->position().toPoint();
+    owner_->ImagePresentationDblClick(pos.x(), pos.y());
+}
+
+void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
+    const int rows = event->angleDelta().y() / 120;
+    if (rows != 0 && owner_->ScrollBar1->isEnabled())
+        owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+    event->accept();
+}
+
+void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) {
+    owner_->ImagePresentationMouseMove(event->pos().x(), event->pos().y());
+    owner_->PopupMenuGlyphPopup();
+    owner_->PopupMenuGlyph->exec(event->globalPos());
+}
+
+void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // FormResize: the range, then the grid.
+    owner_->UpdateGlyphScrollRange();
+    owner_->RedrawGlyphGrid();
+}
+
+void GlyphGridWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (owner_->MainForm())
+        owner_->MainForm()->ShowHint(QString());
+}
+
+// ---- font window --------------------------------------------------------
+
+FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
+    ImagePresentation = new GlyphGridWidget(this);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setFixedWidth(16);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    ScrollBar1->setRange(0, 0);
+    ScrollBar1->setEnabled(false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ImagePresentation, 1);
+    layout->addWidget(ScrollBar1);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RedrawGlyphGrid(); });
+
+    PopupMenuGlyph = new QMenu(this);
+    Edit1 = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
+    PopupMenuGlyph->addSeparator();
+    Cut1 = PopupMenuGlyph->addAction(QStringLiteral("Cu&t"));
+    Cut1->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    Copy1 = PopupMenuGlyph->addAction(QStringLiteral("&Copy"));
+    Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    Paste1 = PopupMenuGlyph->addAction(QStringLiteral("&Paste"));
+    Paste1->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    PopupMenuGlyph->addSeparator();
+    Properties1 = PopupMenuGlyph->addAction(QStringLiteral("&Properties"));
+    for (QAction* a : {Cut1, Copy1, Paste1})
+        a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
+    connect(Edit1, &QAction::triggered, this, [this] {
+        if (FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount()) {
+            const CellPlace p = GridCellPlace(HoveredGlyph + 1, GridColumns(ImagePresentation->width()),
+                                               ScrollBar1->value());
+            ImagePresentationDblClick(p.x + 1, p.y + 1);
+        }
+    });
+    connect(Cut1, &QAction::triggered, this, [this] { mainForm_->CutItemClick(); });
+    connect(Copy1, &QAction::triggered, this, [this] { mainForm_->CopyItemClick(); });
+    connect(Paste1, &QAction::triggered, this, [this] { mainForm_->PasteItemClick(); });
+    // The glyph properties dialog comes with the table dialogs.
+    Properties1->setEnabled(false);
+
+    setFocusPolicy(Qt::StrongFocus);
+    resize(407, 321);
+}
+
+FontWindow::~FontWindow() = default;
+
+std::function<ChildWindow*(FontWindow&, uint16_t)>& FontWindow::GlyphEditorFactory() {
+    static std::function<ChildWindow*(FontWindow&, uint16_t)> factory;
+    return factory;
+}
+
+void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
+    FontObject = std::move(font);
+    FontFileName = fileName;
+    FontLoaded = FontObject != nullptr;
+    if (FontObject)
+        FontObject->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
+            mainForm_->GlyphNumbersMoved(Tag, moved);
+        };
+    lastGlyphCount_ = -1;
+}
+
+int FontWindow::GetGlyphKind(uint16_t Glyph) const {
+    if (!FontLoaded || !FontObject->glyf)
+        return 0;
+    switch (FontObject->glyf->GetGlyphKind(Glyph)) {
+    case kGlyphEmpty: return 0;
+    case kGlyphComposite: return 3;
+    default: return FontObject->glyf->IsUsedAsComponent(Glyph) ? 2 : 1;
+    }
+}
+
+QString FontWindow::GlyphName(uint16_t Glyph) const {
+    PostGlyphName name;
+    if (!FontLoaded || !FontObject->post || !FontObject->post->GetGlyphName(Glyph, name))
+        return QString();
+    return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
+}
+
+QString FontWindow::GlyphHint(int32_t Index) const {
+    if (!FontLoaded || Index < 0 || Index >= FontObject->GetGlyphCount())
+        return QString();
+    const uint16_t g = static_cast<uint16_t>(Index + 1);
+    return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
+}
+
+QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
+    QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    const int r = static_cast<int>(RoundHalfEven(PointSize * 1.5));
+    const int offsetX = (GridCellWidth - r) / 2;
+    const int offsetY = (GridCellWidth - r) / 2 + 13;
+    bool drawn = true;
+    {
+        QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
+        canvas.SetPenColor(kColorBlack);
+        drawn = FontObject->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, PointSize);
+    }
+    QPainter p(&cell);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, 0, 63, 13), Colour(kSilver));
+    const uint32_t kind = kKindColours[GetGlyphKind(g)];
+    p.setPen(Colour(AverageColor(kind, kSilver)));
+    p.setBrush(Colour(kind));
+    p.drawEllipse(QRect(3, 4, 4, 4));
+    QFont small = p.font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    const QString name = GlyphName(g);
+    const int width = p.fontMetrics().horizontalAdvance(name);
+    p.setPen(Qt::black);
+    p.setClipRect(QRect(10, 0, 53, 13));
+    p.drawText(QRect(10 + std::max(0, (54 - width) / 2), 0, 54, 13), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.setClipping(false);
+    p.drawLine(0, 76, 63, 76);
+    p.drawLine(63, 76, 63, 0);
+    p.drawLine(63, 0, 62, 0);
+    if (ok)
+        *ok = drawn;
+    return cell;
+}
+
+bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
+    if (!FontLoaded)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int columns = GridColumns(Bitmap.width());
+    const int rows = GridVisibleRows(Bitmap.height());
+    const int n = FontObject->GetGlyphCount();
+    const int top = ScrollBar1->value();
+    bool allDrawn = true;
+    QPainter painter(&Bitmap);
+    for (int g = 1; g <= n; ++g) {
+        if (!GridCellShown(g, columns, top, rows))
+            continue;
+        bool ok = true;
+        QImage cell = DrawCell(static_cast<uint16_t>(g), PointSize, &ok);
+        allDrawn = allDrawn && ok;
+        if (FontObject->glyf && FontObject->glyf->GetSelected(static_cast<uint16_t>(g)))
+            cell.invertPixels();
+        const CellPlace place = GridCellPlace(g, columns, top);
+        painter.drawImage(place.x, place.y, cell);
+    }
+    QApplication::restoreOverrideCursor();
+    return allDrawn;
+}
+
+void FontWindow::RedrawGlyphGrid() {
+    if (FontLoaded) {
+        // The range follows every change of the glyph count.
+        if (FontObject->GetGlyphCount() != lastGlyphCount_)
+            UpdateGlyphScrollRange();
+        QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        DrawGlyphGrid(bitmap, 28);
+        ImagePresentation->Picture = std::move(bitmap);
+        ImagePresentation->update();
+    }
+    UpdateCutCopyItems();
+}
+
+void FontWindow::UpdateGlyphScrollRange() {
+    if (!FontLoaded)
+        return;
+    lastGlyphCount_ = FontObject->GetGlyphCount();
+    const ScrollRange r =
+        GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
+                        ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
+    const QSignalBlocker block(ScrollBar1);
+    ScrollBar1->setPageStep(r.pageStep);
+    ScrollBar1->setMaximum(r.maximum);
+    ScrollBar1->setValue(r.position);
+    ScrollBar1->setEnabled(r.enabled);
+}
+
+void FontWindow::ToggleGlyphSelection(int32_t Index) {
+    if (FontLoaded && FontObject->glyf && Index >= 0 && Index < FontObject->GetGlyphCount()) {
+        const uint16_t g = static_cast<uint16_t>(Index + 1);
+        FontObject->glyf->SetSelected(g, !FontObject->glyf->GetSelected(g));
+        const CellPlace place = GridCellPlace(g, GridColumns(ImagePresentation->width()), ScrollBar1->value());
+        QImage& picture = ImagePresentation->Picture;
+        const QRect cell = QRect(place.x, place.y, GridCellWidth, GridCellHeight).intersected(picture.rect());
+        if (!cell.isEmpty()) {
+            QImage part = picture.copy(cell);
+            part.invertPixels();
+            QPainter(&picture).drawImage(cell.topLeft(), part);
+            ImagePresentation->update(cell);
+        }
+    }
+    UpdateCutCopyItems();
+}
+
+void FontWindow::UpdateCutCopyItems() {
+    if (FontLoaded && FontObject->glyf && mainForm_)
+        mainForm_->SetCutCopyEnabled(FontObject->glyf->GetSelectedCount() > 0);
+}
+
+void FontWindow::ImagePresentationMouseMove(int X, int Y) {
+    if (FontLoaded && MouseArmed)
+        HoveredGlyph = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+    MouseArmed = true;
+    mainForm_->ShowHint(GlyphHint(HoveredGlyph));
+}
+
+void FontWindow::ImagePresentationClick(int X, int Y) {
+    if (!FontLoaded)
+        return;
+    setFocus();
+    const int32_t index = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+    HoveredGlyph = index;
+    ToggleGlyphSelection(index);
+}
+
+void FontWindow::ImagePresentationDblClick(int X, int Y) {
+    if (!FontLoaded || EditorCount >= MaxEditors)
+        return;
+    const int32_t index = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+    if (index < 0 || !FontObject->glyf)
+        return;
+    const uint16_t g = static_cast<uint16_t>(index + 1);
+    // Simple glyphs open in a glyph editor once this event is done.
+    if (FontObject->glyf->GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory())
+        QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
+}
+
+void FontWindow::OpenGlyphEditor(uint16_t g) {
+    if (!FontLoaded || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 ||
+        g > FontObject->GetGlyphCount())
+        return;
+    ChildWindow* editor = GlyphEditorFactory()(*this, g);
+    if (editor == nullptr)
+        return;
+    ++EditorCount;
+    editor->Tag = Tag + 1;
+    connect(editor, &QObject::destroyed, this, [this] {
+        --EditorCount;
+        RedrawGlyphGrid();
+    });
+    mainForm_->AddChildWindow(editor, FontFileName + QStringLiteral(" ") + GlyphName(g));
+}
+
+void FontWindow::PopupMenuGlyphPopup() {
+    const bool hovered = FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount();
+    Edit1->setEnabled(hovered && GlyphEditorFactory() != nullptr);
+    const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
+    Copy1->setEnabled(selected);
+    Cut1->setEnabled(selected);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    Paste1->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+}
+
+void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
+    if (!FontLoaded)
+        return;
+    try {
+        (FontObject->undo.*play)();
+    } catch (const std::exception& e) {
+        Prompts().Error(this, QString::fromStdString(e.what()));
+    }
+    RedrawGlyphGrid();
+}
+
+void FontWindow::UndoCommand() {
+    PlayBack(&UndoHistory::Undo);
+}
+
+void FontWindow::RedoCommand() {
+    PlayBack(&UndoHistory::Redo);
+}
+
+void FontWindow::RepeatCommand() {
+    PlayBack(&UndoHistory::Repeat);
+}
+
+void FontWindow::CopyCommand() {
+    if (!FontLoaded)
+        return;
+    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
+    if (block.empty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(GlyphSelectionMimeType),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void FontWindow::CutCommand() {
+    if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0)
+        return;
+    CopyCommand();
+    if (FontObject->DeleteSelectedGlyphs())
+        RedrawGlyphGrid();
+}
+
+void FontWindow::PasteCommand() {
+    if (!FontLoaded)
+        return;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)))
+        return;
+    const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
+    FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
+                                      static_cast<size_t>(block.size()));
+    RedrawGlyphGrid();
+}
+
+void FontWindow::DeleteCommand() {
+    if (FontLoaded && FontObject->DeleteSelectedGlyphs()) {
+        RedrawGlyphGrid();
+        mainForm_->UpdateMenuItems();
+    }
+}
+
+void FontWindow::ClearCommand() {
+    if (FontLoaded && FontObject->ClearSelectedGlyphs())
+        RedrawGlyphGrid();
+}
+
+void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
+    if (FontLoaded && FontObject->InsertGlyphs(Where, Count))
+        RedrawGlyphGrid();
+}
+
+void FontWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        DeleteCommand();
+        return;
+    }
+    ChildWindow::keyPressEvent(event);
+}
+
+void FontWindow::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+}
+
+void FontWindow::closeEvent(QCloseEvent* event) {
+    if (!FontLoaded) {
+        event->accept();
+        return;
+    }
+    const auto answer = Prompts().Confirm(this, QStringLiteral("Save changes to %1?").arg(FontFileName), true);
+    if (answer == UserPrompts::Answer::Cancel ||
+        (answer == UserPrompts::Answer::Yes && !FontObject->SaveToFile(QFile::encodeName(FontFileName).toStdString()))) {
+        event->ignore();
+        return;
+    }
+    // This window's own editors go before the font they edit.
+    mainForm_->DeleteGlyphEditors(Tag);
+    FontLoaded = false;
+    FontObject.reset();
+    mainForm_->AddFileToMostRecentClosedFiles(FontFileName);
+    event->accept();
+}

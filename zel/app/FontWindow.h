@@ -1,0 +1,122 @@
+// The font window: every glyph of one open font as a cell of a scrolling
+// grid, with the glyph drawn small, its PostScript name and a marker for
+// its kind. The window owns its font from opening to closing.
+#pragma once
+
+#include "Font.h"
+#include "ChildWindow.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QAction;
+class QScrollBar;
+class FontWindow;
+
+// The 0-based glyph under the mouse in the font window that last computed
+// it, -1 for none. Used for the hint and the cell menu; clicks hit-test
+// their own window.
+extern int32_t HoveredGlyph;
+
+// The picture control of the font window.
+class GlyphGridWidget : public QWidget {
+public:
+    explicit GlyphGridWidget(FontWindow* owner);
+    QImage Picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    FontWindow* owner_;
+    bool skipRelease_ = false;
+};
+
+class FontWindow : public ChildWindow {
+public:
+    explicit FontWindow(MainWindow* mainForm);
+    ~FontWindow() override;
+
+    GlyphGridWidget* ImagePresentation;
+    QScrollBar* ScrollBar1;
+    QMenu* PopupMenuGlyph;
+    QAction* Edit1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* Properties1;
+
+    bool MouseArmed = false;
+    int16_t EditorCount = 0;
+    bool FontLoaded = false;
+    std::unique_ptr<Font> FontObject;
+    QString FontFileName;
+
+    static constexpr int MaxEditors = 5;
+
+    // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
+    int GetGlyphKind(uint16_t Glyph) const;
+    // Draws the cells in view; false when the font is not loaded or a glyph could not be drawn.
+    bool DrawGlyphGrid(QImage& Bitmap, double PointSize);
+    void RedrawGlyphGrid();
+    void UpdateGlyphScrollRange();
+    void ToggleGlyphSelection(int32_t Index);
+    void UpdateCutCopyItems();
+    // The hint text of a glyph (0-based), empty for none.
+    QString GlyphHint(int32_t Index) const;
+    QString GlyphName(uint16_t Glyph) const;
+
+    // Hands the window its loaded font.
+    void SetFont(std::unique_ptr<Font> font, const QString& fileName);
+
+    // Opens the editor of glyph g (1-based) once the current event is done.
+    void OpenGlyphEditor(uint16_t g);
+    // Makes glyph editors; none is installed until the editor windows exist.
+    static std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>& GlyphEditorFactory();
+
+    // Mouse handlers of the picture control.
+    void ImagePresentationMouseMove(int X, int Y);
+    void ImagePresentationClick(int X, int Y);
+    void ImagePresentationDblClick(int X, int Y);
+    void PopupMenuGlyphPopup();
+
+    // Child window interface.
+    ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
+    UndoHistory* UndoComponent() override { return FontLoaded ? &FontObject->undo : nullptr; }
+    void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = FontLoaded; }
+    void UndoCommand() override;
+    void RedoCommand() override;
+    void RepeatCommand() override;
+    void CutCommand() override;
+    void CopyCommand() override;
+    void PasteCommand() override;
+    void DeleteCommand() override;
+    void ClearCommand();
+    void InsertCommand(int32_t Where, int32_t Count);
+    void RefreshFromModel() override { RedrawGlyphGrid(); }
+
+    // The cell of glyph g (1-based) as the grid draws it, before inversion.
+    QImage DrawCell(uint16_t g, double PointSize, bool* ok = nullptr) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class GlyphGridWidget;
+    // Runs an undo, redo or repeat and reports a refusal to the user.
+    void PlayBack(bool (UndoHistory::*play)());
+    int32_t lastGlyphCount_ = -1;
+};

@@ -1,0 +1,51 @@
+#include "GridDistanceDialog.h"
+
+#include "DialogButtons.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Grid Options"));
+    CheckBoxShowGrid = new QCheckBox(QStringLiteral("Show grid"), this);
+    auto* group = new QGroupBox(QStringLiteral(" Distance between grid points "), this);
+    TrackBarDistance = new QSlider(Qt::Horizontal, group);
+    TrackBarDistance->setRange(0, 3);
+    TrackBarDistance->setPageStep(1);
+    TrackBarDistance->setTickPosition(QSlider::TicksBelow);
+    TrackBarDistance->setTickInterval(1);
+    TrackBarDistance->setValue(2);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("small"), group));
+    row->addWidget(TrackBarDistance);
+    row->addWidget(new QLabel(QStringLiteral("Large"), group));
+    const DialogButtons dialogButtons = MakeDialogButtons(this);
+    OKButton = dialogButtons.OK;
+    CancelButton = dialogButtons.Cancel;
+    HelpBtn = dialogButtons.Help;
+    QHBoxLayout* const buttons = dialogButtons.Row;
+    connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CheckBoxShowGrid);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(274, 148)));
+}
+
+void GridDistanceDialog::FormShow() {
+    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
+}
+
+void GridDistanceDialog::CheckBoxShowGridClick() {
+    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
+}
+
+void GridDistanceDialog::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}

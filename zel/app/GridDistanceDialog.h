@@ -1,0 +1,26 @@
+// The Grid Options dialog: whether the glyph editors show their grid and
+// at which of four distances.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QSlider;
+class QPushButton;
+
+class GridDistanceDialog : public QDialog {
+public:
+    explicit GridDistanceDialog(QWidget* parent = nullptr);
+
+    QCheckBox* CheckBoxShowGrid;
+    QSlider* TrackBarDistance;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    void FormShow();
+    void CheckBoxShowGridClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

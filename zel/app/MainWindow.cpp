@@ -1,0 +1,821 @@
+#include "MainWindow.h"
+
+#include "GridDistanceDialog.h"
+#include "ProgramSettings.h"
+#include "SingleInstance.h"
+#include "UserPrompts.h"
+#include "InsertDialog.h"
+#include "OptionsDialog.h"
+#include "AboutDialog.h"
+#include "FontWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
+const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
+
+bool ClipboardHas(const char* type) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasFormat(QString::fromLatin1(type));
+}
+
+}  // namespace
+
+const std::set<std::string>& MainWindow::PendingCommands() {
+    static const std::set<std::string> pending = {
+        "FileInstalledFontItem", "FilePrintItem", "TBButtonPrint", "FontTestItem", "FontInstallItem",
+        "TBButtonTestInstallFont", "TBButtonPermanentInstallFont", "AdvancedPlatformItem", "AdvancedPostItem",
+        "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem", "Samples1", "Contents1", "SearchforHelpOn1",
+        "NewVersion1", "TBButtonOpenInstalledFont",
+    };
+    return pending;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Glyphora"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    resize(711, 253 + 90);
+    BuildMenus();
+    BuildToolBar();
+    statusBar()->showMessage(QString());
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    // The clipboard viewer: Paste follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
+    optionsForm_ = new OptionsDialog(this);
+    FormCreate();
+}
+
+MainWindow::~MainWindow() {
+    FormDestroy();
+    // Editors go before the font windows whose fonts they use.
+    for (bool editors : {true, false})
+        for (QMdiSubWindow* sub : AllSubWindows())
+            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
+                child && IsFontWindowTag(child->Tag) != editors)
+                delete sub;
+}
+
+QAction* MainWindow::MakeAction(const std::string& name, const QString& caption, const QString& hint,
+                                  const QString& shortcut) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromStdString(name));
+    a->setStatusTip(hint);
+    a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    if (!shortcut.isEmpty())
+        a->setShortcut(QKeySequence(shortcut));
+    actions_[name] = a;
+    if (PendingCommands().contains(name))
+        a->setEnabled(false);
+    return a;
+}
+
+QAction* MainWindow::Action(const std::string& name) const {
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [&](const QString& caption, const QString& hint) {
+        QMenu* m = bar->addMenu(caption);
+        m->menuAction()->setStatusTip(hint);
+        m->setToolTipsVisible(false);
+        return m;
+    };
+    auto add = [&](QMenu* m, const std::string& name, const QString& caption, const QString& hint,
+                   const QString& shortcut = QString()) {
+        QAction* a = MakeAction(name, caption, hint, shortcut);
+        m->addAction(a);
+        return a;
+    };
+    auto on = [&](const std::string& name, void (MainWindow::*handler)()) {
+        connect(actions_.at(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+
+    QMenu* file = menu(QStringLiteral("&File"), QStringLiteral("File related commands such as Open and Save"));
+    add(file, "FileNewItem", QStringLiteral("&New..."), QStringLiteral("Create a new file..."));
+    QMenu* open = file->addMenu(QStringLiteral("&Open"));
+    open->menuAction()->setStatusTip(QStringLiteral("Open an existing font"));
+    actions_["FileOpenItem"] = open->menuAction();
+    add(open, "FileInstalledFontItem", QStringLiteral("&Installed Font..."), QStringLiteral("Open an installed font"));
+    add(open, "FileFontFileItem", QStringLiteral("&Font File..."), QStringLiteral("Open an existing font file"));
+    recentMenu_ = file->addMenu(QStringLiteral("&Reopen"));
+    actions_["RecentClosedFilesMenuItem"] = recentMenu_->menuAction();
+    file->addSeparator();
+    add(file, "FileSaveItem", QStringLiteral("&Save"), QStringLiteral("Save current file"))->setEnabled(false);
+    add(file, "FileSaveAsItem", QStringLiteral("Save &As..."), QStringLiteral("Save current file as..."))
+        ->setEnabled(false);
+    add(file, "FileSaveAllItem", QStringLiteral("Sa&ve All"), QStringLiteral("Save all files"));
+    add(file, "FileCloseItem", QStringLiteral("&Close"), QStringLiteral("Close current font file"));
+    add(file, "FileCloseAllItem", QStringLiteral("C&lose All"), QStringLiteral("Close all files"));
+    file->addSeparator();
+    add(file, "FilePrintItem", QStringLiteral("&Print..."), QStringLiteral("Print glyphs..."));
+    file->addSeparator();
+    add(file, "FileExitItem", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+
+    QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("Edit related commands"));
+    add(edit, "UndoItem", QStringLiteral("&Undo"), QString(), QStringLiteral("Ctrl+Z"));
+    add(edit, "RedoItem", QStringLiteral("&Redo"), QString(), QStringLiteral("Ctrl+Y"));
+    add(edit, "RepeatItem", QStringLiteral("Re&peat"), QString(), QStringLiteral("Ctrl+R"));
+    edit->addSeparator();
+    add(edit, "CutItem", QStringLiteral("Cu&t"), QStringLiteral("Cut to clipboard"), QStringLiteral("Ctrl+X"))
+        ->setEnabled(false);
+    add(edit, "CopyItem", QStringLiteral("&Copy"), QStringLiteral("Copy to clipboard"), QStringLiteral("Ctrl+C"))
+        ->setEnabled(false);
+    add(edit, "PasteItem", QStringLiteral("&Paste"), QStringLiteral("Paste from clipboard"), QStringLiteral("Ctrl+V"))
+        ->setEnabled(false);
+    add(edit, "mmEditPasteSpecialItem", QStringLiteral("Paste &Special..."), QStringLiteral("Paste special from clipboard"));
+    add(edit, "mmEditOptionsItem", QStringLiteral("&Options..."), QString());
+
+    QMenu* font = menu(QStringLiteral("Fon&t"), QStringLiteral("Font related commands"));
+    add(font, "FontTestItem", QStringLiteral("&Test..."), QStringLiteral("Test current font"));
+    add(font, "FontInstallItem", QStringLiteral("&Install"), QStringLiteral("Install current font"));
+
+    QMenu* general = menu(QStringLiteral("Ge&neral"), QStringLiteral("Advanced commands"));
+    add(general, "mmGeneralSettingsItem", QStringLiteral("&Settings.."), QString());
+    add(general, "mmGeneralMetricsItem", QStringLiteral("&Metrics..."), QString());
+    add(general, "AdvancedPlatformItem", QStringLiteral("&Platform..."), QStringLiteral("Platform options"));
+    add(general, "AdvancedPostItem", QStringLiteral("P&ost..."), QStringLiteral("Postscript glyph names"));
+    add(general, "AdvancedCmapItem", QStringLiteral("&Cmap..."), QStringLiteral("Mapping characters to glyphs"));
+    add(general, "AdvancedNameItem", QStringLiteral("&Name..."), QStringLiteral("Font name and other info"));
+    add(general, "mmGeneralKerningItem", QStringLiteral("&Kerning..."), QString());
+
+    QMenu* glyph = menu(QStringLiteral("&Glyph"), QStringLiteral("Glyph related commands"));
+    add(glyph, "GlyphInsertItem", QStringLiteral("&Insert..."), QStringLiteral("Insert glyphs"));
+    add(glyph, "GlyphDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected glyphs"));
+    add(glyph, "GlyphClearItem", QStringLiteral("&Clear"), QStringLiteral("Clear selected glyphs"),
+        QStringLiteral("Backspace"));
+    add(glyph, "mmGlyphMakeSimpleItem", QStringLiteral("&Make Simple"),
+        QStringLiteral("Change composite glyphs to simple glyphs"));
+
+    QMenu* contours = menu(QStringLiteral("&Contours"), QStringLiteral("Contour related commands"));
+    add(contours, "ContoursDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Contour(s)"));
+    add(contours, "ContoursNewItem", QStringLiteral("&New"), QString());
+    add(contours, "ContoursChangeDirectionItem", QStringLiteral("Change Direc&tion"),
+        QStringLiteral("Change Direction, if you try it you what this means!"));
+
+    QMenu* points = menu(QStringLiteral("&Points"), QStringLiteral("Point related commands"));
+    add(points, "PointsAddItem", QStringLiteral("&Add"), QStringLiteral("Add Points between selected Points"));
+    add(points, "PointsDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Points"));
+    add(points, "PointsOnCurveItem", QStringLiteral("&On Curve"), QStringLiteral("Set selected Points On Curve"));
+    add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
+
+    QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
+    add(view, "SamplesItem", QStringLiteral("&Samples"), QString())->setCheckable(true);
+    add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
+    add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
+        QStringLiteral("F5"));
+
+    QMenu* window = menu(QStringLiteral("&Window"), QStringLiteral("Window related commands such as Tile and Cascade"));
+    add(window, "WindowCascadeItem", QStringLiteral("&Cascade"), QStringLiteral("Arrange windows to overlap"));
+    add(window, "WindowTileItem", QStringLiteral("&Tile"), QStringLiteral("Arrange windows without overlap"));
+    add(window, "WindowArrangeItem", QStringLiteral("&Arrange Icons"),
+        QStringLiteral("Arrange window icons at bottom of main window"));
+    add(window, "WindowMinimizeItem", QStringLiteral("&Minimize All"), QStringLiteral("Minimize all windows"));
+    QAction* windowListSeparator = window->addSeparator();
+    // The Window menu also lists the open children.
+    connect(window, &QMenu::aboutToShow, this, [this, window, windowListSeparator] {
+        const auto all = window->actions();
+        const qsizetype from = all.indexOf(windowListSeparator);
+        for (qsizetype i = all.size() - 1; i > from; --i) {
+            window->removeAction(all[i]);
+            all[i]->deleteLater();
+        }
+        int n = 1;
+        for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+            QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(sub == mdiArea_->currentSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+        }
+    });
+
+    QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
+    add(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show helpfile"));
+    add(help, "SearchforHelpOn1", QStringLiteral("&Search for Help On"), QStringLiteral("Search in helpfile"));
+    add(help, "NewVersion1", QStringLiteral("&New Version..."), QString());
+    add(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show about box"));
+
+    on("FileNewItem", &MainWindow::FileNewItemClick);
+    on("FileFontFileItem", &MainWindow::FileFontFileItemClick);
+    on("FileSaveItem", &MainWindow::FileSaveItemClick);
+    on("FileSaveAsItem", &MainWindow::FileSaveAsItemClick);
+    on("FileSaveAllItem", &MainWindow::FileSaveAllItemClick);
+    on("FileCloseItem", &MainWindow::FileCloseItemClick);
+    on("FileCloseAllItem", &MainWindow::FileCloseAllItemClick);
+    on("FileExitItem", &MainWindow::FileExitItemClick);
+    on("UndoItem", &MainWindow::UndoItemClick);
+    on("RedoItem", &MainWindow::RedoItemClick);
+    on("RepeatItem", &MainWindow::RepeatItemClick);
+    on("CutItem", &MainWindow::CutItemClick);
+    on("CopyItem", &MainWindow::CopyItemClick);
+    on("PasteItem", &MainWindow::PasteItemClick);
+    for (const char* hidden : {"mmEditPasteSpecialItem", "mmGeneralSettingsItem", "mmGeneralMetricsItem",
+                               "mmGeneralKerningItem", "mmGlyphMakeSimpleItem"})
+        on(hidden, &MainWindow::NotImplemented);
+    connect(actions_.at("mmEditOptionsItem"), &QAction::triggered, this, [this] { optionsForm_->exec(); });
+    on("GlyphInsertItem", &MainWindow::GlyphInsertItemClick);
+    on("GlyphDeleteItem", &MainWindow::GlyphDeleteItemClick);
+    on("GlyphClearItem", &MainWindow::GlyphClearItemClick);
+    on("ContoursDeleteItem", &MainWindow::GlyphDeleteItemClick);
+    on("GridItem", &MainWindow::GridItemClick);
+    on("ViewUpdateWindowsItem", &MainWindow::ViewUpdateWindowsItemClick);
+    connect(actions_.at("WindowCascadeItem"), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
+    on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
+    on("About1", &MainWindow::About1Click);
+    for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "PointsDeleteItem",
+                             "PointsOnCurveItem", "PointsOffCurveItem"})
+        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
+}
+
+void MainWindow::RouteEditorCommand(const std::string& name, double value) {
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
+        c->EditorCommand(name, value);
+    UpdateMenuItems();
+}
+
+void MainWindow::BuildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto button = [&](const std::string& name, const QString& text, const QString& hint,
+                      void (MainWindow::*handler)() = nullptr) {
+        QAction* a = MakeAction(name, text, hint);
+        a->setToolTip(hint);
+        toolBar_->addAction(a);
+        if (handler)
+            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &MainWindow::FileNewItemClick);
+    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."));
+    button("TBButtonOpenFontFile", QStringLiteral("Open"), QStringLiteral("Open an existing font file..."),
+           &MainWindow::FileFontFileItemClick);
+    button("TBButtonClose", QStringLiteral("Close"), QStringLiteral("Close current font file"),
+           &MainWindow::FileCloseItemClick);
+    button("TBButtonSave", QStringLiteral("Save"), QStringLiteral("Save current font file"),
+           &MainWindow::FileSaveItemClick);
+    button("TBButtonSaveAll", QStringLiteral("Save All"), QStringLiteral("Save all font files"),
+           &MainWindow::FileSaveAllItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonPrint", QStringLiteral("Print"), QStringLiteral("Print glyphs..."));
+    toolBar_->addSeparator();
+    button("TBButtonCut", QStringLiteral("Cut"), QStringLiteral("Cut to clipboard"), &MainWindow::CutItemClick);
+    button("TBButtonCopy", QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), &MainWindow::CopyItemClick);
+    button("TBButtonPaste", QStringLiteral("Paste"), QStringLiteral("Paste from clipboard"),
+           &MainWindow::PasteItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonUndo", QStringLiteral("Undo"), QStringLiteral("Can't Undo"), &MainWindow::UndoItemClick);
+    button("TBButtonRedo", QStringLiteral("Redo"), QStringLiteral("Can't Redo"), &MainWindow::RedoItemClick);
+    button("TBButtonRepeat", QStringLiteral("Repeat"), QStringLiteral("Can't Repeat"), &MainWindow::RepeatItemClick);
+    toolBar_->addSeparator();
+    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"));
+    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"));
+    button("TBRedrawOverviews", QStringLiteral("Repaint"), QStringLiteral("Repaint all windows"),
+           &MainWindow::ViewUpdateWindowsItemClick);
+    toolBar_->addSeparator();
+    button("TBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Zoom in"))->setCheckable(true);
+    button("TBZoomOut", QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
+
+    zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
+    zoomEdit_->setObjectName(QStringLiteral("TBEditZoomFactor"));
+    zoomEdit_->setFixedWidth(51);
+    zoomEdit_->setToolTip(QStringLiteral("Current zooming factor in percentage"));
+    zoomEdit_->setMaxLength(20);
+    toolBar_->addWidget(zoomEdit_);
+    // Enter applies the number to the active editor; leaving the edit only checks it.
+    connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
+    connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
+    button("TBCenter", QStringLiteral("Center"), QStringLiteral("Center Glyph"));
+    button("TBShowGrid", QStringLiteral("Grid"), QStringLiteral("Show Grid"), &MainWindow::ToggleShowGrid)
+        ->setCheckable(true);
+    auto* modes = new QActionGroup(this);
+    modes->addAction(button("TBContour", QStringLiteral("Contours"), QStringLiteral("Contour Mode")));
+    modes->addAction(button("TBPoint", QStringLiteral("Points"), QStringLiteral("Point Mode")));
+    auto* shown = new QActionGroup(this);
+    shown->addAction(button("TBShowAllPoints", QStringLiteral("All"), QStringLiteral("Show All Points")));
+    shown->addAction(button("TBShowOnPoints", QStringLiteral("On"), QStringLiteral("Show on curve Points")));
+    for (const char* name : {"TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
+        actions_.at(name)->setCheckable(true);
+    for (const char* name : {"TBZoomIn", "TBZoomOut", "TBCenter", "TBContour", "TBPoint", "TBShowAllPoints",
+                             "TBShowOnPoints"})
+        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
+    actions_.at("TBContour")->setChecked(true);
+    actions_.at("TBShowAllPoints")->setChecked(true);
+
+    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* pm = new QMenu(this);
+    QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
+    samples->setCheckable(true);
+    pm->addAction(samples);
+    QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
+    pm->addAction(gridOptions);
+    connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
+    connect(toolBar_, &QWidget::customContextMenuRequested, this,
+            [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
+}
+
+void MainWindow::FormCreate() {
+    Ready = false;
+    for (const char* hidden : {"mmGeneralSettingsItem", "mmGeneralMetricsItem", "mmGeneralKerningItem",
+                               "mmEditOptionsItem", "mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem"})
+        actions_.at(hidden)->setVisible(false);
+    QApplication::setApplicationDisplayName(QString());
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!destroyed_)
+            UpdateMenuItems();
+    });
+    GridSetting = -2;
+    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
+        QAction* item = recentMenu_->addAction(QString());
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { ReopenFile(item->text()); });
+        reopenItems_[i] = item;
+    }
+    RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    QStringList list;
+    ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    std::vector<std::string> entries;
+    for (const QString& s : list)
+        entries.push_back(s.toStdString());
+    recentFiles_.Assign(std::move(entries));
+    UpdateReopenMenu();
+    UpdateMenuItems();
+}
+
+void MainWindow::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    QStringList list;
+    for (const std::string& s : recentFiles_.Entries())
+        list << QString::fromStdString(s);
+    WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+}
+
+bool MainWindow::ListenForHandOver() {
+    if (!handOver_) {
+        handOver_ = new SingleInstanceServer(this);
+        handOver_->OnHandOver = [this](const QString& path) { CopyDataMessage(path); };
+    }
+    return handOver_->Listen();
+}
+
+// ---- children -------------------------------------------------------------
+
+QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
+    // Closed windows leave the area's list at once but live until their
+    // deferred deletion; these are found here too.
+    return mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
+}
+
+std::vector<ChildWindow*> MainWindow::Children() const {
+    std::vector<ChildWindow*> out;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
+            out.push_back(child);
+    return out;
+}
+
+ChildWindow* MainWindow::ActiveChild() const {
+    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    if (!sub || sub->isHidden())
+        return nullptr;
+    return dynamic_cast<ChildWindow*>(sub->widget());
+}
+
+FontWindow* MainWindow::FontWindowOf(int32_t tag) const {
+    const int32_t fontTag = FontWindowTagOf(tag);
+    for (ChildWindow* child : Children())
+        if (child->Tag == fontTag)
+            return dynamic_cast<FontWindow*>(child);
+    return nullptr;
+}
+
+FontWindow* MainWindow::GetActiveFontWindow() const {
+    ChildWindow* active = ActiveChild();
+    return active ? FontWindowOf(active->Tag) : nullptr;
+}
+
+QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption) {
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(caption);
+    child->setWindowTitle(caption);
+    sub->show();
+    mdiArea_->setActiveSubWindow(sub);
+    return sub;
+}
+
+FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
+    std::vector<int32_t> tags;
+    for (ChildWindow* child : Children())
+        tags.push_back(child->Tag);
+    auto* window = new FontWindow(this);
+    window->Tag = NextFreeFontWindowTag(tags);
+    window->FontFileName = Path;
+    QMdiSubWindow* sub = AddChildWindow(window, Path);
+    sub->resize(407, 321);  // the font window's initial size
+    return window;
+}
+
+void MainWindow::DeleteGlyphEditors(int32_t FontTag) {
+    // Also the editors that were closed but are not freed yet: they too
+    // must go before the font.
+    for (QMdiSubWindow* sub : AllSubWindows())
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == FontTag + 1)
+            delete sub;
+}
+
+void MainWindow::GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved) {
+    for (ChildWindow* child : Children())
+        if (child->Tag == FontTag + 1)
+            child->GlyphNumbersMoved(moved);
+}
+
+void MainWindow::OpenFontFile(const QString& Path) {
+    try {
+        RemoveFileFromMostRecentClosedFiles(Path);
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
+    }
+    auto font = std::make_unique<Font>();
+    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString()))
+        return;
+    FontWindow* window = nullptr;
+    try {
+        window = CreateMDIChild(Path);
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
+        return;
+    }
+    window->SetFont(std::move(font), Path);
+    UpdateMenuItems();
+    window->UpdateGlyphScrollRange();
+    window->RedrawGlyphGrid();
+}
+
+// ---- recent files ---------------------------------------------------------
+
+void MainWindow::RemoveFileFromMostRecentClosedFiles(const QString& Path) {
+    recentFiles_.Remove(Path.toStdString());
+    UpdateReopenMenu();
+}
+
+void MainWindow::AddFileToMostRecentClosedFiles(const QString& Path) {
+    recentFiles_.Add(Path.toStdString());
+    UpdateReopenMenu();
+}
+
+void MainWindow::UpdateReopenMenu() {
+    const auto& entries = recentFiles_.Entries();
+    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
+        QAction* item = reopenItems_[i];
+        if (!item)
+            continue;
+        item->setVisible(i < entries.size());
+        item->setText(i < entries.size() ? QString::fromStdString(entries[i]) : QString());
+    }
+    recentMenu_->menuAction()->setEnabled(!entries.empty());
+}
+
+void MainWindow::ReopenFile(const QString& Path) {
+    if (QFileInfo::exists(Path))
+        OpenFontFile(Path);
+    else
+        Prompts().Error(this, QStringLiteral("File not found: %1").arg(Path));
+}
+
+// ---- hand-over ------------------------------------------------------------
+
+void MainWindow::CopyDataMessage(const QString& Path) {
+    if (!Ready)
+        return;
+    try {
+        if (!Path.isEmpty())
+            OpenFontFile(Path);
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    } catch (const std::exception&) {
+        Prompts().Information(this, QStringLiteral("Nasty bug, ") + Path);
+    }
+}
+
+// ---- menu state -----------------------------------------------------------
+
+MenuSnapshot MainWindow::CurrentMenuSnapshot() const {
+    MenuSnapshot s;
+    s.childCount = static_cast<int>(Children().size());
+    s.clipboardHasSelection = ClipboardHas(GlyphSelectionMimeType);
+    s.clipboardHasContours = ClipboardHas(GlyphContoursMimeType);
+    if (ChildWindow* active = ActiveChild()) {
+        s.active = active->Kind();
+        active->FillMenuSnapshot(s);
+        if (UndoHistory* undo = active->UndoComponent()) {
+            s.undo.canUndo = undo->CanUndo();
+            s.undo.canRedo = undo->CanRedo();
+            s.undo.canRepeat = undo->CanRepeat();
+            s.undo.undoName = undo->GetUndoName();
+            s.undo.redoName = undo->GetRedoName();
+            s.undo.repeatName = undo->GetRepeatName();
+        }
+    } else if (s.childCount > 0) {
+        s.active = ActiveChildKind::Other;
+    }
+    return s;
+}
+
+void MainWindow::ApplyMenuState(const MenuState& state) {
+    for (const auto& [name, item] : state.items) {
+        QAction* a = Action(name);
+        if (!a)
+            continue;
+        a->setEnabled(item.enabled);
+        if (a->isCheckable() && item.checked)
+            a->setChecked(*item.checked);
+        if (!item.caption.empty())
+            a->setText(QString::fromStdString(item.caption));
+        if (!item.hint.empty()) {
+            a->setStatusTip(QString::fromStdString(item.hint));
+            a->setToolTip(QString::fromStdString(item.hint));
+        }
+    }
+    if (state.zoom.changeText)
+        zoomEdit_->setText(QString::fromStdString(state.zoom.text));
+    zoomEdit_->setEnabled(state.zoom.enabled);
+}
+
+void MainWindow::UpdateMenuItems() {
+    if (destroyed_)
+        return;
+    ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot(), PendingCommands()));
+    // Cut and Copy follow the active font window's selection.
+    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild()))
+        w->UpdateCutCopyItems();
+    update();
+}
+
+void MainWindow::SetCutCopyEnabled(bool enabled) {
+    for (const char* name : {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"})
+        actions_.at(name)->setEnabled(enabled);
+}
+
+void MainWindow::ShowHint(const QString& hint) {
+    statusBar()->showMessage(hint);
+}
+
+void MainWindow::RefreshActiveFontWindow() {
+    if (FontWindow* w = GetActiveFontWindow())
+        w->RedrawGlyphGrid();
+}
+
+// ---- commands -------------------------------------------------------------
+
+void MainWindow::NotImplemented() {
+    Prompts().Information(this, QStringLiteral("Sorry, not implemented yet"));
+}
+
+void MainWindow::FileNewItemClick() {
+    NotImplemented();
+}
+
+void MainWindow::FileFontFileItemClick() {
+    const QString path = Prompts().OpenFontFileName(this);
+    if (!path.isEmpty())
+        OpenFontFile(path);
+}
+
+void MainWindow::FileSaveItemClick() {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
+        w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+}
+
+void MainWindow::FileSaveAsItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded)
+        return;
+    QString name = Prompts().SaveFontFileName(this, w->FontFileName);
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".ttf");
+    // Asked here, after the extension is known, so no file is replaced unasked.
+    if (QFileInfo::exists(name) &&
+        Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
+            UserPrompts::Answer::Yes)
+        return;
+    if (!w->FontObject->SaveToFile(QFile::encodeName(name).toStdString()))
+        return;
+    w->FontFileName = name;
+    w->setWindowTitle(name);
+    if (w->parentWidget())
+        w->parentWidget()->setWindowTitle(name);
+}
+
+void MainWindow::FileSaveAllItemClick() {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontLoaded)
+            w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+}
+
+void MainWindow::FileCloseItemClick() {
+    ChildWindow* active = ActiveChild();
+    if (!active)
+        return;
+    // A font window closes its own editors when it really closes.
+    active->parentWidget()->close();
+    UpdateMenuItems();
+}
+
+void MainWindow::FileCloseAllItemClick() {
+    auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    UpdateMenuItems();
+}
+
+void MainWindow::FileExitItemClick() {
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!Children().empty()) {
+        event->ignore();
+        UpdateMenuItems();
+        return;
+    }
+    for (const char* type : {GlyphSelectionMimeType, GlyphContoursMimeType})
+        if (ClipboardHas(type) &&
+            Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
+                UserPrompts::Answer::No)
+            QGuiApplication::clipboard()->clear();
+    event->accept();
+}
+
+void MainWindow::UndoItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->UndoCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::RedoItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->RedoCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::RepeatItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->RepeatCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::CutItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->CutCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::CopyItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->CopyCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::PasteItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->PasteCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::GlyphInsertItemClick() {
+    auto* w = dynamic_cast<FontWindow*>(ActiveChild());
+    if (!w || !w->FontLoaded || !w->FontObject->glyf)
+        return;
+    InsertDialog dialog(this);
+    const int selected = w->FontObject->glyf->GetSelectedCount();
+    dialog.RadioButton3->setEnabled(selected > 0);
+    dialog.RadioButton4->setEnabled(selected > 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int place = dialog.Place();
+    const int places = place >= 3 ? selected : 1;
+    std::string error;
+    if (!CheckInsertTotal(w->FontObject->GetGlyphCount(), dialog.Count(), places, &error)) {
+        Prompts().Error(this, QString::fromStdString(error));
+        return;
+    }
+    w->InsertCommand(place, dialog.Count());
+    UpdateMenuItems();
+}
+
+void MainWindow::GlyphDeleteItemClick() {
+    if (ChildWindow* c = ActiveChild())
+        c->DeleteCommand();
+}
+
+void MainWindow::GlyphClearItemClick() {
+    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild()))
+        w->ClearCommand();
+    UpdateMenuItems();
+}
+
+void MainWindow::GridItemClick() {
+    GridDistanceDialog dialog(this);
+    dialog.TrackBarDistance->setValue(GridSliderForDistance(std::abs(GridSetting)));
+    dialog.CheckBoxShowGrid->setChecked(GridSetting > 0);
+    if (dialog.exec() == QDialog::Accepted) {
+        GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
+        actions_.at("TBShowGrid")->setChecked(dialog.CheckBoxShowGrid->isChecked());
+    }
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
+        c->update();
+}
+
+void MainWindow::ToggleShowGrid() {
+    GridSetting = std::abs(GridSetting) * (actions_.at("TBShowGrid")->isChecked() ? 1 : -1);
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
+        c->update();
+}
+
+void MainWindow::ViewUpdateWindowsItemClick() {
+    const auto children = Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!IsFontWindowTag((*it)->Tag))
+            (*it)->RefreshFromModel();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (IsFontWindowTag((*it)->Tag))
+            (*it)->RefreshFromModel();
+}
+
+void MainWindow::WindowArrangeItemClick() {
+    // Minimised children in a row along the bottom edge.
+    int x = 0;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, mdiArea_->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+void MainWindow::WindowMinimizeItemClick() {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        sub->showMinimized();
+}
+
+void MainWindow::About1Click() {
+    AboutDialog box(this);
+    box.exec();
+}
+
+void MainWindow::ZoomEditCheck(bool apply) {
+    bool ok = false;
+    const double value = zoomEdit_->text().toDouble(&ok);
+    if (!ok)
+        zoomEdit_->setText(LastZoomText);
+    LastZoomText = zoomEdit_->text().left(20);
+    if (ok && apply)
+        RouteEditorCommand("TBEditZoomFactor", value * 10);
+}

@@ -1,0 +1,132 @@
+// The main window: an MDI frame holding one font window per open font and
+// the editors opened from them, the menu bar and tool bar, the recently
+// closed files and the hand-over from a second start of the program.
+#pragma once
+
+#include "Font.h"
+#include "MenuState.h"
+#include "WindowRules.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class FontWindow;
+class SingleInstanceServer;
+class ChildWindow;
+class OptionsDialog;
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Hand-overs are taken only once this is set (at the end of start-up).
+    bool Ready = false;
+    // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
+    int32_t GridSetting = -2;
+    QString LastZoomText;
+
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QAction* Action(const std::string& name) const;
+    QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
+    QLineEdit* ZoomEdit() const { return zoomEdit_; }
+    OptionsDialog* OptionsForm() const { return optionsForm_; }
+
+    // ---- fonts, files and windows ----
+    void OpenFontFile(const QString& Path);
+    FontWindow* CreateMDIChild(const QString& Path);
+    // Puts a child window into the frame with its caption and activates it.
+    QMdiSubWindow* AddChildWindow(ChildWindow* child, const QString& caption);
+    // Child windows in the order they were created.
+    std::vector<ChildWindow*> Children() const;
+    // Every child window, also those closed but not yet freed.
+    QList<QMdiSubWindow*> AllSubWindows() const;
+    ChildWindow* ActiveChild() const;
+    FontWindow* GetActiveFontWindow() const;
+    FontWindow* FontWindowOf(int32_t tag) const;
+    // Frees every editor opened from the font window tagged FontTag.
+    void DeleteGlyphEditors(int32_t FontTag);
+    void GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved);
+
+    void RemoveFileFromMostRecentClosedFiles(const QString& Path);
+    void AddFileToMostRecentClosedFiles(const QString& Path);
+    void UpdateReopenMenu();
+    void ReopenFile(const QString& Path);
+    const RecentFiles& RecentFileList() const { return recentFiles_; }
+
+    // The running copy received a path from a second start.
+    void CopyDataMessage(const QString& Path);
+    bool ListenForHandOver();
+
+    // ---- menu state ----
+    void UpdateMenuItems();
+    MenuSnapshot CurrentMenuSnapshot() const;
+    void SetCutCopyEnabled(bool enabled);
+    void ShowHint(const QString& hint);
+    void RefreshActiveFontWindow();
+    // Commands whose windows this build does not have yet.
+    static const std::set<std::string>& PendingCommands();
+
+    // ---- commands ----
+    void FileNewItemClick();
+    void FileFontFileItemClick();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void FileSaveAllItemClick();
+    void FileCloseItemClick();
+    void FileCloseAllItemClick();
+    void FileExitItemClick();
+    void UndoItemClick();
+    void RedoItemClick();
+    void RepeatItemClick();
+    void CutItemClick();
+    void CopyItemClick();
+    void PasteItemClick();
+    void GlyphInsertItemClick();
+    void GlyphDeleteItemClick();
+    void GlyphClearItemClick();
+    void GridItemClick();
+    void ToggleShowGrid();
+    void ViewUpdateWindowsItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void About1Click();
+    void NotImplemented();
+    // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
+    void ZoomEditCheck(bool apply);
+    // Hands a glyph-editor command to the active editor.
+    void RouteEditorCommand(const std::string& name, double value = 0);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    QAction* MakeAction(const std::string& name, const QString& caption, const QString& hint,
+                        const QString& shortcut = QString());
+    void ApplyMenuState(const MenuState& state);
+    void FormCreate();
+    void FormDestroy();
+
+    QMdiArea* mdiArea_;
+    QMenu* recentMenu_ = nullptr;
+    QLineEdit* zoomEdit_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    std::map<std::string, QAction*> actions_;
+    std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
+    RecentFiles recentFiles_;
+    SingleInstanceServer* handOver_ = nullptr;
+    OptionsDialog* optionsForm_ = nullptr;
+    bool destroyed_ = false;
+};

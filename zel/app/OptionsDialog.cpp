@@ -1,0 +1,48 @@
+#include "OptionsDialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Options"));
+    PageControl1 = new QTabWidget(this);
+    for (const char* name : {"General", "View", "Edit"})
+        PageControl1->addTab(new QWidget(PageControl1), QString::fromLatin1(name));
+    auto* savePage = new QWidget(PageControl1);
+    auto* group = new QGroupBox(QStringLiteral(" Save Options "), savePage);
+    CheckBoxBackup = new QCheckBox(QStringLiteral("Always create backup copy"), group);
+    CheckBoxAutobackup = new QCheckBox(QStringLiteral("Autobackup original file"), group);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(CheckBoxBackup);
+    groupLayout->addWidget(CheckBoxAutobackup);
+    auto* pageLayout = new QVBoxLayout(savePage);
+    pageLayout->addWidget(group);
+    pageLayout->addStretch();
+    PageControl1->addTab(savePage, QStringLiteral("Save"));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setEnabled(false);  // no help is installed
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(298, 207)));
+    FormCreate();
+}
+
+void OptionsDialog::FormCreate() {
+    PageControl1->setCurrentIndex(0);
+}

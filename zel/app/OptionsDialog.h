@@ -1,0 +1,18 @@
+// The Options dialog: a page control of program options, created once at
+// start-up. Its two save options are kept but read by nothing yet.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QTabWidget;
+
+class OptionsDialog : public QDialog {
+public:
+    explicit OptionsDialog(QWidget* parent = nullptr);
+    QTabWidget* PageControl1;
+    QCheckBox* CheckBoxBackup;
+    QCheckBox* CheckBoxAutobackup;
+
+    void FormCreate();
+};

@@ -1,0 +1,99 @@
+#include "SplashWindow.h"
+
+#include "ApplicationInfo.h"
+#include "ResourceInline.h"
+#include "ResourceData.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+QPixmap SplashPicture() {
+    QPixmap picture(350, 260);
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 350, 260);
+    band.setColorAt(0, QColor(20, 40, 90));
+    band.setColorAt(1, QColor(0, 0, 0));
+    p.fillRect(picture.rect(), band);
+    QFont big = p.font();
+    big.setPixelSize(54);
+    big.setBold(true);
+    p.setFont(big);
+    p.setPen(QColor(230, 200, 90));
+    p.drawText(QRect(0, 40, 350, 90), Qt::AlignCenter, QStringLiteral("Glyphora"));
+    QFont small = p.font();
+    small.setPixelSize(14);
+    small.setBold(false);
+    p.setFont(small);
+    p.setPen(QColor(200, 200, 200));
+    p.drawText(QRect(0, 130, 350, 30), Qt::AlignCenter, QStringLiteral("TrueType font editor"));
+    return picture;
+}
+
+}  // namespace
+
+QByteArray SplashWindow::StoredRegion() {
+    // A rectangle with rounded corners of radius 24, one strip per row in the corners.
+    std::vector<RegionRect> rects;
+    const int w = 350, h = 260, r = 24;
+    for (int y = 0; y < r; ++y) {
+        const double dy = r - y - 0.5;
+        const int inset = static_cast<int>(std::lround(r - std::sqrt(double(r) * r - dy * dy)));
+        rects.push_back({inset, y, w - inset, y + 1});
+    }
+    rects.push_back({0, r, w, h - r});
+    for (int y = h - r; y < h; ++y) {
+        const double dy = y - (h - r) + 0.5;
+        const int inset = static_cast<int>(std::lround(r - std::sqrt(double(r) * r - dy * dy)));
+        rects.push_back({inset, y, w - inset, y + 1});
+    }
+    const std::vector<uint8_t> stored = WriteResourceData(WriteRegionData(rects));
+    return QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+}
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(350, 260);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 350, 260);
+    Image1->setPixmap(SplashPicture());
+    Label1 = new QLabel(QStringLiteral("Version 1.x.y"), this);
+    Label1->setGeometry(130, 196, 98, 13);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    QFont f = Label1->font();
+    f.setPixelSize(11);
+    Label1->setFont(f);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(2500);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+    regionInline = new RegionInline(this);
+    regionInline->ReadData(StoredRegion());
+    regionInline->SetActive(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    FormCreate();
+}
+
+void SplashWindow::FormCreate() {
+    Label1->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion);
+}
+
+void SplashWindow::Timer1Timer() {
+    close();  // deletes the window
+}

@@ -1,0 +1,464 @@
+#include "CmapTable.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Above this many pairs over all subtables, further subtables are dropped:
+// no real font comes near it, and it keeps a hostile table from exhausting
+// memory.
+constexpr size_t MaxTotalPairs = size_t(1) << 20;
+
+std::string Describe(size_t record, uint16_t platformID, uint16_t encodingID) {
+    return "'cmap' subtable " + std::to_string(record) + " (platform " + std::to_string(platformID) +
+           ", encoding " + std::to_string(encodingID) + ")";
+}
+
+bool FitsFormat0(const CmapMapping& m) { return m.code <= 0xFF && m.glyph <= 0xFF; }
+
+// Smallest code >= c that no earlier segment covers; covered codes are
+// linked to their successor (path compression keeps the walk short).
+class UncoveredCodes {
+public:
+    UncoveredCodes() : next_(0x10001) {
+        for (uint32_t i = 0; i < next_.size(); ++i) next_[i] = i;
+    }
+    uint32_t Find(uint32_t c) {
+        uint32_t root = c;
+        while (next_[root] != root) root = next_[root];
+        while (next_[c] != root) {
+            uint32_t up = next_[c];
+            next_[c] = root;
+            c = up;
+        }
+        return root;
+    }
+    void Cover(uint32_t c) { next_[c] = c + 1; }
+
+private:
+    std::vector<uint32_t> next_;
+};
+
+struct RawSegment {
+    uint16_t start, end, delta, rangeOffset;
+    size_t index;
+};
+
+// Decodes a format-4 subtable that starts at the beginning of sub. Codes
+// whose glyph-array entry lies outside the subtable are left out.
+void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, TableNotes* notes) {
+    const size_t segCount = sub.U16(6) / 2;
+    const size_t arraysEnd = 16 + 8 * segCount;
+    const uint16_t lengthField = sub.U16(2);
+    if (!sub.Contains(0, arraysEnd)) throw FontDataError(what + " has segment arrays past the end of the table");
+    if (lengthField >= arraysEnd && lengthField <= sub.size())
+        sub = sub.Sub(0, lengthField);
+    else
+        AddNote(notes, what + " has a wrong length field; it was read up to the end of the table.");
+
+    std::vector<RawSegment> segments;
+    segments.reserve(segCount);
+    bool backwards = false;
+    for (size_t k = 0; k < segCount; ++k) {
+        RawSegment s{sub.U16(16 + 2 * segCount + 2 * k), sub.U16(14 + 2 * k), sub.U16(16 + 4 * segCount + 2 * k),
+                     sub.U16(16 + 6 * segCount + 2 * k), k};
+        if (s.start > s.end) {
+            backwards = true;
+            continue;
+        }
+        segments.push_back(s);
+    }
+    if (backwards)
+        AddNote(notes, what + " has segments whose start lies above their end; they were dropped.");
+
+    bool outside = false;
+    auto glyphOf = [&](const RawSegment& s, uint32_t c, uint16_t& glyph) {
+        if (s.rangeOffset == 0) {
+            glyph = uint16_t(c + s.delta);
+            return true;
+        }
+        const size_t at = 16 + 6 * segCount + 2 * s.index + s.rangeOffset + 2 * size_t(c - s.start);
+        if (!sub.Contains(at, 2)) {
+            outside = true;
+            return false;
+        }
+        glyph = sub.U16(at);
+        if (glyph != 0) glyph = uint16_t(glyph + s.delta);
+        return true;
+    };
+
+    bool ordered = true;
+    for (size_t k = 1; k < segments.size() && ordered; ++k)
+        ordered = segments[k - 1].end < segments[k].start;
+
+    auto& pairs = table.pairs;
+    if (ordered) {
+        for (const RawSegment& s : segments) {
+            for (uint32_t c = s.start; c <= s.end; ++c) {
+                uint16_t glyph;
+                if (glyphOf(s, c, glyph)) pairs.push_back({uint16_t(c), glyph});
+            }
+        }
+    } else {
+        // Overlapping or unsorted segments: the first segment (in file order)
+        // that maps a code wins.
+        AddNote(notes, what + " has overlapping or unsorted segments; they were merged.");
+        std::vector<int32_t> map(0x10000, -1);
+        UncoveredCodes uncovered;
+        for (const RawSegment& s : segments) {
+            for (uint32_t c = uncovered.Find(s.start); c <= s.end; c = uncovered.Find(c + 1)) {
+                uint16_t glyph;
+                if (glyphOf(s, c, glyph)) {
+                    map[c] = glyph;
+                    uncovered.Cover(c);
+                }
+            }
+        }
+        for (uint32_t c = 0; c < map.size(); ++c)
+            if (map[c] >= 0) pairs.push_back({uint16_t(c), uint16_t(map[c])});
+    }
+    if (outside)
+        AddNote(notes, what + " has glyph-array offsets outside the subtable; those codes were left out.");
+    // Code 0xFFFF mapped to glyph 0 is the closing segment, not a mapping.
+    if (!pairs.empty() && pairs.back().code == 0xFFFF && pairs.back().glyph == 0) pairs.pop_back();
+}
+
+}  // namespace
+
+void CmapTable::Clear() {
+    subtables_.clear();
+    version = 0;
+}
+
+bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
+    Clear();
+    try {
+        version = data.U16(0);
+        size_t count = data.U16(2);
+        if (!data.Contains(4, 8 * count)) {
+            const size_t fit = (data.size() - 4) / 8;
+            AddNote(notes, "The 'cmap' table lists " + std::to_string(count) + " subtables but has room for " +
+                               std::to_string(fit) + " encoding records; the others were dropped.");
+            count = fit;
+        }
+        size_t totalPairs = 0;
+        for (size_t r = 0; r < count; ++r) {
+            CmapSubtable table;
+            table.platformID = data.U16(4 + 8 * r);
+            table.encodingID = data.U16(6 + 8 * r);
+            const uint32_t offset = data.U32(8 + 8 * r);
+            const std::string what = Describe(r + 1, table.platformID, table.encodingID);
+            try {
+                ByteView sub = data.From(offset);
+                table.format = sub.U16(0);
+                table.language = sub.U16(4);
+                if (table.format == 0) {
+                    const uint16_t length = sub.U16(2);
+                    const size_t n = length < 6 ? 256 : std::min<size_t>(256, length - 6u);
+                    ByteView glyphs = sub.Sub(6, n);
+                    for (size_t j = 0; j < n; ++j) table.pairs.push_back({uint16_t(j), glyphs.U8(j)});
+                } else if (table.format == 4) {
+                    ParseFormat4(sub, table, what, notes);
+                } else {
+                    continue;  // other formats are not kept
+                }
+            } catch (const FontDataError&) {
+                AddNote(notes, what + " runs past the end of the table and was dropped.");
+                continue;
+            }
+            if (totalPairs + table.pairs.size() > MaxTotalPairs) {
+                AddNote(notes, what + " was dropped: the table holds too many mappings.");
+                continue;
+            }
+            totalPairs += table.pairs.size();
+            subtables_.push_back(std::move(table));
+        }
+        return true;
+    } catch (const std::exception&) {
+        Clear();
+        return false;
+    }
+}
+
+bool CmapTable::GetTableInfo(uint16_t table, CmapTableInfo& info) const {
+    info = {};
+    if (table == 0 || table > subtables_.size()) return false;
+    const CmapSubtable& t = subtables_[table - 1];
+    info = {t.platformID, t.encodingID, t.format, t.language};
+    return true;
+}
+
+uint16_t CmapTable::FindTable(uint32_t ids) const {
+    for (size_t i = 0; i < subtables_.size(); ++i)
+        if (CmapTableIds(subtables_[i].platformID, subtables_[i].encodingID) == ids) return uint16_t(i + 1);
+    return 0;
+}
+
+CmapSubtable* CmapTable::Find(uint32_t ids) {
+    const uint16_t i = FindTable(ids);
+    return i ? &subtables_[i - 1] : nullptr;
+}
+
+const CmapSubtable* CmapTable::Find(uint32_t ids) const {
+    const uint16_t i = FindTable(ids);
+    return i ? &subtables_[i - 1] : nullptr;
+}
+
+bool CmapTable::AddTable(const CmapTableInfo& info) {
+    if (subtables_.size() >= 0xFFFF) return false;
+    auto key = [](const CmapSubtable& t) { return std::pair(t.platformID, t.encodingID); };
+    const auto wanted = std::pair(info.platformID, info.encodingID);
+    // Walk to the sorted position; the loaded order may be unsorted, so a
+    // duplicate is looked for over the whole list.
+    if (FindTable(CmapTableIds(info.platformID, info.encodingID))) return false;
+    size_t i = 0;
+    const size_t n = subtables_.size();
+    while (i + 1 < n && subtables_[i].platformID < info.platformID) ++i;
+    while (i + 1 < n && subtables_[i].platformID == info.platformID && subtables_[i].encodingID < info.encodingID)
+        ++i;
+    if (i < n && key(subtables_[i]) < wanted) ++i;
+    CmapSubtable t;
+    t.platformID = info.platformID;
+    t.encodingID = info.encodingID;
+    t.format = info.format;
+    t.language = info.language;
+    subtables_.insert(subtables_.begin() + ptrdiff_t(i), std::move(t));
+    return true;
+}
+
+bool CmapTable::DeleteTable(uint16_t table) {
+    if (table == 0 || table > subtables_.size()) return false;
+    subtables_.erase(subtables_.begin() + (table - 1));
+    return true;
+}
+
+uint32_t CmapTable::GetMappingCount(uint32_t ids) const {
+    const CmapSubtable* t = Find(ids);
+    return t ? uint32_t(t->pairs.size()) : 0;
+}
+
+uint32_t CmapTable::GetMapping(uint16_t table, uint32_t position) const {
+    if (table == 0 || table > subtables_.size()) return 0;
+    const auto& pairs = subtables_[table - 1].pairs;
+    if (position == 0 || position > pairs.size()) return 0;
+    return pairs[position - 1].Value();
+}
+
+int32_t CmapTable::FindMapping(uint32_t ids, uint16_t code) const {
+    const CmapSubtable* t = Find(ids);
+    if (!t) return -1;
+    for (size_t i = 0; i < t->pairs.size(); ++i)
+        if (t->pairs[i].code == code) return int32_t(i + 1);
+    return -1;
+}
+
+bool CmapTable::AddMapping(uint32_t ids, uint32_t mapping) {
+    CmapSubtable* t = Find(ids);
+    if (!t) return false;
+    const CmapMapping m = CmapMapping::FromValue(mapping);
+    auto& pairs = t->pairs;
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), m.code,
+                               [](const CmapMapping& p, uint16_t code) { return p.code < code; });
+    if (it != pairs.end() && it->code == m.code) {
+        it->glyph = m.glyph;
+    } else {
+        if (pairs.size() >= MaxPairs) return false;
+        pairs.insert(it, m);
+        if (pairs.size() != 256) t->format = 4;
+    }
+    // A byte table cannot hold this pair.
+    if (t->format == 0 && !FitsFormat0(m)) t->format = 4;
+    return true;
+}
+
+bool CmapTable::RemoveMapping(uint32_t ids, uint16_t code) {
+    CmapSubtable* t = Find(ids);
+    const int32_t position = FindMapping(ids, code);
+    if (!t || position < 0) return false;
+    t->pairs.erase(t->pairs.begin() + (position - 1));
+    return true;
+}
+
+void CmapTable::ShiftGlyphIds(uint16_t from, int delta) {
+    for (CmapSubtable& t : subtables_) {
+        for (CmapMapping& m : t.pairs) {
+            if (m.glyph < from) continue;
+            m.glyph = uint16_t(std::clamp(int(m.glyph) + delta, 0, 0xFFFF));
+            if (t.format == 0 && !FitsFormat0(m)) t.format = 4;
+        }
+    }
+}
+
+std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
+    std::vector<CmapRemovedMapping> removed;
+    for (size_t i = 0; i < subtables_.size(); ++i) {
+        auto& pairs = subtables_[i].pairs;
+        for (const CmapMapping& m : pairs)
+            if (m.glyph == glyphId) removed.push_back({uint16_t(i + 1), m});
+        std::erase_if(pairs, [glyphId](const CmapMapping& m) { return m.glyph == glyphId; });
+    }
+    return removed;
+}
+
+void CmapTable::RestoreMappings(const std::vector<CmapRemovedMapping>& removed) {
+    for (const CmapRemovedMapping& r : removed) {
+        if (r.table == 0 || r.table > subtables_.size()) continue;
+        CmapSubtable& t = subtables_[r.table - 1];
+        auto it = std::lower_bound(t.pairs.begin(), t.pairs.end(), r.mapping.code,
+                                   [](const CmapMapping& p, uint16_t code) { return p.code < code; });
+        if (it != t.pairs.end() && it->code == r.mapping.code)
+            it->glyph = r.mapping.glyph;
+        else
+            t.pairs.insert(it, r.mapping);
+        if (t.format == 0 && !FitsFormat0(r.mapping)) t.format = 4;
+    }
+}
+
+uint16_t CmapTable::WrittenFormat(const CmapSubtable& subtable) {
+    if (subtable.format != 0) return 4;
+    for (const CmapMapping& m : subtable.pairs)
+        if (!FitsFormat0(m)) return 4;
+    return 0;
+}
+
+// Position is the 0-based index of the first pair no segment covers yet;
+// pairs holds only codes below 0xFFFF (the closing segment maps 0xFFFF).
+bool CmapTable::NextFormat4Segment(size_t& position, Segment& segment, const std::vector<CmapMapping>& pairs) {
+    const size_t n = pairs.size();
+    if (position >= n) {
+        segment = {0xFFFF, 0xFFFF, true, false};
+        position = n;
+        return false;
+    }
+    auto continuesCode = [&](size_t i) { return i + 1 < n && pairs[i + 1].code == pairs[i].code + 1; };
+    auto continuesDelta = [&](size_t i) { return continuesCode(i) && pairs[i + 1].glyph == pairs[i].glyph + 1; };
+    auto deltaRunEnd = [&](size_t from) {
+        size_t i = from;
+        while (continuesDelta(i)) ++i;
+        return i;
+    };
+
+    size_t last = deltaRunEnd(position);
+    bool delta = true;
+    if (last - position + 1 < 4 && continuesCode(last)) {
+        delta = false;
+        size_t runEnd = position;
+        while (continuesCode(runEnd)) ++runEnd;
+        last = runEnd;
+        if (runEnd - position + 1 >= 10) {
+            // Stop the array before a delta run long enough to pay for a
+            // segment of its own.
+            for (size_t from = position; from <= runEnd;) {
+                const size_t end = deltaRunEnd(from);
+                if (end - from + 1 >= 9) {
+                    last = from - 1;
+                    break;
+                }
+                from = end + 1;
+            }
+        }
+    }
+    segment = {pairs[position].code, pairs[last].code, delta, !delta};
+    position = last + 1;
+    return true;
+}
+
+std::vector<CmapTable::Segment> CmapTable::BuildSegments(const std::vector<CmapMapping>& pairs) {
+    std::vector<CmapMapping> body = pairs;
+    if (!body.empty() && body.back().code == 0xFFFF) body.pop_back();
+    std::vector<Segment> segments;
+    size_t position = 0;
+    Segment s;
+    while (NextFormat4Segment(position, s, body)) segments.push_back(s);
+    segments.push_back(s);
+    return segments;
+}
+
+uint32_t CmapTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
+    buffer.clear();
+    try {
+        ByteWriter w(buffer);
+        w.U16(version);
+        w.U16(uint16_t(subtables_.size()));
+        const size_t recordsAt = w.Size();
+        w.Zeros(8 * subtables_.size());
+        for (size_t i = 0; i < subtables_.size(); ++i) {
+            const CmapSubtable& t = subtables_[i];
+            const size_t start = w.Size();
+            w.PatchU16(recordsAt + 8 * i, t.platformID);
+            w.PatchU16(recordsAt + 8 * i + 2, t.encodingID);
+            w.PatchU32(recordsAt + 8 * i + 4, uint32_t(start));
+            if (WrittenFormat(t) == 0) {
+                w.U16(0);
+                w.U16(262);
+                w.U16(t.language);
+                std::vector<uint8_t> glyphs(256, 0);
+                for (const CmapMapping& m : t.pairs) glyphs[m.code] = uint8_t(m.glyph);
+                w.Bytes(glyphs.data(), glyphs.size());
+                continue;
+            }
+            const std::vector<Segment> segments = BuildSegments(t.pairs);
+            const size_t s = segments.size();
+            size_t entries = 0;
+            for (const Segment& g : segments)
+                if (g.useArray) entries += size_t(g.endCode) - g.startCode + 1;
+            const size_t length = 16 + 8 * s + 2 * entries;
+            if (length > 0xFFFF) {
+                buffer.clear();
+                if (error)
+                    *error = "The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
+                             std::to_string(t.encodingID) + " has too many codes to be saved.";
+                return 0;
+            }
+            size_t searchRange = 2;
+            uint16_t entrySelector = 0;
+            while (searchRange * 2 <= 2 * s) {
+                searchRange *= 2;
+                ++entrySelector;
+            }
+            w.U16(4);
+            w.U16(uint16_t(length));
+            w.U16(t.language);
+            w.U16(uint16_t(2 * s));
+            w.U16(uint16_t(searchRange));
+            w.U16(entrySelector);
+            w.U16(uint16_t(2 * s - searchRange));
+            for (const Segment& g : segments) w.U16(g.endCode);
+            w.U16(0);
+            for (const Segment& g : segments) w.U16(g.startCode);
+
+            // idDelta and idRangeOffset per segment, then the glyph array.
+            std::vector<uint16_t> deltas, rangeOffsets, glyphArray;
+            auto pair = t.pairs.begin();
+            for (size_t j = 0; j < s; ++j) {
+                const Segment& g = segments[j];
+                if (j + 1 == s) {
+                    // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
+                    const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
+                    deltas.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
+                    rangeOffsets.push_back(0);
+                    break;
+                }
+                while (pair->code < g.startCode) ++pair;
+                if (g.useDelta) {
+                    deltas.push_back(uint16_t(pair->glyph - g.startCode));
+                    rangeOffsets.push_back(0);
+                } else {
+                    deltas.push_back(0);
+                    rangeOffsets.push_back(uint16_t(2 * (s - j + glyphArray.size())));
+                    for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) glyphArray.push_back(pair->glyph);
+                }
+            }
+            for (uint16_t v : deltas) w.U16(v);
+            for (uint16_t v : rangeOffsets) w.U16(v);
+            for (uint16_t v : glyphArray) w.U16(v);
+            if (w.Size() - start != length) throw FontDataError("format-4 subtable size mismatch");
+        }
+        return uint32_t(buffer.size());
+    } catch (const std::exception& e) {
+        buffer.clear();
+        if (error) *error = std::string("The character mapping table could not be written: ") + e.what() + ".";
+        return 0;
+    }
+}

@@ -1,0 +1,51 @@
+// A composite glyph (a glyph built from other glyphs) and its reader and
+// writer for the description in the 'glyf' table.
+#pragma once
+
+#include "ByteIO.h"
+#include "GlyphTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CompositeGlyphData {
+    std::vector<uint8_t> instructions;  // empty after loading
+    // Box as read; written back rounded, never recomputed.
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
+    std::vector<GlyphComponent> components;
+
+    int32_t instructionLength() const { return static_cast<int32_t>(instructions.size()); }
+};
+
+// Component flag bits of the 'glyf' table.
+namespace component_flags {
+inline constexpr uint16_t kArgsAreWords = 0x0001;
+inline constexpr uint16_t kArgsAreXY = 0x0002;
+inline constexpr uint16_t kRoundXYToGrid = 0x0004;
+inline constexpr uint16_t kHaveScale = 0x0008;
+inline constexpr uint16_t kFlag0x10 = 0x0010;
+inline constexpr uint16_t kMoreComponents = 0x0020;
+inline constexpr uint16_t kHaveXYScale = 0x0040;
+inline constexpr uint16_t kHaveTwoByTwo = 0x0080;
+inline constexpr uint16_t kHaveInstructions = 0x0100;
+inline constexpr uint16_t kUseMyMetrics = 0x0200;
+// Kept as read in GlyphComponent::otherFlags and written back.
+inline constexpr uint16_t kKeptOtherFlags = 0x0400 | 0x0800 | 0x1000;
+}  // namespace component_flags
+
+// Reads one composite glyph description from the glyph's own span; nothing
+// past it is read. Instructions are read and discarded. On false the glyph
+// is left cleared and *error (when given) holds the reason.
+bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description,
+                         std::string* error = nullptr);
+
+// Writes the description into out (replacing its content) and returns its
+// length; 0 on failure with out cleared and *error set to a short phrase.
+// A composite without components cannot be written.
+size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out,
+                           std::string* error = nullptr);

@@ -1,0 +1,349 @@
+#include "Font.h"
+
+#include "AtomicFile.h"
+#include "DataTypes.h"
+#include "Diagnostics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr uint32_t kVersionTrueType = 0x00010000;
+constexpr uint32_t kVersionTrue = 0x74727565;  // 'true'
+constexpr uint32_t kChecksumMagic = 0xB1B0AFBA;
+constexpr int32_t kMaxFileSize = 0x7FFFFFFF;
+
+struct DirectoryEntry {
+    std::string tag;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+// Reads and checks the offset table and the table directory: every table
+// must lie inside the image. Only TrueType outlines are accepted.
+bool ReadDirectory(ByteView image, uint32_t& version, std::vector<DirectoryEntry>& entries) {
+    if (image.size() < 12 || image.size() > size_t(kMaxFileSize))
+        return false;
+    version = image.U32(0);
+    if (version != kVersionTrueType && version != kVersionTrue)
+        return false;
+    const uint16_t numTables = image.U16(4);
+    if (!image.Contains(12, 16 * size_t(numTables)))
+        return false;
+    entries.clear();
+    entries.reserve(numTables);
+    for (size_t i = 0; i < numTables; ++i) {
+        const size_t at = 12 + 16 * i;
+        DirectoryEntry e;
+        e.tag.assign(reinterpret_cast<const char*>(image.data() + at), 4);
+        e.offset = image.U32(at + 8);
+        e.length = image.U32(at + 12);
+        if (!image.Contains(e.offset, e.length))
+            return false;
+        entries.push_back(std::move(e));
+    }
+    return true;
+}
+
+const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, const char* tag) {
+    for (const DirectoryEntry& e : entries)
+        if (e.tag == tag)
+            return &e;
+    return nullptr;
+}
+
+ByteView TableView(ByteView image, const DirectoryEntry& e) { return image.Sub(e.offset, e.length); }
+
+std::string CorruptMessage(const std::string& fileName) {
+    return "Corrupted TrueType Font File: \n\r" + fileName;
+}
+
+// Loads one table of the simple kind: creates the object, reads it and keeps
+// it when the read succeeds.
+template <typename Table>
+void LoadSimpleTable(ByteView image, const std::vector<DirectoryEntry>& entries, const char* tag,
+                     std::unique_ptr<Table>& slot, TableNotes& notes) {
+    const DirectoryEntry* e = FindEntry(entries, tag);
+    if (!e)
+        return;
+    auto table = std::make_unique<Table>();
+    if (table->LoadFromTable(TableView(image, *e), &notes))
+        slot = std::move(table);
+    else
+        notes.Add(std::string("The '") + tag + "' table could not be read and was left out.");
+}
+
+bool IsKeptTag(const std::string& tag) {
+    for (const char* kept : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
+        if (tag == kept)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+Font::Font() { undo.SetAllowGroupUndo(false); }
+
+Font::~Font() { FreeTables(); }
+
+void Font::FreeTables() {
+    os_2.reset();
+    cmap.reset();
+    glyf.reset();
+    head.reset();
+    hhea.reset();
+    hmtx.reset();
+    maxp.reset();
+    name.reset();
+    post.reset();
+    tableCount = 0;
+}
+
+bool Font::LoadFromFile(const std::string& fileName) {
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!ReadWholeFile(fileName, image, error) || image.size() > size_t(kMaxFileSize)) {
+        ShowInformation(CorruptMessage(fileName));
+        return false;
+    }
+    return LoadFromMemory(ByteView(image), fileName);
+}
+
+bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
+    FreeTables();
+    loadNotes_.clear();
+    droppedTables_.clear();
+    std::vector<DirectoryEntry> entries;
+    uint32_t version = 0;
+    if (!ReadDirectory(image, version, entries)) {
+        ShowInformation(CorruptMessage(displayName));
+        return false;
+    }
+    fileSize = static_cast<int32_t>(image.size());
+    sfntVersion = version;
+    for (const DirectoryEntry& e : entries)
+        if (!IsKeptTag(e.tag))
+            droppedTables_.push_back(e.tag);
+
+    TableNotes notes;
+    LoadSimpleTable(image, entries, "OS/2", os_2, notes);
+    LoadSimpleTable(image, entries, "cmap", cmap, notes);
+    LoadSimpleTable(image, entries, "head", head, notes);
+    LoadSimpleTable(image, entries, "hhea", hhea, notes);
+    LoadSimpleTable(image, entries, "maxp", maxp, notes);
+    LoadSimpleTable(image, entries, "name", name, notes);
+    LoadSimpleTable(image, entries, "post", post, notes);
+
+    const DirectoryEntry* glyfEntry = FindEntry(entries, "glyf");
+    const DirectoryEntry* locaEntry = FindEntry(entries, "loca");
+    if (glyfEntry && locaEntry) {
+        if (head && maxp) {
+            auto table = std::make_unique<GlyfTable>();
+            if (table->LoadFromTables(TableView(image, *glyfEntry), TableView(image, *locaEntry), maxp->numGlyphs,
+                                      head->indexToLocFormat, &notes))
+                glyf = std::move(table);
+            else
+                notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
+        } else {
+            notes.Add("The 'glyf' and 'loca' tables were left out because the font has no usable 'head' or "
+                      "'maxp' table.");
+        }
+    } else if (glyfEntry || locaEntry) {
+        notes.Add(std::string("The '") + (glyfEntry ? "glyf" : "loca") + "' table was left out because its '" +
+                  (glyfEntry ? "loca" : "glyf") + "' table is missing.");
+    }
+
+    if (const DirectoryEntry* e = FindEntry(entries, "hmtx")) {
+        if (hhea && maxp) {
+            auto table = std::make_unique<HmtxTable>();
+            if (table->LoadFromTable(TableView(image, *e), hhea->numberOfHMetrics, maxp->numGlyphs, &notes))
+                hmtx = std::move(table);
+            else
+                notes.Add("The 'hmtx' table could not be read and was left out.");
+        } else {
+            notes.Add("The 'hmtx' table was left out because the font has no usable 'hhea' or 'maxp' table.");
+        }
+    }
+
+    // The glyph names must name each glyph once, no more and no less.
+    if (post && maxp && post->version == PostTable::Version2 && post->entries.size() != maxp->numGlyphs) {
+        notes.Add("The 'post' table names " + std::to_string(post->entries.size()) + " glyphs but the font has " +
+                  std::to_string(maxp->numGlyphs) + "; the list of glyph names was fitted to the font.");
+        post->entries.resize(maxp->numGlyphs);
+    }
+
+    tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
+    loadNotes_ = std::move(notes.items);
+    if (!loadNotes_.empty()) {
+        std::string text = "Some parts of " + displayName + " were damaged and have been repaired or left out:";
+        for (const std::string& note : loadNotes_)
+            text += "\n" + note;
+        ShowInformation(text);
+    }
+    return true;
+}
+
+std::vector<std::string> Font::LoadedTables() const {
+    std::vector<std::string> tags;
+    if (os_2) tags.push_back("OS/2");
+    if (cmap) tags.push_back("cmap");
+    if (glyf) tags.push_back("glyf");
+    if (head) tags.push_back("head");
+    if (hhea) tags.push_back("hhea");
+    if (hmtx) tags.push_back("hmtx");
+    if (glyf) tags.push_back("loca");
+    if (maxp) tags.push_back("maxp");
+    if (name) tags.push_back("name");
+    if (post) tags.push_back("post");
+    return tags;
+}
+
+uint16_t Font::GetGlyphCount() const { return maxp ? maxp->numGlyphs : 0; }
+
+uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
+    uint32_t sum = 0;
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+        sum += (uint32_t(data[i]) << 24) | (uint32_t(data[i + 1]) << 16) | (uint32_t(data[i + 2]) << 8) |
+               uint32_t(data[i + 3]);
+    if (i < length) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < length ? data[i + k] : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
+    auto fail = [error](const std::string& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    for (const auto& [present, tag] : {std::pair{bool(glyf), "glyf"}, {bool(head), "head"}, {bool(maxp), "maxp"}})
+        if (!present)
+            return fail(std::string("The font has no '") + tag + "' table, which every TrueType font needs.");
+    if (bool(hhea) != bool(hmtx))
+        return fail(hhea ? "The font has an 'hhea' table but no 'hmtx' table."
+                         : "The font has an 'hmtx' table but no 'hhea' table.");
+    const int32_t glyphCount = maxp->numGlyphs;
+    if (glyf->GetCount() != glyphCount || (hmtx && hmtx->Count() != glyphCount) ||
+        (post && post->version == PostTable::Version2 && post->entries.size() != size_t(glyphCount)))
+        return fail("The font's tables disagree on the number of glyphs.");
+
+    // Derived values: the font's bounding box and the maximum counts.
+    try {
+        Rect bounds;
+        glyf->GetFontBounds(bounds);
+        head->SetBounds(bounds);
+        Point counts;
+        glyf->GetMaxSimpleCounts(counts);
+        maxp->SetMaxPoints(counts);
+        glyf->GetMaxCompositeCounts(counts);
+        maxp->SetMaxCompositePoints(counts);
+        // Pasted glyphs may carry instructions longer than the font declared.
+        for (int32_t g = 1; g <= glyphCount; ++g) {
+            size_t length = 0;
+            if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(uint16_t(g)))
+                length = simple->instructions.size();
+            else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(uint16_t(g)))
+                length = composite->instructions.size();
+            if (length > maxp->maxSizeOfInstructions)
+                maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
+        }
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    struct Built {
+        const char* tag;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Built> tables;  // in tag order
+    std::string why;
+    std::vector<uint8_t> glyfBytes, locaBytes, hmtxBytes;
+    if (glyf->SaveToTables(glyfBytes, locaBytes, head->indexToLocFormat, &why) == 0)
+        return fail(why.empty() ? "The 'glyf' table could not be written." : why);
+    if (hmtx && hmtx->SaveToTable(hmtxBytes, hhea->numberOfHMetrics, &why) == 0)
+        return fail(why.empty() ? "The 'hmtx' table could not be written." : why);
+
+    auto add = [&](const char* tag, auto& table) -> bool {
+        if (!table)
+            return true;
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        if (table->SaveToTable(bytes, &reason) == 0) {
+            fail(reason.empty() ? std::string("The '") + tag + "' table could not be written." : reason);
+            return false;
+        }
+        tables.push_back({tag, std::move(bytes)});
+        return true;
+    };
+    head->checkSumAdjustment = 0;
+    if (!add("OS/2", os_2) || !add("cmap", cmap))
+        return false;
+    tables.push_back({"glyf", std::move(glyfBytes)});
+    if (!add("head", head) || !add("hhea", hhea))
+        return false;
+    if (hmtx)
+        tables.push_back({"hmtx", std::move(hmtxBytes)});
+    tables.push_back({"loca", std::move(locaBytes)});
+    if (!add("maxp", maxp) || !add("name", name) || !add("post", post))
+        return false;
+
+    const uint16_t numTables = static_cast<uint16_t>(tables.size());
+    uint16_t p = 1, e = 0;
+    while (p * 2 <= numTables) {
+        p *= 2;
+        ++e;
+    }
+    size_t total = 12 + 16 * size_t(numTables);
+    for (const Built& t : tables)
+        total += (t.bytes.size() + 3) & ~size_t(3);
+    if (total > size_t(kMaxFileSize))
+        return fail("The font would be larger than 2 GB.");
+
+    image.clear();
+    image.reserve(total);
+    ByteWriter w(image);
+    w.U32(sfntVersion);
+    w.U16(numTables);
+    w.U16(uint16_t(16 * p));
+    w.U16(e);
+    w.U16(uint16_t(16 * (numTables - p)));
+    w.Zeros(16 * size_t(numTables));
+    size_t headOffset = 0;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const Built& t = tables[i];
+        const size_t offset = image.size();
+        if (std::string(t.tag) == "head")
+            headOffset = offset;
+        w.Bytes(t.bytes.data(), t.bytes.size());
+        w.Zeros(((t.bytes.size() + 3) & ~size_t(3)) - t.bytes.size());
+        const size_t entry = 12 + 16 * i;
+        std::memcpy(image.data() + entry, t.tag, 4);
+        w.PatchU32(entry + 4, CalcTableChecksum(image.data() + offset, t.bytes.size()));
+        w.PatchU32(entry + 8, static_cast<uint32_t>(offset));
+        w.PatchU32(entry + 12, static_cast<uint32_t>(t.bytes.size()));
+    }
+    // The whole-file checksum adjustment, computed with the field at zero.
+    head->checkSumAdjustment = kChecksumMagic - CalcTableChecksum(image.data(), image.size());
+    w.PatchU32(headOffset + HeadTable::kChecksumAdjustmentOffset, head->checkSumAdjustment);
+
+    tableCount = numTables;
+    fileSize = static_cast<int32_t>(image.size());
+    return true;
+}
+
+bool Font::SaveToFile(const std::string& fileName) {
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!BuildFontFile(image, &error) || !WriteFileAtomically(fileName, image, error)) {
+        ShowInformation("Could not save file:" + fileName + "\n\r" + error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,192 @@
+// One open TrueType font: one object per supported table, loading and
+// saving the whole file.
+#pragma once
+
+#include "ByteIO.h"
+#include "CmapTable.h"
+#include "GlyfTable.h"
+#include "HeadTable.h"
+#include "HheaTable.h"
+#include "HmtxTable.h"
+#include "MaxpTable.h"
+#include "NameTable.h"
+#include "Os2Table.h"
+#include "PostTable.h"
+#include "GlyphTypes.h"
+#include "UndoHistory.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PolygonCanvas;
+
+class Font {
+public:
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Reads and loads a file; on failure the user has seen the message and
+    // no table is loaded.
+    bool LoadFromFile(const std::string& fileName);
+    // Loads from a whole-file image the caller keeps. The image is checked
+    // as a file is; the result is false (after the message) when it is not
+    // a TrueType font.
+    bool LoadFromMemory(ByteView image, const std::string& displayName = "(built-in font)");
+    // Writes the whole file: built in memory, written to a temporary file
+    // beside the target and renamed over it. On failure the old file stays.
+    bool SaveToFile(const std::string& fileName);
+    // Brings the derived values up to date and builds the file image.
+    // False with *error set when a table is missing or cannot be written.
+    bool BuildFontFile(std::vector<uint8_t>& image, std::string* error);
+
+    uint16_t GetGlyphCount() const;
+
+    // Drawing (defined with the rasteriser).
+    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX,
+                   int32_t offsetY, double pointSize) const;
+    bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
+                           double pointSize) const;
+
+    // What the last load left out or repaired (also shown to the user once).
+    const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
+    // Tags of the tables of the last loaded file that this program does not keep.
+    const std::vector<std::string>& DroppedTables() const { return droppedTables_; }
+    // Tags of the loaded tables, in file-writing order ('glyf' stands for 'glyf' and 'loca').
+    std::vector<std::string> LoadedTables() const;
+
+    // The checksum of a table: the sum modulo 2^32 of its big-endian 32-bit
+    // words over its length padded with zeros to a multiple of 4.
+    static uint32_t CalcTableChecksum(const uint8_t* data, size_t length);
+
+    int32_t fileSize = 0;
+    uint32_t sfntVersion = 0;
+    uint16_t tableCount = 0;
+
+    // The tables; a table is loaded when its object exists.
+    std::unique_ptr<Os2Table> os_2;
+    std::unique_ptr<CmapTable> cmap;
+    std::unique_ptr<GlyfTable> glyf;  // with 'loca'
+    std::unique_ptr<HeadTable> head;
+    std::unique_ptr<HheaTable> hhea;
+    std::unique_ptr<HmtxTable> hmtx;
+    std::unique_ptr<MaxpTable> maxp;
+    std::unique_ptr<NameTable> name;
+    std::unique_ptr<PostTable> post;
+
+    // The undo component of the glyph-list operations.
+    UndoHistory undo;
+
+    // =====================================================================
+    // Glyph-list operations and the glyph-selection clipboard
+    // (defined in FontGlyphOperations.cpp)
+    //
+    // Each command opens and closes exactly one named step of `undo`. Glyph
+    // numbers are 1-based. Inserting and deleting keep every glyph-indexed
+    // table in step: the glyph list, 'maxp' numGlyphs, the 'hmtx' metrics,
+    // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
+    // component references of composite glyphs. A command that cannot be
+    // done (a glyph used by a composite, too many glyphs, a bad paste block)
+    // shows why through ShowInformation, changes nothing and opens no step.
+    // =====================================================================
+
+    // Where InsertGlyphs puts the new glyphs (the Insert dialog's places).
+    static constexpr int32_t InsertAtTop = 1;
+    static constexpr int32_t InsertAfterLast = 2;
+    static constexpr int32_t InsertBeforeSelected = 3;  // also any other value
+    static constexpr int32_t InsertAfterSelected = 4;
+    // Tag of a "ZEL Glyph Selection" block.
+    static constexpr uint32_t GlyphSelectionTag = 100;
+
+    // "Clear Glyphs": empties every selected simple glyph. False when nothing
+    // is selected or the command was refused.
+    bool ClearSelectedGlyphs();
+    // "Delete Glyphs": removes every selected simple glyph. False when nothing
+    // is selected or the command was refused.
+    bool DeleteSelectedGlyphs();
+    // "Insert Glyphs": Count empty glyphs at each place Where names. False
+    // only when refused (Count below 1, or the font would pass 65535 glyphs).
+    bool InsertGlyphs(int32_t Where, int32_t Count);
+
+    // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
+    // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
+    // descriptor (glyph number low, kind high) and, for a simple glyph, its
+    // 44-byte header, 20-byte points, contour ends and instructions. The
+    // application puts the bytes on its clipboard.
+    std::vector<uint8_t> CopyGlyphsToBuffer() const;
+    // "Paste Glyphs": pastes a block from outside (the clipboard). The i-th
+    // glyph goes to the i-th selected glyph when N equals the selection's
+    // size, else to the glyph number stored with it; points are scaled by
+    // this font's unitsPerEm over the block's. The whole block is checked
+    // before anything changes. Returns the bytes used, 0 when nothing was
+    // pasted (a foreign tag is ignored silently, a damaged block is reported).
+    size_t PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
+
+    // Thrown by an undo, redo or repeat of these steps when the font has
+    // been changed outside them so that they cannot be played back safely
+    // (for example a glyph to remove is now used by a composite). The undo
+    // component rolls the playback back before the exception reaches the
+    // caller, which shows what() to the user.
+    class GlyphOperationRefused : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Glyph numbers moved. Called after every insertion and removal of
+    // glyphs, by a command or by an undo, redo or repeat, before the step is
+    // closed. An open glyph editor on glyph n follows it: after an insertion
+    // with n >= First it moves to n + Count; after a removal it closes when
+    // First <= n < First + Count and moves to n - Count when n >= First +
+    // Count. The handler must not change the font.
+    struct GlyphNumbersMoved {
+        bool Inserted = false;  // true: Count glyphs now start at First; false: removed from First
+        uint16_t First = 0;
+        uint16_t Count = 0;
+    };
+    std::function<void(const GlyphNumbersMoved&)> OnGlyphNumbersMoved;
+
+    // Undo callbacks of these steps (the object is the font; the blocks are
+    // described in FontGlyphOperations.cpp). Public so that tests and the
+    // application can see what a step holds; they are not commands.
+    void RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreGlyphEndPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void MakeSimpleGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void ClearGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void DeleteGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void InsertGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void DeselectAllGlyphs(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RegisterDeselectAll(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void RegisterRestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void InsertGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+
+private:
+    using GlyphCallback = void (Font::*)(UndoBlock, UndoBlock, UndoBlock);
+    void RecordUndo(GlyphCallback Callback, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    bool GlyphListReady() const;
+    bool UndoBusy() const;
+    uint16_t CompositeUsing(uint16_t glyph) const;
+    void RecordSimpleGlyphRestore(UndoBlock Data1, const SimpleGlyphData& simple);
+    bool SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
+    void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+                                     void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock));
+    void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
+    void RemoveGlyphs(uint16_t position, uint16_t count);
+    void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
+    // =====================================================================
+
+private:
+    void FreeTables();
+    bool LoadTables(ByteView image, uint16_t numTables, TableNotes& notes);
+
+    std::vector<std::string> loadNotes_;
+    std::vector<std::string> droppedTables_;
+};

@@ -1,0 +1,648 @@
+#include "GlyfTable.h"
+
+#include "DataTypes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+// ---------------------------------------------------------------------------
+// Clipboard and undo records
+
+namespace {
+
+void AppendLE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint64_t ReadLE(ByteView d, size_t offset, int bytes) {
+    d.Require(offset, size_t(bytes));
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | d.data()[offset + size_t(i)];
+    return v;
+}
+
+void AppendDouble(std::vector<uint8_t>& out, double v) { AppendLE(out, std::bit_cast<uint64_t>(v), 8); }
+double ReadDouble(ByteView d, size_t offset) { return std::bit_cast<double>(ReadLE(d, offset, 8)); }
+
+std::string GlyphPrefix(size_t id) { return "Glyph " + std::to_string(id + 1) + ": "; }
+
+int32_t ClampToInt32(double v) {
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+int32_t Saturate32(int64_t v) {
+    return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& h) {
+    AppendLE(out, static_cast<uint16_t>(h.numberOfContours), 2);
+    AppendLE(out, 0, 2);
+    AppendLE(out, static_cast<uint32_t>(h.numPoints), 4);
+    AppendLE(out, h.instructionLength, 2);
+    AppendLE(out, 0, 2);
+    AppendDouble(out, h.xMin);
+    AppendDouble(out, h.yMin);
+    AppendDouble(out, h.xMax);
+    AppendDouble(out, h.yMax);
+}
+
+GlyphHeader ReadGlyphHeaderRecord(ByteView d, size_t offset) {
+    d.Require(offset, kGlyphHeaderRecordSize);
+    GlyphHeader h;
+    h.numberOfContours = static_cast<int16_t>(ReadLE(d, offset, 2));
+    h.numPoints = static_cast<int32_t>(ReadLE(d, offset + 4, 4));
+    h.instructionLength = static_cast<uint16_t>(ReadLE(d, offset + 8, 2));
+    h.xMin = ReadDouble(d, offset + 12);
+    h.yMin = ReadDouble(d, offset + 20);
+    h.xMax = ReadDouble(d, offset + 28);
+    h.yMax = ReadDouble(d, offset + 36);
+    return h;
+}
+
+void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& p) {
+    out.push_back(p.onCurve);
+    AppendLE(out, 0, 3);
+    AppendDouble(out, p.x);
+    AppendDouble(out, p.y);
+}
+
+GlyphPoint ReadGlyphPointRecord(ByteView d, size_t offset) {
+    d.Require(offset, kGlyphPointRecordSize);
+    GlyphPoint p;
+    p.onCurve = d.U8(offset);
+    p.x = ReadDouble(d, offset + 4);
+    p.y = ReadDouble(d, offset + 12);
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and access
+
+GlyfTable::GlyfTable() = default;
+GlyfTable::~GlyfTable() = default;
+
+int32_t GlyfTable::GetCount() const { return static_cast<int32_t>(entries_.size()); }
+
+GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) {
+    return (glyph >= 1 && glyph <= entries_.size()) ? &entries_[glyph - 1u] : nullptr;
+}
+
+const GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) const {
+    return (glyph >= 1 && glyph <= entries_.size()) ? &entries_[glyph - 1u] : nullptr;
+}
+
+SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) {
+    GlyphEntry* e = Entry(glyph);
+    if (!e || !e->simple)
+        throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    return *e->simple;
+}
+
+const SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) const {
+    return const_cast<GlyfTable*>(this)->SimpleOrThrow(glyph);
+}
+
+int16_t GlyfTable::GetGlyphKind(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    if (e && e->simple)
+        return kGlyphSimple;
+    if (e && e->composite)
+        return kGlyphComposite;
+    return kGlyphEmpty;
+}
+
+const SimpleGlyphData* GlyfTable::GetSimpleGlyph(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    return e ? e->simple.get() : nullptr;
+}
+
+const CompositeGlyphData* GlyfTable::GetCompositeGlyph(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    return e ? e->composite.get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Component checks
+
+std::vector<bool> GlyfTable::FindComponentCycles() const {
+    // Strongly connected components (Tarjan), iterative so that long chains
+    // of composites cannot exhaust the stack.
+    const size_t n = entries_.size();
+    std::vector<bool> onCycle(n, false);
+    std::vector<int32_t> index(n, -1);
+    std::vector<int32_t> low(n, 0);
+    std::vector<bool> onStack(n, false);
+    std::vector<bool> selfLoop(n, false);
+    std::vector<size_t> sccStack;
+    std::vector<std::pair<size_t, size_t>> calls;  // glyph ID, next component
+    int32_t nextIndex = 0;
+
+    auto isComposite = [&](size_t id) { return id < n && entries_[id].composite; };
+    for (size_t root = 0; root < n; ++root) {
+        if (!isComposite(root) || index[root] >= 0)
+            continue;
+        index[root] = low[root] = nextIndex++;
+        sccStack.push_back(root);
+        onStack[root] = true;
+        calls.emplace_back(root, 0);
+        while (!calls.empty()) {
+            const size_t u = calls.back().first;
+            const auto& components = entries_[u].composite->components;
+            if (calls.back().second < components.size()) {
+                const size_t v = components[calls.back().second++].glyphIndex;
+                if (!isComposite(v))
+                    continue;
+                if (v == u)
+                    selfLoop[u] = true;
+                if (index[v] < 0) {
+                    index[v] = low[v] = nextIndex++;
+                    sccStack.push_back(v);
+                    onStack[v] = true;
+                    calls.emplace_back(v, 0);
+                } else if (onStack[v]) {
+                    low[u] = std::min(low[u], index[v]);
+                }
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty())
+                low[calls.back().first] = std::min(low[calls.back().first], low[u]);
+            if (low[u] == index[u]) {
+                std::vector<size_t> members;
+                size_t w;
+                do {
+                    w = sccStack.back();
+                    sccStack.pop_back();
+                    onStack[w] = false;
+                    members.push_back(w);
+                } while (w != u);
+                if (members.size() > 1 || selfLoop[u])
+                    for (size_t m : members)
+                        onCycle[m] = true;
+            }
+        }
+    }
+    return onCycle;
+}
+
+namespace {
+
+// The first component glyph ID at or past count, or -1.
+int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
+    for (const GlyphComponent& comp : c.components)
+        if (comp.glyphIndex >= count)
+            return comp.glyphIndex;
+    return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Loading
+
+bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
+                             TableNotes* notes) {
+    try {
+        if (numGlyphs == 0) {
+            AddNote(notes, "The 'glyf' table was not loaded: the font has no glyphs.");
+            return false;
+        }
+        if (indexToLocFormat != 0 && indexToLocFormat != 1) {
+            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' format " +
+                               std::to_string(indexToLocFormat) + " is unknown.");
+            return false;
+        }
+        const size_t entrySize = indexToLocFormat == 0 ? 2 : 4;
+        if (loca.size() / entrySize < size_t(numGlyphs) + 1) {
+            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' table is too short for " +
+                               std::to_string(numGlyphs) + " glyphs.");
+            return false;
+        }
+        auto offset = [&](size_t i) -> uint64_t {
+            return indexToLocFormat == 0 ? 2u * uint64_t(loca.U16(2 * i)) : uint64_t(loca.U32(4 * i));
+        };
+
+        std::vector<GlyphEntry> entries(numGlyphs);
+        for (size_t i = 0; i < numGlyphs; ++i) {
+            const uint64_t start = offset(i);
+            const uint64_t end = offset(i + 1);
+            if (start == end)
+                continue;
+            auto leaveEmpty = [&](const std::string& reason) {
+                AddNote(notes, GlyphPrefix(i) + reason + "; the glyph was left empty.");
+            };
+            if (end < start) {
+                leaveEmpty("its 'loca' offsets decrease");
+                continue;
+            }
+            if (end > glyf.size()) {
+                leaveEmpty("its outline lies past the end of the 'glyf' table");
+                continue;
+            }
+            const ByteView description = glyf.Sub(size_t(start), size_t(end - start));
+            if (description.size() < 10) {
+                leaveEmpty("its description is too short");
+                continue;
+            }
+            const int16_t contours = description.S16(0);
+            std::string reason;
+            if (contours == -1) {
+                auto data = std::make_unique<CompositeGlyphData>();
+                if (ParseCompositeGlyph(*data, description, &reason))
+                    entries[i].composite = std::move(data);
+                else
+                    leaveEmpty(reason);
+            } else if (contours < -1) {
+                leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
+            } else {
+                auto data = std::make_unique<SimpleGlyphData>();
+                if (ParseSimpleGlyph(*data, description, &reason))
+                    entries[i].simple = std::move(data);
+                else
+                    leaveEmpty(reason);
+            }
+        }
+
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].composite)
+                continue;
+            const int64_t missing = FirstMissingComponent(*entries[i].composite, entries.size());
+            if (missing >= 0) {
+                AddNote(notes, GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
+                                   ", which does not exist; the glyph was left empty.");
+                entries[i].composite.reset();
+            }
+        }
+
+        entries_.swap(entries);
+        const std::vector<bool> onCycle = FindComponentCycles();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (!onCycle[i])
+                continue;
+            AddNote(notes, GlyphPrefix(i) + "its components refer back to the glyph itself; the glyph was left empty.");
+            entries_[i].composite.reset();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        AddNote(notes, std::string("The 'glyf' table was not loaded: ") + e.what());
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                               int16_t& indexToLocFormat, std::string* error) {
+    glyfBuffer.clear();
+    locaBuffer.clear();
+    auto fail = [&](const std::string& message) -> uint32_t {
+        glyfBuffer.clear();
+        locaBuffer.clear();
+        if (error)
+            *error = message;
+        return 0;
+    };
+    try {
+        const size_t n = entries_.size();
+        if (n == 0)
+            return fail("The font has no glyphs.");
+        if (n > 0xFFFF)
+            return fail("The font has more than 65535 glyphs.");
+        for (size_t i = 0; i < n; ++i) {
+            if (!entries_[i].composite)
+                continue;
+            const int64_t missing = FirstMissingComponent(*entries_[i].composite, n);
+            if (missing >= 0)
+                return fail(GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
+                            ", which does not exist.");
+        }
+        const std::vector<bool> onCycle = FindComponentCycles();
+        for (size_t i = 0; i < n; ++i)
+            if (onCycle[i])
+                return fail(GlyphPrefix(i) + "its components refer back to the glyph itself.");
+
+        // Room for the largest description each glyph can take, so the
+        // table is built without moving it.
+        size_t bound = 0;
+        for (const GlyphEntry& e : entries_) {
+            if (e.simple)
+                bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() +
+                         5 * e.simple->points.size();
+            else if (e.composite)
+                bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
+        }
+        std::vector<uint8_t> glyf;
+        glyf.reserve(bound);
+        std::vector<uint8_t> loca;
+        loca.reserve(4 * (n + 1));
+        ByteWriter locaWriter(loca);
+        std::vector<uint8_t> description;
+        std::string reason;
+        for (size_t i = 0; i < n; ++i) {
+            if (glyf.size() > std::numeric_limits<uint32_t>::max())
+                return fail("The glyph outlines are larger than 4 GB.");
+            locaWriter.U32(static_cast<uint32_t>(glyf.size()));
+            const GlyphEntry& e = entries_[i];
+            size_t length = 0;
+            if (e.simple) {
+                length = BuildSimpleGlyph(*e.simple, description, &reason);
+            } else if (e.composite) {
+                if (e.composite->components.empty())
+                    continue;  // nothing to draw: saved as an empty glyph
+                length = BuildCompositeGlyph(*e.composite, description, &reason);
+            } else {
+                continue;
+            }
+            if (length == 0)
+                return fail(GlyphPrefix(i) + reason + ".");
+            glyf.insert(glyf.end(), description.begin(), description.end());
+            if (glyf.size() % 2 != 0)
+                glyf.push_back(0);
+        }
+        if (glyf.size() > std::numeric_limits<uint32_t>::max())
+            return fail("The glyph outlines are larger than 4 GB.");
+        if (glyf.empty())
+            return fail("The font has no glyph with an outline.");
+        locaWriter.U32(static_cast<uint32_t>(glyf.size()));
+
+        glyfBuffer.swap(glyf);
+        locaBuffer.swap(loca);
+        indexToLocFormat = 1;
+        return static_cast<uint32_t>(glyfBuffer.size());
+    } catch (const std::exception& e) {
+        return fail(std::string("The glyph outlines could not be written: ") + e.what());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Derived counts and bounds
+
+struct GlyfTable::CountMemo {
+    std::vector<bool> done;
+    std::vector<bool> onPath;
+    std::vector<std::pair<int64_t, int64_t>> counts;
+    explicit CountMemo(size_t n) : done(n, false), onPath(n, false), counts(n) {}
+};
+
+std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, CountMemo& memo) const {
+    if (memo.done[id])
+        return memo.counts[id];
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    std::pair<int64_t, int64_t> total{0, 0};
+    memo.onPath[id] = true;
+    for (const GlyphComponent& c : entries_[id].composite->components) {
+        const size_t ref = c.glyphIndex;
+        if (ref >= entries_.size())
+            continue;
+        const GlyphEntry& e = entries_[ref];
+        std::pair<int64_t, int64_t> part{0, 0};
+        if (e.simple)
+            part = {e.simple->numPoints(), e.simple->numberOfContours()};
+        else if (e.composite && !memo.onPath[ref] && depth < kMaxComponentDepth)
+            part = CountComponents(ref, depth + 1, memo);
+        total.first = std::min(total.first + part.first, kLimit);
+        total.second = std::min(total.second + part.second, kLimit);
+    }
+    memo.onPath[id] = false;
+    memo.done[id] = true;
+    memo.counts[id] = total;
+    return total;
+}
+
+void GlyfTable::GetMaxSimpleCounts(Point& counts) const {
+    counts = Point{};
+    for (const GlyphEntry& e : entries_) {
+        if (!e.simple)
+            continue;
+        counts.X = std::max(counts.X, e.simple->numPoints());
+        counts.Y = std::max(counts.Y, e.simple->numberOfContours());
+    }
+}
+
+void GlyfTable::GetCompositeCounts(uint16_t glyph, Point& counts) const {
+    counts = Point{};
+    const GlyphEntry* e = Entry(glyph);
+    if (!e || !e->composite)
+        return;
+    CountMemo memo(entries_.size());
+    const auto total = CountComponents(glyph - 1u, 0, memo);
+    counts.X = Saturate32(total.first);
+    counts.Y = Saturate32(total.second);
+}
+
+void GlyfTable::GetMaxCompositeCounts(Point& counts) const {
+    counts = Point{};
+    CountMemo memo(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].composite)
+            continue;
+        const auto total = CountComponents(i, 0, memo);
+        counts.X = std::max(counts.X, Saturate32(total.first));
+        counts.Y = std::max(counts.Y, Saturate32(total.second));
+    }
+}
+
+void GlyfTable::GetFontBounds(Rect& bounds) const {
+    bounds = Rect{123456, 123456, -123456, -123456};
+    auto widen = [&bounds](double xMin, double yMin, double xMax, double yMax) {
+        if (xMin < bounds.Left)
+            bounds.Left = ClampToInt32(RoundHalfEven(xMin));
+        if (yMin < bounds.Top)
+            bounds.Top = ClampToInt32(RoundHalfEven(yMin));
+        if (xMax > bounds.Right)
+            bounds.Right = ClampToInt32(RoundHalfEven(xMax));
+        if (yMax > bounds.Bottom)
+            bounds.Bottom = ClampToInt32(RoundHalfEven(yMax));
+    };
+    for (const GlyphEntry& e : entries_) {
+        if (e.simple)
+            widen(e.simple->xMin, e.simple->yMin, e.simple->xMax, e.simple->yMax);
+        else if (e.composite)
+            widen(e.composite->xMin, e.composite->yMin, e.composite->xMax, e.composite->yMax);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Components
+
+int32_t GlyfTable::GetComponentCount(uint16_t glyph) const {
+    const auto* c = GetComponents(glyph);
+    return c ? static_cast<int32_t>(c->size()) : 0;
+}
+
+std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) {
+    GlyphEntry* e = Entry(glyph);
+    return (e && e->composite) ? &e->composite->components : nullptr;
+}
+
+const std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    return (e && e->composite) ? &e->composite->components : nullptr;
+}
+
+bool GlyfTable::DeleteComponent(uint16_t glyph, int32_t component) {
+    auto* c = GetComponents(glyph);
+    if (!c || component < 1 || size_t(component) > c->size())
+        return false;
+    c->erase(c->begin() + (component - 1));
+    return true;
+}
+
+int16_t GlyfTable::AddComponent(uint16_t glyph, uint16_t componentGlyph) {
+    auto* c = GetComponents(glyph);
+    if (!c || c->size() >= size_t(std::numeric_limits<int16_t>::max()))
+        return 0;
+    GlyphComponent added;
+    added.glyphIndex = componentGlyph;
+    added.xScale = added.yScale = added.scale01 = added.scale10 = 1.0;
+    added.argsAreXY = true;
+    added.roundXYToGrid = true;
+    c->push_back(added);
+    return static_cast<int16_t>(c->size());
+}
+
+bool GlyfTable::IsUsedAsComponent(uint16_t glyph) const {
+    if (glyph == 0)
+        return false;
+    for (const GlyphEntry& e : entries_) {
+        if (!e.composite)
+            continue;
+        for (const GlyphComponent& c : e.composite->components)
+            if (c.glyphIndex == glyph - 1u)
+                return true;
+    }
+    return false;
+}
+
+void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
+    for (GlyphEntry& e : entries_) {
+        if (!e.composite)
+            continue;
+        for (GlyphComponent& c : e.composite->components) {
+            const int64_t shifted = int64_t(c.glyphIndex) + delta;
+            if (c.glyphIndex >= from && shifted >= 0 && shifted <= 0xFFFF)
+                c.glyphIndex = static_cast<uint16_t>(shifted);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
+    if (position < 1 || position > entries_.size() + 1 || entries_.size() >= 0xFFFF)
+        return;
+    GlyphEntry entry;
+    if (kind == kGlyphSimple)
+        entry.simple = std::make_unique<SimpleGlyphData>();
+    else if (kind == kGlyphComposite)
+        entry.composite = std::make_unique<CompositeGlyphData>();
+    entry.selected = true;
+    entries_.insert(entries_.begin() + (position - 1), std::move(entry));
+}
+
+void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimple); }
+
+int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
+    GlyphEntry* e = Entry(glyph);
+    if (!e)
+        return kind;
+    e->simple.reset();
+    e->composite.reset();
+    if (kind == kGlyphSimple)
+        e->simple = std::make_unique<SimpleGlyphData>();
+    else if (kind == kGlyphComposite)
+        e->composite = std::make_unique<CompositeGlyphData>();
+    e->selected = true;
+    return kind;
+}
+
+void GlyfTable::ClearGlyph(uint16_t glyph) {
+    if (GlyphEntry* e = Entry(glyph)) {
+        e->simple.reset();
+        e->composite.reset();
+        e->selected = false;
+    }
+}
+
+void GlyfTable::DeleteGlyph(uint16_t glyph) {
+    if (Entry(glyph))
+        entries_.erase(entries_.begin() + (glyph - 1));
+}
+
+// ---------------------------------------------------------------------------
+// Simple glyph data
+
+void GlyfTable::GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const {
+    const SimpleGlyphData& s = SimpleOrThrow(glyph);
+    header = GlyphHeader{};
+    header.numberOfContours = static_cast<int16_t>(std::min<int32_t>(s.numberOfContours(), 32767));
+    header.numPoints = s.numPoints();
+    header.instructionLength = static_cast<uint16_t>(std::min<int32_t>(s.instructionLength(), 0xFFFF));
+    header.xMin = s.xMin;
+    header.yMin = s.yMin;
+    header.xMax = s.xMax;
+    header.yMax = s.yMax;
+}
+
+void GlyfTable::SetGlyphHeader(uint16_t glyph, const GlyphHeader& header) {
+    SimpleGlyphData& s = SimpleOrThrow(glyph);
+    s.xMin = header.xMin;
+    s.yMin = header.yMin;
+    s.xMax = header.xMax;
+    s.yMax = header.yMax;
+}
+
+GlyphArrays& GlyfTable::GetGlyphArrays(uint16_t glyph) { return SimpleOrThrow(glyph); }
+
+const GlyphArrays& GlyfTable::GetGlyphArrays(uint16_t glyph) const { return SimpleOrThrow(glyph); }
+
+void GlyfTable::SetGlyphArrays(uint16_t glyph, GlyphArrays&& arrays) {
+    static_cast<GlyphArrays&>(SimpleOrThrow(glyph)) = std::move(arrays);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+std::vector<uint16_t> GlyfTable::GetSelection() const {
+    std::vector<uint16_t> glyphs;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].selected)
+            glyphs.push_back(static_cast<uint16_t>(i + 1));
+    return glyphs;
+}
+
+uint16_t GlyfTable::GetSelectedCount() const {
+    return static_cast<uint16_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return e.selected; }));
+}
+
+void GlyfTable::SetSelection(const std::vector<uint16_t>& glyphs) {
+    for (GlyphEntry& e : entries_)
+        e.selected = false;
+    for (uint16_t g : glyphs)
+        SetSelected(g, true);
+}
+
+bool GlyfTable::GetSelected(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    return e && e->selected;
+}
+
+void GlyfTable::SetSelected(uint16_t glyph, bool value) {
+    if (GlyphEntry* e = Entry(glyph))
+        e->selected = value;
+}

@@ -1,0 +1,97 @@
+#include "HeadTable.h"
+
+#include "DataTypes.h"
+
+#include <ctime>
+#include <stdexcept>
+
+namespace {
+
+double LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // Seconds since the Unix epoch in local time, then days since 1899-12-30.
+    const double localSeconds = static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
+    return localSeconds / 86400.0 + 25569.0;
+}
+
+int16_t CheckedInt16(int32_t v, const char* field) {
+    if (v < -32768 || v > 32767)
+        throw std::range_error(std::string("The font's ") + field + " (" + std::to_string(v) +
+                               ") does not fit in 16 bits.");
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+std::function<double()> HeadTable::Now = LocalNow;
+
+bool HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
+    try {
+        HeadTable t;
+        t.version = data.U32(0);
+        t.fontRevision = data.U32(4);
+        t.checkSumAdjustment = data.U32(8);
+        t.magicNumber = data.U32(12);
+        t.flags = data.U16(16);
+        t.unitsPerEm = data.U16(18);
+        t.created = LongDateTimeToDateTime(data.Sub(20, 8).data());
+        t.modified = LongDateTimeToDateTime(data.Sub(28, 8).data());
+        t.xMin = data.S16(36);
+        t.yMin = data.S16(38);
+        t.xMax = data.S16(40);
+        t.yMax = data.S16(42);
+        t.macStyle = data.U16(44);
+        t.lowestRecPPEM = data.U16(46);
+        t.fontDirectionHint = data.S16(48);
+        t.indexToLocFormat = data.S16(50);
+        t.glyphDataFormat = data.S16(52);
+        *this = t;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+uint32_t HeadTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) {
+    modified = Now();
+    buffer.clear();
+    ByteWriter w(buffer);
+    w.U32(version);
+    w.U32(fontRevision);
+    w.U32(checkSumAdjustment);
+    w.U32(magicNumber);
+    w.U16(flags);
+    w.U16(unitsPerEm);
+    uint8_t date[8];
+    DateTimeToLongDateTime(date, created);
+    w.Bytes(date, 8);
+    DateTimeToLongDateTime(date, modified);
+    w.Bytes(date, 8);
+    w.S16(xMin);
+    w.S16(yMin);
+    w.S16(xMax);
+    w.S16(yMax);
+    w.U16(macStyle);
+    w.U16(lowestRecPPEM);
+    w.S16(fontDirectionHint);
+    w.S16(indexToLocFormat);
+    w.S16(glyphDataFormat);
+    return static_cast<uint32_t>(buffer.size());
+}
+
+void HeadTable::SetBounds(const Rect& box) {
+    if (box.Left == 123456 && box.Top == 123456 && box.Right == -123456 && box.Bottom == -123456) {
+        xMin = yMin = xMax = yMax = 0;
+        return;
+    }
+    const int16_t left = CheckedInt16(box.Left, "xMin");
+    const int16_t top = CheckedInt16(box.Top, "yMin");
+    const int16_t right = CheckedInt16(box.Right, "xMax");
+    const int16_t bottom = CheckedInt16(box.Bottom, "yMax");
+    xMin = left;
+    yMin = top;
+    xMax = right;
+    yMax = bottom;
+}

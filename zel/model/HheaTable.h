@@ -1,0 +1,30 @@
+// The 'hhea' table.
+#pragma once
+
+#include "ByteIO.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class HheaTable {
+public:
+    uint32_t version = 0;
+    int16_t ascender = 0;
+    int16_t descender = 0;
+    int16_t lineGap = 0;
+    uint16_t advanceWidthMax = 0;
+    int16_t minLeftSideBearing = 0;
+    int16_t minRightSideBearing = 0;
+    int16_t xMaxExtent = 0;
+    int16_t caretSlopeRise = 0;
+    int16_t caretSlopeRun = 0;
+    int16_t reserved[5] = {};  // kept and written back as read
+    int16_t metricDataFormat = 0;
+    uint16_t numberOfHMetrics = 0;
+
+    static constexpr size_t kLength = 36;
+
+    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
+};

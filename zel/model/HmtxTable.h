@@ -1,0 +1,34 @@
+// The 'hmtx' table: one advance width and left side bearing per glyph.
+#pragma once
+
+#include "ByteIO.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HorMetric {
+    uint16_t advanceWidth = 0;
+    int16_t leftSideBearing = 0;
+};
+
+class HmtxTable {
+public:
+    // metrics[i] belongs to glyph number i + 1 (glyph ID i).
+    std::vector<HorMetric> metrics;
+
+    uint16_t Count() const { return static_cast<uint16_t>(metrics.size()); }
+
+    bool LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes = nullptr);
+    // Writes the table with trailing equal advance widths compressed and
+    // gives the number of long metrics written.
+    uint32_t SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics, std::string* error = nullptr) const;
+
+    // Advance width in the low 16 bits, left side bearing in the high 16 bits.
+    // glyph is 1-based; outside 1..Count() the result is 0.
+    uint32_t GetMetric(uint16_t glyph) const;
+
+    // Keeping the metrics in step with the glyph list (1-based positions).
+    void InsertEntries(uint16_t position, uint16_t count, HorMetric value = {});
+    void DeleteEntry(uint16_t glyph);
+};

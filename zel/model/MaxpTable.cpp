@@ -1,0 +1,64 @@
+#include "MaxpTable.h"
+
+#include <stdexcept>
+
+namespace {
+uint16_t CheckedCount(int32_t v) {
+    if (v < 0 || v > 65535)
+        throw std::range_error("The count " + std::to_string(v) + " does not fit in the 'maxp' table.");
+    return static_cast<uint16_t>(v);
+}
+}  // namespace
+
+bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
+    try {
+        MaxpTable t;
+        t.version = data.U32(0);
+        t.numGlyphs = data.U16(4);
+        if (!data.Contains(0, kLength)) {
+            // A short (version 0.5) table: the limits are unknown. It is kept
+            // in the 32-byte layout, which only version 1.0 may carry.
+            AddNote(notes, "The 'maxp' table is shorter than 32 bytes; it was completed as version 1.0.");
+            t.version = 0x00010000;
+            t.maxZones = 2;
+            *this = t;
+            return true;
+        }
+        uint16_t* const fields[] = {&t.maxPoints,          &t.maxContours,          &t.maxCompositePoints,
+                                    &t.maxCompositeContours, &t.maxZones,           &t.maxTwilightPoints,
+                                    &t.maxStorage,         &t.maxFunctionDefs,      &t.maxInstructionDefs,
+                                    &t.maxStackElements,   &t.maxSizeOfInstructions, &t.maxComponentElements,
+                                    &t.maxComponentDepth};
+        for (size_t i = 0; i < 13; ++i)
+            *fields[i] = data.U16(6 + 2 * i);
+        *this = t;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+uint32_t MaxpTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) const {
+    buffer.clear();
+    ByteWriter w(buffer);
+    w.U32(version);
+    for (uint16_t v : {numGlyphs, maxPoints, maxContours, maxCompositePoints, maxCompositeContours, maxZones,
+                       maxTwilightPoints, maxStorage, maxFunctionDefs, maxInstructionDefs, maxStackElements,
+                       maxSizeOfInstructions, maxComponentElements, maxComponentDepth})
+        w.U16(v);
+    return static_cast<uint32_t>(buffer.size());
+}
+
+void MaxpTable::SetMaxPoints(const Point& counts) {
+    const uint16_t points = CheckedCount(counts.X);
+    const uint16_t contours = CheckedCount(counts.Y);
+    maxPoints = points;
+    maxContours = contours;
+}
+
+void MaxpTable::SetMaxCompositePoints(const Point& counts) {
+    const uint16_t points = CheckedCount(counts.X);
+    const uint16_t contours = CheckedCount(counts.Y);
+    maxCompositePoints = points;
+    maxCompositeContours = contours;
+}

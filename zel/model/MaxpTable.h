@@ -1,0 +1,29 @@
+// The 'maxp' table, always held and written in its 32-byte layout.
+#pragma once
+
+#include "ByteIO.h"
+#include "GlyphTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MaxpTable {
+public:
+    uint32_t version = 0;
+    uint16_t maxPoints = 0, maxContours = 0, maxCompositePoints = 0, maxCompositeContours = 0;
+    uint16_t maxZones = 0, maxTwilightPoints = 0, maxStorage = 0, maxFunctionDefs = 0;
+    uint16_t maxInstructionDefs = 0, maxStackElements = 0, maxSizeOfInstructions = 0;
+    uint16_t maxComponentElements = 0, maxComponentDepth = 0;
+    uint16_t numGlyphs = 0;
+
+    static constexpr size_t kLength = 32;
+
+    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
+
+    // Counts.X := maxPoints / maxCompositePoints, Counts.Y := the contours.
+    // Throw std::range_error for a value outside 0..65535.
+    void SetMaxPoints(const Point& counts);
+    void SetMaxCompositePoints(const Point& counts);
+};

@@ -1,0 +1,78 @@
+// The 'name' table: name records with their four IDs and their text.
+//
+// Text of platforms 0 (Unicode) and 3 (Microsoft) is UTF-16, stored
+// big-endian; text of every other platform is single bytes, exchanged with
+// callers as Latin-1. Records are held with their stored bytes, so a record
+// that is not edited is written back exactly as it was read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ByteIO.h"
+
+// A name record as callers see it: the text as Unicode, at most 255 UTF-16
+// code units.
+struct NameEntry {
+    uint16_t platformID = 0;
+    uint16_t encodingID = 0;
+    uint16_t languageID = 0;
+    uint16_t nameID = 0;
+    std::u16string text;
+    bool operator==(const NameEntry&) const = default;
+};
+
+// A held record: the IDs and the text's stored bytes (UTF-16BE for the
+// Unicode platforms, single bytes otherwise), without a terminating zero.
+struct NameRecord {
+    uint16_t platformID = 0;
+    uint16_t encodingID = 0;
+    uint16_t languageID = 0;
+    uint16_t nameID = 0;
+    std::string data;
+};
+
+// True for the platforms whose strings are UTF-16BE.
+constexpr bool IsUnicodeNamePlatform(uint16_t platformID) { return platformID == 0 || platformID == 3; }
+
+// length bytes of UTF-16BE -> text of length / 2 units (an odd last byte is ignored).
+std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length);
+// Writes length / 2 units of text big-endian to destination.
+void UnicodeToBigEndian(uint8_t* destination, const std::u16string& text, size_t length);
+
+class NameTable {
+public:
+    static constexpr size_t MaxEntryLength = 255;
+    static constexpr uint16_t EnglishUS = 1033;
+
+    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    void Clear();
+
+    uint16_t GetRecordCount() const { return static_cast<uint16_t>(records_.size()); }
+    // The record at the 1-based index, its text cut to 255 units; out of
+    // range: IDs 0 and the text "no such name record".
+    NameEntry GetRecord(uint32_t index) const;
+    // Replaces the text of the record with the same four IDs, or inserts a
+    // new record at its sorted position. False only when the table is full.
+    bool SetRecord(const NameEntry& entry);
+    void DeleteRecord(uint32_t index);
+
+    // Platform 3, US English records by name ID.
+    void GetName(uint32_t nameID, std::u16string& text) const;
+    void SetName(uint32_t nameID, const std::u16string& text);
+
+    uint16_t format = 0;
+    uint16_t GetStringOffset() const { return stringOffset_; }
+    const std::vector<NameRecord>& Records() const { return records_; }
+    // Language tags of a format-1 table (UTF-16BE bytes each).
+    const std::vector<std::string>& LanguageTags() const { return langTags_; }
+
+private:
+    uint16_t ComputedStringOffset() const;
+
+    uint16_t stringOffset_ = 6;
+    std::vector<NameRecord> records_;
+    std::vector<std::string> langTags_;
+};

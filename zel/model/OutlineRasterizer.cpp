@@ -1,0 +1,494 @@
+#include "OutlineRasterizer.h"
+
+#include "DataTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Pixel coordinates are kept well inside 32 bits, so that sums, midpoints
+// and cross products of two coordinates cannot overflow.
+constexpr double kPixelLimit = 536870912.0;  // 2^29
+
+void DefaultConsistencyHandler(const std::string& text) {
+    std::fprintf(stderr, "zel rasteriser: %s\n", text.c_str());
+}
+
+RasterConsistencyHandler consistencyHandler = DefaultConsistencyHandler;
+
+void ReportInconsistency(const std::string& text) {
+    if (consistencyHandler)
+        consistencyHandler(text);
+}
+
+// Keeps a whole number inside the pixel range; a value that is not a number
+// becomes 0.
+int32_t ClampWhole(double v) {
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+
+// Rounds half to even and keeps the result inside the pixel range.
+int32_t ClampToPixel(double v) { return ClampWhole(RoundHalfEven(v)); }
+
+bool operator==(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
+
+Point MidPoint(Point a, Point b) {
+    return Point{ClampToPixel((static_cast<double>(a.X) + b.X) / 2.0),
+                  ClampToPixel((static_cast<double>(a.Y) + b.Y) / 2.0)};
+}
+
+// The point of the quadratic p0, p1, p2 at t = 0.5.
+Point CurveMidPoint(Point p0, Point p1, Point p2) {
+    return Point{ClampToPixel(0.25 * p0.X + 0.5 * p1.X + 0.25 * p2.X),
+                  ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
+}
+
+int64_t SquaredDistance(Point a, Point b) {
+    const int64_t dx = int64_t{a.X} - b.X;
+    const int64_t dy = int64_t{a.Y} - b.Y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+RasterConsistencyHandler SetRasterConsistencyHandler(RasterConsistencyHandler handler) {
+    RasterConsistencyHandler previous = consistencyHandler;
+    consistencyHandler = handler ? handler : DefaultConsistencyHandler;
+    return previous;
+}
+
+PixelPlacement PlacementFromComponent(const GlyphComponent& c) {
+    PixelPlacement p;
+    p.xx = c.xScale;
+    p.yy = c.yScale;
+    if (c.twoByTwo) {
+        p.xy = c.scale10;
+        p.yx = c.scale01;
+    }
+    p.dx = c.dx;
+    p.dy = c.dy;
+    return p;
+}
+
+PixelPlacement CombinePlacements(const PixelPlacement& o, const PixelPlacement& i) {
+    PixelPlacement r;
+    r.xx = o.xx * i.xx + o.xy * i.yx;
+    r.xy = o.xx * i.xy + o.xy * i.yy;
+    r.yx = o.yx * i.xx + o.yy * i.yx;
+    r.yy = o.yx * i.xy + o.yy * i.yy;
+    r.dx = o.xx * i.dx + o.xy * i.dy + o.dx;
+    r.dy = o.yx * i.dx + o.yy * i.dy + o.dy;
+    return r;
+}
+
+namespace pixelclip {
+
+int RegionCode(Point p, const Rect& c) {
+    if (p.Y <= c.Top) {
+        if (p.X <= c.Left)
+            return 1;
+        if (p.X >= c.Right)
+            return 3;
+        return 2;
+    }
+    if (p.Y >= c.Bottom) {
+        if (p.X >= c.Right)
+            return 5;
+        if (p.X <= c.Left)
+            return 7;
+        return 6;
+    }
+    if (p.X >= c.Right)
+        return 4;
+    if (p.X <= c.Left)
+        return 8;
+    return 0;
+}
+
+int ComputeIntersections(Point p, Point q, const Rect& c, Point out[4]) {
+    int n = 0;
+    auto add = [&](Point s) {
+        // Two edges that meet at a corner may both report the crossing
+        // near it; after rounding they are one point.
+        for (int k = 0; k < n; ++k)
+            if (out[k] == s)
+                return;
+        out[n++] = s;
+    };
+    auto between = [](int32_t v, int32_t a, int32_t b) { return (a <= v && v <= b) || (b <= v && v <= a); };
+    const double px = p.X, py = p.Y, qx = q.X, qy = q.Y;
+    if (q.X != p.X) {
+        for (const int32_t ex : {c.Left, c.Right}) {
+            if (!between(ex, p.X, q.X))
+                continue;
+            const double y = (ex - px) / (qx - px) * (qy - py) + py;
+            if (c.Top <= y && y <= c.Bottom)
+                add(Point{ex, ClampToPixel(y)});
+        }
+    }
+    if (q.Y != p.Y) {
+        for (const int32_t ey : {c.Top, c.Bottom}) {
+            if (!between(ey, p.Y, q.Y))
+                continue;
+            const double x = (ey - py) / (qy - py) * (qx - px) + px;
+            if (c.Left < x && x < c.Right)
+                add(Point{ClampToPixel(x), ey});
+        }
+    }
+    return n;
+}
+
+namespace {
+
+// Corner codes: 1, 3, 5, 7 the corners; 15 and 37 a choice between two.
+constexpr int kCornerTable[9][9][3] = {
+    // Row 0 is never used: a segment that starts inside always meets an edge.
+    {{0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}},
+    {{0}, {1}, {1}, {1, 3}, {1, 3}, {1, 37, 5}, {1, 7}, {1, 7}, {1}},
+    {{0}, {1}, {1, 3}, {3}, {3}, {3, 5}, {0}, {1, 7}, {1}},
+    {{0}, {3, 1}, {3}, {3}, {3}, {3, 5}, {3, 5}, {3, 15, 7}, {3, 1}},
+    {{0}, {3, 1}, {3}, {3}, {3, 5}, {5}, {5}, {5, 7}, {0}},
+    {{0}, {5, 37, 1}, {5, 3}, {5, 3}, {5}, {5}, {5}, {5, 7}, {5, 7}},
+    {{0}, {7, 1}, {0}, {5, 3}, {5}, {5}, {5, 7}, {7}, {7}},
+    {{0}, {7, 1}, {7, 1}, {7, 15, 3}, {7, 5}, {7, 5}, {7}, {7}, {7}},
+    {{0}, {1}, {1}, {1, 3}, {0}, {7, 5}, {7}, {7}, {7, 1}},
+};
+
+Point Corner(int code, const Rect& c) {
+    switch (code) {
+    case 1: return Point{c.Left, c.Top};
+    case 3: return Point{c.Right, c.Top};
+    case 5: return Point{c.Right, c.Bottom};
+    default: return Point{c.Left, c.Bottom};
+    }
+}
+
+// Of two corners, the one on the side of the rectangle that the segment
+// passes: the corner nearer to the segment's line. The rectangle lies wholly
+// on one side of that line, so the nearer corner is the one the segment goes
+// round. The second on a tie.
+int NearerCornerToLine(int first, int second, Point p, Point q, const Rect& c) {
+    auto distance = [&](int code) {
+        const Point k = Corner(code, c);
+        const int64_t cross = (int64_t{q.X} - p.X) * (int64_t{k.Y} - p.Y) -
+                              (int64_t{q.Y} - p.Y) * (int64_t{k.X} - p.X);
+        return cross < 0 ? -cross : cross;
+    };
+    return distance(first) < distance(second) ? first : second;
+}
+
+}  // namespace
+
+int GetCorners(int cp, int cq, Point p, Point q, const Rect& c, Point out[3]) {
+    if (cp < 1 || cp > 8 || cq < 0 || cq > 8) {
+        ReportInconsistency("GetCorners Error " + std::to_string(cp) + " " + std::to_string(cq));
+        return -1;
+    }
+    int n = 0;
+    for (const int code : kCornerTable[cp][cq]) {
+        if (code == 0)
+            break;
+        int corner = code;
+        if (code == 15)
+            corner = NearerCornerToLine(1, 5, p, q, c);
+        else if (code == 37)
+            corner = NearerCornerToLine(3, 7, p, q, c);
+        out[n++] = Corner(corner, c);
+    }
+    return n;
+}
+
+}  // namespace pixelclip
+
+Point OutlineRasterizer::ToPixel(double fx, double fy) const {
+    // Height / 2 rounds toward zero, as the baseline rule wants.
+    const double x = RoundHalfEven(fx) + static_cast<double>(OffsetX);
+    const double y = static_cast<double>(Height / 2) - RoundHalfEven(fy) + static_cast<double>(OffsetY);
+    return Point{ClampWhole(x), ClampWhole(y)};
+}
+
+size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points,
+                                         std::span<const uint16_t> endPts,
+                                         const PixelPlacement& pl) {
+    if (endPts.empty())
+        return 0;
+    // Contours take the points up to their end; ends past the points given
+    // are cut to them, ends that do not ascend give empty contours.
+    size_t used = 0;
+    const size_t firstContour = srcContourSizes_.size();
+    for (const uint16_t end : endPts) {
+        const size_t stop = std::min<size_t>(size_t{end} + 1, points.size());
+        const size_t size = stop > used ? stop - used : 0;
+        srcContourSizes_.push_back(static_cast<int32_t>(size));
+        used += size;
+    }
+    srcPoints_.reserve(srcPoints_.size() + used);
+    srcOnCurve_.reserve(srcOnCurve_.size() + used);
+    for (size_t i = 0; i < used; ++i) {
+        const GlyphPoint& gp = points[i];
+        const double x = pl.xx * gp.x + pl.xy * gp.y + pl.dx;
+        const double y = pl.yx * gp.x + pl.yy * gp.y + pl.dy;
+        srcPoints_.push_back(ToPixel(x * ZoomX, y * ZoomY));
+        srcOnCurve_.push_back(gp.onCurve ? 1 : 0);
+    }
+    return srcContourSizes_.size() - firstContour;
+}
+
+void OutlineRasterizer::Build() {
+    midPoints_.clear();
+    midOnCurve_.clear();
+    midContourSizes_.clear();
+    midContourSource_.clear();
+    outPoints_.clear();
+    outCounts_.clear();
+    outPolygonSource_.clear();
+    // Room for the usual case: some implied points, a few points per curve.
+    midPoints_.reserve(srcPoints_.size() * 3 / 2 + 8);
+    midOnCurve_.reserve(srcPoints_.size() * 3 / 2 + 8);
+    outPoints_.reserve(srcPoints_.size() * 4 + 16);
+
+    // Stage 1: implied on-curve points; every contour starts on the curve.
+    size_t first = 0;
+    for (size_t contour = 0; contour < srcContourSizes_.size(); ++contour) {
+        const size_t size = static_cast<size_t>(srcContourSizes_[contour]);
+        const size_t begin = first;
+        first += size;
+        if (size < 3)
+            continue;
+        const Point* pts = srcPoints_.data() + begin;
+        const uint8_t* on = srcOnCurve_.data() + begin;
+        const size_t midBegin = midPoints_.size();
+        auto append = [&](Point p, uint8_t onCurve) {
+            if (!onCurve && !midOnCurve_.empty() && midPoints_.size() > midBegin && !midOnCurve_.back()) {
+                midPoints_.push_back(MidPoint(midPoints_.back(), p));
+                midOnCurve_.push_back(1);
+            }
+            midPoints_.push_back(p);
+            midOnCurve_.push_back(onCurve);
+        };
+        size_t walkFrom = 1;
+        bool appendFirst = false;
+        if (on[0]) {
+            append(pts[0], 1);
+        } else if (on[1]) {
+            append(pts[1], 1);
+            walkFrom = 2;
+            appendFirst = true;
+        } else {
+            append(MidPoint(pts[0], pts[1]), 1);
+            appendFirst = true;
+        }
+        for (size_t i = walkFrom; i < size; ++i)
+            append(pts[i], on[i]);
+        if (appendFirst)
+            append(pts[0], on[0]);
+        midContourSizes_.push_back(static_cast<int32_t>(midPoints_.size() - midBegin));
+        midContourSource_.push_back(static_cast<int32_t>(contour));
+    }
+
+    // Stage 2: lines and flattened quadratics, clipped.
+    size_t midFirst = 0;
+    for (size_t contour = 0; contour < midContourSizes_.size(); ++contour) {
+        const size_t size = static_cast<size_t>(midContourSizes_[contour]);
+        const Point* pts = midPoints_.data() + midFirst;
+        const uint8_t* on = midOnCurve_.data() + midFirst;
+        midFirst += size;
+        polygonStart_ = outPoints_.size();
+        firstSegment_ = true;
+        for (size_t i = 0; i < size;) {
+            const size_t next = (i + 1) % size;
+            if (on[next]) {
+                AddClippedLine(pts[i], pts[next]);
+                i += 1;
+            } else {
+                AddQuadraticCurve(pts[i], pts[next], pts[(i + 2) % size]);
+                i += 2;
+            }
+            firstSegment_ = false;
+        }
+        const size_t count = outPoints_.size() - polygonStart_;
+        if (count < 3) {
+            outPoints_.resize(polygonStart_);
+        } else {
+            outCounts_.push_back(static_cast<int32_t>(count));
+            outPolygonSource_.push_back(midContourSource_[contour]);
+        }
+    }
+}
+
+void OutlineRasterizer::AddClippedPoint(Point p) {
+    const bool polygonEmpty = outPoints_.size() == polygonStart_;
+    const bool keepAll = rule_ == DuplicateRule::KeepFirstSegment && firstSegment_;
+    if (!polygonEmpty && !keepAll && outPoints_.back() == p)
+        return;
+    outPoints_.push_back(p);
+}
+
+void OutlineRasterizer::AddClippedLine(Point p, Point q) {
+    const int cp = pixelclip::RegionCode(p, ClipRect);
+    const int cq = pixelclip::RegionCode(q, ClipRect);
+    if (cp == 0 && cq == 0) {
+        AddClippedPoint(p);
+        return;
+    }
+    Point hits[4];
+    int n = cp != cq ? pixelclip::ComputeIntersections(p, q, ClipRect, hits) : 0;
+    if (n > 2) {
+        ReportInconsistency("ComputeIntersections  numberof.. " + std::to_string(n) + "  P1:(" +
+                            std::to_string(p.X) + "," + std::to_string(p.Y) + ") P2:(" +
+                            std::to_string(q.X) + "," + std::to_string(q.Y) + ") LT:(" +
+                            std::to_string(ClipRect.Left) + "," + std::to_string(ClipRect.Top) +
+                            ") RB:(" + std::to_string(ClipRect.Right) + "," +
+                            std::to_string(ClipRect.Bottom));
+        // Keep the two that lie farthest apart along the segment.
+        auto byDistance = [&](Point a, Point b) { return SquaredDistance(p, a) < SquaredDistance(p, b); };
+        const auto [nearest, farthest] = std::minmax_element(hits, hits + n, byDistance);
+        const Point first = *nearest, last = *farthest;
+        hits[0] = first;
+        hits[1] = last;
+        n = 2;
+    }
+    // A start inside always contributes itself. A start in a corner region
+    // stands for that corner: without it, a segment that left the rectangle
+    // towards a corner and the next one that comes back in past it would be
+    // joined straight across the rectangle, cutting the corner off.
+    if (cp == 0)
+        AddClippedPoint(p);
+    else if (n > 0 && cp % 2 == 1)
+        AddClippedPoint(pixelclip::Corner(cp, ClipRect));
+    if (n == 1) {
+        AddClippedPoint(hits[0]);
+    } else if (n == 2) {
+        // Nearer to p first; at equal distance the second found first.
+        if (SquaredDistance(p, hits[0]) < SquaredDistance(p, hits[1])) {
+            AddClippedPoint(hits[0]);
+            AddClippedPoint(hits[1]);
+        } else {
+            AddClippedPoint(hits[1]);
+            AddClippedPoint(hits[0]);
+        }
+    } else if (cp != 0) {
+        Point corners[3];
+        const int k = pixelclip::GetCorners(cp, cq, p, q, ClipRect, corners);
+        for (int i = 0; i < k; ++i)
+            AddClippedPoint(corners[i]);
+    }
+}
+
+void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
+    // A curve lies inside the triangle of its three points, and every region
+    // is convex: with all three in one outside region, so is every sample,
+    // and of all the curve's lines only the first would be clipped. Clipping
+    // the chord instead gives the same corners without the samples.
+    const int code0 = pixelclip::RegionCode(p0, ClipRect);
+    if (code0 != 0 && code0 == pixelclip::RegionCode(p1, ClipRect) && code0 == pixelclip::RegionCode(p2, ClipRect)) {
+        AddClippedLine(p0, p2);
+        return;
+    }
+    const Point m = CurveMidPoint(p0, p1, p2);
+    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+    const double bulge = std::sqrt(mx * mx + my * my);
+    double steps = RoundHalfEven(4.0 * bulge);
+    if (steps == 0.0)
+        steps = 1.0;
+    steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
+    const int n = static_cast<int>(steps);
+
+    Point previous = p0;
+    int previousCode = code0;
+    for (int k = 1; k <= n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double s = 1.0 - t;
+        const double a = s * s, b = 2.0 * t * s, c = t * t;
+        // A weighted mean of three pixel points: no range check needed.
+        const Point point = k == n ? p2
+                                    : Point{static_cast<int32_t>(RoundHalfEven(a * p0.X + b * p1.X + c * p2.X)),
+                                             static_cast<int32_t>(RoundHalfEven(a * p0.Y + b * p1.Y + c * p2.Y))};
+        const int code = pixelclip::RegionCode(point, ClipRect);
+        if (k == 1 || code == 0 || code != previousCode)
+            AddClippedLine(previous, point);
+        previous = point;
+        previousCode = code;
+    }
+}
+
+void GlyphRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
+                                        const GlyphComponent& component, size_t contours) {
+    AddGlyphOutline(points, endPts, PlacementFromComponent(component), contours);
+}
+
+void GlyphRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
+                                        const PixelPlacement& placement, size_t contours) {
+    AddOutline(points, endPts.first(std::min(contours, endPts.size())), placement);
+}
+
+int32_t GlyphRasterizer::BuildPolygons() {
+    Build();
+    return PolygonCount();
+}
+
+void EditorRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points,
+                                                   std::span<const uint16_t> endPts, size_t contours) {
+    endPts = endPts.first(std::min(contours, endPts.size()));
+    if (endPts.empty())
+        return;
+    const size_t before = srcPoints_.size();
+    AddOutline(points, endPts, PixelPlacement{});
+    const size_t added = srcPoints_.size() - before;
+    for (size_t i = 0; i < added; ++i) {
+        const double x = points[i].x, y = points[i].y;
+        if (!hasPoint_) {
+            FontBounds = Rect{ClampToPixel(x), ClampToPixel(y), ClampToPixel(x), ClampToPixel(y)};
+            hasPoint_ = true;
+            continue;
+        }
+        if (x < FontBounds.Left)
+            FontBounds.Left = ClampToPixel(x);
+        if (x > FontBounds.Right)
+            FontBounds.Right = ClampToPixel(x);
+        if (y < FontBounds.Top)
+            FontBounds.Top = ClampToPixel(y);
+        if (y > FontBounds.Bottom)
+            FontBounds.Bottom = ClampToPixel(y);
+    }
+}
+
+int32_t EditorRasterizer::BuildPolygons() {
+    Build();
+
+    // Per-contour rectangles over the contours that reached stage 2; an
+    // off-curve point counts by the point of its curve at t = 0.5.
+    ContourBounds.assign(srcContourSizes_.size(), ContourBox{});
+    KeptContourCount = static_cast<int32_t>(midContourSizes_.size());
+    size_t first = 0;
+    for (size_t k = 0; k < midContourSizes_.size(); ++k) {
+        const size_t size = static_cast<size_t>(midContourSizes_[k]);
+        const Point* pts = midPoints_.data() + first;
+        const uint8_t* on = midOnCurve_.data() + first;
+        first += size;
+        ContourBox r;
+        r.Left = r.Right = pts[0].X;
+        r.Top = r.Bottom = pts[0].Y;
+        for (size_t i = 0; i < size; ++i) {
+            Point p = pts[i];
+            if (!on[i])
+                p = CurveMidPoint(pts[(i + size - 1) % size], p, pts[(i + 1) % size]);
+            r.Left = std::min(r.Left, p.X);
+            r.Right = std::max(r.Right, p.X);
+            r.Top = std::min(r.Top, p.Y);
+            r.Bottom = std::max(r.Bottom, p.Y);
+        }
+        r.Polygon = static_cast<int32_t>(k + 1);
+        ContourBounds[static_cast<size_t>(midContourSource_[k])] = r;
+    }
+
+    PolygonContours.clear();
+    PolygonContours.reserve(outPolygonSource_.size());
+    for (const int32_t source : outPolygonSource_)
+        PolygonContours.push_back(static_cast<uint16_t>(source + 1));
+    return PolygonCount();
+}

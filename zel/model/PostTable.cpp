@@ -1,0 +1,177 @@
+#include "PostTable.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Diagnostics.h"
+
+namespace {
+
+bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && index <= PostTable::LastOwnIndex; }
+
+}  // namespace
+
+void PostTable::Clear() {
+    entries.clear();
+}
+
+bool PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
+    Clear();
+    try {
+        data.Require(0, 32);
+        version = SwapULong(data.U32(0));
+        italicAngle = SwapULong(data.U32(4));
+        underlinePosition = data.S16(8);
+        underlineThickness = data.S16(10);
+        isFixedPitch = data.U32(12);
+        minMemType42 = data.U32(16);
+        maxMemType42 = data.U32(20);
+        minMemType1 = data.U32(24);
+        maxMemType1 = data.U32(28);
+        if (version == Version2) {
+            ParseGlyphNames(data, notes);
+        } else if (version != Version1 && version != Version3) {
+            ShowInformation("postscript format not supported (yet), use format 3.0");
+            version = Version3;
+        }
+        return true;
+    } catch (const std::exception&) {
+        Clear();
+        return false;
+    }
+}
+
+void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
+    if (!data.Contains(32, 2)) {
+        AddNote(notes, "The 'post' table ends before its glyph count; its glyph names were dropped (version 3.0).");
+        version = Version3;
+        return;
+    }
+    size_t count = data.U16(32);
+    if (!data.Contains(34, 2 * count)) {
+        const size_t fit = (data.size() - 34) / 2;
+        AddNote(notes, "The 'post' table names " + std::to_string(count) + " glyphs but has room for " +
+                           std::to_string(fit) + "; the names of the others were dropped.");
+        count = fit;
+    }
+    std::vector<std::string> stored;
+    size_t at = 34 + 2 * count;
+    while (at < data.size()) {
+        const size_t length = data.U8(at);
+        if (!data.Contains(at + 1, length)) {
+            AddNote(notes, "The last glyph name of the 'post' table runs past the end of the table and was dropped.");
+            break;
+        }
+        stored.emplace_back(reinterpret_cast<const char*>(data.data() + at + 1), length);
+        at += 1 + length;
+    }
+    size_t generated = 0;
+    entries.resize(count);
+    for (size_t g = 0; g < count; ++g) {
+        PostGlyphEntry& e = entries[g];
+        e.index = data.U16(34 + 2 * g);
+        if (e.index < FirstOwnIndex) continue;
+        const size_t k = e.index - FirstOwnIndex;
+        if (IsOwnIndex(e.index) && k < stored.size()) {
+            e.name = stored[k];
+        } else {
+            // A name that is not stored: the glyph gets one made from its ID.
+            e.name = "glyph" + std::to_string(g);
+            e.index = std::min<uint16_t>(e.index, LastOwnIndex);
+            ++generated;
+        }
+    }
+    if (generated)
+        AddNote(notes, "The 'post' table refers to " + std::to_string(generated) +
+                           " glyph names it does not hold; those glyphs were named after their glyph IDs.");
+}
+
+bool PostTable::GetGlyphName(uint16_t glyph, PostGlyphName& name) const {
+    name = {};
+    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
+    const PostGlyphEntry& e = entries[glyph - 1];
+    name.Index = e.index;
+    if (e.index < FirstOwnIndex)
+        name.Name = MacGlyphNames[e.index];
+    else if (IsOwnIndex(e.index))
+        name.Name = e.name;
+    return true;
+}
+
+bool PostTable::SetGlyphName(uint16_t glyph, const PostGlyphName& name) {
+    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
+    if (name.Index > LastOwnIndex) return false;
+    if (IsOwnIndex(name.Index) && name.Name.size() > MaxNameLength) return false;
+    PostGlyphEntry& e = entries[glyph - 1];
+    e.index = name.Index;
+    e.name = IsOwnIndex(name.Index) ? name.Name : std::string();
+    return true;
+}
+
+uint16_t PostTable::NextFreeNameIndex() const {
+    uint16_t next = FirstOwnIndex;
+    for (const PostGlyphEntry& e : entries)
+        if (e.index >= next && e.index < 0xFFFF) next = uint16_t(e.index + 1);
+    return next;
+}
+
+bool PostTable::InsertGlyphEntries(uint16_t position, uint16_t count) {
+    if (version != Version2 || position == 0 || position > entries.size() + 1) return false;
+    if (entries.size() + count > 0xFFFF) return false;
+    entries.insert(entries.begin() + (position - 1), count, PostGlyphEntry{});
+    return true;
+}
+
+bool PostTable::DeleteGlyphEntry(uint16_t glyph) {
+    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
+    entries.erase(entries.begin() + (glyph - 1));
+    return true;
+}
+
+uint32_t PostTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
+    buffer.clear();
+    if (version != Version1 && version != Version2 && version != Version3) {
+        ShowInformation("Strange error in post table");
+        version = Version3;
+    }
+    ByteWriter w(buffer);
+    w.U32(SwapULong(version));
+    w.U32(SwapULong(italicAngle));
+    w.S16(underlinePosition);
+    w.S16(underlineThickness);
+    w.U32(isFixedPitch);
+    w.U32(minMemType42);
+    w.U32(maxMemType42);
+    w.U32(minMemType1);
+    w.U32(maxMemType1);
+    if (version != Version2) return uint32_t(buffer.size());
+    if (entries.size() > 0xFFFF) {
+        buffer.clear();
+        if (error) *error = "The PostScript table names more glyphs than a font can hold.";
+        return 0;
+    }
+
+    w.U16(uint16_t(entries.size()));
+    // Own names are numbered afresh in glyph order; each glyph gets a copy
+    // of its own string.
+    std::vector<uint8_t> names;
+    uint32_t next = FirstOwnIndex;
+    for (const PostGlyphEntry& e : entries) {
+        if (!IsOwnIndex(e.index)) {
+            w.U16(e.index);
+            continue;
+        }
+        if (next > LastOwnIndex || e.name.size() > MaxNameLength) {
+            buffer.clear();
+            if (error)
+                *error = next > LastOwnIndex ? "The PostScript table holds too many glyph names to be saved."
+                                             : "A PostScript glyph name is longer than 255 characters.";
+            return 0;
+        }
+        w.U16(uint16_t(next++));
+        names.push_back(uint8_t(e.name.size()));
+        names.insert(names.end(), e.name.begin(), e.name.end());
+    }
+    w.Bytes(names.data(), names.size());
+    return uint32_t(buffer.size());
+}

@@ -1,0 +1,63 @@
+// The 'post' table: the fixed header and, for version 2.0, the PostScript
+// name of every glyph, either an index into the standard Macintosh names
+// or a name of the font's own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ByteIO.h"
+#include "DataTypes.h"
+
+struct PostGlyphEntry {
+    uint16_t index = 0;
+    std::string name;  // the font's own name; used only when index lies in 258..32767
+};
+
+class PostTable {
+public:
+    // Versions as held: the file's four version bytes taken as a
+    // little-endian number.
+    static constexpr uint32_t Version1 = 256;
+    static constexpr uint32_t Version2 = 512;
+    static constexpr uint32_t Version3 = 768;
+    static constexpr uint16_t FirstOwnIndex = 258;
+    static constexpr uint16_t LastOwnIndex = 32767;
+    static constexpr size_t MaxNameLength = 255;
+
+    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    void Clear();
+
+    // Glyph counts from 1 (glyph 1 is glyph ID 0). Only a version 2.0 table
+    // holds names.
+    bool GetGlyphName(uint16_t glyph, PostGlyphName& name) const;
+    // False, and nothing changes, for another version, a glyph out of
+    // range, an index above 32767 or an own name longer than 255 bytes.
+    bool SetGlyphName(uint16_t glyph, const PostGlyphName& name);
+    uint16_t NextFreeNameIndex() const;
+
+    // Keeps the names in step with the glyph list (version 2.0 only):
+    // count new glyphs named ".notdef" (index 0) before the glyph at the
+    // 1-based position (one past the last glyph appends), and removal of
+    // one glyph's entry.
+    bool InsertGlyphEntries(uint16_t position, uint16_t count);
+    bool DeleteGlyphEntry(uint16_t glyph);
+
+    uint16_t GetNumberOfGlyphs() const { return static_cast<uint16_t>(entries.size()); }
+
+    uint32_t version = 0;
+    uint32_t italicAngle = 0;  // the four bytes as in the file, taken little-endian
+    int16_t underlinePosition = 0;
+    int16_t underlineThickness = 0;
+    uint32_t isFixedPitch = 0;
+    uint32_t minMemType42 = 0;
+    uint32_t maxMemType42 = 0;
+    uint32_t minMemType1 = 0;
+    uint32_t maxMemType1 = 0;
+    std::vector<PostGlyphEntry> entries;  // version 2.0 only
+
+private:
+    void ParseGlyphNames(ByteView data, TableNotes* notes);
+};

@@ -1,0 +1,48 @@
+// Outline of one simple glyph (contours of points) and its reader and
+// writer for the description in the 'glyf' table.
+#pragma once
+
+#include "ByteIO.h"
+#include "GlyphTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The three arrays of a simple glyph. The glyph list hands them out by
+// reference and takes them back by move.
+struct GlyphArrays {
+    std::vector<GlyphPoint> points;   // numPoints outline points
+    std::vector<uint16_t> endPts;      // per contour the index of its last point
+    std::vector<uint8_t> instructions; // empty after loading
+};
+
+// A simple glyph: box in font units plus the arrays. The counts are taken
+// from the arrays, so they can never disagree with them.
+struct SimpleGlyphData : GlyphArrays {
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
+
+    int32_t numberOfContours() const { return static_cast<int32_t>(endPts.size()); }
+    int32_t numPoints() const { return static_cast<int32_t>(points.size()); }
+    int32_t instructionLength() const { return static_cast<int32_t>(instructions.size()); }
+};
+
+// Reads one simple glyph description. description is the glyph's own span
+// of the 'glyf' table; nothing past it is read. Instructions are read and
+// discarded. On false the glyph is left cleared and *error (when given)
+// holds the reason as a short phrase.
+bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string* error = nullptr);
+
+// Writes the description of glyph into out (replacing its content) and
+// returns its length; 0 on failure, with out cleared and *error set to a
+// short phrase such as "a coordinate does not fit in 16 bits".
+size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
+                        std::string* error = nullptr);
+
+// Rounds value half to even; false when the result does not fit in a
+// signed 16-bit number (or value is not a number).
+bool RoundToInt16(double value, int16_t& result);

@@ -1,0 +1,228 @@
+// Undo, redo and repeat of named steps.
+//
+// An operation does not save the document's state: it records a callback,
+// the object to call it on and copies of up to three data blocks that
+// describe how to invert the change. Undo runs the callbacks of the current
+// step from the last to the first; whatever the callbacks record while they
+// run becomes the step's inverse, so the step can be redone, and so on back
+// and forth. A separate list of repeat entries lets the last operation be
+// applied once more as a new step.
+//
+// Typical use by an operation:
+//
+//     auto step = undo.Update("Stretch contours");   // or BeginUpdate/EndUpdate
+//     undo.AddRepeat(&StretchProc, this, UndoBlockOf(scale));       // optional
+//     undo.AddUndo(&StretchProc, this, UndoBlockOf(inverseScale));
+//     ... make the change ...
+//
+// A callback, when played back, performs its change and records its own
+// inverse with AddUndo exactly as the operation did the first time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// One data block: the bytes and their count. A block of size 0 is empty and
+// reaches the callback as an empty span (no pointer).
+using UndoBlock = std::span<const uint8_t>;
+
+// An undo, redo or repeat callback: the object it was registered with and
+// the entry's three blocks. The blocks are the component's own copies and
+// are valid only during the call; a callback must not keep them.
+using UndoCallback =
+    std::function<void(void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3)>;
+
+// The bytes of one trivially copyable value.
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+UndoBlock UndoBlockOf(const T& value) {
+    return UndoBlock(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
+}
+
+// The bytes of count values starting at values.
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+UndoBlock UndoBlockOf(const T* values, std::size_t count) {
+    if (count == 0)
+        return {};
+    return UndoBlock(reinterpret_cast<const uint8_t*>(values), count * sizeof(T));
+}
+
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+UndoBlock UndoBlockOf(const std::vector<T>& values) {
+    return UndoBlockOf(values.data(), values.size());
+}
+
+// Reads a block back as one value; throws std::length_error when the block
+// does not hold exactly one T.
+template <class T>
+    requires(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>)
+T UndoBlockAs(UndoBlock block) {
+    if (block.size() != sizeof(T))
+        throw std::length_error("Undo data block has the wrong size");
+    T value{};
+    std::memcpy(&value, block.data(), sizeof(T));
+    return value;
+}
+
+// Reads a block back as an array; throws std::length_error when its size is
+// not a multiple of sizeof(T).
+template <class T>
+    requires(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>)
+std::vector<T> UndoBlockAsVector(UndoBlock block) {
+    if (block.size() % sizeof(T) != 0)
+        throw std::length_error("Undo data block has the wrong size");
+    std::vector<T> values(block.size() / sizeof(T));
+    if (!values.empty())
+        std::memcpy(values.data(), block.data(), block.size());
+    return values;
+}
+
+class UndoHistory {
+public:
+    // Step names are cut to this many characters.
+    static constexpr std::size_t MaxStepNameLength = 25;
+    using UndoStepName = std::string;
+
+    // One recorded entry: callback, object, the component's own copies of the
+    // blocks (their sizes are the vectors' sizes) and the step it belongs to.
+    struct UndoEntry {
+        UndoCallback Proc;
+        void* Object = nullptr;
+        std::vector<uint8_t> Data1, Data2, Data3;
+        int32_t Step = 0;
+    };
+
+    // Active, Debugging and AllowGroupUndo all start True.
+    UndoHistory();
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // When False, every operation does nothing and every query answers False
+    // or empty. Changing it calls OnChange.
+    bool Active() const { return active_; }
+    void SetActive(bool value);
+
+    // When True, misuse (begin while updating, undo while updating, ...) is
+    // reported through DebugMessage.
+    bool Debugging() const { return debugging_; }
+    void SetDebugging(bool value) { debugging_ = value; }
+
+    // Lets consecutive updates with the same name share one step.
+    bool AllowGroupUndo() const { return allowGroupUndo_; }
+    void SetAllowGroupUndo(bool value) { allowGroupUndo_ = value; }
+
+    // Called whenever what CanUndo/CanRedo/CanRepeat or the names answer may
+    // have changed (the window rebuilds its Undo, Redo and Repeat items).
+    std::function<void()> OnChange;
+
+    // Receives the misuse texts when Debugging is True; when unset they go to
+    // the model's diagnostics sink.
+    std::function<void(const std::string& Text)> OnDebugMessage;
+
+    // Opens a step named Name (cut to 25 characters), or continues the
+    // current one when grouping applies. Returns false when refused (inactive,
+    // already updating, or during a playback).
+    bool BeginUpdate(std::string_view Name);
+    // Closes the step; a step that received no undo entry is discarded.
+    void EndUpdate();
+
+    // Closes the update it opened when it goes out of scope, also when an
+    // exception leaves the operation half done.
+    class UpdateScope {
+    public:
+        UpdateScope(UpdateScope&& other) noexcept : owner_(other.owner_) { other.owner_ = nullptr; }
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+        UpdateScope& operator=(UpdateScope&&) = delete;
+        ~UpdateScope();
+        // True when BeginUpdate accepted the step.
+        bool Opened() const { return owner_ != nullptr; }
+        // Closes the step now.
+        void End();
+
+    private:
+        friend class UndoHistory;
+        explicit UpdateScope(UndoHistory* owner) : owner_(owner) {}
+        UndoHistory* owner_;
+    };
+    [[nodiscard]] UpdateScope Update(std::string_view Name);
+
+    // Records an undo entry: into the step being built during an update, into
+    // the step's inverse during a playback; ignored otherwise.
+    void AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
+                 UndoBlock Data3 = {});
+    // Records an undo entry that belongs to the step before the one being
+    // built; only during an update and before its first AddUndo.
+    void AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1 = {},
+                               UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    // Records a repeat entry; only during an update.
+    void AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
+                   UndoBlock Data3 = {});
+    void ClearRepeat();
+
+    // Play back; true when something was played back. If a callback throws,
+    // the changes made so far are rolled back, the history stays as it was
+    // and the exception propagates.
+    bool Undo();
+    bool Redo();
+    bool Repeat();
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanRepeat() const;
+    // Empty when the matching Can query is false.
+    UndoStepName GetUndoName() const;
+    UndoStepName GetRedoName() const;
+    UndoStepName GetRepeatName() const;
+
+    // Calls OnChange.
+    void UpdateMenuItems();
+    // Reports Text when Debugging is True.
+    void DebugMessage(const std::string& Text);
+
+    // State, for the windows and for tests.
+    int32_t CurrentStep() const { return currentStep_; }
+    int32_t LastStep() const { return lastStep_; }
+    bool Updating() const { return updating_; }
+    bool PlayingBack() const { return mode_ != Mode::Idle; }
+    const std::vector<UndoEntry>& UndoEntries() const { return undoEntries_; }
+    const std::vector<UndoEntry>& RepeatEntries() const { return repeatEntries_; }
+
+private:
+    enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };
+
+    static UndoEntry MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1,
+                                          UndoBlock Data2, UndoBlock Data3, int32_t Step);
+    static void Run(const UndoEntry& entry);
+    const UndoStepName& StepName(int32_t step) const;
+    void SetStepName(int32_t step, const UndoStepName& name);
+    bool RollBack() noexcept;
+    void DropHistory() noexcept;
+
+    std::vector<UndoEntry> repeatEntries_;
+    std::vector<UndoStepName> stepNames_;  // slot n-1 holds the name of step n
+    int32_t nameSlots_ = 0;                 // the most recently begun step
+    std::vector<UndoEntry> pendingEntries_;
+    int32_t currentStep_ = 0;
+    int32_t lastStep_ = 0;
+    std::vector<UndoEntry> undoEntries_;
+
+    bool active_ = true;
+    bool debugging_ = true;
+    bool allowGroupUndo_ = true;
+    Mode mode_ = Mode::Idle;
+    bool added_ = false;
+    bool updating_ = false;
+    bool closedByEndUpdate_ = false;
+};

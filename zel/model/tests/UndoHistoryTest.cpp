@@ -1,0 +1,686 @@
+// Step bookkeeping, playback order, misuse and failures of the undo/redo/
+// repeat component, observed through callbacks that write a trace.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "UndoHistory.h"
+
+namespace {
+
+UndoBlock Text(std::string_view text) {
+    return UndoBlock(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+std::string AsText(UndoBlock block) { return std::string(block.begin(), block.end()); }
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        parts.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+class UndoRedoRepeatTest : public ::testing::Test {
+protected:
+    UndoRedoRepeatTest() {
+        undo.OnDebugMessage = [this](const std::string& text) { messages.push_back(text); };
+        undo.OnChange = [this] { ++changes; };
+    }
+
+    // Data1 is the entry's label, written to the trace when it runs; Data2
+    // lists (comma-separated) the labels of the entries it records as its
+    // inverse; each of those records this label in turn.
+    static void Traced(void* object, UndoBlock label, UndoBlock inverses, UndoBlock) {
+        auto* self = static_cast<UndoRedoRepeatTest*>(object);
+        const std::string name = AsText(label);
+        self->trace.push_back(name);
+        if (self->throwOn.count(name))
+            throw std::runtime_error("callback failed: " + name);
+        for (const std::string& inverse : Split(AsText(inverses)))
+            self->undo.AddUndo(&Traced, self, Text(inverse), Text(name));
+    }
+
+    void AddUndo(std::string_view label, std::string_view inverses) {
+        undo.AddUndo(&Traced, this, Text(label), Text(inverses));
+    }
+
+    // One closed step holding an entry per label; each records its label + "'".
+    void Step(std::string_view name, std::vector<std::string> labels) {
+        undo.BeginUpdate(name);
+        for (const std::string& label : labels)
+            AddUndo(label, label + "'");
+        undo.EndUpdate();
+    }
+
+    std::vector<std::string> TakeTrace() { return std::exchange(trace, {}); }
+
+    UndoHistory undo;
+    std::vector<std::string> trace;
+    std::vector<std::string> messages;
+    std::set<std::string> throwOn;  // labels whose callback fails
+    int changes = 0;
+};
+
+TEST_F(UndoRedoRepeatTest, StartsEmptyWithDefaults) {
+    EXPECT_TRUE(undo.Active());
+    EXPECT_TRUE(undo.Debugging());
+    EXPECT_TRUE(undo.AllowGroupUndo());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_EQ(undo.GetUndoName(), "");
+    EXPECT_FALSE(undo.Undo());
+    EXPECT_FALSE(undo.Redo());
+    EXPECT_FALSE(undo.Repeat());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UndoRedoRepeatTest, OneStepCanBeUndoneAndRedone) {
+    Step("Stretch contours", {"a"});
+    EXPECT_EQ(undo.CurrentStep(), 1);
+    EXPECT_EQ(undo.GetUndoName(), "Stretch contours");
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.GetRedoName(), "");
+
+    EXPECT_TRUE(undo.Undo());
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a"});
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.GetRedoName(), "Stretch contours");
+
+    EXPECT_TRUE(undo.Redo());
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a'"});
+    EXPECT_EQ(undo.GetUndoName(), "Stretch contours");
+    EXPECT_TRUE(undo.Undo());
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a"});
+}
+
+TEST_F(UndoRedoRepeatTest, BlocksAreCopiedWithTheirSizesAndEmptyBlocksPassNoPointer) {
+    std::vector<uint8_t> seen1, seen2;
+    bool thirdEmpty = false;
+    const uint8_t* thirdPointer = reinterpret_cast<const uint8_t*>(1);
+    auto proc = [&](void*, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
+        seen1.assign(d1.begin(), d1.end());
+        seen2.assign(d2.begin(), d2.end());
+        thirdEmpty = d3.empty();
+        thirdPointer = d3.data();
+    };
+    std::vector<uint8_t> block1{1, 2, 3};
+    const uint16_t glyph = 0x1234;
+    undo.BeginUpdate("Edit");
+    undo.AddUndo(proc, nullptr, UndoBlockOf(block1), UndoBlockOf(glyph));
+    undo.EndUpdate();
+    block1.assign({9, 9, 9});  // the caller's block may change afterwards
+
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(seen1, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(UndoBlockAs<uint16_t>(seen2), glyph);
+    EXPECT_TRUE(thirdEmpty);
+    EXPECT_EQ(thirdPointer, nullptr);
+}
+
+TEST_F(UndoRedoRepeatTest, BlockReadersRejectWrongSizes) {
+    const std::vector<uint8_t> three{1, 2, 3};
+    EXPECT_THROW(UndoBlockAs<uint16_t>(three), std::length_error);
+    EXPECT_THROW(UndoBlockAsVector<uint16_t>(three), std::length_error);
+    const std::vector<uint16_t> words{7, 8};
+    EXPECT_EQ(UndoBlockAsVector<uint16_t>(UndoBlockOf(words)), words);
+    EXPECT_TRUE(UndoBlockAsVector<uint16_t>(UndoBlock{}).empty());
+}
+
+TEST_F(UndoRedoRepeatTest, UpdateWithoutEntryIsDiscarded) {
+    // On an empty component: stays at 0 and the repeat entry is dropped.
+    undo.BeginUpdate("Nothing");
+    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.EndUpdate();
+    EXPECT_EQ(undo.CurrentStep(), 0);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRepeat());
+
+    // On a component with steps: the previous step is current again.
+    Step("First", {"a"});
+    Step("Second", {"b"});
+    undo.BeginUpdate("Nothing");
+    undo.EndUpdate();
+    EXPECT_EQ(undo.CurrentStep(), 2);
+    EXPECT_EQ(undo.LastStep(), 2);
+    EXPECT_EQ(undo.GetUndoName(), "Second");
+    EXPECT_FALSE(undo.CanRedo());
+}
+
+struct GroupingCase {
+    const char* label;
+    bool allowGroup;
+    const char* firstName;
+    const char* secondName;
+    bool undoAndRedoBetween;
+    int expectedSteps;
+};
+
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.label; }
+
+class UndoGroupingTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<GroupingCase> {};
+
+TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameName) {
+    const GroupingCase& c = GetParam();
+    undo.SetAllowGroupUndo(c.allowGroup);
+    Step(c.firstName, {"a"});
+    if (c.undoAndRedoBetween) {
+        undo.Undo();
+        undo.Redo();
+    }
+    Step(c.secondName, {"b"});
+    EXPECT_EQ(undo.LastStep(), c.expectedSteps);
+    EXPECT_EQ(undo.CurrentStep(), c.expectedSteps);
+
+    // Undoing the last step undoes the second update, and with it the first
+    // when they share the step (the later entry runs first).
+    TakeTrace();
+    undo.Undo();
+    if (c.expectedSteps == 1)
+        EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
+    else
+        EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoGroupingTest,
+    ::testing::Values(GroupingCase{"SameNameGroups", true, "Move points", "Move points", false, 1},
+                      GroupingCase{"GroupingOff", false, "Move points", "Move points", false, 2},
+                      GroupingCase{"UndoRedoBetween", true, "Move points", "Move points", true, 2},
+                      GroupingCase{"CaseDiffers", true, "Move points", "Move Points", false, 2},
+                      GroupingCase{"OtherName", true, "Move points", "Move contours", false, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UndoRedoRepeatTest, NamesAreCutTo25Characters) {
+    const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+    Step(thirty, {"a"});
+    EXPECT_EQ(undo.GetUndoName(), thirty.substr(0, 25));
+
+    // Grouping compares the cut names.
+    Step(thirty + "ignored", {"b"});
+    EXPECT_EQ(undo.LastStep(), 1);
+}
+
+TEST_F(UndoRedoRepeatTest, NewUpdateAfterUndoDropsTheUndoneSteps) {
+    Step("First", {"a"});
+    Step("Second", {"b"});
+    Step("Third", {"c"});
+    undo.Undo();
+    undo.Undo();
+    EXPECT_EQ(undo.GetRedoName(), "Second");
+    Step("Other", {"d"});
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.CurrentStep(), 2);
+    EXPECT_EQ(undo.UndoEntries().size(), 2u);
+    TakeTrace();
+    undo.Undo();
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"d", "a"}));
+}
+
+TEST_F(UndoRedoRepeatTest, PlaybackOrderKeepsStepsInvertible) {
+    // A step of two entries: undo runs them last to first, redo runs their
+    // inverses first to last, and the next undo runs the step as before.
+    Step("Two", {"a", "b"});
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"a'", "b'"}));
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(UndoRedoRepeatTest, RedoRunsTwoInversesOfOneEntryInReverseRecordingOrder) {
+    undo.BeginUpdate("Split");
+    AddUndo("x", "p,q");
+    undo.EndUpdate();
+    undo.Undo();
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"x", "q", "p"}));
+}
+
+struct MisuseCase {
+    const char* label;
+    bool (*action)(UndoHistory&);
+    const char* message;
+};
+
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.label; }
+
+class UndoMisuseWhileUpdatingTest : public UndoRedoRepeatTest,
+                                    public ::testing::WithParamInterface<MisuseCase> {};
+
+TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
+    Step("Earlier", {"a"});
+    undo.BeginUpdate("Open");
+    undo.AddRepeat(&Traced, this, Text("r"));
+    AddUndo("b", "b'");
+    TakeTrace();
+
+    EXPECT_FALSE(GetParam().action(undo));
+    EXPECT_EQ(messages, std::vector<std::string>{GetParam().message});
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(undo.Updating());
+
+    // Without Debugging the refusal is silent.
+    messages.clear();
+    undo.SetDebugging(false);
+    EXPECT_FALSE(GetParam().action(undo));
+    EXPECT_TRUE(messages.empty());
+
+    undo.EndUpdate();
+    EXPECT_EQ(undo.CurrentStep(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoMisuseWhileUpdatingTest,
+    ::testing::Values(
+        MisuseCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, "Can't Undo, in updating mode!"},
+        MisuseCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, "Can't Redo, in updating mode!"},
+        MisuseCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, "Can't Repeat, in updating mode!"},
+        MisuseCase{"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Again"); },
+                   "Already updating the undo option!"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UndoRedoRepeatTest, QueriesAreFalseWhileUpdating) {
+    Step("Earlier", {"a"});
+    undo.BeginUpdate("Open");
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_EQ(undo.GetUndoName(), "");
+    undo.EndUpdate();
+}
+
+TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
+    for (bool redoToo : {false, true}) {
+        SCOPED_TRACE(redoToo ? "after Undo and Redo" : "after Undo");
+        undo.BeginUpdate("Insert Glyphs");
+        undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+        AddUndo("a", "a'");
+        undo.EndUpdate();
+        EXPECT_TRUE(undo.CanRepeat());
+        EXPECT_EQ(undo.GetRepeatName(), "Insert Glyphs");
+        undo.Undo();
+        if (redoToo)
+            undo.Redo();
+        EXPECT_FALSE(undo.CanRepeat());
+        EXPECT_EQ(undo.GetRepeatName(), "");
+        EXPECT_FALSE(undo.Repeat());
+    }
+}
+
+TEST_F(UndoRedoRepeatTest, RepeatMakesANewStepEachTime) {
+    undo.SetAllowGroupUndo(false);
+    undo.BeginUpdate("Insert Glyphs");
+    undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+    AddUndo("a", "a'");
+    undo.EndUpdate();
+    TakeTrace();
+
+    EXPECT_TRUE(undo.Repeat());
+    EXPECT_TRUE(undo.Repeat());
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r", "r"}));
+    EXPECT_EQ(undo.CurrentStep(), 3);
+    EXPECT_EQ(undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_TRUE(undo.CanRepeat());
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"r'"});
+    EXPECT_EQ(undo.CurrentStep(), 2);
+}
+
+TEST_F(UndoRedoRepeatTest, InactiveComponentDoesNothing) {
+    Step("Earlier", {"a"});
+    undo.SetActive(false);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.GetUndoName(), "");
+    EXPECT_FALSE(undo.BeginUpdate("Ignored"));
+    EXPECT_FALSE(undo.Updating());
+    AddUndo("b", "b'");
+    EXPECT_FALSE(undo.Undo());
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(messages.empty());
+
+    undo.SetActive(true);
+    EXPECT_EQ(undo.CurrentStep(), 1);
+    EXPECT_EQ(undo.UndoEntries().size(), 1u);
+}
+
+TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
+    Step("Earlier", {"a"});
+    AddUndo("b", "b'");
+    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.AddUndoToPreviousStep(&Traced, this, Text("p"));
+    EXPECT_EQ(undo.UndoEntries().size(), 1u);
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_EQ(undo.CurrentStep(), 1);
+}
+
+TEST_F(UndoRedoRepeatTest, UpdateOpenWhenMadeInactiveStillCloses) {
+    undo.BeginUpdate("Edit");
+    AddUndo("a", "a'");
+    undo.SetActive(false);
+    undo.EndUpdate();
+    EXPECT_FALSE(undo.Updating());
+    undo.SetActive(true);
+    EXPECT_EQ(undo.GetUndoName(), "Edit");
+    EXPECT_TRUE(undo.BeginUpdate("Next"));
+    undo.EndUpdate();
+}
+
+TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsActiveAndSteps) {
+    changes = 0;
+    undo.SetActive(true);  // unchanged: no call
+    EXPECT_EQ(changes, 0);
+    undo.SetActive(false);
+    EXPECT_EQ(changes, 1);
+    undo.SetActive(true);
+    Step("Edit", {"a"});
+    changes = 0;
+    undo.Undo();
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(UndoRedoRepeatTest, PreviousStepEntryRunsWithThePreviousStep) {
+    undo.SetAllowGroupUndo(false);
+    Step("First", {"a"});
+    undo.BeginUpdate("Clear Glyphs");
+    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"), Text("sel'"));
+    AddUndo("b", "b'");
+    undo.AddUndoToPreviousStep(&Traced, this, Text("late"));  // after the first AddUndo: ignored
+    undo.EndUpdate();
+    EXPECT_EQ(undo.UndoEntries().size(), 3u);
+
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"sel", "a"}));
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"a'", "sel'"}));
+}
+
+// ---- Faults that the component guards against -------------------------
+
+TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
+    // In the very first step there is no step to file the entry under.
+    undo.BeginUpdate("Clear Glyphs");
+    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    AddUndo("b", "b'");
+    undo.EndUpdate();
+    ASSERT_EQ(undo.UndoEntries().size(), 1u);
+    EXPECT_EQ(undo.UndoEntries()[0].Step, 1);
+
+    // Also when nothing else is recorded: the component is empty again.
+    undo.Undo();
+    undo.BeginUpdate("Clear Glyphs");
+    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    undo.EndUpdate();
+    EXPECT_TRUE(undo.UndoEntries().empty());
+    EXPECT_EQ(undo.CurrentStep(), 0);
+}
+
+TEST_F(UndoRedoRepeatTest, PreviousStepEntryKeepsStepOrderWhenStepsAreGrouped) {
+    Step("First", {"a"});
+    Step("Group", {"b"});
+    undo.BeginUpdate("Group");  // continues step 2, which already holds "b"
+    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    AddUndo("c", "c'");
+    undo.EndUpdate();
+    ASSERT_EQ(undo.CurrentStep(), 2);
+
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"c", "b"}));
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"sel", "a"}));
+}
+
+TEST_F(UndoRedoRepeatTest, RepeatStoresItsInverseInRecordingOrder) {
+    undo.BeginUpdate("Two");
+    undo.AddRepeat(&Traced, this, Text("r1"), Text("u1"));
+    undo.AddRepeat(&Traced, this, Text("r2"), Text("u2"));
+    AddUndo("u1", "r1");
+    AddUndo("u2", "r2");
+    undo.EndUpdate();
+    ASSERT_TRUE(undo.Repeat());
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r1", "r2"}));
+
+    // The repeated step is undone like the original: last change first.
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"u2", "u1"}));
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r1", "r2"}));
+}
+
+TEST_F(UndoRedoRepeatTest, RepeatedStepIsNamedAfterTheRepeatedOperation) {
+    Step("Earlier", {"a"});
+    // An update that records a repeat entry but no undo entry is discarded;
+    // its repeat entry stays and is offered under its own name.
+    undo.BeginUpdate("Insert Glyphs");
+    undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+    undo.EndUpdate();
+    ASSERT_EQ(undo.GetRepeatName(), "Insert Glyphs");
+    ASSERT_TRUE(undo.Repeat());
+    EXPECT_EQ(undo.GetUndoName(), "Insert Glyphs");
+    EXPECT_EQ(undo.CurrentStep(), 2);
+}
+
+TEST_F(UndoRedoRepeatTest, PlaybackThatRecordsNothingLeavesNoEntriesBehind) {
+    // "x" records no inverse: after Undo nothing of the step remains that a
+    // later Redo could run.
+    undo.BeginUpdate("Lossy");
+    AddUndo("x", "");
+    undo.EndUpdate();
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(undo.UndoEntries().empty());
+    TakeTrace();
+    EXPECT_TRUE(undo.Redo());
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(undo.CurrentStep(), 1);
+
+    // A partial inverse replaces the whole step.
+    Step("Next", {"a", "b"});
+    undo.BeginUpdate("Partial");
+    AddUndo("y", "");
+    AddUndo("z", "z'");
+    undo.EndUpdate();
+    undo.Undo();
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"z", "y", "z'"}));
+}
+
+TEST_F(UndoRedoRepeatTest, ExceptionInsideAnUpdateClosesTheStep) {
+    Step("Earlier", {"a"});
+    try {
+        auto scope = undo.Update("Failing");
+        ASSERT_TRUE(scope.Opened());
+        AddUndo("b", "b'");
+        throw std::runtime_error("operation failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(undo.Updating());
+    // What was recorded before the failure is a step of its own.
+    EXPECT_EQ(undo.GetUndoName(), "Failing");
+    TakeTrace();
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
+    EXPECT_TRUE(undo.BeginUpdate("Next"));
+    undo.EndUpdate();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UndoRedoRepeatTest, UpdateScopeClosesOnlyWhatItOpened) {
+    undo.BeginUpdate("Outer");
+    {
+        auto inner = undo.Update("Inner");
+        EXPECT_FALSE(inner.Opened());
+    }
+    EXPECT_TRUE(undo.Updating());
+    undo.EndUpdate();
+
+    auto scope = undo.Update("Explicit");
+    AddUndo("a", "a'");
+    scope.End();
+    EXPECT_FALSE(undo.Updating());
+    EXPECT_EQ(undo.GetUndoName(), "Explicit");
+}
+
+struct PlaybackFailureCase {
+    const char* label;
+    bool (*action)(UndoHistory&);
+    int undosBefore;
+    const char* failing;
+};
+
+void PrintTo(const PlaybackFailureCase& c, std::ostream* os) { *os << c.label; }
+
+class UndoPlaybackFailureTest : public UndoRedoRepeatTest,
+                                public ::testing::WithParamInterface<PlaybackFailureCase> {};
+
+TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
+    // Step "Three" holds a, b, c; its repeat entries are ra, rb, rc. The
+    // middle entry of whatever the action plays back fails.
+    undo.BeginUpdate("Three");
+    for (std::string label : {"a", "b", "c"}) {
+        undo.AddRepeat(&Traced, this, Text("r" + label), Text(label));
+        AddUndo(label, label + "'");
+    }
+    undo.EndUpdate();
+    for (int i = 0; i < GetParam().undosBefore; ++i)
+        undo.Undo();
+    const int32_t step = undo.CurrentStep();
+    const bool couldRepeat = undo.CanRepeat();
+    const std::string middle = GetParam().failing;
+    throwOn = {middle};
+    TakeTrace();
+
+    EXPECT_THROW(GetParam().action(undo), std::runtime_error);
+    EXPECT_FALSE(undo.PlayingBack());
+    EXPECT_EQ(undo.CurrentStep(), step);
+    EXPECT_EQ(undo.CanRepeat(), couldRepeat);
+    // The first entry ran, the middle one failed, and the inverse of the
+    // first put its change back.
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[1], middle);
+
+    // Once the fault is gone the same playback works.
+    throwOn.clear();
+    TakeTrace();
+    EXPECT_TRUE(GetParam().action(undo));
+    EXPECT_EQ(trace.size(), 3u);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoPlaybackFailureTest,
+    ::testing::Values(PlaybackFailureCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, 0, "b"},
+                      PlaybackFailureCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, 1, "b'"},
+                      PlaybackFailureCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, 0, "rb"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode) {
+    Step("First", {"a"});
+    undo.BeginUpdate("Second");
+    undo.AddRepeat(&Traced, this, Text("r"));
+    AddUndo("b", "b'");
+    AddUndo("c", "c'");
+    undo.EndUpdate();
+    // Undo runs c (recording c'), b fails, and putting c back fails too: the
+    // document matches no step any more.
+    throwOn = {"b", "c'"};
+    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_FALSE(undo.PlayingBack());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_TRUE(undo.UndoEntries().empty());
+
+    throwOn.clear();
+    Step("Fresh", {"d"});
+    EXPECT_EQ(undo.CurrentStep(), 1);
+    EXPECT_EQ(undo.GetUndoName(), "Fresh");
+}
+
+TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
+    struct Case {
+        const char* label;
+        bool (*action)(UndoHistory&);
+    };
+    const Case cases[] = {
+        {"Undo", [](UndoHistory& u) { return u.Undo(); }},
+        {"Redo", [](UndoHistory& u) { return u.Redo(); }},
+        {"Repeat", [](UndoHistory& u) { return u.Repeat(); }},
+        {"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Inner"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UndoHistory u;
+        std::vector<std::string> got;
+        u.OnDebugMessage = [&](const std::string& text) { got.push_back(text); };
+        bool nestedResult = true;
+        UndoCallback proc = [&](void*, UndoBlock, UndoBlock, UndoBlock) {
+            nestedResult = c.action(u);
+        };
+        u.BeginUpdate("One");
+        u.AddUndo(proc, nullptr);
+        u.EndUpdate();
+        u.BeginUpdate("Two");
+        u.AddUndo(proc, nullptr);
+        u.EndUpdate();
+        ASSERT_TRUE(u.Undo());
+        EXPECT_FALSE(nestedResult);
+        EXPECT_EQ(got, std::vector<std::string>{"Already in some other undo mode!"});
+        EXPECT_EQ(u.CurrentStep(), 1);
+        EXPECT_FALSE(u.Updating());
+    }
+}
+
+TEST_F(UndoRedoRepeatTest, EndUpdateWithoutAnOpenUpdateChangesNothing) {
+    Step("First", {"a"});
+    Step("Second", {"b"});
+    undo.Undo();
+    undo.EndUpdate();
+    EXPECT_EQ(messages, std::vector<std::string>{"Not updating the undo option!"});
+    EXPECT_EQ(undo.CurrentStep(), 1);
+    EXPECT_TRUE(undo.CanRedo());
+    TakeTrace();
+    undo.Redo();
+    EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b'"});
+}
+
+TEST_F(UndoRedoRepeatTest, ClearingRepeatEntriesDuringARepeatIsSafe) {
+    UndoCallback clearing = [this](void*, UndoBlock data, UndoBlock, UndoBlock) {
+        undo.ClearRepeat();
+        trace.push_back(AsText(data));
+        undo.AddUndo(&Traced, this, Text("u"));
+    };
+    undo.BeginUpdate("Clearing");
+    undo.AddRepeat(clearing, nullptr, Text("first"));
+    undo.AddRepeat(clearing, nullptr, Text("second"));
+    AddUndo("u", "");
+    undo.EndUpdate();
+    TakeTrace();
+    ASSERT_TRUE(undo.Repeat());
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(undo.CanRepeat());
+    EXPECT_EQ(undo.CurrentStep(), 2);
+}
+
+TEST_F(UndoRedoRepeatTest, EntryWithoutCallbackIsRejected) {
+    undo.BeginUpdate("Edit");
+    EXPECT_THROW(undo.AddUndo(UndoCallback{}, nullptr), std::invalid_argument);
+    undo.EndUpdate();
+    EXPECT_TRUE(undo.UndoEntries().empty());
+}
+
+}  // namespace
