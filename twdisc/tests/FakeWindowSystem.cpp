@@ -1,4 +1,4 @@
-#include "fake_window_system.h"
+#include "FakeWindowSystem.h"
 
 #include <algorithm>
 #include <cctype>

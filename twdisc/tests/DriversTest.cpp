@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "fake_window_system.h"
-#include "twdisc/twdisc.h"
+#include "FakeWindowSystem.h"
+#include "twdisc/PlayerButtons.h"
 
 namespace twdisc {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fake_window_system.h"
+#include "FakeWindowSystem.h"
 
 namespace twdisc::testing {
 namespace {

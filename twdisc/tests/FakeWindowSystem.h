@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "twdisc/window_system.h"
+#include "twdisc/WindowSystem.h"
 
 namespace twdisc::testing {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "fake_window_system.h"
-#include "twdisc/twdisc.h"
+#include "FakeWindowSystem.h"
+#include "twdisc/PlayerButtons.h"
 
 namespace twdisc {
 namespace {

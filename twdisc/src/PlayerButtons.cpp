@@ -1,4 +1,4 @@
-#include "twdisc/twdisc.h"
+#include "twdisc/PlayerButtons.h"
 
 #include <cstddef>
 #include <cstring>

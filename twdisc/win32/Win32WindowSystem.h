@@ -1,7 +1,7 @@
 // The window system of the running Windows session.
 #pragma once
 
-#include "twdisc/window_system.h"
+#include "twdisc/WindowSystem.h"
 
 namespace twdisc {
 

@@ -2,7 +2,7 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "win32_window_system.h"
+#include "Win32WindowSystem.h"
 
 namespace twdisc {
 

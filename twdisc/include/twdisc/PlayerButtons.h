@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "twdisc/window_system.h"
+#include "twdisc/WindowSystem.h"
 
 namespace twdisc {
 

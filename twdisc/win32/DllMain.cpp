@@ -4,8 +4,8 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "twdisc/twdisc.h"
-#include "win32_window_system.h"
+#include "twdisc/PlayerButtons.h"
+#include "Win32WindowSystem.h"
 
 static_assert(twdisc::kProcessAttach == DLL_PROCESS_ATTACH);
 
