@@ -18,13 +18,11 @@ const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 
 double FontToolsSeconds(const std::string& path) {
     static std::map<std::string, double> cache;
-    if (auto it = cache.find(path); it != cache.end())
-        return it->second;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string command = std::string("/usr/bin/python3 ") + FONTTOOLS_SCRIPT + " '" + path + "' 3";
     double seconds = 0.0;
     if (FILE* p = ::popen(command.c_str(), "r")) {
-        if (std::fscanf(p, "%lf", &seconds) != 1)
-            seconds = 0.0;
+        if (std::fscanf(p, "%lf", &seconds) != 1) seconds = 0.0;
         ::pclose(p);
     }
     return cache[path] = seconds;

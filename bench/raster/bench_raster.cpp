@@ -37,8 +37,7 @@ const Font* LoadedFont(const char* path) {
     auto& font = fonts[path];
     if (!font) {
         font = std::make_unique<Font>();
-        if (!font->LoadFromFile(path))
-            font.reset();
+        if (!font->LoadFromFile(path)) font.reset();
     }
     return font.get();
 }
@@ -54,8 +53,7 @@ struct FreeTypeFace {
             FT_Set_Char_Size(face, 0, FT_F26Dot6(kPointSize * 64), kDpi, kDpi);
     }
     ~FreeTypeFace() {
-        if (face)
-            FT_Done_Face(face);
+        if (face) FT_Done_Face(face);
         FT_Done_FreeType(library);
     }
 };
@@ -75,11 +73,9 @@ constexpr FT_Int32 kFreeTypeMono = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_L
 double FreeTypeRate(const char* path, FT_Int32 flags) {
     static std::map<std::pair<std::string, FT_Int32>, double> rates;
     auto key = std::make_pair(std::string(path), flags);
-    if (auto it = rates.find(key); it != rates.end())
-        return it->second;
+    if (auto it = rates.find(key); it != rates.end()) return it->second;
     FreeTypeFace ft(path);
-    if (!ft.face)
-        return rates[key] = 0.0;
+    if (!ft.face) return rates[key] = 0.0;
     FreeTypePass(ft.face, flags);  // warm up
     long glyphs = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -130,14 +126,13 @@ void BuildAndFill(benchmark::State& state, const char* path, bool sharedPainter)
     QImage cell(kCellWidth, kCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QPainter painter;
-    if (sharedPainter)
-        painter.begin(&cell);
-    QtPolygonCanvas canvas = sharedPainter ? QtPolygonCanvas(painter, cell, kDpi, kDpi) : QtPolygonCanvas(cell, kDpi, kDpi);
+    if (sharedPainter) painter.begin(&cell);
+    QtPolygonCanvas canvas =
+        sharedPainter ? QtPolygonCanvas(painter, cell, kDpi, kDpi) : QtPolygonCanvas(cell, kDpi, kDpi);
     canvas.SetPenColor(0x000000);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (uint16_t g = 1; g <= count; ++g)
-            font->DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize);
+        for (uint16_t g = 1; g <= count; ++g) font->DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ours = double(state.iterations()) * count / seconds;
@@ -156,8 +151,7 @@ void FreeTypeRender(benchmark::State& state, const char* path, FT_Int32 flags) {
         state.SkipWithError("FreeType cannot open the font");
         return;
     }
-    for (auto _ : state)
-        FreeTypePass(ft.face, flags);
+    for (auto _ : state) FreeTypePass(ft.face, flags);
     state.SetItemsProcessed(int64_t(state.iterations()) * ft.face->num_glyphs);
 }
 
@@ -203,8 +197,7 @@ void EditorView(benchmark::State& state, bool fill) {
         outline.AddGlyphOutline(data.points, data.endPts, data.endPts.size());
         outline.BuildPolygons();
         points = static_cast<int64_t>(outline.Points().size());
-        if (fill && outline.PolygonCount() > 0)
-            canvas.FillPolygons(outline.Points(), outline.Counts());
+        if (fill && outline.PolygonCount() > 0) canvas.FillPolygons(outline.Points(), outline.Counts());
     }
     state.counters["glyph_points"] = double(data.points.size());
     state.counters["polygon_points"] = double(points);
@@ -220,9 +213,15 @@ BENCHMARK_CAPTURE(BuildAndFill, FreeSerif, kFonts[1], false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BuildAndFill, FreeSerif_shared_painter, kFonts[1], true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypeRender, FreeSerif_gray, kFonts[1], kFreeTypeGray)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypeRender, FreeSerif_mono, kFonts[1], kFreeTypeMono)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EditorView, build, false)->RangeMultiplier(10)->Range(100, 100000)->Arg(128000)
+BENCHMARK_CAPTURE(EditorView, build, false)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Arg(128000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(EditorView, build_and_fill, true)->RangeMultiplier(10)->Range(100, 100000)->Arg(128000)
+BENCHMARK_CAPTURE(EditorView, build_and_fill, true)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Arg(128000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

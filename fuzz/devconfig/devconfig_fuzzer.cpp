@@ -84,23 +84,24 @@ public:
     ~FakeDevice() override { close(); }
     int fd() const override { return kFd; }
     long read(uint8_t* buf, size_t n) override {
-        if (closed_)
-            return -1;
-        if (m_.incoming.empty())
-            return m_.hungUp ? -1 : 0;
+        if (closed_) return -1;
+        if (m_.incoming.empty()) return m_.hungUp ? -1 : 0;
         const size_t k = std::min(n, m_.incoming.size());
         m_.incoming.copy(reinterpret_cast<char*>(buf), k);
         m_.incoming.erase(0, k);
         return static_cast<long>(k);
     }
     long write(const uint8_t*, size_t n) override {
-        if (closed_)
-            return -1;
+        if (closed_) return -1;
         switch (m_.writeMode) {
-        case 0: return static_cast<long>(n);
-        case 1: return n > 0 ? 1 : 0;
-        case 2: return 0;
-        default: return -1;
+            case 0:
+                return static_cast<long>(n);
+            case 1:
+                return n > 0 ? 1 : 0;
+            case 2:
+                return 0;
+            default:
+                return -1;
         }
     }
     bool setDtr(bool) override { return m_.dtrDrivable; }
@@ -122,8 +123,7 @@ public:
     explicit FakeFactory(Modem& m) : m_(m) {}
     OpenStatus open(const std::string&, const DeviceConfig&, std::unique_ptr<SerialDevice>& device,
                     std::string&) override {
-        if (m_.open)
-            return OpenStatus::InUse;
+        if (m_.open) return OpenStatus::InUse;
         m_ = Modem{};
         m_.open = true;
         device = std::make_unique<FakeDevice>(m_);
@@ -136,11 +136,16 @@ private:
 
 int StateRank(uint32_t state) {
     switch (state) {
-    case LINECALLSTATE_DIALING: return 1;
-    case LINECALLSTATE_CONNECTED: return 2;
-    case LINECALLSTATE_DISCONNECTED: return 3;
-    case LINECALLSTATE_IDLE: return 4;
-    default: return -1;
+        case LINECALLSTATE_DIALING:
+            return 1;
+        case LINECALLSTATE_CONNECTED:
+            return 2;
+        case LINECALLSTATE_DISCONNECTED:
+            return 3;
+        case LINECALLSTATE_IDLE:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -162,22 +167,19 @@ void Session(const uint8_t* data, size_t size) {
     std::map<uint32_t, int> rank;
     LineService service(settings, factory, scheduler);
 
-    const LineCallback callback = [&](uint32_t hDevice, uint32_t message, uint32_t, uint32_t p1, uint32_t,
-                                      uint32_t) {
+    const LineCallback callback = [&](uint32_t hDevice, uint32_t message, uint32_t, uint32_t p1, uint32_t, uint32_t) {
         Check(!inCall, "callback inside the service call");
-        if (message != LINE_CALLSTATE)
-            return;
+        if (message != LINE_CALLSTATE) return;
         const int r = StateRank(p1);
         Check(r > 0, "unexpected call state");
-        if (r <= rank[hDevice])
-            std::fprintf(stderr, "call %u: state 0x%x after rank %d\n", hDevice, p1, rank[hDevice]);
+        if (r <= rank[hDevice]) std::fprintf(stderr, "call %u: state 0x%x after rank %d\n", hDevice, p1, rank[hDevice]);
         Check(r > rank[hDevice], "call state went back");
         rank[hDevice] = r;
     };
     uint32_t app = 0, devices = 0, line = 0, call = 0;
     Check(service.lineInitialize(app, callback, "fuzz", devices) == 0 && devices == 1);
-    Check(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                           LINEMEDIAMODE_DATAMODEM, nullptr) == 0);
+    Check(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                           nullptr) == 0);
     auto makeCall = [&] {
         inCall = true;
         const int32_t req = service.lineMakeCall(line, call, "0123456", 0, nullptr);
@@ -191,59 +193,64 @@ void Session(const uint8_t* data, size_t size) {
         const uint8_t op = data[i++];
         const unsigned arg = op >> 3;
         switch (op & 7) {
-        case 0:
-        case 1:
-        case 2: {
-            const size_t k = std::min<size_t>(arg + 1, size - i);
-            modem.incoming.append(reinterpret_cast<const char*>(data + i), k);
-            i += k;
-            scheduler.notifyReadable(kFd);
-            break;
-        }
-        case 3: scheduler.advance(static_cast<int64_t>(arg) * arg * 64); break;
-        case 4: modem.carrier = arg % 3 == 0 ? std::nullopt : std::optional<bool>(arg % 3 == 2); break;
-        case 5:
-            modem.hungUp = true;
-            scheduler.notifyReadable(kFd);
-            break;
-        case 6:
-            modem.writeMode = static_cast<int>(arg % 4);
-            modem.dtrDrivable = (arg & 4) == 0;
-            break;
-        default:
-            switch (arg % 4) {
             case 0:
-                inCall = true;
-                service.lineDrop(call, "", 0);
-                inCall = false;
-                break;
             case 1:
-                inCall = true;
-                service.lineDeallocateCall(call);
-                inCall = false;
-                break;
-            case 2: makeCall(); break;
-            default: {
-                VarString id;
-                inCall = true;
-                const int32_t got = service.lineGetID(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
-                inCall = false;
-                if (got != 0)
-                    break;
-                Check(id.bytes.size() >= 5);
-                const uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 |
-                                        static_cast<uint32_t>(id.bytes[3]) << 24;
-                DataChannel* channel = service.channelForCommHandle(handle);
-                Check(channel != nullptr);
-                uint8_t buf[64];
-                const size_t before = channel->available();
-                const size_t n = channel->read(buf, sizeof buf);
-                Check(n == std::min(before, sizeof buf) && channel->available() == before - n);
-                channel->write(buf, n);
+            case 2: {
+                const size_t k = std::min<size_t>(arg + 1, size - i);
+                modem.incoming.append(reinterpret_cast<const char*>(data + i), k);
+                i += k;
+                scheduler.notifyReadable(kFd);
                 break;
             }
-            }
-            break;
+            case 3:
+                scheduler.advance(static_cast<int64_t>(arg) * arg * 64);
+                break;
+            case 4:
+                modem.carrier = arg % 3 == 0 ? std::nullopt : std::optional<bool>(arg % 3 == 2);
+                break;
+            case 5:
+                modem.hungUp = true;
+                scheduler.notifyReadable(kFd);
+                break;
+            case 6:
+                modem.writeMode = static_cast<int>(arg % 4);
+                modem.dtrDrivable = (arg & 4) == 0;
+                break;
+            default:
+                switch (arg % 4) {
+                    case 0:
+                        inCall = true;
+                        service.lineDrop(call, "", 0);
+                        inCall = false;
+                        break;
+                    case 1:
+                        inCall = true;
+                        service.lineDeallocateCall(call);
+                        inCall = false;
+                        break;
+                    case 2:
+                        makeCall();
+                        break;
+                    default: {
+                        VarString id;
+                        inCall = true;
+                        const int32_t got = service.lineGetID(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
+                        inCall = false;
+                        if (got != 0) break;
+                        Check(id.bytes.size() >= 5);
+                        const uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 |
+                                                static_cast<uint32_t>(id.bytes[3]) << 24;
+                        DataChannel* channel = service.channelForCommHandle(handle);
+                        Check(channel != nullptr);
+                        uint8_t buf[64];
+                        const size_t before = channel->available();
+                        const size_t n = channel->read(buf, sizeof buf);
+                        Check(n == std::min(before, sizeof buf) && channel->available() == before - n);
+                        channel->write(buf, n);
+                        break;
+                    }
+                }
+                break;
         }
         scheduler.runPosted();
     }
@@ -253,8 +260,7 @@ void Session(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     if (data[0] & 1)
         Session(data + 1, size - 1);
     else

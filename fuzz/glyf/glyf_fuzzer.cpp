@@ -11,8 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteView input(data, size);
-    if (size < 5)
-        return 0;
+    if (size < 5) return 0;
     const int16_t format = static_cast<int16_t>(input.U8(0) & 3);
     const uint16_t numGlyphs = input.U16(1);
     const size_t locaLength = std::min<size_t>(input.U16(3), size - 5);
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     GlyfTable list;
     TableNotes notes;
-    if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes))
-        return 0;
+    if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes)) return 0;
     Point counts;
     list.GetMaxCompositeCounts(counts);
     list.GetMaxSimpleCounts(counts);
@@ -32,20 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> glyfOut, locaOut;
     int16_t savedFormat = format;
     std::string error;
-    if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0)
-        return 0;
+    if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0) return 0;
     GlyfTable again;
-    if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes))
-        std::abort();
+    if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes)) std::abort();
     for (int32_t n = 1; n <= list.GetCount(); ++n) {
         const uint16_t g = static_cast<uint16_t>(n);
-        if (list.GetGlyphKind(g) != again.GetGlyphKind(g) ||
-            list.GetComponentCount(g) != again.GetComponentCount(g))
+        if (list.GetGlyphKind(g) != again.GetGlyphKind(g) || list.GetComponentCount(g) != again.GetComponentCount(g))
             std::abort();
         const SimpleGlyphData* a = list.GetSimpleGlyph(g);
         const SimpleGlyphData* b = again.GetSimpleGlyph(g);
-        if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints()))
-            std::abort();
+        if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints())) std::abort();
         for (size_t i = 0; a && i < a->points.size(); ++i)
             if (a->points[i].x != b->points[i].x || a->points[i].y != b->points[i].y ||
                 a->points[i].onCurve != b->points[i].onCurve)

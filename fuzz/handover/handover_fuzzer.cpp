@@ -22,8 +22,7 @@
 namespace {
 
 void Check(bool ok) {
-    if (!ok)
-        std::abort();
+    if (!ok) std::abort();
 }
 
 void HandOverFrame(const uint8_t* data, size_t size) {
@@ -49,8 +48,7 @@ void HandOverPath(const uint8_t* data, size_t size) {
     const auto frame = EncodeHandOverFrame(path);
     const bool fits = path.size() <= 255 && path.find('\0') == std::string::npos;
     Check(frame.has_value() == fits);
-    if (!frame)
-        return;
+    if (!frame) return;
     Check(frame->size() == HandOverFrameSize);
     const HandOver got = DecodeHandOverFrame(frame->data(), frame->size());
     Check(got.result == HandOverResult::Path && got.path == path);
@@ -60,8 +58,7 @@ void HandOverPath(const uint8_t* data, size_t size) {
 
 void Resource(const uint8_t* data, size_t size) {
     const auto payload = ReadResourceData(size ? data : nullptr, size);
-    if (!payload)
-        return;
+    if (!payload) return;
     Check(size >= 1 && 1u + data[0] <= size);
     Check(payload->size() == size - 1 - data[0]);
     Check(std::equal(payload->begin(), payload->end(), data + 1 + data[0]));
@@ -73,11 +70,9 @@ void Resource(const uint8_t* data, size_t size) {
 void Region(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     const auto rects = ReadRegionData(bytes);
-    if (!rects)
-        return;
+    if (!rects) return;
     Check(32 + 16 * rects->size() <= size);
-    for (const RegionRect& r : *rects)
-        Check(r.left <= r.right && r.top <= r.bottom);
+    for (const RegionRect& r : *rects) Check(r.left <= r.right && r.top <= r.bottom);
     const std::vector<uint8_t> block = WriteRegionData(*rects);
     Check(block.size() == 32 + 16 * rects->size());
     // The header's first three fields and the rectangles are the bytes read.
@@ -90,15 +85,22 @@ void Region(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const uint8_t* rest = data + 1;
     const size_t n = size - 1;
     switch (data[0] % 4) {
-    case 0: HandOverFrame(rest, n); break;
-    case 1: HandOverPath(rest, n); break;
-    case 2: Resource(rest, n); break;
-    default: Region(rest, n); break;
+        case 0:
+            HandOverFrame(rest, n);
+            break;
+        case 1:
+            HandOverPath(rest, n);
+            break;
+        case 2:
+            Resource(rest, n);
+            break;
+        default:
+            Region(rest, n);
+            break;
     }
     return 0;
 }

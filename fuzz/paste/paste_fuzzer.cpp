@@ -28,8 +28,7 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     font->head->unitsPerEm = unitsPerEm;
     for (uint16_t g = 1; g <= 8; ++g) {
         font->glyf->InsertGlyph(g, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
-        if (g % 3 == 0)
-            font->glyf->AddComponent(g, 0);
+        if (g % 3 == 0) font->glyf->AddComponent(g, 0);
         if (g % 3 == 1) {
             GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
@@ -51,8 +50,7 @@ std::vector<uint8_t> Contents(const Font& font) {
             GlyphHeader h;
             font.glyf->GetGlyphHeader(n, h);
             AppendGlyphHeaderRecord(out, h);
-            for (const GlyphPoint& p : s->points)
-                AppendGlyphPointRecord(out, p);
+            for (const GlyphPoint& p : s->points) AppendGlyphPointRecord(out, p);
             for (uint16_t e : s->endPts) {
                 out.push_back(uint8_t(e));
                 out.push_back(uint8_t(e >> 8));
@@ -68,37 +66,29 @@ std::vector<uint8_t> Contents(const Font& font) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     static QuietDiagnostics quiet;
     SetDiagnosticsSink(&quiet);
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[1] & 7)));
     std::vector<uint16_t> selection;
     for (uint16_t bit = 0; bit < 8; ++bit)
-        if (data[0] & (1u << bit))
-            selection.push_back(uint16_t(bit + 1));
+        if (data[0] & (1u << bit)) selection.push_back(uint16_t(bit + 1));
     font->glyf->SetSelection(selection);
     const std::vector<uint8_t> before = Contents(*font);
 
     const size_t used = font->PasteGlyphsFromBuffer(data + 2, size - 2);
-    if (used > size - 2)
-        std::abort();
+    if (used > size - 2) std::abort();
     if (used == 0) {
-        if (font->undo.CanUndo() || Contents(*font) != before)
-            std::abort();
+        if (font->undo.CanUndo() || Contents(*font) != before) std::abort();
         return 0;
     }
-    if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs")
-        std::abort();
+    if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs") std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0)
-        std::abort();
+    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
-    if (!font->undo.Undo() || Contents(*font) != before)
-        std::abort();
-    if (!font->undo.Redo() || Contents(*font) != pasted)
-        std::abort();
+    if (!font->undo.Undo() || Contents(*font) != before) std::abort();
+    if (!font->undo.Redo() || Contents(*font) != pasted) std::abort();
     return 0;
 }

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (people.goodBytes > size || (people.problem.empty() && people.goodBytes != size)) std::abort();
     RecordWriter w;
     for (const DirectoryEntry& e : people.records) WriteDirectoryEntry(w, e);
-    if (w.Bytes().size() != people.goodBytes ||
-        !std::equal(w.Bytes().begin(), w.Bytes().end(), bytes.begin()))
+    if (w.Bytes().size() != people.goodBytes || !std::equal(w.Bytes().begin(), w.Bytes().end(), bytes.begin()))
         std::abort();
     return 0;
 }

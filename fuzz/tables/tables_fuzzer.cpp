@@ -43,9 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const ByteView table(data + 1, size - 1);
     switch (data[0] % 3) {
-        case 0: Check<CmapTable>(table); break;
-        case 1: Check<NameTable>(table); break;
-        default: Check<PostTable>(table); break;
+        case 0:
+            Check<CmapTable>(table);
+            break;
+        case 1:
+            Check<NameTable>(table);
+            break;
+        default:
+            Check<PostTable>(table);
+            break;
     }
     return 0;
 }

@@ -14,57 +14,58 @@ constexpr std::size_t kMaxInit = 255;
 }  // namespace
 
 bool IsSupportedSpeed(std::uint32_t speed) {
-  static constexpr std::array<std::uint32_t, 11> kSpeeds = {300,   1200,  2400,  4800,   9600,  19200,
-                                                             38400, 57600, 115200, 230400, 460800};
-  for (auto s : kSpeeds) {
-    if (s == speed) return true;
-  }
-  return false;
+    static constexpr std::array<std::uint32_t, 11> kSpeeds = {300,   1200,  2400,   4800,   9600,  19200,
+                                                              38400, 57600, 115200, 230400, 460800};
+    for (auto s : kSpeeds) {
+        if (s == speed) return true;
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> EncodeDeviceConfig(const DeviceConfig& config) {
-  std::vector<std::uint8_t> out(kMagic, kMagic + 3);
-  out.push_back(kVersion);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(config.speed >> (8 * i)));
-  out.push_back(config.dataBits);
-  out.push_back(static_cast<std::uint8_t>(config.parity));
-  out.push_back(config.stopBits);
-  out.push_back(static_cast<std::uint8_t>(config.flow));
-  out.push_back(static_cast<std::uint8_t>(config.dialMode));
-  const std::string init = config.initString.substr(0, kMaxInit);
-  out.push_back(static_cast<std::uint8_t>(init.size() & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(init.size() >> 8));
-  out.insert(out.end(), init.begin(), init.end());
-  return out;
+    std::vector<std::uint8_t> out(kMagic, kMagic + 3);
+    out.push_back(kVersion);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(config.speed >> (8 * i)));
+    out.push_back(config.dataBits);
+    out.push_back(static_cast<std::uint8_t>(config.parity));
+    out.push_back(config.stopBits);
+    out.push_back(static_cast<std::uint8_t>(config.flow));
+    out.push_back(static_cast<std::uint8_t>(config.dialMode));
+    const std::string init = config.initString.substr(0, kMaxInit);
+    out.push_back(static_cast<std::uint8_t>(init.size() & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(init.size() >> 8));
+    out.insert(out.end(), init.begin(), init.end());
+    return out;
 }
 
 DeviceConfig DecodeDeviceConfig(const std::vector<std::uint8_t>& bytes, bool* isOurs) {
-  if (isOurs) *isOurs = false;
-  const DeviceConfig defaults;
-  if (bytes.size() < kFixedSize) return defaults;
-  if (bytes[0] != kMagic[0] || bytes[1] != kMagic[1] || bytes[2] != kMagic[2] || bytes[3] != kVersion) return defaults;
-  DeviceConfig c;
-  c.speed = static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8 |
-            static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
-  c.dataBits = bytes[8];
-  const std::uint8_t parity = bytes[9];
-  c.stopBits = bytes[10];
-  const std::uint8_t flow = bytes[11];
-  const std::uint8_t dial = bytes[12];
-  const std::size_t initLen = bytes[13] | static_cast<std::size_t>(bytes[14]) << 8;
-  if (!IsSupportedSpeed(c.speed) || c.dataBits < 5 || c.dataBits > 8 || parity > 2 || c.stopBits < 1 ||
-      c.stopBits > 2 || flow > 2 || dial > 1 || initLen > kMaxInit || bytes.size() != kFixedSize + initLen) {
-    return defaults;
-  }
-  c.parity = static_cast<Parity>(parity);
-  c.flow = static_cast<FlowControl>(flow);
-  c.dialMode = static_cast<DialMode>(dial);
-  c.initString.assign(bytes.begin() + kFixedSize, bytes.end());
-  for (char ch : c.initString) {
-    if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) return defaults;
-  }
-  if (isOurs) *isOurs = true;
-  return c;
+    if (isOurs) *isOurs = false;
+    const DeviceConfig defaults;
+    if (bytes.size() < kFixedSize) return defaults;
+    if (bytes[0] != kMagic[0] || bytes[1] != kMagic[1] || bytes[2] != kMagic[2] || bytes[3] != kVersion)
+        return defaults;
+    DeviceConfig c;
+    c.speed = static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8 |
+              static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    c.dataBits = bytes[8];
+    const std::uint8_t parity = bytes[9];
+    c.stopBits = bytes[10];
+    const std::uint8_t flow = bytes[11];
+    const std::uint8_t dial = bytes[12];
+    const std::size_t initLen = bytes[13] | static_cast<std::size_t>(bytes[14]) << 8;
+    if (!IsSupportedSpeed(c.speed) || c.dataBits < 5 || c.dataBits > 8 || parity > 2 || c.stopBits < 1 ||
+        c.stopBits > 2 || flow > 2 || dial > 1 || initLen > kMaxInit || bytes.size() != kFixedSize + initLen) {
+        return defaults;
+    }
+    c.parity = static_cast<Parity>(parity);
+    c.flow = static_cast<FlowControl>(flow);
+    c.dialMode = static_cast<DialMode>(dial);
+    c.initString.assign(bytes.begin() + kFixedSize, bytes.end());
+    for (char ch : c.initString) {
+        if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) return defaults;
+    }
+    if (isOurs) *isOurs = true;
+    return c;
 }
 
 }  // namespace sendora::platform

@@ -14,15 +14,15 @@ enum class FlowControl : std::uint8_t { None = 0, RtsCts = 1, XonXoff = 2 };
 enum class DialMode : std::uint8_t { Tone = 0, Pulse = 1 };
 
 struct DeviceConfig {
-  std::uint32_t speed = 9600;
-  std::uint8_t dataBits = 7;
-  Parity parity = Parity::Even;
-  std::uint8_t stopBits = 1;
-  FlowControl flow = FlowControl::None;
-  std::string initString;  // empty: the modem entry's init string is used
-  DialMode dialMode = DialMode::Tone;
+    std::uint32_t speed = 9600;
+    std::uint8_t dataBits = 7;
+    Parity parity = Parity::Even;
+    std::uint8_t stopBits = 1;
+    FlowControl flow = FlowControl::None;
+    std::string initString;  // empty: the modem entry's init string is used
+    DialMode dialMode = DialMode::Tone;
 
-  bool operator==(const DeviceConfig&) const = default;
+    bool operator==(const DeviceConfig&) const = default;
 };
 
 // "SDC" then version 1, then the fields (see DevConfig.cpp).

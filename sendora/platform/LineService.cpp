@@ -13,11 +13,11 @@ constexpr std::size_t kMaxCommandLine = 256;
 constexpr std::string_view kNoCarrier = "NO CARRIER";
 
 std::string Trimmed(const std::string& s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -25,611 +25,623 @@ bool StartsWith(const std::string& s, std::string_view prefix) { return s.compar
 }  // namespace
 
 struct LineService::App {
-  LineCallback callback;
+    LineCallback callback;
 };
 
 struct LineService::Line {
-  std::uint32_t app = 0;
-  std::uint32_t device = 0;
-  std::uint32_t instance = 0;
-  std::uint32_t call = 0;
+    std::uint32_t app = 0;
+    std::uint32_t device = 0;
+    std::uint32_t instance = 0;
+    std::uint32_t call = 0;
 };
 
 struct LineService::Call final : DataChannel {
-  enum class Phase { Init, Dialing, Connected, Disconnected, Dropping, Idle };
+    enum class Phase { Init, Dialing, Connected, Disconnected, Dropping, Idle };
 
-  LineService* owner = nullptr;
-  std::uint32_t handle = 0;
-  std::uint32_t line = 0;
-  std::uint32_t app = 0;
-  std::uint32_t instance = 0;
-  std::uint32_t device = 0;
-  std::int32_t makeRequest = 0;
-  Phase phase = Phase::Init;
-  std::unique_ptr<SerialDevice> dev;
-  Scheduler::Id watch = 0;
-  Scheduler::Id timer = 0;
-  Scheduler::Id carrierTimer = 0;
-  Scheduler::Id txTimer = 0;
-  std::string dialCommand;
-  std::string lineBuf;
-  bool skipLf = false;
-  std::string rx;
-  std::string tx;
-  std::string carrierTail;  // last bytes of data, to find "NO CARRIER" split over reads
-  bool carrierSeen = false;
-  std::uint32_t commHandle = 0;
-  std::function<void()> listener;
+    LineService* owner = nullptr;
+    std::uint32_t handle = 0;
+    std::uint32_t line = 0;
+    std::uint32_t app = 0;
+    std::uint32_t instance = 0;
+    std::uint32_t device = 0;
+    std::int32_t makeRequest = 0;
+    Phase phase = Phase::Init;
+    std::unique_ptr<SerialDevice> dev;
+    Scheduler::Id watch = 0;
+    Scheduler::Id timer = 0;
+    Scheduler::Id carrierTimer = 0;
+    Scheduler::Id txTimer = 0;
+    std::string dialCommand;
+    std::string lineBuf;
+    bool skipLf = false;
+    std::string rx;
+    std::string tx;
+    std::string carrierTail;  // last bytes of data, to find "NO CARRIER" split over reads
+    bool carrierSeen = false;
+    std::uint32_t commHandle = 0;
+    std::function<void()> listener;
 
-  std::size_t available() const override { return rx.size(); }
-  std::size_t read(std::uint8_t* buf, std::size_t max) override {
-    const std::size_t n = std::min(max, rx.size());
-    std::memcpy(buf, rx.data(), n);
-    rx.erase(0, n);
-    return n;
-  }
-  bool write(const std::uint8_t* data, std::size_t n) override {
-    if (!dev || phase != Phase::Connected) return false;
-    owner->send(*this, std::string(reinterpret_cast<const char*>(data), n));
-    return true;
-  }
-  void setReceiveListener(std::function<void()> l) override { listener = std::move(l); }
+    std::size_t available() const override { return rx.size(); }
+    std::size_t read(std::uint8_t* buf, std::size_t max) override {
+        const std::size_t n = std::min(max, rx.size());
+        std::memcpy(buf, rx.data(), n);
+        rx.erase(0, n);
+        return n;
+    }
+    bool write(const std::uint8_t* data, std::size_t n) override {
+        if (!dev || phase != Phase::Connected) return false;
+        owner->send(*this, std::string(reinterpret_cast<const char*>(data), n));
+        return true;
+    }
+    void setReceiveListener(std::function<void()> l) override { listener = std::move(l); }
 };
 
 LineService::LineService(LineSettings& settings, SerialDeviceFactory& devices, Scheduler& scheduler,
                          LineTimings timings)
-    : settings_(settings), factory_(devices), scheduler_(scheduler), timings_(timings),
+    : settings_(settings),
+      factory_(devices),
+      scheduler_(scheduler),
+      timings_(timings),
       alive_(std::make_shared<bool>(true)) {
-  refreshDevices();
+    refreshDevices();
 }
 
 LineService::~LineService() {
-  std::vector<std::uint32_t> handles;
-  for (const auto& [h, c] : calls_) handles.push_back(h);
-  for (auto h : handles) destroyCall(h);
+    std::vector<std::uint32_t> handles;
+    for (const auto& [h, c] : calls_) handles.push_back(h);
+    for (auto h : handles) destroyCall(h);
 }
 
 void LineService::refreshDevices() {
-  modems_ = settings_.modems();
-  configs_.clear();
-  for (const auto& m : modems_) configs_.push_back(DecodeDeviceConfig(m.devConfig));
+    modems_ = settings_.modems();
+    configs_.clear();
+    for (const auto& m : modems_) configs_.push_back(DecodeDeviceConfig(m.devConfig));
 }
 
-void LineService::postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message,
-                               std::uint32_t instance, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
-  std::weak_ptr<bool> alive = alive_;
-  scheduler_.post([this, alive, app, hDevice, message, instance, p1, p2, p3] {
-    if (alive.expired()) return;
-    auto it = apps_.find(app);
-    if (it == apps_.end() || !it->second->callback) return;
-    auto cb = it->second->callback;  // the callback may shut the application down
-    cb(hDevice, message, instance, p1, p2, p3);
-  });
+void LineService::postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
+                               std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
+    std::weak_ptr<bool> alive = alive_;
+    scheduler_.post([this, alive, app, hDevice, message, instance, p1, p2, p3] {
+        if (alive.expired()) return;
+        auto it = apps_.find(app);
+        if (it == apps_.end() || !it->second->callback) return;
+        auto cb = it->second->callback;  // the callback may shut the application down
+        cb(hDevice, message, instance, p1, p2, p3);
+    });
 }
 
 void LineService::postCallState(Call& call, std::uint32_t state, std::uint32_t detail) {
-  postCallback(call.app, call.handle, LINE_CALLSTATE, call.instance, state, detail, 0);
+    postCallback(call.app, call.handle, LINE_CALLSTATE, call.instance, state, detail, 0);
 }
 
 void LineService::postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result) {
-  postCallback(app, 0, LINE_REPLY, 0, static_cast<std::uint32_t>(requestId), static_cast<std::uint32_t>(result), 0);
+    postCallback(app, 0, LINE_REPLY, 0, static_cast<std::uint32_t>(requestId), static_cast<std::uint32_t>(result), 0);
 }
 
 LineService::Call* LineService::findCall(std::uint32_t handle) {
-  auto it = calls_.find(handle);
-  return it == calls_.end() ? nullptr : it->second.get();
+    auto it = calls_.find(handle);
+    return it == calls_.end() ? nullptr : it->second.get();
 }
 
 std::int32_t LineService::lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
                                          std::uint32_t& numDevs) {
-  if (!callback) return AsResult(LINEERR_INVALPARAM);
-  (void)appName;
-  refreshDevices();
-  lineApp = nextHandle_++;
-  auto app = std::make_unique<App>();
-  app->callback = std::move(callback);
-  apps_[lineApp] = std::move(app);
-  numDevs = static_cast<std::uint32_t>(modems_.size());
-  return 0;
+    if (!callback) return AsResult(LINEERR_INVALPARAM);
+    (void)appName;
+    refreshDevices();
+    lineApp = nextHandle_++;
+    auto app = std::make_unique<App>();
+    app->callback = std::move(callback);
+    apps_[lineApp] = std::move(app);
+    numDevs = static_cast<std::uint32_t>(modems_.size());
+    return 0;
 }
 
 std::int32_t LineService::lineShutdown(std::uint32_t lineApp) {
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  std::vector<std::uint32_t> lines;
-  for (const auto& [h, l] : lines_) {
-    if (l->app == lineApp) lines.push_back(h);
-  }
-  for (auto h : lines) lineClose(h);
-  apps_.erase(lineApp);
-  return 0;
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    std::vector<std::uint32_t> lines;
+    for (const auto& [h, l] : lines_) {
+        if (l->app == lineApp) lines.push_back(h);
+    }
+    for (auto h : lines) lineClose(h);
+    apps_.erase(lineApp);
+    return 0;
 }
 
-std::int32_t LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device,
-                                                  std::uint32_t lowVersion, std::uint32_t highVersion,
-                                                  std::uint32_t& apiVersion, LineExtensionId& extension) {
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (lowVersion > highVersion || highVersion < kLowestApiVersion || lowVersion > kHighestApiVersion) {
-    return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-  }
-  apiVersion = std::min(highVersion, kHighestApiVersion);
-  extension = LineExtensionId{};
-  return 0;
+std::int32_t LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                                  std::uint32_t highVersion, std::uint32_t& apiVersion,
+                                                  LineExtensionId& extension) {
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (lowVersion > highVersion || highVersion < kLowestApiVersion || lowVersion > kHighestApiVersion) {
+        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    }
+    apiVersion = std::min(highVersion, kHighestApiVersion);
+    extension = LineExtensionId{};
+    return 0;
 }
 
 std::int32_t LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
                                          std::uint32_t extVersion, LineDevCaps& caps) {
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-  (void)extVersion;
-  const ModemEntry& m = modems_[device];
-  caps = LineDevCaps{};
-  caps.usedSize = 1;
-  caps.stringFormat = STRINGFORMAT_ASCII;
-  caps.providerInfo = "Hayes modem on " + m.device;
-  caps.lineName = m.name.empty() ? m.device : m.name;
-  caps.permanentLineId = device;
-  caps.mediaModes = LINEMEDIAMODE_DATAMODEM;
-  caps.monitorDigitModes = 0;
-  caps.maxRate = configs_[device].speed;
-  return 0;
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
+        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    (void)extVersion;
+    const ModemEntry& m = modems_[device];
+    caps = LineDevCaps{};
+    caps.usedSize = 1;
+    caps.stringFormat = STRINGFORMAT_ASCII;
+    caps.providerInfo = "Hayes modem on " + m.device;
+    caps.lineName = m.name.empty() ? m.device : m.name;
+    caps.permanentLineId = device;
+    caps.mediaModes = LINEMEDIAMODE_DATAMODEM;
+    caps.monitorDigitModes = 0;
+    caps.maxRate = configs_[device].speed;
+    return 0;
 }
 
 std::int32_t LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line,
                                    std::uint32_t apiVersion, std::uint32_t extVersion, std::uint32_t callbackInstance,
                                    std::uint32_t privileges, std::uint32_t mediaModes, const LineCallParams* params) {
-  (void)extVersion;
-  (void)params;
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-  if (privileges != LINECALLPRIVILEGE_NONE && privileges != LINECALLPRIVILEGE_OWNER) {
-    return AsResult(LINEERR_INVALPRIVSELECT);
-  }
-  if (privileges == LINECALLPRIVILEGE_OWNER && (mediaModes == 0 || (mediaModes & ~LINEMEDIAMODE_DATAMODEM) != 0)) {
-    return AsResult(LINEERR_INVALMEDIAMODE);
-  }
-  line = nextHandle_++;
-  auto l = std::make_unique<Line>();
-  l->app = lineApp;
-  l->device = device;
-  l->instance = callbackInstance;
-  lines_[line] = std::move(l);
-  return 0;
+    (void)extVersion;
+    (void)params;
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
+        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    if (privileges != LINECALLPRIVILEGE_NONE && privileges != LINECALLPRIVILEGE_OWNER) {
+        return AsResult(LINEERR_INVALPRIVSELECT);
+    }
+    if (privileges == LINECALLPRIVILEGE_OWNER && (mediaModes == 0 || (mediaModes & ~LINEMEDIAMODE_DATAMODEM) != 0)) {
+        return AsResult(LINEERR_INVALMEDIAMODE);
+    }
+    line = nextHandle_++;
+    auto l = std::make_unique<Line>();
+    l->app = lineApp;
+    l->device = device;
+    l->instance = callbackInstance;
+    lines_[line] = std::move(l);
+    return 0;
 }
 
 std::int32_t LineService::lineClose(std::uint32_t line) {
-  auto it = lines_.find(line);
-  if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
-  const std::uint32_t call = it->second->call;
-  if (call != 0) destroyCall(call);
-  lines_.erase(line);
-  return 0;
+    auto it = lines_.find(line);
+    if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+    const std::uint32_t call = it->second->call;
+    if (call != 0) destroyCall(call);
+    lines_.erase(line);
+    return 0;
 }
 
 std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
                                        std::uint32_t countryCode, const LineCallParams* params) {
-  (void)countryCode;
-  auto it = lines_.find(line);
-  if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
-  Line& l = *it->second;
-  if (l.call != 0 && findCall(l.call) != nullptr) return AsResult(LINEERR_CALLUNAVAIL);
-  if (params && params->mediaMode != 0 && params->mediaMode != LINEMEDIAMODE_DATAMODEM) {
-    return AsResult(LINEERR_INVALMEDIAMODE);
-  }
-  std::string digits;
-  for (char c : destAddress) {
-    if (c != ' ') digits += c;
-  }
-  if (digits.empty() || digits.size() > 80) return AsResult(LINEERR_INVALADDRESS);
-  // Only dial characters reach the modem: a ';' or a letter could smuggle in a command.
-  static constexpr std::string_view kDialChars = "0123456789*#,WwPpTt!@ABCD";
-  for (char c : digits) {
-    if (kDialChars.find(c) == std::string_view::npos) return AsResult(LINEERR_INVALADDRESS);
-  }
-
-  const ModemEntry& modem = modems_[l.device];
-  const DeviceConfig& config = configs_[l.device];
-  std::unique_ptr<SerialDevice> dev;
-  lastDeviceError_.clear();
-  switch (factory_.open(modem.device, config, dev, lastDeviceError_)) {
-    case OpenStatus::Ok: break;
-    case OpenStatus::InUse: return AsResult(LINEERR_INUSE);
-    case OpenStatus::NoDevice: return AsResult(LINEERR_NODEVICE);
-    case OpenStatus::Failed: return AsResult(LINEERR_OPERATIONFAILED);
-  }
-
-  auto c = std::make_unique<Call>();
-  c->owner = this;
-  c->handle = nextHandle_++;
-  c->line = line;
-  c->app = l.app;
-  c->instance = l.instance;
-  c->device = l.device;
-  c->makeRequest = nextRequest_++;
-  c->dev = std::move(dev);
-  c->commHandle = nextCommHandle_++;
-  const bool modeGiven = digits[0] == 'T' || digits[0] == 'P' || digits[0] == 't' || digits[0] == 'p';
-  c->dialCommand = "ATD" + std::string(modeGiven ? "" : (config.dialMode == DialMode::Pulse ? "P" : "T")) + digits + "\r";
-  call = c->handle;
-  l.call = c->handle;
-  Call& ref = *c;
-  calls_[c->handle] = std::move(c);
-
-  const std::uint32_t handle = ref.handle;
-  ref.dev->setDtr(true);
-  ref.watch = scheduler_.watchReadable(ref.dev->fd(), [this, handle] { onReadable(handle); });
-  std::string init = config.initString.empty() ? modem.initString : config.initString;
-  init.erase(std::remove_if(init.begin(), init.end(),
-                            [](char ch) { return static_cast<unsigned char>(ch) < 32 || ch == 127; }),
-             init.end());
-  if (init.empty()) init = kDefaultInit;
-  ref.phase = Call::Phase::Init;
-  send(ref, init + "\r");
-  ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
-    if (Call* c = findCall(handle)) {
-      c->timer = 0;
-      failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
+    (void)countryCode;
+    auto it = lines_.find(line);
+    if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+    Line& l = *it->second;
+    if (l.call != 0 && findCall(l.call) != nullptr) return AsResult(LINEERR_CALLUNAVAIL);
+    if (params && params->mediaMode != 0 && params->mediaMode != LINEMEDIAMODE_DATAMODEM) {
+        return AsResult(LINEERR_INVALMEDIAMODE);
     }
-  });
-  return ref.makeRequest;
+    std::string digits;
+    for (char c : destAddress) {
+        if (c != ' ') digits += c;
+    }
+    if (digits.empty() || digits.size() > 80) return AsResult(LINEERR_INVALADDRESS);
+    // Only dial characters reach the modem: a ';' or a letter could smuggle in a command.
+    static constexpr std::string_view kDialChars = "0123456789*#,WwPpTt!@ABCD";
+    for (char c : digits) {
+        if (kDialChars.find(c) == std::string_view::npos) return AsResult(LINEERR_INVALADDRESS);
+    }
+
+    const ModemEntry& modem = modems_[l.device];
+    const DeviceConfig& config = configs_[l.device];
+    std::unique_ptr<SerialDevice> dev;
+    lastDeviceError_.clear();
+    switch (factory_.open(modem.device, config, dev, lastDeviceError_)) {
+        case OpenStatus::Ok:
+            break;
+        case OpenStatus::InUse:
+            return AsResult(LINEERR_INUSE);
+        case OpenStatus::NoDevice:
+            return AsResult(LINEERR_NODEVICE);
+        case OpenStatus::Failed:
+            return AsResult(LINEERR_OPERATIONFAILED);
+    }
+
+    auto c = std::make_unique<Call>();
+    c->owner = this;
+    c->handle = nextHandle_++;
+    c->line = line;
+    c->app = l.app;
+    c->instance = l.instance;
+    c->device = l.device;
+    c->makeRequest = nextRequest_++;
+    c->dev = std::move(dev);
+    c->commHandle = nextCommHandle_++;
+    const bool modeGiven = digits[0] == 'T' || digits[0] == 'P' || digits[0] == 't' || digits[0] == 'p';
+    c->dialCommand =
+        "ATD" + std::string(modeGiven ? "" : (config.dialMode == DialMode::Pulse ? "P" : "T")) + digits + "\r";
+    call = c->handle;
+    l.call = c->handle;
+    Call& ref = *c;
+    calls_[c->handle] = std::move(c);
+
+    const std::uint32_t handle = ref.handle;
+    ref.dev->setDtr(true);
+    ref.watch = scheduler_.watchReadable(ref.dev->fd(), [this, handle] { onReadable(handle); });
+    std::string init = config.initString.empty() ? modem.initString : config.initString;
+    init.erase(std::remove_if(init.begin(), init.end(),
+                              [](char ch) { return static_cast<unsigned char>(ch) < 32 || ch == 127; }),
+               init.end());
+    if (init.empty()) init = kDefaultInit;
+    ref.phase = Call::Phase::Init;
+    send(ref, init + "\r");
+    ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
+        if (Call* c = findCall(handle)) {
+            c->timer = 0;
+            failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
+        }
+    });
+    return ref.makeRequest;
 }
 
 void LineService::startDial(Call& call) {
-  if (call.timer) scheduler_.cancelTimer(call.timer);
-  // The call is still setting up while the dial command goes out, so a write
-  // that fails at once fails the request (reply, then DISCONNECTED) and no
-  // DIALING follows.
-  send(call, call.dialCommand);
-  if (call.phase != Call::Phase::Init) return;
-  call.phase = Call::Phase::Dialing;
-  postReply(call.app, call.makeRequest, 0);
-  postCallState(call, LINECALLSTATE_DIALING, 0);
-  const std::uint32_t handle = call.handle;
-  call.timer = scheduler_.startTimer(timings_.dialTimeoutMs, [this, handle] {
-    if (Call* c = findCall(handle)) {
-      c->timer = 0;
-      send(*c, "\r");  // any character ends the dial attempt
-      disconnect(*c, LINEDISCONNECTMODE_NOANSWER);
-    }
-  });
+    if (call.timer) scheduler_.cancelTimer(call.timer);
+    // The call is still setting up while the dial command goes out, so a write
+    // that fails at once fails the request (reply, then DISCONNECTED) and no
+    // DIALING follows.
+    send(call, call.dialCommand);
+    if (call.phase != Call::Phase::Init) return;
+    call.phase = Call::Phase::Dialing;
+    postReply(call.app, call.makeRequest, 0);
+    postCallState(call, LINECALLSTATE_DIALING, 0);
+    const std::uint32_t handle = call.handle;
+    call.timer = scheduler_.startTimer(timings_.dialTimeoutMs, [this, handle] {
+        if (Call* c = findCall(handle)) {
+            c->timer = 0;
+            send(*c, "\r");  // any character ends the dial attempt
+            disconnect(*c, LINEDISCONNECTMODE_NOANSWER);
+        }
+    });
 }
 
 // The call failed before the dial command went out: the request fails, and
 // since callers act on call states rather than on the reply's result, the call
 // is also reported as disconnected.
 void LineService::failRequest(Call& call, std::uint32_t disconnectMode) {
-  postReply(call.app, call.makeRequest, AsResult(LINEERR_OPERATIONFAILED));
-  disconnect(call, disconnectMode);
+    postReply(call.app, call.makeRequest, AsResult(LINEERR_OPERATIONFAILED));
+    disconnect(call, disconnectMode);
 }
 
 void LineService::disconnect(Call& call, std::uint32_t disconnectMode) {
-  if (call.phase == Call::Phase::Disconnected || call.phase == Call::Phase::Dropping ||
-      call.phase == Call::Phase::Idle) {
-    return;
-  }
-  stopActivity(call);
-  call.phase = Call::Phase::Disconnected;
-  postCallState(call, LINECALLSTATE_DISCONNECTED, disconnectMode);
+    if (call.phase == Call::Phase::Disconnected || call.phase == Call::Phase::Dropping ||
+        call.phase == Call::Phase::Idle) {
+        return;
+    }
+    stopActivity(call);
+    call.phase = Call::Phase::Disconnected;
+    postCallState(call, LINECALLSTATE_DISCONNECTED, disconnectMode);
 }
 
 void LineService::stopActivity(Call& call) {
-  if (call.timer) scheduler_.cancelTimer(call.timer);
-  if (call.carrierTimer) scheduler_.cancelTimer(call.carrierTimer);
-  if (call.watch) scheduler_.unwatch(call.watch);
-  call.timer = call.carrierTimer = call.watch = 0;
+    if (call.timer) scheduler_.cancelTimer(call.timer);
+    if (call.carrierTimer) scheduler_.cancelTimer(call.carrierTimer);
+    if (call.watch) scheduler_.unwatch(call.watch);
+    call.timer = call.carrierTimer = call.watch = 0;
 }
 
 void LineService::releaseDevice(Call& call) {
-  stopActivity(call);
-  if (call.txTimer) scheduler_.cancelTimer(call.txTimer);
-  call.txTimer = 0;
-  call.tx.clear();
-  if (call.dev) {
-    call.dev->close();
-    call.dev.reset();
-  }
+    stopActivity(call);
+    if (call.txTimer) scheduler_.cancelTimer(call.txTimer);
+    call.txTimer = 0;
+    call.tx.clear();
+    if (call.dev) {
+        call.dev->close();
+        call.dev.reset();
+    }
 }
 
 void LineService::destroyCall(std::uint32_t callHandle) {
-  auto it = calls_.find(callHandle);
-  if (it == calls_.end()) return;
-  releaseDevice(*it->second);
-  auto line = lines_.find(it->second->line);
-  if (line != lines_.end() && line->second->call == callHandle) line->second->call = 0;
-  calls_.erase(it);
+    auto it = calls_.find(callHandle);
+    if (it == calls_.end()) return;
+    releaseDevice(*it->second);
+    auto line = lines_.find(it->second->line);
+    if (line != lines_.end() && line->second->call == callHandle) line->second->call = 0;
+    calls_.erase(it);
 }
 
 void LineService::send(Call& call, const std::string& bytes) {
-  call.tx += bytes;
-  flush(call.handle);
+    call.tx += bytes;
+    flush(call.handle);
 }
 
 void LineService::flush(std::uint32_t callHandle) {
-  Call* call = findCall(callHandle);
-  if (!call) return;
-  call->txTimer = 0;
-  while (!call->tx.empty() && call->dev) {
-    const long put = call->dev->write(reinterpret_cast<const std::uint8_t*>(call->tx.data()), call->tx.size());
-    if (put < 0) {
-      call->tx.clear();
-      if (call->phase == Call::Phase::Init) {
-        failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
-      } else {
-        disconnect(*call, LINEDISCONNECTMODE_UNKNOWN);
-      }
-      return;
+    Call* call = findCall(callHandle);
+    if (!call) return;
+    call->txTimer = 0;
+    while (!call->tx.empty() && call->dev) {
+        const long put = call->dev->write(reinterpret_cast<const std::uint8_t*>(call->tx.data()), call->tx.size());
+        if (put < 0) {
+            call->tx.clear();
+            if (call->phase == Call::Phase::Init) {
+                failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
+            } else {
+                disconnect(*call, LINEDISCONNECTMODE_UNKNOWN);
+            }
+            return;
+        }
+        if (put == 0) break;
+        call->tx.erase(0, static_cast<std::size_t>(put));
     }
-    if (put == 0) break;
-    call->tx.erase(0, static_cast<std::size_t>(put));
-  }
-  if (!call->tx.empty() && call->txTimer == 0) {
-    call->txTimer = scheduler_.startTimer(timings_.writeRetryMs, [this, callHandle] { flush(callHandle); });
-  }
+    if (!call->tx.empty() && call->txTimer == 0) {
+        call->txTimer = scheduler_.startTimer(timings_.writeRetryMs, [this, callHandle] { flush(callHandle); });
+    }
 }
 
 void LineService::onReadable(std::uint32_t callHandle) {
-  Call* call = findCall(callHandle);
-  if (!call || !call->dev) return;
-  std::uint8_t buf[4096];
-  bool gotData = false;
-  for (int round = 0; round < 16; ++round) {
-    call = findCall(callHandle);
+    Call* call = findCall(callHandle);
     if (!call || !call->dev) return;
-    if (call->watch == 0) break;  // disconnected meanwhile; what came before is still announced
-    const long n = call->dev->read(buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      // Hung up or gone (an unplugged USB modem): stop watching before reporting.
-      if (call->phase == Call::Phase::Init) {
-        failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
-      } else {
-        disconnect(*call, LINEDISCONNECTMODE_UNKNOWN);
-      }
-      break;
-    }
-    std::size_t i = 0;
-    while (i < static_cast<std::size_t>(n)) {
-      call = findCall(callHandle);
-      if (!call) return;
-      if (call->phase == Call::Phase::Connected) {
-        if (call->skipLf && buf[i] == '\n') ++i;  // the line feed of the CONNECT line
-        call->skipLf = false;
-        if (i >= static_cast<std::size_t>(n)) break;
-        const std::string chunk(reinterpret_cast<const char*>(buf + i), static_cast<std::size_t>(n) - i);
-        call->rx += chunk;
-        gotData = true;
-        call->carrierTail += chunk;
-        const bool lost = call->carrierTail.find(kNoCarrier) != std::string::npos;
-        if (call->carrierTail.size() > kNoCarrier.size()) {
-          call->carrierTail.erase(0, call->carrierTail.size() - kNoCarrier.size());
+    std::uint8_t buf[4096];
+    bool gotData = false;
+    for (int round = 0; round < 16; ++round) {
+        call = findCall(callHandle);
+        if (!call || !call->dev) return;
+        if (call->watch == 0) break;  // disconnected meanwhile; what came before is still announced
+        const long n = call->dev->read(buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            // Hung up or gone (an unplugged USB modem): stop watching before reporting.
+            if (call->phase == Call::Phase::Init) {
+                failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
+            } else {
+                disconnect(*call, LINEDISCONNECTMODE_UNKNOWN);
+            }
+            break;
         }
-        if (lost) disconnect(*call, LINEDISCONNECTMODE_NORMAL);
-        break;
-      }
-      if (call->phase != Call::Phase::Init && call->phase != Call::Phase::Dialing) break;  // ignored
-      const char ch = static_cast<char>(buf[i++]);
-      if (call->skipLf && ch == '\n') {
-        call->skipLf = false;
-        continue;
-      }
-      call->skipLf = false;
-      if (ch == '\r' || ch == '\n') {
-        call->skipLf = ch == '\r';
-        const std::string line = Trimmed(call->lineBuf);
-        call->lineBuf.clear();
-        if (!line.empty()) onCommandLine(callHandle, line);
-      } else if (call->lineBuf.size() < kMaxCommandLine) {
-        call->lineBuf += ch;
-      }
+        std::size_t i = 0;
+        while (i < static_cast<std::size_t>(n)) {
+            call = findCall(callHandle);
+            if (!call) return;
+            if (call->phase == Call::Phase::Connected) {
+                if (call->skipLf && buf[i] == '\n') ++i;  // the line feed of the CONNECT line
+                call->skipLf = false;
+                if (i >= static_cast<std::size_t>(n)) break;
+                const std::string chunk(reinterpret_cast<const char*>(buf + i), static_cast<std::size_t>(n) - i);
+                call->rx += chunk;
+                gotData = true;
+                call->carrierTail += chunk;
+                const bool lost = call->carrierTail.find(kNoCarrier) != std::string::npos;
+                if (call->carrierTail.size() > kNoCarrier.size()) {
+                    call->carrierTail.erase(0, call->carrierTail.size() - kNoCarrier.size());
+                }
+                if (lost) disconnect(*call, LINEDISCONNECTMODE_NORMAL);
+                break;
+            }
+            if (call->phase != Call::Phase::Init && call->phase != Call::Phase::Dialing) break;  // ignored
+            const char ch = static_cast<char>(buf[i++]);
+            if (call->skipLf && ch == '\n') {
+                call->skipLf = false;
+                continue;
+            }
+            call->skipLf = false;
+            if (ch == '\r' || ch == '\n') {
+                call->skipLf = ch == '\r';
+                const std::string line = Trimmed(call->lineBuf);
+                call->lineBuf.clear();
+                if (!line.empty()) onCommandLine(callHandle, line);
+            } else if (call->lineBuf.size() < kMaxCommandLine) {
+                call->lineBuf += ch;
+            }
+        }
     }
-  }
-  call = findCall(callHandle);
-  if (gotData && call && call->listener) {
-    auto listener = call->listener;
-    listener();
-  }
+    call = findCall(callHandle);
+    if (gotData && call && call->listener) {
+        auto listener = call->listener;
+        listener();
+    }
 }
 
 void LineService::onCommandLine(std::uint32_t callHandle, const std::string& line) {
-  Call* call = findCall(callHandle);
-  if (!call) return;
-  // Echoed commands, RING (an incoming call is never offered: it would take
-  // the place of the outgoing call) and anything unknown are ignored.
-  if (StartsWith(line, "AT") || StartsWith(line, "at") || line == "RING") return;
-  if (call->phase == Call::Phase::Init) {
-    if (line == "OK") {
-      startDial(*call);
-    } else if (line == "ERROR") {
-      failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
+    Call* call = findCall(callHandle);
+    if (!call) return;
+    // Echoed commands, RING (an incoming call is never offered: it would take
+    // the place of the outgoing call) and anything unknown are ignored.
+    if (StartsWith(line, "AT") || StartsWith(line, "at") || line == "RING") return;
+    if (call->phase == Call::Phase::Init) {
+        if (line == "OK") {
+            startDial(*call);
+        } else if (line == "ERROR") {
+            failRequest(*call, LINEDISCONNECTMODE_UNAVAIL);
+        }
+        return;
     }
-    return;
-  }
-  // Dialling.
-  if (StartsWith(line, "CONNECT")) {
-    if (call->timer) scheduler_.cancelTimer(call->timer);
-    call->timer = 0;
-    call->phase = Call::Phase::Connected;
-    call->carrierSeen = false;
-    postCallState(*call, LINECALLSTATE_CONNECTED, 0);
-    call->carrierTimer = scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
-    return;  // the caller's loop hands the rest of this read to the data buffer
-  }
-  if (line == "BUSY") {
-    disconnect(*call, LINEDISCONNECTMODE_BUSY);
-  } else if (line == "NO CARRIER" || line == "NO ANSWER") {
-    disconnect(*call, LINEDISCONNECTMODE_NOANSWER);
-  } else if (line == "NO DIALTONE" || line == "NO DIAL TONE") {
-    disconnect(*call, LINEDISCONNECTMODE_NODIALTONE);
-  } else if (line == "ERROR") {
-    disconnect(*call, LINEDISCONNECTMODE_UNAVAIL);
-  }
+    // Dialling.
+    if (StartsWith(line, "CONNECT")) {
+        if (call->timer) scheduler_.cancelTimer(call->timer);
+        call->timer = 0;
+        call->phase = Call::Phase::Connected;
+        call->carrierSeen = false;
+        postCallState(*call, LINECALLSTATE_CONNECTED, 0);
+        call->carrierTimer =
+            scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
+        return;  // the caller's loop hands the rest of this read to the data buffer
+    }
+    if (line == "BUSY") {
+        disconnect(*call, LINEDISCONNECTMODE_BUSY);
+    } else if (line == "NO CARRIER" || line == "NO ANSWER") {
+        disconnect(*call, LINEDISCONNECTMODE_NOANSWER);
+    } else if (line == "NO DIALTONE" || line == "NO DIAL TONE") {
+        disconnect(*call, LINEDISCONNECTMODE_NODIALTONE);
+    } else if (line == "ERROR") {
+        disconnect(*call, LINEDISCONNECTMODE_UNAVAIL);
+    }
 }
 
 void LineService::pollCarrier(std::uint32_t callHandle) {
-  Call* call = findCall(callHandle);
-  if (!call) return;
-  call->carrierTimer = 0;
-  if (call->phase != Call::Phase::Connected || !call->dev) return;
-  const auto dcd = call->dev->carrier();
-  if (dcd.has_value()) {
-    if (*dcd) {
-      call->carrierSeen = true;
-    } else if (call->carrierSeen) {
-      disconnect(*call, LINEDISCONNECTMODE_NORMAL);
-      return;
+    Call* call = findCall(callHandle);
+    if (!call) return;
+    call->carrierTimer = 0;
+    if (call->phase != Call::Phase::Connected || !call->dev) return;
+    const auto dcd = call->dev->carrier();
+    if (dcd.has_value()) {
+        if (*dcd) {
+            call->carrierSeen = true;
+        } else if (call->carrierSeen) {
+            disconnect(*call, LINEDISCONNECTMODE_NORMAL);
+            return;
+        }
     }
-  }
-  call->carrierTimer = scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
+    call->carrierTimer = scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
 }
 
 std::int32_t LineService::lineDrop(std::uint32_t callHandle, const char* userUserInfo, std::uint32_t size) {
-  (void)userUserInfo;
-  (void)size;
-  Call* call = findCall(callHandle);
-  if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
-  if (call->phase == Call::Phase::Dropping || call->phase == Call::Phase::Idle) {
-    return AsResult(LINEERR_INVALCALLSTATE);
-  }
-  const std::int32_t request = nextRequest_++;
-  stopActivity(*call);
-  call->phase = Call::Phase::Dropping;
-  postReply(call->app, request, 0);
-  const bool dtrDriven = call->dev && call->dev->setDtr(false);
-  auto finish = [this, callHandle] {
-    Call* c = findCall(callHandle);
-    if (!c) return;
-    c->timer = 0;
-    if (c->dev) {
-      if (c->txTimer) scheduler_.cancelTimer(c->txTimer);
-      c->txTimer = 0;
-      c->tx.clear();
-      c->dev->close();  // hang-up-on-close drops DTR where it could not be driven
-      c->dev.reset();
+    (void)userUserInfo;
+    (void)size;
+    Call* call = findCall(callHandle);
+    if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
+    if (call->phase == Call::Phase::Dropping || call->phase == Call::Phase::Idle) {
+        return AsResult(LINEERR_INVALCALLSTATE);
     }
-    c->phase = Call::Phase::Idle;
-    postCallState(*c, LINECALLSTATE_IDLE, 0);
-  };
-  if (dtrDriven) {
-    call->timer = scheduler_.startTimer(timings_.dtrLowMs, finish);
-  } else {
-    finish();
-  }
-  return request;
+    const std::int32_t request = nextRequest_++;
+    stopActivity(*call);
+    call->phase = Call::Phase::Dropping;
+    postReply(call->app, request, 0);
+    const bool dtrDriven = call->dev && call->dev->setDtr(false);
+    auto finish = [this, callHandle] {
+        Call* c = findCall(callHandle);
+        if (!c) return;
+        c->timer = 0;
+        if (c->dev) {
+            if (c->txTimer) scheduler_.cancelTimer(c->txTimer);
+            c->txTimer = 0;
+            c->tx.clear();
+            c->dev->close();  // hang-up-on-close drops DTR where it could not be driven
+            c->dev.reset();
+        }
+        c->phase = Call::Phase::Idle;
+        postCallState(*c, LINECALLSTATE_IDLE, 0);
+    };
+    if (dtrDriven) {
+        call->timer = scheduler_.startTimer(timings_.dtrLowMs, finish);
+    } else {
+        finish();
+    }
+    return request;
 }
 
 std::int32_t LineService::lineDeallocateCall(std::uint32_t callHandle) {
-  if (!findCall(callHandle)) return AsResult(LINEERR_INVALCALLHANDLE);
-  destroyCall(callHandle);
-  return 0;
+    if (!findCall(callHandle)) return AsResult(LINEERR_INVALCALLHANDLE);
+    destroyCall(callHandle);
+    return 0;
 }
 
 std::int32_t LineService::lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t callHandle,
                                     std::uint32_t select, VarString& deviceId, const std::string& deviceClass) {
-  (void)addressId;
-  if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-  Call* call = nullptr;
-  if (select == LINECALLSELECT_LINE) {
-    auto it = lines_.find(line);
-    if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
-    call = findCall(it->second->call);
-  } else if (select == LINECALLSELECT_CALL) {
-    call = findCall(callHandle);
-    if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
-  } else {
-    return AsResult(LINEERR_INVALCALLSELECT);
-  }
-  if (!call || !call->dev) return AsResult(LINEERR_OPERATIONUNAVAIL);
-  deviceId.stringFormat = STRINGFORMAT_BINARY;
-  deviceId.bytes.clear();
-  for (int i = 0; i < 4; ++i) deviceId.bytes.push_back(static_cast<std::uint8_t>(call->commHandle >> (8 * i)));
-  const std::string& path = modems_[call->device].device;
-  deviceId.bytes.insert(deviceId.bytes.end(), path.begin(), path.end());
-  deviceId.bytes.push_back(0);
-  return 0;
+    (void)addressId;
+    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+    Call* call = nullptr;
+    if (select == LINECALLSELECT_LINE) {
+        auto it = lines_.find(line);
+        if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+        call = findCall(it->second->call);
+    } else if (select == LINECALLSELECT_CALL) {
+        call = findCall(callHandle);
+        if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
+    } else {
+        return AsResult(LINEERR_INVALCALLSELECT);
+    }
+    if (!call || !call->dev) return AsResult(LINEERR_OPERATIONUNAVAIL);
+    deviceId.stringFormat = STRINGFORMAT_BINARY;
+    deviceId.bytes.clear();
+    for (int i = 0; i < 4; ++i) deviceId.bytes.push_back(static_cast<std::uint8_t>(call->commHandle >> (8 * i)));
+    const std::string& path = modems_[call->device].device;
+    deviceId.bytes.insert(deviceId.bytes.end(), path.begin(), path.end());
+    deviceId.bytes.push_back(0);
+    return 0;
 }
 
 DataChannel* LineService::channelForCommHandle(std::uint32_t handle) {
-  if (handle == 0) return nullptr;
-  for (auto& [h, c] : calls_) {
-    if (c->commHandle == handle && c->dev) return c.get();
-  }
-  return nullptr;
+    if (handle == 0) return nullptr;
+    for (auto& [h, c] : calls_) {
+        if (c->commHandle == handle && c->dev) return c.get();
+    }
+    return nullptr;
 }
 
 std::int32_t LineService::lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass) {
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-  config.stringFormat = STRINGFORMAT_BINARY;
-  config.bytes = EncodeDeviceConfig(configs_[device]);
-  return 0;
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+    config.stringFormat = STRINGFORMAT_BINARY;
+    config.bytes = EncodeDeviceConfig(configs_[device]);
+    return 0;
 }
 
 std::int32_t LineService::lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
                                            const std::string& deviceClass) {
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-  if (size > 0 && config == nullptr) return AsResult(LINEERR_INVALPARAM);
-  std::vector<std::uint8_t> bytes;
-  if (size > 0) bytes.assign(config, config + size);
-  // Empty or foreign bytes (e.g. from another system's modem driver) mean the defaults.
-  configs_[device] = DecodeDeviceConfig(bytes);
-  const auto encoded = EncodeDeviceConfig(configs_[device]);
-  if (modems_[device].devConfig != encoded) {
-    modems_[device].devConfig = encoded;
-    settings_.setModemDevConfig(device, encoded);
-  }
-  return 0;
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+    if (size > 0 && config == nullptr) return AsResult(LINEERR_INVALPARAM);
+    std::vector<std::uint8_t> bytes;
+    if (size > 0) bytes.assign(config, config + size);
+    // Empty or foreign bytes (e.g. from another system's modem driver) mean the defaults.
+    configs_[device] = DecodeDeviceConfig(bytes);
+    const auto encoded = EncodeDeviceConfig(configs_[device]);
+    if (modems_[device].devConfig != encoded) {
+        modems_[device].devConfig = encoded;
+        settings_.setModemDevConfig(device, encoded);
+    }
+    return 0;
 }
 
 std::int32_t LineService::lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                               const std::string& addressIn, std::uint32_t card,
-                                               std::uint32_t options, LineTranslateOutput& out) {
-  (void)options;
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-  if (card != 0) return AsResult(LINEERR_INVALCARD);
-  return TranslateAddress(addressIn, settings_.location(), out);
+                                               const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                                               LineTranslateOutput& out) {
+    (void)options;
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
+        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    if (card != 0) return AsResult(LINEERR_INVALCARD);
+    return TranslateAddress(addressIn, settings_.location(), out);
 }
 
 std::int32_t LineService::lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
                                               OwnerWindow owner, const std::string& addressIn) {
-  if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-  if (device != 0 && !validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-  if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
-  return dialogs_->showDialingProperties(owner, addressIn);
+    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+    if (device != 0 && !validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
+        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
+    return dialogs_->showDialingProperties(owner, addressIn);
 }
 
 std::int32_t LineService::lineConfigProvider(OwnerWindow owner, std::uint32_t providerId) {
-  if (providerId != 1) return AsResult(LINEERR_INVALPARAM);
-  if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
-  const std::int32_t result = dialogs_->showModemProperties(owner);
-  refreshDevices();
-  return result;
+    if (providerId != 1) return AsResult(LINEERR_INVALPARAM);
+    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
+    const std::int32_t result = dialogs_->showModemProperties(owner);
+    refreshDevices();
+    return result;
 }
 
-std::int32_t LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner,
-                                               const std::string& deviceClass,
+std::int32_t LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
                                                const std::vector<std::uint8_t>& configIn, VarString& configOut) {
-  if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-  if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-  if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
-  DeviceConfig config = DecodeDeviceConfig(configIn);
-  const std::int32_t result = dialogs_->editDeviceConfig(owner, device, config);
-  if (result != 0) return result;
-  configOut.stringFormat = STRINGFORMAT_BINARY;
-  configOut.bytes = EncodeDeviceConfig(config);
-  return 0;
+    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
+    DeviceConfig config = DecodeDeviceConfig(configIn);
+    const std::int32_t result = dialogs_->editDeviceConfig(owner, device, config);
+    if (result != 0) return result;
+    configOut.stringFormat = STRINGFORMAT_BINARY;
+    configOut.bytes = EncodeDeviceConfig(config);
+    return 0;
 }
 
 std::int32_t LineService::tapiGetLocationInfo(std::string& countryCode, std::string& cityCode) {
-  const DiallingLocation loc = settings_.location();
-  countryCode = loc.countryCode;
-  cityCode = loc.areaCode;
-  return 0;
+    const DiallingLocation loc = settings_.location();
+    countryCode = loc.countryCode;
+    cityCode = loc.areaCode;
+    return 0;
 }
 
 }  // namespace sendora::platform

@@ -21,120 +21,120 @@
 namespace sendora::platform {
 
 struct LineTimings {
-  std::int64_t initTimeoutMs = 5000;   // for the modem's OK to the init string
-  std::int64_t dialTimeoutMs = 60000;  // for the result of the dial command
-  std::int64_t dtrLowMs = 500;         // DTR held low before the device is released
-  std::int64_t carrierPollMs = 250;    // DCD checks while connected
-  std::int64_t writeRetryMs = 10;      // when the device takes fewer bytes than offered
+    std::int64_t initTimeoutMs = 5000;   // for the modem's OK to the init string
+    std::int64_t dialTimeoutMs = 60000;  // for the result of the dial command
+    std::int64_t dtrLowMs = 500;         // DTR held low before the device is released
+    std::int64_t carrierPollMs = 250;    // DCD checks while connected
+    std::int64_t writeRetryMs = 10;      // when the device takes fewer bytes than offered
 };
 
 // The two telephony dialogs and the modem configuration editor; shown by the
 // user interface. Each returns 0 when the user confirmed.
 class LineDialogHost {
- public:
-  virtual ~LineDialogHost() = default;
-  virtual std::int32_t showDialingProperties(OwnerWindow owner, const std::string& address) = 0;
-  virtual std::int32_t showModemProperties(OwnerWindow owner) = 0;
-  virtual std::int32_t editDeviceConfig(OwnerWindow owner, std::uint32_t device, DeviceConfig& config) = 0;
+public:
+    virtual ~LineDialogHost() = default;
+    virtual std::int32_t showDialingProperties(OwnerWindow owner, const std::string& address) = 0;
+    virtual std::int32_t showModemProperties(OwnerWindow owner) = 0;
+    virtual std::int32_t editDeviceConfig(OwnerWindow owner, std::uint32_t device, DeviceConfig& config) = 0;
 };
 
 // The received data of a connected call, as the serial-port layer sees it.
 class DataChannel {
- public:
-  virtual ~DataChannel() = default;
-  virtual std::size_t available() const = 0;
-  virtual std::size_t read(std::uint8_t* buf, std::size_t max) = 0;
-  virtual bool write(const std::uint8_t* data, std::size_t n) = 0;
-  // Called on the event-loop thread whenever new bytes were received.
-  virtual void setReceiveListener(std::function<void()> listener) = 0;
+public:
+    virtual ~DataChannel() = default;
+    virtual std::size_t available() const = 0;
+    virtual std::size_t read(std::uint8_t* buf, std::size_t max) = 0;
+    virtual bool write(const std::uint8_t* data, std::size_t n) = 0;
+    // Called on the event-loop thread whenever new bytes were received.
+    virtual void setReceiveListener(std::function<void()> listener) = 0;
 };
 
 class LineService {
- public:
-  LineService(LineSettings& settings, SerialDeviceFactory& devices, Scheduler& scheduler, LineTimings timings = {});
-  ~LineService();
-  LineService(const LineService&) = delete;
-  LineService& operator=(const LineService&) = delete;
+public:
+    LineService(LineSettings& settings, SerialDeviceFactory& devices, Scheduler& scheduler, LineTimings timings = {});
+    ~LineService();
+    LineService(const LineService&) = delete;
+    LineService& operator=(const LineService&) = delete;
 
-  void setDialogHost(LineDialogHost* host) { dialogs_ = host; }
+    void setDialogHost(LineDialogHost* host) { dialogs_ = host; }
 
-  std::int32_t lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
-                              std::uint32_t& numDevs);
-  std::int32_t lineShutdown(std::uint32_t lineApp);
-  std::int32_t lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
-                                       std::uint32_t highVersion, std::uint32_t& apiVersion,
-                                       LineExtensionId& extension);
-  std::int32_t lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                              std::uint32_t extVersion, LineDevCaps& caps);
-  std::int32_t lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
-                        std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
-                        std::uint32_t mediaModes, const LineCallParams* params);
-  std::int32_t lineClose(std::uint32_t line);
-  // A request ID (> 0) when the call was placed; LINEERR_INUSE at once when the modem is held.
-  std::int32_t lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
-                            std::uint32_t countryCode, const LineCallParams* params);
-  std::int32_t lineDrop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
-  std::int32_t lineDeallocateCall(std::uint32_t call);
-  std::int32_t lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
-                         VarString& deviceId, const std::string& deviceClass);
-  std::int32_t lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
-  std::int32_t lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
-                                const std::string& deviceClass);
-  std::int32_t lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                    const std::string& addressIn, std::uint32_t card, std::uint32_t options,
-                                    LineTranslateOutput& out);
-  std::int32_t lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                   OwnerWindow owner, const std::string& addressIn);
-  std::int32_t lineConfigProvider(OwnerWindow owner, std::uint32_t providerId);
-  std::int32_t lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
-                                    const std::vector<std::uint8_t>& configIn, VarString& configOut);
-  std::int32_t tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
+    std::int32_t lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
+                                std::uint32_t& numDevs);
+    std::int32_t lineShutdown(std::uint32_t lineApp);
+    std::int32_t lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                         std::uint32_t highVersion, std::uint32_t& apiVersion,
+                                         LineExtensionId& extension);
+    std::int32_t lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                std::uint32_t extVersion, LineDevCaps& caps);
+    std::int32_t lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
+                          std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
+                          std::uint32_t mediaModes, const LineCallParams* params);
+    std::int32_t lineClose(std::uint32_t line);
+    // A request ID (> 0) when the call was placed; LINEERR_INUSE at once when the modem is held.
+    std::int32_t lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
+                              std::uint32_t countryCode, const LineCallParams* params);
+    std::int32_t lineDrop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
+    std::int32_t lineDeallocateCall(std::uint32_t call);
+    std::int32_t lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
+                           VarString& deviceId, const std::string& deviceClass);
+    std::int32_t lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
+    std::int32_t lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
+                                  const std::string& deviceClass);
+    std::int32_t lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                      const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                                      LineTranslateOutput& out);
+    std::int32_t lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                     OwnerWindow owner, const std::string& addressIn);
+    std::int32_t lineConfigProvider(OwnerWindow owner, std::uint32_t providerId);
+    std::int32_t lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
+                                      const std::vector<std::uint8_t>& configIn, VarString& configOut);
+    std::int32_t tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
 
-  // The connected data stream behind a communications handle from lineGetID, or null.
-  DataChannel* channelForCommHandle(std::uint32_t handle);
-  // Why the last device open failed (for diagnostics).
-  const std::string& lastDeviceError() const { return lastDeviceError_; }
+    // The connected data stream behind a communications handle from lineGetID, or null.
+    DataChannel* channelForCommHandle(std::uint32_t handle);
+    // Why the last device open failed (for diagnostics).
+    const std::string& lastDeviceError() const { return lastDeviceError_; }
 
- private:
-  struct App;
-  struct Line;
-  struct Call;
+private:
+    struct App;
+    struct Line;
+    struct Call;
 
-  void refreshDevices();
-  bool validApp(std::uint32_t app) const { return apps_.count(app) != 0; }
-  bool validDevice(std::uint32_t device) const { return device < modems_.size(); }
-  void postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
-                    std::uint32_t p1, std::uint32_t p2, std::uint32_t p3);
-  void postCallState(Call& call, std::uint32_t state, std::uint32_t detail);
-  void postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result);
-  Call* findCall(std::uint32_t handle);
-  void onReadable(std::uint32_t callHandle);
-  void onCommandLine(std::uint32_t callHandle, const std::string& line);
-  void startDial(Call& call);
-  void failRequest(Call& call, std::uint32_t disconnectMode);
-  void disconnect(Call& call, std::uint32_t disconnectMode);
-  void pollCarrier(std::uint32_t callHandle);
-  void send(Call& call, const std::string& bytes);
-  void flush(std::uint32_t callHandle);
-  void stopActivity(Call& call);
-  void releaseDevice(Call& call);
-  void destroyCall(std::uint32_t callHandle);
+    void refreshDevices();
+    bool validApp(std::uint32_t app) const { return apps_.count(app) != 0; }
+    bool validDevice(std::uint32_t device) const { return device < modems_.size(); }
+    void postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
+                      std::uint32_t p1, std::uint32_t p2, std::uint32_t p3);
+    void postCallState(Call& call, std::uint32_t state, std::uint32_t detail);
+    void postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result);
+    Call* findCall(std::uint32_t handle);
+    void onReadable(std::uint32_t callHandle);
+    void onCommandLine(std::uint32_t callHandle, const std::string& line);
+    void startDial(Call& call);
+    void failRequest(Call& call, std::uint32_t disconnectMode);
+    void disconnect(Call& call, std::uint32_t disconnectMode);
+    void pollCarrier(std::uint32_t callHandle);
+    void send(Call& call, const std::string& bytes);
+    void flush(std::uint32_t callHandle);
+    void stopActivity(Call& call);
+    void releaseDevice(Call& call);
+    void destroyCall(std::uint32_t callHandle);
 
-  LineSettings& settings_;
-  SerialDeviceFactory& factory_;
-  Scheduler& scheduler_;
-  LineTimings timings_;
-  LineDialogHost* dialogs_ = nullptr;
-  std::vector<ModemEntry> modems_;
-  std::vector<DeviceConfig> configs_;
-  std::map<std::uint32_t, std::unique_ptr<App>> apps_;
-  std::map<std::uint32_t, std::unique_ptr<Line>> lines_;
-  std::map<std::uint32_t, std::unique_ptr<Call>> calls_;
-  std::uint32_t nextHandle_ = 0x100;
-  std::int32_t nextRequest_ = 1;
-  std::uint32_t nextCommHandle_ = 0x2000;
-  std::string lastDeviceError_;
-  std::shared_ptr<bool> alive_;
+    LineSettings& settings_;
+    SerialDeviceFactory& factory_;
+    Scheduler& scheduler_;
+    LineTimings timings_;
+    LineDialogHost* dialogs_ = nullptr;
+    std::vector<ModemEntry> modems_;
+    std::vector<DeviceConfig> configs_;
+    std::map<std::uint32_t, std::unique_ptr<App>> apps_;
+    std::map<std::uint32_t, std::unique_ptr<Line>> lines_;
+    std::map<std::uint32_t, std::unique_ptr<Call>> calls_;
+    std::uint32_t nextHandle_ = 0x100;
+    std::int32_t nextRequest_ = 1;
+    std::uint32_t nextCommHandle_ = 0x2000;
+    std::string lastDeviceError_;
+    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace sendora::platform

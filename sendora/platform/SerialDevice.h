@@ -12,37 +12,37 @@
 namespace sendora::platform {
 
 class SerialDevice {
- public:
-  virtual ~SerialDevice() = default;
-  // Descriptor to watch for readable bytes.
-  virtual int fd() const = 0;
-  // Bytes read (> 0), 0 when nothing waits, -1 when the device was hung up or failed.
-  virtual long read(std::uint8_t* buf, std::size_t n) = 0;
-  // Bytes written (may be fewer than n), -1 on failure.
-  virtual long write(const std::uint8_t* buf, std::size_t n) = 0;
-  // False when the device has no DTR line to drive.
-  virtual bool setDtr(bool on) = 0;
-  // The carrier-detect line, or nothing when the device cannot tell.
-  virtual std::optional<bool> carrier() = 0;
-  // Releases the device (and its lock); with hang-up-on-close set, this also drops DTR.
-  virtual void close() = 0;
+public:
+    virtual ~SerialDevice() = default;
+    // Descriptor to watch for readable bytes.
+    virtual int fd() const = 0;
+    // Bytes read (> 0), 0 when nothing waits, -1 when the device was hung up or failed.
+    virtual long read(std::uint8_t* buf, std::size_t n) = 0;
+    // Bytes written (may be fewer than n), -1 on failure.
+    virtual long write(const std::uint8_t* buf, std::size_t n) = 0;
+    // False when the device has no DTR line to drive.
+    virtual bool setDtr(bool on) = 0;
+    // The carrier-detect line, or nothing when the device cannot tell.
+    virtual std::optional<bool> carrier() = 0;
+    // Releases the device (and its lock); with hang-up-on-close set, this also drops DTR.
+    virtual void close() = 0;
 };
 
 enum class OpenStatus { Ok, InUse, NoDevice, Failed };
 
 class SerialDeviceFactory {
- public:
-  virtual ~SerialDeviceFactory() = default;
-  virtual OpenStatus open(const std::string& path, const DeviceConfig& config,
-                          std::unique_ptr<SerialDevice>& device, std::string& error) = 0;
+public:
+    virtual ~SerialDeviceFactory() = default;
+    virtual OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
+                            std::string& error) = 0;
 };
 
 // termios devices (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, pseudo-terminals),
 // claimed with an exclusive, non-blocking lock.
 class PosixSerialDeviceFactory final : public SerialDeviceFactory {
- public:
-  OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
-                  std::string& error) override;
+public:
+    OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
+                    std::string& error) override;
 };
 
 }  // namespace sendora::platform

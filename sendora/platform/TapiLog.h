@@ -9,42 +9,42 @@ namespace sendora::platform {
 
 // The text box the log writes into (the main window's log box, or a string in tests).
 class LogTextBox {
- public:
-  virtual ~LogTextBox() = default;
-  virtual std::string text() const = 0;
-  virtual void setText(const std::string& text) = 0;
-  virtual void append(const std::string& text) = 0;  // at the end of the text
-  virtual void moveCaretToEnd() = 0;
+public:
+    virtual ~LogTextBox() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
+    virtual void append(const std::string& text) = 0;  // at the end of the text
+    virtual void moveCaretToEnd() = 0;
 };
 
 class StringLogTextBox final : public LogTextBox {
- public:
-  std::string text() const override { return text_; }
-  void setText(const std::string& text) override { text_ = text; }
-  void append(const std::string& text) override { text_ += text; }
-  void moveCaretToEnd() override {}
-  const std::string& str() const { return text_; }
+public:
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
+    void append(const std::string& text) override { text_ += text; }
+    void moveCaretToEnd() override {}
+    const std::string& str() const { return text_; }
 
- private:
-  std::string text_;
+private:
+    std::string text_;
 };
 
 class TapiLog {
- public:
-  // The box holds more than this many characters before a new line trims it.
-  static constexpr std::size_t kTrimAbove = 5000;
-  static constexpr std::size_t kKeepHead = 2499;
-  static constexpr std::size_t kTailFrom = 4999;  // 0-based start of the kept tail
+public:
+    // The box holds more than this many characters before a new line trims it.
+    static constexpr std::size_t kTrimAbove = 5000;
+    static constexpr std::size_t kKeepHead = 2499;
+    static constexpr std::size_t kTailFrom = 4999;  // 0-based start of the kept tail
 
-  // Appends "NNN: text" and CR LF; NNN counts the lines of this run from 001.
-  // The counter is 64-bit, so a long run never wraps or stops.
-  void AddToTapiLog(LogTextBox& box, const std::string& text);
+    // Appends "NNN: text" and CR LF; NNN counts the lines of this run from 001.
+    // The counter is 64-bit, so a long run never wraps or stops.
+    void AddToTapiLog(LogTextBox& box, const std::string& text);
 
-  std::uint64_t lineCounter() const { return counter_; }
-  void setLineCounterForTest(std::uint64_t value) { counter_ = value; }
+    std::uint64_t lineCounter() const { return counter_; }
+    void setLineCounterForTest(std::uint64_t value) { counter_ = value; }
 
- private:
-  std::uint64_t counter_ = 0;
+private:
+    std::uint64_t counter_ = 0;
 };
 
 }  // namespace sendora::platform

@@ -142,100 +142,113 @@ constexpr std::array<const char*, 0x23> kPhoneErrors = {
 };
 
 constexpr std::array<const char*, 19> kMessages = {
-    "LINE_ADDRESSSTATE", "LINE_CALLINFO",     "LINE_CALLSTATE",     "LINE_CLOSE",
-    "LINE_DEVSPECIFIC",  "LINE_DEVSPECIFICFEATURE", "LINE_GATHERDIGITS", "LINE_GENERATE",
-    "LINE_LINEDEVSTATE", "LINE_MONITORDIGITS", "LINE_MONITORMEDIA", "LINE_MONITORTONE",
-    "LINE_REPLY",        "LINE_REQUEST",      "PHONE_BUTTON",       "PHONE_CLOSE",
-    "PHONE_DEVSPECIFIC", "PHONE_REPLY",       "PHONE_STATE",
+    "LINE_ADDRESSSTATE",  "LINE_CALLINFO",     "LINE_CALLSTATE",
+    "LINE_CLOSE",         "LINE_DEVSPECIFIC",  "LINE_DEVSPECIFICFEATURE",
+    "LINE_GATHERDIGITS",  "LINE_GENERATE",     "LINE_LINEDEVSTATE",
+    "LINE_MONITORDIGITS", "LINE_MONITORMEDIA", "LINE_MONITORTONE",
+    "LINE_REPLY",         "LINE_REQUEST",      "PHONE_BUTTON",
+    "PHONE_CLOSE",        "PHONE_DEVSPECIFIC", "PHONE_REPLY",
+    "PHONE_STATE",
 };
 
 constexpr std::array<const char*, 16> kCallStates = {
-    "IDLE",         "OFFERING",    "ACCEPTED",       "DIALTONE",           "DIALING",  "RINGBACK",
-    "BUSY",         "SPECIALINFO", "CONNECTED",      "PROCEEDING",         "ONHOLD",   "CONFERENCED",
+    "IDLE",           "OFFERING",           "ACCEPTED",     "DIALTONE",   "DIALING", "RINGBACK",
+    "BUSY",           "SPECIALINFO",        "CONNECTED",    "PROCEEDING", "ONHOLD",  "CONFERENCED",
     "ONHOLDPENDCONF", "ONHOLDPENDTRANSFER", "DISCONNECTED", "UNKNOWN",
 };
 
 std::string HexUpper(std::uint32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%X", value);
-  return buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", value);
+    return buf;
 }
 
 }  // namespace
 
 std::string TapiErrorText(std::int32_t code) {
-  const auto value = static_cast<std::uint32_t>(code);
-  std::string name;
-  if (value >= 0x80000001u && value <= 0x8000005Cu) name = kLineErrors[value - 0x80000001u];
-  if (value >= 0x90000001u && value <= 0x90000023u) name = kPhoneErrors[value - 0x90000001u];
-  if (name.empty()) name = "Unknown TAPI Error!";
-  return name + " [" + HexUpper(value) + "]";
+    const auto value = static_cast<std::uint32_t>(code);
+    std::string name;
+    if (value >= 0x80000001u && value <= 0x8000005Cu) name = kLineErrors[value - 0x80000001u];
+    if (value >= 0x90000001u && value <= 0x90000023u) name = kPhoneErrors[value - 0x90000001u];
+    if (name.empty()) name = "Unknown TAPI Error!";
+    return name + " [" + HexUpper(value) + "]";
 }
 
 std::string LineMessageText(std::int32_t message) {
-  std::string name = "Unknown Message";
-  if (message >= 0 && message < static_cast<std::int32_t>(kMessages.size())) name = kMessages[message];
-  return name + " [" + std::to_string(message) + "]";
+    std::string name = "Unknown Message";
+    if (message >= 0 && message < static_cast<std::int32_t>(kMessages.size())) name = kMessages[message];
+    return name + " [" + std::to_string(message) + "]";
 }
 
 std::string CallStateText(std::int32_t state) {
-  std::string name = "Unknown Call State";
-  const auto value = static_cast<std::uint32_t>(state);
-  for (std::size_t bit = 0; bit < kCallStates.size(); ++bit) {
-    if (value == (1u << bit)) name = std::string("LINECALLSTATE_") + kCallStates[bit];
-  }
-  return name + " [ " + std::to_string(state) + "]";
+    std::string name = "Unknown Call State";
+    const auto value = static_cast<std::uint32_t>(state);
+    for (std::size_t bit = 0; bit < kCallStates.size(); ++bit) {
+        if (value == (1u << bit)) name = std::string("LINECALLSTATE_") + kCallStates[bit];
+    }
+    return name + " [ " + std::to_string(state) + "]";
 }
 
 std::string MediaModesText(std::uint32_t flags) {
-  static constexpr std::array<std::pair<std::uint32_t, const char*>, 13> kModes = {{
-      {0x2, "UNKNOWN"},      {0x4, "INTERACTIVEVOICE"}, {0x8, "AUTOMATEDVOICE"}, {0x10, "DATAMODEM"},
-      {0x20, "G3FAX"},       {0x40, "TDD"},             {0x80, "G4FAX"},          {0x100, "DIGITALDATA"},
-      {0x200, "TELETEX"},    {0x400, "VIDEOTEX"},       {0x800, "TELEX"},         {0x1000, "MIXED"},
-      {0x2000, "ADSI"},
-  }};
-  std::string text = "LineMediaModes - \r\n";
-  for (const auto& [flag, name] : kModes) {
-    if (flags & flag) text += std::string("\t") + name + "\r\n";
-  }
-  return text;
+    static constexpr std::array<std::pair<std::uint32_t, const char*>, 13> kModes = {{
+        {0x2, "UNKNOWN"},
+        {0x4, "INTERACTIVEVOICE"},
+        {0x8, "AUTOMATEDVOICE"},
+        {0x10, "DATAMODEM"},
+        {0x20, "G3FAX"},
+        {0x40, "TDD"},
+        {0x80, "G4FAX"},
+        {0x100, "DIGITALDATA"},
+        {0x200, "TELETEX"},
+        {0x400, "VIDEOTEX"},
+        {0x800, "TELEX"},
+        {0x1000, "MIXED"},
+        {0x2000, "ADSI"},
+    }};
+    std::string text = "LineMediaModes - \r\n";
+    for (const auto& [flag, name] : kModes) {
+        if (flags & flag) text += std::string("\t") + name + "\r\n";
+    }
+    return text;
 }
 
 std::string DigitModesText(std::uint32_t flags) {
-  static constexpr std::array<std::pair<std::uint32_t, const char*>, 3> kModes = {{
-      {0x1, "PULSE"}, {0x2, "DTMF"}, {0x4, "DTMFEND"},
-  }};
-  std::string text = "LineDigitMonitorModes - \r\n";
-  bool any = false;
-  for (const auto& [flag, name] : kModes) {
-    if (flags & flag) {
-      text += std::string("\t") + name + "\r\n";
-      any = true;
+    static constexpr std::array<std::pair<std::uint32_t, const char*>, 3> kModes = {{
+        {0x1, "PULSE"},
+        {0x2, "DTMF"},
+        {0x4, "DTMFEND"},
+    }};
+    std::string text = "LineDigitMonitorModes - \r\n";
+    bool any = false;
+    for (const auto& [flag, name] : kModes) {
+        if (flags & flag) {
+            text += std::string("\t") + name + "\r\n";
+            any = true;
+        }
     }
-  }
-  if (!any) text += "\tNONE\r\n";
-  return text;
+    if (!any) text += "\tNONE\r\n";
+    return text;
 }
 
 std::int32_t ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::size_t at = index + i;
-    if (at >= index && at < bytes.size()) value |= static_cast<std::uint32_t>(bytes[at]) << (8 * i);
-  }
-  return static_cast<std::int32_t>(value);
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t at = index + i;
+        if (at >= index && at < bytes.size()) value |= static_cast<std::uint32_t>(bytes[at]) << (8 * i);
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 std::string& NullsToSpaces(std::string& text) {
-  for (char& c : text) {
-    if (c == '\0') c = ' ';
-  }
-  return text;
+    for (char& c : text) {
+        if (c == '\0') c = ' ';
+    }
+    return text;
 }
 
 std::string MidString(const std::string& text, std::size_t start, std::size_t length) {
-  if (start == 0 || start > text.size()) return {};
-  return text.substr(start - 1, length);
+    if (start == 0 || start > text.size()) return {};
+    return text.substr(start - 1, length);
 }
 
 }  // namespace sendora::platform

@@ -49,11 +49,11 @@ inline constexpr std::uint32_t LINECALLSTATE_DISCONNECTED = 0x4000;
 // A call's state as the line reports it (one of the LINECALLSTATE_ values;
 // the line may report others, which keep their number).
 enum class CallState : std::uint32_t {
-  Idle = LINECALLSTATE_IDLE,
-  Offering = LINECALLSTATE_OFFERING,
-  Dialing = LINECALLSTATE_DIALING,
-  Connected = LINECALLSTATE_CONNECTED,
-  Disconnected = LINECALLSTATE_DISCONNECTED,
+    Idle = LINECALLSTATE_IDLE,
+    Offering = LINECALLSTATE_OFFERING,
+    Dialing = LINECALLSTATE_DIALING,
+    Connected = LINECALLSTATE_CONNECTED,
+    Disconnected = LINECALLSTATE_DISCONNECTED,
 };
 
 // Why a call was disconnected (second parameter of the DISCONNECTED state).
@@ -90,37 +90,37 @@ using LineCallback = std::function<void(std::uint32_t hDevice, std::uint32_t mes
 using OwnerWindow = std::uintptr_t;
 
 struct LineExtensionId {
-  std::uint32_t id[4] = {0, 0, 0, 0};
+    std::uint32_t id[4] = {0, 0, 0, 0};
 };
 
 // What a line device offers. usedSize is 0 when nothing was filled in.
 struct LineDevCaps {
-  std::uint32_t usedSize = 0;
-  std::uint32_t stringFormat = 0;
-  std::string providerInfo;
-  std::string lineName;
-  std::uint32_t permanentLineId = 0;
-  std::uint32_t mediaModes = 0;
-  std::uint32_t monitorDigitModes = 0;
-  std::uint32_t maxRate = 0;
+    std::uint32_t usedSize = 0;
+    std::uint32_t stringFormat = 0;
+    std::string providerInfo;
+    std::string lineName;
+    std::uint32_t permanentLineId = 0;
+    std::uint32_t mediaModes = 0;
+    std::uint32_t monitorDigitModes = 0;
+    std::uint32_t maxRate = 0;
 };
 
 struct LineCallParams {
-  std::uint32_t mediaMode = 0;
+    std::uint32_t mediaMode = 0;
 };
 
 // A variable-size reply: its string format and its bytes.
 struct VarString {
-  std::uint32_t stringFormat = 0;
-  std::vector<std::uint8_t> bytes;
+    std::uint32_t stringFormat = 0;
+    std::vector<std::uint8_t> bytes;
 };
 
 struct LineTranslateOutput {
-  std::string dialableString;
-  std::string displayableString;
-  std::uint32_t currentCountry = 0;
-  std::uint32_t destCountry = 0;
-  std::uint32_t translateResults = 0;
+    std::string dialableString;
+    std::string displayableString;
+    std::uint32_t currentCountry = 0;
+    std::uint32_t destCountry = 0;
+    std::uint32_t translateResults = 0;
 };
 
 }  // namespace sendora::platform

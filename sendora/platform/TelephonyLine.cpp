@@ -10,9 +10,9 @@ namespace {
 std::string Dec(std::uint32_t v) { return std::to_string(v); }
 std::string Signed(std::uint32_t v) { return std::to_string(static_cast<std::int32_t>(v)); }
 std::string Hex(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%X", v);
-  return buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", v);
+    return buf;
 }
 
 }  // namespace
@@ -21,158 +21,157 @@ TelephonyLine::TelephonyLine(LineService& service, TapiLog& log, LogTextBox& log
     : service_(service), log_(log), box_(logBox) {}
 
 void TelephonyLine::setCallState(CallState state) {
-  if (state == callState_) return;
-  callState_ = state;
-  if (onCallStateChange) onCallStateChange(state);
+    if (state == callState_) return;
+    callState_ = state;
+    if (onCallStateChange) onCallStateChange(state);
 }
 
 void TelephonyLine::TapiInitialize() {
-  setCallState(CallState::Idle);
-  const std::int32_t result = service_.lineInitialize(
-      lineApp_,
-      [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
-        LineCallback(d, m, i, p1, p2, p3);
-      },
-      "Sendora", lineDeviceCount_);
-  if (result != 0) {
-    AddToTapiLog(TapiErrorText(result) + " - lineInitalize");
-  } else {
-    AddToTapiLog("NumLineDevices: " + Dec(lineDeviceCount_) + " - lineInitalize");
-  }
+    setCallState(CallState::Idle);
+    const std::int32_t result = service_.lineInitialize(
+        lineApp_,
+        [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2,
+               std::uint32_t p3) { LineCallback(d, m, i, p1, p2, p3); },
+        "Sendora", lineDeviceCount_);
+    if (result != 0) {
+        AddToTapiLog(TapiErrorText(result) + " - lineInitalize");
+    } else {
+        AddToTapiLog("NumLineDevices: " + Dec(lineDeviceCount_) + " - lineInitalize");
+    }
 }
 
 void TelephonyLine::TapiShutdown() { service_.lineShutdown(lineApp_); }
 
 void TelephonyLine::ListLineDevices(DeviceListControl& list) {
-  if (lineDeviceCount_ == 0) return;
-  list.Clear();
-  LineDevCaps caps;
-  for (std::uint32_t device = 0; device < lineDeviceCount_; ++device) {
-    GetLineDeviceInfo(device, caps);
-    if (caps.usedSize != 0) {
-      std::string name = caps.lineName;
-      list.AddItem(NullsToSpaces(name));
-    } else {
-      list.AddItem("Not Available");
+    if (lineDeviceCount_ == 0) return;
+    list.Clear();
+    LineDevCaps caps;
+    for (std::uint32_t device = 0; device < lineDeviceCount_; ++device) {
+        GetLineDeviceInfo(device, caps);
+        if (caps.usedSize != 0) {
+            std::string name = caps.lineName;
+            list.AddItem(NullsToSpaces(name));
+        } else {
+            list.AddItem("Not Available");
+        }
     }
-  }
 }
 
 void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
-  LineExtensionId extension;
-  std::int32_t result =
-      service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
-  if (result < 0) {
-    AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
-    caps.usedSize = 0;
-    return;
-  }
-  AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
-  result = service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
-  if (result != 0) {
-    AddToTapiLog(TapiErrorText(result) + " - lineGetDevCaps");
-    caps.usedSize = 0;
-    return;
-  }
-  if (caps.stringFormat == STRINGFORMAT_ASCII) {
-    AddToTapiLog("LineDevCaps String Format is ASCII - Ok");
-    std::string provider = caps.providerInfo;
-    std::string name = caps.lineName;
-    NullsToSpaces(provider);
-    NullsToSpaces(name);
-    AddToTapiLog("Line #" + Dec(device) + " TSP Info:- " + provider);
-    AddToTapiLog("Line #" + Dec(device) + " Line Name:-" + name);
-    AddToTapiLog("Line #" + Dec(device) + ", " + MediaModesText(caps.mediaModes));
-    AddToTapiLog("Line #" + Dec(device) + ", " + DigitModesText(caps.monitorDigitModes));
-  } else {
-    AddToTapiLog("Line #" + Dec(device) + "LineDevCaps Not ASCII - Stuffed");
-  }
+    LineExtensionId extension;
+    std::int32_t result = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
+                                                           apiVersion_, extension);
+    if (result < 0) {
+        AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
+        caps.usedSize = 0;
+        return;
+    }
+    AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
+    result = service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
+    if (result != 0) {
+        AddToTapiLog(TapiErrorText(result) + " - lineGetDevCaps");
+        caps.usedSize = 0;
+        return;
+    }
+    if (caps.stringFormat == STRINGFORMAT_ASCII) {
+        AddToTapiLog("LineDevCaps String Format is ASCII - Ok");
+        std::string provider = caps.providerInfo;
+        std::string name = caps.lineName;
+        NullsToSpaces(provider);
+        NullsToSpaces(name);
+        AddToTapiLog("Line #" + Dec(device) + " TSP Info:- " + provider);
+        AddToTapiLog("Line #" + Dec(device) + " Line Name:-" + name);
+        AddToTapiLog("Line #" + Dec(device) + ", " + MediaModesText(caps.mediaModes));
+        AddToTapiLog("Line #" + Dec(device) + ", " + DigitModesText(caps.monitorDigitModes));
+    } else {
+        AddToTapiLog("Line #" + Dec(device) + "LineDevCaps Not ASCII - Stuffed");
+    }
 }
 
 bool TelephonyLine::OpenLine(std::uint32_t device) {
-  LineExtensionId extension;
-  std::int32_t result =
-      service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
-  if (result < 0) {
-    AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
-    return false;
-  }
-  AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
-  callParams_ = LineCallParams{};
-  result = service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
-                             LINEMEDIAMODE_DATAMODEM, &callParams_);
-  if (result != 0) {
-    AddToTapiLog(TapiErrorText(result) + " - lineOpen");
-    return false;
-  }
-  AddToTapiLog("Line #" + Dec(device) + " - lineOpen");
-  return true;
+    LineExtensionId extension;
+    std::int32_t result = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
+                                                           apiVersion_, extension);
+    if (result < 0) {
+        AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
+        return false;
+    }
+    AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
+    callParams_ = LineCallParams{};
+    result = service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
+                               LINEMEDIAMODE_DATAMODEM, &callParams_);
+    if (result != 0) {
+        AddToTapiLog(TapiErrorText(result) + " - lineOpen");
+        return false;
+    }
+    AddToTapiLog("Line #" + Dec(device) + " - lineOpen");
+    return true;
 }
 
 std::int16_t TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
-  callParams_.mediaMode = mediaMode;
-  const std::int32_t result = service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_);
-  if (result >= 0) {
-    AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
-    return 0;
-  }
-  AddToTapiLog(TapiErrorText(result) + " - lineMakeCall");
-  const auto code = static_cast<std::uint32_t>(result);
-  return (code == LINEERR_CALLUNAVAIL || code == LINEERR_INUSE) ? 1 : -1;
+    callParams_.mediaMode = mediaMode;
+    const std::int32_t result = service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_);
+    if (result >= 0) {
+        AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
+        return 0;
+    }
+    AddToTapiLog(TapiErrorText(result) + " - lineMakeCall");
+    const auto code = static_cast<std::uint32_t>(result);
+    return (code == LINEERR_CALLUNAVAIL || code == LINEERR_INUSE) ? 1 : -1;
 }
 
 void TelephonyLine::DropCall() {
-  const std::int32_t result = service_.lineDrop(callHandle_, "", 0);
-  AddToTapiLog(result >= 0 ? std::string("Success! - lineDrop") : TapiErrorText(result) + " - lineDrop");
+    const std::int32_t result = service_.lineDrop(callHandle_, "", 0);
+    AddToTapiLog(result >= 0 ? std::string("Success! - lineDrop") : TapiErrorText(result) + " - lineDrop");
 }
 
 void TelephonyLine::DeallocateCall() {
-  const std::int32_t result = service_.lineDeallocateCall(callHandle_);
-  AddToTapiLog(result == 0 ? std::string("Success! - lineDeallocateCall")
-                           : TapiErrorText(result) + " - lineDeallocateCall");
+    const std::int32_t result = service_.lineDeallocateCall(callHandle_);
+    AddToTapiLog(result == 0 ? std::string("Success! - lineDeallocateCall")
+                             : TapiErrorText(result) + " - lineDeallocateCall");
 }
 
 void TelephonyLine::CloseLine() {
-  const std::int32_t result = service_.lineClose(lineHandle_);
-  lineHandle_ = 0;
-  AddToTapiLog(result == 0 ? std::string("Success! - LineClose") : TapiErrorText(result) + " - lineClose");
+    const std::int32_t result = service_.lineClose(lineHandle_);
+    lineHandle_ = 0;
+    AddToTapiLog(result == 0 ? std::string("Success! - LineClose") : TapiErrorText(result) + " - lineClose");
 }
 
 void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
-  const std::int32_t result = service_.lineTranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
-  if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineTranslateDialog");
+    const std::int32_t result = service_.lineTranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
+    if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineTranslateDialog");
 }
 
 void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
-  const std::int32_t result = service_.lineConfigProvider(owner, 1);
-  if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineConfigProvider");
+    const std::int32_t result = service_.lineConfigProvider(owner, 1);
+    if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineConfigProvider");
 }
 
 std::uint32_t TelephonyLine::GetCommHandle() {
-  VarString id;
-  const std::int32_t result = service_.lineGetID(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
-  if (result >= 0) {
-    AddToTapiLog("CommLineID " + std::to_string(result) + " - LineGetID");
-  } else {
-    AddToTapiLog(TapiErrorText(result) + " - LineGetID");
-  }
-  return static_cast<std::uint32_t>(ReadDWord(id.bytes, 0));
+    VarString id;
+    const std::int32_t result = service_.lineGetID(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
+    if (result >= 0) {
+        AddToTapiLog("CommLineID " + std::to_string(result) + " - LineGetID");
+    } else {
+        AddToTapiLog(TapiErrorText(result) + " - LineGetID");
+    }
+    return static_cast<std::uint32_t>(ReadDWord(id.bytes, 0));
 }
 
 void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
                                  std::uint32_t param1, std::uint32_t param2, std::uint32_t param3) {
-  const std::string params = "hDevice=" + Signed(hDevice) + ", " + "dwMessage=" + Signed(message) + ", " +
-                             "dwInstance=" + Signed(instance) + ", " + "dwParam1=" + Signed(param1) + ", " +
-                             "dwParam2=" + Signed(param2) + ", " + "dwParam3=" + Signed(param3);
-  if (message == LINE_CALLSTATE) {
-    AddToTapiLog("Line CallState " + CallStateText(static_cast<std::int32_t>(param1)));
-    if (param1 == LINECALLSTATE_OFFERING) callHandle_ = hDevice;
-    setCallState(static_cast<CallState>(param1));
-  } else if (message == LINE_REPLY) {
-    AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
-  } else {
-    AddToTapiLog(LineMessageText(static_cast<std::int32_t>(message)) + " " + params);
-  }
+    const std::string params = "hDevice=" + Signed(hDevice) + ", " + "dwMessage=" + Signed(message) + ", " +
+                               "dwInstance=" + Signed(instance) + ", " + "dwParam1=" + Signed(param1) + ", " +
+                               "dwParam2=" + Signed(param2) + ", " + "dwParam3=" + Signed(param3);
+    if (message == LINE_CALLSTATE) {
+        AddToTapiLog("Line CallState " + CallStateText(static_cast<std::int32_t>(param1)));
+        if (param1 == LINECALLSTATE_OFFERING) callHandle_ = hDevice;
+        setCallState(static_cast<CallState>(param1));
+    } else if (message == LINE_REPLY) {
+        AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
+    } else {
+        AddToTapiLog(LineMessageText(static_cast<std::int32_t>(message)) + " " + params);
+    }
 }
 
 }  // namespace sendora::platform

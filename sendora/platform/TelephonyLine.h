@@ -15,58 +15,58 @@ namespace sendora::platform {
 
 // Anything with Clear and AddItem (the modem combo box of the centre editor).
 class DeviceListControl {
- public:
-  virtual ~DeviceListControl() = default;
-  virtual void Clear() = 0;
-  virtual void AddItem(const std::string& item) = 0;
+public:
+    virtual ~DeviceListControl() = default;
+    virtual void Clear() = 0;
+    virtual void AddItem(const std::string& item) = 0;
 };
 
 class TelephonyLine {
- public:
-  TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox);
+public:
+    TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox);
 
-  // Runs, at once, whenever a call-state event changes the call's state
-  // (Idle at rest).
-  std::function<void(CallState state)> onCallStateChange;
+    // Runs, at once, whenever a call-state event changes the call's state
+    // (Idle at rest).
+    std::function<void(CallState state)> onCallStateChange;
 
-  void TapiInitialize();
-  void TapiShutdown();
-  void ListLineDevices(DeviceListControl& list);
-  void GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps);
-  bool OpenLine(std::uint32_t device);
-  // 0 placed, 1 line busy, -1 other failure.
-  std::int16_t MakeCall(std::string& number, std::uint32_t mediaMode);
-  void DropCall();
-  void DeallocateCall();
-  void CloseLine();
-  void ShowDialingProperties(OwnerWindow owner);
-  void ShowModemProperties(OwnerWindow owner);
-  std::uint32_t GetCommHandle();
-  void LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
-                    std::uint32_t param2, std::uint32_t param3);
-  void AddToTapiLog(const std::string& text) { log_.AddToTapiLog(box_, text); }
+    void TapiInitialize();
+    void TapiShutdown();
+    void ListLineDevices(DeviceListControl& list);
+    void GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps);
+    bool OpenLine(std::uint32_t device);
+    // 0 placed, 1 line busy, -1 other failure.
+    std::int16_t MakeCall(std::string& number, std::uint32_t mediaMode);
+    void DropCall();
+    void DeallocateCall();
+    void CloseLine();
+    void ShowDialingProperties(OwnerWindow owner);
+    void ShowModemProperties(OwnerWindow owner);
+    std::uint32_t GetCommHandle();
+    void LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
+                      std::uint32_t param2, std::uint32_t param3);
+    void AddToTapiLog(const std::string& text) { log_.AddToTapiLog(box_, text); }
 
-  LineService& service() { return service_; }
-  std::uint32_t LineApp() const { return lineApp_; }
-  std::uint32_t LineDeviceCount() const { return lineDeviceCount_; }
-  std::uint32_t LineHandle() const { return lineHandle_; }
-  std::uint32_t CallHandle() const { return callHandle_; }
-  std::uint32_t ApiVersion() const { return apiVersion_; }
-  CallState CurrentCallState() const { return callState_; }
+    LineService& service() { return service_; }
+    std::uint32_t LineApp() const { return lineApp_; }
+    std::uint32_t LineDeviceCount() const { return lineDeviceCount_; }
+    std::uint32_t LineHandle() const { return lineHandle_; }
+    std::uint32_t CallHandle() const { return callHandle_; }
+    std::uint32_t ApiVersion() const { return apiVersion_; }
+    CallState CurrentCallState() const { return callState_; }
 
- private:
-  void setCallState(CallState state);
+private:
+    void setCallState(CallState state);
 
-  LineService& service_;
-  TapiLog& log_;
-  LogTextBox& box_;
-  std::uint32_t lineApp_ = 0;
-  std::uint32_t lineDeviceCount_ = 0;
-  std::uint32_t lineHandle_ = 0;
-  std::uint32_t callHandle_ = 0;
-  std::uint32_t apiVersion_ = 0;
-  LineCallParams callParams_;
-  CallState callState_ = CallState::Idle;
+    LineService& service_;
+    TapiLog& log_;
+    LogTextBox& box_;
+    std::uint32_t lineApp_ = 0;
+    std::uint32_t lineDeviceCount_ = 0;
+    std::uint32_t lineHandle_ = 0;
+    std::uint32_t callHandle_ = 0;
+    std::uint32_t apiVersion_ = 0;
+    LineCallParams callParams_;
+    CallState callState_ = CallState::Idle;
 };
 
 }  // namespace sendora::platform

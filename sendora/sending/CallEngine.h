@@ -109,9 +109,9 @@ struct CallTimings {
 class CallEngine {
 public:
     // Every reference must outlive the engine; destroy it before the line.
-    CallEngine(sendora::platform::Scheduler& scheduler, CallLine& line, CallEngineView& view,
-               NoResponseDialog& dialog, MessageQueueModel& queue, const std::vector<ProviderRecord>& providers,
-               Outbox& outbox, CallTimings timings = {});
+    CallEngine(sendora::platform::Scheduler& scheduler, CallLine& line, CallEngineView& view, NoResponseDialog& dialog,
+               MessageQueueModel& queue, const std::vector<ProviderRecord>& providers, Outbox& outbox,
+               CallTimings timings = {});
     ~CallEngine();
     CallEngine(const CallEngine&) = delete;
     CallEngine& operator=(const CallEngine&) = delete;
@@ -223,7 +223,7 @@ private:
     bool lineOpen_ = false;
     bool portOpen_ = false;
     bool callDropped_ = false;  // DropCall was called for the current call
-    bool callPlaced_ = false;  // a call exists that this engine has not dropped yet
+    bool callPlaced_ = false;   // a call exists that this engine has not dropped yet
     bool userStopped_ = false;
     bool stoppedAttempt_ = false;
     uint32_t dialLineDevice_ = 0;

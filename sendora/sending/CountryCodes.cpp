@@ -14,12 +14,12 @@ std::vector<std::string> CountryNamesSorted() {
     for (const CountryCode& c : CountryTable()) names.emplace_back(c.name);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const auto lower = [](unsigned char ch) { return std::tolower(ch); };
-        const bool less = std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-        const bool greater = std::lexicographical_compare(
-            b.begin(), b.end(), a.begin(), a.end(),
-            [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+        const bool less =
+            std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                         [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+        const bool greater =
+            std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                         [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
         return less || (!greater && a < b);
     });
     return names;

@@ -77,8 +77,7 @@ FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     return {};
 }
 
-std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes,
-                                        std::string& error) {
+std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
     for (int i = 1; i < 1000; ++i) {
         fs::path copy = path.string() + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
         const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -27,8 +27,7 @@ FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8
 // ".damaged-2", ".damaged-3", ... so that no earlier copy is replaced).
 // Gives the copy's path, or nullopt with error set.
 std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path,
-                                                     const std::vector<uint8_t>& bytes,
-                                                     std::string& error);
+                                                     const std::vector<uint8_t>& bytes, std::string& error);
 
 // errno as the text the user sees.
 std::string ErrnoText(int err);

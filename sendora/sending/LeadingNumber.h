@@ -10,8 +10,7 @@
 inline int32_t LeadingNumber(const std::string& text) {
     int64_t v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
+        if (c < '0' || c > '9') break;
         v = std::min<int64_t>(v * 10 + (c - '0'), INT32_MAX);
     }
     return static_cast<int32_t>(v);

@@ -22,14 +22,27 @@ std::string CountText(size_t n) {
 
 int16_t SubstituteCharacter(int16_t c) {
     switch (c) {
-        case 91: case 123: return 40;   // [ {  ->  (
-        case 92: case 124: return 47;   // \ |  ->  /
-        case 93: case 125: return 41;   // ] }  ->  )
-        case 94: case 96: return 39;    // ^ `  ->  '
-        case 95: case 127: return 45;   // _ DEL -> -
-        case 163: return 1;             // pound sign in the GSM default alphabet
-        case 165: return 3;             // yen sign
-        default: break;
+        case 91:
+        case 123:
+            return 40;  // [ {  ->  (
+        case 92:
+        case 124:
+            return 47;  // \ |  ->  /
+        case 93:
+        case 125:
+            return 41;  // ] }  ->  )
+        case 94:
+        case 96:
+            return 39;  // ^ `  ->  '
+        case 95:
+        case 127:
+            return 45;  // _ DEL -> -
+        case 163:
+            return 1;  // pound sign in the GSM default alphabet
+        case 165:
+            return 3;  // yen sign
+        default:
+            break;
     }
     if (c >= 0 && c <= 31) return 32;
     // Other codes lose their top bit; what that leaves goes through the
@@ -41,8 +54,7 @@ int16_t SubstituteCharacter(int16_t c) {
 
 void FindAsciiCharacter(std::string& text) {
     std::string out;
-    for (char32_t cp : DecodeUtf8(text))
-        out.push_back(static_cast<char>(SubstituteCharacter(UnicodeToCp1252(cp))));
+    for (char32_t cp : DecodeUtf8(text)) out.push_back(static_cast<char>(SubstituteCharacter(UnicodeToCp1252(cp))));
     text = std::move(out);
 }
 

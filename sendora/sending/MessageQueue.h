@@ -19,8 +19,8 @@
 
 // The main window's message fields.
 struct MessageFields {
-    std::string message;      // message text as typed
-    std::string centre;       // the selected service centre's name
+    std::string message;  // message text as typed
+    std::string centre;   // the selected service centre's name
     std::string countryCode;
     std::string areaCode;
     std::string number;

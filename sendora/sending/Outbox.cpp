@@ -27,8 +27,8 @@ std::string Format(const std::string& pattern, const std::tm& t) {
 
 std::string FileStem(const std::tm& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d %02d%02d%02d", (t.tm_year + 1900) % 100, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d %02d%02d%02d", (t.tm_year + 1900) % 100, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
     return buf;
 }
 
@@ -48,9 +48,7 @@ std::string WithCrLf(std::string_view text) {
     return out;
 }
 
-std::string ErrorStatus(int err) {
-    return std::to_string(err) + " Saving to Outbox " + ErrnoText(err);
-}
+std::string ErrorStatus(int err) { return std::to_string(err) + " Saving to Outbox " + ErrnoText(err); }
 
 }  // namespace
 

@@ -33,8 +33,7 @@ public:
 // strftime patterns in the C library's current LC_TIME locale.
 class StrftimeDateTimeFormat : public DateTimeFormat {
 public:
-    explicit StrftimeDateTimeFormat(std::string datePattern = "%A, %d %B %Y",
-                                    std::string timePattern = "%H:%M:%S")
+    explicit StrftimeDateTimeFormat(std::string datePattern = "%A, %d %B %Y", std::string timePattern = "%H:%M:%S")
         : date_(std::move(datePattern)), time_(std::move(timePattern)) {}
     std::string LongDate(const std::tm& t) const override;
     std::string LongTime(const std::tm& t) const override;

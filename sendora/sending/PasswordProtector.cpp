@@ -91,8 +91,8 @@ bool PasswordProtector::EnsureKey(std::string& error) {
         if (out < 0) return fail("Cannot create the password key", errno);
         std::array<uint8_t, kKeyBytes> fresh;
         crypto_secretbox_keygen(fresh.data());
-        const bool written = ::write(out, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
-                             ::fsync(out) == 0;
+        const bool written =
+            ::write(out, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(out) == 0;
         const int werr = errno;
         ::close(out);
         sodium_memzero(fresh.data(), fresh.size());
@@ -131,17 +131,14 @@ std::optional<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view 
     std::memcpy(out.data(), kMagic, sizeof kMagic);
     uint8_t* nonce = out.data() + sizeof kMagic;
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(out.data() + kHeader, reinterpret_cast<const uint8_t*>(password.data()),
-                          password.size(), nonce, key_.data());
+    crypto_secretbox_easy(out.data() + kHeader, reinterpret_cast<const uint8_t*>(password.data()), password.size(),
+                          nonce, key_.data());
     return out;
 }
 
 std::string PasswordProtector::Unprotect(std::span<const uint8_t> stored) {
-    const auto plain = [&] {
-        return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()});
-    };
-    if (stored.size() < kHeader + crypto_secretbox_MACBYTES ||
-        std::memcmp(stored.data(), kMagic, sizeof kMagic) != 0)
+    const auto plain = [&] { return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()}); };
+    if (stored.size() < kHeader + crypto_secretbox_MACBYTES || std::memcmp(stored.data(), kMagic, sizeof kMagic) != 0)
         return plain();
     std::string error;
     if (!EnsureKey(error)) return plain();

@@ -18,9 +18,8 @@ void RecordWriter::Text(std::string_view utf8, std::string_view field) {
 
 void RecordWriter::RawText(std::span<const uint8_t> bytes, std::string_view field) {
     if (bytes.size() > kMaxTextBytes)
-        throw RecordEncodeError(std::string(field) + " is too long to be saved (" +
-                                std::to_string(bytes.size()) + " characters, at most " +
-                                std::to_string(kMaxTextBytes) + ")");
+        throw RecordEncodeError(std::string(field) + " is too long to be saved (" + std::to_string(bytes.size()) +
+                                " characters, at most " + std::to_string(kMaxTextBytes) + ")");
     U16(static_cast<uint16_t>(bytes.size()));
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
@@ -43,8 +42,7 @@ void RecordWriter::EmptyArray() { U16(0); }
 
 std::span<const uint8_t> RecordReader::Take(size_t n, const char* what) {
     if (n > bytes_.size() - pos_)
-        throw RecordFormatError(std::string("the file ends inside ") + what + " at byte " +
-                                std::to_string(pos_));
+        throw RecordFormatError(std::string("the file ends inside ") + what + " at byte " + std::to_string(pos_));
     auto s = bytes_.subspan(pos_, n);
     pos_ += n;
     return s;
@@ -57,8 +55,8 @@ uint16_t RecordReader::U16(const char* what) {
 
 uint32_t RecordReader::U32(const char* what) {
     auto b = Take(4, what);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
 }
 
 std::vector<uint8_t> RecordReader::RawText() {
@@ -80,8 +78,8 @@ std::vector<uint8_t> RecordReader::ByteArray() {
     const uint16_t dims = U16("an array header");
     if (dims == 0) return {};
     if (dims != 1)
-        throw RecordFormatError("an array at byte " + std::to_string(start) + " has " +
-                                std::to_string(dims) + " dimensions");
+        throw RecordFormatError("an array at byte " + std::to_string(start) + " has " + std::to_string(dims) +
+                                " dimensions");
     const uint32_t count = U32("an array header");
     U32("an array header");  // lower bound: the bytes are the same whatever it is
     auto b = Take(count, "an array");

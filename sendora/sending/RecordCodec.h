@@ -36,7 +36,7 @@ constexpr size_t kMaxTextBytes = 0xFFFF;
 class RecordWriter {
 public:
     // field names the value in the error message when it is refused.
-    void Text(std::string_view utf8, std::string_view field);   // converted to Windows-1252
+    void Text(std::string_view utf8, std::string_view field);  // converted to Windows-1252
     void RawText(std::span<const uint8_t> bytes, std::string_view field);
     void Number(int32_t value);
     void ByteArray(std::span<const uint8_t> bytes);  // one dimension from index 0; empty: no dimensions
@@ -55,7 +55,7 @@ class RecordReader {
 public:
     explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-    std::string Text();                  // Windows-1252 to UTF-8
+    std::string Text();  // Windows-1252 to UTF-8
     std::vector<uint8_t> RawText();
     int32_t Number();
     // A byte array of any lower bound; more than one dimension is refused.

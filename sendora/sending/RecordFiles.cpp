@@ -116,8 +116,8 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
     ParsedRecords<Record> parsed = parse(bytes);
     out.records = std::move(parsed.records);
     if (!parsed.problem.empty()) {
-        out.problem = std::string("The ") + what + " " + path.string() + " is damaged: " + parsed.problem +
-                      ". The " + std::to_string(out.records.size()) + " complete record(s) before it were loaded";
+        out.problem = std::string("The ") + what + " " + path.string() + " is damaged: " + parsed.problem + ". The " +
+                      std::to_string(out.records.size()) + " complete record(s) before it were loaded";
         std::string error;
         if (auto copy = KeepDamagedCopy(path, bytes, error)) {
             out.damagedCopy = *copy;
@@ -152,9 +152,8 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
 
 FileResult SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
                          PasswordProtector& protector) {
-    return Save<ProviderRecord>(paths.Providers(), providers, [&](RecordWriter& w, const ProviderRecord& r) {
-        WriteProvider(w, r, protector);
-    });
+    return Save<ProviderRecord>(paths.Providers(), providers,
+                                [&](RecordWriter& w, const ProviderRecord& r) { WriteProvider(w, r, protector); });
 }
 
 LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths) {

@@ -15,16 +15,16 @@
 // One message centre of a service provider. Texts are UTF-8 in memory.
 struct ProviderRecord {
     std::string Name;
-    std::string Password;     // plain text in memory; sealed in the file
-    std::string LineDevice;   // line device number as decimal digits
+    std::string Password;    // plain text in memory; sealed in the file
+    std::string LineDevice;  // line device number as decimal digits
     std::string CountryCode;
     std::string AreaCode;
     std::string Number;
-    std::string MaxChars;     // decimal digits
+    std::string MaxChars;  // decimal digits
     int32_t AutoSplit = 0;
     int32_t MultiMessage = 0;
     std::vector<uint8_t> DevConfig;  // modem configuration; empty when none was taken
-    std::string MaxMessages;  // decimal digits
+    std::string MaxMessages;         // decimal digits
 
     bool operator==(const ProviderRecord&) const = default;
 };
@@ -81,8 +81,7 @@ DirectoryEntry ReadDirectoryEntry(RecordReader& r);
 
 // Decodes every record in bytes with readOne.
 template <typename Record>
-ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
-                                   const std::function<Record(RecordReader&)>& readOne);
+ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes, const std::function<Record(RecordReader&)>& readOne);
 
 ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector);
 ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes);

@@ -82,9 +82,7 @@ void WriteMainPosition(SettingsStore& store, float left, float top) {
     WriteSetting(store, setting::MainTop, FloatText(top));
 }
 
-std::string ReadDefaultCentreName(const SettingsStore& store) {
-    return ReadSetting(store, setting::DefaultCentre);
-}
+std::string ReadDefaultCentreName(const SettingsStore& store) { return ReadSetting(store, setting::DefaultCentre); }
 
 bool ReadQueueView(const SettingsStore& store) {
     return ParseWholeNumber(ReadSetting(store, setting::QueueView), INT16_MIN, INT16_MAX) == 1;

@@ -57,8 +57,8 @@ void WriteSetting(SettingsStore& store, const SettingKey& key, std::string_view 
 inline constexpr int16_t kMinDialAttempts = 1;
 inline constexpr int16_t kMinResponseTimeout = 30;  // seconds
 
-int16_t ReadMaxDialAttempts(const SettingsStore& store);   // 1 to 32767, default 3
-int16_t ReadResponseTimeout(const SettingsStore& store);   // 30 to 32767, default 30
+int16_t ReadMaxDialAttempts(const SettingsStore& store);  // 1 to 32767, default 3
+int16_t ReadResponseTimeout(const SettingsStore& store);  // 30 to 32767, default 30
 // Main window position in twips; a value that is not a finite number reads as 1000.
 float ReadMainLeft(const SettingsStore& store);
 float ReadMainTop(const SettingsStore& store);

@@ -21,78 +21,78 @@ std::string TapChecksum(std::string_view stxToEtx);
 std::string TapBlock(std::string_view fields);
 
 struct Message {
-  std::string pagerId;
-  std::string text;
+    std::string pagerId;
+    std::string text;
 };
 
 struct CentreReply {
-  std::string bytes;
-  bool hangUp = false;  // the centre ends the call after sending bytes
-  std::string later;    // sent after a pause (the next prompt of a dialogue)
+    std::string bytes;
+    bool hangUp = false;  // the centre ends the call after sending bytes
+    std::string later;    // sent after a pause (the next prompt of a dialogue)
 };
 
 class Centre {
- public:
-  virtual ~Centre() = default;
-  // Sent as soon as the call is connected (may be empty).
-  virtual std::string onConnect() = 0;
-  virtual CentreReply onData(std::string_view bytes) = 0;
-  const std::vector<Message>& accepted() const { return accepted_; }
+public:
+    virtual ~Centre() = default;
+    // Sent as soon as the call is connected (may be empty).
+    virtual std::string onConnect() = 0;
+    virtual CentreReply onData(std::string_view bytes) = 0;
+    const std::vector<Message>& accepted() const { return accepted_; }
 
- protected:
-  std::vector<Message> accepted_;
+protected:
+    std::vector<Message> accepted_;
 };
 
 struct TapOptions {
-  std::string password;           // empty: any password is accepted
-  std::size_t maxPerCall = 0;     // 0: no limit
-  std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
-  int logonAttempts = 3;          // wrong passwords before the centre disconnects
-  bool idOnConnect = false;       // say "ID=" at once instead of waiting for a CR
+    std::string password;             // empty: any password is accepted
+    std::size_t maxPerCall = 0;       // 0: no limit
+    std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
+    int logonAttempts = 3;            // wrong passwords before the centre disconnects
+    bool idOnConnect = false;         // say "ID=" at once instead of waiting for a CR
 };
 
 // A TAP 1.8 centre: "ID=" for each CR, ESC PG1 logon, go-ahead ESC [p, one
 // block per message answered with ACK, NAK (bad checksum or format), RS (page
 // refused) or ESC EOT (limit of messages per call reached), EOT CR to log off.
 class TapCentre final : public Centre {
- public:
-  explicit TapCentre(TapOptions options) : options_(std::move(options)) {}
-  std::string onConnect() override;
-  CentreReply onData(std::string_view bytes) override;
+public:
+    explicit TapCentre(TapOptions options) : options_(std::move(options)) {}
+    std::string onConnect() override;
+    CentreReply onData(std::string_view bytes) override;
 
- private:
-  enum class State { AwaitId, AwaitLogon, Blocks, Done };
-  CentreReply handleBlock(const std::string& block);
+private:
+    enum class State { AwaitId, AwaitLogon, Blocks, Done };
+    CentreReply handleBlock(const std::string& block);
 
-  TapOptions options_;
-  State state_ = State::AwaitId;
-  std::string buffer_;
-  int badLogons_ = 0;
-  std::size_t blocksThisCall_ = 0;
+    TapOptions options_;
+    State state_ = State::AwaitId;
+    std::string buffer_;
+    int badLogons_ = 0;
+    std::size_t blocksThisCall_ = 0;
 };
 
 enum class Operator { Orange, Vodafone };
 
 // The operators' text dialogues: a prompt, the caller's answer and CR, and so on.
 class OperatorCentre final : public Centre {
- public:
-  explicit OperatorCentre(Operator op) : op_(op) {}
-  std::string onConnect() override;
-  CentreReply onData(std::string_view bytes) override;
+public:
+    explicit OperatorCentre(Operator op) : op_(op) {}
+    std::string onConnect() override;
+    CentreReply onData(std::string_view bytes) override;
 
- private:
-  enum class Step { Menu, Number, Text };
-  Operator op_;
-  Step step_ = Step::Menu;
-  std::string line_;
-  std::string number_;
+private:
+    enum class Step { Menu, Number, Text };
+    Operator op_;
+    Step step_ = Step::Menu;
+    std::string line_;
+    std::string number_;
 };
 
 // A centre that never says anything.
 class SilentCentre final : public Centre {
- public:
-  std::string onConnect() override { return {}; }
-  CentreReply onData(std::string_view) override { return {}; }
+public:
+    std::string onConnect() override { return {}; }
+    CentreReply onData(std::string_view) override { return {}; }
 };
 
 }  // namespace centresim

@@ -24,8 +24,7 @@ const char kUsage[] =
     "  undo | redo | repeat\n";
 
 bool ParseNumber(std::string_view text, long& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -43,8 +42,7 @@ bool ParseWhere(std::string_view text, int32_t& where) {
             return true;
         }
     long number = 0;
-    if (!ParseNumber(text, number) || number < 1 || number > 4)
-        return false;
+    if (!ParseNumber(text, number) || number < 1 || number > 4) return false;
     where = static_cast<int32_t>(number);
     return true;
 }
@@ -54,8 +52,7 @@ bool ParseSelection(std::string_view text, std::vector<uint16_t>& glyphs) {
     while (!text.empty()) {
         const size_t comma = text.find(',');
         long number = 0;
-        if (!ParseNumber(text.substr(0, comma), number) || number < 1 || number > 65535)
-            return false;
+        if (!ParseNumber(text.substr(0, comma), number) || number < 1 || number > 65535) return false;
         glyphs.push_back(static_cast<uint16_t>(number));
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
@@ -66,8 +63,7 @@ bool ParseSelection(std::string_view text, std::vector<uint16_t>& glyphs) {
 bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
         std::vector<uint16_t> glyphs;
-        if (!ParseSelection(op.substr(7), glyphs))
-            return false;
+        if (!ParseSelection(op.substr(7), glyphs)) return false;
         font.glyf->SetSelection(glyphs);
     } else if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);
@@ -119,8 +115,7 @@ int EditCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1]))
-        return 1;
+    if (!font.LoadFromFile(argv[1])) return 1;
     if (!font.glyf || !font.maxp) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;

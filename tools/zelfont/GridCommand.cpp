@@ -31,10 +31,8 @@ QImage DrawCell(const Font& font, uint16_t g) {
     QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
     canvas.SetPenColor(0x000000);
     font.DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize);
-    for (int x = 0; x < kCellWidth; ++x)
-        cell.setPixel(x, kCellHeight - 1, qRgb(0, 0, 0));
-    for (int y = 0; y < kCellHeight; ++y)
-        cell.setPixel(kCellWidth - 1, y, qRgb(0, 0, 0));
+    for (int x = 0; x < kCellWidth; ++x) cell.setPixel(x, kCellHeight - 1, qRgb(0, 0, 0));
+    for (int y = 0; y < kCellHeight; ++y) cell.setPixel(kCellWidth - 1, y, qRgb(0, 0, 0));
     return cell;
 }
 
@@ -46,8 +44,7 @@ int GridCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1]))
-        return 1;
+    if (!font.LoadFromFile(argv[1])) return 1;
     const int count = font.GetGlyphCount();
     if (count == 0 || !font.glyf || !font.head) {
         std::fprintf(stderr, "zelfont: %s has no glyphs to draw\n", argv[1]);
@@ -67,8 +64,7 @@ int GridCommand(int argc, char** argv) {
         const int top = ((g - 1) / columns) * kCellHeight;
         for (int y = 0; y < kCellHeight; ++y) {
             uchar* line = grid.scanLine(top + y) + left;
-            for (int x = 0; x < kCellWidth; ++x)
-                line[x] = static_cast<uchar>(qGray(cell.pixel(x, y)));
+            for (int x = 0; x < kCellWidth; ++x) line[x] = static_cast<uchar>(qGray(cell.pixel(x, y)));
         }
     }
     if (!grid.save(QString::fromLocal8Bit(argv[2]), "PNG")) {

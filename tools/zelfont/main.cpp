@@ -21,26 +21,24 @@ const Command kCommands[] = {
      InfoCommand},
     {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
      GridCommand},
-    {"edit", "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
-             "                        undo, redo, repeat) to IN, save OUT, print the undo captions",
+    {"edit",
+     "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
+     "                        undo, redo, repeat) to IN, save OUT, print the undo captions",
      EditCommand},
 };
 
 int Usage() {
     std::fprintf(stderr, "usage: zelfont COMMAND ARGS...\n");
-    for (const Command& c : kCommands)
-        std::fprintf(stderr, "  zelfont %s\n", c.usage);
+    for (const Command& c : kCommands) std::fprintf(stderr, "  zelfont %s\n", c.usage);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
-        return Usage();
+    if (argc < 2) return Usage();
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(argc - 1, argv + 1);
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
     std::fprintf(stderr, "zelfont: unknown command '%s'\n", argv[1]);
     return Usage();
 }

@@ -19,12 +19,7 @@ using CommandTable = std::uint32_t[6];
 // WM_COMMAND wParam values.
 constexpr CommandTable kMmFrameCommands = {104, 104, 110, 109, 105, 106};
 constexpr CommandTable kSjeCdPlayerCommands = {1000, 1001, 1006, 1003, 1002, 1007};
-constexpr CommandTable kCdPlayerCommands = {1009,
-                                            1011,
-                                            kHighWord1 + 1006,
-                                            kHighWord1 + 1005,
-                                            kHighWord1 + 1008,
-                                            kNone};
+constexpr CommandTable kCdPlayerCommands = {1009, 1011, kHighWord1 + 1006, kHighWord1 + 1005, kHighWord1 + 1008, kNone};
 constexpr CommandTable kEntertainmentCenterCommands = {2300, 2303, 2355, 2354, 2301, 2314};
 constexpr CommandTable kDvdPlayerCommands = {1000, 1003, 1006, 1009, 1001, 1094};
 constexpr CommandTable kUntitledDialogCommands = {1014, 1020, 1022, 1028, 1029, kNone};
@@ -39,36 +34,26 @@ constexpr CommandTable kCreativeDvdCommands = {144, 146, 147, 145, 142, 140};
 // Offsets from WM_USER of the message itself.
 constexpr CommandTable kCyberLinkMessages = {1033, 1035, 1036, 1034, 1031, 1027};
 
-constexpr std::uint32_t Lookup(const CommandTable& table, std::uint32_t code)
-{
+constexpr std::uint32_t Lookup(const CommandTable& table, std::uint32_t code) {
     return code >= 1 && code <= 6 ? table[code - 1] : kNone;
 }
 
 // Sends the table's WM_COMMAND for code, if it has one.
-void SendCommand(WindowSystem& ws, WindowHandle target, const CommandTable& table,
-                 std::uint32_t code)
-{
+void SendCommand(WindowSystem& ws, WindowHandle target, const CommandTable& table, std::uint32_t code) {
     const std::uint32_t command = Lookup(table, code);
-    if (command != kNone)
-        ws.Send(target, kWmCommand, command, kCommandLParam);
+    if (command != kNone) ws.Send(target, kWmCommand, command, kCommandLParam);
 }
 
-constexpr char FoldCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+constexpr char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualNoCase(const char* a, const char* b, std::size_t count)
-{
+bool EqualNoCase(const char* a, const char* b, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     return true;
 }
 
 // Whole strings, without regard to case.
-bool EqualNoCase(const char* a, const char* b)
-{
+bool EqualNoCase(const char* a, const char* b) {
     const std::size_t length = std::strlen(a);
     return length == std::strlen(b) && EqualNoCase(a, b, length);
 }
@@ -77,10 +62,8 @@ constexpr char kDialogClass[] = "#32770";
 
 }  // namespace
 
-int ContainsTextNoCase(const char* text, const char* part)
-{
-    if (text == nullptr || part == nullptr)
-        return 0;
+int ContainsTextNoCase(const char* text, const char* part) {
+    if (text == nullptr || part == nullptr) return 0;
 
     // The work copy never takes more than the buffer holds.
     char work[kContainsTextLimit + 1];
@@ -92,33 +75,26 @@ int ContainsTextNoCase(const char* text, const char* part)
     work[textLength] = '\0';
 
     const std::size_t partLength = std::strlen(part);
-    if (textLength == 0 || textLength < partLength)
-        return 0;
+    if (textLength == 0 || textLength < partLength) return 0;
     for (std::size_t pos = 0; pos + partLength <= textLength; ++pos)
-        if (EqualNoCase(work + pos, part, partLength))
-            return 1;
+        if (EqualNoCase(work + pos, part, partLength)) return 1;
     return 0;
 }
 
-int FindWindowWithText(WindowSystem& ws, WindowHandle parent, const char* className,
-                       const char* part)
-{
+int FindWindowWithText(WindowSystem& ws, WindowHandle parent, const char* className, const char* part) {
     WindowHandle window = 0;
     while ((window = ws.FindChild(parent, window, className, nullptr)) != 0) {
         char text[256] = {};
         ws.ReadText(window, text, sizeof text);
-        if (ContainsTextNoCase(text, part))
-            return 1;
+        if (ContainsTextNoCase(text, part)) return 1;
     }
     return 0;
 }
 
-bool FindMenuButtonProc(WindowHandle window, std::intptr_t param)
-{
+bool FindMenuButtonProc(WindowHandle window, std::intptr_t param) {
     auto* search = reinterpret_cast<MenuButtonSearch*>(param);
     WindowSystem& ws = *search->ws;
-    if (!ws.IsWindow(window))
-        return true;
+    if (!ws.IsWindow(window)) return true;
 
     char className[128] = {};
     ws.ReadClassName(window, className, sizeof className);
@@ -139,76 +115,58 @@ bool FindMenuButtonProc(WindowHandle window, std::intptr_t param)
     return true;
 }
 
-int MmFrameButton(WindowSystem& ws, std::uint32_t code)
-{
+int MmFrameButton(WindowSystem& ws, std::uint32_t code) {
     const WindowHandle window = ws.FindTopLevel("MMFRAME_MAIN", nullptr);
-    if (window == 0)
-        return 0;
+    if (window == 0) return 0;
     SendCommand(ws, window, kMmFrameCommands, code);
     return 1;
 }
 
-int SjeCdPlayerButton(WindowSystem& ws, std::uint32_t code)
-{
+int SjeCdPlayerButton(WindowSystem& ws, std::uint32_t code) {
     WindowHandle window = ws.FindTopLevel("SJE_CdPlayerClass", "CD Player");
-    if (window == 0)
-        window = ws.FindTopLevel("SJE_CdPlayerClass", nullptr);
-    if (window == 0)
-        return 0;
+    if (window == 0) window = ws.FindTopLevel("SJE_CdPlayerClass", nullptr);
+    if (window == 0) return 0;
     SendCommand(ws, window, kSjeCdPlayerCommands, code);
     return 1;
 }
 
-int AudioStationButton(WindowSystem& ws, std::uint32_t code)
-{
-    if (HotkeyMessage == 0)
-        HotkeyMessage = ws.RegisterMessage("GWHOTKEY");
-    if (ws.FindTopLevel(nullptr, "AudioStation 32") == 0)
-        return 0;
-    if (HotkeyMessage == 0)
-        return 0;
+int AudioStationButton(WindowSystem& ws, std::uint32_t code) {
+    if (HotkeyMessage == 0) HotkeyMessage = ws.RegisterMessage("GWHOTKEY");
+    if (ws.FindTopLevel(nullptr, "AudioStation 32") == 0) return 0;
+    if (HotkeyMessage == 0) return 0;
     const std::uint32_t hotkey = Lookup(kAudioStationHotkeys, code);
-    if (hotkey != kNone)
-        ws.Broadcast(HotkeyMessage, hotkey, 0);
+    if (hotkey != kNone) ws.Broadcast(HotkeyMessage, hotkey, 0);
     return 1;
 }
 
-int CdPlayerButton(WindowSystem& ws, std::uint32_t code)
-{
+int CdPlayerButton(WindowSystem& ws, std::uint32_t code) {
     const WindowHandle window = ws.FindTopLevel("CD Player", "CD Player");
-    if (window == 0)
-        return 0;
+    if (window == 0) return 0;
     SendCommand(ws, window, kCdPlayerCommands, code);
     return 1;
 }
 
-int EntertainmentCenterButton(WindowSystem& ws, std::uint32_t code)
-{
+int EntertainmentCenterButton(WindowSystem& ws, std::uint32_t code) {
     MenuButtonParent = 0;
     // Without the dialog the enumeration gets no parent and so runs over the
     // top-level windows.
     const WindowHandle dialog = ws.FindTopLevel(kDialogClass, "Entertainment Center");
     MenuButtonSearch search{&ws, false};
     ws.EnumChildren(dialog, FindMenuButtonProc, reinterpret_cast<std::intptr_t>(&search));
-    if (MenuButtonParent == 0)
-        return 0;
+    if (MenuButtonParent == 0) return 0;
     SendCommand(ws, MenuButtonParent, kEntertainmentCenterCommands, code);
     return 1;
 }
 
-int DvdPlayerButton(WindowSystem& ws, std::uint32_t code)
-{
+int DvdPlayerButton(WindowSystem& ws, std::uint32_t code) {
     const WindowHandle dialog = ws.FindTopLevel(kDialogClass, "DVD Player");
-    if (dialog == 0)
-        return 0;
-    if (!FindWindowWithText(ws, dialog, "Button", "ChapterBox"))
-        return 0;
+    if (dialog == 0) return 0;
+    if (!FindWindowWithText(ws, dialog, "Button", "ChapterBox")) return 0;
     SendCommand(ws, dialog, kDvdPlayerCommands, code);
     return 1;
 }
 
-int UntitledDialogButton(WindowSystem& ws, std::uint32_t code)
-{
+int UntitledDialogButton(WindowSystem& ws, std::uint32_t code) {
     WindowHandle dialog = 0;
     while ((dialog = ws.FindChild(0, dialog, kDialogClass, nullptr)) != 0) {
         char text[256] = {};
@@ -220,67 +178,46 @@ int UntitledDialogButton(WindowSystem& ws, std::uint32_t code)
     return 0;
 }
 
-int CreativeDvdButton(WindowSystem& ws, std::uint32_t code)
-{
+int CreativeDvdButton(WindowSystem& ws, std::uint32_t code) {
     const WindowHandle window = ws.FindTopLevel("Creative PC-DVD Encore", nullptr);
-    if (window == 0)
-        return 0;
+    if (window == 0) return 0;
     const std::uint32_t command = Lookup(kCreativeDvdCommands, code);
-    if (command != kNone)
-        ws.Send(window, kCreativeCommandMessage, command, 0);
+    if (command != kNone) ws.Send(window, kCreativeCommandMessage, command, 0);
     return 1;
 }
 
-int CyberLinkButton(WindowSystem& ws, std::uint32_t code)
-{
+int CyberLinkButton(WindowSystem& ws, std::uint32_t code) {
     const WindowHandle window = ws.FindTopLevel("Class of CyberLink Universal Player", nullptr);
-    if (window == 0)
-        return 0;
+    if (window == 0) return 0;
     const std::uint32_t offset = Lookup(kCyberLinkMessages, code);
-    if (offset != kNone)
-        ws.Send(window, kWmUser + offset, 0, kCommandLParam);
+    if (offset != kNone) ws.Send(window, kWmUser + offset, 0, kCommandLParam);
     return 1;
 }
 
-int AfxDvdFrameButton(WindowSystem& ws, std::uint32_t code)
-{
+int AfxDvdFrameButton(WindowSystem& ws, std::uint32_t code) {
     constexpr char kFrameClass[] = "AfxFrameOrView42";
     const WindowHandle window = ws.FindChild(0, 0, kFrameClass, nullptr);
-    if (window == 0)
-        return 0;
+    if (window == 0) return 0;
     // Any frame of the class may carry the "DVD" text; the command still goes
     // to the first one.
-    if (!FindWindowWithText(ws, 0, kFrameClass, "DVD"))
-        return 0;
+    if (!FindWindowWithText(ws, 0, kFrameClass, "DVD")) return 0;
     SendCommand(ws, window, kAfxDvdFrameCommands, code);
     return 1;
 }
 
 const PlayerDriver kPlayerDrivers[kDriverCount] = {
-    MmFrameButton,
-    SjeCdPlayerButton,
-    AudioStationButton,
-    CdPlayerButton,
-    EntertainmentCenterButton,
-    DvdPlayerButton,
-    UntitledDialogButton,
-    CreativeDvdButton,
-    CyberLinkButton,
-    AfxDvdFrameButton,
+    MmFrameButton,   SjeCdPlayerButton,    AudioStationButton, CdPlayerButton,  EntertainmentCenterButton,
+    DvdPlayerButton, UntitledDialogButton, CreativeDvdButton,  CyberLinkButton, AfxDvdFrameButton,
 };
 
-int CDDVDButton(WindowSystem& ws, std::uint32_t code)
-{
+int CDDVDButton(WindowSystem& ws, std::uint32_t code) {
     for (PlayerDriver driver : kPlayerDrivers)
-        if (driver(ws, code) != 0)
-            return 1;
+        if (driver(ws, code) != 0) return 1;
     return 0;
 }
 
-int LibraryEntry(WindowSystem& ws, std::uint32_t reason)
-{
-    if (reason == kProcessAttach)
-        ws.DebugOutput("Instance Created\r\n");
+int LibraryEntry(WindowSystem& ws, std::uint32_t reason) {
+    if (reason == kProcessAttach) ws.DebugOutput("Instance Created\r\n");
     return 1;
 }
 

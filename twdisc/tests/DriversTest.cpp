@@ -24,17 +24,14 @@ struct WindowEntry {
     const char* title;
 };
 
-void AddAll(FakeWindowSystem& ws, const std::vector<WindowEntry>& windows)
-{
-    for (const WindowEntry& w : windows)
-        ws.Add(w.handle, w.parent, w.className, w.title);
+void AddAll(FakeWindowSystem& ws, const std::vector<WindowEntry>& windows) {
+    for (const WindowEntry& w : windows) ws.Add(w.handle, w.parent, w.className, w.title);
 }
 
 constexpr std::uint32_t kHotkey = 0xC0F3;  // what the fake registers "GWHOTKEY" as
 constexpr std::uint32_t kWmCommand = 0x0111;
 
-SentMessage Command(WindowHandle target, std::uintptr_t wParam)
-{
+SentMessage Command(WindowHandle target, std::uintptr_t wParam) {
     return SentMessage{target, kWmCommand, wParam, 0x10000};
 }
 
@@ -69,8 +66,7 @@ const WindowEntry kCyberLinkWindow{kCyberLink, 0, "Class of CyberLink Universal 
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HotkeyMessage = 0;
         MenuButtonParent = 0;
     }
@@ -91,26 +87,32 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"NoPlayerRunning",
-     {{kOther, 0, "Notepad", "Untitled - Notepad"}, {kOtherChild, kOther, "Edit", ""}},
-     1, 0, {}},
+    {"NoPlayerRunning", {{kOther, 0, "Notepad", "Untitled - Notepad"}, {kOtherChild, kOther, "Edit", ""}}, 1, 0, {}},
     {"NoWindowsAtAll", {}, 3, 0, {}},
     {"UnknownCodeWithMmFrameSendsNothing", {kMmFrameWindow, kCdPlayerWindow}, 7, 1, {}},
     {"FirstPlayerFoundTakesTheCommand",
      {kCyberLinkWindow, kCdPlayerWindow, kMmFrameWindow},
-     3, 1, {Command(kMmFrame, 110)}},
+     3,
+     1,
+     {Command(kMmFrame, 110)}},
     {"MmFrameCode1", {kMmFrameWindow}, 1, 1, {Command(kMmFrame, 104)}},
     {"MmFrameCode2", {kMmFrameWindow}, 2, 1, {Command(kMmFrame, 104)}},
     {"SjeTitledWindowWinsOverHigherOne",
      {{kSje, 0, "SJE_CdPlayerClass", "Disc 1"}, {kSjeTitled, 0, "sje_cdplayerclass", "cd player"}},
-     1, 1, {Command(kSjeTitled, 1000)}},
+     1,
+     1,
+     {Command(kSjeTitled, 1000)}},
     {"SjeWithoutTitleTakesFirstOfClass",
      {{kSje, 0, "SJE_CdPlayerClass", "Track 1"}, {kSjeTitled, 0, "SJE_CdPlayerClass", "Track 2"}},
-     5, 1, {Command(kSje, 1002)}},
+     5,
+     1,
+     {Command(kSje, 1002)}},
     {"AudioStationCode6BroadcastsNothing", {kAudioStationWindow}, 6, 1, {}},
     {"AudioStationIsFoundByTitleAlone",
      {{kAudioStation, 0, "AnyClass", "audiostation 32"}},
-     1, 1, {{kBroadcastHandle, kHotkey, 2, 0}}},
+     1,
+     1,
+     {{kBroadcastHandle, kHotkey, 2, 0}}},
     {"AudioStationNeedsWholeTitle", {{kAudioStation, 0, "AS32Main", "AudioStation 32 Pro"}}, 1, 0, {}},
     {"CdPlayerNeedsItsTitle", {{kCdPlayer, 0, "CD Player", "Deluxe"}}, 1, 0, {}},
     {"EntertainmentCenterNestedMenuButton",
@@ -118,65 +120,86 @@ const Scenario kScenarios[] = {
       {kEntertainmentLabel, kEntertainment, "Static", "Menu"},
       {kEntertainmentNested, kEntertainment, "#32770", ""},
       {kEntertainmentMenu, kEntertainmentNested, "Button", "Menu"}},
-     1, 1, {Command(kEntertainmentNested, 2300)}},
+     1,
+     1,
+     {Command(kEntertainmentNested, 2300)}},
     {"EntertainmentCenterEmptyNestedDialogBeforeMenu",
      {{kEntertainment, 0, "#32770", "Entertainment Center"},
       {kEntertainmentEmpty, kEntertainment, "#32770", ""},
       {kEntertainmentNested, kEntertainment, "#32770", ""},
       {kEntertainmentMenu, kEntertainmentNested, "Button", "Menu"}},
-     6, 1, {Command(kEntertainmentNested, 2314)}},
+     6,
+     1,
+     {Command(kEntertainmentNested, 2314)}},
     {"EntertainmentCenterMenuButtonInTheDialogItself",
-     {{kEntertainment, 0, "#32770", "Entertainment Center"},
-      {kEntertainmentMenu, kEntertainment, "BUTTON", "MENU"}},
-     3, 1, {Command(kEntertainment, 2355)}},
+     {{kEntertainment, 0, "#32770", "Entertainment Center"}, {kEntertainmentMenu, kEntertainment, "BUTTON", "MENU"}},
+     3,
+     1,
+     {Command(kEntertainment, 2355)}},
     {"EntertainmentCenterMenuTextMustBeWhole",
      {{kEntertainment, 0, "#32770", "Entertainment Center"},
       {kEntertainmentMenu, kEntertainment, "Button", "Menu Bar"}},
-     1, 0, {}},
+     1,
+     0,
+     {}},
     {"WithoutEntertainmentCenterAnyTopLevelDialogIsSearched",
      {{kOther, 0, "#32770", "Options"}, {kOtherChild, kOther, "Button", "Menu"}},
-     2, 1, {Command(kOther, 2303)}},
+     2,
+     1,
+     {Command(kOther, 2303)}},
     {"TopLevelMenuButtonHasNoParentToCommand", {{kOther, 0, "Button", "Menu"}}, 1, 0, {}},
     {"DvdPlayerWithChapterBox",
      {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kDvdChapterBox, kDvdPlayer, "Button", "the chapterbox"}},
-     4, 1, {Command(kDvdPlayer, 1009)}},
+     4,
+     1,
+     {Command(kDvdPlayer, 1009)}},
     {"DvdPlayerWithoutChapterBoxIsNotTaken",
      {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kDvdChapterBox, kDvdPlayer, "Button", "Play"}},
-     1, 0, {}},
+     1,
+     0,
+     {}},
     {"DvdPlayerChapterBoxMustBeAButton",
      {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kDvdChapterBox, kDvdPlayer, "Static", "ChapterBox"}},
-     1, 0, {}},
+     1,
+     0,
+     {}},
     {"DvdPlayerChapterBoxMustBeADirectChild",
      {{kDvdPlayer, 0, "#32770", "DVD Player"},
       {kDvdInner, kDvdPlayer, "#32770", "Inner"},
       {kDvdChapterBox, kDvdInner, "Button", "ChapterBox"}},
-     1, 0, {}},
+     1,
+     0,
+     {}},
     {"DvdPlayerWithoutChapterBoxLeavesItToTheUntitledDialog",
      {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kUntitled, 0, "#32770", ""}},
-     2, 1, {Command(kUntitled, 1020)}},
+     2,
+     1,
+     {Command(kUntitled, 1020)}},
     {"UntitledDialogFirstInZOrder",
      {{kOther, 0, "#32770", "Titled"}, {kUntitled, 0, "#32770", ""}, {kUntitled2, 0, "#32770", ""}},
-     5, 1, {Command(kUntitled, 1029)}},
+     5,
+     1,
+     {Command(kUntitled, 1029)}},
     {"UntitledDialogMustBeADialog", {{kUntitled, 0, "Static", ""}}, 1, 0, {}},
     {"CreativeDvd", {kCreativeWindow}, 5, 1, {{kCreative, 0x21E6, 142, 0}}},
     {"CyberLink", {kCyberLinkWindow}, 2, 1, {{kCyberLink, 0x0400 + 1035, 0, 0x10000}}},
     {"AfxDvdTextOnLaterFrameCommandsFirstFrame",
      {{kAfx, 0, "AfxFrameOrView42", "Document"}, {kAfx2, 0, "AfxFrameOrView42", "My dvd Player"}},
-     1, 1, {Command(kAfx, 2102)}},
+     1,
+     1,
+     {Command(kAfx, 2102)}},
     {"AfxFrameWithoutDvdText",
      {{kAfx, 0, "AfxFrameOrView42", "Document"}, {kAfx2, 0, "AfxFrameOrView42", "DV"}},
-     1, 0, {}},
+     1,
+     0,
+     {}},
 };
 
-void PrintTo(const Scenario& s, std::ostream* out)
-{
-    *out << s.name;
-}
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
 class ScenarioTest : public DriverTest, public ::testing::WithParamInterface<Scenario> {};
 
-TEST_P(ScenarioTest, ResultAndMessages)
-{
+TEST_P(ScenarioTest, ResultAndMessages) {
     const Scenario& s = GetParam();
     AddAll(ws, s.windows);
     EXPECT_EQ(CDDVDButton(ws, s.code), s.result);
@@ -184,9 +207,7 @@ TEST_P(ScenarioTest, ResultAndMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ScenarioTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Every driver with every code: each row is one player alone and the message
@@ -202,36 +223,32 @@ struct DriverCommands {
 const DriverCommands kDriverCommands[] = {
     {"MmFrame",
      {kMmFrameWindow},
-     {Command(kMmFrame, 104), Command(kMmFrame, 104), Command(kMmFrame, 110),
-      Command(kMmFrame, 109), Command(kMmFrame, 105), Command(kMmFrame, 106)}},
+     {Command(kMmFrame, 104), Command(kMmFrame, 104), Command(kMmFrame, 110), Command(kMmFrame, 109),
+      Command(kMmFrame, 105), Command(kMmFrame, 106)}},
     {"SjeCdPlayer",
      {{kSjeTitled, 0, "SJE_CdPlayerClass", "CD Player"}},
-     {Command(kSjeTitled, 1000), Command(kSjeTitled, 1001), Command(kSjeTitled, 1006),
-      Command(kSjeTitled, 1003), Command(kSjeTitled, 1002), Command(kSjeTitled, 1007)}},
+     {Command(kSjeTitled, 1000), Command(kSjeTitled, 1001), Command(kSjeTitled, 1006), Command(kSjeTitled, 1003),
+      Command(kSjeTitled, 1002), Command(kSjeTitled, 1007)}},
     {"AudioStation",
      {kAudioStationWindow},
-     {SentMessage{0xFFFF, kHotkey, 2, 0}, SentMessage{0xFFFF, kHotkey, 1, 0},
-      SentMessage{0xFFFF, kHotkey, 4, 0}, SentMessage{0xFFFF, kHotkey, 5, 0},
-      SentMessage{0xFFFF, kHotkey, 6, 0}, std::nullopt}},
+     {SentMessage{0xFFFF, kHotkey, 2, 0}, SentMessage{0xFFFF, kHotkey, 1, 0}, SentMessage{0xFFFF, kHotkey, 4, 0},
+      SentMessage{0xFFFF, kHotkey, 5, 0}, SentMessage{0xFFFF, kHotkey, 6, 0}, std::nullopt}},
     {"CdPlayer",
      {kCdPlayerWindow},
      {Command(kCdPlayer, 1009), Command(kCdPlayer, 1011), Command(kCdPlayer, 0x10000 + 1006),
       Command(kCdPlayer, 0x10000 + 1005), Command(kCdPlayer, 0x10000 + 1008), std::nullopt}},
     {"EntertainmentCenter",
-     {{kEntertainment, 0, "#32770", "Entertainment Center"},
-      {kEntertainmentMenu, kEntertainment, "Button", "Menu"}},
-     {Command(kEntertainment, 2300), Command(kEntertainment, 2303),
-      Command(kEntertainment, 2355), Command(kEntertainment, 2354),
-      Command(kEntertainment, 2301), Command(kEntertainment, 2314)}},
+     {{kEntertainment, 0, "#32770", "Entertainment Center"}, {kEntertainmentMenu, kEntertainment, "Button", "Menu"}},
+     {Command(kEntertainment, 2300), Command(kEntertainment, 2303), Command(kEntertainment, 2355),
+      Command(kEntertainment, 2354), Command(kEntertainment, 2301), Command(kEntertainment, 2314)}},
     {"DvdPlayer",
-     {{kDvdPlayer, 0, "#32770", "DVD Player"},
-      {kDvdChapterBox, kDvdPlayer, "Button", "ChapterBox"}},
-     {Command(kDvdPlayer, 1000), Command(kDvdPlayer, 1003), Command(kDvdPlayer, 1006),
-      Command(kDvdPlayer, 1009), Command(kDvdPlayer, 1001), Command(kDvdPlayer, 1094)}},
+     {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kDvdChapterBox, kDvdPlayer, "Button", "ChapterBox"}},
+     {Command(kDvdPlayer, 1000), Command(kDvdPlayer, 1003), Command(kDvdPlayer, 1006), Command(kDvdPlayer, 1009),
+      Command(kDvdPlayer, 1001), Command(kDvdPlayer, 1094)}},
     {"UntitledDialog",
      {{kUntitled, 0, "#32770", ""}},
-     {Command(kUntitled, 1014), Command(kUntitled, 1020), Command(kUntitled, 1022),
-      Command(kUntitled, 1028), Command(kUntitled, 1029), std::nullopt}},
+     {Command(kUntitled, 1014), Command(kUntitled, 1020), Command(kUntitled, 1022), Command(kUntitled, 1028),
+      Command(kUntitled, 1029), std::nullopt}},
     {"CreativeDvd",
      {kCreativeWindow},
      {SentMessage{kCreative, 0x21E6, 144, 0}, SentMessage{kCreative, 0x21E6, 146, 0},
@@ -239,27 +256,20 @@ const DriverCommands kDriverCommands[] = {
       SentMessage{kCreative, 0x21E6, 142, 0}, SentMessage{kCreative, 0x21E6, 140, 0}}},
     {"CyberLink",
      {kCyberLinkWindow},
-     {SentMessage{kCyberLink, 0x0400 + 1033, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1035, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1036, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1034, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1031, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1027, 0, 0x10000}}},
+     {SentMessage{kCyberLink, 0x0400 + 1033, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1035, 0, 0x10000},
+      SentMessage{kCyberLink, 0x0400 + 1036, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1034, 0, 0x10000},
+      SentMessage{kCyberLink, 0x0400 + 1031, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1027, 0, 0x10000}}},
     {"AfxDvdFrame",
      {{kAfx, 0, "AfxFrameOrView42", "DVD"}},
-     {Command(kAfx, 2102), Command(kAfx, 2103), Command(kAfx, 2371), Command(kAfx, 2372),
-      Command(kAfx, 2104), Command(kAfx, 2109)}},
+     {Command(kAfx, 2102), Command(kAfx, 2103), Command(kAfx, 2371), Command(kAfx, 2372), Command(kAfx, 2104),
+      Command(kAfx, 2109)}},
 };
 
-void PrintTo(const DriverCommands& d, std::ostream* out)
-{
-    *out << d.name;
-}
+void PrintTo(const DriverCommands& d, std::ostream* out) { *out << d.name; }
 
 class CommandTableTest : public DriverTest, public ::testing::WithParamInterface<DriverCommands> {};
 
-TEST_P(CommandTableTest, EachCodeSendsItsCommand)
-{
+TEST_P(CommandTableTest, EachCodeSendsItsCommand) {
     const DriverCommands& d = GetParam();
     AddAll(ws, d.windows);
     for (std::uint32_t code = 1; code <= 6; ++code) {
@@ -271,8 +281,7 @@ TEST_P(CommandTableTest, EachCodeSendsItsCommand)
     }
 }
 
-TEST_P(CommandTableTest, CodesOutsideTheTableSendNothing)
-{
+TEST_P(CommandTableTest, CodesOutsideTheTableSendNothing) {
     AddAll(ws, GetParam().windows);
     for (std::uint32_t code : {0u, 7u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(::testing::Message() << "code " << code);
@@ -288,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Players, CommandTableTest, ::testing::ValuesIn(kDriverC
 
 // ---------------------------------------------------------------------------
 
-TEST_F(DriverTest, DriversAreTriedInTheirOrder)
-{
+TEST_F(DriverTest, DriversAreTriedInTheirOrder) {
     // All ten players at once; closing the one that answered hands the next
     // call to the next driver.
     const std::vector<WindowEntry> players = {
@@ -332,8 +340,7 @@ TEST_F(DriverTest, DriversAreTriedInTheirOrder)
     EXPECT_TRUE(ws.sent.empty());
 }
 
-TEST_F(DriverTest, DriversAfterTheFoundPlayerAreNotCalled)
-{
+TEST_F(DriverTest, DriversAfterTheFoundPlayerAreNotCalled) {
     // The AudioStation driver registers its message whenever it runs, so a
     // registration shows that it ran.
     AddAll(ws, {kMmFrameWindow, kAudioStationWindow});
@@ -342,8 +349,7 @@ TEST_F(DriverTest, DriversAfterTheFoundPlayerAreNotCalled)
     EXPECT_TRUE(ws.sent.empty());
 }
 
-TEST_F(DriverTest, HotkeyMessageIsRegisteredUntilARegistrationSucceeds)
-{
+TEST_F(DriverTest, HotkeyMessageIsRegisteredUntilARegistrationSucceeds) {
     AddAll(ws, {kAudioStationWindow, kCdPlayerWindow});
 
     // A failed registration counts as no AudioStation: the next player gets
@@ -368,15 +374,13 @@ TEST_F(DriverTest, HotkeyMessageIsRegisteredUntilARegistrationSucceeds)
     EXPECT_EQ(HotkeyMessage, kHotkey);
 }
 
-TEST_F(DriverTest, HotkeyMessageIsRegisteredEvenWithoutAudioStation)
-{
+TEST_F(DriverTest, HotkeyMessageIsRegisteredEvenWithoutAudioStation) {
     EXPECT_EQ(AudioStationButton(ws, 1), 0);
     EXPECT_EQ(HotkeyMessage, kHotkey);
     EXPECT_TRUE(ws.sent.empty());
 }
 
-TEST_F(DriverTest, ClosedEntertainmentCenterIsNotFoundAgain)
-{
+TEST_F(DriverTest, ClosedEntertainmentCenterIsNotFoundAgain) {
     AddAll(ws, {{kEntertainment, 0, "#32770", "Entertainment Center"},
                 {kEntertainmentNested, kEntertainment, "#32770", ""},
                 {kEntertainmentMenu, kEntertainmentNested, "Button", "Menu"},
@@ -393,16 +397,14 @@ TEST_F(DriverTest, ClosedEntertainmentCenterIsNotFoundAgain)
     EXPECT_EQ(ws.sent, (std::vector<SentMessage>{{kCreative, 0x21E6, 145, 0}}));
 }
 
-TEST_F(DriverTest, UntitledDialogFollowsZOrder)
-{
+TEST_F(DriverTest, UntitledDialogFollowsZOrder) {
     AddAll(ws, {{kUntitled, 0, "#32770", ""}, {kUntitled2, 0, "#32770", ""}});
     ws.BringToTop(kUntitled2);
     EXPECT_EQ(UntitledDialogButton(ws, 1), 1);
     EXPECT_EQ(ws.sent, std::vector<SentMessage>{Command(kUntitled2, 1014)});
 }
 
-TEST(LibraryEntryTest, ProcessAttachWritesTheDebugLine)
-{
+TEST(LibraryEntryTest, ProcessAttachWritesTheDebugLine) {
     for (std::uint32_t reason : {0u, 2u, 3u}) {
         FakeWindowSystem ws;
         EXPECT_EQ(LibraryEntry(ws, reason), 1);

@@ -11,8 +11,7 @@ namespace {
 
 class FakeWindowSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // 0x10 (dialog) holds 0x11, which holds 0x12; 0x13 follows 0x11.
         ws.Add(0x10, 0, "#32770", "Main");
         ws.Add(0x11, 0x10, "#32770", "");
@@ -21,8 +20,7 @@ protected:
         ws.Add(0x20, 0, "Frame", "Other");
     }
 
-    std::vector<WindowHandle> Enumerate(WindowHandle parent, std::size_t stopAfter = 100)
-    {
+    std::vector<WindowHandle> Enumerate(WindowHandle parent, std::size_t stopAfter = 100) {
         struct Walk {
             std::vector<WindowHandle> seen;
             std::size_t stopAfter;
@@ -41,8 +39,7 @@ protected:
     FakeWindowSystem ws;
 };
 
-TEST_F(FakeWindowSystemTest, FindComparesWithoutCaseAndNullMatchesAny)
-{
+TEST_F(FakeWindowSystemTest, FindComparesWithoutCaseAndNullMatchesAny) {
     EXPECT_EQ(ws.FindTopLevel("frame", "OTHER"), 0x20u);
     EXPECT_EQ(ws.FindTopLevel(nullptr, "other"), 0x20u);
     EXPECT_EQ(ws.FindTopLevel("#32770", nullptr), 0x10u);
@@ -50,8 +47,7 @@ TEST_F(FakeWindowSystemTest, FindComparesWithoutCaseAndNullMatchesAny)
     EXPECT_EQ(ws.FindTopLevel("Button", nullptr), 0u);  // children are not top level
 }
 
-TEST_F(FakeWindowSystemTest, FindChildSeesDirectChildrenInZOrder)
-{
+TEST_F(FakeWindowSystemTest, FindChildSeesDirectChildrenInZOrder) {
     EXPECT_EQ(ws.FindChild(0x10, 0, "Button", nullptr), 0x13u);
     EXPECT_EQ(ws.FindChild(0x10, 0, nullptr, nullptr), 0x11u);
     EXPECT_EQ(ws.FindChild(0x10, 0x11, nullptr, nullptr), 0x13u);
@@ -62,8 +58,7 @@ TEST_F(FakeWindowSystemTest, FindChildSeesDirectChildrenInZOrder)
     EXPECT_EQ(ws.FindChild(0, 0x20, nullptr, nullptr), 0x10u);
 }
 
-TEST_F(FakeWindowSystemTest, EnumChildrenIsDepthFirstAndStops)
-{
+TEST_F(FakeWindowSystemTest, EnumChildrenIsDepthFirstAndStops) {
     EXPECT_EQ(Enumerate(0x10), (std::vector<WindowHandle>{0x11, 0x12, 0x13}));
     EXPECT_EQ(Enumerate(0x10, 2), (std::vector<WindowHandle>{0x11, 0x12}));
     EXPECT_EQ(Enumerate(0), (std::vector<WindowHandle>{0x10, 0x20}));  // top level only
@@ -71,8 +66,7 @@ TEST_F(FakeWindowSystemTest, EnumChildrenIsDepthFirstAndStops)
     EXPECT_EQ(Enumerate(0x99), std::vector<WindowHandle>{});
 }
 
-TEST_F(FakeWindowSystemTest, TextIsCutLikeGetText)
-{
+TEST_F(FakeWindowSystemTest, TextIsCutLikeGetText) {
     char buffer[4] = {'?', '?', '?', '?'};
     EXPECT_EQ(ws.ReadText(0x20, buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "Oth");
@@ -83,18 +77,15 @@ TEST_F(FakeWindowSystemTest, TextIsCutLikeGetText)
     EXPECT_STREQ(buffer, "But");
 }
 
-TEST_F(FakeWindowSystemTest, CloseTakesTheWholeSubtree)
-{
+TEST_F(FakeWindowSystemTest, CloseTakesTheWholeSubtree) {
     EXPECT_EQ(ws.GetParent(0x12), 0x11u);
     ws.Close(0x10);
-    for (WindowHandle w : {0x10u, 0x11u, 0x12u, 0x13u})
-        EXPECT_FALSE(ws.IsWindow(w));
+    for (WindowHandle w : {0x10u, 0x11u, 0x12u, 0x13u}) EXPECT_FALSE(ws.IsWindow(w));
     EXPECT_TRUE(ws.IsWindow(0x20));
     EXPECT_EQ(ws.GetParent(0x12), 0u);
 }
 
-TEST_F(FakeWindowSystemTest, RejectsBadHandles)
-{
+TEST_F(FakeWindowSystemTest, RejectsBadHandles) {
     EXPECT_THROW(ws.Add(0x10, 0, "X", ""), std::logic_error);
     EXPECT_THROW(ws.Add(0, 0, "X", ""), std::logic_error);
     EXPECT_THROW(ws.Add(kBroadcastHandle, 0, "X", ""), std::logic_error);

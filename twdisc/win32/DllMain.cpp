@@ -9,15 +9,13 @@
 
 static_assert(twdisc::kProcessAttach == DLL_PROCESS_ATTACH);
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
-{
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     twdisc::Win32WindowSystem ws;
     return twdisc::LibraryEntry(ws, reason) != 0 ? TRUE : FALSE;
 }
 
 // Exported by name only (see TWDISC.def); the callee pops its argument.
-extern "C" int WINAPI CDDVDButton(DWORD code)
-{
+extern "C" int WINAPI CDDVDButton(DWORD code) {
     twdisc::Win32WindowSystem ws;
     return twdisc::CDDVDButton(ws, code);
 }

@@ -22,8 +22,7 @@ const char* const AboutDialog::MakerAddress = "https://www.quenby.example/";
 uint64_t PhysicalMemoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
+    if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
 }
 
@@ -66,9 +65,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     top->addWidget(ProgramIcon);
     top->addWidget(nameBox, 1);
     layout->addLayout(top);
-    for (QWidget* w : {static_cast<QWidget*>(Version), static_cast<QWidget*>(LegalText),
-                       static_cast<QWidget*>(Comments1), static_cast<QWidget*>(Comments2),
-                       static_cast<QWidget*>(Comments2b), static_cast<QWidget*>(bevel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Version), static_cast<QWidget*>(LegalText), static_cast<QWidget*>(Comments1),
+          static_cast<QWidget*>(Comments2), static_cast<QWidget*>(Comments2b), static_cast<QWidget*>(bevel)})
         layout->addWidget(w);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
@@ -82,13 +81,12 @@ void AboutDialog::FormCreate() {
     ProductName1b->setText(info.ProductName);
     ProductName1a->adjustSize();
     ProductName1b->adjustSize();
-    Version->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") +
-                     info.FileVersion + QStringLiteral(")"));
+    Version->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") + info.FileVersion +
+                     QStringLiteral(")"));
     LegalText->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
     setWindowTitle(QStringLiteral("About ") + info.ProductName);
     QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        ProgramIcon->setPixmap(icon.pixmap(32, 32));
+    if (!icon.isNull()) ProgramIcon->setPixmap(icon.pixmap(32, 32));
     Comments1->setText(QSysInfo::prettyProductName() + QStringLiteral(" (kernel ") + QSysInfo::kernelVersion() +
                        QStringLiteral(")"));
     const QString group = QLocale().groupSeparator();

@@ -21,9 +21,8 @@
 
 const VersionInfo& ApplicationInfo() {
     static const VersionInfo info{
-        QStringLiteral(ZEL_COMPANY_NAME),    QStringLiteral(ZEL_PRODUCT_NAME),
-        QStringLiteral(ZEL_FILE_VERSION),    QStringLiteral(ZEL_PRODUCT_VERSION),
-        QStringLiteral(ZEL_LEGAL_COPYRIGHT), QStringLiteral(ZEL_COMMENTS),
+        QStringLiteral(ZEL_COMPANY_NAME),    QStringLiteral(ZEL_PRODUCT_NAME),    QStringLiteral(ZEL_FILE_VERSION),
+        QStringLiteral(ZEL_PRODUCT_VERSION), QStringLiteral(ZEL_LEGAL_COPYRIGHT), QStringLiteral(ZEL_COMMENTS),
     };
     return info;
 }

@@ -30,12 +30,10 @@ constexpr int kScreenDpi = 96;
 constexpr uint32_t kSilver = 0xC0C0C0;
 // Marker colours (0x00BBGGRR) by grid kind.
 constexpr uint32_t kKindColours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
-const char* const kKindTexts[4] = {"Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:",
-                                   "Composite glyph:"};
+const char* const kKindTexts[4] = {
+    "Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:", "Composite glyph:"};
 
-QColor Colour(uint32_t c) {
-    return QtPolygonCanvas::ToQColor(c);
-}
+QColor Colour(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
 }  // namespace
 
@@ -50,8 +48,7 @@ GlyphGridWidget::GlyphGridWidget(FontWindow* owner) : QWidget(owner), owner_(own
 void GlyphGridWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!Picture.isNull())
-        p.drawImage(0, 0, Picture);
+    if (!Picture.isNull()) p.drawImage(0, 0, Picture);
 }
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -59,13 +56,10 @@ void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     owner_->ImagePresentationMouseMove(pos.x(), pos.y());
 }
 
-void GlyphGridWidget::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-}
+void GlyphGridWidget::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
 
 void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     if (skipRelease_) {  // the release that ends a double-click is no click
         skipRelease_ = false;
         return;
@@ -77,8 +71,7 @@ void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     skipRelease_ = true;
     const QPoint pos = event->position().toPoint();
     owner_->ImagePresentationDblClick(pos.x(), pos.y());
@@ -86,8 +79,7 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->ScrollBar1->isEnabled())
-        owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+    if (rows != 0 && owner_->ScrollBar1->isEnabled()) owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
     event->accept();
 }
 
@@ -106,8 +98,7 @@ void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
 
 void GlyphGridWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (owner_->MainForm())
-        owner_->MainForm()->ShowHint(QString());
+    if (owner_->MainForm()) owner_->MainForm()->ShowHint(QString());
 }
 
 // ---- font window --------------------------------------------------------
@@ -141,8 +132,8 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(Edit1, &QAction::triggered, this, [this] {
         if (FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount()) {
-            const CellPlace p = GridCellPlace(HoveredGlyph + 1, GridColumns(ImagePresentation->width()),
-                                               ScrollBar1->value());
+            const CellPlace p =
+                GridCellPlace(HoveredGlyph + 1, GridColumns(ImagePresentation->width()), ScrollBar1->value());
             ImagePresentationDblClick(p.x + 1, p.y + 1);
         }
     });
@@ -175,25 +166,25 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
 }
 
 int FontWindow::GetGlyphKind(uint16_t Glyph) const {
-    if (!FontLoaded || !FontObject->glyf)
-        return 0;
+    if (!FontLoaded || !FontObject->glyf) return 0;
     switch (FontObject->glyf->GetGlyphKind(Glyph)) {
-    case kGlyphEmpty: return 0;
-    case kGlyphComposite: return 3;
-    default: return FontObject->glyf->IsUsedAsComponent(Glyph) ? 2 : 1;
+        case kGlyphEmpty:
+            return 0;
+        case kGlyphComposite:
+            return 3;
+        default:
+            return FontObject->glyf->IsUsedAsComponent(Glyph) ? 2 : 1;
     }
 }
 
 QString FontWindow::GlyphName(uint16_t Glyph) const {
     PostGlyphName name;
-    if (!FontLoaded || !FontObject->post || !FontObject->post->GetGlyphName(Glyph, name))
-        return QString();
+    if (!FontLoaded || !FontObject->post || !FontObject->post->GetGlyphName(Glyph, name)) return QString();
     return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
 }
 
 QString FontWindow::GlyphHint(int32_t Index) const {
-    if (!FontLoaded || Index < 0 || Index >= FontObject->GetGlyphCount())
-        return QString();
+    if (!FontLoaded || Index < 0 || Index >= FontObject->GetGlyphCount()) return QString();
     const uint16_t g = static_cast<uint16_t>(Index + 1);
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
@@ -229,14 +220,12 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
     p.drawLine(0, 76, 63, 76);
     p.drawLine(63, 76, 63, 0);
     p.drawLine(63, 0, 62, 0);
-    if (ok)
-        *ok = drawn;
+    if (ok) *ok = drawn;
     return cell;
 }
 
 bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
-    if (!FontLoaded)
-        return false;
+    if (!FontLoaded) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int columns = GridColumns(Bitmap.width());
     const int rows = GridVisibleRows(Bitmap.height());
@@ -245,13 +234,11 @@ bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
     bool allDrawn = true;
     QPainter painter(&Bitmap);
     for (int g = 1; g <= n; ++g) {
-        if (!GridCellShown(g, columns, top, rows))
-            continue;
+        if (!GridCellShown(g, columns, top, rows)) continue;
         bool ok = true;
         QImage cell = DrawCell(static_cast<uint16_t>(g), PointSize, &ok);
         allDrawn = allDrawn && ok;
-        if (FontObject->glyf && FontObject->glyf->GetSelected(static_cast<uint16_t>(g)))
-            cell.invertPixels();
+        if (FontObject->glyf && FontObject->glyf->GetSelected(static_cast<uint16_t>(g))) cell.invertPixels();
         const CellPlace place = GridCellPlace(g, columns, top);
         painter.drawImage(place.x, place.y, cell);
     }
@@ -262,8 +249,7 @@ bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
 void FontWindow::RedrawGlyphGrid() {
     if (FontLoaded) {
         // The range follows every change of the glyph count.
-        if (FontObject->GetGlyphCount() != lastGlyphCount_)
-            UpdateGlyphScrollRange();
+        if (FontObject->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
         QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         bitmap.fill(Qt::white);
         DrawGlyphGrid(bitmap, 28);
@@ -274,12 +260,10 @@ void FontWindow::RedrawGlyphGrid() {
 }
 
 void FontWindow::UpdateGlyphScrollRange() {
-    if (!FontLoaded)
-        return;
+    if (!FontLoaded) return;
     lastGlyphCount_ = FontObject->GetGlyphCount();
-    const ScrollRange r =
-        GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
-                        ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
+    const ScrollRange r = GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
+                                          ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
     const QSignalBlocker block(ScrollBar1);
     ScrollBar1->setPageStep(r.pageStep);
     ScrollBar1->setMaximum(r.maximum);
@@ -317,20 +301,19 @@ void FontWindow::ImagePresentationMouseMove(int X, int Y) {
 }
 
 void FontWindow::ImagePresentationClick(int X, int Y) {
-    if (!FontLoaded)
-        return;
+    if (!FontLoaded) return;
     setFocus();
-    const int32_t index = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+    const int32_t index =
+        GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
     HoveredGlyph = index;
     ToggleGlyphSelection(index);
 }
 
 void FontWindow::ImagePresentationDblClick(int X, int Y) {
-    if (!FontLoaded || EditorCount >= MaxEditors)
-        return;
-    const int32_t index = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
-    if (index < 0 || !FontObject->glyf)
-        return;
+    if (!FontLoaded || EditorCount >= MaxEditors) return;
+    const int32_t index =
+        GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+    if (index < 0 || !FontObject->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
     // Simple glyphs open in a glyph editor once this event is done.
     if (FontObject->glyf->GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory())
@@ -338,12 +321,10 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!FontLoaded || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 ||
-        g > FontObject->GetGlyphCount())
+    if (!FontLoaded || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 || g > FontObject->GetGlyphCount())
         return;
     ChildWindow* editor = GlyphEditorFactory()(*this, g);
-    if (editor == nullptr)
-        return;
+    if (editor == nullptr) return;
     ++EditorCount;
     editor->Tag = Tag + 1;
     connect(editor, &QObject::destroyed, this, [this] {
@@ -364,8 +345,7 @@ void FontWindow::PopupMenuGlyphPopup() {
 }
 
 void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
-    if (!FontLoaded)
-        return;
+    if (!FontLoaded) return;
     try {
         (FontObject->undo.*play)();
     } catch (const std::exception& e) {
@@ -374,24 +354,16 @@ void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
     RedrawGlyphGrid();
 }
 
-void FontWindow::UndoCommand() {
-    PlayBack(&UndoHistory::Undo);
-}
+void FontWindow::UndoCommand() { PlayBack(&UndoHistory::Undo); }
 
-void FontWindow::RedoCommand() {
-    PlayBack(&UndoHistory::Redo);
-}
+void FontWindow::RedoCommand() { PlayBack(&UndoHistory::Redo); }
 
-void FontWindow::RepeatCommand() {
-    PlayBack(&UndoHistory::Repeat);
-}
+void FontWindow::RepeatCommand() { PlayBack(&UndoHistory::Repeat); }
 
 void FontWindow::CopyCommand() {
-    if (!FontLoaded)
-        return;
+    if (!FontLoaded) return;
     const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
-    if (block.empty())
-        return;
+    if (block.empty()) return;
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType),
                   QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
@@ -399,19 +371,15 @@ void FontWindow::CopyCommand() {
 }
 
 void FontWindow::CutCommand() {
-    if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0)
-        return;
+    if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0) return;
     CopyCommand();
-    if (FontObject->DeleteSelectedGlyphs())
-        RedrawGlyphGrid();
+    if (FontObject->DeleteSelectedGlyphs()) RedrawGlyphGrid();
 }
 
 void FontWindow::PasteCommand() {
-    if (!FontLoaded)
-        return;
+    if (!FontLoaded) return;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)))
-        return;
+    if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType))) return;
     const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
     FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
                                       static_cast<size_t>(block.size()));
@@ -426,13 +394,11 @@ void FontWindow::DeleteCommand() {
 }
 
 void FontWindow::ClearCommand() {
-    if (FontLoaded && FontObject->ClearSelectedGlyphs())
-        RedrawGlyphGrid();
+    if (FontLoaded && FontObject->ClearSelectedGlyphs()) RedrawGlyphGrid();
 }
 
 void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
-    if (FontLoaded && FontObject->InsertGlyphs(Where, Count))
-        RedrawGlyphGrid();
+    if (FontLoaded && FontObject->InsertGlyphs(Where, Count)) RedrawGlyphGrid();
 }
 
 void FontWindow::keyPressEvent(QKeyEvent* event) {
@@ -443,9 +409,7 @@ void FontWindow::keyPressEvent(QKeyEvent* event) {
     ChildWindow::keyPressEvent(event);
 }
 
-void FontWindow::resizeEvent(QResizeEvent* event) {
-    ChildWindow::resizeEvent(event);
-}
+void FontWindow::resizeEvent(QResizeEvent* event) { ChildWindow::resizeEvent(event); }
 
 void FontWindow::closeEvent(QCloseEvent* event) {
     if (!FontLoaded) {
@@ -454,7 +418,8 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     }
     const auto answer = Prompts().Confirm(this, QStringLiteral("Save changes to %1?").arg(FontFileName), true);
     if (answer == UserPrompts::Answer::Cancel ||
-        (answer == UserPrompts::Answer::Yes && !FontObject->SaveToFile(QFile::encodeName(FontFileName).toStdString()))) {
+        (answer == UserPrompts::Answer::Yes &&
+         !FontObject->SaveToFile(QFile::encodeName(FontFileName).toStdString()))) {
         event->ignore();
         return;
     }

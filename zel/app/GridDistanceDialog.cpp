@@ -37,13 +37,9 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint().expandedTo(QSize(274, 148)));
 }
 
-void GridDistanceDialog::FormShow() {
-    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
-}
+void GridDistanceDialog::FormShow() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
 
-void GridDistanceDialog::CheckBoxShowGridClick() {
-    TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked());
-}
+void GridDistanceDialog::CheckBoxShowGridClick() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
 
 void GridDistanceDialog::showEvent(QShowEvent* event) {
     FormShow();

@@ -72,23 +72,18 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
 }
 
 int InsertDialog::Place() const {
-    if (RadioButton1->isChecked())
-        return 1;
-    if (RadioButton3->isChecked())
-        return 3;
-    if (RadioButton4->isChecked())
-        return 4;
+    if (RadioButton1->isChecked()) return 1;
+    if (RadioButton3->isChecked()) return 3;
+    if (RadioButton4->isChecked()) return 4;
     return 2;
 }
 
 void InsertDialog::Edit1Enter() {
-    if (const auto v = ParseInsertCount(Edit1->text().toStdString(), nullptr))
-        rememberedCount = *v;
+    if (const auto v = ParseInsertCount(Edit1->text().toStdString(), nullptr)) rememberedCount = *v;
 }
 
 void InsertDialog::Edit1Exit() {
-    if (!ParseInsertCount(Edit1->text().toStdString(), nullptr))
-        Edit1->setText(QString::number(rememberedCount));
+    if (!ParseInsertCount(Edit1->text().toStdString(), nullptr)) Edit1->setText(QString::number(rememberedCount));
 }
 
 void InsertDialog::Step(int delta) {

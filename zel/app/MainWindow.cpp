@@ -42,10 +42,23 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FileInstalledFontItem", "FilePrintItem", "TBButtonPrint", "FontTestItem", "FontInstallItem",
-        "TBButtonTestInstallFont", "TBButtonPermanentInstallFont", "AdvancedPlatformItem", "AdvancedPostItem",
-        "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem", "Samples1", "Contents1", "SearchforHelpOn1",
-        "NewVersion1", "TBButtonOpenInstalledFont",
+        "FileInstalledFontItem",
+        "FilePrintItem",
+        "TBButtonPrint",
+        "FontTestItem",
+        "FontInstallItem",
+        "TBButtonTestInstallFont",
+        "TBButtonPermanentInstallFont",
+        "AdvancedPlatformItem",
+        "AdvancedPostItem",
+        "AdvancedCmapItem",
+        "AdvancedNameItem",
+        "SamplesItem",
+        "Samples1",
+        "Contents1",
+        "SearchforHelpOn1",
+        "NewVersion1",
+        "TBButtonOpenInstalledFont",
     };
     return pending;
 }
@@ -79,16 +92,14 @@ MainWindow::~MainWindow() {
 }
 
 QAction* MainWindow::MakeAction(const std::string& name, const QString& caption, const QString& hint,
-                                  const QString& shortcut) {
+                                const QString& shortcut) {
     auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromStdString(name));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    if (!shortcut.isEmpty())
-        a->setShortcut(QKeySequence(shortcut));
+    if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
     actions_[name] = a;
-    if (PendingCommands().contains(name))
-        a->setEnabled(false);
+    if (PendingCommands().contains(name)) a->setEnabled(false);
     return a;
 }
 
@@ -147,7 +158,8 @@ void MainWindow::BuildMenus() {
         ->setEnabled(false);
     add(edit, "PasteItem", QStringLiteral("&Paste"), QStringLiteral("Paste from clipboard"), QStringLiteral("Ctrl+V"))
         ->setEnabled(false);
-    add(edit, "mmEditPasteSpecialItem", QStringLiteral("Paste &Special..."), QStringLiteral("Paste special from clipboard"));
+    add(edit, "mmEditPasteSpecialItem", QStringLiteral("Paste &Special..."),
+        QStringLiteral("Paste special from clipboard"));
     add(edit, "mmEditOptionsItem", QStringLiteral("&Options..."), QString());
 
     QMenu* font = menu(QStringLiteral("Fon&t"), QStringLiteral("Font related commands"));
@@ -254,8 +266,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::RouteEditorCommand(const std::string& name, double value) {
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
-        c->EditorCommand(name, value);
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->EditorCommand(name, value);
     UpdateMenuItems();
 }
 
@@ -269,8 +280,7 @@ void MainWindow::BuildToolBar() {
         QAction* a = MakeAction(name, text, hint);
         a->setToolTip(hint);
         toolBar_->addAction(a);
-        if (handler)
-            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &MainWindow::FileNewItemClick);
@@ -323,8 +333,8 @@ void MainWindow::BuildToolBar() {
     shown->addAction(button("TBShowOnPoints", QStringLiteral("On"), QStringLiteral("Show on curve Points")));
     for (const char* name : {"TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
         actions_.at(name)->setCheckable(true);
-    for (const char* name : {"TBZoomIn", "TBZoomOut", "TBCenter", "TBContour", "TBPoint", "TBShowAllPoints",
-                             "TBShowOnPoints"})
+    for (const char* name :
+         {"TBZoomIn", "TBZoomOut", "TBCenter", "TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
         connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
     actions_.at("TBContour")->setChecked(true);
     actions_.at("TBShowAllPoints")->setChecked(true);
@@ -348,8 +358,7 @@ void MainWindow::FormCreate() {
         actions_.at(hidden)->setVisible(false);
     QApplication::setApplicationDisplayName(QString());
     connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (!destroyed_)
-            UpdateMenuItems();
+        if (!destroyed_) UpdateMenuItems();
     });
     GridSetting = -2;
     for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
@@ -362,20 +371,17 @@ void MainWindow::FormCreate() {
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
-    for (const QString& s : list)
-        entries.push_back(s.toStdString());
+    for (const QString& s : list) entries.push_back(s.toStdString());
     recentFiles_.Assign(std::move(entries));
     UpdateReopenMenu();
     UpdateMenuItems();
 }
 
 void MainWindow::FormDestroy() {
-    if (destroyed_)
-        return;
+    if (destroyed_) return;
     destroyed_ = true;
     QStringList list;
-    for (const std::string& s : recentFiles_.Entries())
-        list << QString::fromStdString(s);
+    for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
@@ -399,23 +405,20 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
 std::vector<ChildWindow*> MainWindow::Children() const {
     std::vector<ChildWindow*> out;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
-            out.push_back(child);
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
     return out;
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
     QMdiSubWindow* sub = mdiArea_->currentSubWindow();
-    if (!sub || sub->isHidden())
-        return nullptr;
+    if (!sub || sub->isHidden()) return nullptr;
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
 
 FontWindow* MainWindow::FontWindowOf(int32_t tag) const {
     const int32_t fontTag = FontWindowTagOf(tag);
     for (ChildWindow* child : Children())
-        if (child->Tag == fontTag)
-            return dynamic_cast<FontWindow*>(child);
+        if (child->Tag == fontTag) return dynamic_cast<FontWindow*>(child);
     return nullptr;
 }
 
@@ -436,8 +439,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
 
 FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     std::vector<int32_t> tags;
-    for (ChildWindow* child : Children())
-        tags.push_back(child->Tag);
+    for (ChildWindow* child : Children()) tags.push_back(child->Tag);
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
     window->FontFileName = Path;
@@ -450,14 +452,12 @@ void MainWindow::DeleteGlyphEditors(int32_t FontTag) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == FontTag + 1)
-            delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == FontTag + 1) delete sub;
 }
 
 void MainWindow::GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved) {
     for (ChildWindow* child : Children())
-        if (child->Tag == FontTag + 1)
-            child->GlyphNumbersMoved(moved);
+        if (child->Tag == FontTag + 1) child->GlyphNumbersMoved(moved);
 }
 
 void MainWindow::OpenFontFile(const QString& Path) {
@@ -467,8 +467,7 @@ void MainWindow::OpenFontFile(const QString& Path) {
         Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
     }
     auto font = std::make_unique<Font>();
-    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString()))
-        return;
+    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString())) return;
     FontWindow* window = nullptr;
     try {
         window = CreateMDIChild(Path);
@@ -498,8 +497,7 @@ void MainWindow::UpdateReopenMenu() {
     const auto& entries = recentFiles_.Entries();
     for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
         QAction* item = reopenItems_[i];
-        if (!item)
-            continue;
+        if (!item) continue;
         item->setVisible(i < entries.size());
         item->setText(i < entries.size() ? QString::fromStdString(entries[i]) : QString());
     }
@@ -516,13 +514,10 @@ void MainWindow::ReopenFile(const QString& Path) {
 // ---- hand-over ------------------------------------------------------------
 
 void MainWindow::CopyDataMessage(const QString& Path) {
-    if (!Ready)
-        return;
+    if (!Ready) return;
     try {
-        if (!Path.isEmpty())
-            OpenFontFile(Path);
-        if (isMinimized())
-            showNormal();
+        if (!Path.isEmpty()) OpenFontFile(Path);
+        if (isMinimized()) showNormal();
         raise();
         activateWindow();
     } catch (const std::exception&) {
@@ -557,30 +552,24 @@ MenuSnapshot MainWindow::CurrentMenuSnapshot() const {
 void MainWindow::ApplyMenuState(const MenuState& state) {
     for (const auto& [name, item] : state.items) {
         QAction* a = Action(name);
-        if (!a)
-            continue;
+        if (!a) continue;
         a->setEnabled(item.enabled);
-        if (a->isCheckable() && item.checked)
-            a->setChecked(*item.checked);
-        if (!item.caption.empty())
-            a->setText(QString::fromStdString(item.caption));
+        if (a->isCheckable() && item.checked) a->setChecked(*item.checked);
+        if (!item.caption.empty()) a->setText(QString::fromStdString(item.caption));
         if (!item.hint.empty()) {
             a->setStatusTip(QString::fromStdString(item.hint));
             a->setToolTip(QString::fromStdString(item.hint));
         }
     }
-    if (state.zoom.changeText)
-        zoomEdit_->setText(QString::fromStdString(state.zoom.text));
+    if (state.zoom.changeText) zoomEdit_->setText(QString::fromStdString(state.zoom.text));
     zoomEdit_->setEnabled(state.zoom.enabled);
 }
 
 void MainWindow::UpdateMenuItems() {
-    if (destroyed_)
-        return;
+    if (destroyed_) return;
     ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot(), PendingCommands()));
     // Cut and Copy follow the active font window's selection.
-    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild()))
-        w->UpdateCutCopyItems();
+    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild())) w->UpdateCutCopyItems();
     update();
 }
 
@@ -589,29 +578,21 @@ void MainWindow::SetCutCopyEnabled(bool enabled) {
         actions_.at(name)->setEnabled(enabled);
 }
 
-void MainWindow::ShowHint(const QString& hint) {
-    statusBar()->showMessage(hint);
-}
+void MainWindow::ShowHint(const QString& hint) { statusBar()->showMessage(hint); }
 
 void MainWindow::RefreshActiveFontWindow() {
-    if (FontWindow* w = GetActiveFontWindow())
-        w->RedrawGlyphGrid();
+    if (FontWindow* w = GetActiveFontWindow()) w->RedrawGlyphGrid();
 }
 
 // ---- commands -------------------------------------------------------------
 
-void MainWindow::NotImplemented() {
-    Prompts().Information(this, QStringLiteral("Sorry, not implemented yet"));
-}
+void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("Sorry, not implemented yet")); }
 
-void MainWindow::FileNewItemClick() {
-    NotImplemented();
-}
+void MainWindow::FileNewItemClick() { NotImplemented(); }
 
 void MainWindow::FileFontFileItemClick() {
     const QString path = Prompts().OpenFontFileName(this);
-    if (!path.isEmpty())
-        OpenFontFile(path);
+    if (!path.isEmpty()) OpenFontFile(path);
 }
 
 void MainWindow::FileSaveItemClick() {
@@ -621,24 +602,19 @@ void MainWindow::FileSaveItemClick() {
 
 void MainWindow::FileSaveAsItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded)
-        return;
+    if (!w || !w->FontLoaded) return;
     QString name = Prompts().SaveFontFileName(this, w->FontFileName);
-    if (name.isEmpty())
-        return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".ttf");
+    if (name.isEmpty()) return;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
     // Asked here, after the extension is known, so no file is replaced unasked.
     if (QFileInfo::exists(name) &&
         Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
             UserPrompts::Answer::Yes)
         return;
-    if (!w->FontObject->SaveToFile(QFile::encodeName(name).toStdString()))
-        return;
+    if (!w->FontObject->SaveToFile(QFile::encodeName(name).toStdString())) return;
     w->FontFileName = name;
     w->setWindowTitle(name);
-    if (w->parentWidget())
-        w->parentWidget()->setWindowTitle(name);
+    if (w->parentWidget()) w->parentWidget()->setWindowTitle(name);
 }
 
 void MainWindow::FileSaveAllItemClick() {
@@ -650,8 +626,7 @@ void MainWindow::FileSaveAllItemClick() {
 
 void MainWindow::FileCloseItemClick() {
     ChildWindow* active = ActiveChild();
-    if (!active)
-        return;
+    if (!active) return;
     // A font window closes its own editors when it really closes.
     active->parentWidget()->close();
     UpdateMenuItems();
@@ -660,24 +635,19 @@ void MainWindow::FileCloseItemClick() {
 void MainWindow::FileCloseAllItemClick() {
     auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->Tag))
-            (*it)->parentWidget()->close();
+        if (!IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
     children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag))
-            (*it)->parentWidget()->close();
+        if (IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
     UpdateMenuItems();
 }
 
-void MainWindow::FileExitItemClick() {
-    close();
-}
+void MainWindow::FileExitItemClick() { close(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag))
-            (*it)->parentWidget()->close();
+        if (IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!Children().empty()) {
         event->ignore();
@@ -693,51 +663,43 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::UndoItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->UndoCommand();
+    if (ChildWindow* c = ActiveChild()) c->UndoCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::RedoItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->RedoCommand();
+    if (ChildWindow* c = ActiveChild()) c->RedoCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::RepeatItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->RepeatCommand();
+    if (ChildWindow* c = ActiveChild()) c->RepeatCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::CutItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->CutCommand();
+    if (ChildWindow* c = ActiveChild()) c->CutCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::CopyItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->CopyCommand();
+    if (ChildWindow* c = ActiveChild()) c->CopyCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::PasteItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->PasteCommand();
+    if (ChildWindow* c = ActiveChild()) c->PasteCommand();
     UpdateMenuItems();
 }
 
 void MainWindow::GlyphInsertItemClick() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
-    if (!w || !w->FontLoaded || !w->FontObject->glyf)
-        return;
+    if (!w || !w->FontLoaded || !w->FontObject->glyf) return;
     InsertDialog dialog(this);
     const int selected = w->FontObject->glyf->GetSelectedCount();
     dialog.RadioButton3->setEnabled(selected > 0);
     dialog.RadioButton4->setEnabled(selected > 0);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
     std::string error;
@@ -750,13 +712,11 @@ void MainWindow::GlyphInsertItemClick() {
 }
 
 void MainWindow::GlyphDeleteItemClick() {
-    if (ChildWindow* c = ActiveChild())
-        c->DeleteCommand();
+    if (ChildWindow* c = ActiveChild()) c->DeleteCommand();
 }
 
 void MainWindow::GlyphClearItemClick() {
-    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild()))
-        w->ClearCommand();
+    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild())) w->ClearCommand();
     UpdateMenuItems();
 }
 
@@ -768,32 +728,27 @@ void MainWindow::GridItemClick() {
         GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
         actions_.at("TBShowGrid")->setChecked(dialog.CheckBoxShowGrid->isChecked());
     }
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
-        c->update();
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->update();
 }
 
 void MainWindow::ToggleShowGrid() {
     GridSetting = std::abs(GridSetting) * (actions_.at("TBShowGrid")->isChecked() ? 1 : -1);
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
-        c->update();
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->update();
 }
 
 void MainWindow::ViewUpdateWindowsItemClick() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->Tag))
-            (*it)->RefreshFromModel();
+        if (!IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag))
-            (*it)->RefreshFromModel();
+        if (IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
 }
 
 void MainWindow::WindowArrangeItemClick() {
     // Minimised children in a row along the bottom edge.
     int x = 0;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->isMinimized())
-            continue;
+        if (!sub->isMinimized()) continue;
         const QSize size = sub->size();
         sub->move(x, mdiArea_->viewport()->height() - size.height());
         x += size.width();
@@ -801,8 +756,7 @@ void MainWindow::WindowArrangeItemClick() {
 }
 
 void MainWindow::WindowMinimizeItemClick() {
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
-        sub->showMinimized();
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
 }
 
 void MainWindow::About1Click() {
@@ -813,9 +767,7 @@ void MainWindow::About1Click() {
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
-    if (!ok)
-        zoomEdit_->setText(LastZoomText);
+    if (!ok) zoomEdit_->setText(LastZoomText);
     LastZoomText = zoomEdit_->text().left(20);
-    if (ok && apply)
-        RouteEditorCommand("TBEditZoomFactor", value * 10);
+    if (ok && apply) RouteEditorCommand("TBEditZoomFactor", value * 10);
 }

@@ -43,6 +43,4 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-void OptionsDialog::FormCreate() {
-    PageControl1->setCurrentIndex(0);
-}
+void OptionsDialog::FormCreate() { PageControl1->setCurrentIndex(0); }

@@ -18,8 +18,7 @@ namespace {
 
 QString ConfigDirectory() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (dir.isEmpty())
-        dir = QDir::homePath() + QStringLiteral("/.config");
+    if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.config");
     return dir;
 }
 
@@ -32,15 +31,12 @@ QString GroupOf(const QString& SubKey) {
 
 }  // namespace
 
-QString RegistryFileName() {
-    return ConfigDirectory() + QStringLiteral("/Quenby/ZEL.conf");
-}
+QString RegistryFileName() { return ConfigDirectory() + QStringLiteral("/Quenby/ZEL.conf"); }
 
 bool ReadRegistryString(const QString& SubKey, const QString& ValueName, QString& Value) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
     s.beginGroup(GroupOf(SubKey));
-    if (!s.contains(ValueName))
-        return false;
+    if (!s.contains(ValueName)) return false;
     Value = s.value(ValueName).toString();
     return true;
 }
@@ -56,13 +52,11 @@ bool WriteRegistryString(const QString& SubKey, const QString& ValueName, const 
 
 bool ReadRegistryStringList(const QString& SubKey, const QString& Prefix, QStringList& List) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return false;
+    if (s.status() != QSettings::NoError) return false;
     s.beginGroup(GroupOf(SubKey));
     QStringList names;
     for (const QString& name : s.childKeys())
-        if (name.startsWith(Prefix, Qt::CaseSensitive))
-            names << name;
+        if (name.startsWith(Prefix, Qt::CaseSensitive)) names << name;
     auto number = [&](const QString& name) {
         bool ok = false;
         const int n = name.mid(Prefix.size()).toInt(&ok);
@@ -70,22 +64,18 @@ bool ReadRegistryStringList(const QString& SubKey, const QString& Prefix, QStrin
     };
     std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
         const int na = number(a), nb = number(b);
-        if ((na < 0) != (nb < 0))
-            return nb < 0;
+        if ((na < 0) != (nb < 0)) return nb < 0;
         return na != nb ? na < nb : a < b;
     });
-    for (const QString& name : names)
-        List << s.value(name).toString();
+    for (const QString& name : names) List << s.value(name).toString();
     return true;
 }
 
 bool WriteRegistryStringList(const QString& SubKey, const QString& Prefix, const QStringList& List) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
     s.beginGroup(GroupOf(SubKey));
-    for (const QString& name : s.childKeys())
-        s.remove(name);
-    for (int i = 0; i < List.size(); ++i)
-        s.setValue(Prefix + QString::number(i), List[i]);
+    for (const QString& name : s.childKeys()) s.remove(name);
+    for (int i = 0; i < List.size(); ++i) s.setValue(Prefix + QString::number(i), List[i]);
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;
@@ -93,8 +83,8 @@ bool WriteRegistryStringList(const QString& SubKey, const QString& Prefix, const
 
 void SaveFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized) {
     const QRect g = Form->geometry();
-    const std::string text = FormatFormPosition(Form->isVisible(), Form->isMaximized(), g.left(), g.top(),
-                                                g.width(), g.height(), HonourMaximized);
+    const std::string text = FormatFormPosition(Form->isVisible(), Form->isMaximized(), g.left(), g.top(), g.width(),
+                                                g.height(), HonourMaximized);
     WriteRegistryString(SubKey, ValueName, QString::fromStdString(text));
 }
 
@@ -111,14 +101,10 @@ void RestoreFormPosition(QWidget* Form, const QString& SubKey, const QString& Va
             Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
         } else {
             QRect g = Form->geometry();
-            if (p->left)
-                g.moveLeft(*p->left);
-            if (p->top)
-                g.moveTop(*p->top);
-            if (p->width)
-                g.setWidth(*p->width);
-            if (p->height)
-                g.setHeight(*p->height);
+            if (p->left) g.moveLeft(*p->left);
+            if (p->top) g.moveTop(*p->top);
+            if (p->width) g.setWidth(*p->width);
+            if (p->height) g.setHeight(*p->height);
             Form->setGeometry(g);
         }
         Form->setVisible(p->visible);
@@ -131,8 +117,7 @@ void GetSystemProxySettings(ProxySettings& Settings) {
     ProxyPort = 80;
     ProxyUse = QStringLiteral("No");
     const char* env = std::getenv("http_proxy");
-    if (env == nullptr || *env == '\0')
-        env = std::getenv("HTTP_PROXY");
+    if (env == nullptr || *env == '\0') env = std::getenv("HTTP_PROXY");
     if (env != nullptr && *env != '\0') {
         const ProxySettings found = ParseProxyAddress(env);
         ProxyHost = QString::fromStdString(found.host);
@@ -153,14 +138,12 @@ void LoadProxySettings() {
     ProxyHost = ini.value(QStringLiteral("ProxyHost"), ProxyHost).toString();
     bool ok = false;
     const int port = ini.value(QStringLiteral("ProxyPort"), ProxyPort).toInt(&ok);
-    if (ok)
-        ProxyPort = port;
+    if (ok) ProxyPort = port;
     ProxyUse = ini.value(QStringLiteral("ProxyUse"), ProxyUse).toString();
 }
 
 void SaveProxySettings() {
-    if (IniFileName.isEmpty())
-        return;
+    if (IniFileName.isEmpty()) return;
     QSettings ini(IniFileName, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SectionData"));
     ini.setValue(QStringLiteral("ProxyHost"), ProxyHost);

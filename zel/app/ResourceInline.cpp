@@ -16,7 +16,8 @@ bool ResourceInline::ReadData(const QByteArray& stored) {
         return false;
     }
     if (!payload->empty())
-        SetResource(QByteArray(reinterpret_cast<const char*>(payload->data()), static_cast<qsizetype>(payload->size())));
+        SetResource(
+            QByteArray(reinterpret_cast<const char*>(payload->data()), static_cast<qsizetype>(payload->size())));
     return true;
 }
 
@@ -37,94 +38,75 @@ RegionInline::RegionInline(QWidget* owner) : ResourceInline(owner), form_(owner)
 }
 
 RegionInline::~RegionInline() {
-    if (active_)
-        RemoveRegion();
+    if (active_) RemoveRegion();
 }
 
-QWidget* RegionInline::Target() const {
-    return control_ ? control_.data() : form_;
-}
+QWidget* RegionInline::Target() const { return control_ ? control_.data() : form_; }
 
 QRegion RegionInline::StoredRegion() const {
     const QByteArray& p = Resource();
     const auto rects = ReadRegionData(std::vector<uint8_t>(p.begin(), p.end()));
     QRegion region;
-    if (!rects)
-        return region;
-    for (const RegionRect& r : *rects)
-        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (!rects) return region;
+    for (const RegionRect& r : *rects) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     return region.translated(leftIndent_, topIndent_);
 }
 
 bool RegionInline::ApplyRegion() {
-    if (Resource().isEmpty())
-        return false;
+    if (Resource().isEmpty()) return false;
     QRegion region = StoredRegion();
-    if (region.isEmpty())
-        return false;
+    if (region.isEmpty()) return false;
     QWidget* target = Target();
-    if (control_)
-        region &= QRect(0, 0, target->width(), target->height());
+    if (control_) region &= QRect(0, 0, target->width(), target->height());
     target->setMask(region);
     return true;
 }
 
 bool RegionInline::RemoveRegion() {
     QWidget* target = Target();
-    if (target == nullptr)
-        return false;
+    if (target == nullptr) return false;
     target->clearMask();
     return true;
 }
 
 void RegionInline::SetActive(bool value) {
-    if (value == active_)
-        return;
+    if (value == active_) return;
     if (!value) {
         active_ = false;
         RemoveRegion();
         return;
     }
-    if (Resource().isEmpty())
-        throw EResourceEmpty();
+    if (Resource().isEmpty()) throw EResourceEmpty();
     active_ = ApplyRegion();
 }
 
 void RegionInline::SetRegionControl(QWidget* control) {
-    if (control == control_)
-        return;
+    if (control == control_) return;
     RemoveRegion();
-    if (control_)
-        control_->removeEventFilter(this);
+    if (control_) control_->removeEventFilter(this);
     control_ = control;
     if (control_) {
         control_->installEventFilter(this);
         // A control that goes away takes the region with it.
         connect(control_, &QObject::destroyed, this, [this] { active_ = false; });
     }
-    if (active_)
-        ApplyRegion();
+    if (active_) ApplyRegion();
 }
 
 void RegionInline::SetLeftIndent(int value) {
-    if (value == leftIndent_)
-        return;
+    if (value == leftIndent_) return;
     leftIndent_ = value;
-    if (active_)
-        ApplyRegion();
+    if (active_) ApplyRegion();
 }
 
 void RegionInline::SetTopIndent(int value) {
-    if (value == topIndent_)
-        return;
+    if (value == topIndent_) return;
     topIndent_ = value;
-    if (active_)
-        ApplyRegion();
+    if (active_) ApplyRegion();
 }
 
 void RegionInline::Changed() {
-    if (!active_)
-        return;
+    if (!active_) return;
     if (Resource().isEmpty()) {
         active_ = false;
         RemoveRegion();
@@ -134,7 +116,6 @@ void RegionInline::Changed() {
 }
 
 bool RegionInline::eventFilter(QObject* watched, QEvent* event) {
-    if (active_ && watched == Target() && event->type() == QEvent::Resize)
-        ApplyRegion();
+    if (active_ && watched == Target() && event->type() == QEvent::Resize) ApplyRegion();
     return false;
 }

@@ -14,8 +14,7 @@
 
 QString SingleInstanceServerName() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    if (dir.isEmpty()) dir = QDir::tempPath();
     return dir + QStringLiteral("/zel-%1.sock").arg(getuid());
 }
 
@@ -27,13 +26,11 @@ SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), s
 SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::Listen(const QString& name) {
-    if (server_->listen(name))
-        return true;
+    if (server_->listen(name)) return true;
     // Somebody answers there: another copy runs. Nobody: a stale socket.
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(100))
-        return false;
+    if (probe.waitForConnected(100)) return false;
     QLocalServer::removeServer(name);
     return server_->listen(name);
 }
@@ -46,10 +43,9 @@ void SingleInstanceServer::Accept() {
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
-            if (static_cast<std::size_t>(buffer->size()) < HandOverFrameSize)
-                return;
+            if (static_cast<std::size_t>(buffer->size()) < HandOverFrameSize) return;
             const HandOver h = DecodeHandOverFrame(reinterpret_cast<const uint8_t*>(buffer->constData()),
-                                                    static_cast<std::size_t>(buffer->size()));
+                                                   static_cast<std::size_t>(buffer->size()));
             buffer->clear();
             // Tell the sender the frame was read, then let it go.
             socket->write("1");
@@ -68,11 +64,9 @@ HandOverSend SendPathToRunningInstance(const QString& path, const QString& name)
         QThread::msleep(10);
         socket.connectToServer(name);
         connected = socket.waitForConnected(200);
-        if (!connected)
-            socket.abort();
+        if (!connected) socket.abort();
     }
-    if (!connected)
-        return HandOverSend::NoInstance;
+    if (!connected) return HandOverSend::NoInstance;
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     const QByteArray bytes = absolute.toLocal8Bit();
     const auto frame = EncodeHandOverFrame(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -83,8 +77,7 @@ HandOverSend SendPathToRunningInstance(const QString& path, const QString& name)
     socket.write(reinterpret_cast<const char*>(frame->data()), static_cast<qint64>(frame->size()));
     socket.waitForBytesWritten(2000);
     // Wait until the running copy has read the frame (it answers and hangs up).
-    if (socket.bytesAvailable() == 0)
-        socket.waitForReadyRead(5000);
+    if (socket.bytesAvailable() == 0) socket.waitForReadyRead(5000);
     socket.waitForDisconnected(1000);
     return HandOverSend::Sent;
 }

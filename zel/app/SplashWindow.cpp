@@ -85,14 +85,11 @@ SplashWindow::SplashWindow(QWidget* parent)
     regionInline = new RegionInline(this);
     regionInline->ReadData(StoredRegion());
     regionInline->SetActive(true);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     FormCreate();
 }
 
-void SplashWindow::FormCreate() {
-    Label1->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion);
-}
+void SplashWindow::FormCreate() { Label1->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion); }
 
 void SplashWindow::Timer1Timer() {
     close();  // deletes the window

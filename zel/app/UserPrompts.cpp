@@ -12,19 +12,14 @@ const QString kTitle = QStringLiteral("Glyphora");
 
 class QtPrompts : public UserPrompts {
 public:
-    void Information(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, kTitle, text);
-    }
+    void Information(QWidget* parent, const QString& text) override { QMessageBox::information(parent, kTitle, text); }
     void Error(QWidget* parent, const QString& text) override { QMessageBox::critical(parent, kTitle, text); }
     Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
         auto buttons = QMessageBox::Yes | QMessageBox::No;
-        if (withCancel)
-            buttons |= QMessageBox::Cancel;
+        if (withCancel) buttons |= QMessageBox::Cancel;
         const auto r = QMessageBox::question(parent, kTitle, text, buttons);
-        if (r == QMessageBox::Yes)
-            return Answer::Yes;
-        if (r == QMessageBox::No)
-            return Answer::No;
+        if (r == QMessageBox::Yes) return Answer::Yes;
+        if (r == QMessageBox::No) return Answer::No;
         return withCancel ? Answer::Cancel : Answer::No;
     }
     QString OpenFontFileName(QWidget* parent) override {
@@ -32,8 +27,8 @@ public:
                                             QStringLiteral("Font files (*.ttf);;All files (*)"));
     }
     QString SaveFontFileName(QWidget* parent, const QString& initial) override {
-        return QFileDialog::getSaveFileName(parent, QString(), initial, QStringLiteral("Font files (*.ttf)"),
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getSaveFileName(parent, QString(), initial, QStringLiteral("Font files (*.ttf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 };
 
@@ -53,9 +48,7 @@ public:
 
 }  // namespace
 
-UserPrompts& Prompts() {
-    return current ? *current : DefaultPrompts();
-}
+UserPrompts& Prompts() { return current ? *current : DefaultPrompts(); }
 
 UserPrompts* SetPrompts(UserPrompts* prompts) {
     UserPrompts* previous = current;

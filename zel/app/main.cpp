@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
         const HandOverSend sent = SendPathToRunningInstance(path);
         if (sent == HandOverSend::PathTooLong) {
             Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
-                                                    "Glyphora (at most 255 bytes):\n%1").arg(path));
+                                                    "Glyphora (at most 255 bytes):\n%1")
+                                         .arg(path));
             SaveProxySettings();
             return 1;
         }
@@ -40,8 +41,7 @@ int main(int argc, char** argv) {
 
     MainWindow mainForm;
     mainForm.ListenForHandOver();
-    if (!args.isEmpty())
-        mainForm.OpenFontFile(args[0]);
+    if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
     mainForm.Ready = true;
     mainForm.show();
     const int result = QApplication::exec();

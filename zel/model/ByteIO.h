@@ -27,13 +27,11 @@ public:
     bool empty() const { return size_ == 0; }
 
     // True when [offset, offset + length) lies inside the view (no overflow).
-    bool Contains(size_t offset, size_t length) const {
-        return offset <= size_ && length <= size_ - offset;
-    }
+    bool Contains(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
     void Require(size_t offset, size_t length) const {
         if (!Contains(offset, length))
-            throw FontDataError("data ends before offset " + std::to_string(offset) + " + " +
-                                std::to_string(length) + " (size " + std::to_string(size_) + ")");
+            throw FontDataError("data ends before offset " + std::to_string(offset) + " + " + std::to_string(length) +
+                                " (size " + std::to_string(size_) + ")");
     }
     // The part [offset, offset + length); throws when it does not fit.
     ByteView Sub(size_t offset, size_t length) const {
@@ -62,9 +60,7 @@ public:
                (uint32_t(data_[offset + 2]) << 8) | uint32_t(data_[offset + 3]);
     }
     int32_t S32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
-    uint64_t U64(size_t offset) const {
-        return (uint64_t(U32(offset)) << 32) | U32(offset + 4);
-    }
+    uint64_t U64(size_t offset) const { return (uint64_t(U32(offset)) << 32) | U32(offset + 4); }
 
 private:
     const uint8_t* data_ = nullptr;
@@ -116,6 +112,5 @@ struct TableNotes {
 };
 
 inline void AddNote(TableNotes* notes, std::string text) {
-    if (notes)
-        notes->Add(std::move(text));
+    if (notes) notes->Add(std::move(text));
 }

@@ -11,8 +11,8 @@ namespace {
 constexpr size_t MaxTotalPairs = size_t(1) << 20;
 
 std::string Describe(size_t record, uint16_t platformID, uint16_t encodingID) {
-    return "'cmap' subtable " + std::to_string(record) + " (platform " + std::to_string(platformID) +
-           ", encoding " + std::to_string(encodingID) + ")";
+    return "'cmap' subtable " + std::to_string(record) + " (platform " + std::to_string(platformID) + ", encoding " +
+           std::to_string(encodingID) + ")";
 }
 
 bool FitsFormat0(const CmapMapping& m) { return m.code <= 0xFF && m.glyph <= 0xFF; }
@@ -69,8 +69,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
         }
         segments.push_back(s);
     }
-    if (backwards)
-        AddNote(notes, what + " has segments whose start lies above their end; they were dropped.");
+    if (backwards) AddNote(notes, what + " has segments whose start lies above their end; they were dropped.");
 
     bool outside = false;
     auto glyphOf = [&](const RawSegment& s, uint32_t c, uint16_t& glyph) {
@@ -89,8 +88,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
     };
 
     bool ordered = true;
-    for (size_t k = 1; k < segments.size() && ordered; ++k)
-        ordered = segments[k - 1].end < segments[k].start;
+    for (size_t k = 1; k < segments.size() && ordered; ++k) ordered = segments[k - 1].end < segments[k].start;
 
     auto& pairs = table.pairs;
     if (ordered) {
@@ -118,8 +116,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
         for (uint32_t c = 0; c < map.size(); ++c)
             if (map[c] >= 0) pairs.push_back({uint16_t(c), uint16_t(map[c])});
     }
-    if (outside)
-        AddNote(notes, what + " has glyph-array offsets outside the subtable; those codes were left out.");
+    if (outside) AddNote(notes, what + " has glyph-array offsets outside the subtable; those codes were left out.");
     // Code 0xFFFF mapped to glyph 0 is the closing segment, not a mapping.
     if (!pairs.empty() && pairs.back().code == 0xFFFF && pairs.back().glyph == 0) pairs.pop_back();
 }
@@ -215,8 +212,7 @@ bool CmapTable::AddTable(const CmapTableInfo& info) {
     size_t i = 0;
     const size_t n = subtables_.size();
     while (i + 1 < n && subtables_[i].platformID < info.platformID) ++i;
-    while (i + 1 < n && subtables_[i].platformID == info.platformID && subtables_[i].encodingID < info.encodingID)
-        ++i;
+    while (i + 1 < n && subtables_[i].platformID == info.platformID && subtables_[i].encodingID < info.encodingID) ++i;
     if (i < n && key(subtables_[i]) < wanted) ++i;
     CmapSubtable t;
     t.platformID = info.platformID;

@@ -17,9 +17,7 @@ struct CmapMapping {
     uint16_t glyph = 0;
 
     uint32_t Value() const { return uint32_t(code) | (uint32_t(glyph) << 16); }
-    static CmapMapping FromValue(uint32_t value) {
-        return {uint16_t(value & 0xFFFF), uint16_t(value >> 16)};
-    }
+    static CmapMapping FromValue(uint32_t value) { return {uint16_t(value & 0xFFFF), uint16_t(value >> 16)}; }
     bool operator==(const CmapMapping&) const = default;
 };
 
@@ -106,8 +104,7 @@ public:
 private:
     CmapSubtable* Find(uint32_t ids);
     const CmapSubtable* Find(uint32_t ids) const;
-    static bool NextFormat4Segment(size_t& position, Segment& segment,
-                                   const std::vector<CmapMapping>& pairs);
+    static bool NextFormat4Segment(size_t& position, Segment& segment, const std::vector<CmapMapping>& pairs);
 
     std::vector<CmapSubtable> subtables_;
 };

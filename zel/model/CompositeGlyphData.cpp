@@ -11,8 +11,7 @@ bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* err
     glyph = CompositeGlyphData{};
     try {
         if (d.S16(0) != -1) {
-            if (error)
-                *error = "it is not a composite glyph";
+            if (error) *error = "it is not a composite glyph";
             return false;
         }
         glyph.xMin = d.S16(2);
@@ -79,41 +78,33 @@ bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* err
         }
         return true;
     } catch (const FontDataError&) {
-        if (error)
-            *error = "its description ends before its last component";
+        if (error) *error = "its description ends before its last component";
     } catch (const std::exception& e) {
-        if (error)
-            *error = e.what();
+        if (error) *error = e.what();
     }
     glyph = CompositeGlyphData{};
     return false;
 }
 
-size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out,
-                           std::string* error) {
+size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out, std::string* error) {
     out.clear();
     auto fail = [&](const char* reason) -> size_t {
         out.clear();
-        if (error)
-            *error = reason;
+        if (error) *error = reason;
         return 0;
     };
     try {
-        if (glyph.components.empty())
-            return fail("it has no components");
-        if (glyph.instructions.size() > 0xFFFF)
-            return fail("its instructions are longer than 65535 bytes");
+        if (glyph.components.empty()) return fail("it has no components");
+        if (glyph.instructions.size() > 0xFFFF) return fail("its instructions are longer than 65535 bytes");
         int16_t box[4];
         const double boxValues[4] = {glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax};
         for (int i = 0; i < 4; ++i)
-            if (!RoundToInt16(boxValues[i], box[i]))
-                return fail("its bounding box does not fit in 16 bits");
+            if (!RoundToInt16(boxValues[i], box[i])) return fail("its bounding box does not fit in 16 bits");
 
         out.reserve(12 + 16 * glyph.components.size() + glyph.instructions.size());
         ByteWriter w(out);
         w.S16(-1);
-        for (int16_t b : box)
-            w.S16(b);
+        for (int16_t b : box) w.S16(b);
         for (size_t i = 0; i < glyph.components.size(); ++i) {
             const GlyphComponent& c = glyph.components[i];
             const bool last = i + 1 == glyph.components.size();
@@ -122,24 +113,17 @@ size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>
             const bool bytes = c.argsAreXY ? (a1 >= -128 && a1 <= 127 && a2 >= -128 && a2 <= 127)
                                            : (a1 >= 0 && a1 <= 255 && a2 >= 0 && a2 <= 255);
             uint16_t flags = 0;
-            if (!bytes)
-                flags |= kArgsAreWords;
-            if (c.argsAreXY)
-                flags |= kArgsAreXY;
-            if (c.roundXYToGrid)
-                flags |= kRoundXYToGrid;
-            if (c.flag0x10)
-                flags |= kFlag0x10;
+            if (!bytes) flags |= kArgsAreWords;
+            if (c.argsAreXY) flags |= kArgsAreXY;
+            if (c.roundXYToGrid) flags |= kRoundXYToGrid;
+            if (c.flag0x10) flags |= kFlag0x10;
             if (c.twoByTwo)
                 flags |= kHaveTwoByTwo;
             else if (c.xScale != 1.0 || c.yScale != 1.0)
                 flags |= (c.xScale == c.yScale) ? kHaveScale : kHaveXYScale;
-            if (!last)
-                flags |= kMoreComponents;
-            if (c.useMyMetrics)
-                flags |= kUseMyMetrics;
-            if (last && !glyph.instructions.empty())
-                flags |= kHaveInstructions;
+            if (!last) flags |= kMoreComponents;
+            if (c.useMyMetrics) flags |= kUseMyMetrics;
+            if (last && !glyph.instructions.empty()) flags |= kHaveInstructions;
             flags |= c.otherFlags & kKeptOtherFlags;
 
             w.U16(flags);
@@ -170,8 +154,7 @@ size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>
         return out.size();
     } catch (const std::exception& e) {
         out.clear();
-        if (error)
-            *error = e.what();
+        if (error) *error = e.what();
         return 0;
     }
 }

@@ -41,11 +41,9 @@ inline constexpr uint16_t kKeptOtherFlags = 0x0400 | 0x0800 | 0x1000;
 // Reads one composite glyph description from the glyph's own span; nothing
 // past it is read. Instructions are read and discarded. On false the glyph
 // is left cleared and *error (when given) holds the reason.
-bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description,
-                         std::string* error = nullptr);
+bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description, std::string* error = nullptr);
 
 // Writes the description into out (replacing its content) and returns its
 // length; 0 on failure with out cleared and *error set to a short phrase.
 // A composite without components cannot be written.
-size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out,
-                           std::string* error = nullptr);
+size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out, std::string* error = nullptr);

@@ -24,14 +24,11 @@ struct DirectoryEntry {
 // Reads and checks the offset table and the table directory: every table
 // must lie inside the image. Only TrueType outlines are accepted.
 bool ReadDirectory(ByteView image, uint32_t& version, std::vector<DirectoryEntry>& entries) {
-    if (image.size() < 12 || image.size() > size_t(kMaxFileSize))
-        return false;
+    if (image.size() < 12 || image.size() > size_t(kMaxFileSize)) return false;
     version = image.U32(0);
-    if (version != kVersionTrueType && version != kVersionTrue)
-        return false;
+    if (version != kVersionTrueType && version != kVersionTrue) return false;
     const uint16_t numTables = image.U16(4);
-    if (!image.Contains(12, 16 * size_t(numTables)))
-        return false;
+    if (!image.Contains(12, 16 * size_t(numTables))) return false;
     entries.clear();
     entries.reserve(numTables);
     for (size_t i = 0; i < numTables; ++i) {
@@ -40,8 +37,7 @@ bool ReadDirectory(ByteView image, uint32_t& version, std::vector<DirectoryEntry
         e.tag.assign(reinterpret_cast<const char*>(image.data() + at), 4);
         e.offset = image.U32(at + 8);
         e.length = image.U32(at + 12);
-        if (!image.Contains(e.offset, e.length))
-            return false;
+        if (!image.Contains(e.offset, e.length)) return false;
         entries.push_back(std::move(e));
     }
     return true;
@@ -49,16 +45,13 @@ bool ReadDirectory(ByteView image, uint32_t& version, std::vector<DirectoryEntry
 
 const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, const char* tag) {
     for (const DirectoryEntry& e : entries)
-        if (e.tag == tag)
-            return &e;
+        if (e.tag == tag) return &e;
     return nullptr;
 }
 
 ByteView TableView(ByteView image, const DirectoryEntry& e) { return image.Sub(e.offset, e.length); }
 
-std::string CorruptMessage(const std::string& fileName) {
-    return "Corrupted TrueType Font File: \n\r" + fileName;
-}
+std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
 
 // Loads one table of the simple kind: creates the object, reads it and keeps
 // it when the read succeeds.
@@ -66,8 +59,7 @@ template <typename Table>
 void LoadSimpleTable(ByteView image, const std::vector<DirectoryEntry>& entries, const char* tag,
                      std::unique_ptr<Table>& slot, TableNotes& notes) {
     const DirectoryEntry* e = FindEntry(entries, tag);
-    if (!e)
-        return;
+    if (!e) return;
     auto table = std::make_unique<Table>();
     if (table->LoadFromTable(TableView(image, *e), &notes))
         slot = std::move(table);
@@ -77,8 +69,7 @@ void LoadSimpleTable(ByteView image, const std::vector<DirectoryEntry>& entries,
 
 bool IsKeptTag(const std::string& tag) {
     for (const char* kept : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
-        if (tag == kept)
-            return true;
+        if (tag == kept) return true;
     return false;
 }
 
@@ -124,8 +115,7 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
     fileSize = static_cast<int32_t>(image.size());
     sfntVersion = version;
     for (const DirectoryEntry& e : entries)
-        if (!IsKeptTag(e.tag))
-            droppedTables_.push_back(e.tag);
+        if (!IsKeptTag(e.tag)) droppedTables_.push_back(e.tag);
 
     TableNotes notes;
     LoadSimpleTable(image, entries, "OS/2", os_2, notes);
@@ -147,8 +137,9 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
             else
                 notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
         } else {
-            notes.Add("The 'glyf' and 'loca' tables were left out because the font has no usable 'head' or "
-                      "'maxp' table.");
+            notes.Add(
+                "The 'glyf' and 'loca' tables were left out because the font has no usable 'head' or "
+                "'maxp' table.");
         }
     } else if (glyfEntry || locaEntry) {
         notes.Add(std::string("The '") + (glyfEntry ? "glyf" : "loca") + "' table was left out because its '" +
@@ -178,8 +169,7 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
     loadNotes_ = std::move(notes.items);
     if (!loadNotes_.empty()) {
         std::string text = "Some parts of " + displayName + " were damaged and have been repaired or left out:";
-        for (const std::string& note : loadNotes_)
-            text += "\n" + note;
+        for (const std::string& note : loadNotes_) text += "\n" + note;
         ShowInformation(text);
     }
     return true;
@@ -210,8 +200,7 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
                uint32_t(data[i + 3]);
     if (i < length) {
         uint32_t word = 0;
-        for (size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < length ? data[i + k] : 0);
+        for (size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < length ? data[i + k] : 0);
         sum += word;
     }
     return sum;
@@ -219,13 +208,11 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
 
 bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
     auto fail = [error](const std::string& text) {
-        if (error)
-            *error = text;
+        if (error) *error = text;
         return false;
     };
     for (const auto& [present, tag] : {std::pair{bool(glyf), "glyf"}, {bool(head), "head"}, {bool(maxp), "maxp"}})
-        if (!present)
-            return fail(std::string("The font has no '") + tag + "' table, which every TrueType font needs.");
+        if (!present) return fail(std::string("The font has no '") + tag + "' table, which every TrueType font needs.");
     if (bool(hhea) != bool(hmtx))
         return fail(hhea ? "The font has an 'hhea' table but no 'hmtx' table."
                          : "The font has an 'hmtx' table but no 'hhea' table.");
@@ -271,8 +258,7 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         return fail(why.empty() ? "The 'hmtx' table could not be written." : why);
 
     auto add = [&](const char* tag, auto& table) -> bool {
-        if (!table)
-            return true;
+        if (!table) return true;
         std::vector<uint8_t> bytes;
         std::string reason;
         if (table->SaveToTable(bytes, &reason) == 0) {
@@ -283,16 +269,12 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         return true;
     };
     head->checkSumAdjustment = 0;
-    if (!add("OS/2", os_2) || !add("cmap", cmap))
-        return false;
+    if (!add("OS/2", os_2) || !add("cmap", cmap)) return false;
     tables.push_back({"glyf", std::move(glyfBytes)});
-    if (!add("head", head) || !add("hhea", hhea))
-        return false;
-    if (hmtx)
-        tables.push_back({"hmtx", std::move(hmtxBytes)});
+    if (!add("head", head) || !add("hhea", hhea)) return false;
+    if (hmtx) tables.push_back({"hmtx", std::move(hmtxBytes)});
     tables.push_back({"loca", std::move(locaBytes)});
-    if (!add("maxp", maxp) || !add("name", name) || !add("post", post))
-        return false;
+    if (!add("maxp", maxp) || !add("name", name) || !add("post", post)) return false;
 
     const uint16_t numTables = static_cast<uint16_t>(tables.size());
     uint16_t p = 1, e = 0;
@@ -301,10 +283,8 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         ++e;
     }
     size_t total = 12 + 16 * size_t(numTables);
-    for (const Built& t : tables)
-        total += (t.bytes.size() + 3) & ~size_t(3);
-    if (total > size_t(kMaxFileSize))
-        return fail("The font would be larger than 2 GB.");
+    for (const Built& t : tables) total += (t.bytes.size() + 3) & ~size_t(3);
+    if (total > size_t(kMaxFileSize)) return fail("The font would be larger than 2 GB.");
 
     image.clear();
     image.reserve(total);
@@ -319,8 +299,7 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
     for (size_t i = 0; i < tables.size(); ++i) {
         const Built& t = tables[i];
         const size_t offset = image.size();
-        if (std::string(t.tag) == "head")
-            headOffset = offset;
+        if (std::string(t.tag) == "head") headOffset = offset;
         w.Bytes(t.bytes.data(), t.bytes.size());
         w.Zeros(((t.bytes.size() + 3) & ~size_t(3)) - t.bytes.size());
         const size_t entry = 12 + 16 * i;

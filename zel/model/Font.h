@@ -46,8 +46,8 @@ public:
     uint16_t GetGlyphCount() const;
 
     // Drawing (defined with the rasteriser).
-    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX,
-                   int32_t offsetY, double pointSize) const;
+    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
+                   double pointSize) const;
     bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                            double pointSize) const;
 

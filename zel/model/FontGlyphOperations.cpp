@@ -47,14 +47,12 @@ uint16_t GlyphNumberOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
 
 // Little-endian helpers for the selection block and the table-entry block.
 void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 uint64_t GetLE(const uint8_t* p, int bytes) {
     uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | p[i];
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
     return value;
 }
 
@@ -91,8 +89,7 @@ std::vector<uint8_t> EncodeTableEntries(const HorMetric* metric, const PostGlyph
     PutLE(out, metric ? metric->advanceWidth : 0, 2);
     PutLE(out, metric ? static_cast<uint16_t>(metric->leftSideBearing) : 0, 2);
     PutLE(out, name ? name->index : 0, 2);
-    if (name)
-        out.insert(out.end(), name->name.begin(), name->name.end());
+    if (name) out.insert(out.end(), name->name.begin(), name->name.end());
     return out;
 }
 
@@ -108,8 +105,7 @@ std::vector<uint8_t> EncodeCompositeRest(const CompositeGlyphData& composite) {
 std::vector<uint8_t> EncodePoints(const std::vector<GlyphPoint>& points) {
     std::vector<uint8_t> out;
     out.reserve(points.size() * kGlyphPointRecordSize);
-    for (const GlyphPoint& p : points)
-        AppendGlyphPointRecord(out, p);
+    for (const GlyphPoint& p : points) AppendGlyphPointRecord(out, p);
     return out;
 }
 
@@ -126,8 +122,7 @@ std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph);
 // Smallest and largest coordinate of the points (zeros without points).
 void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
-    if (points.empty())
-        return;
+    if (points.empty()) return;
     glyph.xMin = glyph.xMax = points.front().x;
     glyph.yMin = glyph.yMax = points.front().y;
     for (const GlyphPoint& p : points) {
@@ -196,8 +191,7 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
                 why = which + " is cut short";
                 return false;
             }
-            const GlyphHeader header =
-                ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
+            const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
             r.Skip(kGlyphHeaderRecordSize);
             if (header.numberOfContours < 0 || header.numPoints < 0 || header.numPoints > 0xFFFF ||
                 (header.numberOfContours == 0) != (header.numPoints == 0) ||
@@ -230,8 +224,7 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
                 g.simple.points.push_back(point);
             }
             g.simple.endPts.reserve(contours);
-            for (size_t c = 0; c < contours; ++c)
-                g.simple.endPts.push_back(static_cast<uint16_t>(r.LE(2)));
+            for (size_t c = 0; c < contours; ++c) g.simple.endPts.push_back(static_cast<uint16_t>(r.LE(2)));
             g.simple.instructions.assign(r.Here(), r.Here() + header.instructionLength);
             r.Skip(header.instructionLength);
             if (scale != 1.0) {
@@ -264,11 +257,9 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
 // Helpers
 
 void Font::RecordUndo(GlyphCallback Callback, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    undo.AddUndo(
-        [Callback](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
-            (static_cast<Font*>(object)->*Callback)(d1, d2, d3);
-        },
-        this, Data1, Data2, Data3);
+    undo.AddUndo([Callback](void* object, UndoBlock d1, UndoBlock d2,
+                            UndoBlock d3) { (static_cast<Font*>(object)->*Callback)(d1, d2, d3); },
+                 this, Data1, Data2, Data3);
 }
 
 bool Font::GlyphListReady() const { return glyf && maxp; }
@@ -276,36 +267,29 @@ bool Font::GlyphListReady() const { return glyf && maxp; }
 bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
 
 uint16_t Font::CompositeUsing(uint16_t glyph) const {
-    if (!glyf || glyph == 0)
-        return 0;
+    if (!glyf || glyph == 0) return 0;
     for (int32_t n = 1; n <= glyf->GetCount(); ++n)
         if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(n)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex == glyph - 1u)
-                    return static_cast<uint16_t>(n);
+                if (c.glyphIndex == glyph - 1u) return static_cast<uint16_t>(n);
     return 0;
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
-    if (OnGlyphNumbersMoved && count > 0)
-        OnGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
+    if (OnGlyphNumbersMoved && count > 0) OnGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
 void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
-    for (uint16_t i = 0; i < count; ++i)
-        glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
-    if (hmtx)
-        hmtx->InsertEntries(position, count);
-    if (post)
-        post->InsertGlyphEntries(position, count);
+    for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
+    if (hmtx) hmtx->InsertEntries(position, count);
+    if (post) post->InsertGlyphEntries(position, count);
     const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
-    if (cmap)
-        cmap->ShiftGlyphIds(std::max<uint16_t>(firstMoved, 1), count);
+    if (cmap) cmap->ShiftGlyphIds(std::max<uint16_t>(firstMoved, 1), count);
     glyf->ShiftComponentIndices(firstMoved, count);
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
@@ -321,25 +305,20 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
         std::vector<bool> mapped(count, false);
         for (const CmapSubtable& table : cmap->Subtables())
             for (const CmapMapping& m : table.pairs)
-                if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0)
-                    mapped[m.glyph - firstId] = true;
+                if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0) mapped[m.glyph - firstId] = true;
         for (uint16_t i = 0; i < count; ++i)
-            if (mapped[i])
-                cmap->RemoveGlyphId(static_cast<uint16_t>(firstId + i));
+            if (mapped[i]) cmap->RemoveGlyphId(static_cast<uint16_t>(firstId + i));
     }
     // From the last to the first, so that each removal moves only the
     // glyphs after the block.
     for (uint16_t i = count; i-- > 0;) {
         const auto glyph = static_cast<uint16_t>(position + i);
         glyf->DeleteGlyph(glyph);
-        if (hmtx)
-            hmtx->DeleteEntry(glyph);
-        if (post)
-            post->DeleteGlyphEntry(glyph);
+        if (hmtx) hmtx->DeleteEntry(glyph);
+        if (post) post->DeleteGlyphEntry(glyph);
     }
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
-    if (cmap)
-        cmap->ShiftGlyphIds(firstMoved, -int(count));
+    if (cmap) cmap->ShiftGlyphIds(firstMoved, -int(count));
     glyf->ShiftComponentIndices(firstMoved, -int32_t(count));
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(false, position, count);
@@ -356,8 +335,7 @@ void Font::RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
 
 // Data1: glyph number; Data2: point records.
 void Font::RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    if (Data2.size() % kGlyphPointRecordSize != 0)
-        throw std::length_error("Undo data block has the wrong size");
+    if (Data2.size() % kGlyphPointRecordSize != 0) throw std::length_error("Undo data block has the wrong size");
     GlyphArrays& arrays = glyf->GetGlyphArrays(GlyphNumberOf(Data1));
     std::vector<GlyphPoint> points;
     points.reserve(Data2.size() / kGlyphPointRecordSize);
@@ -381,8 +359,7 @@ void Font::RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock)
 // 'cmap' pairs that mapped to it. Runs after the glyph was inserted again.
 void Font::RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t glyph = GlyphNumberOf(Data1);
-    if (Data2.size() < 7)
-        throw std::length_error("Undo data block has the wrong size");
+    if (Data2.size() < 7) throw std::length_error("Undo data block has the wrong size");
     const uint8_t* p = Data2.data();
     const unsigned flags = p[0];
     if ((flags & 1) && hmtx && glyph >= 1 && glyph <= hmtx->Count()) {
@@ -407,14 +384,12 @@ void Font::RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock 
 // Makes the glyph that composite (selected) and records ClearGlyph.
 void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
     const uint16_t glyph = GlyphNumberOf(Data1);
-    if (Data3.size() < 32)
-        throw std::length_error("Undo data block has the wrong size");
+    if (Data3.size() < 32) throw std::length_error("Undo data block has the wrong size");
     std::vector<GlyphComponent> components = UndoBlockAsVector<GlyphComponent>(Data2);
     glyf->SetGlyphKind(glyph, kGlyphComposite);
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
-    if (!composite)
-        throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     RecordUndo(&Font::ClearGlyph, Data1);
     composite->components = std::move(components);
     const uint8_t* p = Data3.data();
@@ -432,8 +407,7 @@ void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
 // selected; records ClearGlyph.
 void Font::MakeSimpleGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
-    if (glyph < 1 || glyph > glyf->GetCount())
-        throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    if (glyph < 1 || glyph > glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     RecordUndo(&Font::ClearGlyph, Data1);
     glyf->MakeSimpleGlyph(glyph);
 }
@@ -475,18 +449,17 @@ void Font::ClearGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
 void Font::DeleteGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     const uint16_t glyph = GlyphNumberOf(Data1);
     const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
-    if (!simple)
-        throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
+    if (!simple) throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const uint16_t user = CompositeUsing(glyph))
         throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
-                                     " and cannot be deleted.");
+                                    " and cannot be deleted.");
 
     RecordSimpleGlyphRestore(Data1, *simple);
 
     const HorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
-    const PostGlyphEntry* name =
-        (post && post->version == PostTable::Version2 && glyph <= post->entries.size()) ? &post->entries[glyph - 1u]
-                                                                                      : nullptr;
+    const PostGlyphEntry* name = (post && post->version == PostTable::Version2 && glyph <= post->entries.size())
+                                     ? &post->entries[glyph - 1u]
+                                     : nullptr;
     std::vector<CmapRecord> mappings;
     if (cmap) {
         for (const CmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
@@ -496,8 +469,7 @@ void Font::DeleteGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
         if (glyph == 1)
             for (size_t t = 0; t < cmap->Subtables().size(); ++t)
                 for (const CmapMapping& m : cmap->Subtables()[t].pairs)
-                    if (m.glyph == 1)
-                        mappings.push_back({static_cast<uint16_t>(t + 1), m.code, m.glyph});
+                    if (m.glyph == 1) mappings.push_back({static_cast<uint16_t>(t + 1), m.code, m.glyph});
     }
     RecordUndo(&Font::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
                UndoBlockOf(mappings));
@@ -515,8 +487,7 @@ void Font::InsertGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
         throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (kind == kGlyphSimple)
-        RecordUndo(&Font::DeleteGlyph, Data1);
+    if (kind == kGlyphSimple) RecordUndo(&Font::DeleteGlyph, Data1);
     InsertEmptyGlyphs(glyph, 1, kind);
 }
 
@@ -535,8 +506,7 @@ void Font::RegisterDeselectAll(UndoBlock, UndoBlock, UndoBlock) { RecordUndo(&Fo
 void Font::RestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     const uint16_t count = UndoBlockAs<uint16_t>(Data1);
     std::vector<uint16_t> glyphs = UndoBlockAsVector<uint16_t>(Data2);
-    if (glyphs.size() > count)
-        glyphs.resize(count);
+    if (glyphs.size() > count) glyphs.resize(count);
     glyf->SetSelection(glyphs);
     RecordUndo(&Font::RegisterRestoreSelection, Data1, Data2);
 }
@@ -560,18 +530,16 @@ void Font::InsertGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) 
     const size_t count = size_t(glyf->GetCount());
     if (count + size_t(n) * size_t(b) > kMaxGlyphs)
         throw GlyphOperationRefused("Inserting " + std::to_string(size_t(n) * size_t(b)) +
-                                     " glyphs would give the font more than 65535 glyphs.");
+                                    " glyphs would give the font more than 65535 glyphs.");
     for (size_t k = 0; k < positions.size(); ++k)
         if (positions[k] < 1 || positions[k] > count + 1 || (k > 0 && positions[k] < positions[k - 1]))
             throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
-                                         " of this font.");
+                                        " of this font.");
 
     DeselectAllGlyphs({}, {}, {});
-    undo.AddRepeat(
-        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
-            static_cast<Font*>(object)->InsertGlyphBlocks(d1, d2, d3);
-        },
-        this, Data1, Data2, Data3);
+    undo.AddRepeat([](void* object, UndoBlock d1, UndoBlock d2,
+                      UndoBlock d3) { static_cast<Font*>(object)->InsertGlyphBlocks(d1, d2, d3); },
+                   this, Data1, Data2, Data3);
     std::vector<uint16_t> shifted;
     shifted.reserve(n);
     for (size_t k = 0; k < positions.size(); ++k) {
@@ -596,7 +564,8 @@ void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) 
     std::vector<bool> removed(count + 1, false);
     for (uint16_t at : positions) {
         if (at < 1 || size_t(at) + size_t(b) - 1 > count)
-            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at) + " on are no longer in the font.");
+            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at) +
+                                        " on are no longer in the font.");
         std::fill(removed.begin() + at, removed.begin() + at + b, true);
     }
     for (int32_t g = 1; g <= glyf->GetCount(); ++g)
@@ -604,8 +573,8 @@ void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) 
             for (const GlyphComponent& c : *components)
                 if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
                     throw GlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
-                                                 " is used in composite glyph " + std::to_string(g) +
-                                                 " and cannot be deleted.");
+                                                " is used in composite glyph " + std::to_string(g) +
+                                                " and cannot be deleted.");
 
     std::vector<uint16_t> restored(positions.size());
     for (size_t k = positions.size(); k-- > 0;) {
@@ -636,36 +605,29 @@ bool Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, con
 // glyph of the selection, from the last one down so that a deletion does
 // not move the glyphs still to be visited.
 void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
-                                          void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock)) {
+                                       void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock)) {
     auto step = undo.Update(stepName);
     const auto count = static_cast<uint16_t>(selection.size());
-    undo.AddUndoToPreviousStep(
-        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
-            static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3);
-        },
-        this, UndoBlockOf(count), UndoBlockOf(selection));
+    undo.AddUndoToPreviousStep([](void* object, UndoBlock d1, UndoBlock d2,
+                                  UndoBlock d3) { static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3); },
+                               this, UndoBlockOf(count), UndoBlockOf(selection));
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
-            (this->*operation)(UndoBlockOf(*it), {}, {});
+        if (glyf->GetGlyphKind(*it) == kGlyphSimple) (this->*operation)(UndoBlockOf(*it), {}, {});
     RegisterDeselectAll({}, {}, {});
 }
 
 bool Font::ClearSelectedGlyphs() {
-    if (!GlyphListReady() || UndoBusy())
-        return false;
+    if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared"))
-        return false;
+    if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared")) return false;
     ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
     return true;
 }
 
 bool Font::DeleteSelectedGlyphs() {
-    if (!GlyphListReady() || UndoBusy())
-        return false;
+    if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "deleted"))
-        return false;
+    if (selection.empty() || !SelectionFreeOfComponents(selection, "deleted")) return false;
     const auto simpleCount = std::count_if(selection.begin(), selection.end(),
                                            [&](uint16_t g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
     if (simpleCount == glyf->GetCount()) {
@@ -677,8 +639,7 @@ bool Font::DeleteSelectedGlyphs() {
 }
 
 bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
-    if (!GlyphListReady() || UndoBusy())
-        return false;
+    if (!GlyphListReady() || UndoBusy()) return false;
     if (Count < 1 || Count > int32_t(kMaxGlyphs)) {
         ShowInformation("The number of glyphs to insert must lie between 1 and 65535.");
         return false;
@@ -717,26 +678,21 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
     for (uint16_t g : selection) {
         const int16_t kind = glyf->GetGlyphKind(g);
         PutLE(out, uint32_t(g) | (uint32_t(static_cast<uint16_t>(kind)) << 16), 4);
-        if (kind != kGlyphSimple)
-            continue;
+        if (kind != kGlyphSimple) continue;
         const SimpleGlyphData& simple = *glyf->GetSimpleGlyph(g);
         GlyphHeader header;
         glyf->GetGlyphHeader(g, header);
         AppendGlyphHeaderRecord(out, header);
-        for (const GlyphPoint& p : simple.points)
-            AppendGlyphPointRecord(out, p);
-        for (uint16_t e : simple.endPts)
-            PutLE(out, e, 2);
+        for (const GlyphPoint& p : simple.points) AppendGlyphPointRecord(out, p);
+        for (uint16_t e : simple.endPts) PutLE(out, e, 2);
         out.insert(out.end(), simple.instructions.begin(), simple.instructions.end());
     }
     return out;
 }
 
 size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
-    if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag)
-        return 0;
-    if (!GlyphListReady() || UndoBusy())
-        return 0;
+    if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag) return 0;
+    if (!GlyphListReady() || UndoBusy()) return 0;
     auto refuse = [](const std::string& why) -> size_t {
         ShowInformation("The glyphs cannot be pasted: " + why + ".");
         return 0;
@@ -747,10 +703,8 @@ size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     std::vector<PastedGlyph> glyphs;
     size_t consumed = 0;
     std::string why;
-    if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why))
-        return refuse(why);
-    if (glyphs.empty())
-        return 0;
+    if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
+    if (glyphs.empty()) return 0;
 
     const std::vector<uint16_t> selection = glyf->GetSelection();
     std::vector<uint16_t> targets;
@@ -766,20 +720,16 @@ size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
 
     auto step = undo.Update("Paste Glyphs");
     const auto count = static_cast<uint16_t>(selection.size());
-    undo.AddUndoToPreviousStep(
-        [](void* object, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
-            static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3);
-        },
-        this, UndoBlockOf(count), UndoBlockOf(selection));
+    undo.AddUndoToPreviousStep([](void* object, UndoBlock d1, UndoBlock d2,
+                                  UndoBlock d3) { static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3); },
+                               this, UndoBlockOf(count), UndoBlockOf(selection));
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const uint16_t target = targets[i];
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
-        if (glyf->GetGlyphKind(target) != kGlyphEmpty)
-            ClearGlyph(UndoBlockOf(target), {}, {});
+        if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(UndoBlockOf(target), {}, {});
         glyf->SetGlyphKind(target, pasted.kind);
-        if (pasted.kind == kGlyphEmpty)
-            continue;
+        if (pasted.kind == kGlyphEmpty) continue;
         RecordUndo(&Font::ClearGlyph, UndoBlockOf(target));
         if (pasted.kind == kGlyphSimple) {
             GlyphHeader header;

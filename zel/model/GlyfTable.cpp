@@ -15,15 +15,13 @@
 namespace {
 
 void AppendLE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 uint64_t ReadLE(ByteView d, size_t offset, int bytes) {
     d.Require(offset, size_t(bytes));
     uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | d.data()[offset + size_t(i)];
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | d.data()[offset + size_t(i)];
     return v;
 }
 
@@ -33,10 +31,8 @@ double ReadDouble(ByteView d, size_t offset) { return std::bit_cast<double>(Read
 std::string GlyphPrefix(size_t id) { return "Glyph " + std::to_string(id + 1) + ": "; }
 
 int32_t ClampToInt32(double v) {
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
 
@@ -105,8 +101,7 @@ const GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) const {
 
 SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) {
     GlyphEntry* e = Entry(glyph);
-    if (!e || !e->simple)
-        throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    if (!e || !e->simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
     return *e->simple;
 }
 
@@ -116,10 +111,8 @@ const SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) const {
 
 int16_t GlyfTable::GetGlyphKind(uint16_t glyph) const {
     const GlyphEntry* e = Entry(glyph);
-    if (e && e->simple)
-        return kGlyphSimple;
-    if (e && e->composite)
-        return kGlyphComposite;
+    if (e && e->simple) return kGlyphSimple;
+    if (e && e->composite) return kGlyphComposite;
     return kGlyphEmpty;
 }
 
@@ -151,8 +144,7 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
 
     auto isComposite = [&](size_t id) { return id < n && entries_[id].composite; };
     for (size_t root = 0; root < n; ++root) {
-        if (!isComposite(root) || index[root] >= 0)
-            continue;
+        if (!isComposite(root) || index[root] >= 0) continue;
         index[root] = low[root] = nextIndex++;
         sccStack.push_back(root);
         onStack[root] = true;
@@ -162,10 +154,8 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
             const auto& components = entries_[u].composite->components;
             if (calls.back().second < components.size()) {
                 const size_t v = components[calls.back().second++].glyphIndex;
-                if (!isComposite(v))
-                    continue;
-                if (v == u)
-                    selfLoop[u] = true;
+                if (!isComposite(v)) continue;
+                if (v == u) selfLoop[u] = true;
                 if (index[v] < 0) {
                     index[v] = low[v] = nextIndex++;
                     sccStack.push_back(v);
@@ -177,8 +167,7 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
                 continue;
             }
             calls.pop_back();
-            if (!calls.empty())
-                low[calls.back().first] = std::min(low[calls.back().first], low[u]);
+            if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[u]);
             if (low[u] == index[u]) {
                 std::vector<size_t> members;
                 size_t w;
@@ -189,8 +178,7 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
                     members.push_back(w);
                 } while (w != u);
                 if (members.size() > 1 || selfLoop[u])
-                    for (size_t m : members)
-                        onCycle[m] = true;
+                    for (size_t m : members) onCycle[m] = true;
             }
         }
     }
@@ -202,8 +190,7 @@ namespace {
 // The first component glyph ID at or past count, or -1.
 int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
     for (const GlyphComponent& comp : c.components)
-        if (comp.glyphIndex >= count)
-            return comp.glyphIndex;
+        if (comp.glyphIndex >= count) return comp.glyphIndex;
     return -1;
 }
 
@@ -213,15 +200,15 @@ int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
 // Loading
 
 bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
-                             TableNotes* notes) {
+                               TableNotes* notes) {
     try {
         if (numGlyphs == 0) {
             AddNote(notes, "The 'glyf' table was not loaded: the font has no glyphs.");
             return false;
         }
         if (indexToLocFormat != 0 && indexToLocFormat != 1) {
-            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' format " +
-                               std::to_string(indexToLocFormat) + " is unknown.");
+            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' format " + std::to_string(indexToLocFormat) +
+                               " is unknown.");
             return false;
         }
         const size_t entrySize = indexToLocFormat == 0 ? 2 : 4;
@@ -238,8 +225,7 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         for (size_t i = 0; i < numGlyphs; ++i) {
             const uint64_t start = offset(i);
             const uint64_t end = offset(i + 1);
-            if (start == end)
-                continue;
+            if (start == end) continue;
             auto leaveEmpty = [&](const std::string& reason) {
                 AddNote(notes, GlyphPrefix(i) + reason + "; the glyph was left empty.");
             };
@@ -276,8 +262,7 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         }
 
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i].composite)
-                continue;
+            if (!entries[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries[i].composite, entries.size());
             if (missing >= 0) {
                 AddNote(notes, GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
@@ -289,8 +274,7 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         entries_.swap(entries);
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (!onCycle[i])
-                continue;
+            if (!onCycle[i]) continue;
             AddNote(notes, GlyphPrefix(i) + "its components refer back to the glyph itself; the glyph was left empty.");
             entries_[i].composite.reset();
         }
@@ -305,25 +289,21 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
 // Saving
 
 uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                               int16_t& indexToLocFormat, std::string* error) {
+                                 int16_t& indexToLocFormat, std::string* error) {
     glyfBuffer.clear();
     locaBuffer.clear();
     auto fail = [&](const std::string& message) -> uint32_t {
         glyfBuffer.clear();
         locaBuffer.clear();
-        if (error)
-            *error = message;
+        if (error) *error = message;
         return 0;
     };
     try {
         const size_t n = entries_.size();
-        if (n == 0)
-            return fail("The font has no glyphs.");
-        if (n > 0xFFFF)
-            return fail("The font has more than 65535 glyphs.");
+        if (n == 0) return fail("The font has no glyphs.");
+        if (n > 0xFFFF) return fail("The font has more than 65535 glyphs.");
         for (size_t i = 0; i < n; ++i) {
-            if (!entries_[i].composite)
-                continue;
+            if (!entries_[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries_[i].composite, n);
             if (missing >= 0)
                 return fail(GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
@@ -331,16 +311,14 @@ uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<u
         }
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < n; ++i)
-            if (onCycle[i])
-                return fail(GlyphPrefix(i) + "its components refer back to the glyph itself.");
+            if (onCycle[i]) return fail(GlyphPrefix(i) + "its components refer back to the glyph itself.");
 
         // Room for the largest description each glyph can take, so the
         // table is built without moving it.
         size_t bound = 0;
         for (const GlyphEntry& e : entries_) {
             if (e.simple)
-                bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() +
-                         5 * e.simple->points.size();
+                bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() + 5 * e.simple->points.size();
             else if (e.composite)
                 bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
         }
@@ -360,22 +338,17 @@ uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<u
             if (e.simple) {
                 length = BuildSimpleGlyph(*e.simple, description, &reason);
             } else if (e.composite) {
-                if (e.composite->components.empty())
-                    continue;  // nothing to draw: saved as an empty glyph
+                if (e.composite->components.empty()) continue;  // nothing to draw: saved as an empty glyph
                 length = BuildCompositeGlyph(*e.composite, description, &reason);
             } else {
                 continue;
             }
-            if (length == 0)
-                return fail(GlyphPrefix(i) + reason + ".");
+            if (length == 0) return fail(GlyphPrefix(i) + reason + ".");
             glyf.insert(glyf.end(), description.begin(), description.end());
-            if (glyf.size() % 2 != 0)
-                glyf.push_back(0);
+            if (glyf.size() % 2 != 0) glyf.push_back(0);
         }
-        if (glyf.size() > std::numeric_limits<uint32_t>::max())
-            return fail("The glyph outlines are larger than 4 GB.");
-        if (glyf.empty())
-            return fail("The font has no glyph with an outline.");
+        if (glyf.size() > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
+        if (glyf.empty()) return fail("The font has no glyph with an outline.");
         locaWriter.U32(static_cast<uint32_t>(glyf.size()));
 
         glyfBuffer.swap(glyf);
@@ -398,15 +371,13 @@ struct GlyfTable::CountMemo {
 };
 
 std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, CountMemo& memo) const {
-    if (memo.done[id])
-        return memo.counts[id];
+    if (memo.done[id]) return memo.counts[id];
     constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
     std::pair<int64_t, int64_t> total{0, 0};
     memo.onPath[id] = true;
     for (const GlyphComponent& c : entries_[id].composite->components) {
         const size_t ref = c.glyphIndex;
-        if (ref >= entries_.size())
-            continue;
+        if (ref >= entries_.size()) continue;
         const GlyphEntry& e = entries_[ref];
         std::pair<int64_t, int64_t> part{0, 0};
         if (e.simple)
@@ -425,8 +396,7 @@ std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, Cou
 void GlyfTable::GetMaxSimpleCounts(Point& counts) const {
     counts = Point{};
     for (const GlyphEntry& e : entries_) {
-        if (!e.simple)
-            continue;
+        if (!e.simple) continue;
         counts.X = std::max(counts.X, e.simple->numPoints());
         counts.Y = std::max(counts.Y, e.simple->numberOfContours());
     }
@@ -435,8 +405,7 @@ void GlyfTable::GetMaxSimpleCounts(Point& counts) const {
 void GlyfTable::GetCompositeCounts(uint16_t glyph, Point& counts) const {
     counts = Point{};
     const GlyphEntry* e = Entry(glyph);
-    if (!e || !e->composite)
-        return;
+    if (!e || !e->composite) return;
     CountMemo memo(entries_.size());
     const auto total = CountComponents(glyph - 1u, 0, memo);
     counts.X = Saturate32(total.first);
@@ -447,8 +416,7 @@ void GlyfTable::GetMaxCompositeCounts(Point& counts) const {
     counts = Point{};
     CountMemo memo(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].composite)
-            continue;
+        if (!entries_[i].composite) continue;
         const auto total = CountComponents(i, 0, memo);
         counts.X = std::max(counts.X, Saturate32(total.first));
         counts.Y = std::max(counts.Y, Saturate32(total.second));
@@ -458,14 +426,10 @@ void GlyfTable::GetMaxCompositeCounts(Point& counts) const {
 void GlyfTable::GetFontBounds(Rect& bounds) const {
     bounds = Rect{123456, 123456, -123456, -123456};
     auto widen = [&bounds](double xMin, double yMin, double xMax, double yMax) {
-        if (xMin < bounds.Left)
-            bounds.Left = ClampToInt32(RoundHalfEven(xMin));
-        if (yMin < bounds.Top)
-            bounds.Top = ClampToInt32(RoundHalfEven(yMin));
-        if (xMax > bounds.Right)
-            bounds.Right = ClampToInt32(RoundHalfEven(xMax));
-        if (yMax > bounds.Bottom)
-            bounds.Bottom = ClampToInt32(RoundHalfEven(yMax));
+        if (xMin < bounds.Left) bounds.Left = ClampToInt32(RoundHalfEven(xMin));
+        if (yMin < bounds.Top) bounds.Top = ClampToInt32(RoundHalfEven(yMin));
+        if (xMax > bounds.Right) bounds.Right = ClampToInt32(RoundHalfEven(xMax));
+        if (yMax > bounds.Bottom) bounds.Bottom = ClampToInt32(RoundHalfEven(yMax));
     };
     for (const GlyphEntry& e : entries_) {
         if (e.simple)
@@ -495,16 +459,14 @@ const std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) cons
 
 bool GlyfTable::DeleteComponent(uint16_t glyph, int32_t component) {
     auto* c = GetComponents(glyph);
-    if (!c || component < 1 || size_t(component) > c->size())
-        return false;
+    if (!c || component < 1 || size_t(component) > c->size()) return false;
     c->erase(c->begin() + (component - 1));
     return true;
 }
 
 int16_t GlyfTable::AddComponent(uint16_t glyph, uint16_t componentGlyph) {
     auto* c = GetComponents(glyph);
-    if (!c || c->size() >= size_t(std::numeric_limits<int16_t>::max()))
-        return 0;
+    if (!c || c->size() >= size_t(std::numeric_limits<int16_t>::max())) return 0;
     GlyphComponent added;
     added.glyphIndex = componentGlyph;
     added.xScale = added.yScale = added.scale01 = added.scale10 = 1.0;
@@ -515,22 +477,18 @@ int16_t GlyfTable::AddComponent(uint16_t glyph, uint16_t componentGlyph) {
 }
 
 bool GlyfTable::IsUsedAsComponent(uint16_t glyph) const {
-    if (glyph == 0)
-        return false;
+    if (glyph == 0) return false;
     for (const GlyphEntry& e : entries_) {
-        if (!e.composite)
-            continue;
+        if (!e.composite) continue;
         for (const GlyphComponent& c : e.composite->components)
-            if (c.glyphIndex == glyph - 1u)
-                return true;
+            if (c.glyphIndex == glyph - 1u) return true;
     }
     return false;
 }
 
 void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
     for (GlyphEntry& e : entries_) {
-        if (!e.composite)
-            continue;
+        if (!e.composite) continue;
         for (GlyphComponent& c : e.composite->components) {
             const int64_t shifted = int64_t(c.glyphIndex) + delta;
             if (c.glyphIndex >= from && shifted >= 0 && shifted <= 0xFFFF)
@@ -543,8 +501,7 @@ void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
 // Entries
 
 void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
-    if (position < 1 || position > entries_.size() + 1 || entries_.size() >= 0xFFFF)
-        return;
+    if (position < 1 || position > entries_.size() + 1 || entries_.size() >= 0xFFFF) return;
     GlyphEntry entry;
     if (kind == kGlyphSimple)
         entry.simple = std::make_unique<SimpleGlyphData>();
@@ -558,8 +515,7 @@ void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimp
 
 int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
     GlyphEntry* e = Entry(glyph);
-    if (!e)
-        return kind;
+    if (!e) return kind;
     e->simple.reset();
     e->composite.reset();
     if (kind == kGlyphSimple)
@@ -579,8 +535,7 @@ void GlyfTable::ClearGlyph(uint16_t glyph) {
 }
 
 void GlyfTable::DeleteGlyph(uint16_t glyph) {
-    if (Entry(glyph))
-        entries_.erase(entries_.begin() + (glyph - 1));
+    if (Entry(glyph)) entries_.erase(entries_.begin() + (glyph - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -620,8 +575,7 @@ void GlyfTable::SetGlyphArrays(uint16_t glyph, GlyphArrays&& arrays) {
 std::vector<uint16_t> GlyfTable::GetSelection() const {
     std::vector<uint16_t> glyphs;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].selected)
-            glyphs.push_back(static_cast<uint16_t>(i + 1));
+        if (entries_[i].selected) glyphs.push_back(static_cast<uint16_t>(i + 1));
     return glyphs;
 }
 
@@ -631,10 +585,8 @@ uint16_t GlyfTable::GetSelectedCount() const {
 }
 
 void GlyfTable::SetSelection(const std::vector<uint16_t>& glyphs) {
-    for (GlyphEntry& e : entries_)
-        e.selected = false;
-    for (uint16_t g : glyphs)
-        SetSelected(g, true);
+    for (GlyphEntry& e : entries_) e.selected = false;
+    for (uint16_t g : glyphs) SetSelected(g, true);
 }
 
 bool GlyfTable::GetSelected(uint16_t glyph) const {
@@ -643,6 +595,5 @@ bool GlyfTable::GetSelected(uint16_t glyph) const {
 }
 
 void GlyfTable::SetSelected(uint16_t glyph, bool value) {
-    if (GlyphEntry* e = Entry(glyph))
-        e->selected = value;
+    if (GlyphEntry* e = Entry(glyph)) e->selected = value;
 }

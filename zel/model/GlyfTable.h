@@ -54,8 +54,8 @@ public:
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
     // returns the 'glyf' length. On failure returns 0, leaves both buffers
     // empty and indexToLocFormat as it was, and sets *error to one sentence.
-    uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                          int16_t& indexToLocFormat, std::string* error = nullptr);
+    uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer, int16_t& indexToLocFormat,
+                          std::string* error = nullptr);
 
     // Derived values for 'maxp' and 'head'.
     void GetMaxSimpleCounts(Point& counts) const;
@@ -84,7 +84,7 @@ public:
 
     // Simple glyph data (the glyph must be simple).
     void GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const;  // counts from the arrays
-    void SetGlyphHeader(uint16_t glyph, const GlyphHeader& header);   // sets the box
+    void SetGlyphHeader(uint16_t glyph, const GlyphHeader& header);  // sets the box
     GlyphArrays& GetGlyphArrays(uint16_t glyph);
     const GlyphArrays& GetGlyphArrays(uint16_t glyph) const;
     void SetGlyphArrays(uint16_t glyph, GlyphArrays&& arrays);
@@ -100,12 +100,11 @@ public:
     void SetSelected(uint16_t glyph, bool value);
 
     // Drawing (defined with the rasteriser).
-    void AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
-                               const GlyphComponent& placement) const;
-    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
-                   int32_t offsetX, int32_t offsetY, const Rect& clipRect) const;
-    bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm,
-                           double pointSize, int32_t offsetX, int32_t offsetY) const;
+    void AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates, const GlyphComponent& placement) const;
+    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
+                   int32_t offsetY, const Rect& clipRect) const;
+    bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
+                           int32_t offsetX, int32_t offsetY) const;
 
 private:
     struct GlyphEntry {

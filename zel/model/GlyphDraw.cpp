@@ -27,20 +27,15 @@ void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& p
         return;
     }
     const CompositeGlyphData* composite = walk.list.GetCompositeGlyph(glyph);
-    if (!composite || depth >= GlyfTable::kMaxComponentDepth)
-        return;
+    if (!composite || depth >= GlyfTable::kMaxComponentDepth) return;
     walk.path[depth] = glyph;
     for (const GlyphComponent& component : composite->components) {
-        if (++walk.visits > kMaxComponentVisits)
-            return;
+        if (++walk.visits > kMaxComponentVisits) return;
         const uint32_t child = uint32_t{component.glyphIndex} + 1;
-        if (child > static_cast<uint32_t>(walk.list.GetCount()))
-            continue;
+        if (child > static_cast<uint32_t>(walk.list.GetCount())) continue;
         bool cycle = false;
-        for (int i = 0; i <= depth; ++i)
-            cycle = cycle || walk.path[i] == child;
-        if (cycle)
-            continue;
+        for (int i = 0; i <= depth; ++i) cycle = cycle || walk.path[i] == child;
+        if (cycle) continue;
         // Each outline is placed by its own record inside the placements
         // of all the composites above it.
         AddPlacedGlyph(walk, static_cast<uint16_t>(child),
@@ -50,8 +45,7 @@ void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& p
 
 // Fills what coordinates built; false when there is nothing to fill.
 bool FillBuilt(GlyphRasterizer& coordinates, PolygonCanvas& canvas) {
-    if (coordinates.BuildPolygons() == 0)
-        return false;
+    if (coordinates.BuildPolygons() == 0) return false;
     return canvas.FillPolygons(coordinates.Points(), coordinates.Counts());
 }
 
@@ -63,15 +57,14 @@ void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t
 }  // namespace
 
 void GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
-                                    const GlyphComponent& placement) const {
+                                      const GlyphComponent& placement) const {
     ComponentWalk walk{*this, coordinates};
     AddPlacedGlyph(walk, glyph, PlacementFromComponent(placement), 0);
 }
 
-bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
-                        int32_t offsetX, int32_t offsetY, const Rect& clipRect) const {
-    if (unitsPerEm == 0)
-        return false;
+bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
+                          int32_t offsetY, const Rect& clipRect) const {
+    if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
     coordinates.ClipRect = clipRect;
     SetZoom(coordinates, canvas, unitsPerEm, pointSize);
@@ -83,10 +76,9 @@ bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsP
     return FillBuilt(coordinates, canvas);
 }
 
-bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm,
-                                double pointSize, int32_t offsetX, int32_t offsetY) const {
-    if (unitsPerEm == 0)
-        return false;
+bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
+                                  int32_t offsetX, int32_t offsetY) const {
+    if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
     coordinates.ClipRect = Rect{-1, 12, bitmap.Width(), bitmap.Height()};
     SetZoom(coordinates, bitmap, unitsPerEm, pointSize);
@@ -103,18 +95,16 @@ bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_
 // its em size is 0; a
 // glyph with nothing to fill (an empty one, or one outside the clip
 // rectangle) is drawn successfully as nothing.
-bool Font::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX,
-                        int32_t offsetY, double pointSize) const {
-    if (!glyf || !head || head->unitsPerEm == 0)
-        return false;
+bool Font::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
+                     double pointSize) const {
+    if (!glyf || !head || head->unitsPerEm == 0) return false;
     glyf->DrawGlyph(glyph, canvas, head->unitsPerEm, pointSize, offsetX, offsetY, clipRect);
     return true;
 }
 
 bool Font::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
-                                double pointSize) const {
-    if (!glyf || !head || head->unitsPerEm == 0)
-        return false;
+                             double pointSize) const {
+    if (!glyf || !head || head->unitsPerEm == 0) return false;
     glyf->DrawGlyphToBitmap(glyph, bitmap, head->unitsPerEm, pointSize, offsetX, offsetY);
     return true;
 }

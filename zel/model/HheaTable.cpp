@@ -14,8 +14,7 @@ bool HheaTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
         t.xMaxExtent = data.S16(16);
         t.caretSlopeRise = data.S16(18);
         t.caretSlopeRun = data.S16(20);
-        for (int i = 0; i < 5; ++i)
-            t.reserved[i] = data.S16(22 + 2 * i);
+        for (int i = 0; i < 5; ++i) t.reserved[i] = data.S16(22 + 2 * i);
         t.metricDataFormat = data.S16(32);
         t.numberOfHMetrics = data.U16(34);
         *this = t;
@@ -29,13 +28,10 @@ uint32_t HheaTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*err
     buffer.clear();
     ByteWriter w(buffer);
     w.U32(version);
-    for (int16_t v : {ascender, descender, lineGap})
-        w.S16(v);
+    for (int16_t v : {ascender, descender, lineGap}) w.S16(v);
     w.U16(advanceWidthMax);
-    for (int16_t v : {minLeftSideBearing, minRightSideBearing, xMaxExtent, caretSlopeRise, caretSlopeRun})
-        w.S16(v);
-    for (int16_t v : reserved)
-        w.S16(v);
+    for (int16_t v : {minLeftSideBearing, minRightSideBearing, xMaxExtent, caretSlopeRise, caretSlopeRun}) w.S16(v);
+    for (int16_t v : reserved) w.S16(v);
     w.S16(metricDataFormat);
     w.U16(numberOfHMetrics);
     return static_cast<uint32_t>(buffer.size());

@@ -39,32 +39,27 @@ uint32_t HmtxTable::SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOf
     buffer.clear();
     const size_t count = metrics.size();
     if (count == 0) {
-        if (error)
-            *error = "The font has no glyphs, so it has no horizontal metrics to write.";
+        if (error) *error = "The font has no glyphs, so it has no horizontal metrics to write.";
         return 0;
     }
     // n: the first glyph (1-based) of the run of equal advance widths that ends the font.
     const uint16_t last = metrics[count - 1].advanceWidth;
     size_t n = count;
-    while (n != 1 && metrics[n - 1].advanceWidth == last)
-        --n;
-    if (metrics[n - 1].advanceWidth != last)
-        ++n;
+    while (n != 1 && metrics[n - 1].advanceWidth == last) --n;
+    if (metrics[n - 1].advanceWidth != last) ++n;
     buffer.reserve(4 * n + 2 * (count - n));
     ByteWriter w(buffer);
     for (size_t i = 0; i < n; ++i) {
         w.U16(metrics[i].advanceWidth);
         w.S16(metrics[i].leftSideBearing);
     }
-    for (size_t i = n; i < count; ++i)
-        w.S16(metrics[i].leftSideBearing);
+    for (size_t i = n; i < count; ++i) w.S16(metrics[i].leftSideBearing);
     numberOfHMetrics = static_cast<uint16_t>(n);
     return static_cast<uint32_t>(buffer.size());
 }
 
 uint32_t HmtxTable::GetMetric(uint16_t glyph) const {
-    if (glyph < 1 || glyph > metrics.size())
-        return 0;
+    if (glyph < 1 || glyph > metrics.size()) return 0;
     const HorMetric& m = metrics[glyph - 1];
     return uint32_t(m.advanceWidth) | (uint32_t(static_cast<uint16_t>(m.leftSideBearing)) << 16);
 }
@@ -75,6 +70,5 @@ void HmtxTable::InsertEntries(uint16_t position, uint16_t count, HorMetric value
 }
 
 void HmtxTable::DeleteEntry(uint16_t glyph) {
-    if (glyph >= 1 && glyph <= metrics.size())
-        metrics.erase(metrics.begin() + (glyph - 1));
+    if (glyph >= 1 && glyph <= metrics.size()) metrics.erase(metrics.begin() + (glyph - 1));
 }

@@ -24,13 +24,20 @@ bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
             *this = t;
             return true;
         }
-        uint16_t* const fields[] = {&t.maxPoints,          &t.maxContours,          &t.maxCompositePoints,
-                                    &t.maxCompositeContours, &t.maxZones,           &t.maxTwilightPoints,
-                                    &t.maxStorage,         &t.maxFunctionDefs,      &t.maxInstructionDefs,
-                                    &t.maxStackElements,   &t.maxSizeOfInstructions, &t.maxComponentElements,
+        uint16_t* const fields[] = {&t.maxPoints,
+                                    &t.maxContours,
+                                    &t.maxCompositePoints,
+                                    &t.maxCompositeContours,
+                                    &t.maxZones,
+                                    &t.maxTwilightPoints,
+                                    &t.maxStorage,
+                                    &t.maxFunctionDefs,
+                                    &t.maxInstructionDefs,
+                                    &t.maxStackElements,
+                                    &t.maxSizeOfInstructions,
+                                    &t.maxComponentElements,
                                     &t.maxComponentDepth};
-        for (size_t i = 0; i < 13; ++i)
-            *fields[i] = data.U16(6 + 2 * i);
+        for (size_t i = 0; i < 13; ++i) *fields[i] = data.U16(6 + 2 * i);
         *this = t;
         return true;
     } catch (const std::exception&) {

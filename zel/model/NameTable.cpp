@@ -142,8 +142,9 @@ bool NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                 }
             }
             if (damaged) {
-                AddNote(notes, "The language tags of the 'name' table are damaged; they and the records that "
-                               "use them were dropped.");
+                AddNote(notes,
+                        "The language tags of the 'name' table are damaged; they and the records that "
+                        "use them were dropped.");
                 langTags_.clear();
                 std::erase_if(records_, [](const NameRecord& r) { return r.languageID >= 0x8000; });
                 format = 0;
@@ -221,8 +222,7 @@ uint32_t NameTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
         spans.emplace_back(place(r.data, IsUnicodeNamePlatform(r.platformID)), r.data.size());
     for (const std::string& tag : langTags_) spans.emplace_back(place(tag, true), tag.size());
     for (const auto& [offset, length] : spans)
-        if (offset > 0xFFFF || length > 0xFFFF)
-            return fail("The naming table holds too much text to be saved.");
+        if (offset > 0xFFFF || length > 0xFFFF) return fail("The naming table holds too much text to be saved.");
 
     ByteWriter w(buffer);
     w.U16(format);

@@ -6,12 +6,9 @@
 #include <cstring>
 
 size_t Os2Table::LengthForVersion(uint16_t v) {
-    if (v == 0)
-        return 78;
-    if (v == 1)
-        return 86;
-    if (v <= 4)
-        return 96;
+    if (v == 0) return 78;
+    if (v == 1) return 86;
+    if (v <= 4) return 96;
     return 100;
 }
 
@@ -33,22 +30,20 @@ bool Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
         t.usWeightClass = d.U16(4);
         t.usWidthClass = d.U16(6);
         t.fsType = d.S16(8);
-        int16_t* const signedFields[] = {&t.ySubscriptXSize,   &t.ySubscriptYSize,     &t.ySubscriptXOffset,
-                                         &t.ySubscriptYOffset, &t.ySuperscriptXSize,   &t.ySuperscriptYSize,
+        int16_t* const signedFields[] = {&t.ySubscriptXSize,     &t.ySubscriptYSize,     &t.ySubscriptXOffset,
+                                         &t.ySubscriptYOffset,   &t.ySuperscriptXSize,   &t.ySuperscriptYSize,
                                          &t.ySuperscriptXOffset, &t.ySuperscriptYOffset, &t.yStrikeoutSize,
-                                         &t.yStrikeoutPosition, &t.sFamilyClass};
-        for (size_t i = 0; i < 11; ++i)
-            *signedFields[i] = d.S16(10 + 2 * i);
+                                         &t.yStrikeoutPosition,  &t.sFamilyClass};
+        for (size_t i = 0; i < 11; ++i) *signedFields[i] = d.S16(10 + 2 * i);
         ReversePanose(d.Sub(32, 10).data(), t.panose);
         t.ulUnicodeRange1 = d.U32(42);
         t.ulUnicodeRange2 = d.U32(46);
         t.ulUnicodeRange3 = d.U32(50);
         t.ulUnicodeRange4 = d.U32(54);
         t.achVendID.assign(reinterpret_cast<const char*>(d.Sub(58, 4).data()), 4);
-        uint16_t* const tail[] = {&t.fsSelection,   &t.usFirstCharIndex, &t.usLastCharIndex, &t.sTypoAscender,
-                                  &t.sTypoDescender, &t.sTypoLineGap,     &t.usWinAscent,      &t.usWinDescent};
-        for (size_t i = 0; i < 8; ++i)
-            *tail[i] = d.U16(62 + 2 * i);
+        uint16_t* const tail[] = {&t.fsSelection,    &t.usFirstCharIndex, &t.usLastCharIndex, &t.sTypoAscender,
+                                  &t.sTypoDescender, &t.sTypoLineGap,     &t.usWinAscent,     &t.usWinDescent};
+        for (size_t i = 0; i < 8; ++i) *tail[i] = d.U16(62 + 2 * i);
         if (t.version >= 1) {
             t.ulCodePageRange1 = d.U32(78);
             t.ulCodePageRange2 = d.U32(82);
@@ -80,15 +75,14 @@ uint32_t Os2Table::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*erro
     w.U16(usWeightClass);
     w.U16(usWidthClass);
     w.S16(fsType);
-    for (int16_t v : {ySubscriptXSize, ySubscriptYSize, ySubscriptXOffset, ySubscriptYOffset, ySuperscriptXSize,
-                      ySuperscriptYSize, ySuperscriptXOffset, ySuperscriptYOffset, yStrikeoutSize,
-                      yStrikeoutPosition, sFamilyClass})
+    for (int16_t v :
+         {ySubscriptXSize, ySubscriptYSize, ySubscriptXOffset, ySubscriptYOffset, ySuperscriptXSize, ySuperscriptYSize,
+          ySuperscriptXOffset, ySuperscriptYOffset, yStrikeoutSize, yStrikeoutPosition, sFamilyClass})
         w.S16(v);
     uint8_t filePanose[10];
     ReversePanose(panose, filePanose);
     w.Bytes(filePanose, 10);
-    for (uint32_t v : {ulUnicodeRange1, ulUnicodeRange2, ulUnicodeRange3, ulUnicodeRange4})
-        w.U32(v);
+    for (uint32_t v : {ulUnicodeRange1, ulUnicodeRange2, ulUnicodeRange3, ulUnicodeRange4}) w.U32(v);
     char vendor[4] = {' ', ' ', ' ', ' '};
     std::memcpy(vendor, achVendID.data(), std::min<size_t>(4, achVendID.size()));
     w.Bytes(reinterpret_cast<const uint8_t*>(vendor), 4);

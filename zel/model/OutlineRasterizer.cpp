@@ -12,22 +12,18 @@ namespace {
 // and cross products of two coordinates cannot overflow.
 constexpr double kPixelLimit = 536870912.0;  // 2^29
 
-void DefaultConsistencyHandler(const std::string& text) {
-    std::fprintf(stderr, "zel rasteriser: %s\n", text.c_str());
-}
+void DefaultConsistencyHandler(const std::string& text) { std::fprintf(stderr, "zel rasteriser: %s\n", text.c_str()); }
 
 RasterConsistencyHandler consistencyHandler = DefaultConsistencyHandler;
 
 void ReportInconsistency(const std::string& text) {
-    if (consistencyHandler)
-        consistencyHandler(text);
+    if (consistencyHandler) consistencyHandler(text);
 }
 
 // Keeps a whole number inside the pixel range; a value that is not a number
 // becomes 0.
 int32_t ClampWhole(double v) {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     return static_cast<int32_t>(std::clamp(v, -kPixelLimit, kPixelLimit));
 }
 
@@ -38,13 +34,13 @@ bool operator==(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
 
 Point MidPoint(Point a, Point b) {
     return Point{ClampToPixel((static_cast<double>(a.X) + b.X) / 2.0),
-                  ClampToPixel((static_cast<double>(a.Y) + b.Y) / 2.0)};
+                 ClampToPixel((static_cast<double>(a.Y) + b.Y) / 2.0)};
 }
 
 // The point of the quadratic p0, p1, p2 at t = 0.5.
 Point CurveMidPoint(Point p0, Point p1, Point p2) {
     return Point{ClampToPixel(0.25 * p0.X + 0.5 * p1.X + 0.25 * p2.X),
-                  ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
+                 ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
 }
 
 int64_t SquaredDistance(Point a, Point b) {
@@ -89,23 +85,17 @@ namespace pixelclip {
 
 int RegionCode(Point p, const Rect& c) {
     if (p.Y <= c.Top) {
-        if (p.X <= c.Left)
-            return 1;
-        if (p.X >= c.Right)
-            return 3;
+        if (p.X <= c.Left) return 1;
+        if (p.X >= c.Right) return 3;
         return 2;
     }
     if (p.Y >= c.Bottom) {
-        if (p.X >= c.Right)
-            return 5;
-        if (p.X <= c.Left)
-            return 7;
+        if (p.X >= c.Right) return 5;
+        if (p.X <= c.Left) return 7;
         return 6;
     }
-    if (p.X >= c.Right)
-        return 4;
-    if (p.X <= c.Left)
-        return 8;
+    if (p.X >= c.Right) return 4;
+    if (p.X <= c.Left) return 8;
     return 0;
 }
 
@@ -115,28 +105,23 @@ int ComputeIntersections(Point p, Point q, const Rect& c, Point out[4]) {
         // Two edges that meet at a corner may both report the crossing
         // near it; after rounding they are one point.
         for (int k = 0; k < n; ++k)
-            if (out[k] == s)
-                return;
+            if (out[k] == s) return;
         out[n++] = s;
     };
     auto between = [](int32_t v, int32_t a, int32_t b) { return (a <= v && v <= b) || (b <= v && v <= a); };
     const double px = p.X, py = p.Y, qx = q.X, qy = q.Y;
     if (q.X != p.X) {
         for (const int32_t ex : {c.Left, c.Right}) {
-            if (!between(ex, p.X, q.X))
-                continue;
+            if (!between(ex, p.X, q.X)) continue;
             const double y = (ex - px) / (qx - px) * (qy - py) + py;
-            if (c.Top <= y && y <= c.Bottom)
-                add(Point{ex, ClampToPixel(y)});
+            if (c.Top <= y && y <= c.Bottom) add(Point{ex, ClampToPixel(y)});
         }
     }
     if (q.Y != p.Y) {
         for (const int32_t ey : {c.Top, c.Bottom}) {
-            if (!between(ey, p.Y, q.Y))
-                continue;
+            if (!between(ey, p.Y, q.Y)) continue;
             const double x = (ey - py) / (qy - py) * (qx - px) + px;
-            if (c.Left < x && x < c.Right)
-                add(Point{ClampToPixel(x), ey});
+            if (c.Left < x && x < c.Right) add(Point{ClampToPixel(x), ey});
         }
     }
     return n;
@@ -160,10 +145,14 @@ constexpr int kCornerTable[9][9][3] = {
 
 Point Corner(int code, const Rect& c) {
     switch (code) {
-    case 1: return Point{c.Left, c.Top};
-    case 3: return Point{c.Right, c.Top};
-    case 5: return Point{c.Right, c.Bottom};
-    default: return Point{c.Left, c.Bottom};
+        case 1:
+            return Point{c.Left, c.Top};
+        case 3:
+            return Point{c.Right, c.Top};
+        case 5:
+            return Point{c.Right, c.Bottom};
+        default:
+            return Point{c.Left, c.Bottom};
     }
 }
 
@@ -174,8 +163,7 @@ Point Corner(int code, const Rect& c) {
 int NearerCornerToLine(int first, int second, Point p, Point q, const Rect& c) {
     auto distance = [&](int code) {
         const Point k = Corner(code, c);
-        const int64_t cross = (int64_t{q.X} - p.X) * (int64_t{k.Y} - p.Y) -
-                              (int64_t{q.Y} - p.Y) * (int64_t{k.X} - p.X);
+        const int64_t cross = (int64_t{q.X} - p.X) * (int64_t{k.Y} - p.Y) - (int64_t{q.Y} - p.Y) * (int64_t{k.X} - p.X);
         return cross < 0 ? -cross : cross;
     };
     return distance(first) < distance(second) ? first : second;
@@ -190,8 +178,7 @@ int GetCorners(int cp, int cq, Point p, Point q, const Rect& c, Point out[3]) {
     }
     int n = 0;
     for (const int code : kCornerTable[cp][cq]) {
-        if (code == 0)
-            break;
+        if (code == 0) break;
         int corner = code;
         if (code == 15)
             corner = NearerCornerToLine(1, 5, p, q, c);
@@ -211,11 +198,9 @@ Point OutlineRasterizer::ToPixel(double fx, double fy) const {
     return Point{ClampWhole(x), ClampWhole(y)};
 }
 
-size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points,
-                                         std::span<const uint16_t> endPts,
-                                         const PixelPlacement& pl) {
-    if (endPts.empty())
-        return 0;
+size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
+                                     const PixelPlacement& pl) {
+    if (endPts.empty()) return 0;
     // Contours take the points up to their end; ends past the points given
     // are cut to them, ends that do not ascend give empty contours.
     size_t used = 0;
@@ -257,8 +242,7 @@ void OutlineRasterizer::Build() {
         const size_t size = static_cast<size_t>(srcContourSizes_[contour]);
         const size_t begin = first;
         first += size;
-        if (size < 3)
-            continue;
+        if (size < 3) continue;
         const Point* pts = srcPoints_.data() + begin;
         const uint8_t* on = srcOnCurve_.data() + begin;
         const size_t midBegin = midPoints_.size();
@@ -282,10 +266,8 @@ void OutlineRasterizer::Build() {
             append(MidPoint(pts[0], pts[1]), 1);
             appendFirst = true;
         }
-        for (size_t i = walkFrom; i < size; ++i)
-            append(pts[i], on[i]);
-        if (appendFirst)
-            append(pts[0], on[0]);
+        for (size_t i = walkFrom; i < size; ++i) append(pts[i], on[i]);
+        if (appendFirst) append(pts[0], on[0]);
         midContourSizes_.push_back(static_cast<int32_t>(midPoints_.size() - midBegin));
         midContourSource_.push_back(static_cast<int32_t>(contour));
     }
@@ -323,8 +305,7 @@ void OutlineRasterizer::Build() {
 void OutlineRasterizer::AddClippedPoint(Point p) {
     const bool polygonEmpty = outPoints_.size() == polygonStart_;
     const bool keepAll = rule_ == DuplicateRule::KeepFirstSegment && firstSegment_;
-    if (!polygonEmpty && !keepAll && outPoints_.back() == p)
-        return;
+    if (!polygonEmpty && !keepAll && outPoints_.back() == p) return;
     outPoints_.push_back(p);
 }
 
@@ -338,12 +319,10 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q) {
     Point hits[4];
     int n = cp != cq ? pixelclip::ComputeIntersections(p, q, ClipRect, hits) : 0;
     if (n > 2) {
-        ReportInconsistency("ComputeIntersections  numberof.. " + std::to_string(n) + "  P1:(" +
-                            std::to_string(p.X) + "," + std::to_string(p.Y) + ") P2:(" +
-                            std::to_string(q.X) + "," + std::to_string(q.Y) + ") LT:(" +
-                            std::to_string(ClipRect.Left) + "," + std::to_string(ClipRect.Top) +
-                            ") RB:(" + std::to_string(ClipRect.Right) + "," +
-                            std::to_string(ClipRect.Bottom));
+        ReportInconsistency("ComputeIntersections  numberof.. " + std::to_string(n) + "  P1:(" + std::to_string(p.X) +
+                            "," + std::to_string(p.Y) + ") P2:(" + std::to_string(q.X) + "," + std::to_string(q.Y) +
+                            ") LT:(" + std::to_string(ClipRect.Left) + "," + std::to_string(ClipRect.Top) + ") RB:(" +
+                            std::to_string(ClipRect.Right) + "," + std::to_string(ClipRect.Bottom));
         // Keep the two that lie farthest apart along the segment.
         auto byDistance = [&](Point a, Point b) { return SquaredDistance(p, a) < SquaredDistance(p, b); };
         const auto [nearest, farthest] = std::minmax_element(hits, hits + n, byDistance);
@@ -374,8 +353,7 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q) {
     } else if (cp != 0) {
         Point corners[3];
         const int k = pixelclip::GetCorners(cp, cq, p, q, ClipRect, corners);
-        for (int i = 0; i < k; ++i)
-            AddClippedPoint(corners[i]);
+        for (int i = 0; i < k; ++i) AddClippedPoint(corners[i]);
     }
 }
 
@@ -393,8 +371,7 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
     const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
     const double bulge = std::sqrt(mx * mx + my * my);
     double steps = RoundHalfEven(4.0 * bulge);
-    if (steps == 0.0)
-        steps = 1.0;
+    if (steps == 0.0) steps = 1.0;
     steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
     const int n = static_cast<int>(steps);
 
@@ -406,23 +383,22 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         const double a = s * s, b = 2.0 * t * s, c = t * t;
         // A weighted mean of three pixel points: no range check needed.
         const Point point = k == n ? p2
-                                    : Point{static_cast<int32_t>(RoundHalfEven(a * p0.X + b * p1.X + c * p2.X)),
-                                             static_cast<int32_t>(RoundHalfEven(a * p0.Y + b * p1.Y + c * p2.Y))};
+                                   : Point{static_cast<int32_t>(RoundHalfEven(a * p0.X + b * p1.X + c * p2.X)),
+                                           static_cast<int32_t>(RoundHalfEven(a * p0.Y + b * p1.Y + c * p2.Y))};
         const int code = pixelclip::RegionCode(point, ClipRect);
-        if (k == 1 || code == 0 || code != previousCode)
-            AddClippedLine(previous, point);
+        if (k == 1 || code == 0 || code != previousCode) AddClippedLine(previous, point);
         previous = point;
         previousCode = code;
     }
 }
 
 void GlyphRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
-                                        const GlyphComponent& component, size_t contours) {
+                                      const GlyphComponent& component, size_t contours) {
     AddGlyphOutline(points, endPts, PlacementFromComponent(component), contours);
 }
 
 void GlyphRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
-                                        const PixelPlacement& placement, size_t contours) {
+                                      const PixelPlacement& placement, size_t contours) {
     AddOutline(points, endPts.first(std::min(contours, endPts.size())), placement);
 }
 
@@ -431,11 +407,10 @@ int32_t GlyphRasterizer::BuildPolygons() {
     return PolygonCount();
 }
 
-void EditorRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points,
-                                                   std::span<const uint16_t> endPts, size_t contours) {
+void EditorRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
+                                       size_t contours) {
     endPts = endPts.first(std::min(contours, endPts.size()));
-    if (endPts.empty())
-        return;
+    if (endPts.empty()) return;
     const size_t before = srcPoints_.size();
     AddOutline(points, endPts, PixelPlacement{});
     const size_t added = srcPoints_.size() - before;
@@ -446,14 +421,10 @@ void EditorRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points,
             hasPoint_ = true;
             continue;
         }
-        if (x < FontBounds.Left)
-            FontBounds.Left = ClampToPixel(x);
-        if (x > FontBounds.Right)
-            FontBounds.Right = ClampToPixel(x);
-        if (y < FontBounds.Top)
-            FontBounds.Top = ClampToPixel(y);
-        if (y > FontBounds.Bottom)
-            FontBounds.Bottom = ClampToPixel(y);
+        if (x < FontBounds.Left) FontBounds.Left = ClampToPixel(x);
+        if (x > FontBounds.Right) FontBounds.Right = ClampToPixel(x);
+        if (y < FontBounds.Top) FontBounds.Top = ClampToPixel(y);
+        if (y > FontBounds.Bottom) FontBounds.Bottom = ClampToPixel(y);
     }
 }
 
@@ -475,8 +446,7 @@ int32_t EditorRasterizer::BuildPolygons() {
         r.Top = r.Bottom = pts[0].Y;
         for (size_t i = 0; i < size; ++i) {
             Point p = pts[i];
-            if (!on[i])
-                p = CurveMidPoint(pts[(i + size - 1) % size], p, pts[(i + 1) % size]);
+            if (!on[i]) p = CurveMidPoint(pts[(i + size - 1) % size], p, pts[(i + 1) % size]);
             r.Left = std::min(r.Left, p.X);
             r.Right = std::max(r.Right, p.X);
             r.Top = std::min(r.Top, p.Y);
@@ -488,7 +458,6 @@ int32_t EditorRasterizer::BuildPolygons() {
 
     PolygonContours.clear();
     PolygonContours.reserve(outPolygonSource_.size());
-    for (const int32_t source : outPolygonSource_)
-        PolygonContours.push_back(static_cast<uint16_t>(source + 1));
+    for (const int32_t source : outPolygonSource_) PolygonContours.push_back(static_cast<uint16_t>(source + 1));
     return PolygonCount();
 }

@@ -173,8 +173,7 @@ public:
 
     // Appends the outline and widens FontBounds. Nothing is added without
     // contour ends.
-    void AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts,
-                         size_t contours);
+    void AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts, size_t contours);
 
     // Builds the polygons, ContourBounds and PolygonContours; returns the
     // number of polygons.

@@ -11,9 +11,7 @@ bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && in
 
 }  // namespace
 
-void PostTable::Clear() {
-    entries.clear();
-}
+void PostTable::Clear() { entries.clear(); }
 
 bool PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
     Clear();

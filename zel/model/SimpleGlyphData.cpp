@@ -26,15 +26,14 @@ int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)
 // The bytes one coordinate array (x or y) takes for these flags.
 size_t CoordinateBytes(const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit) {
     size_t bytes = 0;
-    for (const uint8_t f : flags)
-        bytes += (f & shortBit) ? 1 : (f & sameBit) ? 0 : 2;
+    for (const uint8_t f : flags) bytes += (f & shortBit) ? 1 : (f & sameBit) ? 0 : 2;
     return bytes;
 }
 
 // Reads one coordinate array (x or y) for all points from p, whose length
 // the caller has checked against CoordinateBytes; returns the end of it.
-const uint8_t* ReadCoordinates(const uint8_t* p, const std::vector<uint8_t>& flags, uint8_t shortBit,
-                               uint8_t sameBit, std::vector<GlyphPoint>& points, bool isX) {
+const uint8_t* ReadCoordinates(const uint8_t* p, const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit,
+                               std::vector<GlyphPoint>& points, bool isX) {
     int16_t previous = 0;
     for (size_t i = 0; i < flags.size(); ++i) {
         const uint8_t f = flags[i];
@@ -66,8 +65,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
     glyph = SimpleGlyphData{};
     try {
         const int16_t contours = d.S16(0);
-        if (contours < 0)
-            throw ParseFailure{"its contour count is negative"};
+        if (contours < 0) throw ParseFailure{"its contour count is negative"};
         glyph.xMin = d.S16(2);
         glyph.yMin = d.S16(4);
         glyph.xMax = d.S16(6);
@@ -78,8 +76,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
         std::vector<uint16_t> endPts(static_cast<size_t>(contours));
         for (size_t c = 0; c < endPts.size(); ++c, pos += 2) {
             endPts[c] = d.U16(pos);
-            if (c > 0 && endPts[c] <= endPts[c - 1])
-                throw ParseFailure{"its contour ends do not ascend"};
+            if (c > 0 && endPts[c] <= endPts[c - 1]) throw ParseFailure{"its contour ends do not ascend"};
         }
         const size_t numPoints = endPts.empty() ? 0 : size_t(endPts.back()) + 1;
 
@@ -91,21 +88,18 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
         // Every point needs at least one flag byte or repeat slot and its
         // coordinates at most four bytes: refuse counts the span cannot hold
         // before allocating for them.
-        if (numPoints > 0 && d.size() - pos < 1 + (numPoints - 1) / 256)
-            throw FontDataError("flags");
+        if (numPoints > 0 && d.size() - pos < 1 + (numPoints - 1) / 256) throw FontDataError("flags");
 
         // Scratch space reused from glyph to glyph.
         static thread_local std::vector<uint8_t> flags;
         flags.resize(numPoints);
         const uint8_t* const bytes = d.data();
         for (size_t i = 0; i < numPoints;) {
-            if (pos >= d.size())
-                throw FontDataError("flags");
+            if (pos >= d.size()) throw FontDataError("flags");
             const uint8_t f = bytes[pos++];
             size_t run = 1;
             if (f & kRepeat) {
-                if (pos >= d.size())
-                    throw FontDataError("flags");
+                if (pos >= d.size()) throw FontDataError("flags");
                 run += bytes[pos++];
             }
             for (; run > 0 && i < numPoints; --run)  // a run past the last point ends there
@@ -116,8 +110,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
         d.Require(pos, xBytes + yBytes);
 
         std::vector<GlyphPoint> points(numPoints);
-        for (size_t i = 0; i < numPoints; ++i)
-            points[i].onCurve = (flags[i] & kOnCurve) ? 1 : 0;
+        for (size_t i = 0; i < numPoints; ++i) points[i].onCurve = (flags[i] & kOnCurve) ? 1 : 0;
         const uint8_t* p = ReadCoordinates(bytes + pos, flags, kXShort, kXSameOrPositive, points, true);
         ReadCoordinates(p, flags, kYShort, kYSameOrPositive, points, false);
 
@@ -125,14 +118,11 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
         glyph.points = std::move(points);
         return true;
     } catch (const ParseFailure& f) {
-        if (error)
-            *error = f.reason;
+        if (error) *error = f.reason;
     } catch (const FontDataError&) {
-        if (error)
-            *error = "its description ends before its outline data";
+        if (error) *error = "its description ends before its outline data";
     } catch (const std::exception& e) {
-        if (error)
-            *error = e.what();
+        if (error) *error = e.what();
     }
     glyph = SimpleGlyphData{};
     return false;
@@ -142,8 +132,7 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
     out.clear();
     auto fail = [&](const char* reason) -> size_t {
         out.clear();
-        if (error)
-            *error = reason;
+        if (error) *error = reason;
         return 0;
     };
     try {
@@ -151,21 +140,17 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         const size_t numPoints = glyph.points.size();
         if (contours > size_t(std::numeric_limits<int16_t>::max()))
             return fail("it has more contours than a glyph can hold");
-        if (numPoints > 0xFFFF)
-            return fail("it has more points than a glyph can hold");
-        if (glyph.instructions.size() > 0xFFFF)
-            return fail("its instructions are longer than 65535 bytes");
+        if (numPoints > 0xFFFF) return fail("it has more points than a glyph can hold");
+        if (glyph.instructions.size() > 0xFFFF) return fail("its instructions are longer than 65535 bytes");
         if (contours == 0 ? numPoints != 0 : size_t(glyph.endPts.back()) + 1 != numPoints)
             return fail("its contour ends do not match its points");
         for (size_t c = 1; c < contours; ++c)
-            if (glyph.endPts[c] <= glyph.endPts[c - 1])
-                return fail("its contour ends do not ascend");
+            if (glyph.endPts[c] <= glyph.endPts[c - 1]) return fail("its contour ends do not ascend");
 
         int16_t box[4];
         const double boxValues[4] = {glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax};
         for (int i = 0; i < 4; ++i)
-            if (!RoundToInt16(boxValues[i], box[i]))
-                return fail("its bounding box does not fit in 16 bits");
+            if (!RoundToInt16(boxValues[i], box[i])) return fail("its bounding box does not fit in 16 bits");
 
         // Scratch space reused from glyph to glyph.
         static thread_local std::vector<uint8_t> flags, xs, ys;
@@ -177,8 +162,7 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         for (const GlyphPoint& p : glyph.points) {
             int16_t x = 0;
             int16_t y = 0;
-            if (!RoundToInt16(p.x, x) || !RoundToInt16(p.y, y))
-                return fail("a coordinate does not fit in 16 bits");
+            if (!RoundToInt16(p.x, x) || !RoundToInt16(p.y, y)) return fail("a coordinate does not fit in 16 bits");
             const int32_t dx = x - prevX;
             const int32_t dy = y - prevY;
             if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
@@ -187,14 +171,12 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
             prevY = y;
 
             uint8_t flag = p.onCurve ? kOnCurve : 0;
-            auto encode = [&flag](int32_t delta, uint8_t shortBit, uint8_t sameBit,
-                                  std::vector<uint8_t>& bytes) {
+            auto encode = [&flag](int32_t delta, uint8_t shortBit, uint8_t sameBit, std::vector<uint8_t>& bytes) {
                 if (delta == 0) {
                     flag |= sameBit;
                 } else if (delta >= -255 && delta <= 255) {
                     flag |= shortBit;
-                    if (delta > 0)
-                        flag |= sameBit;
+                    if (delta > 0) flag |= sameBit;
                     bytes.push_back(static_cast<uint8_t>(delta > 0 ? delta : -delta));
                 } else {
                     ByteWriter(bytes).S16(static_cast<int16_t>(delta));
@@ -208,16 +190,13 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         out.reserve(kHeaderSize + 2 * contours + 2 + glyph.instructions.size() + 5 * numPoints);
         ByteWriter w(out);
         w.S16(static_cast<int16_t>(contours));
-        for (int16_t b : box)
-            w.S16(b);
-        for (uint16_t e : glyph.endPts)
-            w.U16(e);
+        for (int16_t b : box) w.S16(b);
+        for (uint16_t e : glyph.endPts) w.U16(e);
         w.U16(static_cast<uint16_t>(glyph.instructions.size()));
         w.Bytes(glyph.instructions.data(), glyph.instructions.size());
         for (size_t i = 0; i < flags.size();) {
             size_t run = 1;
-            while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256)
-                ++run;
+            while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256) ++run;
             if (run == 1) {
                 w.U8(flags[i]);
             } else {
@@ -231,8 +210,7 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         return out.size();
     } catch (const std::exception& e) {
         out.clear();
-        if (error)
-            *error = e.what();
+        if (error) *error = e.what();
         return 0;
     }
 }

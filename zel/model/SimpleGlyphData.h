@@ -13,9 +13,9 @@
 // The three arrays of a simple glyph. The glyph list hands them out by
 // reference and takes them back by move.
 struct GlyphArrays {
-    std::vector<GlyphPoint> points;   // numPoints outline points
-    std::vector<uint16_t> endPts;      // per contour the index of its last point
-    std::vector<uint8_t> instructions; // empty after loading
+    std::vector<GlyphPoint> points;     // numPoints outline points
+    std::vector<uint16_t> endPts;       // per contour the index of its last point
+    std::vector<uint8_t> instructions;  // empty after loading
 };
 
 // A simple glyph: box in font units plus the arrays. The counts are taken
@@ -40,8 +40,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string*
 // Writes the description of glyph into out (replacing its content) and
 // returns its length; 0 on failure, with out cleared and *error set to a
 // short phrase such as "a coordinate does not fit in 16 bits".
-size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
-                        std::string* error = nullptr);
+size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 // Rounds value half to even; false when the result does not fit in a
 // signed 16-bit number (or value is not a number).

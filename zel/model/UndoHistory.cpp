@@ -13,8 +13,7 @@ bool StepBefore(const Entry& entry, int32_t step) { return entry.Step < step; }
 bool StepAfter(int32_t step, const Entry& entry) { return step < entry.Step; }
 
 UndoBlock BlockOf(const std::vector<uint8_t>& data) {
-    if (data.empty())
-        return {};
+    if (data.empty()) return {};
     return UndoBlock(data.data(), data.size());
 }
 
@@ -24,17 +23,14 @@ UndoHistory::UndoHistory() = default;
 UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::SetActive(bool value) {
-    if (active_ == value)
-        return;
+    if (active_ == value) return;
     active_ = value;
     UpdateMenuItems();
 }
 
-UndoHistory::UndoEntry UndoHistory::MakeEntry(UndoCallback&& Proc, void* Object,
-                                                                       UndoBlock Data1, UndoBlock Data2,
-                                                                       UndoBlock Data3, int32_t Step) {
-    if (!Proc)
-        throw std::invalid_argument("Undo entry without a callback");
+UndoHistory::UndoEntry UndoHistory::MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
+                                              UndoBlock Data3, int32_t Step) {
+    if (!Proc) throw std::invalid_argument("Undo entry without a callback");
     UndoEntry entry;
     entry.Proc = std::move(Proc);
     entry.Object = Object;
@@ -51,8 +47,7 @@ void UndoHistory::Run(const UndoEntry& entry) {
 
 const UndoHistory::UndoStepName& UndoHistory::StepName(int32_t step) const {
     static const UndoStepName none;
-    if (step < 1 || static_cast<std::size_t>(step) > stepNames_.size())
-        return none;
+    if (step < 1 || static_cast<std::size_t>(step) > stepNames_.size()) return none;
     return stepNames_[static_cast<std::size_t>(step) - 1];
 }
 
@@ -64,8 +59,7 @@ void UndoHistory::SetStepName(int32_t step, const UndoStepName& name) {
 }
 
 bool UndoHistory::BeginUpdate(std::string_view Name) {
-    if (!active_)
-        return false;
+    if (!active_) return false;
     const UndoStepName name(Name.substr(0, MaxStepNameLength));
     if (updating_) {
         DebugMessage("Already updating the undo option!");
@@ -85,8 +79,7 @@ bool UndoHistory::BeginUpdate(std::string_view Name) {
 
     const bool continueStep =
         currentStep_ >= 1 && allowGroupUndo_ && StepName(currentStep_) == name && closedByEndUpdate_;
-    if (!continueStep)
-        ++currentStep_;
+    if (!continueStep) ++currentStep_;
     SetStepName(currentStep_, name);
     lastStep_ = currentStep_;
     updating_ = true;
@@ -99,8 +92,7 @@ void UndoHistory::EndUpdate() {
     // An open update is closed even when the component was made inactive
     // meanwhile, so it can never stay open.
     if (!updating_) {
-        if (active_)
-            DebugMessage("Not updating the undo option!");
+        if (active_) DebugMessage("Not updating the undo option!");
         return;
     }
     if (undoEntries_.empty()) {
@@ -124,8 +116,7 @@ UndoHistory::UpdateScope UndoHistory::Update(std::string_view Name) {
 }
 
 UndoHistory::UpdateScope::~UpdateScope() {
-    if (!owner_)
-        return;
+    if (!owner_) return;
     try {
         owner_->EndUpdate();
     } catch (...) {
@@ -136,60 +127,51 @@ UndoHistory::UpdateScope::~UpdateScope() {
 void UndoHistory::UpdateScope::End() {
     UndoHistory* owner = owner_;
     owner_ = nullptr;
-    if (owner)
-        owner->EndUpdate();
+    if (owner) owner->EndUpdate();
 }
 
-void UndoHistory::AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
-                                 UndoBlock Data3) {
-    if (!active_)
-        return;
+void UndoHistory::AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    if (!active_) return;
     switch (mode_) {
-    case Mode::Undoing:
-        pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
-        break;
-    case Mode::Redoing:
-    case Mode::Repeating:
-        pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_ + 1));
-        break;
-    case Mode::RollingBack:
-        // The entries being rolled back are still in place.
-        return;
-    case Mode::Idle:
-        if (!updating_)
+        case Mode::Undoing:
+            pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
+            break;
+        case Mode::Redoing:
+        case Mode::Repeating:
+            pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_ + 1));
+            break;
+        case Mode::RollingBack:
+            // The entries being rolled back are still in place.
             return;
-        undoEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
-        added_ = true;
-        break;
+        case Mode::Idle:
+            if (!updating_) return;
+            undoEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
+            added_ = true;
+            break;
     }
     UpdateMenuItems();
 }
 
-void UndoHistory::AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1,
-                                               UndoBlock Data2, UndoBlock Data3) {
-    if (!active_ || !updating_ || added_)
-        return;
+void UndoHistory::AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
+                                        UndoBlock Data3) {
+    if (!active_ || !updating_ || added_) return;
     const int32_t previous = currentStep_ - 1;
     // Without a previous step the entry would never be played back.
-    if (previous < 1)
-        return;
+    if (previous < 1) return;
     // Kept in step order also when this update continues a step that already
     // holds entries.
     auto at = std::upper_bound(undoEntries_.begin(), undoEntries_.end(), previous, StepAfter);
     undoEntries_.insert(at, MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, previous));
 }
 
-void UndoHistory::AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
-                                   UndoBlock Data3) {
-    if (!active_ || !updating_)
-        return;
+void UndoHistory::AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    if (!active_ || !updating_) return;
     repeatEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
     UpdateMenuItems();
 }
 
 void UndoHistory::ClearRepeat() {
-    if (repeatEntries_.empty())
-        return;
+    if (repeatEntries_.empty()) return;
     repeatEntries_.clear();
     UpdateMenuItems();
 }
@@ -200,8 +182,7 @@ bool UndoHistory::RollBack() noexcept {
     mode_ = Mode::RollingBack;
     bool restored = true;
     try {
-        for (auto it = pendingEntries_.rbegin(); it != pendingEntries_.rend(); ++it)
-            Run(*it);
+        for (auto it = pendingEntries_.rbegin(); it != pendingEntries_.rend(); ++it) Run(*it);
     } catch (...) {
         // The document is in a state no step describes: nothing recorded
         // can be played back safely any more.
@@ -224,8 +205,7 @@ void UndoHistory::DropHistory() noexcept {
 }
 
 bool UndoHistory::Undo() {
-    if (!active_)
-        return false;
+    if (!active_) return false;
     closedByEndUpdate_ = false;
     if (updating_) {
         DebugMessage("Can't Undo, in updating mode!");
@@ -248,11 +228,9 @@ bool UndoHistory::Undo() {
     auto first = std::lower_bound(undoEntries_.begin(), undoEntries_.end(), currentStep_, StepBefore);
     auto last = std::upper_bound(first, undoEntries_.end(), currentStep_, StepAfter);
     try {
-        for (auto it = last; it != first;)
-            Run(*--it);
+        for (auto it = last; it != first;) Run(*--it);
     } catch (...) {
-        if (RollBack())
-            repeatEntries_ = std::move(savedRepeat);
+        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
         throw;
     }
 
@@ -269,8 +247,7 @@ bool UndoHistory::Undo() {
 }
 
 bool UndoHistory::Redo() {
-    if (!active_)
-        return false;
+    if (!active_) return false;
     closedByEndUpdate_ = false;
     if (updating_) {
         DebugMessage("Can't Redo, in updating mode!");
@@ -294,11 +271,9 @@ bool UndoHistory::Redo() {
     auto first = std::lower_bound(undoEntries_.begin(), undoEntries_.end(), step, StepBefore);
     auto last = std::upper_bound(first, undoEntries_.end(), step, StepAfter);
     try {
-        for (auto it = first; it != last; ++it)
-            Run(*it);
+        for (auto it = first; it != last; ++it) Run(*it);
     } catch (...) {
-        if (RollBack())
-            repeatEntries_ = std::move(savedRepeat);
+        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
         throw;
     }
 
@@ -315,8 +290,7 @@ bool UndoHistory::Redo() {
 }
 
 bool UndoHistory::Repeat() {
-    if (!active_)
-        return false;
+    if (!active_) return false;
     if (updating_) {
         DebugMessage("Can't Repeat, in updating mode!");
         return false;
@@ -335,8 +309,7 @@ bool UndoHistory::Repeat() {
     // Played from a copy: a callback may clear the repeat list meanwhile.
     const std::vector<UndoEntry> entries = repeatEntries_;
     try {
-        for (const auto& entry : entries)
-            Run(entry);
+        for (const auto& entry : entries) Run(entry);
     } catch (...) {
         RollBack();
         throw;
@@ -381,13 +354,11 @@ UndoHistory::UndoStepName UndoHistory::GetRepeatName() const {
 }
 
 void UndoHistory::UpdateMenuItems() {
-    if (OnChange)
-        OnChange();
+    if (OnChange) OnChange();
 }
 
 void UndoHistory::DebugMessage(const std::string& Text) {
-    if (!debugging_)
-        return;
+    if (!debugging_) return;
     if (OnDebugMessage)
         OnDebugMessage(Text);
     else

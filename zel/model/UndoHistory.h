@@ -37,38 +37,31 @@ using UndoBlock = std::span<const uint8_t>;
 // An undo, redo or repeat callback: the object it was registered with and
 // the entry's three blocks. The blocks are the component's own copies and
 // are valid only during the call; a callback must not keep them.
-using UndoCallback =
-    std::function<void(void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3)>;
+using UndoCallback = std::function<void(void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3)>;
 
 // The bytes of one trivially copyable value.
 template <class T>
-    requires std::is_trivially_copyable_v<T>
-UndoBlock UndoBlockOf(const T& value) {
+requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const T& value) {
     return UndoBlock(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
 }
 
 // The bytes of count values starting at values.
 template <class T>
-    requires std::is_trivially_copyable_v<T>
-UndoBlock UndoBlockOf(const T* values, std::size_t count) {
-    if (count == 0)
-        return {};
+requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const T* values, std::size_t count) {
+    if (count == 0) return {};
     return UndoBlock(reinterpret_cast<const uint8_t*>(values), count * sizeof(T));
 }
 
 template <class T>
-    requires std::is_trivially_copyable_v<T>
-UndoBlock UndoBlockOf(const std::vector<T>& values) {
+requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const std::vector<T>& values) {
     return UndoBlockOf(values.data(), values.size());
 }
 
 // Reads a block back as one value; throws std::length_error when the block
 // does not hold exactly one T.
 template <class T>
-    requires(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>)
-T UndoBlockAs(UndoBlock block) {
-    if (block.size() != sizeof(T))
-        throw std::length_error("Undo data block has the wrong size");
+requires(std::is_trivially_copyable_v<T>&& std::is_default_constructible_v<T>) T UndoBlockAs(UndoBlock block) {
+    if (block.size() != sizeof(T)) throw std::length_error("Undo data block has the wrong size");
     T value{};
     std::memcpy(&value, block.data(), sizeof(T));
     return value;
@@ -77,13 +70,11 @@ T UndoBlockAs(UndoBlock block) {
 // Reads a block back as an array; throws std::length_error when its size is
 // not a multiple of sizeof(T).
 template <class T>
-    requires(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>)
-std::vector<T> UndoBlockAsVector(UndoBlock block) {
-    if (block.size() % sizeof(T) != 0)
-        throw std::length_error("Undo data block has the wrong size");
+requires(std::is_trivially_copyable_v<T>&& std::is_default_constructible_v<T>) std::vector<T> UndoBlockAsVector(
+    UndoBlock block) {
+    if (block.size() % sizeof(T) != 0) throw std::length_error("Undo data block has the wrong size");
     std::vector<T> values(block.size() / sizeof(T));
-    if (!values.empty())
-        std::memcpy(values.data(), block.data(), block.size());
+    if (!values.empty()) std::memcpy(values.data(), block.data(), block.size());
     return values;
 }
 
@@ -160,15 +151,13 @@ public:
 
     // Records an undo entry: into the step being built during an update, into
     // the step's inverse during a playback; ignored otherwise.
-    void AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
-                 UndoBlock Data3 = {});
+    void AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
     // Records an undo entry that belongs to the step before the one being
     // built; only during an update and before its first AddUndo.
-    void AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1 = {},
-                               UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    void AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
+                               UndoBlock Data3 = {});
     // Records a repeat entry; only during an update.
-    void AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
-                   UndoBlock Data3 = {});
+    void AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
     void ClearRepeat();
 
     // Play back; true when something was played back. If a callback throws,
@@ -202,8 +191,8 @@ public:
 private:
     enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };
 
-    static UndoEntry MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1,
-                                          UndoBlock Data2, UndoBlock Data3, int32_t Step);
+    static UndoEntry MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
+                               int32_t Step);
     static void Run(const UndoEntry& entry);
     const UndoStepName& StepName(int32_t step) const;
     void SetStepName(int32_t step, const UndoStepName& name);
@@ -212,7 +201,7 @@ private:
 
     std::vector<UndoEntry> repeatEntries_;
     std::vector<UndoStepName> stepNames_;  // slot n-1 holds the name of step n
-    int32_t nameSlots_ = 0;                 // the most recently begun step
+    int32_t nameSlots_ = 0;                // the most recently begun step
     std::vector<UndoEntry> pendingEntries_;
     int32_t currentStep_ = 0;
     int32_t lastStep_ = 0;

@@ -16,22 +16,22 @@ class QSocketNotifier;
 namespace sendora::platform {
 
 class QtScheduler final : public QObject, public Scheduler {
- public:
-  explicit QtScheduler(QObject* parent = nullptr);
-  ~QtScheduler() override;
+public:
+    explicit QtScheduler(QObject* parent = nullptr);
+    ~QtScheduler() override;
 
-  std::int64_t nowMs() const override;
-  Id startTimer(std::int64_t delayMs, std::function<void()> fn) override;
-  void cancelTimer(Id id) override;
-  void post(std::function<void()> fn) override;
-  Id watchReadable(int fd, std::function<void()> fn) override;
-  void unwatch(Id id) override;
+    std::int64_t nowMs() const override;
+    Id startTimer(std::int64_t delayMs, std::function<void()> fn) override;
+    void cancelTimer(Id id) override;
+    void post(std::function<void()> fn) override;
+    Id watchReadable(int fd, std::function<void()> fn) override;
+    void unwatch(Id id) override;
 
- private:
-  Id next_ = 1;
-  std::map<Id, QTimer*> timers_;
-  std::map<Id, QSocketNotifier*> notifiers_;
-  std::shared_ptr<bool> alive_;
+private:
+    Id next_ = 1;
+    std::map<Id, QTimer*> timers_;
+    std::map<Id, QSocketNotifier*> notifiers_;
+    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace sendora::platform

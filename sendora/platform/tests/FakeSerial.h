@@ -13,96 +13,96 @@
 namespace sendora::platform::test {
 
 struct FakeLineState {
-  std::string written;   // everything the layer wrote
-  std::string incoming;  // waiting to be read
-  bool open = false;
-  bool heldElsewhere = false;
-  bool dtr = false;
-  bool dtrDrivable = true;
-  bool hungUp = false;   // reads report a hang-up once incoming is empty
-  bool writeFails = false;  // every write reports an error
-  std::optional<bool> carrier;
-  int opens = 0;
-  DeviceConfig lastConfig;
+    std::string written;   // everything the layer wrote
+    std::string incoming;  // waiting to be read
+    bool open = false;
+    bool heldElsewhere = false;
+    bool dtr = false;
+    bool dtrDrivable = true;
+    bool hungUp = false;      // reads report a hang-up once incoming is empty
+    bool writeFails = false;  // every write reports an error
+    std::optional<bool> carrier;
+    int opens = 0;
+    DeviceConfig lastConfig;
 };
 
 class FakeSerialDevice final : public SerialDevice {
- public:
-  FakeSerialDevice(std::shared_ptr<FakeLineState> s, int fd) : s_(std::move(s)), fd_(fd) {}
-  ~FakeSerialDevice() override { close(); }
-  int fd() const override { return fd_; }
-  long read(std::uint8_t* buf, std::size_t n) override {
-    if (closed_) return -1;
-    if (s_->incoming.empty()) return s_->hungUp ? -1 : 0;
-    const std::size_t k = std::min(n, s_->incoming.size());
-    s_->incoming.copy(reinterpret_cast<char*>(buf), k);
-    s_->incoming.erase(0, k);
-    return static_cast<long>(k);
-  }
-  long write(const std::uint8_t* buf, std::size_t n) override {
-    if (closed_ || s_->writeFails) return -1;
-    s_->written.append(reinterpret_cast<const char*>(buf), n);
-    return static_cast<long>(n);
-  }
-  bool setDtr(bool on) override {
-    if (!s_->dtrDrivable) return false;
-    s_->dtr = on;
-    return true;
-  }
-  std::optional<bool> carrier() override { return s_->carrier; }
-  void close() override {
-    if (!closed_) {
-      closed_ = true;
-      s_->open = false;
-      s_->dtr = false;
+public:
+    FakeSerialDevice(std::shared_ptr<FakeLineState> s, int fd) : s_(std::move(s)), fd_(fd) {}
+    ~FakeSerialDevice() override { close(); }
+    int fd() const override { return fd_; }
+    long read(std::uint8_t* buf, std::size_t n) override {
+        if (closed_) return -1;
+        if (s_->incoming.empty()) return s_->hungUp ? -1 : 0;
+        const std::size_t k = std::min(n, s_->incoming.size());
+        s_->incoming.copy(reinterpret_cast<char*>(buf), k);
+        s_->incoming.erase(0, k);
+        return static_cast<long>(k);
     }
-  }
+    long write(const std::uint8_t* buf, std::size_t n) override {
+        if (closed_ || s_->writeFails) return -1;
+        s_->written.append(reinterpret_cast<const char*>(buf), n);
+        return static_cast<long>(n);
+    }
+    bool setDtr(bool on) override {
+        if (!s_->dtrDrivable) return false;
+        s_->dtr = on;
+        return true;
+    }
+    std::optional<bool> carrier() override { return s_->carrier; }
+    void close() override {
+        if (!closed_) {
+            closed_ = true;
+            s_->open = false;
+            s_->dtr = false;
+        }
+    }
 
- private:
-  std::shared_ptr<FakeLineState> s_;
-  int fd_;
-  bool closed_ = false;
+private:
+    std::shared_ptr<FakeLineState> s_;
+    int fd_;
+    bool closed_ = false;
 };
 
 class FakeSerialFactory final : public SerialDeviceFactory {
- public:
-  explicit FakeSerialFactory(ManualScheduler& scheduler) : scheduler_(scheduler) {}
-  OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
-                  std::string& error) override {
-    if (path != "/dev/fake0") {
-      error = path + ": No such file or directory";
-      return OpenStatus::NoDevice;
+public:
+    explicit FakeSerialFactory(ManualScheduler& scheduler) : scheduler_(scheduler) {}
+    OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
+                    std::string& error) override {
+        if (path != "/dev/fake0") {
+            error = path + ": No such file or directory";
+            return OpenStatus::NoDevice;
+        }
+        if (state->open || state->heldElsewhere) return OpenStatus::InUse;
+        state->open = true;
+        state->hungUp = false;
+        state->incoming.clear();
+        state->lastConfig = config;
+        ++state->opens;
+        device = std::make_unique<FakeSerialDevice>(state, kFd);
+        return OpenStatus::Ok;
     }
-    if (state->open || state->heldElsewhere) return OpenStatus::InUse;
-    state->open = true;
-    state->hungUp = false;
-    state->incoming.clear();
-    state->lastConfig = config;
-    ++state->opens;
-    device = std::make_unique<FakeSerialDevice>(state, kFd);
-    return OpenStatus::Ok;
-  }
-  // The modem says something.
-  void feed(const std::string& bytes) {
-    state->incoming += bytes;
-    scheduler_.notifyReadable(kFd);
-  }
-  void hangUp() {
-    state->hungUp = true;
-    scheduler_.notifyReadable(kFd);
-  }
-  // Takes what the layer wrote since the last call.
-  std::string takeWritten() {
-    std::string w = std::move(state->written);
-    state->written.clear();
-    return w;
-  }
+    // The modem says something.
+    void feed(const std::string& bytes) {
+        state->incoming += bytes;
+        scheduler_.notifyReadable(kFd);
+    }
+    void hangUp() {
+        state->hungUp = true;
+        scheduler_.notifyReadable(kFd);
+    }
+    // Takes what the layer wrote since the last call.
+    std::string takeWritten() {
+        std::string w = std::move(state->written);
+        state->written.clear();
+        return w;
+    }
 
-  static constexpr int kFd = 901;
-  std::shared_ptr<FakeLineState> state = std::make_shared<FakeLineState>();
+    static constexpr int kFd = 901;
+    std::shared_ptr<FakeLineState> state = std::make_shared<FakeLineState>();
 
- private:
-  ManualScheduler& scheduler_;
+private:
+    ManualScheduler& scheduler_;
 };
 
 }  // namespace sendora::platform::test

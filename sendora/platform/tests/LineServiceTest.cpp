@@ -11,381 +11,397 @@ using namespace sendora::platform::test;
 namespace {
 
 struct Event {
-  std::uint32_t message;
-  std::uint32_t p1;
-  std::uint32_t p2;
-  bool operator==(const Event&) const = default;
+    std::uint32_t message;
+    std::uint32_t p1;
+    std::uint32_t p2;
+    bool operator==(const Event&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Event& e) {
-  return os << "{msg " << e.message << ", p1 0x" << std::hex << e.p1 << ", p2 0x" << e.p2 << std::dec << "}";
+    return os << "{msg " << e.message << ", p1 0x" << std::hex << e.p1 << ", p2 0x" << e.p2 << std::dec << "}";
 }
 
 class LineServiceTest : public ::testing::Test {
- protected:
-  LineServiceTest() {
-    settings.setModems({{"Test Modem", "/dev/fake0", "ATZ", {}}, {"Missing Modem", "/dev/missing", "", {}}});
-    EXPECT_EQ(service.lineInitialize(app, [this](std::uint32_t, std::uint32_t m, std::uint32_t, std::uint32_t p1,
-                                                  std::uint32_t p2, std::uint32_t) { events.push_back({m, p1, p2}); },
-                                     "Sendora", devices),
-              0);
-    EXPECT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                               LINEMEDIAMODE_DATAMODEM, nullptr),
-              0);
-  }
+protected:
+    LineServiceTest() {
+        settings.setModems({{"Test Modem", "/dev/fake0", "ATZ", {}}, {"Missing Modem", "/dev/missing", "", {}}});
+        EXPECT_EQ(service.lineInitialize(
+                      app,
+                      [this](std::uint32_t, std::uint32_t m, std::uint32_t, std::uint32_t p1, std::uint32_t p2,
+                             std::uint32_t) {
+                          events.push_back({m, p1, p2});
+                      },
+                      "Sendora", devices),
+                  0);
+        EXPECT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
+                                   LINEMEDIAMODE_DATAMODEM, nullptr),
+                  0);
+    }
 
-  // Places a call and answers the init string with OK: the dial command is out.
-  std::int32_t dialToDialing(const std::string& number = "0123456") {
-    const std::int32_t req = service.lineMakeCall(line, call, number, 0, nullptr);
-    EXPECT_GT(req, 0);
-    EXPECT_EQ(fake.takeWritten(), "ATZ\r");
-    fake.feed("\r\nOK\r\n");
-    EXPECT_EQ(fake.takeWritten(), "ATDT" + number + "\r");
-    return req;
-  }
+    // Places a call and answers the init string with OK: the dial command is out.
+    std::int32_t dialToDialing(const std::string& number = "0123456") {
+        const std::int32_t req = service.lineMakeCall(line, call, number, 0, nullptr);
+        EXPECT_GT(req, 0);
+        EXPECT_EQ(fake.takeWritten(), "ATZ\r");
+        fake.feed("\r\nOK\r\n");
+        EXPECT_EQ(fake.takeWritten(), "ATDT" + number + "\r");
+        return req;
+    }
 
-  std::vector<Event> takeEvents() {
-    sched.runPosted();
-    auto e = std::move(events);
-    events.clear();
-    return e;
-  }
+    std::vector<Event> takeEvents() {
+        sched.runPosted();
+        auto e = std::move(events);
+        events.clear();
+        return e;
+    }
 
-  InMemoryLineSettings settings;
-  ManualScheduler sched;
-  FakeSerialFactory fake{sched};
-  LineService service{settings, fake, sched};
-  std::vector<Event> events;
-  std::uint32_t app = 0, devices = 0, line = 0, call = 0;
+    InMemoryLineSettings settings;
+    ManualScheduler sched;
+    FakeSerialFactory fake{sched};
+    LineService service{settings, fake, sched};
+    std::vector<Event> events;
+    std::uint32_t app = 0, devices = 0, line = 0, call = 0;
 };
 
 const Event Dialing{LINE_CALLSTATE, LINECALLSTATE_DIALING, 0};
 const Event Connected{LINE_CALLSTATE, LINECALLSTATE_CONNECTED, 0};
 const Event Idle{LINE_CALLSTATE, LINECALLSTATE_IDLE, 0};
 Event Disconnected(std::uint32_t mode) { return {LINE_CALLSTATE, LINECALLSTATE_DISCONNECTED, mode}; }
-Event Reply(std::int32_t req, std::uint32_t result = 0) { return {LINE_REPLY, static_cast<std::uint32_t>(req), result}; }
+Event Reply(std::int32_t req, std::uint32_t result = 0) {
+    return {LINE_REPLY, static_cast<std::uint32_t>(req), result};
+}
 
 struct AnswerCase {
-  const char* answer;  // what the modem says after the dial command
-  std::vector<Event> after;
+    const char* answer;  // what the modem says after the dial command
+    std::vector<Event> after;
 };
 
 TEST_F(LineServiceTest, EachModemAnswerGivesItsCallStates) {
-  const std::vector<AnswerCase> cases = {
-      {"\r\nCONNECT 9600\r\n", {Connected}},
-      {"\r\nCONNECT\r\n", {Connected}},
-      {"\r\nBUSY\r\n", {Disconnected(LINEDISCONNECTMODE_BUSY)}},
-      {"\r\nNO CARRIER\r\n", {Disconnected(LINEDISCONNECTMODE_NOANSWER)}},
-      {"\r\nNO ANSWER\r\n", {Disconnected(LINEDISCONNECTMODE_NOANSWER)}},
-      {"\r\nNO DIALTONE\r\n", {Disconnected(LINEDISCONNECTMODE_NODIALTONE)}},
-      {"\r\nERROR\r\n", {Disconnected(LINEDISCONNECTMODE_UNAVAIL)}},
-      // An incoming ring is never offered: it would replace the outgoing call's handle.
-      {"\r\nRING\r\n\r\nRING\r\n\r\nBUSY\r\n", {Disconnected(LINEDISCONNECTMODE_BUSY)}},
-      // The modem echoing the dial command, results split over reads.
-      {"ATDT0123456\r\r\nBU", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
-    const std::int32_t req = dialToDialing();
-    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Dialing}));
-    fake.feed(c.answer);
-    EXPECT_EQ(takeEvents(), c.after);
-    ASSERT_GT(service.lineDrop(call, "", 0), 0);
-    sched.advance(1000);
-    ASSERT_EQ(service.lineDeallocateCall(call), 0);
-    takeEvents();
-  }
+    const std::vector<AnswerCase> cases = {
+        {"\r\nCONNECT 9600\r\n", {Connected}},
+        {"\r\nCONNECT\r\n", {Connected}},
+        {"\r\nBUSY\r\n", {Disconnected(LINEDISCONNECTMODE_BUSY)}},
+        {"\r\nNO CARRIER\r\n", {Disconnected(LINEDISCONNECTMODE_NOANSWER)}},
+        {"\r\nNO ANSWER\r\n", {Disconnected(LINEDISCONNECTMODE_NOANSWER)}},
+        {"\r\nNO DIALTONE\r\n", {Disconnected(LINEDISCONNECTMODE_NODIALTONE)}},
+        {"\r\nERROR\r\n", {Disconnected(LINEDISCONNECTMODE_UNAVAIL)}},
+        // An incoming ring is never offered: it would replace the outgoing call's handle.
+        {"\r\nRING\r\n\r\nRING\r\n\r\nBUSY\r\n", {Disconnected(LINEDISCONNECTMODE_BUSY)}},
+        // The modem echoing the dial command, results split over reads.
+        {"ATDT0123456\r\r\nBU", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::int32_t req = dialToDialing();
+        EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Dialing}));
+        fake.feed(c.answer);
+        EXPECT_EQ(takeEvents(), c.after);
+        ASSERT_GT(service.lineDrop(call, "", 0), 0);
+        sched.advance(1000);
+        ASSERT_EQ(service.lineDeallocateCall(call), 0);
+        takeEvents();
+    }
 }
 
 TEST_F(LineServiceTest, SilenceAfterDialEndsTheAttemptAtTheDialTimeout) {
-  dialToDialing();
-  takeEvents();
-  sched.advance(59999);
-  EXPECT_TRUE(takeEvents().empty());
-  sched.advance(1);
-  EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(LINEDISCONNECTMODE_NOANSWER)}));
-  EXPECT_EQ(fake.takeWritten(), "\r");  // stops the modem dialling
+    dialToDialing();
+    takeEvents();
+    sched.advance(59999);
+    EXPECT_TRUE(takeEvents().empty());
+    sched.advance(1);
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(LINEDISCONNECTMODE_NOANSWER)}));
+    EXPECT_EQ(fake.takeWritten(), "\r");  // stops the modem dialling
 }
 
 TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply) {
-  struct Case {
-    const char* name;
-    std::function<void()> act;
-  };
-  const std::vector<Case> cases = {
-      {"init refused", [this] { fake.feed("\r\nERROR\r\n"); }},
-      {"modem silent", [this] { sched.advance(5000); }},
-      {"device hung up", [this] { fake.hangUp(); }},
-      {"dial command cannot be written",
-       [this] {
-         fake.state->writeFails = true;
-         fake.feed("\r\nOK\r\n");
-       }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::int32_t req = service.lineMakeCall(line, call, "123", 0, nullptr);
-    ASSERT_GT(req, 0);
-    c.act();
-    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req, LINEERR_OPERATIONFAILED),
-                                                Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
-    EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
-    fake.state->writeFails = false;
-    // The caller hangs up as after any disconnection.
-    ASSERT_GT(service.lineDrop(call, "", 0), 0);
-    sched.advance(1000);
-    EXPECT_EQ(service.lineDeallocateCall(call), 0);
-    takeEvents();
-  }
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"init refused", [this] { fake.feed("\r\nERROR\r\n"); }},
+        {"modem silent", [this] { sched.advance(5000); }},
+        {"device hung up", [this] { fake.hangUp(); }},
+        {"dial command cannot be written",
+         [this] {
+             fake.state->writeFails = true;
+             fake.feed("\r\nOK\r\n");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t req = service.lineMakeCall(line, call, "123", 0, nullptr);
+        ASSERT_GT(req, 0);
+        c.act();
+        EXPECT_EQ(takeEvents(),
+                  (std::vector<Event>{Reply(req, LINEERR_OPERATIONFAILED), Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
+        EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
+        fake.state->writeFails = false;
+        // The caller hangs up as after any disconnection.
+        ASSERT_GT(service.lineDrop(call, "", 0), 0);
+        sched.advance(1000);
+        EXPECT_EQ(service.lineDeallocateCall(call), 0);
+        takeEvents();
+    }
 }
 
 TEST_F(LineServiceTest, HeldDeviceGivesInUseAtOnceAndTheLineStaysUsable) {
-  fake.state->heldElsewhere = true;
-  EXPECT_EQ(service.lineMakeCall(line, call, "123", 0, nullptr), AsResult(LINEERR_INUSE));
-  EXPECT_TRUE(takeEvents().empty());
-  EXPECT_EQ(fake.state->written, "");
-  fake.state->heldElsewhere = false;
-  dialToDialing("123");
+    fake.state->heldElsewhere = true;
+    EXPECT_EQ(service.lineMakeCall(line, call, "123", 0, nullptr), AsResult(LINEERR_INUSE));
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(fake.state->written, "");
+    fake.state->heldElsewhere = false;
+    dialToDialing("123");
 }
 
 TEST_F(LineServiceTest, SecondCallOnTheSameModemFromAnotherLineIsInUse) {
-  dialToDialing();
-  std::uint32_t line2 = 0, call2 = 0;
-  ASSERT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                             nullptr),
-            0);
-  EXPECT_EQ(service.lineMakeCall(line2, call2, "1", 0, nullptr), AsResult(LINEERR_INUSE));
-  EXPECT_EQ(service.lineMakeCall(line, call2, "1", 0, nullptr), AsResult(LINEERR_CALLUNAVAIL));
+    dialToDialing();
+    std::uint32_t line2 = 0, call2 = 0;
+    ASSERT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
+                               LINEMEDIAMODE_DATAMODEM, nullptr),
+              0);
+    EXPECT_EQ(service.lineMakeCall(line2, call2, "1", 0, nullptr), AsResult(LINEERR_INUSE));
+    EXPECT_EQ(service.lineMakeCall(line, call2, "1", 0, nullptr), AsResult(LINEERR_CALLUNAVAIL));
 }
 
 TEST_F(LineServiceTest, SynchronousErrors) {
-  std::uint32_t line2 = 0;
-  ASSERT_EQ(service.lineOpen(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                             nullptr),
-            0);
-  EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr), AsResult(LINEERR_NODEVICE));
-  EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-  EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-  EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-  EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-  EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr), AsResult(LINEERR_INVALLINEHANDLE));
-  EXPECT_EQ(service.lineDrop(9999, "", 0), AsResult(LINEERR_INVALCALLHANDLE));
-  EXPECT_EQ(service.lineOpen(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                             nullptr),
-            AsResult(LINEERR_BADDEVICEID));
-  EXPECT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
-            AsResult(LINEERR_INVALMEDIAMODE));
-  LineTranslateOutput out;
-  EXPECT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out),
-            AsResult(LINEERR_INVALCARD));
-  EXPECT_EQ(service.lineTranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out),
-            AsResult(LINEERR_BADDEVICEID));
-  EXPECT_TRUE(takeEvents().empty());
+    std::uint32_t line2 = 0;
+    ASSERT_EQ(service.lineOpen(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
+                               LINEMEDIAMODE_DATAMODEM, nullptr),
+              0);
+    EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr), AsResult(LINEERR_NODEVICE));
+    EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+    EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+    EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+    EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
+    EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr), AsResult(LINEERR_INVALLINEHANDLE));
+    EXPECT_EQ(service.lineDrop(9999, "", 0), AsResult(LINEERR_INVALCALLHANDLE));
+    EXPECT_EQ(service.lineOpen(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
+                               LINEMEDIAMODE_DATAMODEM, nullptr),
+              AsResult(LINEERR_BADDEVICEID));
+    EXPECT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
+              AsResult(LINEERR_INVALMEDIAMODE));
+    LineTranslateOutput out;
+    EXPECT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out),
+              AsResult(LINEERR_INVALCARD));
+    EXPECT_EQ(service.lineTranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out),
+              AsResult(LINEERR_BADDEVICEID));
+    EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
-  DiallingLocation loc;
-  loc.countryCode = "61";
-  loc.areaCode = "2";
-  settings.setLocation(loc);
-  LineTranslateOutput out;
-  ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), 0);
-  EXPECT_EQ(out.dialableString, "00441214960000");
-  std::string country, city;
-  EXPECT_EQ(service.tapiGetLocationInfo(country, city), 0);
-  EXPECT_EQ(country, "61");
-  EXPECT_EQ(city, "2");
+    DiallingLocation loc;
+    loc.countryCode = "61";
+    loc.areaCode = "2";
+    settings.setLocation(loc);
+    LineTranslateOutput out;
+    ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), 0);
+    EXPECT_EQ(out.dialableString, "00441214960000");
+    std::string country, city;
+    EXPECT_EQ(service.tapiGetLocationInfo(country, city), 0);
+    EXPECT_EQ(country, "61");
+    EXPECT_EQ(city, "2");
 }
 
 TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {
-  struct Case {
-    std::uint32_t low, high;
-    std::int32_t result;
-    std::uint32_t version;
-  };
-  const Case cases[] = {
-      {0x10000, 0x10004, 0, 0x10004},
-      {0x10000, 0x20000, 0, 0x10004},
-      {0x10000, 0x10003, 0, 0x10003},
-      {0x20000, 0x30000, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
-      {0x00000, 0x0FFFF, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
-  };
-  for (const auto& c : cases) {
+    struct Case {
+        std::uint32_t low, high;
+        std::int32_t result;
+        std::uint32_t version;
+    };
+    const Case cases[] = {
+        {0x10000, 0x10004, 0, 0x10004},
+        {0x10000, 0x20000, 0, 0x10004},
+        {0x10000, 0x10003, 0, 0x10003},
+        {0x20000, 0x30000, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
+        {0x00000, 0x0FFFF, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t v = 0;
+        LineExtensionId ext;
+        EXPECT_EQ(service.lineNegotiateAPIVersion(app, 0, c.low, c.high, v, ext), c.result) << std::hex << c.low;
+        EXPECT_EQ(v, c.version);
+    }
     std::uint32_t v = 0;
     LineExtensionId ext;
-    EXPECT_EQ(service.lineNegotiateAPIVersion(app, 0, c.low, c.high, v, ext), c.result) << std::hex << c.low;
-    EXPECT_EQ(v, c.version);
-  }
-  std::uint32_t v = 0;
-  LineExtensionId ext;
-  EXPECT_EQ(service.lineNegotiateAPIVersion(app, 2, 0x10000, 0x10004, v, ext), AsResult(LINEERR_BADDEVICEID));
-  EXPECT_EQ(service.lineNegotiateAPIVersion(app + 77, 0, 0x10000, 0x10004, v, ext), AsResult(LINEERR_INVALAPPHANDLE));
+    EXPECT_EQ(service.lineNegotiateAPIVersion(app, 2, 0x10000, 0x10004, v, ext), AsResult(LINEERR_BADDEVICEID));
+    EXPECT_EQ(service.lineNegotiateAPIVersion(app + 77, 0, 0x10000, 0x10004, v, ext), AsResult(LINEERR_INVALAPPHANDLE));
 }
 
 TEST_F(LineServiceTest, DevicesAreTheConfiguredModemsInOrder) {
-  EXPECT_EQ(devices, 2u);
-  LineDevCaps caps;
-  ASSERT_EQ(service.lineGetDevCaps(app, 1, kHighestApiVersion, 0, caps), 0);
-  EXPECT_EQ(caps.lineName, "Missing Modem");
-  EXPECT_EQ(caps.stringFormat, STRINGFORMAT_ASCII);
-  EXPECT_EQ(caps.mediaModes, LINEMEDIAMODE_DATAMODEM);
-  EXPECT_NE(caps.usedSize, 0u);
+    EXPECT_EQ(devices, 2u);
+    LineDevCaps caps;
+    ASSERT_EQ(service.lineGetDevCaps(app, 1, kHighestApiVersion, 0, caps), 0);
+    EXPECT_EQ(caps.lineName, "Missing Modem");
+    EXPECT_EQ(caps.stringFormat, STRINGFORMAT_ASCII);
+    EXPECT_EQ(caps.mediaModes, LINEMEDIAMODE_DATAMODEM);
+    EXPECT_NE(caps.usedSize, 0u);
 }
 
 TEST_F(LineServiceTest, DropLowersDtrThenReportsIdleAndANewCallWorks) {
-  dialToDialing();
-  fake.feed("\r\nCONNECT 2400\r\n");
-  takeEvents();
-  EXPECT_TRUE(fake.state->dtr);
-  const std::int32_t req = service.lineDrop(call, "", 0);
-  ASSERT_GT(req, 0);
-  EXPECT_FALSE(fake.state->dtr);
-  EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req)}));
-  EXPECT_TRUE(fake.state->open);  // DTR is held low for a moment first
-  sched.advance(500);
-  EXPECT_EQ(takeEvents(), (std::vector<Event>{Idle}));
-  EXPECT_FALSE(fake.state->open);
-  EXPECT_EQ(service.lineDrop(call, "", 0), AsResult(LINEERR_INVALCALLSTATE));
-  EXPECT_EQ(service.lineDeallocateCall(call), 0);
-  EXPECT_EQ(service.lineDeallocateCall(call), AsResult(LINEERR_INVALCALLHANDLE));
+    dialToDialing();
+    fake.feed("\r\nCONNECT 2400\r\n");
+    takeEvents();
+    EXPECT_TRUE(fake.state->dtr);
+    const std::int32_t req = service.lineDrop(call, "", 0);
+    ASSERT_GT(req, 0);
+    EXPECT_FALSE(fake.state->dtr);
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req)}));
+    EXPECT_TRUE(fake.state->open);  // DTR is held low for a moment first
+    sched.advance(500);
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Idle}));
+    EXPECT_FALSE(fake.state->open);
+    EXPECT_EQ(service.lineDrop(call, "", 0), AsResult(LINEERR_INVALCALLSTATE));
+    EXPECT_EQ(service.lineDeallocateCall(call), 0);
+    EXPECT_EQ(service.lineDeallocateCall(call), AsResult(LINEERR_INVALCALLHANDLE));
 
-  const std::int32_t req2 = dialToDialing("999");
-  EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req2), Dialing}));
-  EXPECT_EQ(fake.state->opens, 2);
+    const std::int32_t req2 = dialToDialing("999");
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req2), Dialing}));
+    EXPECT_EQ(fake.state->opens, 2);
 }
 
 TEST_F(LineServiceTest, WithoutDtrDropClosesTheDeviceAtOnce) {
-  fake.state->dtrDrivable = false;
-  dialToDialing();
-  takeEvents();
-  const std::int32_t req = service.lineDrop(call, "", 0);
-  EXPECT_FALSE(fake.state->open);
-  EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Idle}));
+    fake.state->dtrDrivable = false;
+    dialToDialing();
+    takeEvents();
+    const std::int32_t req = service.lineDrop(call, "", 0);
+    EXPECT_FALSE(fake.state->open);
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Idle}));
 }
 
 TEST_F(LineServiceTest, BytesArrivingWithConnectAreKeptForThePort) {
-  struct Case {
-    std::vector<std::string> reads;
-    std::string data;
-  };
-  const std::vector<Case> cases = {
-      {{"\r\nCONNECT 9600\r\nID="}, "ID="},
-      {{"\r\nCONNECT 9600\r", "\nID="}, "ID="},  // line feed of the result in the next read
-      {{"\r\nCONNECT\r\n"}, ""},
-      {{"\r\nCONNECT\r\n\r\x1b[p\r"}, "\r\x1b[p\r"},
-  };
-  for (const auto& c : cases) {
-    dialToDialing();
-    for (const auto& r : c.reads) fake.feed(r);
-    VarString id;
-    ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
-    ASSERT_GE(id.bytes.size(), 4u);
-    const std::uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
-    DataChannel* ch = service.channelForCommHandle(handle);
-    ASSERT_NE(ch, nullptr);
-    std::string got(ch->available(), '\0');
-    ch->read(reinterpret_cast<std::uint8_t*>(got.data()), got.size());
-    EXPECT_EQ(got, c.data);
-    service.lineDrop(call, "", 0);
-    sched.advance(1000);
-    service.lineDeallocateCall(call);
-    EXPECT_EQ(service.channelForCommHandle(handle), nullptr);
-    takeEvents();
-  }
+    struct Case {
+        std::vector<std::string> reads;
+        std::string data;
+    };
+    const std::vector<Case> cases = {
+        {{"\r\nCONNECT 9600\r\nID="}, "ID="},
+        {{"\r\nCONNECT 9600\r", "\nID="}, "ID="},  // line feed of the result in the next read
+        {{"\r\nCONNECT\r\n"}, ""},
+        {{"\r\nCONNECT\r\n\r\x1b[p\r"}, "\r\x1b[p\r"},
+    };
+    for (const auto& c : cases) {
+        dialToDialing();
+        for (const auto& r : c.reads) fake.feed(r);
+        VarString id;
+        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+        ASSERT_GE(id.bytes.size(), 4u);
+        const std::uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
+        DataChannel* ch = service.channelForCommHandle(handle);
+        ASSERT_NE(ch, nullptr);
+        std::string got(ch->available(), '\0');
+        ch->read(reinterpret_cast<std::uint8_t*>(got.data()), got.size());
+        EXPECT_EQ(got, c.data);
+        service.lineDrop(call, "", 0);
+        sched.advance(1000);
+        service.lineDeallocateCall(call);
+        EXPECT_EQ(service.channelForCommHandle(handle), nullptr);
+        takeEvents();
+    }
 }
 
 TEST_F(LineServiceTest, LostCarrierInDataModeDisconnects) {
-  struct Case {
-    const char* name;
-    std::function<void()> lose;
-    std::uint32_t mode;
-  };
-  const std::vector<Case> cases = {
-      {"modem result", [this] { fake.feed("\r\nNO CARRIER\r\n"); }, LINEDISCONNECTMODE_NORMAL},
-      {"result split over reads", [this] { fake.feed("\x06\r\r\nNO CAR"); fake.feed("RIER\r\n"); },
-       LINEDISCONNECTMODE_NORMAL},
-      {"DCD dropped", [this] { fake.state->carrier = false; sched.advance(250); }, LINEDISCONNECTMODE_NORMAL},
-      {"device hung up", [this] { fake.hangUp(); }, LINEDISCONNECTMODE_UNKNOWN},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    dialToDialing();
-    fake.state->carrier = true;
-    fake.feed("\r\nCONNECT 9600\r\n");
-    sched.advance(300);  // carrier seen
-    takeEvents();
-    c.lose();
-    EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(c.mode)}));
-    service.lineDrop(call, "", 0);
-    sched.advance(1000);
-    service.lineDeallocateCall(call);
-    takeEvents();
-    fake.state->carrier.reset();
-  }
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+        std::uint32_t mode;
+    };
+    const std::vector<Case> cases = {
+        {"modem result", [this] { fake.feed("\r\nNO CARRIER\r\n"); }, LINEDISCONNECTMODE_NORMAL},
+        {"result split over reads",
+         [this] {
+             fake.feed("\x06\r\r\nNO CAR");
+             fake.feed("RIER\r\n");
+         },
+         LINEDISCONNECTMODE_NORMAL},
+        {"DCD dropped",
+         [this] {
+             fake.state->carrier = false;
+             sched.advance(250);
+         },
+         LINEDISCONNECTMODE_NORMAL},
+        {"device hung up", [this] { fake.hangUp(); }, LINEDISCONNECTMODE_UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialToDialing();
+        fake.state->carrier = true;
+        fake.feed("\r\nCONNECT 9600\r\n");
+        sched.advance(300);  // carrier seen
+        takeEvents();
+        c.lose();
+        EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(c.mode)}));
+        service.lineDrop(call, "", 0);
+        sched.advance(1000);
+        service.lineDeallocateCall(call);
+        takeEvents();
+        fake.state->carrier.reset();
+    }
 }
 
 TEST_F(LineServiceTest, DeviceWithoutCarrierLineStaysConnected) {
-  dialToDialing();
-  fake.state->carrier = false;  // DCD never raised (cable without it)
-  fake.feed("\r\nCONNECT\r\n");
-  takeEvents();
-  sched.advance(10000);
-  EXPECT_TRUE(takeEvents().empty());
+    dialToDialing();
+    fake.state->carrier = false;  // DCD never raised (cable without it)
+    fake.feed("\r\nCONNECT\r\n");
+    takeEvents();
+    sched.advance(10000);
+    EXPECT_TRUE(takeEvents().empty());
 }
 
 TEST_F(LineServiceTest, CloseAndShutdownReleaseTheDevice) {
-  dialToDialing();
-  EXPECT_EQ(service.lineClose(line), 0);
-  EXPECT_FALSE(fake.state->open);
-  EXPECT_EQ(service.lineClose(line), AsResult(LINEERR_INVALLINEHANDLE));
-  ASSERT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                             nullptr),
-            0);
-  dialToDialing();
-  EXPECT_EQ(service.lineShutdown(app), 0);
-  EXPECT_FALSE(fake.state->open);
-  takeEvents();
-  sched.advance(120000);
-  EXPECT_TRUE(takeEvents().empty());  // nothing is delivered after shutdown
+    dialToDialing();
+    EXPECT_EQ(service.lineClose(line), 0);
+    EXPECT_FALSE(fake.state->open);
+    EXPECT_EQ(service.lineClose(line), AsResult(LINEERR_INVALLINEHANDLE));
+    ASSERT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                               nullptr),
+              0);
+    dialToDialing();
+    EXPECT_EQ(service.lineShutdown(app), 0);
+    EXPECT_FALSE(fake.state->open);
+    takeEvents();
+    sched.advance(120000);
+    EXPECT_TRUE(takeEvents().empty());  // nothing is delivered after shutdown
 }
 
 TEST_F(LineServiceTest, DeviceConfigurationIsAppliedToTheNextCall) {
-  DeviceConfig config;
-  config.speed = 2400;
-  config.dataBits = 8;
-  config.parity = Parity::None;
-  config.dialMode = DialMode::Pulse;
-  config.initString = "AT&F";
-  const auto blob = EncodeDeviceConfig(config);
-  ASSERT_EQ(service.lineSetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass), 0);
-  EXPECT_EQ(settings.modems()[0].devConfig, blob);
-  VarString got;
-  ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
-  EXPECT_EQ(got.bytes, blob);
+    DeviceConfig config;
+    config.speed = 2400;
+    config.dataBits = 8;
+    config.parity = Parity::None;
+    config.dialMode = DialMode::Pulse;
+    config.initString = "AT&F";
+    const auto blob = EncodeDeviceConfig(config);
+    ASSERT_EQ(service.lineSetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass), 0);
+    EXPECT_EQ(settings.modems()[0].devConfig, blob);
+    VarString got;
+    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
+    EXPECT_EQ(got.bytes, blob);
 
-  ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr), 0);
-  EXPECT_EQ(fake.state->lastConfig, config);
-  EXPECT_EQ(fake.takeWritten(), "AT&F\r");
-  fake.feed("AT&F\r");  // an echo of the command is not its result
-  fake.feed("OK\r\n");
-  EXPECT_EQ(fake.takeWritten(), "ATDP55\r");
-  service.lineDeallocateCall(call);
+    ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr), 0);
+    EXPECT_EQ(fake.state->lastConfig, config);
+    EXPECT_EQ(fake.takeWritten(), "AT&F\r");
+    fake.feed("AT&F\r");  // an echo of the command is not its result
+    fake.feed("OK\r\n");
+    EXPECT_EQ(fake.takeWritten(), "ATDP55\r");
+    service.lineDeallocateCall(call);
 
-  // Bytes of another format (or none) mean the defaults.
-  const std::uint8_t foreign[] = {0x40, 0, 0, 0, 1, 2, 3};
-  ASSERT_EQ(service.lineSetDevConfig(0, foreign, sizeof foreign, kDataModemClass), 0);
-  ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
-  EXPECT_EQ(DecodeDeviceConfig(got.bytes), DeviceConfig{});
-  EXPECT_EQ(service.lineSetDevConfig(0, nullptr, 0, "comm"), AsResult(LINEERR_INVALDEVICECLASS));
+    // Bytes of another format (or none) mean the defaults.
+    const std::uint8_t foreign[] = {0x40, 0, 0, 0, 1, 2, 3};
+    ASSERT_EQ(service.lineSetDevConfig(0, foreign, sizeof foreign, kDataModemClass), 0);
+    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
+    EXPECT_EQ(DecodeDeviceConfig(got.bytes), DeviceConfig{});
+    EXPECT_EQ(service.lineSetDevConfig(0, nullptr, 0, "comm"), AsResult(LINEERR_INVALDEVICECLASS));
 }
 
 TEST_F(LineServiceTest, CommHandleOnlyForADataModemCallInProgress) {
-  VarString id;
-  EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), AsResult(LINEERR_OPERATIONUNAVAIL));
-  dialToDialing();
-  EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), AsResult(LINEERR_INVALDEVICECLASS));
-  EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
-  EXPECT_EQ(service.channelForCommHandle(0), nullptr);
+    VarString id;
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass),
+              AsResult(LINEERR_OPERATIONUNAVAIL));
+    dialToDialing();
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), AsResult(LINEERR_INVALDEVICECLASS));
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+    EXPECT_EQ(service.channelForCommHandle(0), nullptr);
 }
 
 }  // namespace

@@ -230,8 +230,7 @@ public:
             const size_t s = body.find("Status: \t");
             const size_t e = body.find("\r\n", s);
             const size_t m = body.find("Message: \r\n\r\n");
-            out.push_back(body.substr(s + 9, e - s - 9) + ":" +
-                          body.substr(m + 13, body.size() - m - 15));
+            out.push_back(body.substr(s + 9, e - s - 9) + ":" + body.substr(m + 13, body.size() - m - 15));
         }
         return out;
     }

@@ -12,7 +12,7 @@ std::string Block(const std::string& text) { return tap::BuildTapBlock(tap::Bloc
 struct Scenario {
     const char* name;
     std::vector<std::pair<std::string, std::string>> queued;  // centre, text
-    std::vector<std::string> steps;  // "dial", "connect", "+ms", "<bytes", "@caption", "stop"
+    std::vector<std::string> steps;                           // "dial", "connect", "+ms", "<bytes", "@caption", "stop"
     std::string sent;
     std::vector<std::string> outcomes;
     std::vector<int32_t> left;
@@ -184,7 +184,9 @@ const Scenario kScenarios[] = {
      {{"Vodafone UK", "hi there"}},
      {"dial", "connect", "+2000", "<\r\nTelenote paging service\r\nENTER MOBILE NUM", "<BER: ", "+2000",
       "<\r\nENTER TELENOTE: ", "+1000", "<\r\nMESSAGE ACCEPTED\r\n"},
-     "447700900123\r" "hi there\r" "\r",
+     "447700900123\r"
+     "hi there\r"
+     "\r",
      {"Message Sent Successfully:hi there"},
      {},
      {"Sending Mobile Number  ", "Sending Message Text  ", "Disconnected  "},
@@ -211,10 +213,15 @@ const Scenario kScenarios[] = {
     {"Orange dialogue with two messages in one call",
      {{"Orange UK", "a"}, {"Orange UK", "b"}},
      {"dial", "connect", "<Welcome\r\nSend a message (s) or quit (q)? ", "+3000", "<s\r\nPager number: ", "+2000",
-      "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\nSend a message (s) or quit (q)? ",
-      "+3000", "<s\r\nPager number: ", "+2000", "<\r\nType the message to send: ", "+2000",
-      "<\r\nMessage accepted\r\n"},
-     "s" "447700900123\r" "a\r" "s" "447700900123\r" "b\r" "\r",
+      "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\nSend a message (s) or quit (q)? ", "+3000",
+      "<s\r\nPager number: ", "+2000", "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\n"},
+     "s"
+     "447700900123\r"
+     "a\r"
+     "s"
+     "447700900123\r"
+     "b\r"
+     "\r",
      {"Message Sent Successfully:a", "Message Sent Successfully:b"},
      {},
      {"Disconnected  "},
@@ -223,7 +230,8 @@ const Scenario kScenarios[] = {
     {"Orange: \"sorry\" after the number rejects the message",
      {{"Orange UK", "a"}},
      {"dial", "connect", "<Send a message (s)? ", "+3000", "<s\r\nPager number: ", "+2000", "<sorry\r\n"},
-     "s" "447700900123\r",
+     "s"
+     "447700900123\r",
      {"Message Rejected By SMSC:a"},
      {},
      {},
@@ -320,7 +328,7 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
     Receive(centre::kLogonOk);
     EXPECT_EQ(line.sent, kLogon + Block("one") + Block("two") + kLogon);
     EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
-                                                     "Aborted - Maximum Dial Attempts Exceeded:two"}));
+                                                    "Aborted - Maximum Dial Attempts Exceeded:two"}));
     EXPECT_TRUE(SawStatus("Message # 2 Aborted - Maximum Dial Attempts Exceeded  "));
     EXPECT_FALSE(engine->OnLine());
 }

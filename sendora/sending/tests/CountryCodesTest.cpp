@@ -9,11 +9,22 @@ TEST(CountryCodes, LookupIsExact) {
         const char* name;
         const char* code;
     } cases[] = {
-        {"United Kingdom", "44"}, {"Guam", "1"}, {"Georgia", "995"}, {"Vatican City", "39"}, {"Italy", "39"},
-        {"South Africa", "27"}, {"Comoros", "269"}, {"International Freephone Service", "800"},
-        {"INMARSAT", "870"}, {"INMARSAT (Atlantic-West)", "874"},
-        {"Lao P.D.R. (Lao People's Democratic Republic)", "856"}, {"Congo, Democratic Republic of the", "243"},
-        {"united kingdom", ""}, {"United Kingdom ", ""}, {"", ""}, {"Atlantis", ""},
+        {"United Kingdom", "44"},
+        {"Guam", "1"},
+        {"Georgia", "995"},
+        {"Vatican City", "39"},
+        {"Italy", "39"},
+        {"South Africa", "27"},
+        {"Comoros", "269"},
+        {"International Freephone Service", "800"},
+        {"INMARSAT", "870"},
+        {"INMARSAT (Atlantic-West)", "874"},
+        {"Lao P.D.R. (Lao People's Democratic Republic)", "856"},
+        {"Congo, Democratic Republic of the", "243"},
+        {"united kingdom", ""},
+        {"United Kingdom ", ""},
+        {"", ""},
+        {"Atlantis", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CountryDialCode(c.name), c.code) << c.name;
 }
@@ -28,8 +39,8 @@ TEST(CountryCodes, TableHasUniqueNamesAndPlainDigitCodes) {
         EXPECT_FALSE(code.empty());
         EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << c.name;
     }
-    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const CountryCode& c) { return std::string(c.code) == "1"; }),
-              24);
+    EXPECT_EQ(
+        std::count_if(table.begin(), table.end(), [](const CountryCode& c) { return std::string(c.code) == "1"; }), 24);
 }
 
 TEST(CountryCodes, ListIsAlphabeticalWithoutRegardToCase) {

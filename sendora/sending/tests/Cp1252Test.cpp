@@ -17,7 +17,9 @@ TEST(Cp1252, WesternCharactersMapToTheirCodePageBytes) {
 }
 
 TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80"), "a?b?");
+    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD"
+                           "b\xF0\x9F\x98\x80"),
+              "a?b?");
     // A broken sequence counts as one character per stray byte.
     EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");
     EXPECT_EQ(Utf8Length("x\xC3\xA9\xFF"), 3u);

@@ -73,9 +73,9 @@ TEST(SubstituteCharacter, EveryByteValue) {
     const std::string replaced = "[{\\|]}^`_\x7F";
     const std::string replacement = "((//))''--";
     const std::map<int, int> spot = {
-        {0, 32},   {9, 32},    {10, 32},  {13, 32},  {31, 32},  {32, 32},  {65, 65},  {126, 126},
-        {127, 45}, {128, 32},  {159, 32}, {160, 32}, {163, 1},  {165, 3},  {233, 105}, {201, 73},
-        {219, 40}, {220, 47},  {223, 45}, {224, 39}, {251, 40}, {254, 126}, {255, 45},
+        {0, 32},   {9, 32},   {10, 32},  {13, 32},  {31, 32},  {32, 32},   {65, 65},   {126, 126},
+        {127, 45}, {128, 32}, {159, 32}, {160, 32}, {163, 1},  {165, 3},   {233, 105}, {201, 73},
+        {219, 40}, {220, 47}, {223, 45}, {224, 39}, {251, 40}, {254, 126}, {255, 45},
     };
     for (int c = 0; c < 256; ++c) {
         const int got = SubstituteCharacter(static_cast<int16_t>(c));
@@ -102,7 +102,9 @@ TEST(SubstituteCharacter, WholeTextKeepsItsLength) {
     FindAsciiCharacter(text);
     EXPECT_EQ(text, "((//))''--");
 
-    text = "\xC2\xA3" "5 caf\xC3\xA9\nok \xE2\x82\xAC \xE4\xB8\xAD";  // pound, e acute, line break, euro, CJK
+    text =
+        "\xC2\xA3"
+        "5 caf\xC3\xA9\nok \xE2\x82\xAC \xE4\xB8\xAD";  // pound, e acute, line break, euro, CJK
     FindAsciiCharacter(text);
     EXPECT_EQ(text, std::string("\x01") + "5 cafi ok   ?");
 }
@@ -136,7 +138,9 @@ TEST_F(MessageQueueTest, ChecksRunInOrderAndStopAtTheFirstEmptyField) {
 }
 
 TEST_F(MessageQueueTest, QueuingSubstitutesForTapCentresAndCounts) {
-    MessageFields f = Filled("[Meet] at 5 \xC2\xA3" "5");
+    MessageFields f = Filled(
+        "[Meet] at 5 \xC2\xA3"
+        "5");
     ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
     EXPECT_EQ(user.status, "1 Message in Queue");
     EXPECT_EQ(f.message, "");
@@ -148,7 +152,8 @@ TEST_F(MessageQueueTest, QueuingSubstitutesForTapCentresAndCounts) {
     EXPECT_EQ(m.CentreName, "Cellnet UK");
     EXPECT_EQ((std::vector<std::string>{m.CountryCode, m.AreaCode, m.Number}),
               (std::vector<std::string>{"44", "0161", "496000"}));
-    EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 [Meet] at 5 \xC2\xA3" "5"});
+    EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 [Meet] at 5 \xC2\xA3"
+                                                      "5"});
 
     f = Filled(" ");  // a blank is text
     ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
@@ -259,7 +264,9 @@ TEST_F(MessageQueueTest, GroupMessageUsesTheDefaultCentreForAnEntryWithoutOne) {
 }
 
 TEST_F(MessageQueueTest, EditGivesBackTheTextAsTyped) {
-    MessageFields f = Filled("a[b]|\xC2\xA3" "5 caf\xC3\xA9");
+    MessageFields f = Filled(
+        "a[b]|\xC2\xA3"
+        "5 caf\xC3\xA9");
     queue.QueueCurrentMessage(f);
     f = Filled("as typed [x]", "Orange UK");
     queue.QueueCurrentMessage(f);
@@ -268,7 +275,9 @@ TEST_F(MessageQueueTest, EditGivesBackTheTextAsTyped) {
 
     MessageFields edit{"", "Vodafone UK", "", "", ""};
     ASSERT_TRUE(queue.Edit(0, edit));
-    EXPECT_EQ(edit.message, "a[b]|\xC2\xA3" "5 caf\xC3\xA9");
+    EXPECT_EQ(edit.message,
+              "a[b]|\xC2\xA3"
+              "5 caf\xC3\xA9");
     EXPECT_EQ(edit.centre, "Cellnet UK");
     EXPECT_EQ(edit.areaCode, "0161");
     EXPECT_EQ(user.status, "2 Messages in Queue");

@@ -82,11 +82,16 @@ TEST_F(OutboxTest, RecipientAndCentreLines) {
 }
 
 TEST_F(OutboxTest, TextIsWindows1252WithCrLfLineEnds) {
-    const std::string text =
-        Outbox::Contents("Aborted - Bobis Not in Telephone Directory",
-                         Message("\xC2\xA3" "5 please\nsecond line\r\nthird\rend", -1), centres, clock.now, format);
+    const std::string text = Outbox::Contents("Aborted - Bobis Not in Telephone Directory",
+                                              Message("\xC2\xA3"
+                                                      "5 please\nsecond line\r\nthird\rend",
+                                                      -1),
+                                              centres, clock.now, format);
     EXPECT_NE(text.find("Status: \tAborted - Bobis Not in Telephone Directory\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\xA3" "5 please\r\nsecond line\r\nthird\r\nend\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xA3"
+                        "5 please\r\nsecond line\r\nthird\r\nend\r\n"),
+              std::string::npos)
+        << text;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') {
             EXPECT_EQ(text[i - 1], '\r') << "at " << i;
@@ -103,8 +108,8 @@ TEST_F(OutboxTest, OutcomesInTheSameSecondGetFilesThatListInOrder) {
     clock.now = MakeTime(2027, 1, 1, 0, 0, 0);
     files.push_back(outbox.SaveToOutbox(outcome::Sent, Message("new year", 1), centres).file);
 
-    const std::vector<std::string> expected = {"261231 235959.msg", "261231 235959_002.msg",
-                                               "261231 235959_003.msg", "270101 000000.msg"};
+    const std::vector<std::string> expected = {"261231 235959.msg", "261231 235959_002.msg", "261231 235959_003.msg",
+                                               "270101 000000.msg"};
     EXPECT_EQ(FileNames(paths.Outbox()), expected);  // nothing else is left in the folder
     for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].filename(), expected[i]);
     EXPECT_NE(Saved({files[0], ""}).find("Message Sent Successfully"), std::string::npos);

@@ -57,11 +57,11 @@ TEST(RecordCodec, DirectoryEntryImages) {
     }
     RecordWriter w;
     WriteDirectoryEntry(w, {"Zo\xC3\xAB", "44", "0161", "496000", "Cellnet UK"});
-    const Bytes golden = {3, 0, 'Z', 'o', 0xEB,               // name, e with diaeresis in Windows-1252
-                          2, 0, '4', '4',                     //
-                          4, 0, '0', '1', '6', '1',           //
-                          6, 0, '4', '9', '6', '0', '0', '0', //
-                          10, 0, 'C', 'e', 'l', 'l', 'n', 'e', 't', ' ', 'U', 'K'};
+    const Bytes golden = {3,  0, 'Z', 'o', 0xEB,                 // name, e with diaeresis in Windows-1252
+                          2,  0, '4', '4',                       //
+                          4,  0, '0', '1', '6',  '1',            //
+                          6,  0, '4', '9', '6',  '0', '0', '0',  //
+                          10, 0, 'C', 'e', 'l',  'l', 'n', 'e', 't', ' ', 'U', 'K'};
     EXPECT_EQ(w.Bytes(), golden);
     RecordReader r(golden);
     EXPECT_EQ(ReadDirectoryEntry(r), (DirectoryEntry{"Zo\xC3\xAB", "44", "0161", "496000", "Cellnet UK"}));
@@ -98,10 +98,19 @@ TEST(RecordCodec, ProviderImage) {
     RecordWriter w;
     WriteProvider(w, p, protector);
     const SplitProvider s = Split(w.Bytes());
-    const Bytes golden = Cat({Txt("Cellnet UK"), Txt("0"), Txt("44"), Txt("0385"), Txt("100100"), Txt("160"),
-                              Num(1), Num(1),
-                              {0, 0},                       // reserved: always empty
-                              {1, 0}, Num(20), Num(0), p.DevConfig,  // 2 + 4 + 4 + 20 bytes
+    const Bytes golden = Cat({Txt("Cellnet UK"),
+                              Txt("0"),
+                              Txt("44"),
+                              Txt("0385"),
+                              Txt("100100"),
+                              Txt("160"),
+                              Num(1),
+                              Num(1),
+                              {0, 0},  // reserved: always empty
+                              {1, 0},
+                              Num(20),
+                              Num(0),
+                              p.DevConfig,  // 2 + 4 + 4 + 20 bytes
                               Txt("5")});
     EXPECT_EQ(s.withoutPassword, golden);
     EXPECT_EQ(AsString(s.password).find("s3cret-pw"), std::string::npos);

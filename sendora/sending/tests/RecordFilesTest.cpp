@@ -81,8 +81,7 @@ TEST_F(RecordFilesTest, MissingFilesAreCreatedEmpty) {
 
 TEST_F(RecordFilesTest, CentresRoundTripWithPasswordsNeverInTheClear) {
     std::vector<ProviderRecord> centres = {Centre("Cellnet UK", "HunterTwo-77"),
-                                           Centre("Vodafone UK", "P\xC3\xA4ssw\xC3\xB6rd"),
-                                           Centre("Empty", "")};
+                                           Centre("Vodafone UK", "P\xC3\xA4ssw\xC3\xB6rd"), Centre("Empty", "")};
     ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
     const std::string file = AsString(ReadBytes(paths.Providers()));
     EXPECT_EQ(file.find("HunterTwo-77"), std::string::npos);
@@ -217,13 +216,14 @@ TEST_F(RecordFilesTest, SavingFewerRecordsLeavesNothingOfTheLongerFile) {
 }
 
 TEST(FindDirectoryName, IsExactAndGivesTheFirstMatch) {
-    const std::vector<DirectoryEntry> d = {
-        {"Office", "", "", "1", ""}, {"office", "", "", "2", ""}, {"Office", "", "", "3", ""}, {"Sales", "", "", "", ""}};
+    const std::vector<DirectoryEntry> d = {{"Office", "", "", "1", ""},
+                                           {"office", "", "", "2", ""},
+                                           {"Office", "", "", "3", ""},
+                                           {"Sales", "", "", "", ""}};
     const struct {
         const char* name;
         int32_t index;
-    } cases[] = {{"Office", 0}, {"office", 1}, {"OFFICE", -1}, {"Office ", -1}, {"Offic", -1},
-                 {"Sales", 3},  {"", -1}};
+    } cases[] = {{"Office", 0}, {"office", 1}, {"OFFICE", -1}, {"Office ", -1}, {"Offic", -1}, {"Sales", 3}, {"", -1}};
     for (const auto& c : cases) EXPECT_EQ(FindDirectoryName(d, c.name), c.index) << c.name;
     EXPECT_EQ(FindDirectoryName({}, "Office"), -1);
 }
@@ -236,7 +236,7 @@ TEST(FindServiceCentre, IsExactAndNeverMatchesAnEmptyName) {
     const struct {
         const char* name;
         int32_t index;
-    } cases[] = {{"Cellnet UK", 2}, {"Cellnet", 1}, {"Cellnet UK2", -1}, {"cellnet uk", -1}, {"", -1},
-                 {"Orange UK", -1}};
+    } cases[] = {{"Cellnet UK", 2},  {"Cellnet", 1}, {"Cellnet UK2", -1},
+                 {"cellnet uk", -1}, {"", -1},       {"Orange UK", -1}};
     for (const auto& c : cases) EXPECT_EQ(FindServiceCentre(centres, c.name), c.index) << c.name;
 }

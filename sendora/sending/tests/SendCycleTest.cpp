@@ -44,7 +44,7 @@ struct FailureKind {
     const char* name;
     std::function<void(CallEngineTest&)> setUp;
     std::function<void(CallEngineTest&)> afterDial;  // ends the attempt
-    const char* attemptCall;                          // counted once per attempt
+    const char* attemptCall;                         // counted once per attempt
 };
 
 class DialAttempts : public CallEngineTest {
@@ -88,10 +88,8 @@ TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
              t.line.devConfigResult = -5;
          },
          nullptr, "SetDevConfig"},
-        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = -16; }, nullptr,
-         "Translate"},
-        {"no carrier",
-         nullptr,
+        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = -16; }, nullptr, "Translate"},
+        {"no carrier", nullptr,
          [](CallEngineTest& t) {
              t.engine->OnCallStateChange(CallState::Disconnected);
              t.engine->OnCallStateChange(CallState::Idle);
@@ -260,7 +258,8 @@ TEST_F(CallEngineTest, UnknownCentreAtDialTimeIsRecordedAndTheCycleGoesOn) {
     engine->OnCallStateChange(CallState::Idle);
     scheduler.advance(4000);  // "fine" aborted as stopped
     scheduler.advance(4000);  // the orphan's centre is gone
-    EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Aborted - User Pressed Stop:fine", "SMSC Details not Found:orphan"}));
+    EXPECT_EQ(Outcomes(),
+              (std::vector<std::string>{"Aborted - User Pressed Stop:fine", "SMSC Details not Found:orphan"}));
     EXPECT_TRUE(SawStatus("Unknown SMSC  "));
     EXPECT_TRUE(SendQueueNumbers().empty());
 }

@@ -13,9 +13,14 @@ TEST(Settings, DefaultsOfEveryKey) {
         SettingKey key;
         const char* value;
     } table[] = {
-        {setting::MaxDial, "3"},         {setting::Timeout, "30"},     {setting::MainLeft, "1000"},
-        {setting::MainTop, "1000"},      {setting::MailDir, "SMS"},    {setting::OutboxDir, "Outbox"},
-        {setting::DefaultCentre, "Cellnet UK"}, {setting::QueueView, "0"},
+        {setting::MaxDial, "3"},
+        {setting::Timeout, "30"},
+        {setting::MainLeft, "1000"},
+        {setting::MainTop, "1000"},
+        {setting::MailDir, "SMS"},
+        {setting::OutboxDir, "Outbox"},
+        {setting::DefaultCentre, "Cellnet UK"},
+        {setting::QueueView, "0"},
     };
     for (const auto& row : table) EXPECT_EQ(ReadSetting(empty, row.key), row.value) << row.key.key;
     EXPECT_STREQ(setting::MaxDial.section, "Settings");
@@ -29,10 +34,10 @@ TEST(Settings, NumbersThatAreNotUsableFallBackToTheirDefaults) {
         int16_t maxDial;
         int16_t timeout;
     } cases[] = {
-        {nullptr, 3, 30},  {"", 3, 30},         {"abc", 3, 30},     {"5x", 3, 30},
-        {"0", 3, 30},      {"-2", 3, 30},       {"32768", 3, 30},   {"99999999999", 3, 30},
-        {"1", 1, 30},      {"29", 29, 30},      {"30", 30, 30},     {"45", 45, 45},
-        {" 7 ", 7, 30},    {"+40", 40, 40},     {"32767", 32767, 32767}, {"4.5", 3, 30},
+        {nullptr, 3, 30}, {"", 3, 30},     {"abc", 3, 30},          {"5x", 3, 30},
+        {"0", 3, 30},     {"-2", 3, 30},   {"32768", 3, 30},        {"99999999999", 3, 30},
+        {"1", 1, 30},     {"29", 29, 30},  {"30", 30, 30},          {"45", 45, 45},
+        {" 7 ", 7, 30},   {"+40", 40, 40}, {"32767", 32767, 32767}, {"4.5", 3, 30},
     };
     for (const auto& c : cases) {
         MemorySettingsStore store;
@@ -86,10 +91,8 @@ TEST(Settings, EmptyMailFolderSettingIsRepaired) {
         const char* wantOutbox;
         bool written;
     } cases[] = {
-        {nullptr, nullptr, "SMS", "Outbox", false},
-        {"Mail", "Out", "Mail", "Out", false},
-        {"", nullptr, "SMS", "SMS\\Outbox", true},
-        {nullptr, "", "SMS", "SMS\\Outbox", true},
+        {nullptr, nullptr, "SMS", "Outbox", false}, {"Mail", "Out", "Mail", "Out", false},
+        {"", nullptr, "SMS", "SMS\\Outbox", true},  {nullptr, "", "SMS", "SMS\\Outbox", true},
         {"", "", "SMS", "SMS\\Outbox", true},
     };
     for (const auto& c : cases) {
@@ -146,6 +149,9 @@ TEST(Settings, DataRootFollowsXdgDataHome) {
     ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     ::setenv("HOME", "/home/u", 1);
     EXPECT_EQ(DataPaths::Default().root, fs::path("/home/u/.local/share/Sendora"));
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", home.c_str(), 1);
 }

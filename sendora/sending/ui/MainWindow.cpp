@@ -62,9 +62,12 @@ private:
 int KeyAscii(const QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Backspace: return 8;
-        default: break;
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        default:
+            break;
     }
     const QString t = e->text();
     if (t.isEmpty()) return 0;
@@ -294,9 +297,10 @@ void MainWindow::BuildMenus() {
     mnuWhatsThis = act(help, "mnuWhatsThis", "What's This", [this] { mnuWhatsThis_Click(); });
     mnuWhatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
-    mnuSupportInternet = act(help, "mnuSupportInternet", "Support On The Internet",
-                             [this] { env_.dialogs.OpenLink(kSupportPage); });
-    mnuSupportEmail = act(help, "mnuSupportEmail", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
+    mnuSupportInternet =
+        act(help, "mnuSupportInternet", "Support On The Internet", [this] { env_.dialogs.OpenLink(kSupportPage); });
+    mnuSupportEmail =
+        act(help, "mnuSupportEmail", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
     help->addSeparator();
     mnuReadme = act(help, "mnuReadme", "Readme", [this] { mnuReadme_Click(); });
     help->addSeparator();
@@ -312,9 +316,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::SetWhatsThis() {
-    auto topic = [](const char* title, const char* text) {
-        return QString("<b>%1</b><br>%2").arg(title, text);
-    };
+    auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
     txtMessage->setWhatsThis(topic("Message To Send",
                                    "The text of the message. Line breaks are not sent; the counter below shows how "
                                    "many characters the selected service centre still takes."));
@@ -324,9 +326,9 @@ void MainWindow::SetWhatsThis() {
     cboCountry->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
     Services->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
     txtInfo->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
-    MessageQueue->setWhatsThis(
-        topic("Message Queue", "Messages waiting to be sent. Double-click one to take it back for editing; "
-                               "right-click for Edit, Delete and Clear."));
+    MessageQueue->setWhatsThis(topic("Message Queue",
+                                     "Messages waiting to be sent. Double-click one to take it back for editing; "
+                                     "right-click for Edit, Delete and Clear."));
     FromAcm->setWhatsThis(topic("Received", "What the message centre sent during the call."));
     ToAcm->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
     Text1->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
@@ -390,9 +392,10 @@ bool MainWindow::QueryUnload() {
     // Messages already taken for sending count too: closing loses them as well.
     const size_t waiting = queue_->Pending().size() + queue_->SendQueue().size();
     if (waiting == 0) return true;
-    return AskYesNo("There are still SMS Messages waiting in the Queue.\r\n\r\n"
-                    "If you exit now your messages will be lost.\r\n\r\n"
-                    "Do you still wish to exit?");
+    return AskYesNo(
+        "There are still SMS Messages waiting in the Queue.\r\n\r\n"
+        "If you exit now your messages will be lost.\r\n\r\n"
+        "Do you still wish to exit?");
 }
 
 void MainWindow::DropQueuedMessages() {
@@ -411,9 +414,11 @@ void MainWindow::DropQueuedMessages() {
 void MainWindow::FormUnload() {
     if (!isMinimized()) {
         // A window that did not move keeps its stored position exactly.
-        if (pos() == loadedPos_) WriteMainPosition(env_.settings, loadedLeft_, loadedTop_);
-        else WriteMainPosition(env_.settings, static_cast<float>(x() * kTwipsPerPixel),
-                               static_cast<float>(y() * kTwipsPerPixel));
+        if (pos() == loadedPos_)
+            WriteMainPosition(env_.settings, loadedLeft_, loadedTop_);
+        else
+            WriteMainPosition(env_.settings, static_cast<float>(x() * kTwipsPerPixel),
+                              static_cast<float>(y() * kTwipsPerPixel));
     }
     comm_->CloseCommPort();
     tel_->TapiShutdown();
@@ -523,8 +528,10 @@ void MainWindow::SelectDefaultCentre() {
     for (int i = 0; i < Services->count(); ++i)
         if (S(Services->itemText(i)) == name) found = i;
     const int index = found >= 0 ? found : 0;
-    if (Services->currentIndex() == index) Services_Click();
-    else Services->setCurrentIndex(index);
+    if (Services->currentIndex() == index)
+        Services_Click();
+    else
+        Services->setCurrentIndex(index);
 }
 
 void MainWindow::RefreshQueueList() {
@@ -622,10 +629,18 @@ bool MainWindow::AskYesNo(const std::string& text) {
 
 void MainWindow::Focus(MessageField field) {
     switch (field) {
-        case MessageField::Message: txtMessage->setFocus(); break;
-        case MessageField::CountryCode: txtCountryCode->setFocus(); break;
-        case MessageField::AreaCode: txtPrefixCode->setFocus(); break;
-        case MessageField::Number: txtPagerNumber->setFocus(); break;
+        case MessageField::Message:
+            txtMessage->setFocus();
+            break;
+        case MessageField::CountryCode:
+            txtCountryCode->setFocus();
+            break;
+        case MessageField::AreaCode:
+            txtPrefixCode->setFocus();
+            break;
+        case MessageField::Number:
+            txtPagerNumber->setFocus();
+            break;
     }
 }
 
@@ -669,7 +684,8 @@ void MainWindow::mnuDeleteSMSC_Click() {
     const int k = Services->currentIndex();
     if (k < 0 || k >= static_cast<int>(providers_.size())) return;
     if (send_ && send_->CallInProgress()) {
-        env_.dialogs.Message(this, "Sendora", "A call is in progress. Please delete the service provider when it has ended",
+        env_.dialogs.Message(this, "Sendora",
+                             "A call is in progress. Please delete the service provider when it has ended",
                              BoxIcon::Information);
         return;
     }
@@ -741,17 +757,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
 void MainWindow::mnuInsert_Click() {
-    const QString path =
-        env_.dialogs.OpenTextFile(this, "Open Text File", Q(env_.paths.root.string()));
+    const QString path = env_.dialogs.OpenTextFile(this, "Open Text File", Q(env_.paths.root.string()));
     if (!path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.read(1 << 20);
             const std::optional<long> total = TotalFromLabel(S(lblTotal->text()));
             std::u32string current = txtMessage->toPlainText().toStdU32String();
-            InsertResult r = AppendTextFile(std::move(current),
-                                            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                            total);
+            InsertResult r = AppendTextFile(
+                std::move(current), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), total);
             txtMessage->setPlainText(QString::fromStdU32String(r.text));
             if (r.truncated) {
                 env_.dialogs.Message(this, "Sendora", Q(TruncatedText(*total)), BoxIcon::Information);
@@ -766,14 +780,29 @@ void MainWindow::mnuInsert_Click() {
 
 void MainWindow::picToolIcons_Click(int index) {
     switch (index) {
-        case 0: mnuSend_Click(); break;
-        case 1: mnuHangUp_Click(); break;
-        case 2: mnuAddressBook->trigger(); break;
-        case 3: mnuLog->trigger(); break;
-        case 4: mnuContents_Click(); break;
-        case 5: mnuWhatsThis_Click(); break;
-        case 6: mnuExit_Click(); break;
-        default: break;
+        case 0:
+            mnuSend_Click();
+            break;
+        case 1:
+            mnuHangUp_Click();
+            break;
+        case 2:
+            mnuAddressBook->trigger();
+            break;
+        case 3:
+            mnuLog->trigger();
+            break;
+        case 4:
+            mnuContents_Click();
+            break;
+        case 5:
+            mnuWhatsThis_Click();
+            break;
+        case 6:
+            mnuExit_Click();
+            break;
+        default:
+            break;
     }
 }
 
@@ -785,8 +814,10 @@ void MainWindow::ShowHelp(bool search) {
         return;
     }
     if (!help_) help_ = new HelpWindow(this);
-    if (search) help_->showSearch();
-    else help_->showContents();
+    if (search)
+        help_->showSearch();
+    else
+        help_->showContents();
 }
 
 void MainWindow::mnuContents_Click() { ShowHelp(false); }

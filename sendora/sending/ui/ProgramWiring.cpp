@@ -112,7 +112,9 @@ Program::Program(MainWindowEnv env, CallTimings timings) {
     engine_ = std::make_unique<CallEngine>(window_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
                                            window_->Providers(), window_->outbox(), timings);
     noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };
-    window_->Telephony().onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
+    window_->Telephony().onCallStateChange = [this](sendora::platform::CallState state) {
+        engine_->OnCallStateChange(state);
+    };
     controller_ = std::make_unique<EngineSendController>(*engine_);
     window_->setSendController(controller_.get());
 }
@@ -136,8 +138,8 @@ DesktopEnvironment::DesktopEnvironment()
 DesktopEnvironment::~DesktopEnvironment() = default;
 
 MainWindowEnv DesktopEnvironment::env() {
-    return MainWindowEnv{DataPaths::Default(), *settings_, *lineSettings_, dialogs_, devices_, *protector_, clock_,
-                         format_};
+    return MainWindowEnv{DataPaths::Default(), *settings_, *lineSettings_, dialogs_, devices_,
+                         *protector_,          clock_,     format_};
 }
 
 }  // namespace sendora::ui

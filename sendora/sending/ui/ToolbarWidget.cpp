@@ -50,10 +50,16 @@ void DrawGlyph(QPainter& p, int index) {
             p.setBrush(Qt::white);
             p.drawRect(QRectF(5.5, 3.5, 9, 8));
             p.setBrush(QColor(170, 120, 60));
-            p.drawPolygon(QPolygonF({{2.5, 10.5}, {6.5, 10.5}, {7.5, 13.5}, {12.5, 13.5}, {13.5, 10.5}, {17.5, 10.5},
-                                     {17.5, 17.5}, {2.5, 17.5}}));
+            p.drawPolygon(QPolygonF({{2.5, 10.5},
+                                     {6.5, 10.5},
+                                     {7.5, 13.5},
+                                     {12.5, 13.5},
+                                     {13.5, 10.5},
+                                     {17.5, 10.5},
+                                     {17.5, 17.5},
+                                     {2.5, 17.5}}));
             break;
-        case 4:  // Help: a question mark in a circle
+        case 4:    // Help: a question mark in a circle
         case 5: {  // What's This: an arrow and a question mark
             p.setPen(QPen(QColor(20, 60, 160), 1));
             p.setBrush(QColor(220, 230, 255));
@@ -201,8 +207,7 @@ void ToolbarWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ToolbarWidget::relayout() {
-    layout_ = LayOutToolbar(width(), MainToolbarButtons(),
-                            right_ ? std::optional<int>(right_->width()) : std::nullopt);
+    layout_ = LayOutToolbar(width(), MainToolbarButtons(), right_ ? std::optional<int>(right_->width()) : std::nullopt);
     for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->move(layout_.buttons[i].x, layout_.buttons[i].y);
     if (right_ && layout_.rightControl) right_->move(layout_.rightControl->x, layout_.rightControl->y);
     setMinimumHeight(layout_.bandBottom + 1);

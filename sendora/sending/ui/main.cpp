@@ -26,8 +26,7 @@ QWidget* ShowSplash() {
     splash->setText("<h1>Sendora</h1><p>Short messages to mobile telephones and pagers</p><p>Loading...</p>");
     splash->setFrameStyle(QFrame::Box | QFrame::Raised);
     splash->resize(360, 180);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        splash->move(s->geometry().center() - splash->rect().center());
+    if (QScreen* s = QGuiApplication::primaryScreen()) splash->move(s->geometry().center() - splash->rect().center());
     splash->show();
     splash->repaint();
     QApplication::processEvents();
@@ -47,13 +46,15 @@ int main(int argc, char** argv) {
 
     SingleInstance instance;
     switch (instance.HandToRunningCopy(commandLine)) {
-        case SingleInstance::HandOverResult::HandedOver: return 0;
+        case SingleInstance::HandOverResult::HandedOver:
+            return 0;
         case SingleInstance::HandOverResult::NoAnswer:
             // The running copy holds the words and queues them once it answers;
             // starting a second copy here would send them twice.
             std::fprintf(stderr, "sendora: the running copy did not confirm the hand-over in time\n");
             return 1;
-        case SingleInstance::HandOverResult::NoRunningCopy: break;
+        case SingleInstance::HandOverResult::NoRunningCopy:
+            break;
     }
     const bool listening = instance.Listen();
 

@@ -71,8 +71,7 @@ bool FindMenuButtonProc(WindowHandle window, std::intptr_t param);
 
 // 1 when a window of the class directly under parent (0: the top-level
 // windows) has a text containing part without regard to case, else 0.
-int FindWindowWithText(WindowSystem& ws, WindowHandle parent, const char* className,
-                       const char* part);
+int FindWindowWithText(WindowSystem& ws, WindowHandle parent, const char* className, const char* part);
 
 // 1 when part occurs in text without regard to case, else 0.  0 when either
 // is missing or the text is empty; an empty part matches any other text.

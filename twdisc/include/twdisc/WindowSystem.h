@@ -33,8 +33,8 @@ public:
 
     // FindWindowExA: the next direct child of parent (0: the next top-level
     // window) after `after` (0: from the top of the Z order) that matches.
-    virtual WindowHandle FindChild(WindowHandle parent, WindowHandle after,
-                                   const char* className, const char* title) = 0;
+    virtual WindowHandle FindChild(WindowHandle parent, WindowHandle after, const char* className,
+                                   const char* title) = 0;
 
     // EnumChildWindows.  Its result is left out on purpose: Win32 gives it
     // no defined meaning, so a callback that needs to report back carries
@@ -52,8 +52,7 @@ public:
     virtual bool IsWindow(WindowHandle window) = 0;
 
     // SendMessageA; its result is of no interest to the drivers.
-    virtual void Send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                      std::intptr_t lParam) = 0;
+    virtual void Send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
 
     // SendMessageA to kBroadcastHandle.
     virtual void Broadcast(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t GridColumns(int32_t width) {
-    return std::max<int32_t>(1, width / GridCellWidth);
-}
+int32_t GridColumns(int32_t width) { return std::max<int32_t>(1, width / GridCellWidth); }
 
-int32_t GridVisibleRows(int32_t height) {
-    return std::max<int32_t>(0, height / GridCellHeight);
-}
+int32_t GridVisibleRows(int32_t height) { return std::max<int32_t>(0, height / GridCellHeight); }
 
 CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow) {
     columns = std::max<int32_t>(1, columns);
@@ -23,32 +19,28 @@ bool GridCellShown(int32_t g, int32_t columns, int32_t topRow, int32_t visibleRo
 }
 
 int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t glyphCount) {
-    if (x < 0 || y < 0)
-        return -1;
+    if (x < 0 || y < 0) return -1;
     const int32_t columns = width / GridCellWidth;
-    if (columns <= 0 || x >= columns * GridCellWidth)
-        return -1;
+    if (columns <= 0 || x >= columns * GridCellWidth) return -1;
     const int64_t index = (int64_t{y / GridCellHeight} + topRow) * columns + x / GridCellWidth;
     return index < glyphCount ? static_cast<int32_t>(index) : -1;
 }
 
-ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
-                                 int32_t oldPosition, int32_t oldPageStep) {
+ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum, int32_t oldPosition,
+                            int32_t oldPageStep) {
     ScrollRange r;
     const int32_t columns = GridColumns(width);
     const int32_t lastRow = glyphCount > 0 ? (glyphCount - 1) / columns : 0;
     const int32_t rows = GridVisibleRows(height);
     int32_t largeChange = rows > 0 ? rows : std::max<int32_t>(1, oldPageStep);
     const int32_t newMax = lastRow - largeChange + 1;
-    if (largeChange > 1)
-        largeChange -= 1;  // a page step keeps one row in view
+    if (largeChange > 1) largeChange -= 1;  // a page step keeps one row in view
     r.pageStep = largeChange;
     if (newMax > 0) {
         r.enabled = true;
         r.maximum = newMax;
-        r.position = oldMaximum != 0
-                         ? static_cast<int32_t>(std::nearbyint(double(oldPosition) * newMax / oldMaximum))
-                         : oldPosition;
+        r.position = oldMaximum != 0 ? static_cast<int32_t>(std::nearbyint(double(oldPosition) * newMax / oldMaximum))
+                                     : oldPosition;
         r.position = std::clamp(r.position, 0, newMax);
     }
     return r;

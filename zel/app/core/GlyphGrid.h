@@ -33,5 +33,5 @@ struct ScrollRange {
     int32_t position = 0;
     int32_t pageStep = 1;  // large change
 };
-ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
-                                 int32_t oldPosition, int32_t oldPageStep);
+ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum, int32_t oldPosition,
+                            int32_t oldPageStep);

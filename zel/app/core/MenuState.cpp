@@ -3,11 +3,10 @@
 namespace {
 
 const char* const kAnyChildItems[] = {
-    "FileCloseItem",    "FileCloseAllItem",      "FileSaveItem",       "FileSaveAsItem",
-    "FileSaveAllItem",  "FilePrintItem",         "FontTestItem",       "FontInstallItem",
-    "GlyphDeleteItem",  "GlyphClearItem",        "GlyphInsertItem",    "mmGlyphMakeSimpleItem",
-    "ContoursDeleteItem", "ViewUpdateWindowsItem", "AdvancedPostItem", "AdvancedCmapItem",
-    "AdvancedNameItem", "AdvancedPlatformItem",  "WindowCascadeItem",  "WindowTileItem",
+    "FileCloseItem",     "FileCloseAllItem",      "FileSaveItem",         "FileSaveAsItem",        "FileSaveAllItem",
+    "FilePrintItem",     "FontTestItem",          "FontInstallItem",      "GlyphDeleteItem",       "GlyphClearItem",
+    "GlyphInsertItem",   "mmGlyphMakeSimpleItem", "ContoursDeleteItem",   "ViewUpdateWindowsItem", "AdvancedPostItem",
+    "AdvancedCmapItem",  "AdvancedNameItem",      "AdvancedPlatformItem", "WindowCascadeItem",     "WindowTileItem",
     "WindowArrangeItem", "WindowMinimizeItem",
 };
 
@@ -42,39 +41,28 @@ void SetUndoItems(MenuState& m, const UndoSnapshot& u) {
 MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& pending) {
     MenuState m;
     const bool any = s.childCount > 0;
-    for (const char* name : kAnyChildItems)
-        m.items[name].enabled = any;
+    for (const char* name : kAnyChildItems) m.items[name].enabled = any;
     m.items["ContoursNewItem"].enabled = false;
 
     if (!any) {
-        for (const char* name : {"CutItem", "CopyItem", "PasteItem"})
-            m.items[name].enabled = false;
+        for (const char* name : {"CutItem", "CopyItem", "PasteItem"}) m.items[name].enabled = false;
         SetUndoItems(m, {});
         // With nothing open the captions stay as they are; only the hints change.
-        for (const char* name : {"UndoItem", "RedoItem", "RepeatItem"})
-            m.items[name].caption.clear();
-        for (const char* name : kContourPointItems)
-            m.items[name].enabled = false;
-        for (const char* name : kEditorButtons)
-            m.items[name] = {};
+        for (const char* name : {"UndoItem", "RedoItem", "RepeatItem"}) m.items[name].caption.clear();
+        for (const char* name : kContourPointItems) m.items[name].enabled = false;
+        for (const char* name : kEditorButtons) m.items[name] = {};
         m.zoom = {false, "", true};
     } else if (s.active == ActiveChildKind::FontWindow) {
         m.items["PasteItem"].enabled = s.clipboardHasSelection;
-        if (s.fontLoaded)
-            SetUndoItems(m, s.undo);
-        for (const char* name : kGlyphItems)
-            m.items[name].enabled = true;
-        for (const char* name : kContourPointItems)
-            m.items[name].enabled = false;
-        for (const char* name : kEditorButtons)
-            m.items[name] = {};
+        if (s.fontLoaded) SetUndoItems(m, s.undo);
+        for (const char* name : kGlyphItems) m.items[name].enabled = true;
+        for (const char* name : kContourPointItems) m.items[name].enabled = false;
+        for (const char* name : kEditorButtons) m.items[name] = {};
         m.zoom = {false, "", true};
     } else if (s.active == ActiveChildKind::GlyphEditor) {
         m.items["PasteItem"].enabled = s.clipboardHasContours;
-        for (const char* name : kGlyphItems)
-            m.items[name].enabled = false;
-        for (const char* name : kEditorButtons)
-            m.items[name].enabled = true;
+        for (const char* name : kGlyphItems) m.items[name].enabled = false;
+        for (const char* name : kEditorButtons) m.items[name].enabled = true;
         const bool c = s.contourMode;
         m.items["ContoursDeleteItem"].enabled = c && s.selectedContours > 0;
         m.items["ContoursNewItem"].enabled = c;
@@ -90,8 +78,7 @@ MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& p
     }
 
     for (const std::string& name : pending)
-        if (auto it = m.items.find(name); it != m.items.end())
-            it->second.enabled = false;
+        if (auto it = m.items.find(name); it != m.items.end()) it->second.enabled = false;
 
     // Buttons that follow their items.
     auto follow = [&](const char* button, const char* item) {

@@ -23,7 +23,7 @@ struct MenuSnapshot {
     bool fontLoaded = false;             // font window: its font is loaded
     bool clipboardHasSelection = false;  // "ZEL Glyph Selection"
     bool clipboardHasContours = false;   // "ZEL Glyph Contours"
-    UndoSnapshot undo;                  // of the active window's component
+    UndoSnapshot undo;                   // of the active window's component
     // Glyph editor state.
     bool contourMode = true;
     int selectedContours = 0;
@@ -35,8 +35,8 @@ struct MenuSnapshot {
 struct ItemState {
     bool enabled = false;
     std::optional<bool> checked;  // empty: leave the check alone
-    std::string caption;  // empty: leave the caption alone
-    std::string hint;     // empty: leave the hint alone
+    std::string caption;          // empty: leave the caption alone
+    std::string hint;             // empty: leave the hint alone
     bool operator==(const ItemState&) const = default;
 };
 

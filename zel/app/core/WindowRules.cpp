@@ -6,34 +6,27 @@
 
 int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse) {
     for (int32_t t = 100;; t += 100)
-        if (std::find(tagsInUse.begin(), tagsInUse.end(), t) == tagsInUse.end())
-            return t;
+        if (std::find(tagsInUse.begin(), tagsInUse.end(), t) == tagsInUse.end()) return t;
 }
 
-void RecentFiles::Remove(const std::string& path) {
-    std::erase(entries_, path);
-}
+void RecentFiles::Remove(const std::string& path) { std::erase(entries_, path); }
 
 void RecentFiles::Add(const std::string& path) {
     Remove(path);
     entries_.insert(entries_.begin(), path);
-    if (entries_.size() > MaxEntries)
-        entries_.resize(MaxEntries);
+    if (entries_.size() > MaxEntries) entries_.resize(MaxEntries);
 }
 
 void RecentFiles::Assign(std::vector<std::string> entries) {
     entries_ = std::move(entries);
-    if (entries_.size() > MaxEntries)
-        entries_.resize(MaxEntries);
+    if (entries_.size() > MaxEntries) entries_.resize(MaxEntries);
 }
 
 std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path) {
-    if (path.size() > 255 || path.find('\0') != std::string::npos)
-        return std::nullopt;
+    if (path.size() > 255 || path.find('\0') != std::string::npos) return std::nullopt;
     std::vector<uint8_t> frame(HandOverFrameSize, 0);
     auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            frame[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i) frame[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
     put32(0, HandOverMagic);
     put32(4, HandOverBufferSize);
@@ -44,20 +37,16 @@ std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path)
 
 HandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size) {
     HandOver out;
-    if (data == nullptr || size != HandOverFrameSize)
-        return out;
+    if (data == nullptr || size != HandOverFrameSize) return out;
     auto get32 = [&](std::size_t at) {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
         return v;
     };
-    if (get32(0) != HandOverMagic || get32(4) != HandOverBufferSize)
-        return out;
+    if (get32(0) != HandOverMagic || get32(4) != HandOverBufferSize) return out;
     const std::size_t n = data[8];
     std::string path(reinterpret_cast<const char*>(data + 9), n);
-    if (path.find('\0') != std::string::npos)
-        return out;
+    if (path.find('\0') != std::string::npos) return out;
     out.result = HandOverResult::Path;
     out.path = std::move(path);
     return out;
@@ -67,40 +56,33 @@ namespace {
 
 std::optional<int32_t> ToInt(std::string_view text) {
     // Blanks around the number are allowed, nothing else.
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int32_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
 }
 
 }  // namespace
 
 bool NextCommaInteger(std::string& text, int32_t& value) {
-    if (text.empty() || text.front() == ',')
-        return false;
+    if (text.empty() || text.front() == ',') return false;
     const std::size_t comma = text.find(',');
     const std::string field = text.substr(0, comma);
     const auto v = ToInt(field);
-    if (!v)
-        return false;
+    if (!v) return false;
     value = *v;
     // Each number is taken once: without a comma the last one is used up.
     text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
     return true;
 }
 
-std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width,
-                               int32_t height, bool honourMaximized) {
+std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
+                               bool honourMaximized) {
     std::string s = visible ? "1" : "0";
-    if (maximized && honourMaximized)
-        return s + ",1";
+    if (maximized && honourMaximized) return s + ",1";
     return s + ",0," + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) + "," +
            std::to_string(height);
 }
@@ -108,55 +90,44 @@ std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32
 std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized) {
     WindowPosition p;
     int32_t v = 0;
-    if (!NextCommaInteger(text, v))
-        return std::nullopt;
+    if (!NextCommaInteger(text, v)) return std::nullopt;
     p.visible = v != 0;
-    if (!NextCommaInteger(text, v))
-        return p;
+    if (!NextCommaInteger(text, v)) return p;
     if (v != 0 && honourMaximized) {
         p.maximized = true;
         return p;
     }
     for (std::optional<int32_t>* field : {&p.left, &p.top, &p.width, &p.height}) {
-        if (!NextCommaInteger(text, v))
-            break;
+        if (!NextCommaInteger(text, v)) break;
         *field = v;
     }
-    if (p.width)
-        p.width = std::max(*p.width, MinRestoredWidth);
-    if (p.height)
-        p.height = std::max(*p.height, MinRestoredHeight);
+    if (p.width) p.width = std::max(*p.width, MinRestoredWidth);
+    if (p.height) p.height = std::max(*p.height, MinRestoredHeight);
     return p;
 }
 
 ProxySettings ParseProxyAddress(const std::string& address) {
     ProxySettings s;
     std::string rest = address;
-    if (const auto scheme = rest.find("://"); scheme != std::string::npos)
-        rest = rest.substr(scheme + 3);
+    if (const auto scheme = rest.find("://"); scheme != std::string::npos) rest = rest.substr(scheme + 3);
     if (const auto at = rest.rfind('@'); at != std::string::npos)
         rest = rest.substr(at + 1);  // credentials are not kept
-    if (const auto slash = rest.find('/'); slash != std::string::npos)
-        rest = rest.substr(0, slash);
-    if (rest.empty())
-        return s;
+    if (const auto slash = rest.find('/'); slash != std::string::npos) rest = rest.substr(0, slash);
+    if (rest.empty()) return s;
     if (const auto colon = rest.rfind(':'); colon != std::string::npos) {
         s.host = rest.substr(0, colon);
-        if (const auto port = ToInt(rest.substr(colon + 1)); port && *port > 0 && *port < 65536)
-            s.port = *port;
+        if (const auto port = ToInt(rest.substr(colon + 1)); port && *port > 0 && *port < 65536) s.port = *port;
     } else {
         s.host = rest;
     }
-    if (!s.host.empty())
-        s.use = "Yes";
+    if (!s.host.empty()) s.use = "Yes";
     return s;
 }
 
 std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* error) {
     const auto v = ToInt(text);
     if (!v || *v < 1 || *v > MaxInsertCount) {
-        if (error)
-            *error = "Please enter a number of glyphs from 1 to " + std::to_string(MaxInsertCount) + ".";
+        if (error) *error = "Please enter a number of glyphs from 1 to " + std::to_string(MaxInsertCount) + ".";
         return std::nullopt;
     }
     return v;
@@ -175,10 +146,14 @@ bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::st
 
 int32_t GridSliderForDistance(int32_t distance) {
     switch (distance) {
-    case 1: return 0;
-    case 2: return 1;
-    case 5: return 2;
-    default: return 3;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 5:
+            return 2;
+        default:
+            return 3;
     }
 }
 
@@ -192,8 +167,7 @@ std::string FormatKilobytes(uint64_t bytes, char separator) {
     const std::string digits = std::to_string(bytes / 1024);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += separator;
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return out + " KB";
@@ -201,7 +175,6 @@ std::string FormatKilobytes(uint64_t bytes, char separator) {
 
 bool IsLaunchableAddress(const std::string& address) {
     std::string lower;
-    for (char c : address.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
 }

@@ -64,8 +64,8 @@ struct WindowPosition {
     std::optional<int32_t> left, top, width, height;
 };
 // "V,1" or "V,0,Left,Top,Width,Height".
-std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width,
-                               int32_t height, bool honourMaximized);
+std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
+                               bool honourMaximized);
 // Nothing when not even the first number can be read.
 std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized);
 // A restored window is never smaller than this.

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
-    : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
+QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY) : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
 
 QtPolygonCanvas::QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX, int32_t dpiY)
     : image_(image), painter_(&painter), dpiX_(dpiX), dpiY_(dpiY) {}
@@ -20,8 +19,7 @@ uint32_t QtPolygonCanvas::FromQColor(const QColor& color) {
 }
 
 bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
-    if (counts.empty() || image_.isNull())
-        return false;
+    if (counts.empty() || image_.isNull()) return false;
     // All polygons are filled together with the winding rule, so that
     // overlapping contours and holes are resolved across the whole glyph.
     // They travel as one polygon: after each contour the outline returns to
@@ -34,8 +32,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
     QPoint anchor;
     bool haveAnchor = false;
     for (const int32_t count : counts) {
-        if (count < 0 || first + static_cast<size_t>(count) > points.size())
-            return false;
+        if (count < 0 || first + static_cast<size_t>(count) > points.size()) return false;
         if (count > 0) {
             // A point on the line from the last point kept to the next one
             // changes no pixel of the fill (a spike along that line runs
@@ -52,16 +49,14 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
             for (int32_t i = 1; i < count; ++i) {
                 const Point b = p[i];
                 const Point c = i + 1 < count ? p[i + 1] : p[0];
-                const int64_t cross = (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) -
-                                      (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
-                if (cross == 0)
-                    continue;
+                const int64_t cross =
+                    (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
+                if (cross == 0) continue;
                 polygon.append(QPoint(b.X, b.Y));
                 last = b;
             }
             polygon.append(start);
-            if (start != anchor)
-                polygon.append(anchor);
+            if (start != anchor) polygon.append(anchor);
         }
         first += static_cast<size_t>(count);
     }
@@ -71,8 +66,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         painter.drawPolygon(polygon, Qt::WindingFill);
     };
     if (painter_) {
-        if (!painter_->isActive())
-            return false;
+        if (!painter_->isActive()) return false;
         painter_->save();
         painter_->setRenderHint(QPainter::Antialiasing, false);
         fill(*painter_);
@@ -80,8 +74,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         return true;
     }
     QPainter painter;
-    if (!painter.begin(&image_))
-        return false;
+    if (!painter.begin(&image_)) return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
     fill(painter);
     return painter.end();

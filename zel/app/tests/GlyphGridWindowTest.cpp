@@ -29,15 +29,12 @@ QColor MarkerAt(const FontWindow& w, int g) {
     return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
 }
 
-QColor Kind(uint32_t c) {
-    return QtPolygonCanvas::ToQColor(c);
-}
+QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
 // First glyph (1-based) of the given grid kind, 0 when none.
 int FirstOfKind(const FontWindow& w, int kind) {
     for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
-        if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind)
-            return g;
+        if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind) return g;
     return 0;
 }
 
@@ -62,7 +59,8 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
         EXPECT_EQ(MarkerAt(*w, g), Kind(colours[kind])) << "kind " << kind << " glyph " << g;
         // The hint names the kind and the glyph.
         const QString hint = w->GlyphHint(g - 1);
-        const char* texts[4] = {"Empty glyph: ", "Simple glyph: ", "Simple glyph with dependancy: ", "Composite glyph: "};
+        const char* texts[4] = {
+            "Empty glyph: ", "Simple glyph: ", "Simple glyph with dependancy: ", "Composite glyph: "};
         EXPECT_TRUE(hint.startsWith(QString::fromLatin1(texts[kind]))) << hint.toStdString();
         EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(texts[kind]))), w->GlyphName(static_cast<uint16_t>(g)));
     }
@@ -138,11 +136,9 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple)
-            continue;
+        if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
-        if (p.y + 40 > w->ImagePresentation->height())
-            break;
+        if (p.y + 40 > w->ImagePresentation->height()) break;
         w->ImagePresentationDblClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
         ++simple;

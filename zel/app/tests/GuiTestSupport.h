@@ -24,24 +24,22 @@
 
 class ScriptedPrompts : public UserPrompts {
 public:
-    std::deque<Answer> answers;       // for Confirm; Cancel when none is left
-    std::deque<QString> saveNames;    // for SaveFontFileName
+    std::deque<Answer> answers;     // for Confirm; Cancel when none is left
+    std::deque<QString> saveNames;  // for SaveFontFileName
     QStringList informations, errors, questions;
 
     void Information(QWidget*, const QString& text) override { informations << text; }
     void Error(QWidget*, const QString& text) override { errors << text; }
     Answer Confirm(QWidget*, const QString& text, bool withCancel) override {
         questions << text;
-        if (answers.empty())
-            return withCancel ? Answer::Cancel : Answer::No;
+        if (answers.empty()) return withCancel ? Answer::Cancel : Answer::No;
         const Answer a = answers.front();
         answers.pop_front();
         return a;
     }
     QString OpenFontFileName(QWidget*) override { return {}; }
     QString SaveFontFileName(QWidget*, const QString&) override {
-        if (saveNames.empty())
-            return {};
+        if (saveNames.empty()) return {};
         QString s = saveNames.front();
         saveNames.pop_front();
         return s;
@@ -56,7 +54,10 @@ public:
     StubEditor(MainWindow* main, Font* font, uint16_t glyph) : ChildWindow(main), font_(font), glyph_(glyph) {}
     ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
-    void RefreshFromModel() override { ++refreshes; lastCountSeen = font_->GetGlyphCount(); }
+    void RefreshFromModel() override {
+        ++refreshes;
+        lastCountSeen = font_->GetGlyphCount();
+    }
     uint16_t Glyph() const { return glyph_; }
     int refreshes = 0;
     static inline int lastCountSeen = 0;
@@ -79,9 +80,9 @@ protected:
     void SetUp() override {
         TestApplication();
         ASSERT_TRUE(dir.isValid());
-        for (const char* sub : {"config", "data", "run"})
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* sub : {"config", "data", "run"}) QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
@@ -100,7 +101,8 @@ protected:
         const QString target = dir.filePath(as.isEmpty() ? name : as);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + name, target)) << name.toStdString();
+        EXPECT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + name, target))
+            << name.toStdString();
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
     }
@@ -132,7 +134,6 @@ inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 0) {
             action(w);
             return;
         }
-        if (tries < 400)
-            OnNextModal(action, tries + 1);
+        if (tries < 400) OnNextModal(action, tries + 1);
     });
 }

@@ -54,8 +54,7 @@ TEST_F(HandOverTest, ReceiverTakesOnlyCompleteGoodFrames) {
     nul[11] = 0;
     QByteArray wrongSize = Frame("/fonts/d.ttf");
     wrongSize[4] = 0x10;
-    for (const QByteArray& bad : {wrongMagic, nul, wrongSize, Frame("/x").left(100)})
-        SendRaw(name, bad, 10);
+    for (const QByteArray& bad : {wrongMagic, nul, wrongSize, Frame("/x").left(100)}) SendRaw(name, bad, 10);
     EXPECT_EQ(received.size(), 1);
 
     SendRaw(name, Frame(""), 5);
@@ -80,8 +79,7 @@ TEST_F(HandOverTest, SenderMakesThePathAbsoluteAndRefusesLongOnes) {
     });
     QElapsedTimer clock;
     clock.start();
-    while (!done && clock.elapsed() < 10000)
-        QTest::qWait(5);
+    while (!done && clock.elapsed() < 10000) QTest::qWait(5);
     sender.join();
     QDir::setCurrent(cwd);
     EXPECT_EQ(result, HandOverSend::Sent);
@@ -109,8 +107,7 @@ TEST_F(HandOverTest, SecondStartHandsOverAndEnds) {
     const QString socket = SingleInstanceServerName();
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(socket) && clock.elapsed() < 20000)
-        QTest::qWait(50);
+    while (!QFileInfo::exists(socket) && clock.elapsed() < 20000) QTest::qWait(50);
     ASSERT_TRUE(QFileInfo::exists(socket)) << socket.toStdString();
 
     QProcess second;

@@ -2,6 +2,4 @@
 // process; the leak checker is told so here, as the tests' environment
 // cannot carry a suppression file.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

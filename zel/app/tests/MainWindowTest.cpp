@@ -25,14 +25,11 @@ namespace {
 
 std::vector<int32_t> Tags(const MainWindow& m) {
     std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children())
-        tags.push_back(c->Tag);
+    for (ChildWindow* c : m.Children()) tags.push_back(c->Tag);
     return tags;
 }
 
-FontWindow* FontWindowTagged(const MainWindow& m, int32_t tag) {
-    return m.FontWindowOf(tag);
-}
+FontWindow* FontWindowTagged(const MainWindow& m, int32_t tag) { return m.FontWindowOf(tag); }
 
 void Activate(MainWindow& m, ChildWindow* child) {
     m.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
@@ -60,8 +57,7 @@ using MainWindowTest = GuiTest;
 TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
-    for (int i = 0; i < 3; ++i)
-        m->OpenFontFile(f);
+    for (int i = 0; i < 3; ++i) m->OpenFontFile(f);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 300}));
     prompts.answers = {Answer::No};
     FontWindowTagged(*m, 200)->parentWidget()->close();
@@ -260,8 +256,8 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
 
 TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
     auto m = MakeMain();
-    for (const char* name : {"FileSaveItem", "FileCloseItem", "TBButtonSave", "UndoItem", "PasteItem",
-                             "GlyphInsertItem", "FilePrintItem"})
+    for (const char* name :
+         {"FileSaveItem", "FileCloseItem", "TBButtonSave", "UndoItem", "PasteItem", "GlyphInsertItem", "FilePrintItem"})
         EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(m->ZoomEdit()->isEnabled());
     EXPECT_TRUE(m->ZoomEdit()->text().isEmpty());
@@ -465,7 +461,8 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
     m->PasteItemClick();
     EXPECT_EQ(b->FontObject->glyf->GetGlyphKind(1), kGlyphSimple);
-    EXPECT_EQ(b->FontObject->glyf->GetSimpleGlyph(1)->points.size(), a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
+    EXPECT_EQ(b->FontObject->glyf->GetSimpleGlyph(1)->points.size(),
+              a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }

@@ -58,7 +58,8 @@ ByteView Table(const std::vector<uint8_t>& font, const std::string& tag) {
 }
 
 // The font with some tables replaced; every table padded and checksummed.
-std::vector<uint8_t> Rebuilt(const std::vector<uint8_t>& font, const std::map<std::string, std::vector<uint8_t>>& with) {
+std::vector<uint8_t> Rebuilt(const std::vector<uint8_t>& font,
+                             const std::map<std::string, std::vector<uint8_t>>& with) {
     const std::vector<TableEntry> dir = Directory(font);
     std::vector<uint8_t> out(font.begin(), font.begin() + long(12 + 16 * dir.size()));
     ByteWriter w(out);
@@ -210,7 +211,8 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
     for (uint16_t code : {0x42, 0x61, 0x3A9, 0x20AC}) EXPECT_TRUE(cmap.RemoveMapping(win, code));
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));
     for (uint16_t i = 0; i < 300; ++i)
-        ASSERT_TRUE(cmap.AddMapping(CmapTableIds(3, 0), CmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
+        ASSERT_TRUE(
+            cmap.AddMapping(CmapTableIds(3, 0), CmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
 
     std::map<std::string, std::vector<uint8_t>> tables;
     std::string error;
@@ -231,7 +233,8 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
         std::ofstream(rebuilt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
     const std::string sink = (dir.path / "out.ttf").string();
-    EXPECT_EQ(RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1"), "File sanitized successfully!\n");
+    EXPECT_EQ(RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1"),
+              "File sanitized successfully!\n");
 }
 
 // fontTools reads the fonts with our tables exactly as it reads the

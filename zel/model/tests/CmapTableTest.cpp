@@ -117,21 +117,25 @@ const Seg Closing{0xFFFF, 0xFFFF, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SegmentBuilder,
-    testing::Values(
-        BuilderCase{"OneDeltaRun", Rising(0x20, 3, 4), {{0x20, 0x23, false}, Closing}},
-        BuilderCase{"ShortRunsInArray", Codes(0x41, {10, 12, 11}), {{0x41, 0x43, true}, Closing}},
-        BuilderCase{"GapMakesTwoDeltaSegments", Join({Rising(0x41, 10, 2), Rising(0x50, 20, 1)}),
-                    {{0x41, 0x42, false}, {0x50, 0x50, false}, Closing}},
-        BuilderCase{"ArrayStopsBeforeLongDeltaRun", Join({Codes(0x100, {50, 40, 60}), Rising(0x103, 100, 13)}),
-                    {{0x100, 0x102, true}, {0x103, 0x10F, false}, Closing}},
-        BuilderCase{"EightRisingStayInArray",
-                    Join({Codes(0x100, {50}), Rising(0x101, 100, 8), Codes(0x109, {300, 299, 298, 297, 296, 295, 294})}),
-                    {{0x100, 0x10F, true}, Closing}},
-        BuilderCase{"EmptySubtable", {}, {Closing}},
-        BuilderCase{"CodeFFFFMappedByClosingSegment", Join({Rising(0x41, 1, 2), Codes(0xFFFF, {7})}),
-                    {{0x41, 0x42, false}, Closing}},
-        BuilderCase{"RunEndingAtFFFE", Rising(0xFFFB, 9, 4), {{0xFFFB, 0xFFFE, false}, Closing}},
-        BuilderCase{"GlyphsWrapPast65535", Codes(0x10, {0xFFFE, 0xFFFF, 0, 1}), {{0x10, 0x13, true}, Closing}}),
+    testing::Values(BuilderCase{"OneDeltaRun", Rising(0x20, 3, 4), {{0x20, 0x23, false}, Closing}},
+                    BuilderCase{"ShortRunsInArray", Codes(0x41, {10, 12, 11}), {{0x41, 0x43, true}, Closing}},
+                    BuilderCase{"GapMakesTwoDeltaSegments",
+                                Join({Rising(0x41, 10, 2), Rising(0x50, 20, 1)}),
+                                {{0x41, 0x42, false}, {0x50, 0x50, false}, Closing}},
+                    BuilderCase{"ArrayStopsBeforeLongDeltaRun",
+                                Join({Codes(0x100, {50, 40, 60}), Rising(0x103, 100, 13)}),
+                                {{0x100, 0x102, true}, {0x103, 0x10F, false}, Closing}},
+                    BuilderCase{"EightRisingStayInArray",
+                                Join({Codes(0x100, {50}), Rising(0x101, 100, 8),
+                                      Codes(0x109, {300, 299, 298, 297, 296, 295, 294})}),
+                                {{0x100, 0x10F, true}, Closing}},
+                    BuilderCase{"EmptySubtable", {}, {Closing}},
+                    BuilderCase{"CodeFFFFMappedByClosingSegment",
+                                Join({Rising(0x41, 1, 2), Codes(0xFFFF, {7})}),
+                                {{0x41, 0x42, false}, Closing}},
+                    BuilderCase{"RunEndingAtFFFE", Rising(0xFFFB, 9, 4), {{0xFFFB, 0xFFFE, false}, Closing}},
+                    BuilderCase{
+                        "GlyphsWrapPast65535", Codes(0x10, {0xFFFE, 0xFFFF, 0, 1}), {{0x10, 0x13, true}, Closing}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
@@ -139,12 +143,12 @@ TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
     const std::vector<uint8_t> table = Save(cmap);
     ByteView s = ByteView(table).From(12);
     EXPECT_EQ(table.size(), 4u + 8 + 32);
-    EXPECT_EQ(s.U16(0), 4);   // format
-    EXPECT_EQ(s.U16(2), 32);  // length
-    EXPECT_EQ(s.U16(6), 4);   // segCountX2
-    EXPECT_EQ(s.U16(8), 4);   // searchRange
-    EXPECT_EQ(s.U16(10), 1);  // entrySelector
-    EXPECT_EQ(s.U16(12), 0);  // rangeShift
+    EXPECT_EQ(s.U16(0), 4);                // format
+    EXPECT_EQ(s.U16(2), 32);               // length
+    EXPECT_EQ(s.U16(6), 4);                // segCountX2
+    EXPECT_EQ(s.U16(8), 4);                // searchRange
+    EXPECT_EQ(s.U16(10), 1);               // entrySelector
+    EXPECT_EQ(s.U16(12), 0);               // rangeShift
     EXPECT_EQ(s.U16(16 + 4 * 2), 0xFFE3);  // idDelta of the first segment
     EXPECT_EQ(s.U16(16 + 4 * 2 + 2), 1);   // idDelta of the closing segment
 }
@@ -281,8 +285,7 @@ TEST(CmapEdit, AddAndDeleteTables) {
     EXPECT_EQ(cmap.FindTable(Win), 0);
     EXPECT_FALSE(cmap.DeleteTable(0));
     EXPECT_FALSE(cmap.DeleteTable(1));
-    for (CmapTableInfo info : {CmapTableInfo{3, 0, 4, 0}, {0, 3, 4, 0}, {1, 0, 0, 0}})
-        ASSERT_TRUE(cmap.AddTable(info));
+    for (CmapTableInfo info : {CmapTableInfo{3, 0, 4, 0}, {0, 3, 4, 0}, {1, 0, 0, 0}}) ASSERT_TRUE(cmap.AddTable(info));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
     EXPECT_EQ(cmap.FindTable(Win), 4);
     EXPECT_FALSE(cmap.AddTable({1, 0, 4, 0}));
@@ -312,7 +315,8 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
-    EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
+    EXPECT_EQ(removed,
+              (std::vector<CmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
     cmap.ShiftGlyphIds(6, -1);
     EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(2, 2)), (CmapMapping{0x43, 5}));
     // Undo: shift back and restore.
@@ -454,36 +458,47 @@ const Pairs GoodPairs = Rising(0x41, 0x42, 3);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CmapHostile,
-    testing::Values(
-        HostileCase{"HeaderCut", {0, 0, 0}, false, {}},
-        HostileCase{"RecordsCut", {0, 0, 0, 2, 0, 3, 0, 1, 0, 0, 0, 4}, true, {}},
-        HostileCase{"OffsetPastEnd", [] {
-                        auto v = CmapWith({GoodSub, GoodSub});
-                        v[16] = 0x7F;
-                        return v;
-                    }(), true, {GoodPairs}},
-        HostileCase{"ByteTableCut", CmapWith({{0, 0, 1, 6, 0, 0, 1, 2, 3}}), true, {}},
-        HostileCase{"SegmentArraysCut", CmapWith({GoodSub, Truncated(GoodSub, 20)}), true, {GoodPairs}},
-        HostileCase{"RangeOffsetOutside",
-                    CmapWith({Format4({{0x41, 0x41, 0, 6}, {0x50, 0x51, 0, 0x7000}, {0xFFFF, 0xFFFF, 1, 0}}, {9})}),
-                    true, {Codes(0x41, {9})}},
-        HostileCase{"ArrayPartlyOutside",
-                    CmapWith({Format4({{0x41, 0x44, 0, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {9, 8})}), true,
-                    {Codes(0x41, {9, 8})}},
-        HostileCase{"OverlappingSegmentsFirstWins",
-                    CmapWith({Format4({{0x41, 0x45, 0, 0}, {0x43, 0x48, 100, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
-                    {Join({Rising(0x41, 0x41, 5), Rising(0x46, 0x46 + 100, 3)})}},
-        HostileCase{"UnsortedSegments",
-                    CmapWith({Format4({{0x60, 0x61, 0, 0}, {0x41, 0x42, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
-                    {Join({Rising(0x41, 0x41, 2), Rising(0x60, 0x60, 2)})}},
-        HostileCase{"BackwardSegment",
-                    CmapWith({Format4({{0x45, 0x41, 0, 0}, {0x50, 0x50, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
-                    {Codes(0x50, {0x50})}},
-        HostileCase{"LengthFieldTooSmall",
-                    CmapWith({Format4({{0x41, 0x43, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}}, {}, 10)}), true, {GoodPairs}},
-        HostileCase{"WholeRangeTwiceOverlapping",
-                    CmapWith({Format4({{0, 0xFFFE, 0, 0}, {0, 0xFFFE, 5, 0}, {0xFFFF, 0xFFFF, 1, 0}})}), true,
-                    {Rising(0, 0, 0xFFFF)}}),
+    testing::Values(HostileCase{"HeaderCut", {0, 0, 0}, false, {}},
+                    HostileCase{"RecordsCut", {0, 0, 0, 2, 0, 3, 0, 1, 0, 0, 0, 4}, true, {}},
+                    HostileCase{"OffsetPastEnd",
+                                [] {
+                                    auto v = CmapWith({GoodSub, GoodSub});
+                                    v[16] = 0x7F;
+                                    return v;
+                                }(),
+                                true,
+                                {GoodPairs}},
+                    HostileCase{"ByteTableCut", CmapWith({{0, 0, 1, 6, 0, 0, 1, 2, 3}}), true, {}},
+                    HostileCase{"SegmentArraysCut", CmapWith({GoodSub, Truncated(GoodSub, 20)}), true, {GoodPairs}},
+                    HostileCase{
+                        "RangeOffsetOutside",
+                        CmapWith({Format4({{0x41, 0x41, 0, 6}, {0x50, 0x51, 0, 0x7000}, {0xFFFF, 0xFFFF, 1, 0}}, {9})}),
+                        true,
+                        {Codes(0x41, {9})}},
+                    HostileCase{"ArrayPartlyOutside",
+                                CmapWith({Format4({{0x41, 0x44, 0, 4}, {0xFFFF, 0xFFFF, 1, 0}}, {9, 8})}),
+                                true,
+                                {Codes(0x41, {9, 8})}},
+                    HostileCase{"OverlappingSegmentsFirstWins",
+                                CmapWith({Format4({{0x41, 0x45, 0, 0}, {0x43, 0x48, 100, 0}, {0xFFFF, 0xFFFF, 1, 0}})}),
+                                true,
+                                {Join({Rising(0x41, 0x41, 5), Rising(0x46, 0x46 + 100, 3)})}},
+                    HostileCase{"UnsortedSegments",
+                                CmapWith({Format4({{0x60, 0x61, 0, 0}, {0x41, 0x42, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}),
+                                true,
+                                {Join({Rising(0x41, 0x41, 2), Rising(0x60, 0x60, 2)})}},
+                    HostileCase{"BackwardSegment",
+                                CmapWith({Format4({{0x45, 0x41, 0, 0}, {0x50, 0x50, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}})}),
+                                true,
+                                {Codes(0x50, {0x50})}},
+                    HostileCase{"LengthFieldTooSmall",
+                                CmapWith({Format4({{0x41, 0x43, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}}, {}, 10)}),
+                                true,
+                                {GoodPairs}},
+                    HostileCase{"WholeRangeTwiceOverlapping",
+                                CmapWith({Format4({{0, 0xFFFE, 0, 0}, {0, 0xFFFE, 5, 0}, {0xFFFF, 0xFFFF, 1, 0}})}),
+                                true,
+                                {Rising(0, 0, 0xFFFF)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {

@@ -13,7 +13,10 @@ uint16_t Be16(uint8_t hi, uint8_t lo) {
 }
 
 TEST(F2Dot14, ReadsKnownValues) {
-    struct Case { uint8_t hi, lo; double value; };
+    struct Case {
+        uint8_t hi, lo;
+        double value;
+    };
     for (const Case c : {Case{0x40, 0x00, 1.0}, Case{0xC0, 0x00, -1.0}, Case{0x80, 0x00, -2.0},
                          Case{0x7F, 0xFF, 1.99993896484375}, Case{0x00, 0x00, 0.0}}) {
         EXPECT_DOUBLE_EQ(F2Dot14ToReal(Be16(c.hi, c.lo)), c.value) << int(c.hi) << " " << int(c.lo);
@@ -21,11 +24,14 @@ TEST(F2Dot14, ReadsKnownValues) {
 }
 
 TEST(F2Dot14, WritesRoundedAndClamped) {
-    struct Case { double value; uint16_t field; };
+    struct Case {
+        double value;
+        uint16_t field;
+    };
     for (const Case c : {Case{2.5, 0x7FFF}, Case{-3.0, 0x8000}, Case{0.5, 0x2000}, Case{-0.5, 0xE000},
-                         Case{0.5 / 16384.0, 0x0000},       // 0.5 -> 0 (even)
-                         Case{1.5 / 16384.0, 0x0002},       // 1.5 -> 2 (even)
-                         Case{-2.5 / 16384.0, 0xFFFE}}) {   // -2.5 -> -2
+                         Case{0.5 / 16384.0, 0x0000},      // 0.5 -> 0 (even)
+                         Case{1.5 / 16384.0, 0x0002},      // 1.5 -> 2 (even)
+                         Case{-2.5 / 16384.0, 0xFFFE}}) {  // -2.5 -> -2
         EXPECT_EQ(RealToF2Dot14(c.value), c.field) << c.value;
     }
 }
@@ -45,14 +51,13 @@ TEST(LongDateTime, BeforeEpochStoresZero) {
     uint8_t field[8];
     std::memset(field, 0xAA, 8);
     DateTimeToLongDateTime(field, 1000.0);
-    for (uint8_t b : field)
-        EXPECT_EQ(b, 0);
+    for (uint8_t b : field) EXPECT_EQ(b, 0);
 }
 
 TEST(LongDateTime, RoundTripsEverySecondExactly) {
     // Whole seconds between 1904 and 2040, multiples of 256 included.
-    for (int64_t s : {int64_t(0), int64_t(1), int64_t(256), int64_t(65536), int64_t(16777216),
-                      int64_t(3000000000), int64_t(4294967040), int64_t(4294967295), int64_t(4294967296)}) {
+    for (int64_t s : {int64_t(0), int64_t(1), int64_t(256), int64_t(65536), int64_t(16777216), int64_t(3000000000),
+                      int64_t(4294967040), int64_t(4294967295), int64_t(4294967296)}) {
         uint8_t field[8];
         DateTimeToLongDateTime(field, (double(s) + 126316800.0) / 86400.0);
         uint64_t stored = ByteView(field, 8).U64(0);
@@ -82,11 +87,14 @@ TEST(Panose, Reverses) {
 }
 
 TEST(PlatformEncodingName, Table) {
-    struct Case { unsigned platform, encoding; const char* text; };
+    struct Case {
+        unsigned platform, encoding;
+        const char* text;
+    };
     for (const Case c : {Case{0, 0, "Apple Unicode"}, Case{0, 3, "Apple Unicode 3"}, Case{1, 0, "Macintosh"},
                          Case{1, 2, "Macintosh 2"}, Case{2, 0, "ISO 0"}, Case{3, 0, "Microsoft Symbol"},
-                         Case{3, 1, "Microsoft Unicode"}, Case{3, 6, "Microsoft Johab"},
-                         Case{3, 10, "Microsoft 10"}, Case{4, 2, "Platform: 4,2"}}) {
+                         Case{3, 1, "Microsoft Unicode"}, Case{3, 6, "Microsoft Johab"}, Case{3, 10, "Microsoft 10"},
+                         Case{4, 2, "Platform: 4,2"}}) {
         EXPECT_EQ(PlatformEncodingName(c.platform | (c.encoding << 16)), c.text);
     }
 }

@@ -14,8 +14,7 @@ namespace {
 
 std::vector<uint8_t> Os2Bytes(uint16_t version, size_t length) {
     std::vector<uint8_t> b(length);
-    for (size_t i = 0; i < length; ++i)
-        b[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < length; ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
     b[0] = uint8_t(version >> 8);
     b[1] = uint8_t(version);
     const uint8_t panose[10] = {2, 11, 6, 3, 5, 4, 5, 2, 2, 4};
@@ -26,7 +25,10 @@ std::vector<uint8_t> Os2Bytes(uint16_t version, size_t length) {
 }
 
 TEST(Os2Table, EachVersionRoundTripsAtItsOwnLength) {
-    struct Case { uint16_t version; size_t length; };
+    struct Case {
+        uint16_t version;
+        size_t length;
+    };
     for (const Case c : {Case{0, 78}, Case{1, 86}, Case{2, 96}, Case{3, 96}, Case{4, 96}, Case{5, 100}}) {
         const std::vector<uint8_t> in = Os2Bytes(c.version, c.length);
         Os2Table t;
@@ -67,15 +69,18 @@ TEST(Os2Table, TooShortForTheVersionFieldFails) {
 
 class HeadTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = HeadTable::Now; HeadTable::Now = [] { return 45000.5; }; }
+    void SetUp() override {
+        saved_ = HeadTable::Now;
+        HeadTable::Now = [] { return 45000.5; };
+    }
     void TearDown() override { HeadTable::Now = saved_; }
     std::function<double()> saved_;
 };
 
 TEST_F(HeadTableTest, SaveStampsModifiedAndKeepsCreated) {
     std::vector<uint8_t> in(54, 0);
-    in[19] = 0x10;               // unitsPerEm 16
-    in[20 + 7] = 100;            // created: 100 s after 1904
+    in[19] = 0x10;     // unitsPerEm 16
+    in[20 + 7] = 100;  // created: 100 s after 1904
     HeadTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
@@ -95,11 +100,14 @@ TEST_F(HeadTableTest, ShortTableFails) {
 }
 
 TEST(HeadBounds, Table) {
-    struct Case { Rect box; int16_t xMin, yMin, xMax, yMax; };
-    for (const Case& c : {Case{{-100, -200, 900, 800}, -100, -200, 900, 800},
-                          Case{{123456, 123456, -123456, -123456}, 0, 0, 0, 0},
-                          Case{{-500, -300, 500, 300}, -500, -300, 500, 300},
-                          Case{{-32768, -32768, 32767, 32767}, -32768, -32768, 32767, 32767}}) {
+    struct Case {
+        Rect box;
+        int16_t xMin, yMin, xMax, yMax;
+    };
+    for (const Case& c :
+         {Case{{-100, -200, 900, 800}, -100, -200, 900, 800}, Case{{123456, 123456, -123456, -123456}, 0, 0, 0, 0},
+          Case{{-500, -300, 500, 300}, -500, -300, 500, 300},
+          Case{{-32768, -32768, 32767, 32767}, -32768, -32768, 32767, 32767}}) {
         HeadTable t;
         t.SetBounds(c.box);
         EXPECT_EQ(t.xMin, c.xMin);
@@ -118,8 +126,7 @@ TEST(HeadBounds, OutOfRangeThrowsAndChangesNothing) {
 
 std::vector<uint8_t> Advances(std::initializer_list<uint16_t> widths) {
     HmtxTable t;
-    for (uint16_t w : widths)
-        t.metrics.push_back({w, int16_t(-static_cast<int>(w) / 10)});
+    for (uint16_t w : widths) t.metrics.push_back({w, int16_t(-static_cast<int>(w) / 10)});
     std::vector<uint8_t> out;
     uint16_t n = 0;
     t.SaveToTable(out, n);
@@ -128,7 +135,11 @@ std::vector<uint8_t> Advances(std::initializer_list<uint16_t> widths) {
 }
 
 TEST(HmtxTable, TrailingAdvancesAreCompressed) {
-    struct Case { std::initializer_list<uint16_t> widths; uint16_t n; size_t length; };
+    struct Case {
+        std::initializer_list<uint16_t> widths;
+        uint16_t n;
+        size_t length;
+    };
     for (const Case& c : {Case{{500, 600, 600, 600}, 2, 12}, Case{{500, 600, 600, 700}, 4, 16},
                           Case{{600, 600, 600, 600}, 1, 10}, Case{{600}, 1, 4}}) {
         const std::vector<uint8_t> out = Advances(c.widths);
@@ -184,8 +195,7 @@ TEST(HmtxTable, NoGlyphsFailsTheSave) {
 
 TEST(MaxpTable, WrittenAs32BytesWithItsVersion) {
     std::vector<uint8_t> in(32);
-    for (size_t i = 0; i < in.size(); ++i)
-        in[i] = uint8_t(i + 1);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(i + 1);
     MaxpTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
@@ -214,8 +224,7 @@ TEST(MaxpTable, CountsOutsideSixteenBitsThrow) {
 
 TEST(HheaTable, RoundTripsAndRefusesShortData) {
     std::vector<uint8_t> in(36);
-    for (size_t i = 0; i < in.size(); ++i)
-        in[i] = uint8_t(200 - i);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(200 - i);
     HheaTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;

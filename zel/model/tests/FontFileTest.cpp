@@ -35,12 +35,12 @@ std::vector<uint8_t> MakeFont(const std::vector<std::pair<std::string, std::vect
 
 std::vector<uint8_t> Head(int16_t indexToLocFormat = 1) {
     std::vector<uint8_t> b(54, 0);
-    b[1] = 1;        // version 1.0
-    b[12] = 0x5F;    // magic number
+    b[1] = 1;      // version 1.0
+    b[12] = 0x5F;  // magic number
     b[13] = 0x0F;
     b[14] = 0x3C;
     b[15] = 0xF5;
-    b[18] = 0x03;    // unitsPerEm 1000
+    b[18] = 0x03;  // unitsPerEm 1000
     b[19] = 0xE8;
     b[51] = uint8_t(indexToLocFormat);
     return b;
@@ -68,16 +68,12 @@ std::vector<uint8_t> SquareGlyph() {
     std::vector<uint8_t> g;
     ByteWriter w(g);
     w.S16(1);
-    for (int16_t v : {0, 0, 100, 100})
-        w.S16(v);
-    w.U16(3);  // end point of the contour
-    w.U16(0);  // no instructions
-    for (int i = 0; i < 4; ++i)
-        w.U8(0x01);  // on curve, word deltas
-    for (int16_t dx : {0, 100, 0, -100})
-        w.S16(dx);
-    for (int16_t dy : {0, 0, 100, 0})
-        w.S16(dy);
+    for (int16_t v : {0, 0, 100, 100}) w.S16(v);
+    w.U16(3);                                // end point of the contour
+    w.U16(0);                                // no instructions
+    for (int i = 0; i < 4; ++i) w.U8(0x01);  // on curve, word deltas
+    for (int16_t dx : {0, 100, 0, -100}) w.S16(dx);
+    for (int16_t dy : {0, 0, 100, 0}) w.S16(dy);
     return g;
 }
 
@@ -86,8 +82,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SmallFontTables() {
     std::vector<uint8_t> glyf = SquareGlyph();
     std::vector<uint8_t> loca;
     ByteWriter l(loca);
-    for (uint32_t v : {0u, 0u, uint32_t(glyf.size())})
-        l.U32(v);
+    for (uint32_t v : {0u, 0u, uint32_t(glyf.size())}) l.U32(v);
     std::vector<uint8_t> hmtx = {0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0};
     return {{"glyf", glyf}, {"head", Head()}, {"hhea", Hhea(2)}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", Maxp(2)}};
 }
@@ -179,8 +174,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
     for (const Case& c : cases) {
         auto tables = SmallFontTables();
         for (auto& t : tables)
-            if (t.first == c.tag)
-                t.second = c.bytes;
+            if (t.first == c.tag) t.second = c.bytes;
         const std::vector<uint8_t> bytes = MakeFont(tables);
         RecordingDiagnostics diagnostics;
         Font font;
@@ -238,8 +232,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
 
 TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
-    for (size_t i = 0; i < 6; ++i)
-        ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
+    for (size_t i = 0; i < 6; ++i) ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
     RecordingDiagnostics diagnostics;
     Font font;
     EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));

@@ -21,8 +21,7 @@ std::vector<std::string> DebianFonts() {
                             "/usr/share/fonts/truetype/freefont"}) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.path().extension() == ".ttf")
-                fonts.push_back(entry.path().string());
+            if (entry.path().extension() == ".ttf") fonts.push_back(entry.path().string());
     }
     std::sort(fonts.begin(), fonts.end());
     return fonts;
@@ -37,8 +36,7 @@ struct Library {
 struct Face {
     FT_Face face = nullptr;
     ~Face() {
-        if (face)
-            FT_Done_Face(face);
+        if (face) FT_Done_Face(face);
     }
 };
 
@@ -55,15 +53,14 @@ std::string Describe(FT_Face face, unsigned index) {
             FT_Int arg1, arg2;
             FT_Matrix m;
             FT_Get_SubGlyph_Info(slot, i, &glyph, &flags, &arg1, &arg2, &m);
-            s += "c" + std::to_string(glyph) + "," + std::to_string(flags & 0x206) + "," + std::to_string(arg1) +
-                 "," + std::to_string(arg2) + "," + std::to_string(m.xx) + "," + std::to_string(m.xy) + "," +
+            s += "c" + std::to_string(glyph) + "," + std::to_string(flags & 0x206) + "," + std::to_string(arg1) + "," +
+                 std::to_string(arg2) + "," + std::to_string(m.xx) + "," + std::to_string(m.xy) + "," +
                  std::to_string(m.yx) + "," + std::to_string(m.yy) + ";";
         }
         return s;
     }
     const FT_Outline& o = slot->outline;
-    for (int c = 0; c < o.n_contours; ++c)
-        s += "e" + std::to_string(o.contours[c]);
+    for (int c = 0; c < o.n_contours; ++c) s += "e" + std::to_string(o.contours[c]);
     for (int p = 0; p < o.n_points; ++p)
         s += ";" + std::to_string(o.points[p].x) + "," + std::to_string(o.points[p].y) + "," +
              std::to_string(o.tags[p] & 1);
@@ -99,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DebianFont, ::testing::ValuesIn(DebianFonts()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = fs::path(info.param).stem().string();
                              for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 

@@ -49,14 +49,10 @@ TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
         bool words;
     };
     const std::vector<Case> cases = {
-        {"offsets 100, -5", Offset(7, 100, -5), false},
-        {"offsets at the byte limits", Offset(7, -128, 127), false},
-        {"offset 200", Offset(7, 200, 0), true},
-        {"offset -129", Offset(7, 0, -129), true},
-        {"anchors 3, 200", Anchored(7, 3, 200), false},
-        {"anchors 3, 300", Anchored(7, 3, 300), true},
-        {"anchors 0, 255", Anchored(7, 0, 255), false},
-        {"anchor -1", Anchored(7, -1, 0), true},
+        {"offsets 100, -5", Offset(7, 100, -5), false}, {"offsets at the byte limits", Offset(7, -128, 127), false},
+        {"offset 200", Offset(7, 200, 0), true},        {"offset -129", Offset(7, 0, -129), true},
+        {"anchors 3, 200", Anchored(7, 3, 200), false}, {"anchors 3, 300", Anchored(7, 3, 300), true},
+        {"anchors 0, 255", Anchored(7, 0, 255), false}, {"anchor -1", Anchored(7, -1, 0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,9 +83,14 @@ TEST(CompositeGlyphWriter, ChoosesTheScaleForm) {
         {"no scale", 1.0, 1.0, 0.0, 0.0, false, 0, {}},
         {"uniform", 0.5, 0.5, 0.0, 0.0, false, kHaveScale, {0x20, 0x00}},
         {"x and y", 0.5, 1.0, 0.0, 0.0, false, kHaveXYScale, {0x20, 0x00, 0x40, 0x00}},
-        {"two by two", 0.5, -1.0, 0.25, -0.5, true, kHaveTwoByTwo,
-         {0x20, 0x00, 0x10, 0x00, 0xE0, 0x00, 0xC0, 0x00}},
-        {"two by two of ones", 1.0, 1.0, 0.0, 0.0, true, kHaveTwoByTwo,
+        {"two by two", 0.5, -1.0, 0.25, -0.5, true, kHaveTwoByTwo, {0x20, 0x00, 0x10, 0x00, 0xE0, 0x00, 0xC0, 0x00}},
+        {"two by two of ones",
+         1.0,
+         1.0,
+         0.0,
+         0.0,
+         true,
+         kHaveTwoByTwo,
          {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00}},
     };
     for (const Case& c : cases) {
@@ -156,9 +157,9 @@ TEST(CompositeGlyphReader, KeepsOnlyTheKnownFlagBits) {
 }
 
 TEST(CompositeGlyphCodec, InstructionsAreReadPastAndDropped) {
-    const Bytes d = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,
-                     0x01, 0x03, 0, 5, 0, 1, 0, 2,  // flags 0x0103: words, xy, instructions
-                     0, 2, 0xB0, 0x00};
+    const Bytes d = {0xFF, 0xFF, 0,    0,   0, 0, 0, 0, 0,
+                     0,    0x01, 0x03, 0,   5, 0, 1, 0, 2,  // flags 0x0103: words, xy, instructions
+                     0,    2,    0xB0, 0x00};
     const CompositeGlyphData g = Parse(d);
     EXPECT_EQ(g.instructionLength(), 0);
     EXPECT_EQ(g.components.at(0).dx, 1);

@@ -28,8 +28,7 @@ SimpleGlyphData Square(double size, int contours = 1) {
 
 SimpleGlyphData Points(int n) {
     SimpleGlyphData g;
-    for (int i = 0; i < n; ++i)
-        g.points.push_back({1, double(i), double(i % 7)});
+    for (int i = 0; i < n; ++i) g.points.push_back({1, double(i), double(i % 7)});
     g.endPts = {static_cast<uint16_t>(n - 1)};
     return g;
 }
@@ -78,8 +77,7 @@ Tables Pack(const std::vector<Bytes>& descriptions, int16_t format = 1) {
     for (const Bytes& d : descriptions) {
         offsets.push_back(static_cast<uint32_t>(glyf.size()));
         glyf.insert(glyf.end(), d.begin(), d.end());
-        if (glyf.size() % 2)
-            glyf.push_back(0);
+        if (glyf.size() % 2) glyf.push_back(0);
     }
     offsets.push_back(static_cast<uint32_t>(glyf.size()));
     return WithLoca(std::move(glyf), offsets, format);
@@ -92,8 +90,7 @@ bool Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr, int num
 
 std::vector<int16_t> Kinds(const GlyfTable& list) {
     std::vector<int16_t> kinds;
-    for (int32_t g = 1; g <= list.GetCount(); ++g)
-        kinds.push_back(list.GetGlyphKind(static_cast<uint16_t>(g)));
+    for (int32_t g = 1; g <= list.GetCount(); ++g) kinds.push_back(list.GetGlyphKind(static_cast<uint16_t>(g)));
     return kinds;
 }
 
@@ -143,8 +140,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
         std::vector<int> noted;  // glyph numbers named in notes
     };
     Bytes squareEven = square;
-    if (squareEven.size() % 2)
-        squareEven.push_back(0);
+    if (squareEven.size() % 2) squareEven.push_back(0);
     const uint32_t sq = uint32_t(square.size());
     const uint32_t sqEven = uint32_t(squareEven.size());
     const std::vector<Case> cases = {
@@ -171,8 +167,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
         EXPECT_EQ(Kinds(list), c.kinds);
         ASSERT_EQ(notes.items.size(), c.noted.size());
         for (size_t i = 0; i < c.noted.size(); ++i)
-            EXPECT_EQ(notes.items[i].rfind("Glyph " + std::to_string(c.noted[i]) + ": ", 0), 0u)
-                << notes.items[i];
+            EXPECT_EQ(notes.items[i].rfind("Glyph " + std::to_string(c.noted[i]) + ": ", 0), 0u) << notes.items[i];
         // What is left can be saved and loaded again.
         Bytes glyf, loca;
         int16_t format = 0;
@@ -196,9 +191,8 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
         Tables tables;
         int numGlyphs;
     };
-    for (const Case& c : {Case{"no glyphs", good, 0}, Case{"format 2", format2, 2},
-                          Case{"format -1", formatMinus, 2}, Case{"loca too short", shortLoca, 2},
-                          Case{"loca too short for numGlyphs", good, 3}}) {
+    for (const Case& c : {Case{"no glyphs", good, 0}, Case{"format 2", format2, 2}, Case{"format -1", formatMinus, 2},
+                          Case{"loca too short", shortLoca, 2}, Case{"loca too short for numGlyphs", good, 3}}) {
         SCOPED_TRACE(c.name);
         GlyfTable list;
         list.InsertGlyph(1, kGlyphSimple);  // the list as it was must survive
@@ -258,8 +252,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"coordinate past 16 bits",
-         [](GlyfTable& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
+        {"coordinate past 16 bits", [](GlyfTable& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
          "Glyph 3: a coordinate does not fit in 16 bits."},
         {"step past 16 bits",
          [](GlyfTable& l) {
@@ -275,19 +268,16 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
              l.SetGlyphHeader(3, h);
          },
          "Glyph 3: its bounding box does not fit in 16 bits."},
-        {"contour ends out of step with the points",
-         [](GlyfTable& l) { l.GetGlyphArrays(1).points.pop_back(); },
+        {"contour ends out of step with the points", [](GlyfTable& l) { l.GetGlyphArrays(1).points.pop_back(); },
          "Glyph 1: its contour ends do not match its points."},
         {"component past the glyph count",
          [](GlyfTable& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
          "Glyph 1: a component refers to glyph ID 2, which does not exist."},
-        {"component naming its own glyph",
-         [](GlyfTable& l) { l.AddComponent(2, 1); },
+        {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(2, 1); },
          "Glyph 2: its components refer back to the glyph itself."},
         {"all glyphs empty",
          [](GlyfTable& l) {
-             for (uint16_t g = 1; g <= 3; ++g)
-                 l.ClearGlyph(g);
+             for (uint16_t g = 1; g <= 3; ++g) l.ClearGlyph(g);
          },
          "The font has no glyph with an outline."},
     };
@@ -324,8 +314,12 @@ protected:
     void SetUp() override {
         // 1: 10 points in 1 contour, 2: 20 points in 1 contour, 3: composite of 1 and 2,
         // 4: composite of 3 and the empty glyph 5, 5: empty, 6: 8 points in 2 contours.
-        ASSERT_TRUE(Load(list, Pack({SimpleDesc(Points(10)), SimpleDesc(Points(20)), CompositeDesc({0, 1}),
-                                     CompositeDesc({2, 4}), {}, SimpleDesc(Square(5, 2))})));
+        ASSERT_TRUE(Load(list, Pack({SimpleDesc(Points(10)),
+                                     SimpleDesc(Points(20)),
+                                     CompositeDesc({0, 1}),
+                                     CompositeDesc({2, 4}),
+                                     {},
+                                     SimpleDesc(Square(5, 2))})));
     }
     Point Counts(uint16_t glyph) {
         Point p;
@@ -364,8 +358,7 @@ TEST(CompositeCountsGuard, ExponentialNestingSaturates) {
     // 30 composites, each naming the next one twice, the last naming a simple
     // glyph of 10 points: 2^30 x 10 points, far beyond 32 bits.
     std::vector<Bytes> d;
-    for (uint16_t i = 0; i < 30; ++i)
-        d.push_back(CompositeDesc({uint16_t(i + 1), uint16_t(i + 1)}));
+    for (uint16_t i = 0; i < 30; ++i) d.push_back(CompositeDesc({uint16_t(i + 1), uint16_t(i + 1)}));
     d.push_back(SimpleDesc(Points(10)));
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack(d)));
@@ -405,8 +398,7 @@ protected:
     }
     std::vector<uint16_t> Ids(uint16_t glyph) {
         std::vector<uint16_t> ids;
-        for (const GlyphComponent& c : *list.GetComponents(glyph))
-            ids.push_back(c.glyphIndex);
+        for (const GlyphComponent& c : *list.GetComponents(glyph)) ids.push_back(c.glyphIndex);
         return ids;
     }
     GlyfTable list;

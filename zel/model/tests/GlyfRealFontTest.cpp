@@ -21,8 +21,7 @@ struct FontFile {
 
 bool ReadFont(const std::string& path, FontFile& font) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     font.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const ByteView file(font.image);
     const uint16_t numTables = file.U16(4);
@@ -97,8 +96,7 @@ class RealFontRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     FontFile font;
-    if (!ReadFont(GetParam(), font))
-        GTEST_SKIP() << GetParam() << " is not installed";
+    if (!ReadFont(GetParam(), font)) GTEST_SKIP() << GetParam() << " is not installed";
     const uint16_t numGlyphs = font.maxp.U16(4);
     const int16_t format = font.head.S16(50);
 

@@ -13,8 +13,7 @@ using Bytes = std::vector<uint8_t>;
 SimpleGlyphData OneContour(const std::vector<GlyphPoint>& points) {
     SimpleGlyphData g;
     g.points = points;
-    if (!points.empty())
-        g.endPts = {static_cast<uint16_t>(points.size() - 1)};
+    if (!points.empty()) g.endPts = {static_cast<uint16_t>(points.size() - 1)};
     return g;
 }
 
@@ -70,13 +69,12 @@ TEST(SimpleGlyphWriter, GroupsEqualFlagsIntoRuns) {
 
 TEST(SimpleGlyphWriter, ChoosesByteOrWordDeltas) {
     struct Case {
-        double x;          // the second point's x; the first is at 0
-        uint8_t xBits;     // flag bits 0x02 | 0x10 of the second point
-        Bytes xBytes;      // x data of the second point
+        double x;       // the second point's x; the first is at 0
+        uint8_t xBits;  // flag bits 0x02 | 0x10 of the second point
+        Bytes xBytes;   // x data of the second point
     };
-    for (const Case& c : {Case{255, 0x12, {255}}, Case{-255, 0x02, {255}}, Case{1, 0x12, {1}},
-                          Case{-1, 0x02, {1}}, Case{256, 0x00, {0x01, 0x00}},
-                          Case{-256, 0x00, {0xFF, 0x00}}, Case{0, 0x10, {}},
+    for (const Case& c : {Case{255, 0x12, {255}}, Case{-255, 0x02, {255}}, Case{1, 0x12, {1}}, Case{-1, 0x02, {1}},
+                          Case{256, 0x00, {0x01, 0x00}}, Case{-256, 0x00, {0xFF, 0x00}}, Case{0, 0x10, {}},
                           Case{32767, 0x00, {0x7F, 0xFF}}, Case{-32768, 0x00, {0x80, 0x00}}}) {
         SCOPED_TRACE(c.x);
         // The second point is off the curve so that the two flags differ.
@@ -100,8 +98,8 @@ TEST(SimpleGlyphWriter, RoundsHalfToEven) {
         double in;
         double out;
     };
-    for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2},
-                         Case{-2.5, -2}, Case{2.4999, 2}, Case{2.5001, 3}}) {
+    for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2},
+                         Case{2.4999, 2}, Case{2.5001, 3}}) {
         SCOPED_TRACE(c.in);
         SimpleGlyphData g = OneContour({{1, c.in, c.in}});
         g.xMin = g.yMin = g.xMax = g.yMax = c.in;
@@ -176,8 +174,8 @@ TEST(SimpleGlyphCodec, GlyphWithoutContoursIsTwelveBytes) {
 
 TEST(SimpleGlyphCodec, InstructionsAreReadPastAndDropped) {
     // One contour of one point at (3, -4), three instruction bytes.
-    const Bytes d = {0, 1, 0, 3, 0xFF, 0xFC, 0, 3, 0xFF, 0xFC, 0, 0, 0, 3, 0xB0, 0x01, 0x2F,
-                     0x01 | 0x02 | 0x10 | 0x04, 3, 4};
+    const Bytes d = {0, 1, 0, 3, 0xFF, 0xFC, 0, 3, 0xFF, 0xFC, 0, 0, 0, 3, 0xB0, 0x01, 0x2F, 0x01 | 0x02 | 0x10 | 0x04,
+                     3, 4};
     SimpleGlyphData g;
     ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
     EXPECT_EQ(g.instructionLength(), 0);
@@ -231,9 +229,11 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
         {"negative contour count", {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, "its contour count is negative"},
         {"ends that fall", {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0}, "its contour ends do not ascend"},
         {"ends that repeat", {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 0}, "its contour ends do not ascend"},
-        {"instructions past the span", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
+        {"instructions past the span",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
          "its description ends before its outline data"},
-        {"65536 points in 20 bytes", {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x3F, 255, 0x3F, 255, 0, 0},
+        {"65536 points in 20 bytes",
+         {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x3F, 255, 0x3F, 255, 0, 0},
          "its description ends before its outline data"},
     };
     for (const Case& c : cases) {

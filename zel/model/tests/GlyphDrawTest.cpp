@@ -43,8 +43,7 @@ private:
 
 std::string Show(const std::vector<Point>& points) {
     std::string s;
-    for (const Point p : points)
-        s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+    for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
 
@@ -159,8 +158,7 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
     a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
     bitmap.fills.clear();
     EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
-    for (const Point p : bitmap.fills.at(0).points)
-        EXPECT_GE(p.Y, 12);
+    for (const Point p : bitmap.fills.at(0).points) EXPECT_GE(p.Y, 12);
 }
 
 TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
@@ -200,8 +198,7 @@ TEST(FontDrawing, FontWithoutTablesDrawsNothing) {
 
 TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
     const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not installed";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
     Font font;
     ASSERT_TRUE(font.LoadFromFile(path));
     RecordingCanvas cell;

@@ -22,11 +22,9 @@ void ExpectTablesInStep(const Font& font, const std::string& context) {
     ASSERT_EQ(font.hmtx->Count(), count) << context;
     ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
     for (const CmapSubtable& t : font.cmap->Subtables())
-        for (const CmapMapping& m : t.pairs)
-            ASSERT_LT(m.glyph, count) << context;
+        for (const CmapMapping& m : t.pairs) ASSERT_LT(m.glyph, count) << context;
     for (int32_t g = 1; g <= count; ++g)
-        for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components)
-            ASSERT_LT(id, count) << context;
+        for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components) ASSERT_LT(id, count) << context;
 }
 
 class GlyphOperationsModelTest : public testing::TestWithParam<uint32_t> {};
@@ -50,53 +48,51 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
         std::string what;
         bool mayCreateStep = false;
         switch (pick(0, 10)) {
-        case 0:
-        case 1: {
-            std::vector<uint16_t> selection;
-            const int n = pick(0, 3);
-            for (int i = 0; i < n; ++i)
-                selection.push_back(uint16_t(pick(1, count)));
-            font->glyf->SetSelection(selection);
-            what = "select";
-            break;
-        }
-        case 2:
-            if (count < 40) {
-                font->InsertGlyphs(pick(1, 4), pick(1, 3));
-                mayCreateStep = true;
+            case 0:
+            case 1: {
+                std::vector<uint16_t> selection;
+                const int n = pick(0, 3);
+                for (int i = 0; i < n; ++i) selection.push_back(uint16_t(pick(1, count)));
+                font->glyf->SetSelection(selection);
+                what = "select";
+                break;
             }
-            what = "insert";
-            break;
-        case 3:
-            mayCreateStep = font->DeleteSelectedGlyphs();
-            what = "delete";
-            break;
-        case 4:
-            mayCreateStep = font->ClearSelectedGlyphs();
-            what = "clear";
-            break;
-        case 5:
-            clipboard = pick(0, 3) == 0 ? foreign : font->CopyGlyphsToBuffer();
-            what = "copy";
-            break;
-        case 6:
-            mayCreateStep = font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()) > 0;
-            what = "paste";
-            break;
-        case 7:
-        case 8:
-            font->undo.Undo();
-            what = "undo";
-            break;
-        case 9:
-            font->undo.Redo();
-            what = "redo";
-            break;
-        case 10:
-            if (count < 40)
-                mayCreateStep = font->undo.Repeat();
-            what = "repeat";
-            break;
+            case 2:
+                if (count < 40) {
+                    font->InsertGlyphs(pick(1, 4), pick(1, 3));
+                    mayCreateStep = true;
+                }
+                what = "insert";
+                break;
+            case 3:
+                mayCreateStep = font->DeleteSelectedGlyphs();
+                what = "delete";
+                break;
+            case 4:
+                mayCreateStep = font->ClearSelectedGlyphs();
+                what = "clear";
+                break;
+            case 5:
+                clipboard = pick(0, 3) == 0 ? foreign : font->CopyGlyphsToBuffer();
+                what = "copy";
+                break;
+            case 6:
+                mayCreateStep = font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()) > 0;
+                what = "paste";
+                break;
+            case 7:
+            case 8:
+                font->undo.Undo();
+                what = "undo";
+                break;
+            case 9:
+                font->undo.Redo();
+                what = "redo";
+                break;
+            case 10:
+                if (count < 40) mayCreateStep = font->undo.Repeat();
+                what = "repeat";
+                break;
         }
         const std::string context = "action " + std::to_string(action) + " (" + what + ")";
         ASSERT_FALSE(font->undo.Updating()) << context;
@@ -109,8 +105,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
             ASSERT_TRUE(Snapshot(*font) == history[size_t(step)]) << context;
         }
         ExpectTablesInStep(*font, context);
-        if (testing::Test::HasFatalFailure())
-            return;
+        if (testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(history.size(), 5u);
 }

@@ -20,14 +20,12 @@ const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class GlyphOperationsRealFont : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kFontPath))
-            GTEST_SKIP() << kFontPath << " is not installed";
+        if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << kFontPath << " is not installed";
         savedNow_ = HeadTable::Now;
         HeadTable::Now = [] { return 45000.5; };
     }
     void TearDown() override {
-        if (savedNow_)
-            HeadTable::Now = savedNow_;
+        if (savedNow_) HeadTable::Now = savedNow_;
     }
 
     static Bytes Save(Font& font) {
@@ -44,16 +42,14 @@ protected:
         for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
             const auto n = static_cast<uint16_t>(g);
             const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n);
-            if (s && s->numPoints() > 0 && !font.glyf->IsUsedAsComponent(n))
-                glyphs.push_back(n);
+            if (s && s->numPoints() > 0 && !font.glyf->IsUsedAsComponent(n)) glyphs.push_back(n);
         }
         return glyphs;
     }
 
     static uint16_t FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
         for (int32_t g = from; g <= font.glyf->GetCount(); ++g)
-            if (font.glyf->GetGlyphKind(static_cast<uint16_t>(g)) == kind)
-                return static_cast<uint16_t>(g);
+            if (font.glyf->GetGlyphKind(static_cast<uint16_t>(g)) == kind) return static_cast<uint16_t>(g);
         return 0;
     }
 
@@ -82,8 +78,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         {"delete glyphs far apart",
          [](const Font& f) {
              auto glyphs = Self::FreeSimpleGlyphs(f, 40, 1);
-             for (uint16_t g : Self::FreeSimpleGlyphs(f, 3000, 2))
-                 glyphs.push_back(g);
+             for (uint16_t g : Self::FreeSimpleGlyphs(f, 3000, 2)) glyphs.push_back(g);
              return glyphs;
          },
          [](Font& f) { return f.DeleteSelectedGlyphs(); }},
@@ -97,20 +92,31 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          [](Font& f) { return f.InsertGlyphs(Font::InsertAtTop, 3); }},
         {"insert after the last glyph", [](const Font&) { return std::vector<uint16_t>{}; },
          [](Font& f) { return f.InsertGlyphs(Font::InsertAfterLast, 2); }},
-        {"insert before selected glyphs", [](const Font&) { return std::vector<uint16_t>{2, 40, 700, 6000}; },
+        {"insert before selected glyphs",
+         [](const Font&) {
+             return std::vector<uint16_t>{2, 40, 700, 6000};
+         },
          [](Font& f) { return f.InsertGlyphs(Font::InsertBeforeSelected, 4); }},
-        {"insert after selected glyphs", [](const Font&) { return std::vector<uint16_t>{1, 38, 6253}; },
+        {"insert after selected glyphs",
+         [](const Font&) {
+             return std::vector<uint16_t>{1, 38, 6253};
+         },
          [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 1); }},
         {"insert and repeat", [](const Font&) { return std::vector<uint16_t>{100}; },
          [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 2) && f.undo.Repeat() && f.undo.Repeat(); }},
         {"copy and paste into used glyphs",
-         [](const Font&) { return std::vector<uint16_t>{37, 127}; },
+         [](const Font&) {
+             return std::vector<uint16_t>{37, 127};
+         },
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
              f.glyf->SetSelection({5, 38});
              return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
          }},
-        {"paste scaled from another font", [](const Font&) { return std::vector<uint16_t>{37, 127, 5}; },
+        {"paste scaled from another font",
+         [](const Font&) {
+             return std::vector<uint16_t>{37, 127, 5};
+         },
          [](Font& f) {
              const Bytes block = ForeignBlock();
              return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
@@ -133,11 +139,9 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         EXPECT_EQ(font.maxp->numGlyphs, font.glyf->GetCount());
 
         for (int round = 0; round < 2; ++round) {
-            for (int32_t i = 0; i < steps; ++i)
-                ASSERT_TRUE(font.undo.Undo());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Undo());
             EXPECT_TRUE(Save(font) == plain) << "after undo";
-            for (int32_t i = 0; i < steps; ++i)
-                ASSERT_TRUE(font.undo.Redo());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Redo());
             EXPECT_TRUE(Save(font) == changed) << "after redo";
         }
     }

@@ -27,8 +27,7 @@ uint32_t LE32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 void PutLE32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 void PutLE16(Bytes& b, size_t at, uint16_t v) {
     b[at] = uint8_t(v);
@@ -36,14 +35,11 @@ void PutLE16(Bytes& b, size_t at, uint16_t v) {
 }
 void PutDouble(Bytes& b, size_t at, double v) {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-        b[at + size_t(i)] = uint8_t(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i) b[at + size_t(i)] = uint8_t(bits >> (8 * i));
 }
 
 // Glyph IDs of a glyph's components.
-std::vector<uint16_t> ComponentIds(const Font& font, uint16_t glyph) {
-    return StateOf(*font.glyf, glyph).components;
-}
+std::vector<uint16_t> ComponentIds(const Font& font, uint16_t glyph) { return StateOf(*font.glyf, glyph).components; }
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
@@ -191,8 +187,8 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         int32_t where;
         int32_t count;
         Glyphs selection;
-        Glyphs inserted;       // the new glyphs, selected afterwards
-        Glyphs afterUndo;      // selection after undo
+        Glyphs inserted;   // the new glyphs, selected afterwards
+        Glyphs afterUndo;  // selection after undo
     };
     const std::vector<Case> cases = {
         {Font::InsertAfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
@@ -213,8 +209,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
         EXPECT_EQ(font->hmtx->Count(), font->glyf->GetCount());
         EXPECT_EQ(font->post->entries.size(), size_t(font->glyf->GetCount()));
-        for (uint16_t g : c.inserted)
-            EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
+        for (uint16_t g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
         ASSERT_TRUE(font->undo.Undo());
@@ -429,9 +424,9 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
     auto source = MakeFont({{'S'}, {'C', {0}}, {'E'}}, 1000);
     source->glyf->SetSelection({1, 2, 3});
     const Bytes good = source->CopyGlyphsToBuffer();
-    const size_t header = 12 + 4;        // first glyph's header record
-    const size_t points = header + 44;   // its first point
-    const size_t ends = points + 5 * 20; // its contour ends (one contour)
+    const size_t header = 12 + 4;         // first glyph's header record
+    const size_t points = header + 44;    // its first point
+    const size_t ends = points + 5 * 20;  // its contour ends (one contour)
     ASSERT_EQ(LE32(good, 12), 1u);
 
     struct Case {
@@ -524,14 +519,12 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
         bool open = true;
     };
     std::vector<Editor> editors;
-    for (uint16_t g : {1, 3, 5, 8, 9})
-        editors.push_back({g, StateOf(*font->glyf, g)});
+    for (uint16_t g : {1, 3, 5, 8, 9}) editors.push_back({g, StateOf(*font->glyf, g)});
     int notifications = 0;
     font->OnGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
-            if (!e.open || e.glyph < moved.First)
-                continue;
+            if (!e.open || e.glyph < moved.First) continue;
             if (moved.Inserted)
                 e.glyph = uint16_t(e.glyph + moved.Count);
             else if (e.glyph < moved.First + moved.Count)

@@ -31,17 +31,14 @@ inline GlyphState StateOf(const GlyfTable& glyf, uint16_t glyph) {
     GlyphState s;
     s.kind = glyf.GetGlyphKind(glyph);
     if (const SimpleGlyphData* simple = glyf.GetSimpleGlyph(glyph)) {
-        for (const GlyphPoint& p : simple->points)
-            s.points.emplace_back(p.onCurve, p.x, p.y);
+        for (const GlyphPoint& p : simple->points) s.points.emplace_back(p.onCurve, p.x, p.y);
         s.endPts = simple->endPts;
         s.instructions = simple->instructions;
         s.box[0] = simple->xMin, s.box[1] = simple->yMin, s.box[2] = simple->xMax, s.box[3] = simple->yMax;
     } else if (const CompositeGlyphData* composite = glyf.GetCompositeGlyph(glyph)) {
-        for (const GlyphComponent& c : composite->components)
-            s.components.push_back(c.glyphIndex);
+        for (const GlyphComponent& c : composite->components) s.components.push_back(c.glyphIndex);
         s.instructions = composite->instructions;
-        s.box[0] = composite->xMin, s.box[1] = composite->yMin, s.box[2] = composite->xMax,
-        s.box[3] = composite->yMax;
+        s.box[0] = composite->xMin, s.box[1] = composite->yMin, s.box[2] = composite->xMax, s.box[3] = composite->yMax;
     }
     return s;
 }
@@ -62,14 +59,11 @@ inline FontState Snapshot(const Font& font) {
         s.glyphs.push_back(StateOf(*font.glyf, static_cast<uint16_t>(g)));
     s.numGlyphs = font.maxp->numGlyphs;
     if (font.hmtx)
-        for (const HorMetric& m : font.hmtx->metrics)
-            s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
+        for (const HorMetric& m : font.hmtx->metrics) s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
     if (font.post)
-        for (const PostGlyphEntry& e : font.post->entries)
-            s.names.emplace_back(e.index, e.name);
+        for (const PostGlyphEntry& e : font.post->entries) s.names.emplace_back(e.index, e.name);
     if (font.cmap)
-        for (const CmapSubtable& t : font.cmap->Subtables())
-            s.cmap.push_back(t.pairs);
+        for (const CmapSubtable& t : font.cmap->Subtables()) s.cmap.push_back(t.pairs);
     return s;
 }
 
@@ -122,17 +116,16 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
             header.yMax = outline.yMax;
             font->glyf->SetGlyphHeader(number, header);
             font->glyf->SetGlyphArrays(number, std::move(static_cast<GlyphArrays&>(outline)));
-            if (i % 3 == 0)
-                font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
+            if (i % 3 == 0) font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
             font->glyf->InsertGlyph(number, kGlyphComposite);
-            for (uint16_t id : shape.components)
-                font->glyf->AddComponent(number, id);
+            for (uint16_t id : shape.components) font->glyf->AddComponent(number, id);
         } else {
             font->glyf->InsertGlyph(number, kGlyphEmpty);
         }
         font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
-        font->post->entries.push_back({static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
+        font->post->entries.push_back(
+            {static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
         const uint32_t pair = (uint32_t(0x40 + number)) | (uint32_t(i) << 16);
         font->cmap->AddMapping(CmapTableIds(3, 1), pair);
         font->cmap->AddMapping(CmapTableIds(0, 3), pair);

@@ -35,7 +35,8 @@ struct RawRecord {
     uint16_t p, e, l, n, length, offset;
 };
 std::vector<uint8_t> NameTableBytes(uint16_t format, const std::vector<RawRecord>& records, const std::string& storage,
-                               int stringOffset = -1, const std::vector<std::pair<uint16_t, uint16_t>>& tags = {}) {
+                                    int stringOffset = -1,
+                                    const std::vector<std::pair<uint16_t, uint16_t>>& tags = {}) {
     std::vector<uint8_t> out;
     ByteWriter w(out);
     const size_t header = 6 + 12 * records.size() + (format == 1 ? 2 + 4 * tags.size() : 0);
@@ -114,8 +115,7 @@ TEST(NameEdit, SetRecordPlacesAndReplaces) {
     for (const Case& c : cases) {
         // Build the starting order through a loaded table so that it can be unsorted.
         std::vector<RawRecord> raw;
-        for (auto [p, e, l, n] : c.before)
-            raw.push_back({uint16_t(p), uint16_t(e), uint16_t(l), uint16_t(n), 2, 0});
+        for (auto [p, e, l, n] : c.before) raw.push_back({uint16_t(p), uint16_t(e), uint16_t(l), uint16_t(n), 2, 0});
         const std::vector<uint8_t> bytes = NameTableBytes(0, raw, std::string("\0x", 2));
         NameTable name;
         ASSERT_TRUE(name.LoadFromTable(ByteView(bytes)));
@@ -216,8 +216,8 @@ TEST(NameLoad, ReadsAndWritesBackUnchanged) {
     // Unsorted records, a byte string cut at its zero byte, a shared string
     // and a stringOffset beyond the records.
     const std::string storage = std::string("Abc\0d", 5) + '\0' + Utf16Arial;
-    const std::vector<uint8_t> bytes = NameTableBytes(
-        0, {{3, 1, 1033, 4, 10, 6}, {1, 0, 0, 1, 5, 0}, {3, 1, 1033, 1, 10, 6}}, storage, 6 + 36 + 10);
+    const std::vector<uint8_t> bytes =
+        NameTableBytes(0, {{3, 1, 1033, 4, 10, 6}, {1, 0, 0, 1, 5, 0}, {3, 1, 1033, 1, 10, 6}}, storage, 6 + 36 + 10);
     NameTable name;
     TableNotes notes;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes), &notes));
@@ -301,26 +301,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NameHostile,
     testing::Values(
         HostileCase{"HeaderCut", {0, 0, 0, 1, 0}, false, {}},
-        HostileCase{"RecordsCut", Cut(NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 1, 0}}, "a"), 6 + 12 + 5),
-                    true, {}},
-        HostileCase{"StringPastEnd", NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 9, 0}, {1, 0, 0, 3, 1, 0xFFFF}}, "a"),
-                    true, {{1, 0, 0, 1}}},
-        HostileCase{"StringOffsetPastEnd", [] {
+        HostileCase{
+            "RecordsCut", Cut(NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 1, 0}}, "a"), 6 + 12 + 5), true, {}},
+        HostileCase{"StringPastEnd",
+                    NameTableBytes(0, {{1, 0, 0, 1, 1, 0}, {1, 0, 0, 2, 9, 0}, {1, 0, 0, 3, 1, 0xFFFF}}, "a"),
+                    true,
+                    {{1, 0, 0, 1}}},
+        HostileCase{"StringOffsetPastEnd",
+                    [] {
                         auto v = NameTableBytes(0, {{1, 0, 0, 1, 1, 0}}, "a");
                         v[4] = 0xFF;
                         return v;
-                    }(), true, {}},
-        HostileCase{"LanguageTagPastEnd",
-                    NameTableBytes(1, {{3, 1, 0x8000, 1, 2, 0}, {3, 1, 1033, 1, 2, 0}}, std::string("\0a", 2), -1, {{4, 40}}),
-                    true, {{3, 1, 1033, 1}}},
+                    }(),
+                    true,
+                    {}},
+        HostileCase{
+            "LanguageTagPastEnd",
+            NameTableBytes(1, {{3, 1, 0x8000, 1, 2, 0}, {3, 1, 1033, 1, 2, 0}}, std::string("\0a", 2), -1, {{4, 40}}),
+            true,
+            {{3, 1, 1033, 1}}},
         HostileCase{"LanguageTagCountMissing", Cut(NameTableBytes(1, {{3, 1, 0x8000, 1, 0, 0}}, ""), 18), true, {}},
         HostileCase{"UnknownFormat", NameTableBytes(7, {{1, 0, 0, 1, 1, 0}}, "a"), true, {{1, 0, 0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameLoad, OddUtf16LengthAndEmbeddedZero) {
     // An odd last byte is ignored, and the text ends at a zero character.
-    const std::vector<uint8_t> bytes = NameTableBytes(0, {{3, 1, 1033, 1, 7, 0}, {3, 1, 1033, 2, 3, 0}},
-                                                 std::string("\0a\0\0\0b\0", 7));
+    const std::vector<uint8_t> bytes =
+        NameTableBytes(0, {{3, 1, 1033, 1, 7, 0}, {3, 1, 1033, 2, 3, 0}}, std::string("\0a\0\0\0b\0", 7));
     NameTable name;
     ASSERT_TRUE(name.LoadFromTable(ByteView(bytes)));
     EXPECT_EQ(name.GetRecord(1).text, u"a");

@@ -15,15 +15,13 @@ bool Same(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
 
 std::string Show(const std::vector<Point>& points) {
     std::string s;
-    for (const Point p : points)
-        s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+    for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
 
 std::vector<Point> PolygonPoints(const OutlineRasterizer& c, size_t polygon) {
     size_t first = 0;
-    for (size_t i = 0; i < polygon; ++i)
-        first += static_cast<size_t>(c.Counts()[i]);
+    for (size_t i = 0; i < polygon; ++i) first += static_cast<size_t>(c.Counts()[i]);
     const auto points = c.Points().subspan(first, static_cast<size_t>(c.Counts()[polygon]));
     return {points.begin(), points.end()};
 }
@@ -64,8 +62,7 @@ GlyphRasterizer Build(const Outline& o, Rect clip = Rect{-100000, -100000, 10000
 // Records what the rasteriser reports instead of showing it.
 std::vector<std::string>* reported = nullptr;
 void RecordReport(const std::string& text) {
-    if (reported)
-        reported->push_back(text);
+    if (reported) reported->push_back(text);
 }
 
 class ReportWatch {
@@ -133,7 +130,7 @@ TEST(PixelTransform, PlacesPointsWithZoomOffsetsAndComponent) {
         r.OffsetY = c.offsetY;
         // A triangle whose first point is the point under test.
         const std::vector<GlyphPoint> points = {c.point, On(c.point.x + 1000, c.point.y),
-                                                 On(c.point.x, c.point.y + 1000)};
+                                                On(c.point.x, c.point.y + 1000)};
         const std::vector<uint16_t> ends = {2};
         r.AddGlyphOutline(points, ends, c.component, 1);
         ASSERT_EQ(r.BuildPolygons(), 1) << c.what;
@@ -175,9 +172,7 @@ TEST(PixelStage1, InsertsImpliedPointsAndStartsOnTheCurve) {
         std::vector<GlyphPoint> expected;  // pixel coordinates
     };
     const Case cases[] = {
-        {"first on the curve: unchanged",
-         {On(0, 0), Off(-10, 0), On(-10, -10)},
-         {On(0, 0), Off(-10, 0), On(-10, 10)}},
+        {"first on the curve: unchanged", {On(0, 0), Off(-10, 0), On(-10, -10)}, {On(0, 0), Off(-10, 0), On(-10, 10)}},
         {"only the second on the curve: start there, first appended",
          {Off(0, 0), On(-10, 0), On(-10, -10), On(0, -10)},
          {On(-10, 0), On(-10, 10), On(0, 10), Off(0, 0)}},
@@ -186,8 +181,7 @@ TEST(PixelStage1, InsertsImpliedPointsAndStartsOnTheCurve) {
          {On(0, 0), Off(-10, 0), On(-10, 5), Off(-10, 10), On(0, 10)}},
         {"all off the curve: chain through the midpoints",
          {Off(0, 0), Off(-20, 0), Off(-20, -20), Off(0, -20)},
-         {On(-10, 0), Off(-20, 0), On(-20, 10), Off(-20, 20), On(-10, 20), Off(0, 20), On(0, 10),
-          Off(0, 0)}},
+         {On(-10, 0), Off(-20, 0), On(-20, 10), Off(-20, 20), On(-10, 20), Off(0, 20), On(0, 10), Off(0, 0)}},
         {"midpoints round half to even",
          {On(0, 0), Off(-1, 0), Off(-2, -3), On(0, -3)},
          {On(0, 0), Off(-1, 0), On(-2, 2), Off(-2, 3), On(0, 3)}},
@@ -312,10 +306,13 @@ TEST(PixelStage2, RebuildGivesTheSamePolygons) {
 
 TEST(PixelClip, RegionCodes) {
     const Rect c{0, 0, 10, 10};
-    struct Case { Point p; int code; };
-    for (const Case k : {Case{{5, 5}, 0}, Case{{0, 0}, 1}, Case{{-1, -1}, 1}, Case{{5, 0}, 2},
-                         Case{{10, 0}, 3}, Case{{10, 5}, 4}, Case{{10, 10}, 5}, Case{{5, 10}, 6},
-                         Case{{0, 10}, 7}, Case{{0, 5}, 8}, Case{{1, 1}, 0}, Case{{9, 9}, 0}}) {
+    struct Case {
+        Point p;
+        int code;
+    };
+    for (const Case k :
+         {Case{{5, 5}, 0}, Case{{0, 0}, 1}, Case{{-1, -1}, 1}, Case{{5, 0}, 2}, Case{{10, 0}, 3}, Case{{10, 5}, 4},
+          Case{{10, 10}, 5}, Case{{5, 10}, 6}, Case{{0, 10}, 7}, Case{{0, 5}, 8}, Case{{1, 1}, 0}, Case{{9, 9}, 0}}) {
         EXPECT_EQ(pixelclip::RegionCode(k.p, c), k.code) << Show({k.p});
     }
 }
@@ -352,17 +349,13 @@ TEST(PixelClip, CornerTableCoversAllPairs) {
     const Rect c{0, 0, 100, 100};
     // A point in each region; pairs of opposite corner regions are given
     // segments that pass the rectangle on a known side.
-    const Point in[9] = {{50, 50}, {-10, -10}, {50, -10}, {110, -10}, {110, 50},
-                          {110, 110}, {50, 110}, {-10, 110}, {-10, 50}};
+    const Point in[9] = {{50, 50},   {-10, -10}, {50, -10},  {110, -10}, {110, 50},
+                         {110, 110}, {50, 110},  {-10, 110}, {-10, 50}};
     const char* table[9][9] = {
-        {"!", "!", "!", "!", "!", "!", "!", "!", "!"},
-        {"", "1", "1", "13", "13", "1A5", "17", "17", "1"},
-        {"", "1", "13", "3", "3", "35", "", "17", "1"},
-        {"", "31", "3", "3", "3", "35", "35", "3A7", "31"},
-        {"", "31", "3", "3", "35", "5", "5", "57", ""},
-        {"", "5A1", "53", "53", "5", "5", "5", "57", "57"},
-        {"", "71", "", "53", "5", "5", "57", "7", "7"},
-        {"", "71", "71", "7A3", "75", "75", "7", "7", "7"},
+        {"!", "!", "!", "!", "!", "!", "!", "!", "!"},  {"", "1", "1", "13", "13", "1A5", "17", "17", "1"},
+        {"", "1", "13", "3", "3", "35", "", "17", "1"}, {"", "31", "3", "3", "3", "35", "35", "3A7", "31"},
+        {"", "31", "3", "3", "35", "5", "5", "57", ""}, {"", "5A1", "53", "53", "5", "5", "5", "57", "57"},
+        {"", "71", "", "53", "5", "5", "57", "7", "7"}, {"", "71", "71", "7A3", "75", "75", "7", "7", "7"},
         {"", "1", "1", "13", "", "75", "7", "7", "71"},
     };
     auto code = [&](Point p) {
@@ -384,8 +377,7 @@ TEST(PixelClip, CornerTableCoversAllPairs) {
                 EXPECT_EQ(watch.texts[0], "GetCorners Error " + std::to_string(cp) + " " + std::to_string(cq));
             } else {
                 EXPECT_TRUE(watch.texts.empty());
-                for (int i = 0; i < n; ++i)
-                    got += code(out[i]);
+                for (int i = 0; i < n; ++i) got += code(out[i]);
             }
             EXPECT_TRUE(watch.boxes.messages.empty());
             std::string want = table[cp][cq];
@@ -440,11 +432,9 @@ int Winding(const OutlineRasterizer& r, int32_t x, int32_t y) {
         const Point* p = r.Points().data() + first;
         for (int32_t i = 0; i < count; ++i) {
             const Point a = p[i], b = p[(i + 1) % count];
-            if ((a.Y <= cy) == (b.Y <= cy))
-                continue;
+            if ((a.Y <= cy) == (b.Y <= cy)) continue;
             const double ix = a.X + (cy - a.Y) / (double(b.Y) - a.Y) * (double(b.X) - a.X);
-            if (ix > cx)
-                winding += b.Y > a.Y ? 1 : -1;
+            if (ix > cx) winding += b.Y > a.Y ? 1 : -1;
         }
         first += static_cast<size_t>(count);
     }
@@ -463,8 +453,7 @@ std::string ShowOutline(const Outline& o) {
     std::string t;
     for (const GlyphPoint& q : o.points)
         t += (q.onCurve ? "on(" : "off(") + std::to_string(int(q.x)) + "," + std::to_string(int(q.y)) + ")";
-    for (const uint16_t e : o.ends)
-        t += " " + std::to_string(e);
+    for (const uint16_t e : o.ends) t += " " + std::to_string(e);
     return t;
 }
 
@@ -485,7 +474,7 @@ TEST(PixelClipProperty, ClippedFillEqualsUnclippedFillInsideTheRectangle) {
             std::vector<GlyphPoint> contour;
             for (int i = 0; i < n; ++i)
                 contour.push_back(GlyphPoint{static_cast<uint8_t>(uniform(0, 2) > 0), double(uniform(-120, 220)),
-                                              double(-uniform(-120, 220))});
+                                             double(-uniform(-120, 220))});
             o.points.insert(o.points.end(), contour.begin(), contour.end());
             o.ends.push_back(static_cast<uint16_t>(o.points.size() - 1));
         }
@@ -514,17 +503,15 @@ TEST(PixelClipProperty, ClippedFillEqualsUnclippedFillInsideTheRectangle) {
         }
         for (int y = clip.Top; y < clip.Bottom; ++y) {
             for (int x = clip.Left; x < clip.Right; ++x) {
-                if (nearEdge[size_t(y - clip.Top) * size_t(clip.Right - clip.Left) + size_t(x - clip.Left)])
-                    continue;
+                if (nearEdge[size_t(y - clip.Top) * size_t(clip.Right - clip.Left) + size_t(x - clip.Left)]) continue;
                 ++comparedPixels;
                 const bool a = Winding(whole, x, y) != 0;
                 const bool b = Winding(clipped, x, y) != 0;
                 if (a != b) {
-                    ADD_FAILURE() << "round " << round << " pixel (" << x << "," << y << ") clip ("
-                                  << clip.Left << "," << clip.Top << ")-(" << clip.Right << ","
-                                  << clip.Bottom << ") unclipped " << a << " clipped " << b
-                                  << "\noutline " << ShowOutline(o)
-                                  << "\nclipped " << Show({clipped.Points().begin(), clipped.Points().end()});
+                    ADD_FAILURE() << "round " << round << " pixel (" << x << "," << y << ") clip (" << clip.Left << ","
+                                  << clip.Top << ")-(" << clip.Right << "," << clip.Bottom << ") unclipped " << a
+                                  << " clipped " << b << "\noutline " << ShowOutline(o) << "\nclipped "
+                                  << Show({clipped.Points().begin(), clipped.Points().end()});
                     return;
                 }
             }
@@ -545,8 +532,8 @@ TEST(PixelRobustness, DamagedOutlinesAreReadWithinTheirArrays) {
         size_t contours;
         int32_t polygons;
     };
-    const std::vector<GlyphPoint> square = {On(0, 0), On(-10, 0), On(-10, -10), On(0, -10),
-                                             On(20, 20), On(30, 20), On(30, 30)};
+    const std::vector<GlyphPoint> square = {On(0, 0),   On(-10, 0), On(-10, -10), On(0, -10),
+                                            On(20, 20), On(30, 20), On(30, 30)};
     const double huge = 1e300, inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
@@ -580,17 +567,22 @@ TEST(PixelRobustness, RandomDamagedInput) {
     ReportWatch watch;
     std::mt19937 random(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    const double special[] = {0.0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                              2147483647.0, -2147483648.0, 32767.0, -32768.0};
+    const double special[] = {0.0,
+                              1e300,
+                              -1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              2147483647.0,
+                              -2147483648.0,
+                              32767.0,
+                              -32768.0};
     auto coordinate = [&]() { return pick(0, 9) == 0 ? special[pick(0, 9)] : double(pick(-40000, 40000)); };
     for (int round = 0; round < 2000; ++round) {
         std::vector<GlyphPoint> points(size_t(pick(0, 12)));
-        for (GlyphPoint& p : points)
-            p = GlyphPoint{uint8_t(pick(0, 1)), coordinate(), coordinate()};
+        for (GlyphPoint& p : points) p = GlyphPoint{uint8_t(pick(0, 1)), coordinate(), coordinate()};
         std::vector<uint16_t> ends(size_t(pick(0, 5)));
-        for (uint16_t& e : ends)
-            e = uint16_t(pick(0, 3) == 0 ? pick(0, 65535) : pick(0, 14));
+        for (uint16_t& e : ends) e = uint16_t(pick(0, 3) == 0 ? pick(0, 65535) : pick(0, 14));
         const size_t contours = size_t(pick(0, 6));
         const int left = pick(-1000, 1000), top = pick(-1000, 1000);
         const Rect clip{left, top, left + pick(0, 900), top + pick(0, 700)};
@@ -634,8 +626,7 @@ TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
     r.ZoomX = r.ZoomY = 1e7;
     r.AddGlyphOutline(o.points, o.ends, GlyphComponent{}, 1);
     r.BuildPolygons();
-    for (const Point p : r.Points())
-        EXPECT_TRUE(p.X >= 0 && p.X <= 800 && p.Y >= 0 && p.Y <= 600) << Show({p});
+    for (const Point p : r.Points()) EXPECT_TRUE(p.X >= 0 && p.X <= 800 && p.Y >= 0 && p.Y <= 600) << Show({p});
 }
 
 // ---------------------------------------------------------------- glyph editor
@@ -650,9 +641,7 @@ EditorRasterizer BuildEditor(const Outline& o, Rect clip = Rect{-100000, -100000
 
 TEST(PixelGlyphEditor, ContourRecordsAndPolygonContours) {
     // Second contour of only two points.
-    const Outline o = Outline()
-                          .Contour({On(10, -10), On(50, -10), On(50, -40)})
-                          .Contour({On(0, 0), On(5, 5)});
+    const Outline o = Outline().Contour({On(10, -10), On(50, -10), On(50, -40)}).Contour({On(0, 0), On(5, 5)});
     const auto r = BuildEditor(o);
     EXPECT_EQ(r.PolygonCount(), 1);
     EXPECT_EQ(r.PolygonContours, std::vector<uint16_t>{1});
@@ -719,8 +708,7 @@ TEST(PixelGlyphEditor, FontBounds) {
 
 bool HasConsecutiveDuplicate(const std::vector<Point>& polygon) {
     for (size_t i = 1; i < polygon.size(); ++i)
-        if (Same(polygon[i - 1], polygon[i]))
-            return true;
+        if (Same(polygon[i - 1], polygon[i])) return true;
     return false;
 }
 

@@ -4,7 +4,9 @@
 #include "PostTable.h"
 
 // Found by argument-dependent lookup; internal to this file.
-static bool operator==(const PostGlyphName& a, const PostGlyphName& b) { return a.Index == b.Index && a.Name == b.Name; }
+static bool operator==(const PostGlyphName& a, const PostGlyphName& b) {
+    return a.Index == b.Index && a.Name == b.Name;
+}
 [[maybe_unused]] static std::ostream& operator<<(std::ostream& os, const PostGlyphName& n) {
     return os << n.Index << ":" << n.Name;
 }
@@ -14,7 +16,7 @@ namespace {
 // A 'post' table: the 32 header bytes with the given version, then for
 // version 2.0 the glyph count, the indices and the name area.
 std::vector<uint8_t> PostTableBytes(uint32_t version, const std::vector<uint16_t>& indices = {},
-                               const std::vector<std::string>& names = {}, int countOverride = -1) {
+                                    const std::vector<std::string>& names = {}, int countOverride = -1) {
     std::vector<uint8_t> out;
     ByteWriter w(out);
     w.U32(version);
@@ -59,7 +61,6 @@ std::vector<PostGlyphName> Names(const PostTable& post) {
     }
     return out;
 }
-
 
 TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
     for (uint32_t version : {0x00010000u, 0x00030000u}) {
@@ -107,13 +108,20 @@ TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
         std::vector<std::string> savedNames;
     };
     const Case cases[] = {
-        {"shared index gets two copies", {0, 3, 3, 3, 300, 3, 3, 3, 300}, std::vector<std::string>(43, "a"),
-         {0, 3, 3, 3, 258, 3, 3, 3, 259}, {"a", "a"}},
-        {"glyph order wins", {270, 258}, [] {
+        {"shared index gets two copies",
+         {0, 3, 3, 3, 300, 3, 3, 3, 300},
+         std::vector<std::string>(43, "a"),
+         {0, 3, 3, 3, 258, 3, 3, 3, 259},
+         {"a", "a"}},
+        {"glyph order wins",
+         {270, 258},
+         [] {
              std::vector<std::string> v;
              for (int i = 0; i < 13; ++i) v.push_back("n" + std::to_string(i));
              return v;
-         }(), {258, 259}, {"n12", "n0"}},
+         }(),
+         {258, 259},
+         {"n12", "n0"}},
         {"standard indices stay", {0, 1, 257}, {}, {0, 1, 257}, {}},
     };
     for (const Case& c : cases) {
@@ -192,14 +200,16 @@ TEST(PostNames, NextFreeNameIndex) {
 TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
     PostTable post = Loaded(PostTableBytes(0x00020000, {0, 258, 259}, {"a", "b"}));
     EXPECT_TRUE(post.InsertGlyphEntries(2, 2));
-    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
+    EXPECT_EQ(Names(post),
+              (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
     EXPECT_TRUE(post.InsertGlyphEntries(6, 1));  // one past the last appends
     EXPECT_FALSE(post.InsertGlyphEntries(8, 1));
     EXPECT_FALSE(post.InsertGlyphEntries(0, 1));
     EXPECT_TRUE(post.DeleteGlyphEntry(4));
     EXPECT_FALSE(post.DeleteGlyphEntry(6));
     EXPECT_FALSE(post.DeleteGlyphEntry(0));
-    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
+    EXPECT_EQ(Names(post),
+              (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
     EXPECT_EQ(Save(post), PostTableBytes(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
 }
 
@@ -240,15 +250,24 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostHostile,
-    testing::Values(
-        HostileCase{"HeaderCut", Cut(PostTableBytes(0x00030000), 31), false, 0, {}},
-        HostileCase{"GlyphCountMissing", Cut(PostTableBytes(0x00020000), 33), true, PostTable::Version3, {}},
-        HostileCase{"MoreGlyphsThanRoom", PostTableBytes(0x00020000, {3, 3, 4}, {}, 1000), true, PostTable::Version2,
-                    {{3, "space"}, {3, "space"}, {4, "exclam"}}},
-        HostileCase{"IndexPastStoredNames", PostTableBytes(0x00020000, {0, 258, 259, 0x9000}, {"a"}), true,
-                    PostTable::Version2, {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
-        HostileCase{"NameAreaShorterThanItsStrings", Cut(PostTableBytes(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
-                    true, PostTable::Version2, {{258, "abc"}, {259, "glyph1"}}}),
+    testing::Values(HostileCase{"HeaderCut", Cut(PostTableBytes(0x00030000), 31), false, 0, {}},
+                    HostileCase{
+                        "GlyphCountMissing", Cut(PostTableBytes(0x00020000), 33), true, PostTable::Version3, {}},
+                    HostileCase{"MoreGlyphsThanRoom",
+                                PostTableBytes(0x00020000, {3, 3, 4}, {}, 1000),
+                                true,
+                                PostTable::Version2,
+                                {{3, "space"}, {3, "space"}, {4, "exclam"}}},
+                    HostileCase{"IndexPastStoredNames",
+                                PostTableBytes(0x00020000, {0, 258, 259, 0x9000}, {"a"}),
+                                true,
+                                PostTable::Version2,
+                                {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
+                    HostileCase{"NameAreaShorterThanItsStrings",
+                                Cut(PostTableBytes(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
+                                true,
+                                PostTable::Version2,
+                                {{258, "abc"}, {259, "glyph1"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

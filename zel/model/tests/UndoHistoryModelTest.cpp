@@ -32,8 +32,7 @@ struct ToyDocument {
     int failCountdown = -1;  // the callback call that throws; -1 for none
 
     void MaybeFail() {
-        if (failCountdown >= 0 && failCountdown-- == 0)
-            throw InjectedFailure();
+        if (failCountdown >= 0 && failCountdown-- == 0) throw InjectedFailure();
     }
     static ToyDocument& Of(void* object) { return *static_cast<ToyDocument*>(object); }
     uint32_t Clamp(uint32_t value) const { return std::min<uint32_t>(value, static_cast<uint32_t>(items.size())); }
@@ -55,7 +54,8 @@ struct ToyDocument {
         ToyDocument& doc = Of(object);
         doc.MaybeFail();
         const uint32_t at = doc.Clamp(UndoBlockAs<uint32_t>(position));
-        const uint32_t n = std::min<uint32_t>(UndoBlockAs<uint32_t>(count), static_cast<uint32_t>(doc.items.size()) - at);
+        const uint32_t n =
+            std::min<uint32_t>(UndoBlockAs<uint32_t>(count), static_cast<uint32_t>(doc.items.size()) - at);
         const Items removed(doc.items.begin() + at, doc.items.begin() + at + n);
         doc.undo.AddUndo(&Insert, object, UndoBlockOf(at), UndoBlockOf(removed));
         doc.items.erase(doc.items.begin() + at, doc.items.begin() + at + n);
@@ -65,9 +65,9 @@ struct ToyDocument {
     static void Set(void* object, UndoBlock index, UndoBlock value, UndoBlock) {
         ToyDocument& doc = Of(object);
         doc.MaybeFail();
-        if (doc.items.empty())
-            return;
-        const uint32_t i = std::min<uint32_t>(UndoBlockAs<uint32_t>(index), static_cast<uint32_t>(doc.items.size()) - 1);
+        if (doc.items.empty()) return;
+        const uint32_t i =
+            std::min<uint32_t>(UndoBlockAs<uint32_t>(index), static_cast<uint32_t>(doc.items.size()) - 1);
         doc.undo.AddUndo(&Set, object, UndoBlockOf(i), UndoBlockOf(doc.items[i]));
         doc.items[i] = UndoBlockAs<int32_t>(value);
     }
@@ -79,8 +79,7 @@ struct ToyDocument {
         const int32_t d = UndoBlockAs<int32_t>(delta);
         doc.undo.AddRepeat(&AddToAll, object, delta);
         doc.undo.AddUndo(&AddToAll, object, UndoBlockOf(-d));
-        for (int32_t& item : doc.items)
-            item += d;
+        for (int32_t& item : doc.items) item += d;
     }
 
     // Data1, Data2, Data3: first, middle, last of std::rotate.
@@ -110,57 +109,69 @@ struct Op {
 
     void ApplyTo(ToyDocument& doc) const {
         switch (kind) {
-        case Insert: ToyDocument::Insert(&doc, UndoBlockOf(a), UndoBlockOf(values), {}); break;
-        case Delete: ToyDocument::Delete(&doc, UndoBlockOf(a), UndoBlockOf(b), {}); break;
-        case Set: ToyDocument::Set(&doc, UndoBlockOf(a), UndoBlockOf(number), {}); break;
-        case AddToAll: ToyDocument::AddToAll(&doc, UndoBlockOf(number), {}, {}); break;
-        case Rotate: ToyDocument::Rotate(&doc, UndoBlockOf(a), UndoBlockOf(b), UndoBlockOf(c)); break;
+            case Insert:
+                ToyDocument::Insert(&doc, UndoBlockOf(a), UndoBlockOf(values), {});
+                break;
+            case Delete:
+                ToyDocument::Delete(&doc, UndoBlockOf(a), UndoBlockOf(b), {});
+                break;
+            case Set:
+                ToyDocument::Set(&doc, UndoBlockOf(a), UndoBlockOf(number), {});
+                break;
+            case AddToAll:
+                ToyDocument::AddToAll(&doc, UndoBlockOf(number), {}, {});
+                break;
+            case Rotate:
+                ToyDocument::Rotate(&doc, UndoBlockOf(a), UndoBlockOf(b), UndoBlockOf(c));
+                break;
         }
     }
 
     void ApplyTo(Items& items) const {
         const uint32_t size = static_cast<uint32_t>(items.size());
         switch (kind) {
-        case Insert: {
-            const uint32_t at = std::min(a, size);
-            items.insert(items.begin() + at, values.begin(), values.end());
-            break;
-        }
-        case Delete: {
-            const uint32_t at = std::min(a, size);
-            const uint32_t n = std::min(b, size - at);
-            items.erase(items.begin() + at, items.begin() + at + n);
-            break;
-        }
-        case Set:
-            if (size > 0)
-                items[std::min(a, size - 1)] = number;
-            break;
-        case AddToAll:
-            for (int32_t& item : items)
-                item += number;
-            break;
-        case Rotate: {
-            const uint32_t l = std::min(c, size), m = std::min(b, l), f = std::min(a, m);
-            std::rotate(items.begin() + f, items.begin() + m, items.begin() + l);
-            break;
-        }
+            case Insert: {
+                const uint32_t at = std::min(a, size);
+                items.insert(items.begin() + at, values.begin(), values.end());
+                break;
+            }
+            case Delete: {
+                const uint32_t at = std::min(a, size);
+                const uint32_t n = std::min(b, size - at);
+                items.erase(items.begin() + at, items.begin() + at + n);
+                break;
+            }
+            case Set:
+                if (size > 0) items[std::min(a, size - 1)] = number;
+                break;
+            case AddToAll:
+                for (int32_t& item : items) item += number;
+                break;
+            case Rotate: {
+                const uint32_t l = std::min(c, size), m = std::min(b, l), f = std::min(a, m);
+                std::rotate(items.begin() + f, items.begin() + m, items.begin() + l);
+                break;
+            }
         }
     }
 };
 
 const char* const kNames[] = {
-    "Insert", "Edit", "Move points", "Move Points",
+    "Insert",
+    "Edit",
+    "Move points",
+    "Move Points",
     "A name that is longer than twenty-five characters",  // shares its first 25 characters
-    "A name that is longer than twenty-five chars", "Rotate",
+    "A name that is longer than twenty-five chars",
+    "Rotate",
 };
 
 std::string Cut(const std::string& name) { return name.substr(0, UndoHistory::MaxStepNameLength); }
 
 // What the component should answer, kept independently of it.
 struct Expected {
-    std::vector<Items> states{Items{}};      // states[k]: the list after step k
-    std::vector<std::string> names{""};      // names[k]: the name of step k
+    std::vector<Items> states{Items{}};  // states[k]: the list after step k
+    std::vector<std::string> names{""};  // names[k]: the name of step k
     int32_t current = 0;
     bool closedByEndUpdate = false;
     std::vector<Op> repeatOps;
@@ -186,8 +197,7 @@ protected:
         if (u.CurrentStep() != cur || u.LastStep() != model.Last())
             out << "steps " << u.CurrentStep() << "/" << u.LastStep() << " instead of " << cur << "/" << model.Last()
                 << "; ";
-        if (u.Updating() || u.PlayingBack())
-            out << "left in a mode; ";
+        if (u.Updating() || u.PlayingBack()) out << "left in a mode; ";
         if (u.CanUndo() != (cur > 0) || u.CanRedo() != (cur < model.Last()) ||
             u.CanRepeat() != !model.repeatOps.empty())
             out << "Can queries differ; ";
@@ -197,8 +207,7 @@ protected:
         if (u.GetUndoName() != undoName || u.GetRedoName() != redoName || u.GetRepeatName() != repeatName)
             out << "names differ: '" << u.GetUndoName() << "' '" << u.GetRedoName() << "' '" << u.GetRepeatName()
                 << "'; ";
-        if (!messages.empty())
-            out << "unexpected message '" << messages.front() << "'; ";
+        if (!messages.empty()) out << "unexpected message '" << messages.front() << "'; ";
         return out.str();
     }
 
@@ -206,14 +215,12 @@ protected:
         const uint32_t size = static_cast<uint32_t>(doc ? doc->items.size() : 0);
         Op op{};
         int kind = Pick(0, 9);
-        if (size > 40 && kind < 4)
-            kind = 9;  // keep the list short: delete instead of insert
+        if (size > 40 && kind < 4) kind = 9;  // keep the list short: delete instead of insert
         const auto position = [&] { return static_cast<uint32_t>(Pick(0, static_cast<int>(size) + 2)); };
         if (kind < 4) {
             op.kind = Op::Insert;
             op.a = position();
-            for (int n = Pick(0, 3); n > 0; --n)
-                op.values.push_back(Pick(-99, 99));
+            for (int n = Pick(0, 3); n > 0; --n) op.values.push_back(Pick(-99, 99));
         } else if (kind < 6) {
             op.kind = Op::Set;
             op.a = position();
@@ -260,8 +267,7 @@ void UndoRedoRepeatModelTest::DoUpdate(std::string& what) {
            (failAfter >= 0 ? ", failing after " + std::to_string(failAfter) : "");
 
     const bool grouped = GetParam() && model.current >= 1 &&
-                         model.names[static_cast<std::size_t>(model.current)] == Cut(name) &&
-                         model.closedByEndUpdate;
+                         model.names[static_cast<std::size_t>(model.current)] == Cut(name) && model.closedByEndUpdate;
     model.DropRedo();
     Items next = model.states[static_cast<std::size_t>(model.current)];
     bool recorded = false;
@@ -269,8 +275,7 @@ void UndoRedoRepeatModelTest::DoUpdate(std::string& what) {
     try {
         auto step = doc->undo.Update(name);
         for (int i = 0; i < count; ++i) {
-            if (i == failAfter)
-                throw InjectedFailure();
+            if (i == failAfter) throw InjectedFailure();
             if (Pick(0, 49) == 0) {
                 // Playback and a second update are refused inside an update.
                 const int misuse = Pick(0, 3);
@@ -278,19 +283,16 @@ void UndoRedoRepeatModelTest::DoUpdate(std::string& what) {
                                       : misuse == 1 ? doc->undo.Redo()
                                       : misuse == 2 ? doc->undo.Repeat()
                                                     : doc->undo.BeginUpdate("Nested");
-                if (accepted || messages.size() != 1)
-                    throw std::logic_error("misuse inside an update was not refused");
+                if (accepted || messages.size() != 1) throw std::logic_error("misuse inside an update was not refused");
                 messages.clear();
             }
             const Op op = RandomOp();
             recorded = recorded || op.Records(next);
             op.ApplyTo(*doc);
             op.ApplyTo(next);
-            if (op.Repeatable())
-                repeatOps.push_back(op);
+            if (op.Repeatable()) repeatOps.push_back(op);
         }
-        if (failAfter == count)
-            throw InjectedFailure();
+        if (failAfter == count) throw InjectedFailure();
     } catch (const InjectedFailure&) {
     }
 
@@ -312,7 +314,9 @@ void UndoRedoRepeatModelTest::DoPlayback(int kind, std::string& what) {
     // Now and then a callback of the playback fails; the playback is then
     // rolled back and nothing changes.
     doc->failCountdown = Pick(0, 9) == 0 ? Pick(0, 3) : -1;
-    what = std::string(kind == 0 ? "undo" : kind == 1 ? "redo" : "repeat") +
+    what = std::string(kind == 0   ? "undo"
+                       : kind == 1 ? "redo"
+                                   : "repeat") +
            (doc->failCountdown >= 0 ? ", failing at callback " + std::to_string(doc->failCountdown) : "");
     bool result = false;
     bool failed = false;
@@ -342,16 +346,14 @@ void UndoRedoRepeatModelTest::DoPlayback(int kind, std::string& what) {
         expected = !model.repeatOps.empty();
         if (expected && !failed) {
             Items next = model.states[static_cast<std::size_t>(model.current)];
-            for (const Op& op : model.repeatOps)
-                op.ApplyTo(next);
+            for (const Op& op : model.repeatOps) op.ApplyTo(next);
             model.DropRedo();
             model.states.push_back(next);
             model.names.push_back(model.repeatName);
             ++model.current;
         }
     }
-    if (!failed && result != expected)
-        throw std::logic_error("playback answered " + std::to_string(result));
+    if (!failed && result != expected) throw std::logic_error("playback answered " + std::to_string(result));
 }
 
 void UndoRedoRepeatModelTest::Run(uint32_t seed, int actions) {
@@ -372,8 +374,7 @@ void UndoRedoRepeatModelTest::Run(uint32_t seed, int actions) {
             } else if (action < 99) {
                 what = "end update without an update";
                 doc->undo.EndUpdate();
-                if (messages.size() != 1)
-                    throw std::logic_error("no message");
+                if (messages.size() != 1) throw std::logic_error("no message");
                 messages.clear();
             } else if (Pick(0, 19) == 0) {
                 what = "fresh document";
@@ -383,16 +384,14 @@ void UndoRedoRepeatModelTest::Run(uint32_t seed, int actions) {
             FAIL() << "seed " << seed << ", action " << i << " (" << what << "): " << e.what();
         }
         const std::string problem = Compare();
-        if (!problem.empty())
-            FAIL() << "seed " << seed << ", action " << i << " (" << what << "): " << problem;
+        if (!problem.empty()) FAIL() << "seed " << seed << ", action " << i << " (" << what << "): " << problem;
     }
 }
 
 TEST_P(UndoRedoRepeatModelTest, RandomHistoryMatchesSnapshots) {
     for (uint32_t seed : {20240611u, 77u}) {
         Run(seed, 30000);
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -13,9 +13,7 @@
 
 namespace {
 
-UndoBlock Text(std::string_view text) {
-    return UndoBlock(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
+UndoBlock Text(std::string_view text) { return UndoBlock(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
 
 std::string AsText(UndoBlock block) { return std::string(block.begin(), block.end()); }
 
@@ -24,8 +22,7 @@ std::vector<std::string> Split(const std::string& list) {
     std::size_t start = 0;
     while (start < list.size()) {
         std::size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
+        if (end == std::string::npos) end = list.size();
         parts.push_back(list.substr(start, end - start));
         start = end + 1;
     }
@@ -46,8 +43,7 @@ protected:
         auto* self = static_cast<UndoRedoRepeatTest*>(object);
         const std::string name = AsText(label);
         self->trace.push_back(name);
-        if (self->throwOn.count(name))
-            throw std::runtime_error("callback failed: " + name);
+        if (self->throwOn.count(name)) throw std::runtime_error("callback failed: " + name);
         for (const std::string& inverse : Split(AsText(inverses)))
             self->undo.AddUndo(&Traced, self, Text(inverse), Text(name));
     }
@@ -59,8 +55,7 @@ protected:
     // One closed step holding an entry per label; each records its label + "'".
     void Step(std::string_view name, std::vector<std::string> labels) {
         undo.BeginUpdate(name);
-        for (const std::string& label : labels)
-            AddUndo(label, label + "'");
+        for (const std::string& label : labels) AddUndo(label, label + "'");
         undo.EndUpdate();
     }
 
@@ -194,14 +189,13 @@ TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameName) {
         EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UndoGroupingTest,
-    ::testing::Values(GroupingCase{"SameNameGroups", true, "Move points", "Move points", false, 1},
-                      GroupingCase{"GroupingOff", false, "Move points", "Move points", false, 2},
-                      GroupingCase{"UndoRedoBetween", true, "Move points", "Move points", true, 2},
-                      GroupingCase{"CaseDiffers", true, "Move points", "Move Points", false, 2},
-                      GroupingCase{"OtherName", true, "Move points", "Move contours", false, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, UndoGroupingTest,
+                         ::testing::Values(GroupingCase{"SameNameGroups", true, "Move points", "Move points", false, 1},
+                                           GroupingCase{"GroupingOff", false, "Move points", "Move points", false, 2},
+                                           GroupingCase{"UndoRedoBetween", true, "Move points", "Move points", true, 2},
+                                           GroupingCase{"CaseDiffers", true, "Move points", "Move Points", false, 2},
+                                           GroupingCase{"OtherName", true, "Move points", "Move contours", false, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(UndoRedoRepeatTest, NamesAreCutTo25Characters) {
     const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
@@ -259,8 +253,7 @@ struct MisuseCase {
 
 void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.label; }
 
-class UndoMisuseWhileUpdatingTest : public UndoRedoRepeatTest,
-                                    public ::testing::WithParamInterface<MisuseCase> {};
+class UndoMisuseWhileUpdatingTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<MisuseCase> {};
 
 TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
     Step("Earlier", {"a"});
@@ -286,12 +279,12 @@ TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoMisuseWhileUpdatingTest,
-    ::testing::Values(
-        MisuseCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, "Can't Undo, in updating mode!"},
-        MisuseCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, "Can't Redo, in updating mode!"},
-        MisuseCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, "Can't Repeat, in updating mode!"},
-        MisuseCase{"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Again"); },
-                   "Already updating the undo option!"}),
+    ::testing::Values(MisuseCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, "Can't Undo, in updating mode!"},
+                      MisuseCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, "Can't Redo, in updating mode!"},
+                      MisuseCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); },
+                                 "Can't Repeat, in updating mode!"},
+                      MisuseCase{"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Again"); },
+                                 "Already updating the undo option!"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(UndoRedoRepeatTest, QueriesAreFalseWhileUpdating) {
@@ -313,8 +306,7 @@ TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
         EXPECT_TRUE(undo.CanRepeat());
         EXPECT_EQ(undo.GetRepeatName(), "Insert Glyphs");
         undo.Undo();
-        if (redoToo)
-            undo.Redo();
+        if (redoToo) undo.Redo();
         EXPECT_FALSE(undo.CanRepeat());
         EXPECT_EQ(undo.GetRepeatName(), "");
         EXPECT_FALSE(undo.Repeat());
@@ -544,8 +536,7 @@ struct PlaybackFailureCase {
 
 void PrintTo(const PlaybackFailureCase& c, std::ostream* os) { *os << c.label; }
 
-class UndoPlaybackFailureTest : public UndoRedoRepeatTest,
-                                public ::testing::WithParamInterface<PlaybackFailureCase> {};
+class UndoPlaybackFailureTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<PlaybackFailureCase> {};
 
 TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
     // Step "Three" holds a, b, c; its repeat entries are ra, rb, rc. The
@@ -556,8 +547,7 @@ TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
         AddUndo(label, label + "'");
     }
     undo.EndUpdate();
-    for (int i = 0; i < GetParam().undosBefore; ++i)
-        undo.Undo();
+    for (int i = 0; i < GetParam().undosBefore; ++i) undo.Undo();
     const int32_t step = undo.CurrentStep();
     const bool couldRepeat = undo.CanRepeat();
     const std::string middle = GetParam().failing;
@@ -628,9 +618,7 @@ TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
         std::vector<std::string> got;
         u.OnDebugMessage = [&](const std::string& text) { got.push_back(text); };
         bool nestedResult = true;
-        UndoCallback proc = [&](void*, UndoBlock, UndoBlock, UndoBlock) {
-            nestedResult = c.action(u);
-        };
+        UndoCallback proc = [&](void*, UndoBlock, UndoBlock, UndoBlock) { nestedResult = c.action(u); };
         u.BeginUpdate("One");
         u.AddUndo(proc, nullptr);
         u.EndUpdate();

@@ -98,10 +98,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         transcript = dir.filePath("transcript.txt");
         const QString link = dir.filePath("modem");
-        sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-                  QStringList{"--link", link, "--dial-delay", "50", "--prompt-delay", "100", "--transcript",
-                              transcript} +
-                      args);
+        sim.start(
+            QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
+            QStringList{"--link", link, "--dial-delay", "50", "--prompt-delay", "100", "--transcript", transcript} +
+                args);
         ASSERT_TRUE(sim.waitForStarted(3000));
         ASSERT_TRUE(WaitEvent("PTY "));
         settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
@@ -258,7 +258,8 @@ TEST_F(PtyCallEngineTest, OneMessage) {
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there")) << events.join("/").toStdString();
+    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
+        << events.join("/").toStdString();
     ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there") + "\x04\r");
     EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
     EXPECT_NE(view.sent.find("\x1bPG1******\r"), std::string::npos);
@@ -286,8 +287,7 @@ TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Queue("after the wait");
     SendAll(1);
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Line In Use  "), view.statuses.end());
-    EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "Failed - Dialling Again  2"),
-              view.statuses.end());
+    EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "Failed - Dialling Again  2"), view.statuses.end());
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     ExpectPromptsThen(CallerData(), Logon("") + Block("after the wait") + "\x04\r");
 }

@@ -4,8 +4,8 @@ namespace sendora::ui {
 
 std::span<const ToolbarButtonSpec> MainToolbarButtons() {
     static const ToolbarButtonSpec buttons[] = {
-        {"Send Messages", ""},      {"Stop", "> "},   {"Telephone Directory", ">"}, {"Outbox", ">"},
-        {"Help", ""},               {"What's This", ">"}, {"Exit", ""},
+        {"Send Messages", ""}, {"Stop", "> "}, {"Telephone Directory", ">"}, {"Outbox", ">"}, {"Help", ""},
+        {"What's This", ">"},  {"Exit", ""},
     };
     return buttons;
 }

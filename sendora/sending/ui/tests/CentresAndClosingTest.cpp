@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         CommandLineCase{"KnownName", "Office  Meeting\tmoved to 3pm", true, 1, "Waiting to Send  ", nullptr},
-        CommandLineCase{"ControlCharactersDropped", "Office Meeting\r\n moved to\x01 3pm", true, 1,
-                        "Waiting to Send  ", nullptr},
+        CommandLineCase{"ControlCharactersDropped", "Office Meeting\r\n moved to\x01 3pm", true, 1, "Waiting to Send  ",
+                        nullptr},
         CommandLineCase{"UnknownNameDoesNotArm", "Nobody hello", false, 0, "Name Not in Telephone Directory  ",
                         "Status: \tAborted - Nobodyis Not in Telephone Directory"},
         CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "", nullptr},

@@ -19,7 +19,9 @@ TEST(CommandLine, SplitsAtBlanksAndTabs) {
         {"\"Sales Team\" hi", {"\"Sales", "Team\"", "hi"}},
         {"Office", {"Office"}},
         // Control characters are dropped, as typing drops them.
-        {"Office a\rb\nc\x01" "d", {"Office", "abcd"}},
+        {"Office a\rb\nc\x01"
+         "d",
+         {"Office", "abcd"}},
         {"Office caf\xc3\xa9", {"Office", "caf\xc3\xa9"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
@@ -62,9 +64,9 @@ TEST(CommandLineExit, EndsOnlyOnceItsMessageLeftBothQueuesAndNoCallRuns) {
     CommandLineExit e;
     EXPECT_FALSE(e.ShouldExit({}, {}, false));  // nothing queued: never
     e.Arm(7);
-    EXPECT_FALSE(e.ShouldExit({mine}, {}, false));   // waiting to be taken
-    EXPECT_FALSE(e.ShouldExit({}, {mine}, false));   // taken, not sent yet
-    EXPECT_FALSE(e.ShouldExit({}, {other}, true));   // sent, the call still runs
-    EXPECT_TRUE(e.ShouldExit({}, {other}, false));   // outcome written, call over
+    EXPECT_FALSE(e.ShouldExit({mine}, {}, false));  // waiting to be taken
+    EXPECT_FALSE(e.ShouldExit({}, {mine}, false));  // taken, not sent yet
+    EXPECT_FALSE(e.ShouldExit({}, {other}, true));  // sent, the call still runs
+    EXPECT_TRUE(e.ShouldExit({}, {other}, false));  // outcome written, call over
     EXPECT_TRUE(e.ShouldExit({}, {}, false));
 }

@@ -14,9 +14,17 @@ struct MessageKeyCase {
 
 TEST(KeyFilters, MessageBox) {
     const MessageKeyCase cases[] = {
-        {'a', 0, 160, 'a'},       {13, 0, 160, 0},        {10, 5, 160, 0},    {kBackspace, 5, 160, kBackspace},
-        {'a', 159, 160, 'a'},     {'a', 160, 160, 0},     {' ', 161, 160, 0}, {kBackspace, 160, 160, kBackspace},
-        {kBackspace, 161, 160, kBackspace}, {13, 160, 160, 0}, {'x', 0, 0, 0},
+        {'a', 0, 160, 'a'},
+        {13, 0, 160, 0},
+        {10, 5, 160, 0},
+        {kBackspace, 5, 160, kBackspace},
+        {'a', 159, 160, 'a'},
+        {'a', 160, 160, 0},
+        {' ', 161, 160, 0},
+        {kBackspace, 160, 160, kBackspace},
+        {kBackspace, 161, 160, kBackspace},
+        {13, 160, 160, 0},
+        {'x', 0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MessageKeyPress(c.key, c.counter, c.max), c.expected)
@@ -51,8 +59,18 @@ TEST(InsertTextFile, DropsLineBreaksAndStopsAtTheTotal) {
     EXPECT_EQ(text(AppendTextFile(U"", "ab\r\ncd\r\n", 160)), "abcd");
     EXPECT_EQ(text(AppendTextFile(U"x", "a\tb", 160)), "xab");
     // Windows-1252 bytes that are not UTF-8: the pound sign.
-    EXPECT_EQ(text(AppendTextFile(U"", "\xa3" "5", 160)), "\xc2\xa3" "5");
-    EXPECT_EQ(text(AppendTextFile(U"", "\xc2\xa3" "5", 160)), "\xc2\xa3" "5");
+    EXPECT_EQ(text(AppendTextFile(U"",
+                                  "\xa3"
+                                  "5",
+                                  160)),
+              "\xc2\xa3"
+              "5");
+    EXPECT_EQ(text(AppendTextFile(U"",
+                                  "\xc2\xa3"
+                                  "5",
+                                  160)),
+              "\xc2\xa3"
+              "5");
 
     const InsertResult cut = AppendTextFile(U"12345678", "abcdef", 10);
     EXPECT_TRUE(cut.truncated);

@@ -31,8 +31,7 @@ TEST_P(LoadTest, SelectsTheDefaultCentre) {
     const DefaultCentreCase& c = GetParam();
     if (!c.centres.empty()) {
         std::vector<ProviderRecord> records;
-        for (size_t i = 0; i < c.centres.size(); ++i)
-            records.push_back(Centre(c.centres[i], std::to_string(100 + i)));
+        for (size_t i = 0; i < c.centres.size(); ++i) records.push_back(Centre(c.centres[i], std::to_string(100 + i)));
         WriteCentres(records);
     }
     if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, *c.storedDefault);
@@ -47,13 +46,12 @@ TEST_P(LoadTest, SelectsTheDefaultCentre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadTest,
-    ::testing::Values(
-        DefaultCentreCase{"NoFileGivesOneEmptyCentre", {}, std::nullopt, 0, "/160"},
-        DefaultCentreCase{"CellnetUkByDefault", {"A", "Cellnet UK", "B"}, std::nullopt, 1, "/101"},
-        DefaultCentreCase{"StoredDefault", {"A", "Cellnet UK", "B"}, "B", 2, "/102"},
-        DefaultCentreCase{"UnknownDefaultTakesTheFirst", {"A", "Cellnet UK", "B"}, "Nowhere", 0, "/100"},
-        DefaultCentreCase{"LastEqualNameWins", {"B", "A", "B"}, "B", 2, "/102"},
-        DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"}),
+    ::testing::Values(DefaultCentreCase{"NoFileGivesOneEmptyCentre", {}, std::nullopt, 0, "/160"},
+                      DefaultCentreCase{"CellnetUkByDefault", {"A", "Cellnet UK", "B"}, std::nullopt, 1, "/101"},
+                      DefaultCentreCase{"StoredDefault", {"A", "Cellnet UK", "B"}, "B", 2, "/102"},
+                      DefaultCentreCase{"UnknownDefaultTakesTheFirst", {"A", "Cellnet UK", "B"}, "Nowhere", 0, "/100"},
+                      DefaultCentreCase{"LastEqualNameWins", {"B", "A", "B"}, "B", 2, "/102"},
+                      DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {

@@ -216,10 +216,18 @@ TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineSendTest,
     ::testing::Values(SendCase{"Sent", {}, {"Demo", "a", "short", "text"}, true, "Message Sent Successfully", 1},
-                      SendCase{"UnknownName", {}, {"Nobody", "a", "short", "text"}, false,
-                               "Aborted - Nobodyis Not in Telephone Directory", 0},
-                      SendCase{"BusyTwice", {"--dial", "BUSY,BUSY,CONNECT"}, {"Demo", "after", "busy"}, true,
-                               "Message Sent Successfully", 3}),
+                      SendCase{"UnknownName",
+                               {},
+                               {"Nobody", "a", "short", "text"},
+                               false,
+                               "Aborted - Nobodyis Not in Telephone Directory",
+                               0},
+                      SendCase{"BusyTwice",
+                               {"--dial", "BUSY,BUSY,CONNECT"},
+                               {"Demo", "after", "busy"},
+                               true,
+                               "Message Sent Successfully",
+                               3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

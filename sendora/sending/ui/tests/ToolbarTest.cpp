@@ -25,12 +25,12 @@ TEST(ToolbarLayout, BandAndGripLinesAreDrawnInOrderAndColour) {
     EXPECT_FALSE(l.rightControl.has_value());
     ASSERT_GE(l.lines.size(), 13u);
     const std::vector<ToolbarLine> head = {
-        {{0, 0}, {300, 0}, true},    {{0, 1}, {299, 1}, false},    {{299, 1}, {299, 28}, true},
-        {{299, 28}, {0, 28}, true},  {{0, 28}, {0, 0}, false},     // band
-        {{6, 3}, {6, 26}, true},     {{6, 26}, {4, 26}, true},     {{4, 26}, {4, 3}, false},
-        {{4, 3}, {6, 3}, false},                                   // first grip ridge
-        {{9, 3}, {9, 26}, true},     {{9, 26}, {7, 26}, true},     {{7, 26}, {7, 3}, false},
-        {{7, 3}, {9, 3}, false},                                   // second grip ridge
+        {{0, 0}, {300, 0}, true},   {{0, 1}, {299, 1}, false}, {{299, 1}, {299, 28}, true},
+        {{299, 28}, {0, 28}, true}, {{0, 28}, {0, 0}, false},  // band
+        {{6, 3}, {6, 26}, true},    {{6, 26}, {4, 26}, true},  {{4, 26}, {4, 3}, false},
+        {{4, 3}, {6, 3}, false},  // first grip ridge
+        {{9, 3}, {9, 26}, true},    {{9, 26}, {7, 26}, true},  {{7, 26}, {7, 3}, false},
+        {{7, 3}, {9, 3}, false},  // second grip ridge
     };
     for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(l.lines[i], head[i]) << "line " << i;
     // The first separator: dark then light, one pixel apart.
@@ -48,8 +48,8 @@ TEST(ToolbarLayout, LeadingTagPutsTheSeparatorBeforeTheButton) {
 // Mouse events in order, and the pictures and highlight after each.
 struct HoverStep {
     enum Kind { Move, Down, Up, Background } kind;
-    int index;  // the button the event belongs to (Move)
-    int under;  // the window under the pointer
+    int index;                             // the button the event belongs to (Move)
+    int under;                             // the window under the pointer
     std::vector<ToolbarPicture> pictures;  // of buttons 0 to 3
     int highlight;
 };
@@ -76,10 +76,16 @@ TEST(ToolbarHover, PicturesFollowTheMouse) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const HoverStep& st = steps[i];
         switch (st.kind) {
-            case HoverStep::Move: s.MouseMove(st.index, st.under); break;
-            case HoverStep::Down: s.ButtonDown(); break;
+            case HoverStep::Move:
+                s.MouseMove(st.index, st.under);
+                break;
+            case HoverStep::Down:
+                s.ButtonDown();
+                break;
             case HoverStep::Up:
-            case HoverStep::Background: s.Hover(false, st.under); break;
+            case HoverStep::Background:
+                s.Hover(false, st.under);
+                break;
         }
         for (int b = 0; b < 4; ++b)
             EXPECT_EQ(s.Picture(b), st.pictures[static_cast<size_t>(b)]) << "step " << i << " button " << b;

@@ -51,15 +51,31 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
         const char* caption;
         const char* hint;
     } cases[] = {
-        {"after a deletion", {true, false, false, "Delete Glyphs", "", ""}, "UndoItem", true, "&Undo Delete Glyphs",
+        {"after a deletion",
+         {true, false, false, "Delete Glyphs", "", ""},
+         "UndoItem",
+         true,
+         "&Undo Delete Glyphs",
          "Undo Delete Glyphs"},
-        {"after a deletion", {true, false, false, "Delete Glyphs", "", ""}, "RepeatItem", false, "&Repeat",
+        {"after a deletion",
+         {true, false, false, "Delete Glyphs", "", ""},
+         "RepeatItem",
+         false,
+         "&Repeat",
          "Can't Repeat"},
-        {"after an undo", {false, true, false, "", "Delete Glyphs", ""}, "RedoItem", true, "&Redo Delete Glyphs",
+        {"after an undo",
+         {false, true, false, "", "Delete Glyphs", ""},
+         "RedoItem",
+         true,
+         "&Redo Delete Glyphs",
          "Redo Delete Glyphs"},
         {"after an undo", {false, true, false, "", "Delete Glyphs", ""}, "UndoItem", false, "&Undo", "Can't Undo"},
-        {"after an insertion", {true, false, true, "Insert Glyphs", "", "Insert Glyphs"}, "RepeatItem", true,
-         "&Repeat <Insert Glyphs>", "Repeat Insert Glyphs"},
+        {"after an insertion",
+         {true, false, true, "Insert Glyphs", "", "Insert Glyphs"},
+         "RepeatItem",
+         true,
+         "&Repeat <Insert Glyphs>",
+         "Repeat Insert Glyphs"},
     };
     for (const Case& c : cases) {
         MenuSnapshot s = FontWindow();

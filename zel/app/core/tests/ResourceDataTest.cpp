@@ -17,15 +17,13 @@ TEST(ResourceData, BadPropertiesGiveNoPayload) {
     std::vector<uint8_t> good = WriteResourceData({1, 2, 3});
     std::vector<uint8_t> noMarker = good;
     for (auto& c : noMarker)
-        if (c == 'Q')
-            c = 'q';
+        if (c == 'Q') c = 'q';
     std::vector<uint8_t> tooLong = {200, 'Q', 'u'};
     const struct {
         const char* what;
         std::vector<uint8_t> data;
     } cases[] = {{"empty", {}}, {"length byte past the end", tooLong}, {"banner without the marker", noMarker}};
-    for (const auto& c : cases)
-        EXPECT_FALSE(ReadResourceData(c.data.data(), c.data.size())) << c.what;
+    for (const auto& c : cases) EXPECT_FALSE(ReadResourceData(c.data.data(), c.data.size())) << c.what;
     EXPECT_FALSE(ReadResourceData(nullptr, 0));
 }
 

@@ -17,8 +17,7 @@ TEST(WindowRules, TagRule) {
 
 TEST(WindowRules, RecentFiles) {
     RecentFiles r;
-    for (int i = 0; i < 12; ++i)
-        r.Add("/f" + std::to_string(i));
+    for (int i = 0; i < 12; ++i) r.Add("/f" + std::to_string(i));
     ASSERT_EQ(r.Entries().size(), 10u);
     EXPECT_EQ(r.Entries().front(), "/f11");
     EXPECT_EQ(r.Entries().back(), "/f2");
@@ -59,7 +58,12 @@ TEST(WindowRules, HandOverRejectsBadFrames) {
         std::vector<uint8_t> frame;
     } cases[] = {
         {"short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"long", [&] { auto f = good; f.push_back(0); return f; }()},
+        {"long",
+         [&] {
+             auto f = good;
+             f.push_back(0);
+             return f;
+         }()},
         {"other dwData", with(0, 0x22)},
         {"cbData not 256", with(5, 0)},
         {"NUL in the path", with(10, 0)},
@@ -149,8 +153,7 @@ TEST(WindowRules, ProxyAddress) {
 
 TEST(WindowRules, InsertCount) {
     std::string error;
-    for (const char* good : {"1", "10000", " 25 "})
-        EXPECT_TRUE(ParseInsertCount(good, &error)) << good;
+    for (const char* good : {"1", "10000", " 25 "}) EXPECT_TRUE(ParseInsertCount(good, &error)) << good;
     for (const char* bad : {"0", "10001", "-3", "abc", "", "99999999999", "1.5"}) {
         error.clear();
         EXPECT_FALSE(ParseInsertCount(bad, &error)) << bad;
@@ -166,8 +169,7 @@ TEST(WindowRules, GridDialogValues) {
     struct Case {
         int distance, slider;
     } cases[] = {{1, 0}, {2, 1}, {5, 2}, {10, 3}, {7, 3}};
-    for (const Case& c : cases)
-        EXPECT_EQ(GridSliderForDistance(c.distance), c.slider) << c.distance;
+    for (const Case& c : cases) EXPECT_EQ(GridSliderForDistance(c.distance), c.slider) << c.distance;
     EXPECT_EQ(GridSettingFromDialog(3, false), -10);
     EXPECT_EQ(GridSettingFromDialog(0, true), 1);
     EXPECT_EQ(GridSettingFromDialog(2, true), 5);

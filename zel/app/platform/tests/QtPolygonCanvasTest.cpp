@@ -22,8 +22,7 @@ std::vector<std::string> Rows(const QImage& image, QRgb brush) {
     std::vector<std::string> rows;
     for (int y = 0; y < image.height(); ++y) {
         std::string row;
-        for (int x = 0; x < image.width(); ++x)
-            row += image.pixel(x, y) == brush ? '#' : '.';
+        for (int x = 0; x < image.width(); ++x) row += image.pixel(x, y) == brush ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -36,8 +35,7 @@ TEST(QtPolygonCanvas, FillsPixelsWhoseCentresAreInside) {
     const std::vector<Point> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
     const std::vector<int32_t> counts = {4};
     ASSERT_TRUE(canvas.FillPolygons(square, counts));
-    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)),
-              (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)), (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
 }
 
 TEST(QtPolygonCanvas, AllPolygonsOfOneFillShareTheNonZeroRule) {
@@ -72,8 +70,8 @@ TEST(QtPolygonCanvas, PointsAlongAnEdgeChangeNothing) {
     // points, points in the middle of its edges and a spike that runs out
     // along an edge and back.
     const std::vector<Point> plain = {{2, 1}, {30, 5}, {26, 27}, {4, 23}};
-    const std::vector<Point> busy = {{2, 1},   {2, 1},   {16, 3},  {30, 5},  {28, 16}, {26, 27},
-                                      {24, 38}, {26, 27}, {15, 25}, {4, 23},  {4, 23},  {3, 12}};
+    const std::vector<Point> busy = {{2, 1},   {2, 1},   {16, 3},  {30, 5}, {28, 16}, {26, 27},
+                                     {24, 38}, {26, 27}, {15, 25}, {4, 23}, {4, 23},  {3, 12}};
     QImage a = White(32, 32), b = White(32, 32);
     QtPolygonCanvas ca(a), cb(b);
     ca.SetBrushColor(0x000000);
@@ -91,8 +89,7 @@ TEST(QtPolygonCanvas, DrawsWithoutAntialiasingInTheBrushColour) {
     ASSERT_TRUE(canvas.FillPolygons(slanted, std::vector<int32_t>{3}));
     std::set<QRgb> colours;
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            colours.insert(image.pixel(x, y));
+        for (int x = 0; x < 40; ++x) colours.insert(image.pixel(x, y));
     EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 255, 255), qRgb(255, 0, 0)}));
 }
 
@@ -106,8 +103,7 @@ TEST(QtPolygonCanvas, FillsWithTheCallersPainterAndLeavesItsSettings) {
     ASSERT_TRUE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
     EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
     painter.end();
-    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)),
-              (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+    EXPECT_EQ(Rows(image, qRgb(0, 0, 0)), (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
     // A painter that is no longer active cannot fill.
     EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
 }
@@ -125,7 +121,7 @@ TEST(QtPolygonCanvas, RefusesWhatItCannotFill) {
     EXPECT_EQ(canvas.Width(), 4);
     const std::vector<Point> two = {{0, 0}, {3, 3}};
     EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{}));
-    EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{3}));   // more than given
+    EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{3}));  // more than given
     EXPECT_FALSE(canvas.FillPolygons(two, std::vector<int32_t>{-1}));
     QImage none;
     QtPolygonCanvas nothing(none);

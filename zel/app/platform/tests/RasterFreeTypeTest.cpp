@@ -39,22 +39,18 @@ struct FaceHolder {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     explicit FaceHolder(const std::string& path) {
-        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path.c_str(), 0, &face) != 0)
-            face = nullptr;
+        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path.c_str(), 0, &face) != 0) face = nullptr;
     }
     ~FaceHolder() {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
     }
 };
 
 // FreeType's coverage of the cell, indexed [y * width + x].
 std::vector<uint8_t> FreeTypeCell(FT_Face face, unsigned glyphId) {
     std::vector<uint8_t> cell(kCellWidth * kCellHeight, 0);
-    if (FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0)
-        return cell;
+    if (FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0) return cell;
     const FT_Bitmap& b = face->glyph->bitmap;
     const int originY = kCellHeight / 2 + kOffsetY;
     for (unsigned r = 0; r < b.rows; ++r) {
@@ -78,46 +74,42 @@ std::vector<uint8_t> Mask(const QImage& image) {
 
 struct Tally {
     long glyphs = 0;
-    long filled = 0;       // pixels FreeType covers at least half
-    long differing = 0;    // pixels where the masks differ
-    long awayFromEdge = 0; // of those, pixels no edge passes near
+    long filled = 0;        // pixels FreeType covers at least half
+    long differing = 0;     // pixels where the masks differ
+    long awayFromEdge = 0;  // of those, pixels no edge passes near
     std::string worst;
 };
 
-void Compare(const std::vector<uint8_t>& coverage, const std::vector<uint8_t>& ours, unsigned glyphId,
-             Tally& tally) {
+void Compare(const std::vector<uint8_t>& coverage, const std::vector<uint8_t>& ours, unsigned glyphId, Tally& tally) {
     ++tally.glyphs;
     for (int y = kFirstRow; y < kCellHeight; ++y) {
         for (int x = 0; x < kCellWidth; ++x) {
             const uint8_t c = coverage[size_t(y) * kCellWidth + size_t(x)];
             const bool theirs = c >= 128;
             tally.filled += theirs;
-            if (theirs == bool(ours[size_t(y) * kCellWidth + size_t(x)]))
-                continue;
+            if (theirs == bool(ours[size_t(y) * kCellWidth + size_t(x)])) continue;
             ++tally.differing;
             bool edge = c != 0 && c != 255;
             for (int dy = -1; dy <= 1 && !edge; ++dy) {
                 for (int dx = -1; dx <= 1 && !edge; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= kCellWidth || ny >= kCellHeight)
-                        continue;
+                    if (nx < 0 || ny < 0 || nx >= kCellWidth || ny >= kCellHeight) continue;
                     edge = coverage[size_t(ny) * kCellWidth + size_t(nx)] != c;
                 }
             }
             if (!edge) {
                 ++tally.awayFromEdge;
                 if (tally.worst.empty())
-                    tally.worst = "glyph ID " + std::to_string(glyphId) + " pixel (" + std::to_string(x) +
-                                  "," + std::to_string(y) + ")";
+                    tally.worst = "glyph ID " + std::to_string(glyphId) + " pixel (" + std::to_string(x) + "," +
+                                  std::to_string(y) + ")";
             }
         }
     }
 }
 
 void Report(const char* what, const Tally& t) {
-    std::printf("%s: %ld glyphs, %ld covered pixels, %ld differ (%.2f%%), %ld away from an edge\n", what,
-                t.glyphs, t.filled, t.differing, t.filled ? 100.0 * t.differing / t.filled : 0.0,
-                t.awayFromEdge);
+    std::printf("%s: %ld glyphs, %ld covered pixels, %ld differ (%.2f%%), %ld away from an edge\n", what, t.glyphs,
+                t.filled, t.differing, t.filled ? 100.0 * t.differing / t.filled : 0.0, t.awayFromEdge);
 }
 
 class RasterAgainstFreeType : public ::testing::TestWithParam<const char*> {};
@@ -125,8 +117,7 @@ class RasterAgainstFreeType : public ::testing::TestWithParam<const char*> {};
 // The outlines in font units as FreeType reads them, through our rasteriser.
 TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
     const std::string path = GetParam();
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not installed";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
     FaceHolder ft(path);
     ASSERT_NE(ft.face, nullptr);
     ASSERT_EQ(FT_Set_Char_Size(ft.face, 0, FT_F26Dot6(kPointSize * 64), kDpi, kDpi), 0);
@@ -138,7 +129,7 @@ TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
         std::vector<GlyphPoint> points;
         for (int i = 0; i < o.n_points; ++i)
             points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
-                                         double(o.points[i].x), double(o.points[i].y)});
+                                        double(o.points[i].x), double(o.points[i].y)});
         std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
 
         GlyphRasterizer coordinates;
@@ -153,8 +144,7 @@ TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
         image.fill(Qt::white);
         QtPolygonCanvas canvas(image, kDpi, kDpi);
         canvas.SetBrushColor(0x000000);
-        if (coordinates.BuildPolygons() > 0)
-            canvas.FillPolygons(coordinates.Points(), coordinates.Counts());
+        if (coordinates.BuildPolygons() > 0) canvas.FillPolygons(coordinates.Points(), coordinates.Counts());
         Compare(FreeTypeCell(ft.face, id), Mask(image), id, tally);
     }
     Report(path.c_str(), tally);
@@ -166,8 +156,7 @@ TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
 // window draws its cells.
 TEST_P(RasterAgainstFreeType, FontObjectDrawsTheGridCells) {
     const std::string path = GetParam();
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << path << " is not installed";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
     FaceHolder ft(path);
     ASSERT_NE(ft.face, nullptr);
     ASSERT_EQ(FT_Set_Char_Size(ft.face, 0, FT_F26Dot6(kPointSize * 64), kDpi, kDpi), 0);
