@@ -1,75 +1,14 @@
 #include "ProgramWiring.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace sendora::ui {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
-
-NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmNoResponse");
-    setWindowTitle("No Response");
-    auto* icon = new QLabel;
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    Label1 = new QLabel;
-    Label1->setObjectName("Label1");
-    auto* Label2 = new QLabel("Do you want to wait?");
-    auto* cmdYes = new QPushButton("Yes");
-    cmdYes->setObjectName("cmdYes");
-    auto* cmdNo = new QPushButton("No");
-    cmdNo->setObjectName("cmdNo");
-    auto* text = new QVBoxLayout;
-    text->addWidget(Label1);
-    text->addWidget(Label2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(icon);
-    top->addLayout(text);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdYes);
-    buttons->addWidget(cmdNo);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(buttons);
-    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(1); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(0); });
-}
-
-void NoResponseWindow::Open(const std::string& label) {
-    Label1->setText(Q(label));
-    // Modal for the user; the engine's timers keep running meanwhile.
-    setModal(true);
-    show();
-    raise();
-}
-
-void NoResponseWindow::Close() {
-    closingByEngine_ = true;
-    hide();
-    closingByEngine_ = false;
-}
-
-void NoResponseWindow::answer(int value) {
-    closingByEngine_ = true;
-    hide();
-    closingByEngine_ = false;
-    if (onAnswer) onAnswer(value);
-}
-
-void NoResponseWindow::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
-    if (!closingByEngine_ && onAnswer) onAnswer(-1);
-}
 
 void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text); }
 
@@ -108,7 +47,7 @@ Program::Program(MainWindowEnv env, CallTimings timings) {
     window_ = std::make_unique<MainWindow>(std::move(env));
     line_ = std::make_unique<PlatformCallLine>(window_->Telephony(), window_->CommPort());
     view_ = std::make_unique<WindowEngineView>(*window_);
-    noResponse_ = new NoResponseWindow(window_.get());
+    noResponse_ = new ::NoResponseWindow(window_.get());
     engine_ = std::make_unique<CallEngine>(window_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
                                            window_->Providers(), window_->outbox(), timings);
     noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };

@@ -4,33 +4,13 @@
 
 #include "CallEngine.h"
 #include "MainWindow.h"
+#include "NoResponseWindow.h"
 #include "PlatformCallLine.h"
 #include "SendController.h"
 
-#include <QDialog>
-
 #include <memory>
 
-class QLabel;
-
 namespace sendora::ui {
-
-// The small "No Response" question; the engine decides what an answer does.
-class NoResponseWindow final : public QDialog, public NoResponseDialog {
-public:
-    explicit NoResponseWindow(QWidget* parent);
-    void Open(const std::string& label) override;
-    void Close() override;
-    std::function<void(int answer)> onAnswer;
-    QLabel* Label1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void answer(int value);
-    bool closingByEngine_ = false;
-};
 
 // The window as the engine shows its work.
 class WindowEngineView final : public CallEngineView {
@@ -74,13 +54,13 @@ public:
     ~Program();
     MainWindow& window() { return *window_; }
     CallEngine& engine() { return *engine_; }
-    NoResponseWindow& noResponse() { return *noResponse_; }
+    ::NoResponseWindow& noResponse() { return *noResponse_; }
 
 private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
-    NoResponseWindow* noResponse_ = nullptr;  // owned by the window
+    ::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
     std::unique_ptr<CallEngine> engine_;
     std::unique_ptr<EngineSendController> controller_;
 };
