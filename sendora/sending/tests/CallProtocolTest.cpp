@@ -2,12 +2,31 @@
 // series of events (send, connect, received chunks, time) with the bytes
 // sent, the outcome files, the queue and the state that must follow.
 #include "CallEngineFixture.h"
-#include "TapBlock.h"
 
 namespace {
 
 const std::string kLogon = "\x1bPG1s3cretPw\r";
-std::string Block(const std::string& text) { return tap::BuildTapBlock(tap::BlockFields("447700900123", text)); }
+
+// STX, pager id 447700900123, CR, the text as it travels, CR, ETX, the given
+// checksum, CR. Every checksum below is worked out by hand: STX 2 + pager id
+// 613 + CR 13 + CR 13 + ETX 3 = 644, plus the bytes of the text.
+std::string Block(const std::string& text, const std::string& checksum) {
+    return "\x02"
+           "447700900123\r" +
+           text + "\r\x03" + checksum + "\r";
+}
+// 644 + 532 = 1176 = 0x498.
+const std::string kHello = Block("hello", "498");
+// 644 + 322 = 966 = 0x3C6: "3", "<" (0x30+12), "6".
+const std::string kOne = Block("one", "3<6");
+// 644 + 346 = 990 = 0x3DE: "3", "=" (0x30+13), ">" (0x30+14).
+const std::string kTwo = Block("two", "3=>");
+
+// Pound sign, "5 caf", e acute, space, y diaeresis, euro sign, in UTF-8; in
+// Windows-1252 A3 35 20 63 61 66 E9 20 FF 80.
+const std::string kHighText =
+    "\xC2\xA3"
+    "5 caf\xC3\xA9 \xC3\xBF\xE2\x82\xAC";
 
 struct Scenario {
     const char* name;
@@ -29,7 +48,7 @@ const Scenario kScenarios[] = {
     {"one message, from the CR prompting to the logoff",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "+2000", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<" + centre::kBye},
-     "\r" + kLogon + Block("hello") + "\x04\r",
+     "\r" + kLogon + kHello + "\x04\r",
      {"Message Sent Successfully:hello"},
      {},
      {"Dialling  ", "Connected  ", "Logging On  ", "Sending Message #1  ", "Message Sent Successfully  ",
@@ -48,7 +67,7 @@ const Scenario kScenarios[] = {
     {"ACK and the centre's disconnect in one chunk deliver once",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<\x06\r\x1b\x04\r", "+4000"},
-     kLogon + Block("hello"),
+     kLogon + kHello,
      {"Message Sent Successfully:hello"},
      {},
      {"All queued messages have been sent  "},
@@ -57,7 +76,7 @@ const Scenario kScenarios[] = {
     {"NAK CR to the last block rejects it and logs off",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
-     kLogon + Block("hello") + "\x04\r",
+     kLogon + kHello + "\x04\r",
      {"Message Rejected By SMSC:hello"},
      {},
      {"Message Rejected By SMSC"},
@@ -66,7 +85,7 @@ const Scenario kScenarios[] = {
     {"NAK CR with another message waiting goes on with the next block",
      {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kNak, "+2000"},
-     kLogon + Block("one") + Block("two"),
+     kLogon + kOne + kTwo,
      {"Message Rejected By SMSC:one"},
      {2},
      {"Sending Message #2  "},
@@ -84,7 +103,7 @@ const Scenario kScenarios[] = {
     {"two messages for a centre that takes two per call",
      {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<" + centre::kAck, "+2000"},
-     kLogon + Block("one") + Block("two") + "\x04\r",
+     kLogon + kOne + kTwo + "\x04\r",
      {"Message Sent Successfully:one", "Message Sent Successfully:two"},
      {},
      {"Sending Message #1  ", "Sending Message #2  "},
@@ -93,7 +112,7 @@ const Scenario kScenarios[] = {
     {"a centre that takes one message per call logs off after each",
      {{"Single", "one"}, {"Single", "two"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000"},
-     kLogon + Block("one") + "\x04\r",
+     kLogon + kOne + "\x04\r",
      {"Message Sent Successfully:one"},
      {2},
      {},
@@ -102,7 +121,7 @@ const Scenario kScenarios[] = {
     {"a hang-up during the pause before the next block sends nothing more",
      {{"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "@16384", "+2000"},
-     kLogon + Block("one"),
+     kLogon + kOne,
      {"Message Sent Successfully:one"},
      {2},
      {"Disconnected  "},
@@ -111,7 +130,7 @@ const Scenario kScenarios[] = {
     {"\"error\" rejects the message that awaits its answer",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<error 12\r"},
-     kLogon + Block("hello"),
+     kLogon + kHello,
      {"Message Rejected By SMSC:hello"},
      {},
      {},
@@ -120,7 +139,7 @@ const Scenario kScenarios[] = {
     {"RS rejects the message that awaits its answer",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<212 Unknown pager\r\x1e\r"},
-     kLogon + Block("hello"),
+     kLogon + kHello,
      {"Message Rejected By SMSC:hello"},
      {},
      {},
@@ -129,7 +148,7 @@ const Scenario kScenarios[] = {
     {"\"Error\" with a capital E matches no test",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<Error 12\r"},
-     kLogon + Block("hello"),
+     kLogon + kHello,
      {},
      {1},
      {},
@@ -147,7 +166,7 @@ const Scenario kScenarios[] = {
     {"RS while logging off touches no message",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<\x1e\r"},
-     kLogon + Block("hello") + "\x04\r",
+     kLogon + kHello + "\x04\r",
      {"Message Sent Successfully:hello"},
      {},
      {},
@@ -174,9 +193,28 @@ const Scenario kScenarios[] = {
     {"GOODBYE ends the call without an outcome",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<GOODBYE\r"},
-     kLogon + Block("hello"),
+     kLogon + kHello,
      {},
      {1},
+     {},
+     "",
+     false},
+    // The queue gives a TAP centre 7-bit substitutes: the pound sign 0xA3
+    // becomes 0x01 (SUB "A" in the block), e acute 0xE9 loses its top bit
+    // ("i"), 0xFF becomes DEL and then "-", the euro sign 0x80 becomes 0x00 and
+    // then a space. Text bytes 26+65+53+32+99+97+102+105+32+45+32 = 688;
+    // 644 + 688 = 1332 = 0x534.
+    {"Windows-1252 text to a TAP centre goes out as 7-bit substitutes",
+     {{"Cellnet UK", kHighText}},
+     {"dial", "connect", "<ID=", "<" + centre::kLogonOk, "<" + centre::kAck, "+2000", "<" + centre::kBye},
+     kLogon +
+         Block("\x1a"
+               "A5 cafi - ",
+               "534") +
+         "\x04\r",
+     {"Message Sent Successfully:\x01"
+      "5 cafi - "},
+     {},
      {},
      "",
      false},
@@ -210,6 +248,36 @@ const Scenario kScenarios[] = {
      {},
      "MOBILE NUMBER",
      true},
+    // The operator dialogues get the text as typed, in Windows-1252.
+    {"Orange dialogue sends Windows-1252 bytes as they are",
+     {{"Orange UK", kHighText}},
+     {"dial", "connect", "<Send a message (s) or quit (q)? ", "+3000", "<s\r\nPager number: ", "+2000",
+      "<\r\nType the message to send: ", "+2000", "<\r\nMessage accepted\r\n"},
+     "s"
+     "447700900123\r"
+     "\xA3"
+     "5 caf\xE9 \xFF\x80\r"
+     "\r",
+     {"Message Sent Successfully:\xA3"
+      "5 caf\xE9 \xFF\x80"},
+     {},
+     {},
+     "",
+     false},
+    {"Vodafone dialogue sends Windows-1252 bytes as they are",
+     {{"Vodafone UK", kHighText}},
+     {"dial", "connect", "<ENTER MOBILE NUMBER: ", "+2000", "<\r\nENTER TELENOTE: ", "+1000",
+      "<\r\nMESSAGE ACCEPTED\r\n"},
+     "447700900123\r"
+     "\xA3"
+     "5 caf\xE9 \xFF\x80\r"
+     "\r",
+     {"Message Sent Successfully:\xA3"
+      "5 caf\xE9 \xFF\x80"},
+     {},
+     {},
+     "",
+     false},
     {"Orange dialogue with two messages in one call",
      {{"Orange UK", "a"}, {"Orange UK", "b"}},
      {"dial", "connect", "<Welcome\r\nSend a message (s) or quit (q)? ", "+3000", "<s\r\nPager number: ", "+2000",
@@ -326,7 +394,7 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
     Connect();
     Receive("ID=");
     Receive(centre::kLogonOk);
-    EXPECT_EQ(line.sent, kLogon + Block("one") + Block("two") + kLogon);
+    EXPECT_EQ(line.sent, kLogon + kOne + kTwo + kLogon);
     EXPECT_EQ(Outcomes(), (std::vector<std::string>{"Message Sent Successfully:one",
                                                     "Aborted - Maximum Dial Attempts Exceeded:two"}));
     EXPECT_TRUE(SawStatus("Message # 2 Aborted - Maximum Dial Attempts Exceeded  "));

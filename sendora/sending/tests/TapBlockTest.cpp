@@ -30,6 +30,46 @@ TEST(TapBlockTest, GoldenBlocks) {
                      "1\r\x1a"
                      "A5\r\x03"
                      "0>0\r")},
+        // Bytes of 0x80 and above count as 128..255, never as negative numbers.
+        // Sum 2+49+13+163+13+3 = 243 = 0x0F3: "0", "?" (0x30+15), "3".
+        {"pound sign 0xA3", std::string("1\r\xA3\r"),
+         std::string("\x02"
+                     "1\r\xA3\r\x03"
+                     "0?3\r")},
+        // Sum 2+49+13+99+97+102+233+13+3 = 611 = 0x263: "2", "6", "3".
+        {"e acute 0xE9", std::string("1\rcaf\xE9\r"),
+         std::string("\x02"
+                     "1\rcaf\xE9\r\x03"
+                     "263\r")},
+        // Sum 2+49+13+255+13+3 = 335 = 0x14F: "1", "4", "?" (0x30+15).
+        {"byte 0xFF", std::string("1\r\xFF\r"),
+         std::string("\x02"
+                     "1\r\xFF\r\x03"
+                     "14?\r")},
+        // Sum 2+49+13+128+13+3 = 208 = 0x0D0: "0", "=" (0x30+13), "0".
+        {"euro sign 0x80", std::string("1\r\x80\r"),
+         std::string("\x02"
+                     "1\r\x80\r\x03"
+                     "0=0\r")},
+        // Escaping leaves bytes of 0x80 and above alone. Sum: STX 2, pager id
+        // 613, CR 13, "\xA3" "5 caf\xE9 \xFF\x80" 1194, CR 13, ETX 3 = 1838 =
+        // 0x72E: "7", "2", ">" (0x30+14).
+        {"Windows-1252 text through the fields",
+         tap::BlockFields("447700900123",
+                          "\xA3"
+                          "5 caf\xE9 \xFF\x80"),
+         std::string("\x02"
+                     "447700900123\r\xA3"
+                     "5 caf\xE9 \xFF\x80\r\x03"
+                     "72>\r")},
+        // Sum 2+49+13+300*255+13+3 = 76580 = 0x12B24 passes 65535; the low
+        // twelve bits B24 give ";" (0x30+11), "2", "4".
+        {"sum above 65535", "1\r" + std::string(300, '\xFF') + "\r",
+         "\x02"
+         "1\r" +
+             std::string(300, '\xFF') +
+             "\r\x03"
+             ";24\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

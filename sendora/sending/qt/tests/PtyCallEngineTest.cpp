@@ -11,7 +11,6 @@
 #include "QtScheduler.h"
 #include "QtTestApp.h"
 #include "Settings.h"
-#include "TapBlock.h"
 #include "TelephonyLine.h"
 
 #include <QElapsedTimer>
@@ -243,7 +242,12 @@ protected:
 const std::string kPagerId = "447700900123";
 
 std::string Logon(const std::string& password) { return "\x1bPG1" + password + "\r"; }
-std::string Block(const std::string& text) { return tap::BuildTapBlock(tap::BlockFields(kPagerId, text)); }
+// STX, pager id, CR, text, CR, ETX, the given checksum, CR. The checksums are
+// worked out by hand: STX 2 + pager id 613 + CR 13 + CR 13 + ETX 3 = 644, plus
+// the bytes of the text; the low twelve bits as three "0"-based digits.
+std::string Block(const std::string& text, const std::string& checksum) {
+    return "\x02" + kPagerId + "\r" + text + "\r\x03" + checksum + "\r";
+}
 
 // The CRs of the prompting, then exactly the given bytes.
 void ExpectPromptsThen(const std::string& data, const std::string& rest) {
@@ -260,7 +264,8 @@ TEST_F(PtyCallEngineTest, OneMessage) {
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
         << events.join("/").toStdString();
-    ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there") + "\x04\r");
+    // 644 + 1100 = 1744 = 0x6D0.
+    ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
     EXPECT_NE(view.sent.find("\x1bPG1******\r"), std::string::npos);
 }
@@ -274,11 +279,13 @@ TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
     EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
     EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
     const std::string data = CallerData();
-    const std::string first = Logon("") + Block("one") + Block("two") + "\x04\r";
+    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE.
+    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>") + "\x04\r";
     const size_t cut = data.find(first);
     ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
     ExpectPromptsThen(data.substr(0, cut + first.size()), first);
-    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three") + "\x04\r");
+    // 644 + 536 = 1180 = 0x49C.
+    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
 }
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
@@ -289,7 +296,8 @@ TEST_F(PtyCallEngineTest, BusyThenConnect) {
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Line In Use  "), view.statuses.end());
     EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "Failed - Dialling Again  2"), view.statuses.end());
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    ExpectPromptsThen(CallerData(), Logon("") + Block("after the wait") + "\x04\r");
+    // 644 + 1352 = 1996 = 0x7CC.
+    ExpectPromptsThen(CallerData(), Logon("") + Block("after the wait", "7<<") + "\x04\r");
 }
 
 TEST_F(PtyCallEngineTest, OrangeDialogue) {
@@ -299,6 +307,19 @@ TEST_F(PtyCallEngineTest, OrangeDialogue) {
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" + "hi from the test\r" + "\r");
     EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
+}
+
+TEST_F(PtyCallEngineTest, OrangeDialogueCarriesWindows1252BytesThroughThePort) {
+    Start({"--centre", "orange"}, Centre("Orange UK", "", 0, "1"));
+    Queue(
+        "\xC2\xA3"
+        "5 caf\xC3\xA9 \xC3\xBF\xE2\x82\xAC");
+    SendAll(1);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
+    EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" +
+                                "\xA3"
+                                "5 caf\xE9 \xFF\x80\r" +
+                                "\r");
 }
 
 TEST_F(PtyCallEngineTest, VodafoneDialogueSplitIntoSmallWrites) {
