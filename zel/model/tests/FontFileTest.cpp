@@ -230,6 +230,63 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
 }
 
+// Every glyph-indexed table must hold one entry per glyph; a font whose
+// tables disagree is not written at all.
+TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
+    std::vector<uint8_t> post(32, 0);
+    post[1] = 2;
+    ByteWriter w(post);
+    w.U16(2);
+    w.U16(0);
+    w.U16(3);
+    auto tables = SmallFontTables();
+    tables.push_back({"post", post});
+    const std::vector<uint8_t> bytes = MakeFont(tables);
+    struct Case {
+        const char* name;
+        void (*edit)(Font&);
+    };
+    const Case cases[] = {
+        {"a glyph name too many", [](Font& f) { f.post->entries.push_back({}); }},
+        {"a glyph name too few", [](Font& f) { f.post->entries.pop_back(); }},
+        {"a metric too many", [](Font& f) { f.hmtx->InsertEntries(1, 1); }},
+        {"a glyph too few", [](Font& f) { f.glyf->DeleteGlyph(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDiagnostics diagnostics;
+        Font font;
+        ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+        std::vector<uint8_t> image;
+        std::string error;
+        ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
+        c.edit(font);
+        image = {1, 2, 3};
+        EXPECT_FALSE(font.BuildFontFile(image, &error));
+        EXPECT_EQ(error, "The font's tables disagree on the number of glyphs.");
+        EXPECT_EQ(image, (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(diagnostics.messages.empty());
+    }
+}
+
+// A glyph given longer instructions (pasted, say) than the font declares
+// raises the declared maximum in the saved 'maxp' table.
+TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
+    const std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
+    RecordingDiagnostics diagnostics;
+    Font font;
+    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
+    font.glyf->GetGlyphArrays(2).instructions.assign(7, 0xB0);
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
+    Font saved;
+    ASSERT_TRUE(saved.LoadFromMemory(ByteView(image)));
+    EXPECT_EQ(saved.maxp->maxSizeOfInstructions, 7);
+    EXPECT_TRUE(diagnostics.messages.empty());
+}
+
 TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
     for (size_t i = 0; i < 6; ++i) ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);

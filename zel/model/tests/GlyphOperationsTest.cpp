@@ -419,60 +419,145 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
         }
 }
 
-// A block is checked whole before anything changes.
+// A block is checked whole before anything changes, and the user is told
+// which check refused it.
 TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
-    auto source = MakeFont({{'S'}, {'C', {0}}, {'E'}}, 1000);
-    source->glyf->SetSelection({1, 2, 3});
+    auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 1000);
+    source->glyf->SetSelection({1, 2, 3, 4});
     const Bytes good = source->CopyGlyphsToBuffer();
+    // Glyph 1: one contour of 5 points, 3 instruction bytes. Glyph 2: two
+    // contours of 5 points each, no instructions.
     const size_t header = 12 + 4;         // first glyph's header record
     const size_t points = header + 44;    // its first point
     const size_t ends = points + 5 * 20;  // its contour ends (one contour)
+    const size_t header2 = ends + 2 + 3 + 4;
+    const size_t ends2 = header2 + 44 + 10 * 20;
+    ASSERT_EQ(good.size(), ends2 + 4 + 4 + 4);
     ASSERT_EQ(LE32(good, 12), 1u);
+    ASSERT_EQ(LE32(good, header2 - 4), 2u);
+    ASSERT_EQ(LE32(good, ends2), 4u | 9u << 16);
 
     struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;
+        const char* why;  // nullptr: refused without a word
+        Glyphs selection = {1, 2, 3, 4};
+        uint16_t targetUnitsPerEm = 1000;
     };
     const std::vector<Case> cases = {
-        {"shorter than its header", [](Bytes& b) { b.resize(10); }},
-        {"units per em 15", [](Bytes& b) { PutLE32(b, 4, 15); }},
-        {"units per em 16385", [](Bytes& b) { PutLE32(b, 4, 16385); }},
-        {"more glyphs than bytes", [](Bytes& b) { PutLE32(b, 8, 0x40000000); }},
-        {"one glyph more than present", [](Bytes& b) { PutLE32(b, 8, 4); }},
-        {"unknown kind", [](Bytes& b) { PutLE32(b, 12, 0x00050001); }},
-        {"cut inside the points", [=](Bytes& b) { b.resize(points + 30); }},
-        {"negative contour count", [=](Bytes& b) { PutLE16(b, header, 0xFFFF); }},
-        {"more contours than points", [=](Bytes& b) { PutLE16(b, header, 6); }},
-        {"points without contours", [=](Bytes& b) { PutLE16(b, header, 0); }},
-        {"point count past 65535", [=](Bytes& b) { PutLE32(b, header + 4, 70000); }},
-        {"point count larger than the block", [=](Bytes& b) { PutLE32(b, header + 4, 60000); }},
-        {"last contour end not the last point", [=](Bytes& b) { PutLE16(b, ends, 3); }},
-        {"contour end past the points", [=](Bytes& b) { PutLE16(b, ends, 9); }},
-        {"coordinate not a number", [=](Bytes& b) { PutDouble(b, points + 20 + 4, std::nan("")); }},
-        {"infinite coordinate", [=](Bytes& b) { PutDouble(b, points + 12, -INFINITY); }},
-        {"coordinate past 16 bits", [=](Bytes& b) { PutDouble(b, points + 4, 40000.0); }},
+        {"foreign tag", [](Bytes& b) { PutLE32(b, 0, 101); }, nullptr},
+        {"shorter than its header", [](Bytes& b) { b.resize(10); }, "the block is shorter than its header"},
+        {"units per em 15", [](Bytes& b) { PutLE32(b, 4, 15); }, "its units per em (15) lie outside 16 to 16384"},
+        {"units per em 16385", [](Bytes& b) { PutLE32(b, 4, 16385); },
+         "its units per em (16385) lie outside 16 to 16384"},
+        {"this font's units per em 15",
+         [](Bytes&) {},
+         "this font's units per em lie outside 16 to 16384",
+         {1, 2, 3, 4},
+         15},
+        {"more glyphs than bytes", [](Bytes& b) { PutLE32(b, 8, 0x40000000); },
+         "it announces 1073741824 glyphs but is too short for them"},
+        {"one glyph more than present", [](Bytes& b) { PutLE32(b, 8, 5); }, "glyph 5 of the block is cut short"},
+        {"unknown kind", [](Bytes& b) { PutLE32(b, 12, 0x00050001); }, "glyph 1 of the block has the unknown kind 5"},
+        {"stored glyph number 0",
+         [](Bytes& b) { PutLE16(b, 12, 0); },
+         "the block names glyph 0, which this font does not have",
+         {1}},
+        {"stored glyph number past the font",
+         [=](Bytes& b) { PutLE16(b, header2 - 4, 6); },
+         "the block names glyph 6, which this font does not have",
+         {1}},
+        {"cut inside the points", [=](Bytes& b) { b.resize(points + 30); }, "glyph 1 of the block is cut short"},
+        {"negative contour count", [=](Bytes& b) { PutLE16(b, header, 0xFFFF); },
+         "glyph 1 of the block has impossible point or contour counts"},
+        {"more contours than points", [=](Bytes& b) { PutLE16(b, header, 6); },
+         "glyph 1 of the block has impossible point or contour counts"},
+        {"points without contours", [=](Bytes& b) { PutLE16(b, header, 0); },
+         "glyph 1 of the block has impossible point or contour counts"},
+        {"point count past 65535", [=](Bytes& b) { PutLE32(b, header + 4, 70000); },
+         "glyph 1 of the block has impossible point or contour counts"},
+        {"point count larger than the block", [=](Bytes& b) { PutLE32(b, header + 4, 60000); },
+         "glyph 1 of the block is cut short"},
+        {"last contour end not the last point", [=](Bytes& b) { PutLE16(b, ends, 3); },
+         "glyph 1 of the block cannot be stored: its contour ends do not match its points"},
+        {"contour end past the points", [=](Bytes& b) { PutLE16(b, ends, 9); },
+         "glyph 1 of the block cannot be stored: its contour ends do not match its points"},
+        {"contour ends equal", [=](Bytes& b) { PutLE16(b, ends2, 9); },
+         "glyph 2 of the block cannot be stored: its contour ends do not ascend"},
+        {"contour ends descending", [=](Bytes& b) { PutLE16(b, ends2, 12); },
+         "glyph 2 of the block cannot be stored: its contour ends do not ascend"},
+        {"flag neither on nor off", [=](Bytes& b) { b[points] = 2; },
+         "glyph 1 of the block has a point that is neither on nor off the curve"},
+        // The points carry their coordinates as doubles: the bytes can hold
+        // a NaN or an infinity. The scale cannot make a NaN, and it cannot
+        // make an infinity of a coordinate that fits 16 bits.
+        {"coordinate not a number", [=](Bytes& b) { PutDouble(b, points + 20 + 12, std::nan("")); },
+         "glyph 1 of the block has a coordinate that is not a number"},
+        {"infinite coordinate", [=](Bytes& b) { PutDouble(b, points + 4, -INFINITY); },
+         "glyph 1 of the block has a coordinate that is not a number"},
+        {"infinite coordinate before scaling",
+         [=](Bytes& b) {
+             PutLE32(b, 4, 250);
+             PutDouble(b, points + 4, INFINITY);
+         },
+         "glyph 1 of the block has a coordinate that is not a number"},
+        {"coordinate made infinite by scaling",
+         [=](Bytes& b) {
+             PutLE32(b, 4, 250);  // scale 4
+             PutDouble(b, points + 4, 1e308);
+         },
+         "glyph 1 of the block cannot be stored: its bounding box does not fit in 16 bits"},
+        {"coordinate past 16 bits", [=](Bytes& b) { PutDouble(b, points + 4, 40000.0); },
+         "glyph 1 of the block cannot be stored: a coordinate does not fit in 16 bits"},
         {"coordinate past 16 bits after scaling",
          [=](Bytes& b) {
              PutLE32(b, 4, 250);  // scale 4
              PutDouble(b, points + 4, 9000.0);
-         }},
-        {"box past 16 bits", [=](Bytes& b) { PutDouble(b, header + 12, -1e6); }},
-        {"flag neither on nor off", [=](Bytes& b) { b[points] = 2; }},
-        {"instructions cut short", [=](Bytes& b) { PutLE16(b, header + 8, 500); }},
+         },
+         "glyph 1 of the block cannot be stored: its bounding box does not fit in 16 bits"},
+        {"distance past 16 bits",
+         [=](Bytes& b) {
+             PutDouble(b, points + 4, -20000.0);
+             PutDouble(b, points + 20 + 4, 20000.0);
+             PutDouble(b, header + 12, -20000.0);
+             PutDouble(b, header + 28, 20000.0);
+         },
+         "glyph 1 of the block cannot be stored: the distance between two points does not fit in 16 bits"},
+        {"box past 16 bits", [=](Bytes& b) { PutDouble(b, header + 12, -1e6); },
+         "glyph 1 of the block cannot be stored: its bounding box does not fit in 16 bits"},
+        {"instructions cut short", [=](Bytes& b) { PutLE16(b, header + 8, 500); }, "glyph 1 of the block is cut short"},
+        {"second glyph cut short", [=](Bytes& b) { b.resize(ends2 + 1); }, "glyph 2 of the block is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes block = good;
         c.damage(block);
-        auto target = MakeFont(AllSimple(5));
-        target->glyf->SetSelection({1, 2, 3});
+        auto target = MakeFont(AllSimple(5), c.targetUnitsPerEm);
+        target->glyf->SetSelection(c.selection);
         const FontState before = Snapshot(*target);
         RecordingDiagnostics messages;
-        EXPECT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
-        EXPECT_EQ(messages.messages.size(), 1u);
+        size_t used = 1;
+        EXPECT_NO_THROW(used = target->PasteGlyphsFromBuffer(block.data(), block.size()));
+        EXPECT_EQ(used, 0u);
+        const std::vector<std::string> told =
+            c.why ? std::vector<std::string>{"The glyphs cannot be pasted: " + std::string(c.why) + "."}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
-        EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{1, 2, 3}));
+        EXPECT_EQ(target->glyf->GetSelection(), c.selection);
         EXPECT_FALSE(target->undo.CanUndo());
+    }
+
+    // The block itself and the limits of the units per em are pasted.
+    for (uint32_t unitsPerEm : {16u, 1000u, 16384u}) {
+        SCOPED_TRACE(unitsPerEm);
+        Bytes block = good;
+        PutLE32(block, 4, unitsPerEm);
+        auto target = MakeFont(AllSimple(5));
+        target->glyf->SetSelection({1, 2, 3, 4});
+        RecordingDiagnostics messages;
+        EXPECT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+        EXPECT_TRUE(messages.messages.empty());
     }
 }
 
@@ -489,7 +574,9 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
             EXPECT_EQ(used, block.size());
         } else {
             EXPECT_EQ(used, 0u);
-            EXPECT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages,
+                      std::vector<std::string>{"The glyphs cannot be pasted: the block names glyph 8, which this font "
+                                               "does not have."});
             EXPECT_EQ(Snapshot(*target), before);
             EXPECT_FALSE(target->undo.CanUndo());
         }

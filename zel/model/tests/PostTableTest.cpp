@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Diagnostics.h"
 #include "PostTable.h"
 
@@ -211,6 +213,78 @@ TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
     EXPECT_EQ(Names(post),
               (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
     EXPECT_EQ(Save(post), PostTableBytes(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
+}
+
+// A table the writer cannot write is refused whole: no bytes, the reason
+// for the user, the names as they were. The glyph count is a 16-bit field
+// (so no table read from a file can name more than 65535 glyphs), and own
+// names are numbered 258..32767.
+TEST(PostSave, RefusesWhatItCannotWrite) {
+    struct Case {
+        const char* name;
+        size_t standard;  // glyphs named by a standard index
+        size_t own;       // glyphs with a name of their own
+        size_t ownNameLength;
+        const char* error;  // nullptr: saved
+    };
+    const Case cases[] = {
+        {"65535 glyphs", 65535 - 2, 2, 5, nullptr},
+        {"65536 glyphs", 65536 - 2, 2, 5, "The PostScript table names more glyphs than a font can hold."},
+        {"65536 glyphs, standard names only", 65536, 0, 0,
+         "The PostScript table names more glyphs than a font can hold."},
+        {"32510 own names", 3, 32510, 1, nullptr},
+        {"32511 own names", 3, 32511, 1, "The PostScript table holds too many glyph names to be saved."},
+        {"own name of 255 bytes", 3, 1, 255, nullptr},
+        {"own name of 256 bytes", 3, 1, 256, "A PostScript glyph name is longer than 255 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDiagnostics shown;
+        PostTable post;
+        post.version = PostTable::Version2;
+        post.entries.assign(c.standard, PostGlyphEntry{3, ""});
+        for (size_t i = 0; i < c.own; ++i)
+            post.entries.push_back({uint16_t(PostTable::FirstOwnIndex + i % 100), std::string(c.ownNameLength, 'n')});
+        const std::vector<PostGlyphEntry> before = post.entries;
+        std::vector<uint8_t> out = {1, 2, 3};
+        std::string error;
+        const uint32_t size = post.SaveToTable(out, &error);
+        EXPECT_TRUE(shown.messages.empty());
+        if (c.error) {
+            EXPECT_EQ(size, 0u);
+            EXPECT_TRUE(out.empty());
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(post.version, PostTable::Version2);
+            ASSERT_EQ(post.entries.size(), before.size());
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), post.entries.begin(),
+                                   [](const PostGlyphEntry& a, const PostGlyphEntry& b) {
+                                       return a.index == b.index && a.name == b.name;
+                                   }));
+            continue;
+        }
+        ASSERT_EQ(size, out.size()) << error;
+        PostTable again;
+        TableNotes notes;
+        ASSERT_TRUE(again.LoadFromTable(ByteView(out), &notes));
+        EXPECT_TRUE(notes.items.empty());
+        ASSERT_EQ(again.GetNumberOfGlyphs(), c.standard + c.own);
+        PostGlyphName first, last;
+        ASSERT_TRUE(again.GetGlyphName(1, first));
+        ASSERT_TRUE(again.GetGlyphName(again.GetNumberOfGlyphs(), last));
+        EXPECT_EQ(first, (PostGlyphName{3, "space"}));
+        EXPECT_EQ(last,
+                  (PostGlyphName{uint16_t(PostTable::FirstOwnIndex + c.own - 1), std::string(c.ownNameLength, 'n')}));
+    }
+}
+
+// The glyph list cannot grow past 65535 glyphs, so neither can the names.
+TEST(PostNames, InsertStopsAt65535Entries) {
+    PostTable post = Loaded(PostTableBytes(0x00020000, std::vector<uint16_t>(65533, 3)));
+    EXPECT_TRUE(post.InsertGlyphEntries(1, 2));
+    EXPECT_EQ(post.GetNumberOfGlyphs(), 65535);
+    EXPECT_FALSE(post.InsertGlyphEntries(1, 1));
+    EXPECT_FALSE(post.InsertGlyphEntries(65535, 1));
+    EXPECT_EQ(post.entries.size(), 65535u);
 }
 
 struct HostileCase {
