@@ -19,7 +19,8 @@ FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
     for (int i = 1; i < 1000; ++i) {
-        fs::path copy = path.string() + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+        std::string copy = path.string() + ".damaged";
+        if (i > 1) copy += '-' + std::to_string(i);
         const FileOutcome written = WriteNewFile(copy, bytes, 0600);
         if (written.ok()) return copy;
         if (written.systemError != EEXIST) {
