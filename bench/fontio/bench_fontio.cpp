@@ -30,11 +30,11 @@ double FontToolsSeconds(const std::string& path) {
 
 void LoadAndSave(benchmark::State& state, const char* path) {
     std::vector<uint8_t> file;
-    std::string error;
-    if (!ReadWholeFile(path, file, error)) {
-        state.SkipWithError(error.c_str());
+    if (const FileOutcome read = ReadWholeFile(path, file); !read.ok()) {
+        state.SkipWithError(read.error.c_str());
         return;
     }
+    std::string error;
     const double fontTools = FontToolsSeconds(path);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -53,8 +53,7 @@ void LoadAndSave(benchmark::State& state, const char* path) {
 // The two halves on their own, to see where the time goes.
 void LoadOnly(benchmark::State& state, const char* path) {
     std::vector<uint8_t> file;
-    std::string error;
-    ReadWholeFile(path, file, error);
+    ReadWholeFile(path, file);
     for (auto _ : state) {
         Font font;
         benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));

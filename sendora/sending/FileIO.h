@@ -1,5 +1,8 @@
-// Whole-file reading and writing for the data files.
+// Reading the data files, and what Sendora tells the user about its files.
+// Files are written through the shared atomic writer (AtomicFile.h).
 #pragma once
+
+#include "AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,11 +17,6 @@ struct FileResult {
     bool ok() const { return error.empty(); }
 };
 
-// Writes bytes to path as a whole: a temporary file in the same folder is
-// written, flushed and renamed over path. On failure the temporary file is
-// removed and whatever path held before stays as it was.
-FileResult WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
-
 // Reads the whole file. A missing file is created empty (and read as empty).
 // Any other failure is returned as an error and bytes stays empty.
 FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
@@ -28,6 +26,3 @@ FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8
 // Gives the copy's path, or nullopt with error set.
 std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path,
                                                      const std::vector<uint8_t>& bytes, std::string& error);
-
-// errno as the text the user sees.
-std::string ErrnoText(int err);

@@ -138,7 +138,8 @@ FileResult Save(const fs::path& path, const std::vector<Record>& records,
     } catch (const RecordEncodeError& e) {
         return {std::string("Cannot save ") + path.string() + ": " + e.what()};
     }
-    return WriteFileAtomically(path, w.Bytes());
+    // Private to the user when new, as the files read here are made.
+    return {WriteFileAtomically(path, w.Bytes(), 0600).error};
 }
 
 }  // namespace

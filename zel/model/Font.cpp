@@ -94,8 +94,7 @@ void Font::FreeTables() {
 
 bool Font::LoadFromFile(const std::string& fileName) {
     std::vector<uint8_t> image;
-    std::string error;
-    if (!ReadWholeFile(fileName, image, error) || image.size() > size_t(kMaxFileSize)) {
+    if (!ReadWholeFile(fileName, image).ok() || image.size() > size_t(kMaxFileSize)) {
         ShowInformation(CorruptMessage(fileName));
         return false;
     }
@@ -320,9 +319,11 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
 bool Font::SaveToFile(const std::string& fileName) {
     std::vector<uint8_t> image;
     std::string error;
-    if (!BuildFontFile(image, &error) || !WriteFileAtomically(fileName, image, error)) {
-        ShowInformation("Could not save file:" + fileName + "\n\r" + error);
-        return false;
+    if (BuildFontFile(image, &error)) {
+        const FileOutcome saved = WriteFileAtomically(fileName, image);
+        if (saved.ok()) return true;
+        error = saved.reason;
     }
-    return true;
+    ShowInformation("Could not save file:" + fileName + "\n\r" + error);
+    return false;
 }

@@ -1,10 +1,12 @@
+#include "FileSizeLimit.h"
 #include "RecordFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -39,27 +41,6 @@ protected:
             if (std::find(expected.begin(), expected.end(), n) == expected.end()) extra.push_back(n);
         return extra;
     }
-};
-
-// Makes writes beyond limit bytes fail for the lifetime of the object, the
-// way a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
 };
 
 }  // namespace
@@ -172,20 +153,34 @@ TEST_F(RecordFilesTest, UnreadableFileIsReportedAndGivesNoRecords) {
 }
 
 TEST_F(RecordFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
-    const std::vector<DirectoryEntry> old = {{"Ann", "44", "0161", "1", ""}};
-    ASSERT_TRUE(SavePhoneDirectory(paths, old).ok());
-    const auto before = ReadBytes(paths.Directory());
-
-    std::vector<DirectoryEntry> many(200, DirectoryEntry{"Somebody", "44", "0161", "123456", "Cellnet UK"});
-    FileResult result;
-    {
-        FileSizeLimit limit(64);
-        result = SavePhoneDirectory(paths, many);
+    const struct {
+        fs::path file;
+        std::function<FileResult()> saveOld, saveMany;
+    } cases[] = {
+        {paths.Directory(),
+         [&] {
+             return SavePhoneDirectory(paths, {{"Ann", "44", "0161", "1", ""}});
+         },
+         [&] {
+             return SavePhoneDirectory(
+                 paths, std::vector<DirectoryEntry>(200, {"Somebody", "44", "0161", "123456", "Cellnet UK"}));
+         }},
+        {paths.Providers(), [&] { return SaveProviders(paths, {Centre("A", "pw")}, protector); },
+         [&] { return SaveProviders(paths, std::vector<ProviderRecord>(50, Centre("Somebody", "pw")), protector); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.saveOld().ok()) << c.file;
+        const auto before = ReadBytes(c.file);
+        FileResult result;
+        {
+            FileSizeLimit limit(64);  // the disk is full after 64 bytes
+            ASSERT_TRUE(limit.active());
+            result = c.saveMany();
+        }
+        EXPECT_EQ(result.error, "Cannot save " + c.file.string() + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(ReadBytes(c.file), before) << c.file;
     }
-    EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("phones.dat"), std::string::npos) << result.error;
-    EXPECT_EQ(ReadBytes(paths.Directory()), before);
-    EXPECT_EQ(Leftovers({"phones.dat"}), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers({"phones.dat", "smsc.dat", "keys"}), std::vector<std::string>{});
 }
 
 TEST_F(RecordFilesTest, TooLongTextIsRefusedAndLeavesTheOldFile) {

@@ -1,10 +1,13 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
 #include "Diagnostics.h"
+#include "FileSizeLimit.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,8 +104,8 @@ protected:
     }
     static std::vector<uint8_t> Read(const std::string& path) {
         std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_TRUE(ReadWholeFile(path, bytes, error)) << error;
+        const FileOutcome read = ReadWholeFile(path, bytes);
+        EXPECT_TRUE(read.ok()) << read.error;
         return bytes;
     }
     fs::path dir_;
@@ -353,6 +356,31 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file:" + Path("old.ttf") + "\n\r", 0), 0u);
     EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
+}
+
+TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
+    const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
+    Write(Path("old.ttf"), {1, 2, 3});
+    RecordingDiagnostics diagnostics;
+    Font font;
+    ASSERT_TRUE(font.LoadFromFile(real));
+    diagnostics.messages.clear();
+    bool saved = true;
+    {
+        FileSizeLimit limit(64 * 1024);  // the font is ten times that: the disk is full halfway
+        ASSERT_TRUE(limit.active());
+        saved = font.SaveToFile(Path("old.ttf"));
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0], "Could not save file:" + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
+    EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);  // no temporary left
+
+    // The same font saves whole once the disk has room again.
+    ASSERT_TRUE(font.SaveToFile(Path("old.ttf")));
+    EXPECT_GT(Read(Path("old.ttf")).size(), 64u * 1024);
 }
 
 TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {

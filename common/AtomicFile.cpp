@@ -1,0 +1,163 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+namespace {
+
+FileOutcome Failed(const char* what, const fs::path& path, int code) {
+    FileOutcome out;
+    out.systemError = code;
+    out.reason = ErrnoText(code);
+    out.error = std::string(what) + " " + path.string() + ": " + out.reason;
+    return out;
+}
+
+// Writes all of bytes to fd, flushes them to the disk and closes fd (in
+// every case). Gives 0, or the errno of the step that failed.
+int WriteAndClose(int fd, std::span<const uint8_t> bytes) {
+    int err = 0;
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (err == 0 && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<size_t>(n);
+        } else if (n == 0) {
+            err = EIO;  // no progress: give up rather than loop for ever
+        } else if (errno != EINTR) {
+            err = errno;
+        }
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+// A name beside path for its temporary file: path's own name, cut short
+// where needed to stay a valid name, then ".tmp-" and six random letters.
+fs::path TemporaryName(const fs::path& path) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr size_t kSuffixLength = 11;  // ".tmp-XXXXXX"
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+
+    std::string name = path.filename().string();
+    if (name.size() + kSuffixLength > NAME_MAX) {
+        name.resize(NAME_MAX - kSuffixLength);
+        // Never end in half a UTF-8 character.
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+        if (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0xC0) name.pop_back();
+    }
+    name += ".tmp-";
+    for (size_t i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    return path.parent_path() / name;
+}
+
+// Creates a new temporary file beside path, never opening one that is
+// already there. Gives its descriptor (and its name in temp), or -1 with
+// errno set.
+int CreateTemporary(const fs::path& path, mode_t mode, fs::path& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TemporaryName(path);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;  // errno is EEXIST
+}
+
+// Makes a rename in the folder of path last across a crash. The file is in
+// place already, so a failure here changes nothing the caller could act on.
+void SyncFolder(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileOutcome WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, mode_t newFileMode) {
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    fs::path temp;
+    const int fd = CreateTemporary(path, newFileMode, temp);
+    if (fd < 0) return Failed("Cannot save", path, errno);
+    int err = 0;
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        err = errno;
+        ::close(fd);
+    } else {
+        err = WriteAndClose(fd, bytes);
+    }
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return Failed("Cannot save", path, err);
+    }
+    SyncFolder(path);
+    return {};
+}
+
+FileOutcome WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return Failed("Cannot save", path, errno);
+    if (const int err = WriteAndClose(fd, bytes); err != 0) {
+        ::unlink(path.c_str());
+        return Failed("Cannot save", path, err);
+    }
+    return {};
+}
+
+FileOutcome ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    // Without O_NONBLOCK a pipe would keep the read waiting for a writer;
+    // it is refused below like every file that is not a regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Failed("Cannot read", path, errno);
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
+    if (err == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        FileOutcome out;
+        out.reason = "not a regular file";
+        out.error = "Cannot read " + path.string() + ": " + out.reason;
+        return out;
+    }
+    // Read to the end rather than trusting the size, which may change
+    // while the file is read.
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    while (err == 0) {
+        uint8_t more[16384];
+        const bool full = used == bytes.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno != EINTR) err = errno;
+            continue;
+        }
+        if (full) bytes.insert(bytes.end(), more, more + n);
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (err != 0) {
+        bytes.clear();
+        return Failed("Cannot read", path, err);
+    }
+    bytes.resize(used);
+    return {};
+}

@@ -1,0 +1,40 @@
+// Whole files read and written in one piece: the one writer both programs
+// save through. Plain C++ and POSIX.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The outcome of reading or writing a file.
+struct FileOutcome {
+    int systemError = 0;  // errno of the system call that failed; 0 when none did
+    std::string reason;   // why it failed: the system's text, or ours when no call failed
+    std::string error;    // for the user: what failed, on which file and why; empty when it worked
+
+    bool ok() const { return error.empty(); }
+};
+
+// The system's text for an errno value ("No space left on device").
+std::string ErrnoText(int code);
+
+// Replaces path with bytes as a whole. The bytes go to a new temporary file
+// in the same folder, which is flushed to the disk and then renamed over
+// path, so a reader (or a crash) sees either the old file or the new one.
+// The new file keeps the permission bits of the file it replaces; when there
+// is none it gets newFileMode less the umask.
+// On failure the temporary file is removed, path is left exactly as it was
+// and the error reads "Cannot save <path>: <reason>".
+FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                mode_t newFileMode = 0666);
+
+// Creates path with bytes, never replacing a file that is already there
+// (systemError is then EEXIST). On failure nothing is left at path.
+FileOutcome WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
+
+// Reads the whole of a regular file. On failure bytes is empty and the
+// error reads "Cannot read <path>: <reason>".
+FileOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);

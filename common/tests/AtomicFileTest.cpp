@@ -1,0 +1,296 @@
+#include "AtomicFile.h"
+#include "FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Read and written with the standard streams, apart from the code under test.
+std::vector<uint8_t> Get(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Sets the umask for the lifetime of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// Makes a folder read-only for this process, root included: a read-only
+// bind mount of it in a mount namespace of the process's own, which nobody
+// else sees and which ends with the process. A user other than root gets
+// the same from the folder's permission bits.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            ::chmod(folder.c_str(), 0555);
+            chmodded_ = true;
+            expectedError_ = EACCES;
+            return;
+        }
+        expectedError_ = EROFS;
+        problem_ = MountReadOnly();
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        if (chmodded_) ::chmod(folder_.c_str(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // Empty when the folder is read-only; otherwise what the system refused.
+    const std::string& problem() const { return problem_; }
+    int expectedError() const { return expectedError_; }
+
+private:
+    // Gives what the system refused, or nothing when the folder is read-only.
+    std::string MountReadOnly() {
+        const auto refused = [](const char* what) {
+            return std::string("root is not allowed ") + what + " here: " + std::strerror(errno);
+        };
+        if (::unshare(CLONE_NEWNS) != 0) return refused("a mount namespace of its own");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return refused("private mounts");
+        if (::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0) return refused("a bind mount");
+        mounted_ = true;
+        if (::mount(nullptr, folder_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return refused("a read-only remount");
+        return {};
+    }
+
+    fs::path folder_;
+    bool mounted_ = false;
+    bool chmodded_ = false;
+    int expectedError_ = 0;
+    std::string problem_;
+};
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "atomicfile-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Names in a folder, sorted.
+    static std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A failed save reports the file and the system's reason for it, and
+    // leaves the folder as it was: no temporary file, the old file's bytes.
+    static void ExpectRefused(const FileOutcome& saved, const fs::path& target, int expectedError,
+                              const fs::path& folder, const std::vector<std::string>& namesBefore) {
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.systemError, expectedError) << saved.error;
+        EXPECT_EQ(saved.reason, std::strerror(expectedError));
+        EXPECT_EQ(saved.error, "Cannot save " + target.string() + ": " + std::strerror(expectedError));
+        EXPECT_EQ(Names(folder), namesBefore);
+    }
+
+    fs::path dir_;
+    const std::vector<uint8_t> old_ = Bytes("the old contents, longer than the new ones");
+};
+
+TEST_F(AtomicFileTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
+    const fs::path target = dir_ / "font.ttf";
+    Put(target, old_);
+    ::chmod(target.c_str(), 0640);
+    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(Get(target), Bytes("new"));
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"font.ttf"});
+}
+
+TEST_F(AtomicFileTest, CreatesANewFileWithTheModeLessTheUmask) {
+    Umask mask(022);
+    const struct {
+        const char* name;
+        mode_t newFileMode;
+        std::vector<uint8_t> bytes;
+        mode_t expectedMode;
+    } cases[] = {
+        {"document", 0666, Bytes("text"), 0644}, {"private", 0600, Bytes("secret"), 0600}, {"empty", 0666, {}, 0644}};
+    for (const auto& c : cases) {
+        const fs::path target = dir_ / c.name;
+        const FileOutcome saved = WriteFileAtomically(target, c.bytes, c.newFileMode);
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error;
+        EXPECT_EQ(Get(target), c.bytes) << c.name;
+        EXPECT_EQ(ModeOf(target), c.expectedMode) << c.name;
+    }
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"document", "empty", "private"}));
+}
+
+TEST_F(AtomicFileTest, TheLongestNameAFolderTakesCanBeSaved) {
+    // 255 bytes, so that the temporary name has to be cut (not inside a
+    // two-byte character).
+    std::string name;
+    for (int i = 0; i < 127; ++i) name += "\xC3\xA9";
+    name += "x";
+    ASSERT_EQ(name.size(), size_t(NAME_MAX));
+    const FileOutcome saved = WriteFileAtomically(dir_ / name, Bytes("long"));
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(Get(dir_ / name), Bytes("long"));
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{name});
+}
+
+TEST_F(AtomicFileTest, SavesAtTheSameTimeEachLeaveAWholeFile) {
+    const fs::path target = dir_ / "shared.dat";
+    constexpr int kThreads = 4, kSaves = 25;
+    constexpr size_t kSize = 64 * 1024;
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::vector<uint8_t> bytes(kSize, uint8_t('a' + t));
+            for (int i = 0; i < kSaves; ++i)
+                if (!WriteFileAtomically(target, bytes).ok()) ++failures[size_t(t)];
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    const std::vector<uint8_t> last = Get(target);
+    ASSERT_EQ(last.size(), kSize);
+    EXPECT_EQ(std::count(last.begin(), last.end(), last[0]), std::ptrdiff_t(kSize)) << "bytes of two saves mixed";
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"shared.dat"});
+}
+
+TEST_F(AtomicFileTest, WriteThatFailsHalfwayLeavesTheOldFile) {
+    const fs::path target = dir_ / "font.ttf";
+    Put(target, old_);
+    const std::vector<uint8_t> big(1024 * 1024, 0x5A);
+    FileOutcome saved;
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.active());
+        saved = WriteFileAtomically(target, big);
+    }
+    ExpectRefused(saved, target, EFBIG, dir_, {"font.ttf"});
+    EXPECT_EQ(Get(target), old_);
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
+    const fs::path target = dir_ / "font.ttf";
+    Put(target, old_);
+    FileOutcome saved;
+    int expectedError = 0;
+    {
+        ReadOnlyFolder readOnly(dir_);
+        if (!readOnly.problem().empty()) GTEST_SKIP() << readOnly.problem();
+        expectedError = readOnly.expectedError();
+        saved = WriteFileAtomically(target, Bytes("new"));
+    }
+    ExpectRefused(saved, target, expectedError, dir_, {"font.ttf"});
+    EXPECT_EQ(Get(target), old_);
+}
+
+TEST_F(AtomicFileTest, FolderWhereTheFileShouldBeIsLeftAlone) {
+    const fs::path target = dir_ / "font.ttf";
+    fs::create_directory(target);
+    Put(target / "inside", old_);
+    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
+    ExpectRefused(saved, target, EISDIR, dir_, {"font.ttf"});
+    EXPECT_EQ(Names(target), std::vector<std::string>{"inside"});
+    EXPECT_EQ(Get(target / "inside"), old_);
+}
+
+TEST_F(AtomicFileTest, MissingFolderIsNotMade) {
+    const fs::path target = dir_ / "missing" / "font.ttf";
+    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
+    ExpectRefused(saved, target, ENOENT, dir_, {});
+}
+
+TEST_F(AtomicFileTest, NewFileNeverReplacesOneAndLeavesNothingWhenItFails) {
+    const fs::path taken = dir_ / "taken", fresh = dir_ / "fresh", big = dir_ / "big";
+    Put(taken, old_);
+    const FileOutcome refused = WriteNewFile(taken, Bytes("new"), 0600);
+    EXPECT_EQ(refused.systemError, EEXIST);
+    EXPECT_EQ(refused.error, "Cannot save " + taken.string() + ": " + std::strerror(EEXIST));
+    EXPECT_EQ(Get(taken), old_);
+
+    ASSERT_TRUE(WriteNewFile(fresh, Bytes("new"), 0600).ok());
+    EXPECT_EQ(Get(fresh), Bytes("new"));
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+
+    FileOutcome failed;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        failed = WriteNewFile(big, std::vector<uint8_t>(65536, 1), 0600);
+    }
+    EXPECT_EQ(failed.systemError, EFBIG);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fresh", "taken"}));
+}
+
+TEST_F(AtomicFileTest, ReadsWholeFiles) {
+    const std::vector<uint8_t> font = Get("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_GT(font.size(), 100000u);
+    Put(dir_ / "font.ttf", font);
+    Put(dir_ / "empty", {});
+    for (const char* name : {"font.ttf", "empty"}) {
+        std::vector<uint8_t> bytes = {9, 9};
+        const FileOutcome read = ReadWholeFile(dir_ / name, bytes);
+        ASSERT_TRUE(read.ok()) << read.error;
+        EXPECT_EQ(bytes, Get(dir_ / name)) << name;
+    }
+}
+
+TEST_F(AtomicFileTest, UnreadableFilesGiveNoBytesAndSayWhy) {
+    fs::create_directory(dir_ / "folder");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);  // would wait for a writer if opened plainly
+    const struct {
+        const char* name;
+        int systemError;
+        std::string reason;
+    } cases[] = {{"missing", ENOENT, std::strerror(ENOENT)},
+                 {"folder", EISDIR, std::strerror(EISDIR)},
+                 {"pipe", 0, "not a regular file"}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = {9, 9};
+        const FileOutcome read = ReadWholeFile(dir_ / c.name, bytes);
+        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_EQ(read.systemError, c.systemError) << c.name;
+        EXPECT_EQ(read.error, "Cannot read " + (dir_ / c.name).string() + ": " + c.reason);
+        EXPECT_TRUE(bytes.empty()) << c.name;
+    }
+}
+
+}  // namespace
