@@ -48,7 +48,8 @@ PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr)
 std::vector<uint8_t> Save(PostTable& post) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_EQ(post.SaveToTable(out, &error), out.size()) << error;
+    const uint32_t length = post.SaveToTable(out, &error);
+    EXPECT_EQ(length, out.size()) << error;
     return out;
 }
 
