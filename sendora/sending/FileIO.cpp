@@ -79,7 +79,15 @@ FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
     for (int i = 1; i < 1000; ++i) {
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         fs::path copy = path.string() + ".damaged" + (i == 1 ? std::string() : "-" + std::to_string(i));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;

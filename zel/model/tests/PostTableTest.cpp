@@ -100,6 +100,11 @@ TEST(PostSave, StrangeVersionIsWrittenAsThree) {
     EXPECT_EQ(ByteView(out).U32(0), 0x00030000u);
 }
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
     struct Case {
         const char* name;
@@ -131,6 +136,9 @@ TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
         EXPECT_EQ(out, PostTableBytes(0x00020000, c.savedIndices, c.savedNames)) << c.name;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(PostNames, GetAndSet) {
     PostTable post = Loaded(PostTableBytes(0x00020000, {0, 3, 258, 1, 0, 0, 0, 0, 0, 0}, {"own"}));
