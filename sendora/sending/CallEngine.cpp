@@ -376,7 +376,15 @@ void CallEngine::timCommEvent_Timer() {
         for (int32_t i = 0; i < n; ++i) {
             const uint8_t c = buffer[i];
             chunk += static_cast<char>(c);
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string shown = c < 32 ? "<" + std::to_string(c) + ">" : std::string(1, static_cast<char>(c));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             receivedMonitor_ += shown;
             sentMonitor_.append(shown.size(), '.');
         }

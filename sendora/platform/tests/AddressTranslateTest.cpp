@@ -20,6 +20,11 @@ struct Case {
     std::uint32_t results;
 };
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST(AddressTranslate, CanonicalAndPlainAddresses) {
     DiallingLocation office = London();
     office.outsideLinePrefix = "9,";
@@ -66,6 +71,9 @@ TEST(AddressTranslate, CanonicalAndPlainAddresses) {
         EXPECT_EQ(out.translateResults, c.results) << c.address;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(AddressTranslate, RefusesWhatCannotBeDialled) {
     for (const char* bad : {"", "   ", "+", "+ (20) 123", "+44 (20 123", "+44 (2a) 123", "+44 (20)", "+44 (20) 12x4",

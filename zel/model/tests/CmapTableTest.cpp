@@ -46,7 +46,8 @@ CmapTable LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
 std::vector<uint8_t> Save(CmapTable& cmap) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_EQ(cmap.SaveToTable(out, &error), out.size()) << error;
+    const uint32_t length = cmap.SaveToTable(out, &error);
+    EXPECT_EQ(length, out.size()) << error;
     return out;
 }
 

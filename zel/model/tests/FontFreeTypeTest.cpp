@@ -41,6 +41,11 @@ struct Face {
 };
 
 // What one glyph looks like to FreeType in font units, components unexpanded.
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Describe(FT_Face face, unsigned index) {
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_RECURSE) != 0)
         return "load error";
@@ -66,6 +71,9 @@ std::string Describe(FT_Face face, unsigned index) {
              std::to_string(o.tags[p] & 1);
     return s;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 class DebianFont : public ::testing::TestWithParam<std::string> {};
 

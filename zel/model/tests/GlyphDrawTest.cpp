@@ -41,11 +41,19 @@ private:
     uint32_t brush_ = 0x123456;
 };
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Show(const std::vector<Point>& points) {
     std::string s;
     for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A glyph list built in memory: glyph 1 a triangle, then whatever a test adds.
 class GlyphListFixture : public ::testing::Test {

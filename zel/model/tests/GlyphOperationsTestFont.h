@@ -93,6 +93,11 @@ struct GlyphShape {
     std::vector<uint16_t> components = {};
 };
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
     auto font = std::make_unique<Font>();
     font->glyf = std::make_unique<GlyfTable>();
@@ -134,5 +139,8 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
     font->maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
     return font;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace glyph_ops_test

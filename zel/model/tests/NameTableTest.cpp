@@ -25,7 +25,8 @@ std::vector<Ids> IdsOf(const NameTable& name) {
 std::vector<uint8_t> Save(NameTable& name) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_EQ(name.SaveToTable(out, &error), out.size()) << error;
+    const uint32_t length = name.SaveToTable(out, &error);
+    EXPECT_EQ(length, out.size()) << error;
     return out;
 }
 

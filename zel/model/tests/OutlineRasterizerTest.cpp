@@ -13,11 +13,19 @@ namespace {
 
 bool Same(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Show(const std::vector<Point>& points) {
     std::string s;
     for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::vector<Point> PolygonPoints(const OutlineRasterizer& c, size_t polygon) {
     size_t first = 0;
@@ -449,6 +457,11 @@ double DistanceToSegment(double px, double py, Point a, Point b) {
     return std::hypot(px - (a.X + t * dx), py - (a.Y + t * dy));
 }
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string ShowOutline(const Outline& o) {
     std::string t;
     for (const GlyphPoint& q : o.points)
@@ -456,6 +469,9 @@ std::string ShowOutline(const Outline& o) {
     for (const uint16_t e : o.ends) t += " " + std::to_string(e);
     return t;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // For random outlines and rectangles, filling the clipped polygons gives the
 // same pixels inside the rectangle as filling the unclipped ones. Pixels

@@ -50,7 +50,8 @@ PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr)
 std::vector<uint8_t> Save(PostTable& post) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_EQ(post.SaveToTable(out, &error), out.size()) << error;
+    const uint32_t length = post.SaveToTable(out, &error);
+    EXPECT_EQ(length, out.size()) << error;
     return out;
 }
 
@@ -101,6 +102,11 @@ TEST(PostSave, StrangeVersionIsWrittenAsThree) {
     EXPECT_EQ(ByteView(out).U32(0), 0x00030000u);
 }
 
+// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
     struct Case {
         const char* name;
@@ -132,6 +138,9 @@ TEST(PostSave, OwnNamesAreRenumberedInGlyphOrder) {
         EXPECT_EQ(out, PostTableBytes(0x00020000, c.savedIndices, c.savedNames)) << c.name;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(PostNames, GetAndSet) {
     PostTable post = Loaded(PostTableBytes(0x00020000, {0, 3, 258, 1, 0, 0, 0, 0, 0, 0}, {"own"}));
