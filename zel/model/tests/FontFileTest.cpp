@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>

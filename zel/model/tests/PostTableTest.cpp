@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 #include "PostTable.h"
 
 // Found by argument-dependent lookup; internal to this file.
