@@ -279,14 +279,18 @@ TEST_F(HandOverTest, SenderResultFollowsTheAnswer) {
         QStringList received;
         receiver.OnHandOver = [&](const QString& path) { received << path; };
         SilentCopy silent(c.other == Other::HangsUp);
-        if (c.other == Other::Receiver) ASSERT_TRUE(receiver.Listen(name));
-        if (c.other == Other::Silent || c.other == Other::HangsUp) ASSERT_TRUE(silent.server.listen(name));
+        if (c.other == Other::Receiver) {
+            ASSERT_TRUE(receiver.Listen(name));
+        } else if (c.other != Other::None) {
+            ASSERT_TRUE(silent.server.listen(name));
+        }
 
         EXPECT_EQ(SendWhileServing(c.path, name, c.answerTimeoutMs), c.expected);
-        if (c.expected == HandOverSend::Sent)
+        if (c.expected == HandOverSend::Sent) {
             EXPECT_EQ(received, QStringList{dir.filePath(QStringLiteral("sub/f.ttf"))});  // made absolute
-        else
+        } else {
             EXPECT_TRUE(received.isEmpty());
+        }
     }
 }
 
