@@ -12,7 +12,7 @@
 //   forward (dialing, connected, disconnected, idle, each at most once).
 #include "DevConfig.h"
 #include "LineService.h"
-#include "Scheduler.h"
+#include "ManualScheduler.h"
 #include "SerialDevice.h"
 #include "TapiTypes.h"
 

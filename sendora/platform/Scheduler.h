@@ -1,12 +1,10 @@
 // Time, timers, deferred calls and readiness of file descriptors, as the line
 // layer needs them. The program uses the Qt event loop (QtScheduler); tests
-// use ManualScheduler with a virtual clock.
+// use a virtual clock.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <vector>
 
 namespace sendora::platform {
 
@@ -23,41 +21,6 @@ public:
     // Calls fn whenever fd has bytes to read (or was hung up).
     virtual Id watchReadable(int fd, std::function<void()> fn) = 0;
     virtual void unwatch(Id id) = 0;
-};
-
-// Virtual-clock scheduler for tests: nothing runs until the test says so.
-class ManualScheduler final : public Scheduler {
-public:
-    std::int64_t nowMs() const override { return now_; }
-    Id startTimer(std::int64_t delayMs, std::function<void()> fn) override;
-    void cancelTimer(Id id) override { timers_.erase(id); }
-    void post(std::function<void()> fn) override { posted_.push_back(std::move(fn)); }
-    Id watchReadable(int fd, std::function<void()> fn) override;
-    void unwatch(Id id) override { watches_.erase(id); }
-
-    // Runs every posted call, also those posted meanwhile.
-    void runPosted();
-    // Moves the clock forward, firing due timers in order (posted calls run after each).
-    void advance(std::int64_t ms);
-    // Tells the watchers of fd that it is readable, then runs posted calls.
-    void notifyReadable(int fd);
-    bool isWatched(int fd) const;
-    std::size_t pendingTimers() const { return timers_.size(); }
-
-private:
-    struct Timer {
-        std::int64_t due;
-        std::function<void()> fn;
-    };
-    struct Watch {
-        int fd;
-        std::function<void()> fn;
-    };
-    std::int64_t now_ = 0;
-    Id next_ = 1;
-    std::map<Id, Timer> timers_;
-    std::map<Id, Watch> watches_;
-    std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace sendora::platform

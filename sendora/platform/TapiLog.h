@@ -17,18 +17,6 @@ public:
     virtual void moveCaretToEnd() = 0;
 };
 
-class StringLogTextBox final : public LogTextBox {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    void append(const std::string& text) override { text_ += text; }
-    void moveCaretToEnd() override {}
-    const std::string& str() const { return text_; }
-
-private:
-    std::string text_;
-};
-
 class TapiLog {
 public:
     // The box holds more than this many characters before a new line trims it.

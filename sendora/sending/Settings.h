@@ -6,28 +6,18 @@
 #include "RecordFiles.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 // The per-user store the settings live in. The application backs it with
-// its settings file; tests use MemorySettingsStore.
+// its settings file; tests keep it in memory.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // nullopt when the key was never stored.
     virtual std::optional<std::string> Get(std::string_view section, std::string_view key) const = 0;
     virtual void Set(std::string_view section, std::string_view key, std::string_view value) = 0;
-};
-
-class MemorySettingsStore : public SettingsStore {
-public:
-    std::optional<std::string> Get(std::string_view section, std::string_view key) const override;
-    void Set(std::string_view section, std::string_view key, std::string_view value) override;
-
-    std::map<std::pair<std::string, std::string>, std::string> values;
 };
 
 // One entry of the settings table.

@@ -2,6 +2,7 @@
 
 #include "WindowRules.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -26,11 +27,15 @@ SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), s
 SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::Listen(const QString& name) {
+    // Somebody answers there: another copy runs, and keeps its socket (with
+    // the access option the server is made aside and renamed over the path,
+    // which would take it away). Nobody: a socket left by a copy that died.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(100)) return false;
+    }
     if (server_->listen(name)) return true;
-    // Somebody answers there: another copy runs. Nobody: a stale socket.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(100)) return false;
     QLocalServer::removeServer(name);
     return server_->listen(name);
 }
@@ -57,7 +62,7 @@ void SingleInstanceServer::Accept() {
     }
 }
 
-HandOverSend SendPathToRunningInstance(const QString& path, const QString& name) {
+HandOverSend SendPathToRunningInstance(const QString& path, const QString& name, int answerTimeoutMs) {
     QLocalSocket socket;
     bool connected = false;
     for (int look = 0; look < 6 && !connected; ++look) {
@@ -75,9 +80,12 @@ HandOverSend SendPathToRunningInstance(const QString& path, const QString& name)
         return HandOverSend::PathTooLong;
     }
     socket.write(reinterpret_cast<const char*>(frame->data()), static_cast<qint64>(frame->size()));
-    socket.waitForBytesWritten(2000);
-    // Wait until the running copy has read the frame (it answers and hangs up).
-    if (socket.bytesAvailable() == 0) socket.waitForReadyRead(5000);
-    socket.waitForDisconnected(1000);
-    return HandOverSend::Sent;
+    // The running copy answers "1" once it has read the whole frame, then
+    // hangs up. Without that answer the file may never open there.
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return HandOverSend::NoAnswer;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return HandOverSend::NoAnswer;
+    }
+    return socket.read(1) == "1" ? HandOverSend::Sent : HandOverSend::NoAnswer;
 }

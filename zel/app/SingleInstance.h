@@ -23,6 +23,7 @@ public:
     explicit SingleInstanceServer(QObject* parent = nullptr);
     ~SingleInstanceServer() override;
     // Starts listening; a socket left behind by a copy that died is replaced.
+    // False when another copy listens there: its socket is left alone.
     bool Listen(const QString& name = SingleInstanceServerName());
     std::function<void(const QString& path)> OnHandOver;
 
@@ -31,8 +32,14 @@ private:
     QLocalServer* server_;
 };
 
-enum class HandOverSend { NoInstance, Sent, PathTooLong };
+enum class HandOverSend {
+    NoInstance,   // nobody listens: this copy is the first
+    Sent,         // the running copy read the frame and said so
+    NoAnswer,     // a copy holds the socket but did not confirm in time
+    PathTooLong,  // the path does not fit the frame
+};
 // Looks for a running copy up to six times, 10 ms apart; when one answers,
-// sends it path (made absolute, when not empty) and waits until it has read
-// the frame.
-HandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName());
+// sends it path (made absolute, when not empty) and waits up to
+// answerTimeoutMs for its confirmation that it has read the frame.
+HandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName(),
+                                       int answerTimeoutMs = 5000);

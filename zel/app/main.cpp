@@ -1,6 +1,6 @@
-// Start of the font editor: hand the file over to a running copy, or show
-// the splash window, open the main window and the file named on the
-// command line, and run until the main window closes.
+// Start of the font editor: hand the file over to a running copy, or (when
+// none confirms it) show the splash window, open the main window and the
+// file named on the command line, and run until the main window closes.
 #include "ApplicationInfo.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
             SaveProxySettings();
             return 0;
         }
+        // NoInstance: this is the first copy. NoAnswer: a copy holds the
+        // socket but did not confirm (it hangs or is ending); this copy runs
+        // on its own and opens the file itself. It listens for hand-overs
+        // only if the socket is free by then: a live copy's is never taken.
     }
 
     auto* splash = new SplashWindow;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class DiagnosticsSink {
 public:
@@ -19,18 +18,3 @@ void ShowInformation(const std::string& text);
 
 // Installs sink (nullptr restores the default) and returns the previous one.
 DiagnosticsSink* SetDiagnosticsSink(DiagnosticsSink* sink);
-
-// Collects every message; installs itself for its lifetime.
-class RecordingDiagnostics : public DiagnosticsSink {
-public:
-    RecordingDiagnostics() : previous_(SetDiagnosticsSink(this)) {}
-    ~RecordingDiagnostics() override { SetDiagnosticsSink(previous_); }
-    RecordingDiagnostics(const RecordingDiagnostics&) = delete;
-    RecordingDiagnostics& operator=(const RecordingDiagnostics&) = delete;
-
-    void Information(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-
-private:
-    DiagnosticsSink* previous_;
-};

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Scheduler.h"
+#include "ManualScheduler.h"
 #include "SerialDevice.h"
 
 namespace sendora::platform::test {

@@ -14,6 +14,7 @@
 #include "CommPort.h"
 #include "LineService.h"
 #include "QtScheduler.h"
+#include "StringLogTextBox.h"
 #include "TelephonyLine.h"
 
 using namespace sendora::platform;

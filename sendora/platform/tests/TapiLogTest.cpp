@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "StringLogTextBox.h"
 #include "TapiLog.h"
 
 using namespace sendora::platform;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "FakeSerial.h"
+#include "StringLogTextBox.h"
 #include "TelephonyLine.h"
 
 using namespace sendora::platform;

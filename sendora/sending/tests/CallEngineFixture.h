@@ -2,6 +2,8 @@
 #pragma once
 
 #include "CallEngine.h"
+#include "ManualScheduler.h"
+#include "MemorySettingsStore.h"
 #include "MessageQueue.h"
 #include "Outbox.h"
 #include "Settings.h"

@@ -1,3 +1,4 @@
+#include "MemorySettingsStore.h"
 #include "MessageQueue.h"
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+#include "MemorySettingsStore.h"
 #include "Settings.h"
 #include "TestSupport.h"
 

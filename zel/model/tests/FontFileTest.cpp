@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
-#include "Diagnostics.h"
 #include "FileSizeLimit.h"
+#include "RecordingDiagnostics.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>

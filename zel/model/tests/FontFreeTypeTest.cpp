@@ -1,6 +1,6 @@
 // Every font of the Debian font packages goes through the font model and
 // back; FreeType must read the result and find each glyph as it was.
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>

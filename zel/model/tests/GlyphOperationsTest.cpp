@@ -3,7 +3,7 @@
 // step, the refusals and the checks of pasted blocks.
 #include "GlyphOperationsTestFont.h"
 
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 
 #include <gtest/gtest.h>
 

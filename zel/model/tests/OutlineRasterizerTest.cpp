@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 #include "OutlineRasterizer.h"
 
 #include <gtest/gtest.h>

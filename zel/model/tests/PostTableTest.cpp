@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Diagnostics.h"
+#include "RecordingDiagnostics.h"
 #include "PostTable.h"
 
 // Found by argument-dependent lookup; internal to this file.

@@ -5,12 +5,14 @@
 #include "CallEngine.h"
 #include "CommPort.h"
 #include "LineService.h"
+#include "MemorySettingsStore.h"
 #include "MessageQueue.h"
 #include "Outbox.h"
 #include "PlatformCallLine.h"
 #include "QtScheduler.h"
 #include "QtTestApp.h"
 #include "Settings.h"
+#include "StringLogTextBox.h"
 #include "TelephonyLine.h"
 
 #include <QElapsedTimer>

@@ -1,32 +1,27 @@
 // The real program in its own processes: the single-copy rule, and command-
 // line sending against the simulated modem and message centre.
 // Real time: each case waits for the program's own timers (a few seconds).
+#include "EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <functional>
 
 namespace {
 
 const QString kBin = QStringLiteral(PROJECT_BINARY_DIR "/bin/");
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
+// True when a copy listens on the socket (a file left by a dead copy refuses).
+bool Accepts(const QString& socket) {
+    QLocalSocket probe;
+    probe.connectToServer(socket);
+    return probe.waitForConnected(100);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -89,7 +84,7 @@ protected:
         sim = Start("centre-sim", QStringList{"--link", dir.filePath("modem"), "--dial-delay", "50", "--password",
                                               "s3cret-pw", "--transcript", dir.filePath("transcript.txt")} +
                                       simArgs);
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
+        ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
         QProcess* seed = Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw"});
         ASSERT_TRUE(seed->waitForFinished(10000));
         ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
@@ -147,7 +142,7 @@ void ExpectNoPasswordInFiles(const QString& root, const QByteArray& password) {
 TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
     QProcess* first = Start("sendora", {});
     const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(socket); }, 15000)) << first->readAll().toStdString();
+    ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << first->readAll().toStdString();
 
     QProcess* plain = Start("sendora", {});
     ASSERT_TRUE(plain->waitForFinished(10000));
@@ -158,15 +153,20 @@ TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
     QProcess* words = Start("sendora", {"Nobody", "hello"});
     ASSERT_TRUE(words->waitForFinished(10000));
     EXPECT_EQ(words->exitCode(), 0);
-    ASSERT_TRUE(WaitFor([&] { return !Outbox().isEmpty(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 10000));
     EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // A copy that ended without closing its socket does not stop the next one.
+    // A copy that ended without closing its socket does not stop the next
+    // one: that one takes the socket over and is the copy later starts hand to.
     first->kill();
     first->waitForFinished(5000);
+    ASSERT_FALSE(Accepts(socket));
     QProcess* next = Start("sendora", {});
-    EXPECT_FALSE(next->waitForFinished(3000)) << "the next start runs as the first copy";
+    ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << next->readAll().toStdString();
+    QProcess* later = Start("sendora", {});
+    ASSERT_TRUE(later->waitForFinished(10000));
+    EXPECT_EQ(later->exitCode(), 0);
     EXPECT_EQ(next->state(), QProcess::Running);
 }
 
@@ -190,7 +190,13 @@ TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
         EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app->exitCode(), 0) << app->readAll().toStdString();
     } else {
-        EXPECT_FALSE(app->waitForFinished(8000)) << "the program stays open";
+        // Once its outcome is written the program stays open: it still takes
+        // the hand-over of a later start.
+        ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 60000));
+        QProcess* later = Start("sendora", {});
+        ASSERT_TRUE(later->waitForFinished(10000));
+        EXPECT_EQ(later->exitCode(), 0) << later->readAll().toStdString();
+        EXPECT_EQ(app->state(), QProcess::Running);
     }
     const QStringList files = Outbox();
     ASSERT_EQ(files.size(), 1);

@@ -1,6 +1,7 @@
 // A main window on private folders, with message boxes answered by the test.
 #pragma once
 
+#include "MemorySettingsStore.h"
 #include "ProgramWiring.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Scheduler.h"
+#include "ManualScheduler.h"
 
 namespace sendora::platform {
 
