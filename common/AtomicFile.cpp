@@ -44,22 +44,23 @@ int WriteAndClose(int fd, std::span<const uint8_t> bytes) {
     return err;
 }
 
-// A name beside path for its temporary file: path's own name, cut short
-// where needed to stay a valid name, then ".tmp-" and six random letters.
+// A name beside path for its temporary file: a dot (so that folder
+// listings pass over it), path's own name, cut short where needed to stay
+// a valid name, then ".tmp-" and six random letters.
 fs::path TemporaryName(const fs::path& path) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static constexpr size_t kSuffixLength = 11;  // ".tmp-XXXXXX"
+    static constexpr size_t kExtraLength = 12;  // "." and ".tmp-XXXXXX"
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
 
     std::string name = path.filename().string();
-    if (name.size() + kSuffixLength > NAME_MAX) {
-        name.resize(NAME_MAX - kSuffixLength);
+    if (name.size() + kExtraLength > NAME_MAX) {
+        name.resize(NAME_MAX - kExtraLength);
         // Never end in half a UTF-8 character.
         while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
         if (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0xC0) name.pop_back();
     }
-    name += ".tmp-";
+    name = "." + name + ".tmp-";
     for (size_t i = 0; i < 6; ++i) name += kLetters[pick(random)];
     return path.parent_path() / name;
 }
@@ -112,12 +113,15 @@ FileOutcome WriteFileAtomically(const fs::path& path, std::span<const uint8_t> b
 }
 
 FileOutcome WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fs::path temp;
+    const int fd = CreateTemporary(path, mode, temp);
     if (fd < 0) return Failed("Cannot save", path, errno);
-    if (const int err = WriteAndClose(fd, bytes); err != 0) {
-        ::unlink(path.c_str());
-        return Failed("Cannot save", path, err);
-    }
+    int err = WriteAndClose(fd, bytes);
+    // link, unlike rename, never replaces a file that is already there.
+    if (err == 0 && ::link(temp.c_str(), path.c_str()) != 0) err = errno;
+    ::unlink(temp.c_str());
+    if (err != 0) return Failed("Cannot save", path, err);
+    SyncFolder(path);
     return {};
 }
 

@@ -32,7 +32,9 @@ FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<con
                                 mode_t newFileMode = 0666);
 
 // Creates path with bytes, never replacing a file that is already there
-// (systemError is then EEXIST). On failure nothing is left at path.
+// (systemError is then EEXIST). Like WriteFileAtomically, the bytes go to a
+// temporary file first, so path appears whole or not at all; on failure
+// nothing is left behind.
 FileOutcome WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
 
 // Reads the whole of a regular file. On failure bytes is empty and the

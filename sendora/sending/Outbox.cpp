@@ -88,38 +88,21 @@ OutboxResult Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& 
     const std::string bytes = Contents(status, message, providers, now, format_);
     const fs::path folder = paths_.Outbox();
 
-    // Written whole under a name the folder browser does not list, then
-    // linked to the first free message name: link never replaces a file.
-    std::string tmp = (folder / ".outbox-XXXXXX").string();
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return {{}, ErrorStatus(errno)};
-    int err = 0;
-    size_t done = 0;
-    while (err == 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-
+    // Each name is tried in turn; a file that is already there is never
+    // replaced, and a message file appears whole or not at all.
+    const std::string stem = FileStem(now);
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     OutboxResult result;
-    if (err == 0) {
-        const std::string stem = FileStem(now);
-        err = EEXIST;
-        for (int i = 1; i <= 999 && err == EEXIST; ++i) {
-            char suffix[8] = "";
-            if (i > 1) std::snprintf(suffix, sizeof suffix, "_%03d", i);
-            const fs::path name = folder / (stem + suffix + ".msg");
-            if (::link(tmp.c_str(), name.c_str()) == 0) {
-                err = 0;
-                result.file = name;
-            } else {
-                err = errno;
-            }
+    for (int i = 1; i <= 999; ++i) {
+        char suffix[8] = "";
+        if (i > 1) std::snprintf(suffix, sizeof suffix, "_%03d", i);
+        const fs::path name = folder / (stem + suffix + ".msg");
+        const FileOutcome written = WriteNewFile(name, data, 0600);
+        if (written.ok()) {
+            result.file = name;
+            return result;
         }
+        if (written.systemError != EEXIST) return {{}, ErrorStatus(written.systemError)};
     }
-    ::unlink(tmp.c_str());
-    if (err != 0) result = {{}, ErrorStatus(err)};
-    return result;
+    return {{}, ErrorStatus(EEXIST)};
 }

@@ -86,24 +86,13 @@ bool PasswordProtector::EnsureKey(std::string& error) {
             fs::create_directories(dir, ec);
             ::chmod(dir.c_str(), 0700);
         }
-        std::string tmp = keyFile_.string() + ".tmp-XXXXXX";
-        const int out = ::mkstemp(tmp.data());  // mode 0600
-        if (out < 0) return fail("Cannot create the password key", errno);
         std::array<uint8_t, kKeyBytes> fresh;
         crypto_secretbox_keygen(fresh.data());
-        const bool written =
-            ::write(out, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(out) == 0;
-        const int werr = errno;
-        ::close(out);
+        const FileOutcome written = WriteNewFile(keyFile_, fresh, 0600);
         sodium_memzero(fresh.data(), fresh.size());
-        if (!written) {
-            ::unlink(tmp.c_str());
-            return fail("Cannot write the password key", werr);
-        }
-        const int linked = ::link(tmp.c_str(), keyFile_.c_str());
-        const int lerr = errno;
-        ::unlink(tmp.c_str());
-        if (linked != 0 && lerr != EEXIST) return fail("Cannot create the password key", lerr);
+        // EEXIST: another copy made the key first; both use that one.
+        if (!written.ok() && written.systemError != EEXIST)
+            return fail("Cannot create the password key", written.systemError);
         fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) return fail("Cannot read the password key", errno);

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Outbox.h"
 #include "TestSupport.h"
 
@@ -135,6 +136,18 @@ TEST_F(OutboxTest, FailedWriteIsReportedToTheCaller) {
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.file.empty());
     EXPECT_EQ(r.error, "2 Saving to Outbox No such file or directory");
+}
+
+TEST_F(OutboxTest, WriteThatFailsHalfwayLeavesNoMessageFile) {
+    OutboxResult r;
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        r = outbox.SaveToOutbox(outcome::Sent, Message(std::string(4000, 'x'), 1), centres);
+    }
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "27 Saving to Outbox File too large");
+    EXPECT_TRUE(fs::is_empty(paths.Outbox()));  // neither half a message nor a temporary file
 }
 
 TEST(OutboxTexts, NameNotInDirectory) {
