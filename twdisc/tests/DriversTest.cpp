@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FakeWindowSystem.h"
+#include "PlayerCases.h"
 #include "twdisc/PlayerButtons.h"
 
 namespace twdisc {
+
+namespace testing {
+// Names the player in test messages (found by argument-dependent lookup).
+void PrintTo(const PlayerCase& p, std::ostream* out) { *out << p.name; }
+}  // namespace testing
+
 namespace {
 
 using testing::FakeWindowSystem;
@@ -210,79 +216,43 @@ INSTANTIATE_TEST_SUITE_P(Players, ScenarioTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Every driver with every code: each row is one player alone and the message
-// each of the codes 1 to 6 sends it (nullopt: none).  Codes outside 1 to 6
-// find the player and send nothing.
+// Every driver with every code, from the table the Wine test host reads too:
+// each row is one player alone and the message each of the codes 1 to 6
+// sends it.  Codes outside 1 to 6 find the player and send nothing.
 
-struct DriverCommands {
-    const char* name;
-    std::vector<WindowEntry> windows;
-    std::array<std::optional<SentMessage>, 6> byCode;
-};
+using testing::PlayerCase;
 
-const DriverCommands kDriverCommands[] = {
-    {"MmFrame",
-     {kMmFrameWindow},
-     {Command(kMmFrame, 104), Command(kMmFrame, 104), Command(kMmFrame, 110), Command(kMmFrame, 109),
-      Command(kMmFrame, 105), Command(kMmFrame, 106)}},
-    {"SjeCdPlayer",
-     {{kSjeTitled, 0, "SJE_CdPlayerClass", "CD Player"}},
-     {Command(kSjeTitled, 1000), Command(kSjeTitled, 1001), Command(kSjeTitled, 1006), Command(kSjeTitled, 1003),
-      Command(kSjeTitled, 1002), Command(kSjeTitled, 1007)}},
-    {"AudioStation",
-     {kAudioStationWindow},
-     {SentMessage{0xFFFF, kHotkey, 2, 0}, SentMessage{0xFFFF, kHotkey, 1, 0}, SentMessage{0xFFFF, kHotkey, 4, 0},
-      SentMessage{0xFFFF, kHotkey, 5, 0}, SentMessage{0xFFFF, kHotkey, 6, 0}, std::nullopt}},
-    {"CdPlayer",
-     {kCdPlayerWindow},
-     {Command(kCdPlayer, 1009), Command(kCdPlayer, 1011), Command(kCdPlayer, 0x10000 + 1006),
-      Command(kCdPlayer, 0x10000 + 1005), Command(kCdPlayer, 0x10000 + 1008), std::nullopt}},
-    {"EntertainmentCenter",
-     {{kEntertainment, 0, "#32770", "Entertainment Center"}, {kEntertainmentMenu, kEntertainment, "Button", "Menu"}},
-     {Command(kEntertainment, 2300), Command(kEntertainment, 2303), Command(kEntertainment, 2355),
-      Command(kEntertainment, 2354), Command(kEntertainment, 2301), Command(kEntertainment, 2314)}},
-    {"DvdPlayer",
-     {{kDvdPlayer, 0, "#32770", "DVD Player"}, {kDvdChapterBox, kDvdPlayer, "Button", "ChapterBox"}},
-     {Command(kDvdPlayer, 1000), Command(kDvdPlayer, 1003), Command(kDvdPlayer, 1006), Command(kDvdPlayer, 1009),
-      Command(kDvdPlayer, 1001), Command(kDvdPlayer, 1094)}},
-    {"UntitledDialog",
-     {{kUntitled, 0, "#32770", ""}},
-     {Command(kUntitled, 1014), Command(kUntitled, 1020), Command(kUntitled, 1022), Command(kUntitled, 1028),
-      Command(kUntitled, 1029), std::nullopt}},
-    {"CreativeDvd",
-     {kCreativeWindow},
-     {SentMessage{kCreative, 0x21E6, 144, 0}, SentMessage{kCreative, 0x21E6, 146, 0},
-      SentMessage{kCreative, 0x21E6, 147, 0}, SentMessage{kCreative, 0x21E6, 145, 0},
-      SentMessage{kCreative, 0x21E6, 142, 0}, SentMessage{kCreative, 0x21E6, 140, 0}}},
-    {"CyberLink",
-     {kCyberLinkWindow},
-     {SentMessage{kCyberLink, 0x0400 + 1033, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1035, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1036, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1034, 0, 0x10000},
-      SentMessage{kCyberLink, 0x0400 + 1031, 0, 0x10000}, SentMessage{kCyberLink, 0x0400 + 1027, 0, 0x10000}}},
-    {"AfxDvdFrame",
-     {{kAfx, 0, "AfxFrameOrView42", "DVD"}},
-     {Command(kAfx, 2102), Command(kAfx, 2103), Command(kAfx, 2371), Command(kAfx, 2372), Command(kAfx, 2104),
-      Command(kAfx, 2109)}},
-};
+// Fake handles for the ids of a player's windows.
+WindowHandle PlayerHandle(int id) { return 0x1000 + static_cast<WindowHandle>(id); }
 
-void PrintTo(const DriverCommands& d, std::ostream* out) { *out << d.name; }
+void AddPlayer(FakeWindowSystem& ws, const PlayerCase& player) {
+    for (const testing::PlayerWindow& w : player.windows)
+        if (w.id != 0) ws.Add(PlayerHandle(w.id), w.parent == 0 ? 0 : PlayerHandle(w.parent), w.className, w.title);
+}
 
-class CommandTableTest : public DriverTest, public ::testing::WithParamInterface<DriverCommands> {};
+std::vector<SentMessage> ExpectedSent(const PlayerCase& player, std::uint32_t code) {
+    const testing::ExpectedMessage& e = player.byCode[code - 1];
+    if (!e.sent) return {};
+    const WindowHandle target =
+        player.target == testing::kBroadcastTarget ? kBroadcastHandle : PlayerHandle(player.target);
+    return {SentMessage{target, e.message == testing::kHotkeyMessage ? kHotkey : e.message, e.wParam, e.lParam}};
+}
+
+class CommandTableTest : public DriverTest, public ::testing::WithParamInterface<PlayerCase> {};
 
 TEST_P(CommandTableTest, EachCodeSendsItsCommand) {
-    const DriverCommands& d = GetParam();
-    AddAll(ws, d.windows);
+    const PlayerCase& player = GetParam();
+    AddPlayer(ws, player);
     for (std::uint32_t code = 1; code <= 6; ++code) {
         SCOPED_TRACE(::testing::Message() << "code " << code);
         ws.sent.clear();
         EXPECT_EQ(CDDVDButton(ws, code), 1);
-        const std::optional<SentMessage>& expected = d.byCode[code - 1];
-        EXPECT_EQ(ws.sent, expected ? std::vector<SentMessage>{*expected} : std::vector<SentMessage>{});
+        EXPECT_EQ(ws.sent, ExpectedSent(player, code));
     }
 }
 
 TEST_P(CommandTableTest, CodesOutsideTheTableSendNothing) {
-    AddAll(ws, GetParam().windows);
+    AddPlayer(ws, GetParam());
     for (std::uint32_t code : {0u, 7u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(::testing::Message() << "code " << code);
         EXPECT_EQ(CDDVDButton(ws, code), 1);
@@ -290,10 +260,26 @@ TEST_P(CommandTableTest, CodesOutsideTheTableSendNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, CommandTableTest, ::testing::ValuesIn(kDriverCommands),
-                         [](const ::testing::TestParamInfo<DriverCommands>& info) {
-                             return std::string(info.param.name);
-                         });
+TEST(PlayerCasesTest, OneCasePerDriverWithItsOwnTarget) {
+    // The table drives the Wine test as well: it must name a window of its
+    // own set (or the broadcast) for every player, parents first.
+    ASSERT_EQ(std::size(testing::kPlayerCases), static_cast<std::size_t>(kDriverCount));
+    for (const PlayerCase& player : testing::kPlayerCases) {
+        SCOPED_TRACE(player.name);
+        bool targetFound = player.target == testing::kBroadcastTarget;
+        for (int i = 0; i < testing::kMaxPlayerWindows; ++i) {
+            const testing::PlayerWindow& w = player.windows[i];
+            if (w.id == 0) continue;
+            EXPECT_EQ(w.id, i + 1);
+            EXPECT_LT(w.parent, w.id);
+            targetFound = targetFound || w.id == player.target;
+        }
+        EXPECT_TRUE(targetFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, CommandTableTest, ::testing::ValuesIn(testing::kPlayerCases),
+                         [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 

@@ -1,0 +1,15 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 toolchain.  Used
+# only for the Wine test: these machines cannot run 32-bit Windows code.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TWDISC_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TWDISC_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${TWDISC_TRIPLET}-g++)
+set(CMAKE_RC_COMPILER ${TWDISC_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TWDISC_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
