@@ -345,8 +345,9 @@ TEST_F(LineServiceTest, LostCarrierInDataModeDisconnects) {
 class LostCarrierTest : public LineServiceTest {
 protected:
     // Connects with carrier seen and opens the port; the receive callback
-    // reads at once, or (readLater) on a timer as the call engine does.
-    void connectWithPort(bool readLater) {
+    // reads at once (readDelayMs 0) or on a timer, as the call engine does
+    // (1 ms, or longer while a protocol pause holds the received data).
+    void connectWithPort(std::int64_t readDelayMs) {
         dialToDialing();
         fake.state->carrier = true;
         fake.feed("\r\nCONNECT 9600\r\n");
@@ -356,10 +357,10 @@ protected:
         ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
         commHandle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
         ASSERT_NE(port.OpenCommPort(commHandle,
-                                    [this, readLater](std::int32_t) {
+                                    [this, readDelayMs](std::int32_t) {
                                         ++callbacks;
-                                        if (readLater) {
-                                            sched.startTimer(1, [this] { read(); });
+                                        if (readDelayMs > 0) {
+                                            sched.startTimer(readDelayMs, [this] { read(); });
                                         } else {
                                             read();
                                         }
@@ -436,12 +437,12 @@ TEST_F(LostCarrierTest, BytesBeforeTheLossAreReadBeforeTheDisconnect) {
          },
          ack},
     };
-    for (const bool readLater : {false, true}) {
+    for (const std::int64_t readDelayMs : {0, 1, 300}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (readLater ? ", read on a timer" : ", read in the callback"));
-            connectWithPort(readLater);
+            SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(readDelayMs) + " ms after the callback");
+            connectWithPort(readDelayMs);
             c.lose();
-            sched.advance(10);
+            sched.advance(readDelayMs + 10);
             EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(LINEDISCONNECTMODE_NORMAL)}));
             EXPECT_GT(callbacks, 0);
             EXPECT_EQ(readBefore, c.read);
@@ -479,7 +480,7 @@ TEST_F(LostCarrierTest, DisconnectIsNotHeldForeverByAPortThatDoesNotRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        connectWithPort(false);
+        connectWithPort(0);
         port.OpenCommPort(commHandle, [this](std::int32_t) { ++callbacks; });  // a port that never reads
         fake.feed("\x06\r\r\nNO CARRIER\r\n");
         EXPECT_EQ(callbacks, 1);
