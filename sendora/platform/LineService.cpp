@@ -51,6 +51,7 @@ struct LineService::Call final : DataChannel {
     Scheduler::Id timer = 0;
     Scheduler::Id carrierTimer = 0;
     Scheduler::Id txTimer = 0;
+    Scheduler::Id drainTimer = 0;
     std::string dialCommand;
     std::string lineBuf;
     bool skipLf = false;
@@ -58,6 +59,10 @@ struct LineService::Call final : DataChannel {
     std::string tx;
     std::string carrierTail;  // last bytes of data, to find "NO CARRIER" split over reads
     bool carrierSeen = false;
+    // The carrier was lost while received bytes still waited for the port:
+    // the disconnect is reported once they were read.
+    bool disconnectPending = false;
+    std::uint32_t pendingMode = 0;
     std::uint32_t commHandle = 0;
     std::function<void()> listener;
 
@@ -66,6 +71,7 @@ struct LineService::Call final : DataChannel {
         const std::size_t n = std::min(max, rx.size());
         std::memcpy(buf, rx.data(), n);
         rx.erase(0, n);
+        if (disconnectPending && rx.empty()) owner->reportDisconnect(*this);
         return n;
     }
     bool write(const std::uint8_t* data, std::size_t n) override {
@@ -73,7 +79,11 @@ struct LineService::Call final : DataChannel {
         owner->send(*this, std::string(reinterpret_cast<const char*>(data), n));
         return true;
     }
-    void setReceiveListener(std::function<void()> l) override { listener = std::move(l); }
+    void setReceiveListener(std::function<void()> l) override {
+        listener = std::move(l);
+        // No one is left to read what came before the carrier was lost.
+        if (!listener && disconnectPending) owner->reportDisconnect(*this);
+    }
 };
 
 LineService::LineService(LineSettings& settings, SerialDeviceFactory& devices, Scheduler& scheduler,
@@ -319,9 +329,32 @@ void LineService::disconnect(Call& call, std::uint32_t disconnectMode) {
         call.phase == Call::Phase::Idle) {
         return;
     }
+    const bool connected = call.phase == Call::Phase::Connected;
     stopActivity(call);
     call.phase = Call::Phase::Disconnected;
+    if (connected && !call.rx.empty() && call.listener) {
+        // What the centre said last (its answer to the last block, say) is
+        // read before anyone learns that the call is over.
+        call.disconnectPending = true;
+        call.pendingMode = disconnectMode;
+        const std::uint32_t handle = call.handle;
+        call.drainTimer = scheduler_.startTimer(timings_.drainTimeoutMs, [this, handle] {
+            if (Call* c = findCall(handle)) {
+                c->drainTimer = 0;
+                reportDisconnect(*c);
+            }
+        });
+        return;
+    }
     postCallState(call, LINECALLSTATE_DISCONNECTED, disconnectMode);
+}
+
+void LineService::reportDisconnect(Call& call) {
+    if (!call.disconnectPending) return;
+    call.disconnectPending = false;
+    if (call.drainTimer) scheduler_.cancelTimer(call.drainTimer);
+    call.drainTimer = 0;
+    postCallState(call, LINECALLSTATE_DISCONNECTED, call.pendingMode);
 }
 
 void LineService::stopActivity(Call& call) {
@@ -334,7 +367,9 @@ void LineService::stopActivity(Call& call) {
 void LineService::releaseDevice(Call& call) {
     stopActivity(call);
     if (call.txTimer) scheduler_.cancelTimer(call.txTimer);
-    call.txTimer = 0;
+    if (call.drainTimer) scheduler_.cancelTimer(call.drainTimer);
+    call.txTimer = call.drainTimer = 0;
+    call.disconnectPending = false;
     call.tx.clear();
     if (call.dev) {
         call.dev->close();
@@ -488,7 +523,10 @@ void LineService::pollCarrier(std::uint32_t callHandle) {
         if (*dcd) {
             call->carrierSeen = true;
         } else if (call->carrierSeen) {
-            disconnect(*call, LINEDISCONNECTMODE_NORMAL);
+            // Bytes the modem passed on before the carrier went are taken in first.
+            onReadable(callHandle);
+            call = findCall(callHandle);
+            if (call) disconnect(*call, LINEDISCONNECTMODE_NORMAL);
             return;
         }
     }
@@ -504,6 +542,7 @@ std::int32_t LineService::lineDrop(std::uint32_t callHandle, const char* userUse
         return AsResult(LINEERR_INVALCALLSTATE);
     }
     const std::int32_t request = nextRequest_++;
+    reportDisconnect(*call);  // a lost carrier is told before the drop's own states
     stopActivity(*call);
     call->phase = Call::Phase::Dropping;
     postReply(call->app, request, 0);

@@ -2,7 +2,9 @@
 // claims the modem's serial device, sends the Hayes dial command and reports
 // the modem's result codes as call states through the line callback. Every
 // callback is delivered later through the scheduler, never from inside the
-// call that caused it.
+// call that caused it. When a connected call loses its carrier, the bytes
+// received before go to the port first: the call is reported disconnected
+// once the port has read them (or closed, or left them for drainTimeoutMs).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ struct LineTimings {
     std::int64_t dtrLowMs = 500;         // DTR held low before the device is released
     std::int64_t carrierPollMs = 250;    // DCD checks while connected
     std::int64_t writeRetryMs = 10;      // when the device takes fewer bytes than offered
+    std::int64_t drainTimeoutMs = 5000;  // for the port to read what came before a lost carrier
 };
 
 // The two telephony dialogs and the modem configuration editor; shown by the
@@ -113,6 +116,7 @@ private:
     void startDial(Call& call);
     void failRequest(Call& call, std::uint32_t disconnectMode);
     void disconnect(Call& call, std::uint32_t disconnectMode);
+    void reportDisconnect(Call& call);
     void pollCarrier(std::uint32_t callHandle);
     void send(Call& call, const std::string& bytes);
     void flush(std::uint32_t callHandle);

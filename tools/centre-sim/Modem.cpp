@@ -47,7 +47,14 @@ std::string Modem::feed(std::string_view bytes, std::int64_t nowMs) {
             later_ += reply.later;
             laterAt_ = nowMs + options_.promptDelayMs;
         }
-        if (reply.hangUp) out += endCall(true);
+        if (reply.hangUp) {
+            out += endCall(true);
+        } else if (options_.dropWithAck != 0 && accepted.size() >= options_.dropWithAck) {
+            // The line goes dead just after the centre answered the page: its
+            // answer and the modem's NO CARRIER leave together.
+            events_("CARRIER LOST");
+            out += endCall(true);
+        }
         return out;
     }
     if (mode_ == Mode::Dialling) {

@@ -3,6 +3,7 @@
 // to a message centre. Time is passed in by the caller (milliseconds).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct ModemOptions {
     std::vector<DialResult> script{DialResult::Connect};  // one per call; the last repeats
     std::int64_t dialDelayMs = 100;
     std::int64_t dropAfterMs = 0;      // lose the carrier this long after CONNECT (0: never)
+    std::size_t dropWithAck = 0;       // lose the carrier with the ACK of this accepted page of a call (0: never)
     std::int64_t promptDelayMs = 500;  // pause before a centre's delayed prompt
     bool echo = false;                 // command echo at power-on (ATE1)
     std::string connectText = "CONNECT 9600";

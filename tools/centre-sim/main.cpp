@@ -43,6 +43,7 @@ const char* kUsage =
     "  --split N            write at most N bytes at a time\n"
     "  --split-gap MS       pause between split writes (default 30)\n"
     "  --drop-after MS      lose the carrier this long after connecting\n"
+    "  --drop-with-ack N    lose the carrier in the same write as the ACK of the Nth accepted page of a call\n"
     "  --prompt-delay MS    pause before a dialogue's next prompt (default 500)\n"
     "  --transcript FILE    hex transcript of both directions (\"-\" for standard error)\n"
     "Events (DIAL, CONNECT, MESSAGE, NO CARRIER, HANGUP, HELD, RELEASED) go to standard output.\n";
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
             splitGap = number();
         else if (a == "--drop-after")
             modem.dropAfterMs = number();
+        else if (a == "--drop-with-ack")
+            modem.dropWithAck = static_cast<std::size_t>(number());
         else if (a == "--prompt-delay")
             modem.promptDelayMs = number();
         else if (a == "--transcript")

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "CommPort.h"
 #include "FakeSerial.h"
 #include "LineService.h"
 
@@ -336,6 +338,159 @@ TEST_F(LineServiceTest, LostCarrierInDataModeDisconnects) {
         service.lineDeallocateCall(call);
         takeEvents();
         fake.state->carrier.reset();
+    }
+}
+
+// A connected call whose port is open, read as the call engine reads it.
+class LostCarrierTest : public LineServiceTest {
+protected:
+    // Connects with carrier seen and opens the port; the receive callback
+    // reads at once (readDelayMs 0) or on a timer, as the call engine does
+    // (1 ms, or longer while a protocol pause holds the received data).
+    void connectWithPort(std::int64_t readDelayMs) {
+        dialToDialing();
+        fake.state->carrier = true;
+        fake.feed("\r\nCONNECT 9600\r\n");
+        sched.advance(300);
+        takeEvents();
+        VarString id;
+        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+        commHandle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
+        ASSERT_NE(port.OpenCommPort(commHandle,
+                                    [this, readDelayMs](std::int32_t) {
+                                        ++callbacks;
+                                        if (readDelayMs > 0) {
+                                            sched.startTimer(readDelayMs, [this] { read(); });
+                                        } else {
+                                            read();
+                                        }
+                                    }),
+                  0);
+    }
+
+    void read() {
+        std::uint8_t buf[CommPortLibrary::kReceiveBufferSize];
+        const std::int32_t n = port.GetRxChars(buf);
+        const bool disconnected =
+            std::find(events.begin(), events.end(), Disconnected(LINEDISCONNECTMODE_NORMAL)) != events.end();
+        (disconnected ? readAfter : readBefore).append(reinterpret_cast<char*>(buf), static_cast<std::size_t>(n));
+    }
+
+    void endCall() {
+        port.CloseCommPort();
+        service.lineDrop(call, "", 0);
+        sched.advance(1000);
+        service.lineDeallocateCall(call);
+        takeEvents();
+        fake.state->carrier.reset();
+        readBefore.clear();
+        readAfter.clear();
+        callbacks = 0;
+    }
+
+    CommPortLibrary port{service, sched};
+    std::string readBefore, readAfter;  // what the port read before and after the disconnect was reported
+    int callbacks = 0;
+    std::uint32_t commHandle = 0;
+};
+
+TEST_F(LostCarrierTest, BytesBeforeTheLossAreReadBeforeTheDisconnect) {
+    const std::string ack = "211 Page sent\r\x06\r";
+    const std::string noCarrier = "\r\nNO CARRIER\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+        std::string read;  // all the port gets before the call is reported disconnected
+    };
+    const std::vector<Case> cases = {
+        {"NO CARRIER in the next read",
+         [&] {
+             fake.feed(ack);
+             fake.feed(noCarrier);
+         },
+         ack + noCarrier},
+        {"NO CARRIER with the end of the answer",
+         [&] {
+             fake.feed("211 Page sent\r\x06");
+             fake.feed("\r" + noCarrier);
+         },
+         ack + noCarrier},
+        {"all in one read", [&] { fake.feed(ack + noCarrier); }, ack + noCarrier},
+        {"NO CARRIER split over reads",
+         [&] {
+             fake.feed(ack + "\r\nNO CA");
+             fake.feed("RRIER\r\n");
+         },
+         ack + noCarrier},
+        {"DCD dropped after a read",
+         [&] {
+             fake.feed(ack);
+             fake.state->carrier = false;
+             sched.advance(250);
+         },
+         ack},
+        {"DCD dropped with the bytes not yet read from the device",
+         [&] {
+             fake.state->incoming += ack;
+             fake.state->carrier = false;
+             sched.advance(250);
+         },
+         ack},
+    };
+    for (const std::int64_t readDelayMs : {0, 1, 300}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(readDelayMs) + " ms after the callback");
+            connectWithPort(readDelayMs);
+            c.lose();
+            sched.advance(readDelayMs + 10);
+            EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(LINEDISCONNECTMODE_NORMAL)}));
+            EXPECT_GT(callbacks, 0);
+            EXPECT_EQ(readBefore, c.read);
+            EXPECT_EQ(readAfter, "");
+            endCall();
+        }
+    }
+}
+
+TEST_F(LostCarrierTest, DisconnectIsNotHeldForeverByAPortThatDoesNotRead) {
+    const Event lost = Disconnected(LINEDISCONNECTMODE_NORMAL);
+    const std::int64_t drain = LineTimings{}.drainTimeoutMs;
+    struct Case {
+        const char* name;
+        std::function<std::vector<Event>()> then;  // returns the events it should give
+    };
+    const std::vector<Case> cases = {
+        {"port never reads",
+         [&] {
+             sched.advance(drain - 1);
+             EXPECT_TRUE(takeEvents().empty());
+             sched.advance(1);
+             return std::vector<Event>{lost};
+         }},
+        {"port closed",
+         [&] {
+             port.CloseCommPort();
+             return std::vector<Event>{lost};
+         }},
+        {"call dropped",
+         [&] {
+             const std::int32_t req = service.lineDrop(call, "", 0);
+             return std::vector<Event>{lost, Reply(req)};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectWithPort(0);
+        port.OpenCommPort(commHandle, [this](std::int32_t) { ++callbacks; });  // a port that never reads
+        fake.feed("\x06\r\r\nNO CARRIER\r\n");
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_TRUE(takeEvents().empty());
+        const std::vector<Event> expected = c.then();
+        EXPECT_EQ(takeEvents(), expected);
+        sched.advance(drain);
+        const auto later = takeEvents();
+        EXPECT_EQ(std::count(later.begin(), later.end(), lost), 0);  // reported once
+        endCall();
     }
 }
 

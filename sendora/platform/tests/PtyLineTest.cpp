@@ -171,13 +171,16 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     int callbacks = 0;
     ASSERT_NE(port.OpenCommPort(tel->GetCommHandle(), [&](std::int32_t code) { callbacks += code == 1; }), 0);
     std::string received;
+    auto readOnce = [&] {
+        std::uint8_t buf[CommPortLibrary::kReceiveBufferSize];
+        if (callbacks > 0) {
+            --callbacks;
+            received.append(reinterpret_cast<char*>(buf), static_cast<std::size_t>(port.GetRxChars(buf)));
+        }
+    };
     auto readUntil = [&](const std::string& wanted) {
         return RunUntil([&] {
-            std::uint8_t buf[CommPortLibrary::kReceiveBufferSize];
-            if (callbacks > 0) {
-                --callbacks;
-                received.append(reinterpret_cast<char*>(buf), static_cast<std::size_t>(port.GetRxChars(buf)));
-            }
+            readOnce();
             return received.find(wanted) != std::string::npos;
         });
     };
@@ -195,9 +198,14 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     ASSERT_TRUE(readUntil("\x06\r"));
     EXPECT_TRUE(waitEvent("MESSAGE 1 A"));
     port.TxChars("\x04\r", 2);
-    // The centre says goodbye and the modem reports the lost carrier.
-    ASSERT_TRUE(RunUntil([&] { return captions.back() == "16384"; })) << box.str();
-    EXPECT_TRUE(readUntil("\x1b\x04\r"));
+    // The centre says goodbye and the modem reports the lost carrier: the
+    // goodbye reaches the port before the call is reported disconnected.
+    ASSERT_TRUE(readUntil("\x1b\x04\r"));
+    EXPECT_NE(captions.back(), "16384");
+    ASSERT_TRUE(RunUntil([&] {
+        readOnce();
+        return captions.back() == "16384";
+    })) << box.str();
     EXPECT_NE(port.CloseCommPort(), 0);
     EXPECT_NE(port.CloseCommPort(), 0);
     hangUpAndWaitIdle();

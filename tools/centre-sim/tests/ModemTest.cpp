@@ -99,6 +99,35 @@ TEST_F(ModemTest, CarrierDropsMidCall) {
     EXPECT_EQ(m.feed("AT\r", 1200), "\r\nOK\r\n");  // back in command mode
 }
 
+TEST_F(ModemTest, CarrierDropsInTheSameWriteAsTheAckOfTheNthPage) {
+    struct Case {
+        std::size_t dropWithAck;
+        std::vector<std::string> answers;  // to the blocks sent one after the other
+    };
+    const std::string ack = "211 Page sent\r\x06\r";
+    const std::vector<Case> cases = {
+        {1, {ack + "\r\nNO CARRIER\r\n"}},
+        {2, {ack, ack + "\r\nNO CARRIER\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropWithAck);
+        ModemOptions o;
+        o.dropWithAck = c.dropWithAck;
+        Modem m = make(o);
+        for (int call = 0; call < 2; ++call) {  // counted afresh on every call
+            m.feed("ATD1\r", 1000 * call);
+            m.tick(1000 * call + 100);
+            m.feed("\r\x1bPG1\r", 1000 * call + 200);
+            for (const auto& answer : c.answers) {
+                ASSERT_TRUE(m.inDataMode());
+                EXPECT_EQ(m.feed(TapBlock("7\rHi\r"), 1000 * call + 300), answer);
+            }
+            EXPECT_FALSE(m.offHook());
+            EXPECT_EQ(m.feed("AT\r", 1000 * call + 400), "\r\nOK\r\n");
+        }
+    }
+}
+
 TEST_F(ModemTest, DelayedPromptOfADialogue) {
     ModemOptions o;
     o.promptDelayMs = 500;

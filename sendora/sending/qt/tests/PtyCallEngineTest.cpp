@@ -290,6 +290,47 @@ TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
     ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
 }
 
+// How often needle occurs in haystack.
+std::size_t Count(const std::string& haystack, const std::string& needle) {
+    std::size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// The centre's ACK and the modem's NO CARRIER arrive in one write: the ACK
+// still counts, so nothing is sent twice.
+TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsOnMultiMessageCalls) {
+    Start({"--drop-with-ack", "2"}, Centre("Cellnet UK", "", 1, "5"));
+    Queue("one");
+    Queue("two");
+    Queue("three");
+    SendAll(3);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
+    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    EXPECT_EQ(events.filter("MESSAGE ").size(), 3) << events.join("/").toStdString();
+    const std::string data = CallerData();
+    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE; 644 + 536 = 1180 = 0x49C.
+    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>");
+    const size_t cut = data.find(first);
+    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
+    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
+    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
+}
+
+TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsWithOnePagePerCall) {
+    Start({"--drop-with-ack", "1"}, Centre("Cellnet UK", "", 0, "1"));
+    Queue("one");
+    Queue("two");
+    SendAll(2);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(2, "Message Sent Successfully"));
+    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    EXPECT_EQ(events.filter("MESSAGE ").size(), 2) << events.join("/").toStdString();
+    const std::string data = CallerData();
+    EXPECT_EQ(Count(data, Block("one", "3<6")), 1u) << testing::PrintToString(data);
+    EXPECT_EQ(Count(data, Block("two", "3=>")), 1u) << testing::PrintToString(data);
+    EXPECT_EQ(Count(data, Logon("")), 2u) << testing::PrintToString(data);
+}
+
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
     ASSERT_TRUE(WaitEvent("HELD"));
