@@ -454,10 +454,11 @@ void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     const int32_t before = queue_->Counter();
     txtMessage->setPlainText(Q(m->text));
     QueMessage(m->name);
-    // Only a message that went into the queue arms the exit.
+    // Only a message that went into the queue arms the exit; from then on
+    // the program ends once every queued message has its outcome.
     if (queue_->Counter() != before && !queue_->Pending().empty() &&
         queue_->Pending().back().MessageNumber == queue_->Counter()) {
-        exit_.Arm(queue_->Counter());
+        exit_.Arm();
         tmrCommandCompleted_.start();
     }
 }
@@ -467,8 +468,9 @@ void MainWindow::HandOver(const QString& commandLine) {
     raise();
     activateWindow();
     if (!commandLine.trimmed().isEmpty()) {
-        // The words of a later start are queued and sent here; this copy
-        // stays open as the user left it.
+        // The words of a later start are queued and sent here. A copy the
+        // user started stays open as the user left it; a command-line copy
+        // sends them too before it ends.
         const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
         if (m) {
             const MessageFields kept = Fields();

@@ -2,8 +2,6 @@
 
 #include "Cp1252.h"
 
-#include <algorithm>
-
 namespace sendora::ui {
 
 std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs) {
@@ -55,9 +53,10 @@ std::string JoinArguments(const std::vector<std::string>& args) {
 
 bool CommandLineExit::ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,
                                  bool callInProgress) const {
-    if (!message_ || callInProgress) return false;
-    auto mine = [&](const QueuedMessage& m) { return m.MessageNumber == *message_; };
-    return std::none_of(pending.begin(), pending.end(), mine) && std::none_of(sendQueue.begin(), sendQueue.end(), mine);
+    // Every message counts, not only the command line's own: a message handed
+    // over by a later start was confirmed to its sender as taken, so it is
+    // sent (or given its outcome) before this copy ends.
+    return armed_ && !callInProgress && pending.empty() && sendQueue.empty();
 }
 
 }  // namespace sendora::ui

@@ -1,5 +1,5 @@
 // Command-line mode: "sendora NAME WORDS..." queues WORDS for the directory
-// entry NAME, sends it and ends once that message's outcome is written.
+// entry NAME, sends it and ends once every queued message has its outcome.
 #pragma once
 
 #include "QueuedMessage.h"
@@ -30,18 +30,20 @@ std::optional<CommandLineMessage> ParseCommandLine(std::string_view line, int ma
 // The program's arguments as one command line (joined by blanks).
 std::string JoinArguments(const std::vector<std::string>& args);
 
-// Decides when a program started with a command line may end: once the
-// message it queued has left both queues (its outcome written) and no call
-// is in progress any more. Nothing queued: never.
+// Decides when a program started with a command line may end: once every
+// message queued during the run (its own, those later starts handed over,
+// also while it was sending) has left both queues with its outcome written
+// and no call is in progress any more. Nothing is then left to ask about on
+// closing. Not armed (no message queued from the command line): never.
 class CommandLineExit {
 public:
-    void Arm(int32_t messageNumber) { message_ = messageNumber; }
-    bool Armed() const { return message_.has_value(); }
+    void Arm() { armed_ = true; }
+    bool Armed() const { return armed_; }
     bool ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,
                     bool callInProgress) const;
 
 private:
-    std::optional<int32_t> message_;
+    bool armed_ = false;
 };
 
 }  // namespace sendora::ui

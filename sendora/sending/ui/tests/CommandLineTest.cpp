@@ -56,17 +56,28 @@ TEST(CommandLine, MessageIsTheWordsAfterTheName) {
     EXPECT_EQ(JoinArguments({"Office", "a b"}), "Office a b");
 }
 
-TEST(CommandLineExit, EndsOnlyOnceItsMessageLeftBothQueuesAndNoCallRuns) {
-    QueuedMessage mine;
-    mine.MessageNumber = 7;
-    QueuedMessage other;
-    other.MessageNumber = 8;
+struct ExitCase {
+    const char* what;
+    std::vector<QueuedMessage> pending, sendQueue;
+    bool call, exits;
+};
+
+TEST(CommandLineExit, EndsOnlyOnceEveryQueuedMessageHasItsOutcomeAndNoCallRuns) {
+    QueuedMessage own;
+    own.MessageNumber = 7;
+    QueuedMessage handed;
+    handed.MessageNumber = 8;
+    const ExitCase cases[] = {
+        {"own message waiting to be taken", {own}, {}, false, false},
+        {"own message taken, not sent yet", {}, {own}, false, false},
+        {"all sent, the call still runs", {}, {}, true, false},
+        {"own done, a handed-over one waits between calls", {}, {handed}, false, false},
+        {"own done, a handed-over one arrived during the call", {handed}, {}, true, false},
+        {"own done, a handed-over one arrived as the call ended", {handed}, {}, false, false},
+        {"every outcome written, call over", {}, {}, false, true},
+    };
     CommandLineExit e;
-    EXPECT_FALSE(e.ShouldExit({}, {}, false));  // nothing queued: never
-    e.Arm(7);
-    EXPECT_FALSE(e.ShouldExit({mine}, {}, false));  // waiting to be taken
-    EXPECT_FALSE(e.ShouldExit({}, {mine}, false));  // taken, not sent yet
-    EXPECT_FALSE(e.ShouldExit({}, {other}, true));  // sent, the call still runs
-    EXPECT_TRUE(e.ShouldExit({}, {other}, false));  // outcome written, call over
-    EXPECT_TRUE(e.ShouldExit({}, {}, false));
+    EXPECT_FALSE(e.ShouldExit({}, {}, false)) << "nothing queued from the command line: never";
+    e.Arm();
+    for (const ExitCase& c : cases) EXPECT_EQ(e.ShouldExit(c.pending, c.sendQueue, c.call), c.exits) << c.what;
 }

@@ -219,6 +219,37 @@ TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
     ExpectNoPasswordInFiles(dir.filePath("XDG_CONFIG_HOME"), "s3cret-pw");
 }
 
+TEST_F(ProgramTest, CommandLineCopySendsWhatLaterStartsHandOverAndEndsWithoutAsking) {
+    // Two messages per call: the three need two calls, with a pause between.
+    StartCentre({"--max-per-call", "2"});
+    QProcess* first = Start("sendora", {"Demo", "first"});
+    const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
+    ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket) || first->state() == QProcess::NotRunning; }, 15000));
+    ASSERT_EQ(first->state(), QProcess::Running) << first->readAll().toStdString();
+    for (const char* words : {"second", "third"}) {
+        QProcess* later = Start("sendora", {"Demo", words});
+        ASSERT_TRUE(later->waitForFinished(10000)) << words;
+        EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later->exitCode(), 0) << later->readAll().toStdString();
+    }
+    // A question nobody answers would keep it open past the limit.
+    ASSERT_TRUE(first->waitForFinished(90000))
+        << "the first copy ends by itself; outbox: " << Outbox().join("\n---\n").toStdString();
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0) << first->readAll().toStdString();
+
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 3) << files.join("\n---\n").toStdString();
+    for (const QString& f : files) EXPECT_TRUE(f.contains("Status: \tMessage Sent Successfully")) << f.toStdString();
+    for (const char* words : {"first", "second", "third"})
+        EXPECT_EQ(files.filter(QString("\r\n%1\r\n").arg(words)).size(), 1) << words;
+
+    sim->terminate();
+    sim->waitForFinished(3000);
+    const QString events = QString::fromUtf8(sim->readAll());
+    EXPECT_EQ(events.count("DIAL "), 2) << events.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineSendTest,
     ::testing::Values(SendCase{"Sent", {}, {"Demo", "a", "short", "text"}, true, "Message Sent Successfully", 1},

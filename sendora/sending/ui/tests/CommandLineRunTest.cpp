@@ -1,0 +1,82 @@
+// A command-line run that later starts hand more messages to, against
+// centre-sim on a pseudo-terminal (real time: the send timer, the calls).
+#include "EventLoopWait.h"
+#include "UiTestSupport.h"
+
+#include <QLineEdit>
+#include <QProcess>
+
+#include <map>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
+    QProcess sim;
+    const QString link = dir.filePath("modem");
+    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"), {"--link", link, "--dial-delay", "50"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    ProviderRecord centre = Centre("Cellnet UK");
+    centre.MultiMessage = 1;  // the first two go in one call
+    WriteCentres({centre});
+    WriteDirectory({{"Office", "44", "020", "7946", ""}});
+
+    // Longer than the window's 500 ms exit check: the check runs between the calls.
+    CallTimings timings;
+    timings.sendTimer = 1500;
+    MainWindow& w = Load("Office first", timings);
+    w.show();
+    ASSERT_TRUE(w.commandLineExit().Armed());
+    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+    const int32_t own = w.Queue().Pending()[0].MessageNumber;
+    std::map<int32_t, std::string> outcomes;
+    program->engine().onOutcome = [&](int32_t n, const std::string& status, bool) { outcomes[n] = status; };
+
+    w.HandOver("Office second");
+    ASSERT_TRUE(RunEventsUntil([&] { return program->engine().OnLine(); }, 15000)) << w.txtInfo->text().toStdString();
+    // Handed over while sending: it goes in a later call. A refused one
+    // gets its outcome at once.
+    w.HandOver("Office third");
+    w.HandOver("Nobody hello");
+
+    bool ownDoneOthersLeft = false;
+    bool endedEarly = false;
+    const bool ended = RunEventsUntil(
+        [&] {
+            const bool othersLeft = !w.Queue().Pending().empty() || !w.Queue().SendQueue().empty() ||
+                                    program->engine().Sending() || program->engine().OnLine();
+            if (outcomes.count(own) && othersLeft) {
+                ownDoneOthersLeft = true;
+                if (!w.isVisible()) endedEarly = true;
+            }
+            return !w.isVisible();
+        },
+        60000);
+    EXPECT_TRUE(ownDoneOthersLeft) << "the run went through the state the rule is about";
+    EXPECT_FALSE(endedEarly) << "ended while a handed-over message was still queued or in a call";
+    EXPECT_TRUE(ended) << "the window ends by itself; status: " << w.txtInfo->text().toStdString();
+    for (const ShownBox& b : dialogs.shown)
+        EXPECT_FALSE(b.text.contains("waiting in the Queue")) << "no question on ending";
+
+    ASSERT_EQ(outcomes.size(), 3u);
+    for (const auto& [n, status] : outcomes) EXPECT_EQ(status, "Message Sent Successfully") << "message " << n;
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 4u);
+    int sent = 0, refused = 0;
+    for (const std::string& f : files) {
+        sent += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
+        refused += f.find("Status: \tAborted - Nobodyis Not in Telephone Directory") != std::string::npos;
+    }
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(refused, 1);
+
+    program.reset();
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+}  // namespace
