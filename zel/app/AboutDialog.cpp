@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
 #include "Executor.h"
 #include "WindowRules.h"
@@ -24,6 +25,15 @@ uint64_t PhysicalMemoryBytes() {
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+QString KernelName() {
+    const QString type = QSysInfo::kernelType();
+    if (type == QStringLiteral("linux")) return QStringLiteral("Linux");
+    if (type == QStringLiteral("winnt")) return QStringLiteral("Windows");
+    if (type == QStringLiteral("darwin")) return QStringLiteral("Darwin");
+    if (type == QStringLiteral("freebsd")) return QStringLiteral("FreeBSD");
+    return type.isEmpty() ? QStringLiteral("the system") : type;
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
@@ -51,7 +61,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     Version = new QLabel(this);
     LegalText = new QLabel(this);
     Comments1 = new QLabel(this);
-    Comments2 = new QLabel(QStringLiteral("Physical Memory available to Windows:"), this);
+    Comments2 = new QLabel(this);
     Comments2b = new QLabel(this);
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
@@ -70,8 +80,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
           static_cast<QWidget*>(Comments2), static_cast<QWidget*>(Comments2b), static_cast<QWidget*>(bevel)})
         layout->addWidget(w);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-    setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
+    // The texts first, then the size: every line fits at any font size.
     FormCreate();
+    setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
     OKButton->setFocus();
 }
 
@@ -85,10 +96,11 @@ void AboutDialog::FormCreate() {
                      QStringLiteral(")"));
     LegalText->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
     setWindowTitle(QStringLiteral("About ") + info.ProductName);
-    QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) ProgramIcon->setPixmap(icon.pixmap(32, 32));
-    Comments1->setText(QSysInfo::prettyProductName() + QStringLiteral(" (kernel ") + QSysInfo::kernelVersion() +
-                       QStringLiteral(")"));
+    ProgramIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
+    // The system by its own name, its kernel and the memory the kernel reports.
+    Comments1->setText(
+        QStringLiteral("%1, %2 kernel %3").arg(QSysInfo::prettyProductName(), KernelName(), QSysInfo::kernelVersion()));
+    Comments2->setText(QStringLiteral("Physical memory reported by %1:").arg(KernelName()));
     const QString group = QLocale().groupSeparator();
     const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
     Comments2b->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));

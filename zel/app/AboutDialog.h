@@ -30,5 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Total physical memory in bytes (0 when unknown).
+// Total physical memory in bytes as the kernel reports it (0 when unknown).
 uint64_t PhysicalMemoryBytes();
+// The running kernel's name for people ("Linux", "Windows", ...).
+QString KernelName();

@@ -144,7 +144,6 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     Properties1->setEnabled(false);
 
     setFocusPolicy(Qt::StrongFocus);
-    resize(407, 321);
 }
 
 FontWindow::~FontWindow() = default;
@@ -289,14 +288,17 @@ void FontWindow::ToggleGlyphSelection(int32_t Index) {
 }
 
 void FontWindow::UpdateCutCopyItems() {
-    if (FontLoaded && FontObject->glyf && mainForm_)
+    // Only the active window speaks for Cut and Copy: a window in the
+    // background is also redrawn (when the windows are arranged, say).
+    if (FontLoaded && FontObject->glyf && mainForm_ && mainForm_->ActiveChild() == this)
         mainForm_->SetCutCopyEnabled(FontObject->glyf->GetSelectedCount() > 0);
 }
 
 void FontWindow::ImagePresentationMouseMove(int X, int Y) {
-    if (FontLoaded && MouseArmed)
-        HoveredGlyph = GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
-    MouseArmed = true;
+    // Every move, the first one after the pointer came in too, names the glyph under the pointer.
+    HoveredGlyph = FontLoaded
+                       ? GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount())
+                       : -1;
     mainForm_->ShowHint(GlyphHint(HoveredGlyph));
 }
 
@@ -363,7 +365,10 @@ void FontWindow::RepeatCommand() { PlayBack(&UndoHistory::Repeat); }
 void FontWindow::CopyCommand() {
     if (!FontLoaded) return;
     const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
-    if (block.empty()) return;
+    if (!block.empty()) PutOnClipboard(block);
+}
+
+void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType),
                   QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
@@ -372,8 +377,12 @@ void FontWindow::CopyCommand() {
 
 void FontWindow::CutCommand() {
     if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0) return;
-    CopyCommand();
-    if (FontObject->DeleteSelectedGlyphs()) RedrawGlyphGrid();
+    // The glyphs go to the clipboard only when the font lets them go: a
+    // refused cut leaves the clipboard as it was.
+    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
+    if (block.empty() || !FontObject->DeleteSelectedGlyphs()) return;
+    PutOnClipboard(block);
+    RedrawGlyphGrid();
 }
 
 void FontWindow::PasteCommand() {

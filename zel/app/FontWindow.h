@@ -57,7 +57,6 @@ public:
     QAction* Paste1;
     QAction* Properties1;
 
-    bool MouseArmed = false;
     int16_t EditorCount = 0;
     bool FontLoaded = false;
     std::unique_ptr<Font> FontObject;
@@ -118,5 +117,6 @@ private:
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());
+    void PutOnClipboard(const std::vector<uint8_t>& block);
     int32_t lastGlyphCount_ = -1;
 };

@@ -7,7 +7,9 @@
 #include "InsertDialog.h"
 #include "OptionsDialog.h"
 #include "AboutDialog.h"
+#include "ApplicationIcon.h"
 #include "FontWindow.h"
+#include "GlyphGrid.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,6 +23,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QSlider>
 #include <QStatusBar>
@@ -66,11 +70,18 @@ const std::set<std::string>& MainWindow::PendingCommands() {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Glyphora"));
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ApplicationIcon());
+    setWindowIcon(ApplicationIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    resize(711, 253 + 90);
+    // Room for a font window of 8 x 5 cells and a few cascaded after it,
+    // within the screen; a stored position replaces this in FormCreate.
+    QRect screenArea(0, 0, 1024, 768);
+    if (QScreen* s = screen()) screenArea = s->availableGeometry();
+    const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
+    setGeometry(QRect(QPoint(0, 0), size).translated(screenArea.center() - QRect(QPoint(0, 0), size).center()));
     BuildMenus();
     BuildToolBar();
     statusBar()->showMessage(QString());
@@ -427,11 +438,15 @@ FontWindow* MainWindow::GetActiveFontWindow() const {
     return active ? FontWindowOf(active->Tag) : nullptr;
 }
 
-QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption) {
+QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize) {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ApplicationIcon());
     sub->setWindowTitle(caption);
     child->setWindowTitle(caption);
+    // Sized and placed before it is shown: a window that opens maximised
+    // (as the active one is) keeps this as its restored geometry.
+    if (contentSize.isValid()) sub->setGeometry(NewChildGeometry(sub, contentSize));
     sub->show();
     mdiArea_->setActiveSubWindow(sub);
     return sub;
@@ -443,9 +458,36 @@ FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
     window->FontFileName = Path;
-    QMdiSubWindow* sub = AddChildWindow(window, Path);
-    sub->resize(407, 321);  // the font window's initial size
+    // Whole cells, 8 x 5 where the area has room, without a strip beside them.
+    const QMargins frame = FrameMargins();
+    const int scrollBar = window->ScrollBar1->width();
+    const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
+    const GridCells cells = NewWindowGridCells(room.width(), room.height());
+    AddChildWindow(window, Path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
     return window;
+}
+
+QMargins MainWindow::FrameMargins() const {
+    // The frame and title bar a child window gets around its content.
+    QMdiSubWindow probe;
+    probe.setWidget(new QWidget);
+    mdiArea_->addSubWindow(&probe);
+    probe.ensurePolished();
+    const QMargins margins = probe.contentsMargins();
+    mdiArea_->removeSubWindow(&probe);
+    return margins;
+}
+
+QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const {
+    const QMargins frame = FrameMargins();
+    const QSize size = contentSize.grownBy(frame);
+    const QSize area = mdiArea_->viewport()->size();
+    int open = 0;
+    for (QMdiSubWindow* other : mdiArea_->subWindowList())
+        if (other != sub && !other->isHidden()) ++open;
+    const WindowOrigin origin =
+        CascadeOrigin(open, std::max(frame.top(), 8), size.width(), size.height(), area.width(), area.height());
+    return QRect(QPoint(origin.x, origin.y), size);
 }
 
 void MainWindow::DeleteGlyphEditors(int32_t FontTag) {

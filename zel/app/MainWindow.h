@@ -8,6 +8,8 @@
 #include "WindowRules.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 
 #include <array>
 #include <map>
@@ -46,7 +48,9 @@ public:
     void OpenFontFile(const QString& Path);
     FontWindow* CreateMDIChild(const QString& Path);
     // Puts a child window into the frame with its caption and activates it.
-    QMdiSubWindow* AddChildWindow(ChildWindow* child, const QString& caption);
+    // A valid contentSize gives the window that size inside its frame and a
+    // place in view, each new one cascaded from the top left.
+    QMdiSubWindow* AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize = QSize());
     // Child windows in the order they were created.
     std::vector<ChildWindow*> Children() const;
     // Every child window, also those closed but not yet freed.
@@ -118,6 +122,8 @@ private:
     void ApplyMenuState(const MenuState& state);
     void FormCreate();
     void FormDestroy();
+    QMargins FrameMargins() const;
+    QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;

@@ -1,6 +1,7 @@
 // Start of the font editor: hand the file over to a running copy, or (when
 // none confirms it) show the splash window, open the main window and the
 // file named on the command line, and run until the main window closes.
+#include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
+    QApplication::setWindowIcon(ApplicationIcon());
     InstallModelMessageBoxes();
     LoadProxySettings();
 

@@ -8,6 +8,7 @@ set(ZEL_VERSION_DEFINES
   ZEL_COMMENTS="TrueType font editor")
 
 add_library(zelwindows STATIC
+  ApplicationIcon.cpp
   ApplicationInfo.cpp
   ProgramSettings.cpp
   UserPrompts.cpp

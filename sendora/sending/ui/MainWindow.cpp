@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
+#include "ProgramIcon.h"
 #include "core/KeyFilters.h"
 
 #include <QAction>
@@ -79,6 +80,7 @@ int KeyAscii(const QKeyEvent* e) {
 MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
     setObjectName("frmMain");
     setWindowTitle("Sendora");
+    setWindowIcon(ProgramIcon());
     BuildControls();
     BuildMenus();
     SetWhatsThis();

@@ -2,6 +2,7 @@
 // command line and ends; otherwise the splash window shows while the main
 // window loads.
 #include "MainWindow.h"
+#include "ProgramIcon.h"
 #include "ProgramWiring.h"
 #include "SingleInstance.h"
 #include "core/CommandLine.h"
@@ -38,6 +39,7 @@ QWidget* ShowSplash() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sendora");
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::vector<std::string> args;

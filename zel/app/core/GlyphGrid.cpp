@@ -7,6 +7,11 @@ int32_t GridColumns(int32_t width) { return std::max<int32_t>(1, width / GridCel
 
 int32_t GridVisibleRows(int32_t height) { return std::max<int32_t>(0, height / GridCellHeight); }
 
+GridCells NewWindowGridCells(int32_t roomWidth, int32_t roomHeight) {
+    return {std::clamp<int32_t>(roomWidth / GridCellWidth, 1, NewWindowColumns),
+            std::clamp<int32_t>(roomHeight / GridCellHeight, 1, NewWindowRows)};
+}
+
 CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow) {
     columns = std::max<int32_t>(1, columns);
     return {((g - 1) % columns) * GridCellWidth, ((g - 1) / columns - topRow) * GridCellHeight};

@@ -16,6 +16,15 @@ int32_t GridVisibleRows(int32_t height);
 struct CellPlace {
     int32_t x = 0, y = 0;
 };
+// Whole columns and rows for a new font window: 8 x 5 where the room for
+// the grid allows, fewer (never below one of each) where it does not.
+inline constexpr int32_t NewWindowColumns = 8;
+inline constexpr int32_t NewWindowRows = 5;
+struct GridCells {
+    int32_t columns = 0, rows = 0;
+};
+GridCells NewWindowGridCells(int32_t roomWidth, int32_t roomHeight);
+
 // Top-left corner of glyph g's (1-based) cell with the grid scrolled to topRow.
 CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow);
 // Whether glyph g's cell lies in the rows shown (one row more than fits).

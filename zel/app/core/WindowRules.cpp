@@ -178,3 +178,13 @@ bool IsLaunchableAddress(const std::string& address) {
     for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
 }
+
+WindowOrigin CascadeOrigin(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth,
+                           int32_t areaHeight) {
+    if (step <= 0 || n < 0) return {};
+    // Places that keep the whole window in the area, along each axis.
+    const auto places = [step](int32_t size, int32_t area) { return size > area ? 1 : (area - size) / step + 1; };
+    const int32_t k = std::min(places(width, areaWidth), places(height, areaHeight));
+    const int32_t offset = (n % k) * step;
+    return {offset, offset};
+}

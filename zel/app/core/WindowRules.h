@@ -15,6 +15,17 @@ int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse);
 inline int32_t FontWindowTagOf(int32_t tag) { return tag / 100 * 100; }
 inline bool IsFontWindowTag(int32_t tag) { return tag > 0 && tag % 100 == 0; }
 
+// ---- Placing new child windows -------------------------------------------
+// Top-left corner of the n-th (0-based) new window of the given size in an
+// area: each one step further down and right, starting again at the top
+// left where the window would reach past the area. A window larger than
+// the area goes to the top left.
+struct WindowOrigin {
+    int32_t x = 0, y = 0;
+};
+WindowOrigin CascadeOrigin(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth,
+                           int32_t areaHeight);
+
 // ---- Recently closed files ---------------------------------------------
 class RecentFiles {
 public:

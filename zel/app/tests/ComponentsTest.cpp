@@ -9,10 +9,15 @@
 #include "ResourceData.h"
 #include "SplashWindow.h"
 #include "AboutDialog.h"
+#include "ApplicationIcon.h"
 
 #include <QLabel>
+#include <QLocale>
+#include <QSysInfo>
 #include <QSettings>
 #include <QUrl>
+
+#include <set>
 
 using ComponentsTest = GuiTest;
 
@@ -179,4 +184,67 @@ TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     splash->Timer1Timer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
+    const QFont original = QApplication::font();
+    for (int points : {0, 7, 11, 16, 24}) {
+        if (points > 0) {
+            QFont f = original;
+            f.setPointSize(points);
+            QApplication::setFont(f);
+        }
+        AboutDialog about;
+        about.show();
+        QApplication::processEvents();
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << points << "pt: " << label->text().toStdString();
+            EXPECT_GE(label->height(), label->sizeHint().height()) << points << "pt: " << label->text().toStdString();
+        }
+        EXPECT_TRUE(about.Comments1->text().contains(QSysInfo::kernelVersion()));
+#ifdef Q_OS_LINUX
+        EXPECT_FALSE(about.Comments1->text().contains(QStringLiteral("Windows")));
+        EXPECT_FALSE(about.Comments2->text().contains(QStringLiteral("Windows")));
+        EXPECT_TRUE(about.Comments1->text().contains(QStringLiteral("Linux")));
+        EXPECT_TRUE(about.Comments2->text().contains(QStringLiteral("Linux")));
+        // The memory as the kernel reports it in /proc/meminfo.
+        QFile meminfo(QStringLiteral("/proc/meminfo"));
+        ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
+        const QString total = QString::fromLatin1(meminfo.readLine()).simplified();
+        ASSERT_TRUE(total.startsWith(QStringLiteral("MemTotal:"))) << total.toStdString();
+        const uint64_t kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
+        const QString group = QLocale().groupSeparator();
+        const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
+        EXPECT_EQ(about.Comments2b->text(), QString::fromStdString(FormatKilobytes(kb * 1024, separator)));
+#endif
+    }
+    QApplication::setFont(original);
+}
+
+TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
+    const QImage own = ApplicationIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    // Drawn, not blank: several colours and an opaque middle.
+    std::set<QRgb> colours;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) colours.insert(own.pixel(x, y));
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_EQ(qAlpha(own.pixel(16, 16)), 255);
+
+    auto m = std::make_unique<MainWindow>();
+    m->resize(900, 700);
+    m->show();
+    const auto image = [](const QIcon& icon) {
+        return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(image(m->windowIcon()), own);
+    EXPECT_EQ(image(QApplication::windowIcon()), own);
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(image(w->parentWidget()->windowIcon()), own);
+    AboutDialog about(m.get());
+    ASSERT_FALSE(about.ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(about.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
+    prompts.answers = {UserPrompts::Answer::No};
 }

@@ -184,3 +184,70 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
     }
     EXPECT_GE(fonts, 3);
 }
+
+namespace {
+
+// The picture control fills the window beside its scroll bar, the window
+// fills its frame and the drawn picture covers the control.
+void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(w.ImagePresentation->size(), QSize(w.width() - w.ScrollBar1->width(), w.height())) << when;
+    EXPECT_EQ(w.ImagePresentation->Picture.size(), w.ImagePresentation->size()) << when;
+    if (sub->isMaximized()) {
+        EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
+        EXPECT_GE(w.width() * w.height(), sub->width() * (sub->height() - 40)) << when;
+    }
+}
+
+}  // namespace
+
+TEST_F(GlyphGridWindowTest, GridFollowsMaximisingAndRestoring) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    FontWindow* first = m->GetActiveFontWindow();
+    first->parentWidget()->showMaximized();
+    QApplication::processEvents();
+    ExpectGridFillsWindow(*first, "first maximised");
+
+    // A font opened while the active window is maximised opens maximised.
+    m->OpenFontFile(f);
+    QApplication::processEvents();
+    FontWindow* second = m->GetActiveFontWindow();
+    ASSERT_NE(second, first);
+    auto* sub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    EXPECT_TRUE(sub->isMaximized());
+    ExpectGridFillsWindow(*second, "second opened maximised");
+
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_LT(sub->width(), m->MdiArea()->viewport()->width());
+    EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(sub->geometry()));
+    ExpectGridFillsWindow(*second, "restored");
+    sub->showMaximized();
+    QApplication::processEvents();
+    ExpectGridFillsWindow(*second, "maximised again");
+    m->resize(m->size() + QSize(64, 77));
+    QApplication::processEvents();
+    ExpectGridFillsWindow(*second, "main window enlarged");
+    prompts.answers = {Answer::No, Answer::No};
+}
+
+TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    for (int i = 0; i < 2; ++i) {
+        m->OpenFontFile(f);
+        FontWindow* w = m->GetActiveFontWindow();
+        SizeGrid(*w, 400, 320);
+        // The pointer enters over glyph 8 (column 1, row 1), then moves to glyph 2.
+        w->ImagePresentationMouseMove(64 + 3, 77 + 3);
+        EXPECT_EQ(HoveredGlyph, 7) << "window " << i;
+        EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(7)) << "window " << i;
+        w->ImagePresentationMouseMove(64 * 2 + 3, 3);
+        EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;
+    }
+    prompts.answers = {Answer::No, Answer::No};
+}

@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+
+#include <set>
 
 using Answer = UserPrompts::Answer;
 
@@ -465,4 +468,106 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
               a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
+}
+
+TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    GlyfTable& glyf = *w->FontObject->glyf;
+    const uint16_t simple = SelectSimpleGlyph(*w);
+    m->CopyItemClick();
+    const QString type = QString::fromLatin1(GlyphSelectionMimeType);
+    const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(type);
+    ASSERT_FALSE(copied.isEmpty());
+    glyf.SetSelected(simple, false);
+
+    uint16_t component = 0;
+    for (uint16_t g = 1; g <= w->FontObject->GetGlyphCount() && component == 0; ++g)
+        if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) component = g;
+    ASSERT_NE(component, 0);
+    SelectSimpleGlyph(*w, component);
+    const int count = w->FontObject->GetGlyphCount();
+    m->CutItemClick();
+    EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
+    EXPECT_FALSE(prompts.informations.isEmpty() && prompts.errors.isEmpty());  // the refusal was told
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(type), copied);
+
+    // A cut that happens does take the clipboard.
+    glyf.SetSelected(component, false);
+    uint16_t other = 0;
+    for (uint16_t g = simple + 1; g <= w->FontObject->GetGlyphCount() && other == 0; ++g)
+        if (glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) other = g;
+    ASSERT_NE(other, 0);
+    SelectSimpleGlyph(*w, other);
+    m->CutItemClick();
+    EXPECT_LT(w->FontObject->GetGlyphCount(), count);
+    EXPECT_NE(QGuiApplication::clipboard()->mimeData()->data(type), copied);
+    prompts.answers = {Answer::No, Answer::No};
+}
+
+TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    m->OpenFontFile(f);
+    FontWindow* selected = m->FontWindowOf(100);
+    FontWindow* empty = m->FontWindowOf(200);
+    Activate(*m, selected);
+    SelectSimpleGlyph(*selected);
+    for (const char* arrange : {"WindowTileItem", "WindowCascadeItem"}) {
+        for (FontWindow* active : {selected, empty, selected}) {
+            Activate(*m, active);
+            m->Action(arrange)->trigger();
+            QApplication::processEvents();
+            ASSERT_EQ(m->ActiveChild(), active);
+            const bool expected = active == selected;
+            for (const char* name : {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"})
+                EXPECT_EQ(m->Action(name)->isEnabled(), expected)
+                    << arrange << " " << name << (expected ? " with" : " without") << " a selection";
+        }
+    }
+    prompts.answers = {Answer::No, Answer::No};
+}
+
+TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
+    auto m = std::make_unique<MainWindow>();
+    m->Ready = true;
+    m->show();
+    QApplication::processEvents();
+    // Without a stored position the main window fits the screen and has room for a font window.
+    const QRect screen = m->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(m->frameGeometry()))
+        << m->frameGeometry().width() << "x" << m->frameGeometry().height();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    const QSize firstSize = m->GetActiveFontWindow()->parentWidget()->size();
+    EXPECT_EQ(m->GetActiveFontWindow()->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+    m.reset();
+
+    // In a larger main window four fonts open in view, each with 8 x 5 whole cells.
+    m = MakeMain();
+    for (int i = 0; i < 4; ++i) m->OpenFontFile(f);
+    const QRect area = m->MdiArea()->viewport()->rect();
+    std::set<std::pair<int, int>> corners;
+    for (ChildWindow* c : m->Children()) {
+        auto* w = dynamic_cast<FontWindow*>(c);
+        const QRect g = w->parentWidget()->geometry();
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_EQ(g.size(), firstSize);
+        EXPECT_EQ(w->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+        corners.insert({g.x(), g.y()});
+    }
+    EXPECT_EQ(corners.size(), 4u);  // cascaded, not stacked on each other
+
+    // A main window too small for 8 x 5 cells still opens whole cells in view.
+    m->resize(420, 380);
+    QApplication::processEvents();
+    m->OpenFontFile(f);
+    FontWindow* small = m->GetActiveFontWindow();
+    EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(small->parentWidget()->geometry()));
+    EXPECT_EQ(small->ImagePresentation->width() % 64, 0);
+    EXPECT_EQ(small->ImagePresentation->height() % 77, 0);
+    EXPECT_GT(small->ImagePresentation->width(), 0);
+    prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "MessageQueue.h"
+#include "ProgramIcon.h"
 #include "ToolbarWidget.h"
 #include "core/KeyFilters.h"
 
@@ -174,3 +175,10 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, MainWindowShowsTheProgramsOwnIcon) {
+    MainWindow& w = Load();
+    const QImage own = ProgramIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), own);
+}

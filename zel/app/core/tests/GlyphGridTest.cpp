@@ -69,3 +69,18 @@ TEST(GlyphGrid, ScrollRange) {
         EXPECT_EQ(r.pageStep, c.page) << c.what;
     }
 }
+
+TEST(GlyphGrid, NewWindowCellsFitTheRoom) {
+    struct Case {
+        int32_t width, height, columns, rows;
+    };
+    const Case cases[] = {
+        {8 * 64, 5 * 77, 8, 5},         {2000, 2000, 8, 5},  // never more than 8 x 5
+        {8 * 64 - 1, 5 * 77 - 1, 7, 4}, {100, 100, 1, 1},   {10, 10, 1, 1}, {0, -5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const GridCells cells = NewWindowGridCells(c.width, c.height);
+        EXPECT_EQ(cells.columns, c.columns) << c.width << "x" << c.height;
+        EXPECT_EQ(cells.rows, c.rows) << c.width << "x" << c.height;
+    }
+}

@@ -184,3 +184,28 @@ TEST(WindowRules, KilobytesAndAddresses) {
     EXPECT_FALSE(IsLaunchableAddress("file:///etc/passwd"));
     EXPECT_FALSE(IsLaunchableAddress("/usr/bin/xterm"));
 }
+
+TEST(WindowRules, CascadeKeepsNewWindowsInTheArea) {
+    struct Case {
+        int32_t n, step, width, height, areaWidth, areaHeight;
+        int32_t x;  // == y
+    };
+    const Case cases[] = {
+        {0, 20, 500, 400, 800, 600, 0},    {3, 20, 500, 400, 800, 600, 60},
+        {10, 20, 500, 400, 800, 600, 200},  // 11 places down: (600 - 400) / 20 + 1
+        {11, 20, 500, 400, 800, 600, 0},    // starts again at the top left
+        {4, 20, 500, 400, 540, 600, 20},    // 3 places across
+        {0, 20, 900, 400, 800, 600, 0},     // wider than the area
+        {5, 20, 900, 700, 800, 600, 0},    {2, 0, 500, 400, 800, 600, 0},
+        {-1, 20, 500, 400, 800, 600, 0},
+    };
+    for (const Case& c : cases) {
+        const WindowOrigin o = CascadeOrigin(c.n, c.step, c.width, c.height, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(o.x, c.x) << "window " << c.n << " in " << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(o.y, o.x);
+        if (c.width <= c.areaWidth && c.height <= c.areaHeight) {
+            EXPECT_LE(o.x + c.width, c.areaWidth);
+            EXPECT_LE(o.y + c.height, c.areaHeight);
+        }
+    }
+}
