@@ -301,7 +301,9 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
         EXPECT_EQ(diagnostics.messages,
                   c.lines.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
             << c.what;
-        if (c.lines.empty()) EXPECT_TRUE(font.NotKeptParts().empty());
+        if (c.lines.empty()) {
+            EXPECT_TRUE(font.NotKeptParts().empty());
+        }
     }
 }
 
