@@ -16,6 +16,14 @@ namespace {
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                               "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"};
 
+// Loading these fonts lists what a save will not keep; the list is not part
+// of the work measured and is not printed once per iteration.
+class Silent : public DiagnosticsSink {
+public:
+    Silent() { SetDiagnosticsSink(this); }
+    void Information(const std::string&) override {}
+} silent;
+
 double FontToolsSeconds(const std::string& path) {
     static std::map<std::string, double> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;

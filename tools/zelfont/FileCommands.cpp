@@ -33,7 +33,14 @@ int InfoCommand(int argc, char** argv) {
     if (!font.LoadFromFile(argv[1])) return 1;
     PrintList("tables", font.LoadedTables());
     std::printf("glyphs: %u\n", unsigned(font.GetGlyphCount()));
-    PrintList("dropped", font.DroppedTables());
+    std::vector<std::string> dropped = font.DroppedTables();
+    if (font.DroppedInstructionGlyphs() > 0)
+        dropped.push_back("instructions (" + std::to_string(font.DroppedInstructionGlyphs()) + " glyphs)");
+    for (const CmapDroppedSubtable& t : font.DroppedCmapSubtables())
+        dropped.push_back("cmap " + std::to_string(t.platformID) + "/" + std::to_string(t.encodingID) + " format " +
+                          std::to_string(t.format) + " (" +
+                          (t.mappings ? std::to_string(*t.mappings) + " mappings" : std::string("damaged")) + ")");
+    PrintList("dropped", dropped);
     for (const std::string& note : font.LoadNotes()) std::printf("repaired: %s\n", note.c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ struct CmapTableInfo {
     uint16_t encodingID = 0;
     uint16_t format = 0;
     uint16_t language = 0;
+};
+
+// A subtable of a format other than 0 and 4, which is not kept: what it
+// was and how many mappings it held (for format 14, variation sequences).
+struct CmapDroppedSubtable {
+    uint16_t platformID = 0;
+    uint16_t encodingID = 0;
+    uint16_t format = 0;
+    std::optional<uint64_t> mappings;  // none when the format is unknown or the subtable is damaged
+    bool operator==(const CmapDroppedSubtable&) const = default;
 };
 
 // A pair taken out by RemoveGlyphId, with the 1-based position of its subtable.
@@ -100,6 +111,14 @@ public:
 
     uint16_t version = 0;
     const std::vector<CmapSubtable>& Subtables() const { return subtables_; }
+    // The subtables of the last load that were not kept for their format,
+    // in file order.
+    const std::vector<CmapDroppedSubtable>& DroppedSubtables() const { return dropped_; }
+    // The mappings the subtable at the start of sub holds (formats 2, 6, 8,
+    // 10, 12, 13 and 14): codes mapped to a glyph other than 0, for format
+    // 14 the variation sequences. None for another format or when the
+    // subtable runs past the end of sub.
+    static std::optional<uint64_t> CountMappings(ByteView sub);
 
 private:
     CmapSubtable* Find(uint32_t ids);
@@ -107,4 +126,5 @@ private:
     static bool NextFormat4Segment(size_t& position, Segment& segment, const std::vector<CmapMapping>& pairs);
 
     std::vector<CmapSubtable> subtables_;
+    std::vector<CmapDroppedSubtable> dropped_;
 };

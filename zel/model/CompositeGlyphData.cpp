@@ -7,8 +7,9 @@
 
 using namespace component_flags;
 
-bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* error) {
+bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* error, uint16_t* droppedInstructions) {
     glyph = CompositeGlyphData{};
+    if (droppedInstructions) *droppedInstructions = 0;
     try {
         if (d.S16(0) != -1) {
             if (error) *error = "it is not a composite glyph";
@@ -75,6 +76,7 @@ bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* err
         if (flags & kHaveInstructions) {  // read past and discarded
             const uint16_t length = d.U16(pos);
             d.Require(pos + 2, length);
+            if (droppedInstructions) *droppedInstructions = length;
         }
         return true;
     } catch (const FontDataError&) {

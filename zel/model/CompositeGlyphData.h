@@ -39,9 +39,11 @@ inline constexpr uint16_t kKeptOtherFlags = 0x0400 | 0x0800 | 0x1000;
 }  // namespace component_flags
 
 // Reads one composite glyph description from the glyph's own span; nothing
-// past it is read. Instructions are read and discarded. On false the glyph
-// is left cleared and *error (when given) holds the reason.
-bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description, std::string* error = nullptr);
+// past it is read. Instructions are read and discarded; *droppedInstructions
+// (when given) is set to their length. On false the glyph is left cleared
+// and *error (when given) holds the reason.
+bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description, std::string* error = nullptr,
+                         uint16_t* droppedInstructions = nullptr);
 
 // Writes the description into out (replacing its content) and returns its
 // length; 0 on failure with out cleared and *error set to a short phrase.

@@ -105,6 +105,8 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
     FreeTables();
     loadNotes_.clear();
     droppedTables_.clear();
+    droppedCmapSubtables_.clear();
+    droppedInstructionGlyphs_ = 0;
     std::vector<DirectoryEntry> entries;
     uint32_t version = 0;
     if (!ReadDirectory(image, version, entries)) {
@@ -164,14 +166,41 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
         post->entries.resize(maxp->numGlyphs);
     }
 
+    if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
+    if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
+
     tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
     loadNotes_ = std::move(notes.items);
+    std::string text;
     if (!loadNotes_.empty()) {
-        std::string text = "Some parts of " + displayName + " were damaged and have been repaired or left out:";
+        text = "Some parts of " + displayName + " were damaged and have been repaired or left out:";
         for (const std::string& note : loadNotes_) text += "\n" + note;
-        ShowInformation(text);
     }
+    if (const std::vector<std::string> parts = NotKeptParts(); !parts.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += "These parts of " + displayName + " are not kept when the font is saved:";
+        for (const std::string& part : parts) text += "\n" + part;
+    }
+    if (!text.empty()) ShowInformation(text);
     return true;
+}
+
+std::vector<std::string> Font::NotKeptParts() const {
+    auto counted = [](uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::vector<std::string> parts;
+    for (const std::string& tag : droppedTables_) parts.push_back("The '" + tag + "' table");
+    if (droppedInstructionGlyphs_ > 0)
+        parts.push_back("The instructions (hinting) of " +
+                        counted(uint64_t(droppedInstructionGlyphs_), "glyph", "glyphs"));
+    for (const CmapDroppedSubtable& t : droppedCmapSubtables_) {
+        std::string part = "The character map ('cmap' subtable) for platform " + std::to_string(t.platformID) +
+                           ", encoding " + std::to_string(t.encodingID) + " (format " + std::to_string(t.format) + ", ";
+        part += t.mappings ? counted(*t.mappings, "mapping", "mappings") : std::string("damaged");
+        parts.push_back(part + ")");
+    }
+    return parts;
 }
 
 std::vector<std::string> Font::LoadedTables() const {
@@ -324,6 +353,6 @@ bool Font::SaveToFile(const std::string& fileName) {
         if (saved.ok()) return true;
         error = saved.reason;
     }
-    ShowInformation("Could not save file:" + fileName + "\n\r" + error);
+    ShowInformation("Could not save file: " + fileName + "\n\r" + error);
     return false;
 }

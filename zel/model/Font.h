@@ -55,6 +55,13 @@ public:
     const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
     // Tags of the tables of the last loaded file that this program does not keep.
     const std::vector<std::string>& DroppedTables() const { return droppedTables_; }
+    // The 'cmap' subtables of the last loaded file that are not kept for their format.
+    const std::vector<CmapDroppedSubtable>& DroppedCmapSubtables() const { return droppedCmapSubtables_; }
+    // How many glyphs of the last loaded file carried instructions, which are not kept.
+    int32_t DroppedInstructionGlyphs() const { return droppedInstructionGlyphs_; }
+    // One line per part of the last loaded file that a save will not keep
+    // (tables, glyph instructions, 'cmap' subtables); shown once after loading.
+    std::vector<std::string> NotKeptParts() const;
     // Tags of the loaded tables, in file-writing order ('glyf' stands for 'glyf' and 'loca').
     std::vector<std::string> LoadedTables() const;
 
@@ -189,4 +196,6 @@ private:
 
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;
+    std::vector<CmapDroppedSubtable> droppedCmapSubtables_;
+    int32_t droppedInstructionGlyphs_ = 0;
 };

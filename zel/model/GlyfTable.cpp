@@ -222,6 +222,7 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         };
 
         std::vector<GlyphEntry> entries(numGlyphs);
+        int32_t instructed = 0;
         for (size_t i = 0; i < numGlyphs; ++i) {
             const uint64_t start = offset(i);
             const uint64_t end = offset(i + 1);
@@ -244,9 +245,10 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
             }
             const int16_t contours = description.S16(0);
             std::string reason;
+            uint16_t instructionLength = 0;
             if (contours == -1) {
                 auto data = std::make_unique<CompositeGlyphData>();
-                if (ParseCompositeGlyph(*data, description, &reason))
+                if (ParseCompositeGlyph(*data, description, &reason, &instructionLength))
                     entries[i].composite = std::move(data);
                 else
                     leaveEmpty(reason);
@@ -254,11 +256,12 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
                 leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
             } else {
                 auto data = std::make_unique<SimpleGlyphData>();
-                if (ParseSimpleGlyph(*data, description, &reason))
+                if (ParseSimpleGlyph(*data, description, &reason, &instructionLength))
                     entries[i].simple = std::move(data);
                 else
                     leaveEmpty(reason);
             }
+            if ((entries[i].simple || entries[i].composite) && instructionLength > 0) ++instructed;
         }
 
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -272,6 +275,7 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         }
 
         entries_.swap(entries);
+        droppedInstructionGlyphs_ = instructed;
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!onCycle[i]) continue;

@@ -56,6 +56,9 @@ public:
     // empty and indexToLocFormat as it was, and sets *error to one sentence.
     uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer, int16_t& indexToLocFormat,
                           std::string* error = nullptr);
+    // How many glyphs of the last load carried instructions, which are not
+    // kept.
+    int32_t DroppedInstructionGlyphs() const { return droppedInstructionGlyphs_; }
 
     // Derived values for 'maxp' and 'head'.
     void GetMaxSimpleCounts(Point& counts) const;
@@ -129,4 +132,5 @@ private:
     const SimpleGlyphData& SimpleOrThrow(uint16_t glyph) const;
 
     std::vector<GlyphEntry> entries_;
+    int32_t droppedInstructionGlyphs_ = 0;
 };

@@ -61,8 +61,9 @@ bool RoundToInt16(double value, int16_t& result) {
     return true;
 }
 
-bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
+bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error, uint16_t* droppedInstructions) {
     glyph = SimpleGlyphData{};
+    if (droppedInstructions) *droppedInstructions = 0;
     try {
         const int16_t contours = d.S16(0);
         if (contours < 0) throw ParseFailure{"its contour count is negative"};
@@ -84,6 +85,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error) {
         pos += 2;
         d.Require(pos, instructionLength);  // read past and discarded
         pos += instructionLength;
+        if (droppedInstructions) *droppedInstructions = instructionLength;
 
         // Every point needs at least one flag byte or repeat slot and its
         // coordinates at most four bytes: refuse counts the span cannot hold

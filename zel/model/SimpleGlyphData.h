@@ -33,9 +33,11 @@ struct SimpleGlyphData : GlyphArrays {
 
 // Reads one simple glyph description. description is the glyph's own span
 // of the 'glyf' table; nothing past it is read. Instructions are read and
-// discarded. On false the glyph is left cleared and *error (when given)
-// holds the reason as a short phrase.
-bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string* error = nullptr);
+// discarded; *droppedInstructions (when given) is set to their length. On
+// false the glyph is left cleared and *error (when given) holds the reason
+// as a short phrase.
+bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string* error = nullptr,
+                      uint16_t* droppedInstructions = nullptr);
 
 // Writes the description of glyph into out (replacing its content) and
 // returns its length; 0 on failure, with out cleared and *error set to a

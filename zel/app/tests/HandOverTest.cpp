@@ -299,6 +299,14 @@ TEST_F(HandOverTest, SecondStartHandsOverAndEnds) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("f.ttf"));
     const QString handed = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("sub/f.ttf"));
     const QString own = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("own.ttf"));
+    {
+        // The first copy's own font must open without a message box: while
+        // one is up during the start, the copy is not ready to take a
+        // hand-over. As the model saves it, the font loses nothing more.
+        Font font;
+        ASSERT_TRUE(font.LoadFromFile(QFile::encodeName(f).toStdString()));
+        ASSERT_TRUE(font.SaveToFile(QFile::encodeName(f).toStdString()));
+    }
 
     QProcess* first = StartZel({f});
     const QString socket = SingleInstanceServerName();

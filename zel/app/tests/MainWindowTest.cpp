@@ -118,6 +118,39 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
     }
 }
 
+// Opening a font says, in one message box, what a save will not keep; the
+// font as saved loses nothing more and opens without a message.
+TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
+    auto m = MakeMain();
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->OpenFontFile(f);
+    ASSERT_EQ(prompts.informations.size(), 1);
+    const QStringList lines = prompts.informations[0].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("These parts of ") + f + QStringLiteral(" are not kept when the font is saved:"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The 'GSUB' table")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The 'fpgm' table")));
+    EXPECT_EQ(lines.filter(QStringLiteral("The instructions (hinting) of ")).size(), 1);
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("The character map ('cmap' subtable) for platform 3, encoding 10 (format "
+                                         "12, "))
+                  .size(),
+              1);
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FontObject->NotKeptParts().size(), size_t(lines.size() - 1));
+
+    prompts.informations.clear();
+    m->FileSaveItemClick();
+    EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    prompts.answers = {Answer::No};
+    w->parentWidget()->close();
+    QApplication::processEvents();
+    m->OpenFontFile(f);
+    EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
+    prompts.answers = {Answer::No};
+}
+
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("orig.ttf"));
@@ -152,10 +185,14 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     EXPECT_TRUE(QFileInfo::exists(otf));
     EXPECT_EQ(w->FontFileName, otf);
 
-    // A save that fails leaves the window's name alone.
-    prompts.saveNames = {dir.filePath(QStringLiteral("missing/dir/x.ttf"))};
+    // A save that fails says so and leaves the window's name alone.
+    prompts.informations.clear();
+    const QString missing = dir.filePath(QStringLiteral("missing/dir/x.ttf"));
+    prompts.saveNames = {missing};
     m->FileSaveAsItemClick();
-    EXPECT_FALSE(prompts.informations.isEmpty());
+    ASSERT_EQ(prompts.informations.size(), 1);
+    EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
+        << prompts.informations[0].toStdString();
     EXPECT_EQ(w->FontFileName, otf);
     EXPECT_EQ(w->parentWidget()->windowTitle(), otf);
     prompts.answers = {Answer::No};
@@ -440,6 +477,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     FontWindow* a = m->FontWindowOf(100);
     FontWindow* b = m->FontWindowOf(200);
     const int count = b->FontObject->GetGlyphCount();
+    prompts.informations.clear();  // what the loads said a save will not keep
 
     // A damaged block under our type: reported, nothing changes, no step to undo.
     auto* mime = new QMimeData;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <variant>
 
 #include "CmapTable.h"
 
@@ -410,6 +412,112 @@ TEST(CmapLoad, DropsUnsupportedFormats) {
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_EQ(cmap.GetTableCount(), 1);
     EXPECT_EQ(cmap.FindTable(CmapTableIds(3, 1)), 1);
+    EXPECT_EQ(cmap.DroppedSubtables(), (std::vector<CmapDroppedSubtable>{{3, 0, 6, 2}}));
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(CmapWith({Format4({{0xFFFF, 0xFFFF, 1, 0}})}))));
+    EXPECT_TRUE(cmap.DroppedSubtables().empty());  // a new load forgets the old list
+}
+
+// Subtables in big-endian words: each value is written as 16 bits unless
+// wrapped in Long.
+struct Long {
+    uint32_t value;
+};
+std::vector<uint8_t> Words(std::initializer_list<std::variant<int, Long>> values) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    for (const auto& v : values) {
+        if (const Long* l = std::get_if<Long>(&v))
+            w.U32(l->value);
+        else
+            w.U16(uint16_t(std::get<int>(v)));
+    }
+    return out;
+}
+
+std::vector<uint8_t> Format2() {
+    // High byte 0x81 starts two-byte codes (subheader 1); every other byte
+    // is a one-byte code looked up in subheader 0.
+    std::vector<uint8_t> out = Words({2, 0, 0});
+    for (int high = 0; high < 256; ++high) ByteWriter(out).U16(high == 0x81 ? 8 : 0);
+    // Subheaders at 518; the glyph arrays follow at 534 and 534 + 512.
+    const std::vector<uint8_t> headers = Words({0, 256, 0, 534 - 524, 0x40, 3, 1, 534 + 512 - 532});
+    out.insert(out.end(), headers.begin(), headers.end());
+    std::vector<uint8_t> single(512, 0);
+    single[2 * 0x41 + 1] = 3;  // 'A' and 'B' are mapped
+    single[2 * 0x42 + 1] = 4;
+    out.insert(out.end(), single.begin(), single.end());
+    // 0x8140 -> 5 + 1; 0x8141 unmapped; 0x8142 -> 0xFFFF + 1 wraps to glyph 0.
+    const std::vector<uint8_t> pairs = Words({5, 0, 0xFFFF});
+    out.insert(out.end(), pairs.begin(), pairs.end());
+    return out;
+}
+
+std::vector<uint8_t> Format8() {
+    std::vector<uint8_t> out = Words({8, 0, Long{0}, Long{0}});
+    out.resize(out.size() + 8192, 0);
+    const std::vector<uint8_t> groups = Words({Long{1}, Long{0x10000}, Long{0x10002}, Long{5}});
+    out.insert(out.end(), groups.begin(), groups.end());
+    return out;
+}
+
+TEST(CmapLoad, CountsTheMappingsOfDroppedSubtables) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::optional<uint64_t> mappings;
+    };
+    const std::vector<Case> cases = {
+        {"format 2: one-byte and two-byte codes, glyph 0 skipped", Format2(), 3},
+        {"format 6: entries for glyph 0 skipped", Words({6, 16, 0, 0x20, 3, 5, 0, 6}), 2},
+        {"format 8", Format8(), 3},
+        {"format 10", Words({10, 0, Long{26}, Long{0}, Long{0x10000}, Long{3}, 1, 0, 2}), 2},
+        {"format 12: a group starting at glyph 0 loses its first code",
+         Words({12, 0, Long{52}, Long{0}, Long{3}, Long{0x41}, Long{0x43}, Long{1}, Long{0x1F600}, Long{0x1F601},
+                Long{7}, Long{0x20}, Long{0x21}, Long{0}}),
+         6},
+        {"format 12: an end below its start holds nothing",
+         Words({12, 0, Long{28}, Long{0}, Long{1}, Long{0x43}, Long{0x41}, Long{1}}), 0},
+        {"format 12: all codes of the plane",
+         Words({12, 0, Long{28}, Long{0}, Long{1}, Long{0}, Long{0xFFFFFFFF}, Long{1}}), uint64_t(1) << 32},
+        {"format 13: groups on glyph 0 hold nothing",
+         Words({13, 0, Long{40}, Long{0}, Long{2}, Long{0x41}, Long{0x43}, Long{0}, Long{0x1F600}, Long{0x1F6FF},
+                Long{3}}),
+         256},
+        {"format 14: default ranges and non-default mappings",
+         // Selector U+FE00 with two default ranges (3 + 1 sequences); U+E0100
+         // with two non-default mappings.
+         [] {
+             std::vector<uint8_t> out = Words({14, Long{0}, Long{2}});
+             for (uint8_t b : {0x00, 0xFE, 0x00, 0, 0, 0, 32, 0, 0, 0, 0}) out.push_back(b);
+             for (uint8_t b : {0x0E, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 44}) out.push_back(b);
+             for (uint8_t b : {0, 0, 0, 2, 0x00, 0x4E, 0x00, 2, 0x00, 0x4E, 0x10, 0}) out.push_back(b);
+             for (uint8_t b : {0, 0, 0, 2, 0x00, 0x4E, 0x00, 0, 9, 0x00, 0x4E, 0x01, 0, 10}) out.push_back(b);
+             return out;
+         }(),
+         6},
+        {"unknown format", Words({3, 0, 0}), std::nullopt},
+        {"format 12 with more groups than bytes",
+         Words({12, 0, Long{28}, Long{0}, Long{2}, Long{0x41}, Long{0x43}, Long{1}}), std::nullopt},
+        {"format 14 with a range list past the end", Words({14, Long{0}, Long{1}, 0, 0xFE00, 0, 100, 0, 0}),
+         std::nullopt},
+        {"format 2 with a glyph array past the end",
+         [] {
+             std::vector<uint8_t> out = Format2();
+             out.resize(out.size() - 2);
+             return out;
+         }(),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CmapTable::CountMappings(ByteView(c.bytes)), c.mappings) << c.what;
+        // Loaded within a table, the subtable is dropped and listed with its count.
+        CmapTable cmap;
+        ASSERT_TRUE(cmap.LoadFromTable(ByteView(CmapWith({c.bytes}))));
+        EXPECT_EQ(cmap.GetTableCount(), 0) << c.what;
+        ASSERT_EQ(cmap.DroppedSubtables().size(), 1u) << c.what;
+        EXPECT_EQ(cmap.DroppedSubtables()[0].format, ByteView(c.bytes).U16(0)) << c.what;
+        EXPECT_EQ(cmap.DroppedSubtables()[0].mappings, c.mappings) << c.what;
+    }
 }
 
 TEST(CmapLoad, KeepsCodeFFFFWithItsOwnGlyph) {

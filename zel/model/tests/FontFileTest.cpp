@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -194,8 +197,114 @@ TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
     Font font;
     EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
     EXPECT_EQ(font.tableCount, 0);
-    EXPECT_TRUE(diagnostics.messages.empty());
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0],
+              "These parts of (built-in font) are not kept when the font is saved:\n"
+              "The 'kern' table\n"
+              "The 'cvt ' table");
     EXPECT_EQ(font.DroppedTables(), (std::vector<std::string>{"kern", "cvt "}));
+}
+
+// A 'cmap' table with the given subtables, each under its platform and encoding IDs.
+std::vector<uint8_t> Cmap(const std::vector<std::tuple<uint16_t, uint16_t, std::vector<uint8_t>>>& subtables) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U16(0);
+    w.U16(uint16_t(subtables.size()));
+    uint32_t at = uint32_t(4 + 8 * subtables.size());
+    for (const auto& [platformID, encodingID, bytes] : subtables) {
+        w.U16(platformID);
+        w.U16(encodingID);
+        w.U32(at);
+        at += uint32_t(bytes.size());
+    }
+    for (const auto& t : subtables) w.Bytes(std::get<2>(t).data(), std::get<2>(t).size());
+    return out;
+}
+
+// Format 4 mapping 'A' to glyph 1.
+std::vector<uint8_t> Format4ForA() {
+    return {0,    4,    0, 32, 0, 0,    0,    4,    0,    4,    0, 1, 0, 0, 0, 0x41,
+            0xFF, 0xFF, 0, 0,  0, 0x41, 0xFF, 0xFF, 0xFF, 0xC0, 0, 1, 0, 0, 0, 0};
+}
+
+// Format 12 mapping U+1F600..U+1F602 to glyph 1 (three mappings).
+std::vector<uint8_t> Format12ForEmoji() {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U16(12);
+    w.U16(0);
+    w.U32(28);
+    w.U32(0);
+    w.U32(1);
+    for (uint32_t v : {0x1F600u, 0x1F602u, 1u}) w.U32(v);
+    return out;
+}
+
+// What a save will not keep is listed after loading, in the message that
+// also lists repairs; a font that loses nothing shows no message.
+TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
+    const std::string heading = "These parts of (built-in font) are not kept when the font is saved:";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::pair<std::string, std::vector<uint8_t>>>&)> change;
+        std::vector<std::string> lines;  // of the one message; none: no message
+    };
+    const std::vector<Case> cases = {
+        {"nothing lost", [](auto&) {}, {}},
+        {"extra tables",
+         [](auto& t) {
+             t.insert(t.begin(), {"GSUB", {0, 1, 0, 0}});
+             t.push_back({"prep", {0xB0, 0}});
+         },
+         {heading, "The 'GSUB' table", "The 'prep' table"}},
+        {"instructions",
+         [](auto& t) {
+             std::vector<uint8_t>& glyf = t[0].second;  // glyf head hhea hmtx loca maxp
+             glyf[12 + 1] = 2;                          // two instruction bytes
+             glyf.insert(glyf.begin() + 14, {0xB0, 0x00});
+             std::vector<uint8_t> loca;
+             ByteWriter l(loca);
+             for (uint32_t v : {0u, 0u, uint32_t(glyf.size())}) l.U32(v);
+             t[4].second = loca;
+         },
+         {heading, "The instructions (hinting) of 1 glyph"}},
+        {"format 12 subtable",
+         [](auto& t) {
+             t.push_back({"cmap", Cmap({{3, 1, Format4ForA()}, {3, 10, Format12ForEmoji()}})});
+         },
+         {heading, "The character map ('cmap' subtable) for platform 3, encoding 10 (format 12, 3 mappings)"}},
+        {"repairs and losses in one message",
+         [](auto& t) {
+             t[2].second.resize(10);  // 'hhea' cut short
+             t.push_back({"kern", {0, 0}});
+         },
+         {"Some parts of (built-in font) were damaged and have been repaired or left out:",
+          "The 'hhea' table could not be read and was left out.",
+          "The 'hmtx' table was left out because the font has no usable 'hhea' or 'maxp' table.", "", heading,
+          "The 'kern' table"}},
+    };
+    for (const Case& c : cases) {
+        auto tables = SmallFontTables();
+        c.change(tables);
+        if (std::none_of(tables.begin(), tables.end(), [](const auto& t) { return t.first == "cmap"; }))
+            tables.push_back({"cmap", Cmap({{3, 1, Format4ForA()}})});
+        std::sort(tables.begin(), tables.end());
+        const std::vector<uint8_t> bytes = MakeFont(tables);
+        RecordingDiagnostics diagnostics;
+        Font font;
+        ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes))) << c.what;
+        ASSERT_TRUE(font.cmap) << c.what;
+        EXPECT_EQ(font.cmap->FindMapping(CmapTableIds(3, 1), 0x41), 1) << c.what;
+        std::string expected;
+        for (size_t i = 0; i < c.lines.size(); ++i) expected += (i ? "\n" : "") + c.lines[i];
+        EXPECT_EQ(diagnostics.messages,
+                  c.lines.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
+            << c.what;
+        if (c.lines.empty()) {
+            EXPECT_TRUE(font.NotKeptParts().empty());
+        }
+    }
 }
 
 TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
@@ -285,9 +394,11 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     std::string error;
     ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
     Font saved;
+    EXPECT_TRUE(diagnostics.messages.empty());
     ASSERT_TRUE(saved.LoadFromMemory(ByteView(image)));
     EXPECT_EQ(saved.maxp->maxSizeOfInstructions, 7);
-    EXPECT_TRUE(diagnostics.messages.empty());
+    EXPECT_EQ(saved.DroppedInstructionGlyphs(), 1);
+    EXPECT_EQ(diagnostics.messages.size(), 1u);
 }
 
 TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
@@ -316,6 +427,10 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     RecordingDiagnostics diagnostics;
     Font font;
     ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    EXPECT_EQ(diagnostics.messages, (std::vector<std::string>{"These parts of " + Path("in.ttf") +
+                                                              " are not kept when the font is saved:\n"
+                                                              "The 'cvt ' table\nThe 'kern' table"}));
+    diagnostics.messages.clear();
     ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
     EXPECT_TRUE(diagnostics.messages.empty());
 
@@ -353,7 +468,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     font.maxp.reset();  // a required table is gone
     EXPECT_FALSE(font.SaveToFile(Path("old.ttf")));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file:" + Path("old.ttf") + "\n\r", 0), 0u);
+    EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n\r", 0), 0u);
     EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
 }
@@ -374,7 +489,7 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     }
     EXPECT_FALSE(saved);
     ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0], "Could not save file:" + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
+    EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
     EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);  // no temporary left
 

@@ -7,8 +7,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -81,7 +84,11 @@ TEST_P(DebianFont, FreeTypeReadsTheSavedFontWithEveryGlyphUnchanged) {
     RecordingDiagnostics diagnostics;
     Font font;
     ASSERT_TRUE(font.LoadFromFile(GetParam()));
-    EXPECT_TRUE(diagnostics.messages.empty()) << diagnostics.messages[0];
+    // Nothing needed repair: at most the list of what a save does not keep.
+    EXPECT_TRUE(font.LoadNotes().empty()) << diagnostics.messages[0];
+    ASSERT_LE(diagnostics.messages.size(), 1u);
+    for (const std::string& m : diagnostics.messages)
+        EXPECT_EQ(m.rfind("These parts of " + GetParam() + " are not kept when the font is saved:\n", 0), 0u) << m;
     std::vector<uint8_t> saved;
     std::string error;
     ASSERT_TRUE(font.BuildFontFile(saved, &error)) << error;
@@ -107,5 +114,99 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DebianFont, ::testing::ValuesIn(DebianFonts()),
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The lines of the one message shown while loading path.
+std::vector<std::string> LoadMessageLines(const std::string& path, Font& font) {
+    RecordingDiagnostics diagnostics;
+    EXPECT_TRUE(font.LoadFromFile(path));
+    EXPECT_EQ(diagnostics.messages.size(), 1u);
+    std::vector<std::string> lines;
+    if (diagnostics.messages.empty()) return lines;
+    const std::string& text = diagnostics.messages[0];
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Every table FreeType finds in the file's directory that the program does
+// not keep is named, by tag, in the message shown after loading, and so are
+// the glyph instructions.
+TEST(FontNotKept, ArimoListsItsTablesAndInstructions) {
+    const std::string path = "/usr/share/fonts/truetype/croscore/Arimo-Regular.ttf";
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is not installed (package fonts-croscore)";
+    Font font;
+    const std::vector<std::string> lines = LoadMessageLines(path, font);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "These parts of " + path + " are not kept when the font is saved:");
+
+    Library library;
+    Face face;
+    ASSERT_EQ(FT_New_Face(library.lib, path.c_str(), 0, &face.face), 0);
+    const std::set<std::string> kept = {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"};
+    FT_ULong count = 0;
+    ASSERT_EQ(FT_Sfnt_Table_Info(face.face, 0, nullptr, &count), 0);
+    std::vector<std::string> dropped;
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_ULong tag = 0, length = 0;
+        ASSERT_EQ(FT_Sfnt_Table_Info(face.face, i, &tag, &length), 0);
+        const std::string name = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
+        if (!kept.count(name)) dropped.push_back(name);
+    }
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "fpgm", "prep", "cvt "})
+        EXPECT_NE(std::find(dropped.begin(), dropped.end(), tag), dropped.end()) << tag;
+    EXPECT_EQ(font.DroppedTables(), dropped);
+    for (const std::string& tag : dropped) EXPECT_TRUE(Contains(lines, "The '" + tag + "' table")) << tag;
+
+    EXPECT_GT(font.DroppedInstructionGlyphs(), 1000);
+    EXPECT_TRUE(Contains(
+        lines, "The instructions (hinting) of " + std::to_string(font.DroppedInstructionGlyphs()) + " glyphs"));
+    EXPECT_TRUE(font.DroppedCmapSubtables().empty());  // formats 4 only
+    EXPECT_EQ(lines.size(), 1 + dropped.size() + 1);
+}
+
+// DejaVu Sans maps characters above U+FFFF in format 12 only: the subtable
+// is named with as many mappings as FreeType finds in it.
+TEST(FontNotKept, DejaVuSansListsItsFormat12Subtable) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(path)) GTEST_SKIP() << path << " is not installed (package fonts-dejavu-core)";
+    Font font;
+    const std::vector<std::string> lines = LoadMessageLines(path, font);
+
+    Library library;
+    Face face;
+    ASSERT_EQ(FT_New_Face(library.lib, path.c_str(), 0, &face.face), 0);
+    FT_CharMap format12 = nullptr;
+    for (FT_Int i = 0; i < face.face->num_charmaps; ++i) {
+        FT_CharMap map = face.face->charmaps[i];
+        if (map->platform_id == 3 && map->encoding_id == 10) format12 = map;
+    }
+    ASSERT_NE(format12, nullptr);
+    ASSERT_EQ(FT_Get_CMap_Format(format12), 12);
+    ASSERT_EQ(FT_Set_Charmap(face.face, format12), 0);
+    uint64_t mapped = 0, aboveBmp = 0;
+    FT_UInt glyph = 0;
+    for (FT_ULong code = FT_Get_First_Char(face.face, &glyph); glyph != 0;
+         code = FT_Get_Next_Char(face.face, code, &glyph)) {
+        ++mapped;
+        aboveBmp += code > 0xFFFF;
+    }
+    EXPECT_GT(aboveBmp, 0u);
+
+    const std::vector<CmapDroppedSubtable>& subtables = font.DroppedCmapSubtables();
+    const auto it = std::find_if(subtables.begin(), subtables.end(),
+                                 [](const CmapDroppedSubtable& t) { return t.platformID == 3 && t.encodingID == 10; });
+    ASSERT_NE(it, subtables.end());
+    EXPECT_EQ(it->format, 12);
+    EXPECT_EQ(it->mappings, std::optional<uint64_t>(mapped));
+    EXPECT_TRUE(Contains(lines, "The character map ('cmap' subtable) for platform 3, encoding 10 (format 12, " +
+                                    std::to_string(mapped) + " mappings)"));
+}
 
 }  // namespace
