@@ -11,6 +11,7 @@
 #include "FontWindow.h"
 #include "GlyphGrid.h"
 
+#include <utility>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -363,7 +364,7 @@ void MainWindow::BuildToolBar() {
 }
 
 void MainWindow::FormCreate() {
-    Ready = false;
+    ready_ = false;
     for (const char* hidden : {"mmGeneralSettingsItem", "mmGeneralMetricsItem", "mmGeneralKerningItem",
                                "mmEditOptionsItem", "mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem"})
         actions_.at(hidden)->setVisible(false);
@@ -555,8 +556,17 @@ void MainWindow::ReopenFile(const QString& Path) {
 
 // ---- hand-over ------------------------------------------------------------
 
+void MainWindow::SetReady() {
+    ready_ = true;
+    const QStringList waiting = std::exchange(pendingHandOvers_, {});
+    for (const QString& path : waiting) CopyDataMessage(path);
+}
+
 void MainWindow::CopyDataMessage(const QString& Path) {
-    if (!Ready) return;
+    if (!ready_) {
+        pendingHandOvers_.append(Path);
+        return;
+    }
     try {
         if (!Path.isEmpty()) OpenFontFile(Path);
         if (isMinimized()) showNormal();

@@ -32,8 +32,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Hand-overs are taken only once this is set (at the end of start-up).
-    bool Ready = false;
+    // Set at the end of start-up. A hand-over that comes earlier (while the
+    // first font opens, or while its message box is up) waits until then.
+    bool Ready() const { return ready_; }
+    void SetReady();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting = -2;
     QString LastZoomText;
@@ -115,6 +117,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool ready_ = false;
+    QStringList pendingHandOvers_;
     void BuildMenus();
     void BuildToolBar();
     QAction* MakeAction(const std::string& name, const QString& caption, const QString& hint,

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     MainWindow mainForm;
     mainForm.ListenForHandOver();
     if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
-    mainForm.Ready = true;
     mainForm.show();
+    mainForm.SetReady();
     const int result = QApplication::exec();
     SaveProxySettings();
     return result;

@@ -109,7 +109,7 @@ protected:
 
     std::unique_ptr<MainWindow> MakeMain() {
         auto m = std::make_unique<MainWindow>();
-        m->Ready = true;
+        m->SetReady();
         m->resize(900, 700);
         m->show();
         QApplication::processEvents();

@@ -403,18 +403,19 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     EXPECT_EQ(m->GridSetting, 10);
 }
 
-TEST_F(MainWindowTest, HandOverOpensOnlyWhenReady) {
-    auto m = MakeMain();
+TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
+    auto m = std::make_unique<MainWindow>();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
-    m->Ready = false;
-    m->CopyDataMessage(f);
+    const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
+    m->CopyDataMessage(f);  // while start-up still runs: kept, not lost
     EXPECT_TRUE(m->Children().empty());
-    m->Ready = true;
+    m->SetReady();
+    ASSERT_EQ(m->Children().size(), 1u);
     m->CopyDataMessage(QString());
-    EXPECT_TRUE(m->Children().empty());
-    m->CopyDataMessage(f);
     EXPECT_EQ(m->Children().size(), 1u);
-    prompts.answers = {Answer::No};
+    m->CopyDataMessage(g);
+    EXPECT_EQ(m->Children().size(), 2u);
+    prompts.answers = {Answer::No, Answer::No};
 }
 
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
@@ -570,7 +571,7 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
 
 TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     auto m = std::make_unique<MainWindow>();
-    m->Ready = true;
+    m->SetReady();
     m->show();
     QApplication::processEvents();
     // Without a stored position the main window fits the screen and has room for a font window.
