@@ -57,6 +57,8 @@ public:
     void FormLoad(const QString& commandLine);
     // A later copy of the program was started.
     void HandOver(const QString& commandLine);
+    // False once the window has begun to close: a later start's words would be lost.
+    bool TakesHandOvers() const { return !closing_; }
 
     // The public procedures of the window.
     void QueMessage(const std::string& name);

@@ -57,11 +57,13 @@ SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)
                 if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
                     return;  // more to come
                 const std::optional<QString> line = DecodeHandOver(buf);
-                // Only a whole, valid frame is confirmed; the sender keeps anything else.
-                s->write(line ? "OK" : "NO");
+                // Only a whole, valid frame is confirmed, and only while this copy
+                // goes on; the sender keeps anything else.
+                const bool taken = line && (!takesHandOvers || takesHandOvers());
+                s->write(taken ? "OK" : "NO");
                 s->flush();
                 s->disconnectFromServer();
-                if (line && onHandOver) onHandOver(*line);
+                if (taken && onHandOver) onHandOver(*line);
             });
         }
     });
@@ -77,7 +79,9 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
     while (s.bytesAvailable() < 2) {
         if (!s.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;
     }
-    return s.read(2) == "OK" ? HandOverResult::HandedOver : HandOverResult::NoAnswer;
+    const QByteArray answer = s.read(2);
+    if (answer == "OK") return HandOverResult::HandedOver;
+    return answer == "NO" ? HandOverResult::Refused : HandOverResult::NoAnswer;
 }
 
 bool SingleInstance::Listen() {

@@ -32,14 +32,18 @@ public:
         NoRunningCopy,  // nobody listens: this copy is the first
         HandedOver,     // the running copy has the command line
         NoAnswer,       // a copy took the bytes but did not confirm in time
+        Refused,        // a copy is ending and did not take the words: this copy sends them
     };
     HandOverResult HandToRunningCopy(const QString& commandLine, int answerTimeoutMs = 10000);
     // Starts listening as the running copy. False when that failed (also
     // when another live copy listens already: its socket is never taken).
     bool Listen();
 
-    // Runs for every hand-over received.
+    // Runs for every hand-over received and confirmed.
     std::function<void(const QString& commandLine)> onHandOver;
+    // Asked before a hand-over is confirmed; false (the copy is ending)
+    // refuses it, so that the words are never confirmed and then lost.
+    std::function<bool()> takesHandOvers;
     QString errorText() const { return server_.errorString(); }
 
 private:

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
             // starting a second copy here would send them twice.
             std::fprintf(stderr, "sendora: the running copy did not confirm the hand-over in time\n");
             return 1;
+        case SingleInstance::HandOverResult::Refused:  // that copy is ending: this one sends
         case SingleInstance::HandOverResult::NoRunningCopy:
             break;
     }
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     MainWindow& window = program.window();
     if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
     instance.onHandOver = [&window](const QString& line) { window.HandOver(line); };
+    instance.takesHandOvers = [&window] { return window.TakesHandOvers(); };
     window.FormLoad(commandLine);
     delete splash;
     window.show();

@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace sendora::ui;
 
@@ -68,6 +72,67 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     }
     EXPECT_EQ(client.read(2), "OK");
     EXPECT_EQ(got, QStringList{"Office hello"});
+
+    // Once the first copy is ending, it refuses: its words would be lost.
+    first.takesHandOvers = [] { return false; };
+    QLocalSocket late;
+    late.connectToServer(path);
+    ASSERT_TRUE(late.waitForConnected(1000));
+    late.write(EncodeHandOver("Office too late"));
+    t.restart();
+    while (late.bytesAvailable() < 2 && t.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        late.waitForReadyRead(10);
+    }
+    EXPECT_EQ(late.read(2), "NO");
+    EXPECT_EQ(got, QStringList{"Office hello"});
+}
+
+// The sender's reading of the running copy's answer, against a stand-in copy
+// on its own thread that reads the whole frame and answers as told.
+TEST(SingleInstance, SenderFollowsTheAnswer) {
+    static int argc = 1;
+    static char name[] = "single-instance-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    const struct {
+        QByteArray answer;
+        SingleInstance::HandOverResult result;
+    } cases[] = {
+        {"OK", SingleInstance::HandOverResult::HandedOver},
+        {"NO", SingleInstance::HandOverResult::Refused},
+        {"", SingleInstance::HandOverResult::NoAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.sock");
+        const QByteArray frame = EncodeHandOver("Office hello");
+        QByteArray received;
+        bool listening = false;
+        std::atomic<bool> ready{false};
+        std::thread copy([&] {
+            QLocalServer server;
+            listening = server.listen(path);
+            ready = true;
+            if (!listening || !server.waitForNewConnection(5000)) return;
+            QLocalSocket* s = server.nextPendingConnection();
+            while (received.size() < frame.size() && s->waitForReadyRead(5000)) received += s->readAll();
+            if (!c.answer.isEmpty()) {
+                s->write(c.answer);
+                s->waitForBytesWritten(5000);
+            }
+            s->waitForDisconnected(5000);  // the sender hangs up once it has its answer, or gives up
+        });
+        while (!ready) std::this_thread::yield();
+        if (listening) {
+            SingleInstance sender(path);
+            EXPECT_EQ(sender.HandToRunningCopy("Office hello", 500), c.result);
+        }
+        copy.join();
+        ASSERT_TRUE(listening);
+        EXPECT_EQ(received, frame);
+    }
 }
 
 }  // namespace
