@@ -1,3 +1,4 @@
+#include "PointsText.h"
 #include "Font.h"
 #include "GlyfTable.h"
 #include "OutlineRasterizer.h"
@@ -40,20 +41,6 @@ private:
     uint32_t pen_ = 0;
     uint32_t brush_ = 0x123456;
 };
-
-// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-std::string Show(const std::vector<Point>& points) {
-    std::string s;
-    for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-    return s;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 // A glyph list built in memory: glyph 1 a triangle, then whatever a test adds.
 class GlyphListFixture : public ::testing::Test {
@@ -98,7 +85,7 @@ protected:
 TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
     const uint16_t moved = AddComposite({Component(0, 100, 50)});
     ASSERT_EQ(Polygons(moved).size(), 1u);
-    EXPECT_EQ(Show(Polygons(moved)[0]), "(100,-50)(110,-50)(100,-60)");
+    EXPECT_EQ(ShowPoints(Polygons(moved)[0]), "(100,-50)(110,-50)(100,-60)");
 }
 
 TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
@@ -115,7 +102,7 @@ TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
     const auto polygons = Polygons(outer);
     ASSERT_EQ(polygons.size(), 1u);
     // (x, y) -> inner (2x + 10, 2y) -> outer (1000 - 2y, 2x + 10).
-    EXPECT_EQ(Show(polygons[0]), "(1000,-10)(1000,-30)(980,-10)");
+    EXPECT_EQ(ShowPoints(polygons[0]), "(1000,-10)(1000,-30)(980,-10)");
 }
 
 TEST_F(GlyphListFixture, BrokenComponentReferencesAreSkipped) {
@@ -147,7 +134,7 @@ TEST_F(GlyphListFixture, DrawGlyphScalesByPointSizeAndResolution) {
     // baseline at 20 + offsetY.
     EXPECT_TRUE(list.DrawGlyph(1, canvas, 10, 20.0, 5, 7, Rect{-1000, -1000, 1000, 1000}));
     ASSERT_EQ(canvas.fills.size(), 1u);
-    EXPECT_EQ(Show(canvas.fills[0].points), "(5,27)(45,27)(5,7)");
+    EXPECT_EQ(ShowPoints(canvas.fills[0].points), "(5,27)(45,27)(5,7)");
     EXPECT_EQ(canvas.fills[0].brush, kColorBlack);
 }
 
@@ -161,7 +148,7 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
     EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
     ASSERT_EQ(bitmap.fills.size(), 1u);
     EXPECT_EQ(bitmap.fills[0].brush, 0x0000FFu);
-    EXPECT_EQ(Show(bitmap.fills[0].points), "(11,62)(47,62)(11,26)");
+    EXPECT_EQ(ShowPoints(bitmap.fills[0].points), "(11,62)(47,62)(11,26)");
     GlyphArrays& a = list.GetGlyphArrays(1);
     a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
     bitmap.fills.clear();

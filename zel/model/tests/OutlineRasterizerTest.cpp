@@ -1,3 +1,4 @@
+#include "PointsText.h"
 #include "RecordingDiagnostics.h"
 #include "OutlineRasterizer.h"
 
@@ -12,20 +13,6 @@
 namespace {
 
 bool Same(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
-
-// GCC 12 reports a false -Wrestrict inside std::string's own copying here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-std::string Show(const std::vector<Point>& points) {
-    std::string s;
-    for (const Point p : points) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-    return s;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::vector<Point> PolygonPoints(const OutlineRasterizer& c, size_t polygon) {
     size_t first = 0;
@@ -143,7 +130,7 @@ TEST(PixelTransform, PlacesPointsWithZoomOffsetsAndComponent) {
         r.AddGlyphOutline(points, ends, c.component, 1);
         ASSERT_EQ(r.BuildPolygons(), 1) << c.what;
         EXPECT_TRUE(Same(r.Points()[0], c.pixel))
-            << c.what << ": got " << Show({r.Points()[0]}) << " want " << Show({c.pixel});
+            << c.what << ": got " << ShowPoints({r.Points()[0]}) << " want " << ShowPoints({c.pixel});
     }
 }
 
@@ -259,7 +246,7 @@ TEST(PixelStage2, PolygonsOfSimpleOutlines) {
         ASSERT_EQ(static_cast<size_t>(r.PolygonCount()), c.polygons.size()) << c.what;
         for (size_t k = 0; k < c.polygons.size(); ++k) {
             const auto got = PolygonPoints(r, k);
-            EXPECT_EQ(Show(got), Show(c.polygons[k])) << c.what;
+            EXPECT_EQ(ShowPoints(got), ShowPoints(c.polygons[k])) << c.what;
         }
     }
 }
@@ -298,8 +285,8 @@ TEST(PixelStage2, EqualConsecutivePointsAreKeptOnceOutsideTheFirstSegment) {
                           .Contour({On(20, -20), On(5, -30), On(1, -5)});
     const GlyphRasterizer r = Build(o);
     ASSERT_EQ(r.PolygonCount(), 2);
-    EXPECT_EQ(Show(PolygonPoints(r, 0)), "(10,10)(20,10)(20,20)");
-    EXPECT_EQ(Show(PolygonPoints(r, 1)), "(20,20)(5,30)(1,5)");
+    EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), "(10,10)(20,10)(20,20)");
+    EXPECT_EQ(ShowPoints(PolygonPoints(r, 1)), "(20,20)(5,30)(1,5)");
 }
 
 TEST(PixelStage2, RebuildGivesTheSamePolygons) {
@@ -307,7 +294,7 @@ TEST(PixelStage2, RebuildGivesTheSamePolygons) {
     GlyphRasterizer r = Build(o, Rect{-10, -10, 30, 30});
     const auto first = PolygonPoints(r, 0);
     r.BuildPolygons();
-    EXPECT_EQ(Show(PolygonPoints(r, 0)), Show(first));
+    EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), ShowPoints(first));
 }
 
 // ---------------------------------------------------------------- clipping
@@ -321,7 +308,7 @@ TEST(PixelClip, RegionCodes) {
     for (const Case k :
          {Case{{5, 5}, 0}, Case{{0, 0}, 1}, Case{{-1, -1}, 1}, Case{{5, 0}, 2}, Case{{10, 0}, 3}, Case{{10, 5}, 4},
           Case{{10, 10}, 5}, Case{{5, 10}, 6}, Case{{0, 10}, 7}, Case{{0, 5}, 8}, Case{{1, 1}, 0}, Case{{9, 9}, 0}}) {
-        EXPECT_EQ(pixelclip::RegionCode(k.p, c), k.code) << Show({k.p});
+        EXPECT_EQ(pixelclip::RegionCode(k.p, c), k.code) << ShowPoints({k.p});
     }
 }
 
@@ -347,7 +334,7 @@ TEST(PixelClip, Intersections) {
     for (const Case& k : cases) {
         Point out[4];
         const int n = pixelclip::ComputeIntersections(k.p, k.q, c, out);
-        EXPECT_EQ(Show(std::vector<Point>(out, out + n)), Show(k.hits)) << k.what;
+        EXPECT_EQ(ShowPoints(std::vector<Point>(out, out + n)), ShowPoints(k.hits)) << k.what;
     }
 }
 
@@ -425,7 +412,7 @@ TEST(PixelClip, OppositeCornerRegionsGoRoundTheSideTheSegmentPasses) {
         Point out[3];
         const int cp = pixelclip::RegionCode(k.p, c), cq = pixelclip::RegionCode(k.q, c);
         ASSERT_EQ(pixelclip::GetCorners(cp, cq, k.p, k.q, c, out), 3) << k.what;
-        EXPECT_TRUE(Same(out[1], k.middle)) << k.what << ": got " << Show({out[1]});
+        EXPECT_TRUE(Same(out[1], k.middle)) << k.what << ": got " << ShowPoints({out[1]});
     }
 }
 
@@ -527,7 +514,7 @@ TEST(PixelClipProperty, ClippedFillEqualsUnclippedFillInsideTheRectangle) {
                     ADD_FAILURE() << "round " << round << " pixel (" << x << "," << y << ") clip (" << clip.Left << ","
                                   << clip.Top << ")-(" << clip.Right << "," << clip.Bottom << ") unclipped " << a
                                   << " clipped " << b << "\noutline " << ShowOutline(o) << "\nclipped "
-                                  << Show({clipped.Points().begin(), clipped.Points().end()});
+                                  << ShowPoints({clipped.Points().begin(), clipped.Points().end()});
                     return;
                 }
             }
@@ -620,7 +607,7 @@ TEST(PixelRobustness, RandomDamagedInput) {
         r.BuildPolygons();
         for (const Point p : r.Points())
             ASSERT_TRUE(p.X >= clip.Left && p.X <= clip.Right && p.Y >= clip.Top && p.Y <= clip.Bottom)
-                << "round " << round << " " << Show({p});
+                << "round " << round << " " << ShowPoints({p});
 
         EditorRasterizer e;
         e.ZoomX = e.ZoomY = zoom;
@@ -642,7 +629,7 @@ TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
     r.ZoomX = r.ZoomY = 1e7;
     r.AddGlyphOutline(o.points, o.ends, GlyphComponent{}, 1);
     r.BuildPolygons();
-    for (const Point p : r.Points()) EXPECT_TRUE(p.X >= 0 && p.X <= 800 && p.Y >= 0 && p.Y <= 600) << Show({p});
+    for (const Point p : r.Points()) EXPECT_TRUE(p.X >= 0 && p.X <= 800 && p.Y >= 0 && p.Y <= 600) << ShowPoints({p});
 }
 
 // ---------------------------------------------------------------- glyph editor
@@ -739,13 +726,13 @@ TEST(PixelGlyphEditor, OnlyTheFirstPointOfAPolygonSkipsTheDuplicateCheck) {
     // repeats; the glyph editor keeps each once, also in the first segment.
     const Outline big = Outline().Contour({On(-1000, 1000), On(1000, 1000), On(1000, -1000), On(-1000, -1000)});
     const auto e = BuildEditor(big, Rect{0, 0, 100, 100});
-    EXPECT_EQ(Show(PolygonPoints(e, 0)), "(0,0)(100,0)(100,100)(0,100)(0,0)");
+    EXPECT_EQ(ShowPoints(PolygonPoints(e, 0)), "(0,0)(100,0)(100,100)(0,100)(0,0)");
     const Outline o = Outline()
                           .Contour({On(10, -10), On(20, -10), On(20, -10), On(20, -20)})
                           .Contour({On(20, -20), On(5, -30), On(1, -5)});
     const auto r = BuildEditor(o);
-    EXPECT_EQ(Show(PolygonPoints(r, 0)), "(10,10)(20,10)(20,20)");
-    EXPECT_EQ(Show(PolygonPoints(r, 1)), "(20,20)(5,30)(1,5)");
+    EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), "(10,10)(20,10)(20,20)");
+    EXPECT_EQ(ShowPoints(PolygonPoints(r, 1)), "(20,20)(5,30)(1,5)");
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Points as text for test failure messages: "(x,y)(x,y)...".
+#pragma once
+
+#include "GlyphTypes.h"
+
+#include <string>
+#include <vector>
+
+inline std::string ShowPoints(const std::vector<Point>& points) {
+    std::string s;
+    for (const Point p : points) {
+        s += '(';
+        s += std::to_string(p.X);
+        s += ',';
+        s += std::to_string(p.Y);
+        s += ')';
+    }
+    return s;
+}
