@@ -1,6 +1,7 @@
 // zelfont: loads, saves and inspects fonts with the editor's font model.
 // A tool for tests and benchmarks; messages the editor would show in a
-// message box are printed on standard error.
+// message box are printed on standard error. It uses no Qt, so that its
+// start-up is the font model's own (pictures are zelview's).
 #include "Commands.h"
 
 #include <cstdio>
@@ -19,8 +20,6 @@ const Command kCommands[] = {
     {"roundtrip", "roundtrip IN OUT      load IN and save it as OUT", RoundTripCommand},
     {"info", "info IN               list the tables loaded, the glyph count and what was dropped or repaired",
      InfoCommand},
-    {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
-     GridCommand},
     {"edit",
      "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
      "                        undo, redo, repeat) to IN, save OUT, print the undo captions",

@@ -1,6 +1,6 @@
-// zelfont grid: every glyph of a font drawn as the font window draws its
+// zelview grid: every glyph of a font drawn as the font window draws its
 // cells, into one picture, so that a person can judge the rasteriser.
-#include "Commands.h"
+#include "ViewCommands.h"
 
 #include "Font.h"
 #include "QtPolygonCanvas.h"
@@ -40,21 +40,21 @@ QImage DrawCell(const Font& font, uint16_t g) {
 
 int GridCommand(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zelfont grid IN OUT.png\n");
+        std::fprintf(stderr, "usage: zelview grid IN OUT.png\n");
         return 2;
     }
     Font font;
     if (!font.LoadFromFile(argv[1])) return 1;
     const int count = font.GetGlyphCount();
     if (count == 0 || !font.glyf || !font.head) {
-        std::fprintf(stderr, "zelfont: %s has no glyphs to draw\n", argv[1]);
+        std::fprintf(stderr, "zelview: %s has no glyphs to draw\n", argv[1]);
         return 1;
     }
     const int columns = count < kColumns ? count : kColumns;
     const int rows = (count + columns - 1) / columns;
     QImage grid(columns * kCellWidth, rows * kCellHeight, QImage::Format_Grayscale8);
     if (grid.isNull()) {
-        std::fprintf(stderr, "zelfont: a picture of %d x %d cells is too large\n", columns, rows);
+        std::fprintf(stderr, "zelview: a picture of %d x %d cells is too large\n", columns, rows);
         return 1;
     }
     grid.fill(255);
@@ -68,7 +68,7 @@ int GridCommand(int argc, char** argv) {
         }
     }
     if (!grid.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "zelfont: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "zelview: cannot write %s\n", argv[2]);
         return 1;
     }
     std::printf("%d glyphs in %d columns and %d rows written to %s\n", count, columns, rows, argv[2]);

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Draws a real font with `zelview grid` and judges the picture: its size must
+be the grid of one 64 x 77 cell per glyph (32 columns), every cell must carry
+its black bottom and right frame lines, and a glyph with contours (per
+fontTools) must leave ink inside its cell while an empty glyph leaves none."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+CELL_W, CELL_H, COLUMNS = 64, 77, 32
+
+
+def fail(msg):
+    print(f"FAIL: {msg}")
+    sys.exit(1)
+
+
+def read_gray_png(path):
+    """Returns (width, height, rows) of an 8-bit greyscale PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{path} is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 0, 0):
+        fail(f"expected 8-bit greyscale without interlace, got depth {depth} colour {colour}")
+    raw = zlib.decompress(idat)
+    rows, prev = [], bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            a = line[x - 1] if x else 0
+            b = prev[x]
+            c = prev[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows
+
+
+def main():
+    zelview, font_path = sys.argv[1:3]
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(font_path)
+    order = font.getGlyphOrder()
+    glyf = font["glyf"]
+    count = len(order)
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "grid.png")
+        run = subprocess.run([zelview, "grid", font_path, out], capture_output=True, text=True)
+        if run.returncode != 0:
+            fail(f"zelview grid failed: {run.stderr.strip()}")
+        columns = min(count, COLUMNS)
+        rows_n = (count + columns - 1) // columns
+        expected = f"{count} glyphs in {columns} columns and {rows_n} rows written to {out}"
+        if run.stdout.strip() != expected:
+            fail(f"said {run.stdout.strip()!r}, expected {expected!r}")
+        width, height, rows = read_gray_png(out)
+    if (width, height) != (columns * CELL_W, rows_n * CELL_H):
+        fail(f"picture is {width} x {height}, expected {columns * CELL_W} x {rows_n * CELL_H}")
+    for i, name in enumerate(order):
+        left, top = (i % columns) * CELL_W, (i // columns) * CELL_H
+        bottom, right = rows[top + CELL_H - 1], left + CELL_W - 1
+        if any(bottom[left + x] != 0 for x in range(CELL_W)) or any(
+                rows[top + y][right] != 0 for y in range(CELL_H)):
+            fail(f"cell {i} ({name}) lacks its frame lines")
+        ink = sum(1 for y in range(CELL_H - 1) for x in range(CELL_W - 1) if rows[top + y][left + x] < 128)
+        has_outline = glyf[name].numberOfContours != 0
+        if has_outline and ink == 0:
+            fail(f"glyph {i} ({name}) has contours but its cell is blank")
+        if not has_outline and ink != 0:
+            fail(f"glyph {i} ({name}) is empty but its cell has {ink} dark pixels")
+    print(f"{count} cells checked")
+
+
+main()
