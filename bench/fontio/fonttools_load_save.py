@@ -11,8 +11,9 @@ from fontTools.ttLib import TTFont
 KEPT = ["OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"]
 
 
-def once(path):
-    start = time.perf_counter()
+def load_save(path, out=None):
+    """Loads the ten tables of path with every glyph expanded and saves them
+    to out (a file name or file object; by default a buffer in memory)."""
     font = TTFont(path, lazy=False)
     for tag in list(font.keys()):
         if tag not in KEPT and tag != "GlyphOrder":
@@ -22,9 +23,15 @@ def once(path):
     glyf = font["glyf"]
     for name in font.getGlyphOrder():
         glyf[name].expand(glyf)
-    font.save(io.BytesIO())
+    font.save(io.BytesIO() if out is None else out)
+
+
+def once(path):
+    start = time.perf_counter()
+    load_save(path)
     return time.perf_counter() - start
 
 
-path, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 3
-print(min(once(path) for _ in range(runs)))
+if __name__ == "__main__":
+    path, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    print(min(once(path) for _ in range(runs)))

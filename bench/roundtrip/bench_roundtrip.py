@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Whole-process round trips: `zelfont roundtrip IN OUT` against fontTools
+loading the same ten tables with every glyph expanded and saving them
+(bench/fontio/fonttools_load_save.py), each in a process of its own, started
+alternately RUNS times per font. Prints per font its file size, the median
+wall time of each, their ratio and the peak memory (max RSS) of each.
+Exits with 77 when fontTools is missing."""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FONTIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fontio")
+FONTS = [
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  # fonts-dejavu-core
+    "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",  # fonts-freefont-ttf
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",  # fonts-ipafont-gothic
+    "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf",  # fonts-hanazono
+]
+
+
+def run_once(argv, err):
+    """Runs argv to its end; returns (seconds, max RSS in KiB)."""
+    err.seek(0)
+    err.truncate()
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=err)
+    _, status, usage = os.wait4(proc.pid, 0)
+    seconds = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        err.seek(0)
+        sys.exit(f"bench_roundtrip: {' '.join(argv)} failed ({proc.returncode}): {err.read().strip()}")
+    return seconds, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--zelfont", required=True, help="the zelfont program")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each per font (default 5)")
+    parser.add_argument("fonts", nargs="*", help="fonts (default: DejaVuSans, FreeSerif, ipag, HanaMinA)")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+    probe = subprocess.run([sys.executable, "-c", "import fontTools.ttLib"], capture_output=True)
+    if probe.returncode != 0:
+        print("bench_roundtrip: fontTools is missing (scripts/setup installs python3-fonttools)")
+        return 77
+
+    fonts = args.fonts or FONTS
+    missing = [f for f in fonts if not os.path.exists(f)]
+    for f in missing:
+        print(f"bench_roundtrip: {f} is missing (scripts/setup installs it); skipped")
+    fonts = [f for f in fonts if f not in missing]
+    if not fonts:
+        return 1
+
+    print(f"{'font':<16}{'size KiB':>10}{'zelfont ms':>12}{'fontTools ms':>14}{'ratio':>8}"
+          f"{'zelfont MiB':>13}{'fontTools MiB':>15}")
+    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryFile("w+") as err:
+        out = os.path.join(tmp, "out.ttf")
+        for font in fonts:
+            ours = [args.zelfont, "roundtrip", font, out]
+            theirs = [sys.executable, "-c",
+                      "import sys; sys.path.insert(0, sys.argv[1]); import fonttools_load_save as f; "
+                      "f.load_save(sys.argv[2], sys.argv[3])", FONTIO, font, out]
+            times = {"ours": [], "theirs": []}
+            peaks = {"ours": 0, "theirs": 0}
+            for _ in range(args.runs):
+                for key, argv in (("ours", ours), ("theirs", theirs)):
+                    seconds, rss = run_once(argv, err)
+                    times[key].append(seconds)
+                    peaks[key] = max(peaks[key], rss)
+            ours_ms = statistics.median(times["ours"]) * 1e3
+            theirs_ms = statistics.median(times["theirs"]) * 1e3
+            name = os.path.splitext(os.path.basename(font))[0]
+            print(f"{name:<16}{os.path.getsize(font) / 1024:>10.0f}{ours_ms:>12.1f}{theirs_ms:>14.1f}"
+                  f"{theirs_ms / ours_ms:>8.1f}{peaks['ours'] / 1024:>13.1f}{peaks['theirs'] / 1024:>15.1f}",
+                  flush=True)
+    print(f"median wall time of {args.runs} runs each, alternating; ratio = fontTools / zelfont; "
+          "memory = peak max RSS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
