@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY) : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
 
 QtPolygonCanvas::QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX, int32_t dpiY)
@@ -59,6 +61,18 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
             if (start != anchor) polygon.append(anchor);
         }
         first += static_cast<size_t>(count);
+    }
+    if (!painter_ && (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
+                      image_.format() == QImage::Format_ARGB32_Premultiplied)) {
+        // Straight into the image's pixels, the same pixels the painter
+        // would set; the brush is opaque.
+        const std::span<const QPoint> all(polygon.constData(), static_cast<size_t>(polygon.size()));
+        const int32_t one[] = {static_cast<int32_t>(all.size())};
+        polygonPoints_.resize(all.size());
+        std::transform(all.begin(), all.end(), polygonPoints_.begin(), [](QPoint q) { return Point{q.x(), q.y()}; });
+        const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
+        return filler_.Fill(polygonPoints_, one, reinterpret_cast<uint32_t*>(image_.bits()), image_.width(),
+                            image_.height(), image_.bytesPerLine() / 4, colour);
     }
     auto fill = [&](QPainter& painter) {
         painter.setPen(Qt::NoPen);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "PolygonCanvas.h"
+#include "ScanlineFiller.h"
 
 #include <QColor>
 #include <QImage>
+
+#include <vector>
 
 class QPainter;
 
@@ -41,4 +44,6 @@ private:
     int32_t dpiY_;
     uint32_t pen_ = 0x000000;
     uint32_t brush_ = 0xFFFFFF;
+    ScanlineFiller filler_;
+    std::vector<Point> polygonPoints_;
 };

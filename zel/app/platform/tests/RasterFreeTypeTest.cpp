@@ -10,6 +10,7 @@
 #include "Font.h"
 #include "OutlineRasterizer.h"
 #include "QtPolygonCanvas.h"
+#include "ScanlineFiller.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include FT_OUTLINE_H
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <cstdio>
 #include <filesystem>
@@ -174,6 +177,85 @@ TEST_P(RasterAgainstFreeType, FontObjectDrawsTheGridCells) {
     }
     Report(path.c_str(), tally);
     EXPECT_EQ(tally.awayFromEdge, 0) << "first at " << tally.worst;
+}
+
+// Every glyph's polygons filled by the canvas (our scanline filler) and by
+// the scanline filler alone must set exactly the pixels Qt sets filling the
+// same polygons as one path with Qt::WindingFill, antialiasing off.
+TEST_P(RasterAgainstFreeType, CanvasFillIsPixelIdenticalToQtPathFill) {
+    const std::string path = GetParam();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+    FaceHolder ft(path);
+    ASSERT_NE(ft.face, nullptr);
+    const double zoom = kPointSize * kDpi / (ft.face->units_per_EM * 72.0);
+    long differingCanvas = 0, differingFiller = 0, filled = 0;
+    std::string first;
+    ScanlineFiller filler;
+    for (unsigned id = 0; id < unsigned(ft.face->num_glyphs); ++id) {
+        ASSERT_EQ(FT_Load_Glyph(ft.face, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+        const FT_Outline& o = ft.face->glyph->outline;
+        std::vector<GlyphPoint> points;
+        for (int i = 0; i < o.n_points; ++i)
+            points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
+                                        double(o.points[i].x), double(o.points[i].y)});
+        std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
+        GlyphRasterizer coordinates;
+        coordinates.ZoomX = coordinates.ZoomY = zoom;
+        coordinates.Width = kCellWidth;
+        coordinates.Height = kCellHeight;
+        coordinates.OffsetX = kOffsetX;
+        coordinates.OffsetY = kOffsetY;
+        coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
+        coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
+        if (coordinates.BuildPolygons() == 0) continue;
+        const auto polygonPoints = coordinates.Points();
+        const auto counts = coordinates.Counts();
+
+        QImage reference(kCellWidth, kCellHeight, QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        QImage canvasImage = reference, fillerImage = reference;
+        QPainterPath qtPath;
+        qtPath.setFillRule(Qt::WindingFill);
+        size_t start = 0;
+        for (const int32_t count : counts) {
+            for (int32_t i = 0; i < count; ++i) {
+                const QPointF p(polygonPoints[start + size_t(i)].X, polygonPoints[start + size_t(i)].Y);
+                if (i == 0)
+                    qtPath.moveTo(p);
+                else
+                    qtPath.lineTo(p);
+            }
+            qtPath.closeSubpath();
+            start += size_t(count);
+        }
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillPath(qtPath, Qt::black);
+        }
+        QtPolygonCanvas canvas(canvasImage, kDpi, kDpi);
+        canvas.SetBrushColor(0x000000);
+        ASSERT_TRUE(canvas.FillPolygons(polygonPoints, counts));
+        ASSERT_TRUE(filler.Fill(polygonPoints, counts, reinterpret_cast<uint32_t*>(fillerImage.bits()), kCellWidth,
+                                kCellHeight, fillerImage.bytesPerLine() / 4, 0xFF000000u));
+        for (int y = 0; y < kCellHeight; ++y) {
+            for (int x = 0; x < kCellWidth; ++x) {
+                const QRgb want = reference.pixel(x, y);
+                filled += want != qRgb(255, 255, 255);
+                const bool canvasDiffers = canvasImage.pixel(x, y) != want;
+                differingCanvas += canvasDiffers;
+                differingFiller += fillerImage.pixel(x, y) != want;
+                if (canvasDiffers && first.empty())
+                    first = "glyph ID " + std::to_string(id) + " pixel (" + std::to_string(x) + "," +
+                            std::to_string(y) + ")";
+            }
+        }
+    }
+    std::printf("%s: %ld pixels filled by Qt, %ld differ from the canvas, %ld from the filler alone\n", path.c_str(),
+                filled, differingCanvas, differingFiller);
+    EXPECT_GT(filled, 0);
+    EXPECT_EQ(differingCanvas, 0) << "first at " << first;
+    EXPECT_EQ(differingFiller, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RasterAgainstFreeType,

@@ -1,0 +1,112 @@
+#include "ScanlineFiller.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kOne = int64_t{1} << 16;  // one pixel in 16.16
+constexpr int64_t kHalf = kOne / 2;
+
+}  // namespace
+
+bool ScanlineFiller::Prepare(std::span<const Point> points, std::span<const int32_t> counts, int32_t width,
+                             int32_t height) {
+    edges_.clear();
+    size_t total = 0;
+    for (const int32_t count : counts) {
+        if (count < 0 || total + static_cast<size_t>(count) > points.size()) return false;
+        total += static_cast<size_t>(count);
+    }
+    if (total == 0 || width <= 0 || height <= 0) return true;
+    // Rows whose centres lie between the highest and the lowest point.
+    int32_t minY = points[0].Y, maxY = points[0].Y;
+    for (size_t i = 1; i < total; ++i) {
+        minY = std::min(minY, points[i].Y);
+        maxY = std::max(maxY, points[i].Y);
+    }
+    top_ = std::max(0, minY);
+    bottom_ = std::min(height - 1, maxY - 1);
+    if (top_ > bottom_) return true;
+    left_ = 0;
+    right_ = int64_t{width} * kOne;
+    size_t first = 0;
+    for (const int32_t count : counts) {
+        const Point* p = points.data() + first;
+        for (int32_t i = 0; i < count; ++i) AddEdge(p[i], p[i + 1 < count ? i + 1 : 0]);
+        first += static_cast<size_t>(count);
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    return true;
+}
+
+void ScanlineFiller::AddEdge(Point a, Point b) {
+    int32_t winding = 1;
+    if (a.Y > b.Y) {
+        std::swap(a, b);
+        winding = -1;
+    }
+    // The rows whose centres the edge spans: a.Y <= y + 0.5 < b.Y.
+    int32_t top = std::max(top_, a.Y);
+    int32_t bottom = std::min(bottom_, b.Y - 1);
+    if (top > bottom) return;
+    const int64_t ax = kHalf + int64_t{a.X} * kOne;
+    if (a.X == b.X) {
+        edges_.push_back(Edge{std::clamp(ax, left_, right_), 0, top, bottom, winding});
+        return;
+    }
+    // The slope is truncated to 16.16 and the edge stepped by it from the
+    // centre of its first row, as the raster engine does.
+    const double slope = double(b.X - a.X) / double(b.Y - a.Y);
+    const int64_t slopeFixed = static_cast<int64_t>(slope * 65536.0);
+    int64_t x = ax + ((slopeFixed * ((int64_t{top} - a.Y) * kOne + kHalf)) >> 16);
+    if (Clip(x, top, bottom, slopeFixed, left_, winding)) return;
+    if (Clip(x, top, bottom, slopeFixed, right_, winding)) return;
+    edges_.push_back(Edge{x, slopeFixed, top, bottom, winding});
+}
+
+bool ScanlineFiller::Clip(int64_t& x, int32_t& top, int32_t& bottom, int64_t slope, int64_t clipX, int32_t winding) {
+    const bool right = clipX == right_;
+    if (x == clipX) {
+        if ((slope > 0) ^ right) return false;
+        edges_.push_back(Edge{clipX, 0, top, bottom, winding});
+        return true;
+    }
+    const int64_t last = x + slope * (bottom - top);
+    if (last == clipX) {
+        if ((slope < 0) ^ right) return false;
+        edges_.push_back(Edge{clipX, 0, top, bottom, winding});
+        return true;
+    }
+    if ((last < clipX) ^ (x < clipX)) {
+        // The edge crosses the clip edge: the part outside runs along it.
+        const int64_t rows = static_cast<int64_t>(double(clipX - x) / (double(slope) * (1.0 / 65536.0)));
+        if ((x < clipX) ^ right) {
+            const int32_t height = static_cast<int32_t>((rows + 1) >> 16);
+            const int32_t middle = top + height;
+            edges_.push_back(Edge{clipX, 0, top, middle, winding});
+            if (middle == bottom) return true;
+            x += slope * (height + 1);
+            top = middle + 1;
+        } else {
+            const int32_t height = static_cast<int32_t>(rows >> 16);
+            const int32_t middle = top + height;
+            if (middle != bottom) {
+                edges_.push_back(Edge{clipX, 0, middle + 1, bottom, winding});
+                bottom = middle;
+            }
+        }
+        return false;
+    }
+    if ((x < clipX) ^ right) {
+        edges_.push_back(Edge{clipX, 0, top, bottom, winding});
+        return true;
+    }
+    return false;
+}
+
+bool ScanlineFiller::Fill(std::span<const Point> points, std::span<const int32_t> counts, uint32_t* pixels,
+                          int32_t width, int32_t height, std::ptrdiff_t strideInPixels, uint32_t color) {
+    return Fill(points, counts, width, height, [&](int32_t y, int32_t x, int32_t length) {
+        std::fill_n(pixels + y * strideInPixels + x, length, color);
+    });
+}
