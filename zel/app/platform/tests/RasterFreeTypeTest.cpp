@@ -117,6 +117,26 @@ void Report(const char* what, const Tally& t) {
 
 class RasterAgainstFreeType : public ::testing::TestWithParam<const char*> {};
 
+// Glyph id's outline in font units as FreeType reads it, placed in
+// coordinates as the font window places a cell's glyph.
+bool LoadCellOutline(FT_Face face, unsigned id, double zoom, GlyphRasterizer& coordinates) {
+    if (FT_Load_Glyph(face, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    const FT_Outline& o = face->glyph->outline;
+    std::vector<GlyphPoint> points;
+    for (int i = 0; i < o.n_points; ++i)
+        points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0), double(o.points[i].x),
+                                    double(o.points[i].y)});
+    std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
+    coordinates.ZoomX = coordinates.ZoomY = zoom;
+    coordinates.Width = kCellWidth;
+    coordinates.Height = kCellHeight;
+    coordinates.OffsetX = kOffsetX;
+    coordinates.OffsetY = kOffsetY;
+    coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
+    coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
+    return true;
+}
+
 // The outlines in font units as FreeType reads them, through our rasteriser.
 TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
     const std::string path = GetParam();
@@ -127,22 +147,8 @@ TEST_P(RasterAgainstFreeType, OutlinesFromFreeType) {
     const double zoom = kPointSize * kDpi / (ft.face->units_per_EM * 72.0);
     Tally tally;
     for (unsigned id = 0; id < unsigned(ft.face->num_glyphs); ++id) {
-        ASSERT_EQ(FT_Load_Glyph(ft.face, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-        const FT_Outline& o = ft.face->glyph->outline;
-        std::vector<GlyphPoint> points;
-        for (int i = 0; i < o.n_points; ++i)
-            points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
-                                        double(o.points[i].x), double(o.points[i].y)});
-        std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
-
         GlyphRasterizer coordinates;
-        coordinates.ZoomX = coordinates.ZoomY = zoom;
-        coordinates.Width = kCellWidth;
-        coordinates.Height = kCellHeight;
-        coordinates.OffsetX = kOffsetX;
-        coordinates.OffsetY = kOffsetY;
-        coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
-        coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
+        ASSERT_TRUE(LoadCellOutline(ft.face, id, zoom, coordinates));
         QImage image(kCellWidth, kCellHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QtPolygonCanvas canvas(image, kDpi, kDpi);
@@ -192,21 +198,8 @@ TEST_P(RasterAgainstFreeType, CanvasFillIsPixelIdenticalToQtPathFill) {
     std::string first;
     ScanlineFiller filler;
     for (unsigned id = 0; id < unsigned(ft.face->num_glyphs); ++id) {
-        ASSERT_EQ(FT_Load_Glyph(ft.face, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-        const FT_Outline& o = ft.face->glyph->outline;
-        std::vector<GlyphPoint> points;
-        for (int i = 0; i < o.n_points; ++i)
-            points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0),
-                                        double(o.points[i].x), double(o.points[i].y)});
-        std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
         GlyphRasterizer coordinates;
-        coordinates.ZoomX = coordinates.ZoomY = zoom;
-        coordinates.Width = kCellWidth;
-        coordinates.Height = kCellHeight;
-        coordinates.OffsetX = kOffsetX;
-        coordinates.OffsetY = kOffsetY;
-        coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
-        coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
+        ASSERT_TRUE(LoadCellOutline(ft.face, id, zoom, coordinates));
         if (coordinates.BuildPolygons() == 0) continue;
         const auto polygonPoints = coordinates.Points();
         const auto counts = coordinates.Counts();
