@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <random>
+#include <utility>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,8 +128,13 @@ FileOutcome WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, m
     return {};
 }
 
-FileOutcome ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
+namespace {
+
+// Reads the whole of a regular file into buffer, which offers Resize(n)
+// (keeping what it holds) and data().
+template <typename Buffer>
+FileOutcome ReadInto(const fs::path& path, Buffer& buffer) {
+    buffer.Resize(0);
     // Without O_NONBLOCK a pipe would keep the read waiting for a writer;
     // it is refused below like every file that is not a regular one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -143,25 +151,100 @@ FileOutcome ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     }
     // Read to the end rather than trusting the size, which may change
     // while the file is read.
-    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t size = err == 0 ? static_cast<size_t>(st.st_size) : 0;
+    buffer.Resize(size);
     size_t used = 0;
     while (err == 0) {
         uint8_t more[16384];
-        const bool full = used == bytes.size();
-        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + used, bytes.size() - used);
+        const bool full = used == size;
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, buffer.data() + used, size - used);
         if (n == 0) break;
         if (n < 0) {
             if (errno != EINTR) err = errno;
             continue;
         }
-        if (full) bytes.insert(bytes.end(), more, more + n);
+        if (full) {
+            size += static_cast<size_t>(n);
+            buffer.Resize(size);
+            std::memcpy(buffer.data() + used, more, static_cast<size_t>(n));
+        }
         used += static_cast<size_t>(n);
     }
     ::close(fd);
     if (err != 0) {
-        bytes.clear();
+        buffer.Resize(0);
         return Failed("Cannot read", path, err);
     }
-    bytes.resize(used);
+    buffer.Resize(used);
     return {};
+}
+
+// A byte vector as a buffer for ReadInto, with large-page room for a large file.
+struct VectorBuffer {
+    std::vector<uint8_t>& bytes;
+    void Resize(size_t n) {
+        if (bytes.empty() && n > bytes.capacity()) ReserveLargeBuffer(bytes, n);
+        bytes.resize(n);
+    }
+    uint8_t* data() { return bytes.data(); }
+};
+
+constexpr size_t kLargePage = size_t{2} << 20;
+
+// Asks for large pages over the whole large pages inside [data, data + size);
+// a hint that a system without them ignores.
+void AdviseLargePages(void* data, size_t size) {
+    if (size < 2 * kLargePage) return;
+    const auto begin = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (begin + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    const uintptr_t last = (begin + size) & ~uintptr_t(kLargePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+FileOutcome ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    VectorBuffer buffer{bytes};
+    return ReadInto(path, buffer);
+}
+
+FileOutcome ReadWholeFile(const fs::path& path, FileBuffer& bytes) { return ReadInto(path, bytes); }
+
+FileBuffer::~FileBuffer() {
+    if (data_) ::munmap(data_, capacity_);
+}
+
+FileBuffer::FileBuffer(FileBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+FileBuffer& FileBuffer::operator=(FileBuffer&& other) noexcept {
+    if (this != &other) {
+        if (data_) ::munmap(data_, capacity_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+void FileBuffer::Resize(size_t size) {
+    if (size > capacity_) {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const size_t pageSize = page > 0 ? static_cast<size_t>(page) : 4096;
+        const size_t capacity = (size + pageSize - 1) / pageSize * pageSize;
+        void* memory = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+                             : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<uint8_t*>(memory);
+        capacity_ = capacity;
+        AdviseLargePages(data_, capacity_);
+    }
+    size_ = size;
+}
+
+void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size) {
+    bytes.reserve(size);
+    AdviseLargePages(bytes.data(), bytes.capacity());
 }

@@ -37,6 +37,37 @@ FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<con
 // nothing is left behind.
 FileOutcome WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
 
+// Memory for a whole file's bytes, taken straight from the system: new
+// bytes are not cleared first, and a large buffer gets large pages. Only
+// the bytes read are touched.
+class FileBuffer {
+public:
+    FileBuffer() = default;
+    ~FileBuffer();
+    FileBuffer(FileBuffer&& other) noexcept;
+    FileBuffer& operator=(FileBuffer&& other) noexcept;
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // Grows or shrinks to size bytes, keeping the first ones; bytes added
+    // are unspecified. Throws std::bad_alloc when the system has no room.
+    void Resize(size_t size);
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Reads the whole of a regular file. On failure bytes is empty and the
 // error reads "Cannot read <path>: <reason>".
 FileOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+FileOutcome ReadWholeFile(const std::filesystem::path& path, FileBuffer& bytes);
+
+// Reserves room for at least size bytes in bytes and, for a large buffer,
+// asks the system to back it with large pages: far fewer page faults when
+// a whole file is read into it or built in it.
+void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size);

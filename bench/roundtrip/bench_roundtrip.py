@@ -59,8 +59,12 @@ def main():
         return 1
 
     print(f"{'font':<16}{'size KiB':>10}{'zelfont ms':>12}{'fontTools ms':>14}{'ratio':>8}"
-          f"{'zelfont MiB':>13}{'fontTools MiB':>15}")
-    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryFile("w+") as err:
+          f"{'zelfont MiB':>13}{'fontTools MiB':>15}{'zelfont/size':>14}")
+    # The outputs go to memory where the system has it, so that the time a
+    # disk takes to flush zelfont's safe save (which waits for the data to
+    # reach the disk; fontTools does not) is not counted against either.
+    shm = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+    with tempfile.TemporaryDirectory(dir=shm) as tmp, tempfile.TemporaryFile("w+") as err:
         out = os.path.join(tmp, "out.ttf")
         for font in fonts:
             ours = [args.zelfont, "roundtrip", font, out]
@@ -78,10 +82,12 @@ def main():
             theirs_ms = statistics.median(times["theirs"]) * 1e3
             name = os.path.splitext(os.path.basename(font))[0]
             print(f"{name:<16}{os.path.getsize(font) / 1024:>10.0f}{ours_ms:>12.1f}{theirs_ms:>14.1f}"
-                  f"{theirs_ms / ours_ms:>8.1f}{peaks['ours'] / 1024:>13.1f}{peaks['theirs'] / 1024:>15.1f}",
+                  f"{theirs_ms / ours_ms:>8.1f}{peaks['ours'] / 1024:>13.1f}{peaks['theirs'] / 1024:>15.1f}"
+                  f"{peaks['ours'] * 1024 / os.path.getsize(font):>14.2f}",
                   flush=True)
     print(f"median wall time of {args.runs} runs each, alternating; ratio = fontTools / zelfont; "
-          "memory = peak max RSS")
+          "memory = peak max RSS; zelfont/size = zelfont's peak memory over the font's size"
+          + (f"; outputs written to {shm}" if shm else ""))
     return 0
 
 

@@ -260,17 +260,53 @@ TEST_F(AtomicFileTest, NewFileNeverReplacesOneAndLeavesNothingWhenItFails) {
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fresh", "taken"}));
 }
 
+// What a FileBuffer holds, as a vector.
+std::vector<uint8_t> Held(const FileBuffer& buffer) {
+    return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
+}
+
 TEST_F(AtomicFileTest, ReadsWholeFiles) {
     const std::vector<uint8_t> font = Get("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     ASSERT_GT(font.size(), 100000u);
     Put(dir_ / "font.ttf", font);
     Put(dir_ / "empty", {});
-    for (const char* name : {"font.ttf", "empty"}) {
+    // Large enough for large pages, and not a whole number of them.
+    std::vector<uint8_t> large(9 * 1024 * 1024 + 123);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    Put(dir_ / "large", large);
+    for (const char* name : {"font.ttf", "empty", "large"}) {
         std::vector<uint8_t> bytes = {9, 9};
-        const FileOutcome read = ReadWholeFile(dir_ / name, bytes);
+        FileOutcome read = ReadWholeFile(dir_ / name, bytes);
         ASSERT_TRUE(read.ok()) << read.error;
         EXPECT_EQ(bytes, Get(dir_ / name)) << name;
+
+        FileBuffer buffer;
+        buffer.Resize(2);
+        read = ReadWholeFile(dir_ / name, buffer);
+        ASSERT_TRUE(read.ok()) << read.error;
+        EXPECT_EQ(Held(buffer), Get(dir_ / name)) << name;
     }
+}
+
+TEST(FileBufferTest, KeepsItsBytesAsItGrowsAndMoves) {
+    FileBuffer buffer;
+    EXPECT_EQ(buffer.size(), 0u);
+    buffer.Resize(5000);
+    for (size_t i = 0; i < 5000; ++i) buffer.data()[i] = static_cast<uint8_t>(i);
+    buffer.Resize(6 * 1024 * 1024);  // past the first pages: the memory may move
+    buffer.Resize(5000);
+    buffer.Resize(5001);  // within the room it has
+    ASSERT_EQ(buffer.size(), 5001u);
+    for (size_t i = 0; i < 5000; ++i) ASSERT_EQ(buffer.data()[i], static_cast<uint8_t>(i)) << i;
+
+    FileBuffer moved(std::move(buffer));
+    EXPECT_EQ(buffer.size(), 0u);
+    EXPECT_EQ(moved.size(), 5001u);
+    FileBuffer other;
+    other.Resize(10);
+    other = std::move(moved);
+    ASSERT_EQ(other.size(), 5001u);
+    EXPECT_EQ(other.data()[4999], static_cast<uint8_t>(4999));
 }
 
 TEST_F(AtomicFileTest, UnreadableFilesGiveNoBytesAndSayWhy) {
@@ -290,6 +326,12 @@ TEST_F(AtomicFileTest, UnreadableFilesGiveNoBytesAndSayWhy) {
         EXPECT_EQ(read.systemError, c.systemError) << c.name;
         EXPECT_EQ(read.error, "Cannot read " + (dir_ / c.name).string() + ": " + c.reason);
         EXPECT_TRUE(bytes.empty()) << c.name;
+
+        FileBuffer buffer;
+        buffer.Resize(2);
+        const FileOutcome intoBuffer = ReadWholeFile(dir_ / c.name, buffer);
+        EXPECT_EQ(intoBuffer.error, read.error);
+        EXPECT_EQ(buffer.size(), 0u) << c.name;
     }
 }
 

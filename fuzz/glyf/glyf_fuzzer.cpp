@@ -1,6 +1,6 @@
 // Reads arbitrary 'glyf' and 'loca' bytes into a glyph list. Whatever loads
 // must give finite counts and bounds; whatever saves must load again with
-// the same glyphs.
+// the same glyphs, and save the same with every glyph expanded.
 //
 // Input: byte 0 the 'loca' format (low two bits: 0, 1, or an invalid 2/3),
 // bytes 1-2 numGlyphs, bytes 3-4 the 'loca' length (all big-endian), then
@@ -18,6 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteView loca = input.Sub(5, locaLength);
     const ByteView glyf = input.From(5 + locaLength);
 
+    // The 'glyf' bytes as one description: checking and rewriting it
+    // without expanding it agree with reading it and writing it again.
+    {
+        SimpleGlyphData parsed;
+        SimpleGlyphSummary summary;
+        std::string parseError, checkError;
+        const bool read = ParseSimpleGlyph(parsed, glyf, &parseError);
+        if (read != CheckSimpleGlyph(glyf, summary, &checkError) || parseError != checkError) std::abort();
+        if (read && (summary.numPoints != parsed.numPoints() || summary.numberOfContours != parsed.numberOfContours()))
+            std::abort();
+        std::vector<uint8_t> built, rewritten;
+        std::string buildError, rewriteError;
+        const size_t builtLength = read ? BuildSimpleGlyph(parsed, built, &buildError) : 0;
+        const size_t rewrittenLength = RewriteSimpleGlyph(glyf, rewritten, &rewriteError);
+        if (builtLength != rewrittenLength || built != rewritten) std::abort();
+        if (read && buildError != rewriteError) std::abort();
+    }
+
     GlyfTable list;
     TableNotes notes;
     if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes)) return 0;
@@ -31,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t savedFormat = format;
     std::string error;
     if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0) return 0;
+    // Every simple glyph expanded for a change: the same bytes.
+    {
+        GlyfTable expanded;
+        TableNotes ignored;
+        if (!expanded.LoadFromTables(glyf, loca, numGlyphs, format, &ignored)) std::abort();
+        for (int32_t n = 1; n <= expanded.GetCount(); ++n)
+            if (expanded.GetGlyphKind(uint16_t(n)) == kGlyphSimple) expanded.GetGlyphArrays(uint16_t(n));
+        std::vector<uint8_t> glyfExpanded, locaExpanded;
+        int16_t expandedFormat = format;
+        if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat) == 0 || glyfExpanded != glyfOut ||
+            locaExpanded != locaOut)
+            std::abort();
+    }
     GlyfTable again;
     if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes)) std::abort();
     for (int32_t n = 1; n <= list.GetCount(); ++n) {

@@ -93,15 +93,20 @@ void Font::FreeTables() {
 }
 
 bool Font::LoadFromFile(const std::string& fileName) {
-    std::vector<uint8_t> image;
-    if (!ReadWholeFile(fileName, image).ok() || image.size() > size_t(kMaxFileSize)) {
+    auto image = std::make_shared<FileBuffer>();
+    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize)) {
         ShowInformation(CorruptMessage(fileName));
         return false;
     }
-    return LoadFromMemory(ByteView(image), fileName);
+    const ByteView bytes(image->data(), image->size());
+    return LoadImage(bytes, std::move(image), fileName);
 }
 
 bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
+    return LoadImage(image, nullptr, displayName);
+}
+
+bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName) {
     FreeTables();
     loadNotes_.clear();
     droppedTables_.clear();
@@ -132,8 +137,14 @@ bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
     if (glyfEntry && locaEntry) {
         if (head && maxp) {
             auto table = std::make_unique<GlyfTable>();
-            if (table->LoadFromTables(TableView(image, *glyfEntry), TableView(image, *locaEntry), maxp->numGlyphs,
-                                      head->indexToLocFormat, &notes))
+            // The glyph list keeps the 'glyf' bytes: the whole file when the
+            // outlines are most of it, else a copy of the table alone.
+            const ByteView glyfView = TableView(image, *glyfEntry);
+            const ByteView locaView = TableView(image, *locaEntry);
+            const bool share = owner && glyfView.size() >= image.size() / 2;
+            if (share
+                    ? table->LoadFromTables(owner, glyfView, locaView, maxp->numGlyphs, head->indexToLocFormat, &notes)
+                    : table->LoadFromTables(glyfView, locaView, maxp->numGlyphs, head->indexToLocFormat, &notes))
                 glyf = std::move(table);
             else
                 notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
@@ -261,11 +272,7 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         maxp->SetMaxCompositePoints(counts);
         // Pasted glyphs may carry instructions longer than the font declared.
         for (int32_t g = 1; g <= glyphCount; ++g) {
-            size_t length = 0;
-            if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(uint16_t(g)))
-                length = simple->instructions.size();
-            else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(uint16_t(g)))
-                length = composite->instructions.size();
+            const size_t length = glyf->InstructionLength(uint16_t(g));
             if (length > maxp->maxSizeOfInstructions)
                 maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
         }
@@ -273,69 +280,107 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         return fail(e.what());
     }
 
+    // The tables are written in tag order. All but 'glyf', 'head' and 'loca'
+    // are built first, so that the file's size is known and the outlines
+    // can be written straight into the file image; their faults are
+    // reported in the order the tables are checked ('glyf' first).
     struct Built {
         const char* tag;
         std::vector<uint8_t> bytes;
+        std::string error;  // set when the table could not be written
+        bool present = false;
     };
-    std::vector<Built> tables;  // in tag order
+    auto build = [](const char* tag, auto& table) {
+        Built built{tag, {}, {}, bool(table)};
+        if (table && table->SaveToTable(built.bytes, &built.error) == 0 && built.error.empty())
+            built.error = std::string("The '") + tag + "' table could not be written.";
+        return built;
+    };
     std::string why;
-    std::vector<uint8_t> glyfBytes, locaBytes, hmtxBytes;
-    if (glyf->SaveToTables(glyfBytes, locaBytes, head->indexToLocFormat, &why) == 0)
-        return fail(why.empty() ? "The 'glyf' table could not be written." : why);
-    if (hmtx && hmtx->SaveToTable(hmtxBytes, hhea->numberOfHMetrics, &why) == 0)
-        return fail(why.empty() ? "The 'hmtx' table could not be written." : why);
-
-    auto add = [&](const char* tag, auto& table) -> bool {
-        if (!table) return true;
-        std::vector<uint8_t> bytes;
-        std::string reason;
-        if (table->SaveToTable(bytes, &reason) == 0) {
-            fail(reason.empty() ? std::string("The '") + tag + "' table could not be written." : reason);
-            return false;
-        }
-        tables.push_back({tag, std::move(bytes)});
-        return true;
-    };
+    Built hmtxTable{"hmtx", {}, {}, bool(hmtx)};
+    if (hmtx && hmtx->SaveToTable(hmtxTable.bytes, hhea->numberOfHMetrics, &why) == 0)
+        hmtxTable.error = why.empty() ? "The 'hmtx' table could not be written." : why;
+    Built os2Table = build("OS/2", os_2);
+    Built cmapTable = build("cmap", cmap);
     head->checkSumAdjustment = 0;
-    if (!add("OS/2", os_2) || !add("cmap", cmap)) return false;
-    tables.push_back({"glyf", std::move(glyfBytes)});
-    if (!add("head", head) || !add("hhea", hhea)) return false;
-    if (hmtx) tables.push_back({"hmtx", std::move(hmtxBytes)});
-    tables.push_back({"loca", std::move(locaBytes)});
-    if (!add("maxp", maxp) || !add("name", name) || !add("post", post)) return false;
+    Built hheaTable = build("hhea", hhea);
+    Built maxpTable = build("maxp", maxp);
+    Built nameTable = build("name", name);
+    Built postTable = build("post", post);
 
-    const uint16_t numTables = static_cast<uint16_t>(tables.size());
+    // 'glyf', 'head', 'loca' and 'maxp' always, the others when loaded.
+    const uint16_t numTables = static_cast<uint16_t>(4 + os2Table.present + cmapTable.present + hheaTable.present +
+                                                     hmtxTable.present + nameTable.present + postTable.present);
+    const size_t glyphCountSize = size_t(glyphCount);
+    auto padded = [](size_t n) { return (n + 3) & ~size_t(3); };
+    size_t total = 12 + 16 * size_t(numTables) + padded(glyf->SaveSizeBound()) + padded(4 * (glyphCountSize + 1)) +
+                   padded(HeadTable::kLength);
+    for (const Built* t : {&os2Table, &cmapTable, &hheaTable, &hmtxTable, &maxpTable, &nameTable, &postTable})
+        total += padded(t->bytes.size());
+
+    image.clear();
+    ReserveLargeBuffer(image, total);
+    ByteWriter w(image);
+    w.U32(sfntVersion);
+    w.U16(numTables);
     uint16_t p = 1, e = 0;
     while (p * 2 <= numTables) {
         p *= 2;
         ++e;
     }
-    size_t total = 12 + 16 * size_t(numTables);
-    for (const Built& t : tables) total += (t.bytes.size() + 3) & ~size_t(3);
-    if (total > size_t(kMaxFileSize)) return fail("The font would be larger than 2 GB.");
-
-    image.clear();
-    image.reserve(total);
-    ByteWriter w(image);
-    w.U32(sfntVersion);
-    w.U16(numTables);
     w.U16(uint16_t(16 * p));
     w.U16(e);
     w.U16(uint16_t(16 * (numTables - p)));
     w.Zeros(16 * size_t(numTables));
+    size_t entryIndex = 0;
     size_t headOffset = 0;
-    for (size_t i = 0; i < tables.size(); ++i) {
-        const Built& t = tables[i];
-        const size_t offset = image.size();
-        if (std::string(t.tag) == "head") headOffset = offset;
-        w.Bytes(t.bytes.data(), t.bytes.size());
-        w.Zeros(((t.bytes.size() + 3) & ~size_t(3)) - t.bytes.size());
-        const size_t entry = 12 + 16 * i;
-        std::memcpy(image.data() + entry, t.tag, 4);
-        w.PatchU32(entry + 4, CalcTableChecksum(image.data() + offset, t.bytes.size()));
+    // Finishes the table that starts at offset: pads it and fills its
+    // directory entry.
+    auto finish = [&](const char* tag, size_t offset) {
+        const size_t length = image.size() - offset;
+        w.Zeros(padded(length) - length);
+        const size_t entry = 12 + 16 * entryIndex++;
+        std::memcpy(image.data() + entry, tag, 4);
+        w.PatchU32(entry + 4, CalcTableChecksum(image.data() + offset, length));
         w.PatchU32(entry + 8, static_cast<uint32_t>(offset));
-        w.PatchU32(entry + 12, static_cast<uint32_t>(t.bytes.size()));
-    }
+        w.PatchU32(entry + 12, static_cast<uint32_t>(length));
+    };
+    auto put = [&](const Built& t) {
+        if (!t.present) return;
+        const size_t offset = image.size();
+        w.Bytes(t.bytes.data(), t.bytes.size());
+        finish(t.tag, offset);
+    };
+    auto failed = [&](const std::string& text) {
+        image.clear();
+        return fail(text);
+    };
+
+    put(os2Table);
+    put(cmapTable);
+    const size_t glyfOffset = image.size();
+    std::vector<uint8_t> locaBytes;
+    if (glyf->AppendToTables(image, locaBytes, head->indexToLocFormat, &why) == 0)
+        return failed(why.empty() ? "The 'glyf' table could not be written." : why);
+    for (const Built* t : {&hmtxTable, &os2Table, &cmapTable})
+        if (!t->error.empty()) return failed(t->error);
+    finish("glyf", glyfOffset);
+    Built headTable = build("head", head);
+    if (!headTable.error.empty()) return failed(headTable.error);
+    for (const Built* t : {&hheaTable, &maxpTable, &nameTable, &postTable})
+        if (!t->error.empty()) return failed(t->error);
+    headOffset = image.size();
+    put(headTable);
+    put(hheaTable);
+    put(hmtxTable);
+    const size_t locaOffset = image.size();
+    w.Bytes(locaBytes.data(), locaBytes.size());
+    finish("loca", locaOffset);
+    put(maxpTable);
+    put(nameTable);
+    put(postTable);
+    if (image.size() > size_t(kMaxFileSize)) return failed("The font would be larger than 2 GB.");
+
     // The whole-file checksum adjustment, computed with the field at zero.
     head->checkSumAdjustment = kChecksumMagic - CalcTableChecksum(image.data(), image.size());
     w.PatchU32(headOffset + HeadTable::kChecksumAdjustmentOffset, head->checkSumAdjustment);

@@ -99,26 +99,75 @@ const GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) const {
     return (glyph >= 1 && glyph <= entries_.size()) ? &entries_[glyph - 1u] : nullptr;
 }
 
+ByteView GlyfTable::SourceOf(const GlyphEntry& e) const {
+    return ByteView(sourceGlyf_ + e.sourceOffset, e.sourceLength);
+}
+
+SimpleGlyphData* GlyfTable::Expanded(const GlyphEntry& e) const {
+    if (!e.simple && e.IsLoadedForm()) {
+        auto data = std::make_unique<SimpleGlyphData>();
+        // The description was checked when it was loaded, so this read
+        // cannot fail; the test keeps a broken invariant from going unseen.
+        if (!ParseSimpleGlyph(*data, SourceOf(e))) throw std::logic_error("A loaded glyph can no longer be read.");
+        data->endPts.shrink_to_fit();
+        data->points.shrink_to_fit();
+        e.simple = std::move(data);
+    }
+    return e.simple.get();
+}
+
 SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) {
     GlyphEntry* e = Entry(glyph);
-    if (!e || !e->simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
-    return *e->simple;
+    SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    e->sourceLength = 0;  // the caller may change it
+    return *simple;
 }
 
 const SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) const {
-    return const_cast<GlyfTable*>(this)->SimpleOrThrow(glyph);
+    const GlyphEntry* e = Entry(glyph);
+    const SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    return *simple;
+}
+
+std::pair<int32_t, int32_t> GlyfTable::SimpleCounts(const GlyphEntry& e) const {
+    if (e.simple) return {e.simple->numPoints(), e.simple->numberOfContours()};
+    if (e.IsLoadedForm()) return {e.summary.numPoints, e.summary.numberOfContours};
+    return {0, 0};
 }
 
 int16_t GlyfTable::GetGlyphKind(uint16_t glyph) const {
     const GlyphEntry* e = Entry(glyph);
-    if (e && e->simple) return kGlyphSimple;
+    if (e && e->IsSimple()) return kGlyphSimple;
     if (e && e->composite) return kGlyphComposite;
     return kGlyphEmpty;
 }
 
 const SimpleGlyphData* GlyfTable::GetSimpleGlyph(uint16_t glyph) const {
     const GlyphEntry* e = Entry(glyph);
-    return e ? e->simple.get() : nullptr;
+    return e ? Expanded(*e) : nullptr;
+}
+
+const SimpleGlyphData* GlyfTable::ReadSimpleGlyph(uint16_t glyph, SimpleGlyphData& scratch) const {
+    const GlyphEntry* e = Entry(glyph);
+    if (!e) return nullptr;
+    if (e->simple) return e->simple.get();
+    if (!e->IsLoadedForm()) return nullptr;
+    if (!ParseSimpleGlyph(scratch, SourceOf(*e))) throw std::logic_error("A loaded glyph can no longer be read.");
+    return &scratch;
+}
+
+size_t GlyfTable::InstructionLength(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    if (!e) return 0;
+    if (e->simple) return e->simple->instructions.size();
+    if (e->composite) return e->composite->instructions.size();
+    return 0;  // the loaded form's instructions are not kept
+}
+
+size_t GlyfTable::ExpandedSimpleGlyphs() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return bool(e.simple); }));
 }
 
 const CompositeGlyphData* GlyfTable::GetCompositeGlyph(uint16_t glyph) const {
@@ -201,7 +250,17 @@ int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
 
 bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
                                TableNotes* notes) {
+    // Only the 'glyf' bytes are kept, in a copy of their own.
+    auto copy = std::make_shared<const std::vector<uint8_t>>(glyf.data(), glyf.data() + glyf.size());
+    const ByteView kept(copy->data(), copy->size());
+    return LoadFromTables(std::move(copy), kept, loca, numGlyphs, indexToLocFormat, notes);
+}
+
+bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca, uint16_t numGlyphs,
+                               int16_t indexToLocFormat, TableNotes* notes) {
     try {
+        // Offsets into the table are kept in 32 bits.
+        if (glyf.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("the table is too large");
         if (numGlyphs == 0) {
             AddNote(notes, "The 'glyf' table was not loaded: the font has no glyphs.");
             return false;
@@ -254,14 +313,14 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
                     leaveEmpty(reason);
             } else if (contours < -1) {
                 leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
+            } else if (CheckSimpleGlyph(description, entries[i].summary, &reason)) {
+                entries[i].sourceOffset = static_cast<uint32_t>(start);
+                entries[i].sourceLength = static_cast<uint32_t>(end - start);
+                instructionLength = entries[i].summary.instructionLength;
             } else {
-                auto data = std::make_unique<SimpleGlyphData>();
-                if (ParseSimpleGlyph(*data, description, &reason, &instructionLength))
-                    entries[i].simple = std::move(data);
-                else
-                    leaveEmpty(reason);
+                leaveEmpty(reason);
             }
-            if ((entries[i].simple || entries[i].composite) && instructionLength > 0) ++instructed;
+            if ((entries[i].IsSimple() || entries[i].composite) && instructionLength > 0) ++instructed;
         }
 
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -275,6 +334,9 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
         }
 
         entries_.swap(entries);
+        source_ = std::move(owner);
+        sourceGlyf_ = glyf.data();
+        sourceGlyfSize_ = glyf.size();
         droppedInstructionGlyphs_ = instructed;
         const std::vector<bool> onCycle = FindComponentCycles();
         for (size_t i = 0; i < entries_.size(); ++i) {
@@ -292,12 +354,32 @@ bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs,
 // ---------------------------------------------------------------------------
 // Saving
 
+size_t GlyfTable::SaveSizeBound() const {
+    // The largest description each glyph can take.
+    size_t bound = 0;
+    for (const GlyphEntry& e : entries_) {
+        if (e.simple)
+            bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() + 5 * e.simple->points.size();
+        else if (e.IsLoadedForm())
+            bound += 13 + 2 * size_t(e.summary.numberOfContours) + 5 * size_t(e.summary.numPoints);
+        else if (e.composite)
+            bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
+    }
+    return bound;
+}
+
 uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
                                  int16_t& indexToLocFormat, std::string* error) {
     glyfBuffer.clear();
+    return AppendToTables(glyfBuffer, locaBuffer, indexToLocFormat, error);
+}
+
+uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                                   int16_t& indexToLocFormat, std::string* error) {
+    const size_t base = glyfBuffer.size();
     locaBuffer.clear();
     auto fail = [&](const std::string& message) -> uint32_t {
-        glyfBuffer.clear();
+        glyfBuffer.resize(base);
         locaBuffer.clear();
         if (error) *error = message;
         return 0;
@@ -319,46 +401,39 @@ uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<u
 
         // Room for the largest description each glyph can take, so the
         // table is built without moving it.
-        size_t bound = 0;
-        for (const GlyphEntry& e : entries_) {
-            if (e.simple)
-                bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() + 5 * e.simple->points.size();
-            else if (e.composite)
-                bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
-        }
-        std::vector<uint8_t> glyf;
-        glyf.reserve(bound);
+        std::vector<uint8_t>& glyf = glyfBuffer;
+        glyf.reserve(base + SaveSizeBound());
         std::vector<uint8_t> loca;
         loca.reserve(4 * (n + 1));
         ByteWriter locaWriter(loca);
         std::vector<uint8_t> description;
         std::string reason;
         for (size_t i = 0; i < n; ++i) {
-            if (glyf.size() > std::numeric_limits<uint32_t>::max())
+            if (glyf.size() - base > std::numeric_limits<uint32_t>::max())
                 return fail("The glyph outlines are larger than 4 GB.");
-            locaWriter.U32(static_cast<uint32_t>(glyf.size()));
+            locaWriter.U32(static_cast<uint32_t>(glyf.size() - base));
             const GlyphEntry& e = entries_[i];
             size_t length = 0;
-            if (e.simple) {
-                length = BuildSimpleGlyph(*e.simple, description, &reason);
-            } else if (e.composite) {
-                if (e.composite->components.empty()) continue;  // nothing to draw: saved as an empty glyph
-                length = BuildCompositeGlyph(*e.composite, description, &reason);
+            if (e.IsLoadedForm()) {
+                length = RewriteSimpleGlyph(SourceOf(e), glyf, &reason);  // appended in place
+            } else if (e.simple || (e.composite && !e.composite->components.empty())) {
+                length = e.simple ? BuildSimpleGlyph(*e.simple, description, &reason)
+                                  : BuildCompositeGlyph(*e.composite, description, &reason);
+                if (length > 0) glyf.insert(glyf.end(), description.begin(), description.end());
             } else {
-                continue;
+                continue;  // empty, or a composite with nothing to draw: saved as an empty glyph
             }
             if (length == 0) return fail(GlyphPrefix(i) + reason + ".");
-            glyf.insert(glyf.end(), description.begin(), description.end());
-            if (glyf.size() % 2 != 0) glyf.push_back(0);
+            if ((glyf.size() - base) % 2 != 0) glyf.push_back(0);
         }
-        if (glyf.size() > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
-        if (glyf.empty()) return fail("The font has no glyph with an outline.");
-        locaWriter.U32(static_cast<uint32_t>(glyf.size()));
+        const size_t written = glyf.size() - base;
+        if (written > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
+        if (written == 0) return fail("The font has no glyph with an outline.");
+        locaWriter.U32(static_cast<uint32_t>(written));
 
-        glyfBuffer.swap(glyf);
         locaBuffer.swap(loca);
         indexToLocFormat = 1;
-        return static_cast<uint32_t>(glyfBuffer.size());
+        return static_cast<uint32_t>(written);
     } catch (const std::exception& e) {
         return fail(std::string("The glyph outlines could not be written: ") + e.what());
     }
@@ -384,8 +459,8 @@ std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, Cou
         if (ref >= entries_.size()) continue;
         const GlyphEntry& e = entries_[ref];
         std::pair<int64_t, int64_t> part{0, 0};
-        if (e.simple)
-            part = {e.simple->numPoints(), e.simple->numberOfContours()};
+        if (e.IsSimple())
+            part = SimpleCounts(e);
         else if (e.composite && !memo.onPath[ref] && depth < kMaxComponentDepth)
             part = CountComponents(ref, depth + 1, memo);
         total.first = std::min(total.first + part.first, kLimit);
@@ -400,9 +475,10 @@ std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, Cou
 void GlyfTable::GetMaxSimpleCounts(Point& counts) const {
     counts = Point{};
     for (const GlyphEntry& e : entries_) {
-        if (!e.simple) continue;
-        counts.X = std::max(counts.X, e.simple->numPoints());
-        counts.Y = std::max(counts.Y, e.simple->numberOfContours());
+        if (!e.IsSimple()) continue;
+        const auto [points, contours] = SimpleCounts(e);
+        counts.X = std::max(counts.X, points);
+        counts.Y = std::max(counts.Y, contours);
     }
 }
 
@@ -438,6 +514,8 @@ void GlyfTable::GetFontBounds(Rect& bounds) const {
     for (const GlyphEntry& e : entries_) {
         if (e.simple)
             widen(e.simple->xMin, e.simple->yMin, e.simple->xMax, e.simple->yMax);
+        else if (e.IsLoadedForm())
+            widen(e.summary.box[0], e.summary.box[1], e.summary.box[2], e.summary.box[3]);
         else if (e.composite)
             widen(e.composite->xMin, e.composite->yMin, e.composite->xMax, e.composite->yMax);
     }
@@ -520,8 +598,7 @@ void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimp
 int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
     GlyphEntry* e = Entry(glyph);
     if (!e) return kind;
-    e->simple.reset();
-    e->composite.reset();
+    e->Clear();
     if (kind == kGlyphSimple)
         e->simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
@@ -532,8 +609,7 @@ int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
 
 void GlyfTable::ClearGlyph(uint16_t glyph) {
     if (GlyphEntry* e = Entry(glyph)) {
-        e->simple.reset();
-        e->composite.reset();
+        e->Clear();
         e->selected = false;
     }
 }

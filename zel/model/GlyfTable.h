@@ -7,6 +7,13 @@
 // and changes do nothing, except the header and array accessors, which
 // throw std::out_of_range unless the glyph is simple.
 //
+// A loaded simple glyph is checked when the tables are read but kept in
+// its loaded form (a span of the 'glyf' bytes, which the list keeps) until
+// something needs its points: a read through the accessors expands it once
+// and keeps the expansion; drawing reads the loaded form without keeping
+// anything; a glyph never expanded is written back straight from its
+// loaded form, exactly as it would be written after expanding it.
+//
 // Component references are checked when loading and saving; anything that
 // walks the component tree must still stop at kMaxComponentDepth and skip
 // glyphs already on its path, since edits can make references form a cycle.
@@ -51,11 +58,21 @@ public:
     // numGlyphs + 1 offsets.
     bool LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
                         TableNotes* notes = nullptr);
+    // The same without copying the 'glyf' bytes: the list keeps owner,
+    // which keeps them alive and unchanged.
+    bool LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca, uint16_t numGlyphs,
+                        int16_t indexToLocFormat, TableNotes* notes = nullptr);
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
     // returns the 'glyf' length. On failure returns 0, leaves both buffers
     // empty and indexToLocFormat as it was, and sets *error to one sentence.
     uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer, int16_t& indexToLocFormat,
                           std::string* error = nullptr);
+    // The same, with the 'glyf' table appended to glyfBuffer's content; on
+    // failure glyfBuffer is cut back to what it held.
+    uint32_t AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                            int16_t& indexToLocFormat, std::string* error = nullptr);
+    // At least the bytes SaveToTables writes for 'glyf'.
+    size_t SaveSizeBound() const;
     // How many glyphs of the last load carried instructions, which are not
     // kept.
     int32_t DroppedInstructionGlyphs() const { return droppedInstructionGlyphs_; }
@@ -94,6 +111,15 @@ public:
     // Read-only access to a whole glyph; nullptr when the glyph is not of that kind.
     const SimpleGlyphData* GetSimpleGlyph(uint16_t glyph) const;
     const CompositeGlyphData* GetCompositeGlyph(uint16_t glyph) const;
+    // The points of a simple glyph without keeping an expansion: the
+    // expanded glyph when there is one, else the loaded form read into
+    // scratch (whose room is reused). nullptr when the glyph is not simple.
+    const SimpleGlyphData* ReadSimpleGlyph(uint16_t glyph, SimpleGlyphData& scratch) const;
+    // Length of the instructions a glyph carries (0 for an empty glyph).
+    size_t InstructionLength(uint16_t glyph) const;
+    // How many simple glyphs are held expanded (the others are in their
+    // loaded form).
+    size_t ExpandedSimpleGlyphs() const;
 
     // Selection.
     std::vector<uint16_t> GetSelection() const;  // ascending glyph numbers
@@ -111,10 +137,26 @@ public:
 
 private:
     struct GlyphEntry {
-        // At most one of the two is set; neither for an empty glyph.
-        std::unique_ptr<SimpleGlyphData> simple;
+        // At most one of the two is set, or source is; none for an empty glyph.
+        // simple may be set beside source as an expansion made for reading;
+        // any change clears source.
+        mutable std::unique_ptr<SimpleGlyphData> simple;
         std::unique_ptr<CompositeGlyphData> composite;
+        // A simple glyph in its loaded form: its description in source_ and
+        // what the list needs of it without expanding it.
+        uint32_t sourceOffset = 0;
+        uint32_t sourceLength = 0;  // 0: not in its loaded form
+        SimpleGlyphSummary summary;
         bool selected = false;
+
+        bool IsSimple() const { return simple || sourceLength > 0; }
+        bool IsLoadedForm() const { return sourceLength > 0; }
+        // Drops every outline (the entry becomes an empty glyph).
+        void Clear() {
+            simple.reset();
+            composite.reset();
+            sourceLength = 0;
+        }
     };
 
     struct CountMemo;
@@ -128,9 +170,22 @@ private:
 
     GlyphEntry* Entry(uint16_t glyph);
     const GlyphEntry* Entry(uint16_t glyph) const;
+    // The loaded description of an entry in its loaded form.
+    ByteView SourceOf(const GlyphEntry& e) const;
+    // The expansion of a simple entry, made (and kept) when missing;
+    // nullptr when the entry is not simple.
+    SimpleGlyphData* Expanded(const GlyphEntry& e) const;
+    // For a change: the expansion, with the loaded form let go.
     SimpleGlyphData& SimpleOrThrow(uint16_t glyph);
     const SimpleGlyphData& SimpleOrThrow(uint16_t glyph) const;
+    // Points and contours of a simple entry.
+    std::pair<int32_t, int32_t> SimpleCounts(const GlyphEntry& e) const;
 
     std::vector<GlyphEntry> entries_;
+    // The bytes the loaded descriptions lie in, and where the 'glyf' table
+    // starts in them.
+    std::shared_ptr<const void> source_;
+    const uint8_t* sourceGlyf_ = nullptr;
+    size_t sourceGlyfSize_ = 0;
     int32_t droppedInstructionGlyphs_ = 0;
 };

@@ -17,12 +17,15 @@ struct ComponentWalk {
     const GlyfTable& list;
     GlyphRasterizer& coordinates;
     int visits = 0;
+    // Room for reading glyphs kept in their loaded form, reused from draw
+    // to draw (each outline is handed on before the next is read).
+    SimpleGlyphData& scratch;
     // Glyph numbers from the top glyph down to the current one.
     uint16_t path[GlyfTable::kMaxComponentDepth + 1] = {};
 };
 
 void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& placement, int depth) {
-    if (const SimpleGlyphData* simple = walk.list.GetSimpleGlyph(glyph)) {
+    if (const SimpleGlyphData* simple = walk.list.ReadSimpleGlyph(glyph, walk.scratch)) {
         walk.coordinates.AddGlyphOutline(simple->points, simple->endPts, placement, simple->endPts.size());
         return;
     }
@@ -58,7 +61,8 @@ void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t
 
 void GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
                                       const GlyphComponent& placement) const {
-    ComponentWalk walk{*this, coordinates};
+    static thread_local SimpleGlyphData scratch;
+    ComponentWalk walk{*this, coordinates, 0, scratch};
     AddPlacedGlyph(walk, glyph, PlacementFromComponent(placement), 0);
 }
 

@@ -2,6 +2,9 @@
 
 #include "DataTypes.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <exception>
 #include <limits>
 
@@ -17,38 +20,225 @@ constexpr uint8_t kYSameOrPositive = 0x20;
 
 constexpr size_t kHeaderSize = 10;  // numberOfContours and the box
 
-struct ParseFailure {
-    const char* reason;
-};
+constexpr const char* kTruncated = "its description ends before its outline data";
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+int16_t ReadS16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
+
+// Scratch space that grows and is never cleared: Room(n) gives room for n
+// values, which keep nothing of what was there.
+template <typename T>
+class ScratchArray {
+public:
+    T* Room(size_t n) {
+        if (n > capacity_) {
+            capacity_ = std::max(n, 2 * capacity_);
+            data_.reset(new T[capacity_]);  // left uninitialised
+        }
+        return data_.get();
+    }
+    T* data() { return data_.get(); }
+
+private:
+    std::unique_ptr<T[]> data_;
+    size_t capacity_ = 0;
+};
+
+// A simple glyph's description taken apart into integers, in scratch space
+// reused from glyph to glyph (one per thread).
+struct DecodedGlyph {
+    int16_t box[4] = {};
+    size_t contours = 0;
+    ScratchArray<uint16_t> endPts;
+    uint16_t instructionLength = 0;
+    ScratchArray<uint8_t> flags;  // one per point
+    ScratchArray<int16_t> xs, ys;
+    size_t numPoints = 0;
+};
+
+DecodedGlyph& Scratch() {
+    static thread_local DecodedGlyph scratch;
+    return scratch;
+}
 
 // The bytes one coordinate array (x or y) takes for these flags.
-size_t CoordinateBytes(const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit) {
+size_t CoordinateBytes(const uint8_t* flags, size_t n, uint8_t shortBit, uint8_t sameBit) {
     size_t bytes = 0;
-    for (const uint8_t f : flags) bytes += (f & shortBit) ? 1 : (f & sameBit) ? 0 : 2;
+    for (size_t i = 0; i < n; ++i) bytes += (flags[i] & shortBit) ? 1 : (flags[i] & sameBit) ? 0 : 2;
     return bytes;
 }
 
 // Reads one coordinate array (x or y) for all points from p, whose length
 // the caller has checked against CoordinateBytes; returns the end of it.
-const uint8_t* ReadCoordinates(const uint8_t* p, const std::vector<uint8_t>& flags, uint8_t shortBit, uint8_t sameBit,
-                               std::vector<GlyphPoint>& points, bool isX) {
+const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* flags, size_t n, uint8_t shortBit, uint8_t sameBit,
+                               int16_t* values) {
     int16_t previous = 0;
-    for (size_t i = 0; i < flags.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const uint8_t f = flags[i];
         int32_t value = previous;
         if (f & shortBit) {
             const uint8_t delta = *p++;
             value = (f & sameBit) ? previous + delta : previous - delta;
         } else if (!(f & sameBit)) {
-            value = previous + static_cast<int16_t>((p[0] << 8) | p[1]);
+            value = previous + ReadS16(p);
             p += 2;
         }
         previous = Wrap16(value);
-        (isX ? points[i].x : points[i].y) = previous;
+        values[i] = previous;
     }
     return p;
+}
+
+// Takes a description apart. With coordinates false only the flags are
+// read and the coordinate arrays are checked for length, not decoded.
+// Returns nullptr, or the reason the description cannot be read.
+const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
+    const uint8_t* const bytes = d.data();
+    const size_t size = d.size();
+    if (size < kHeaderSize) return kTruncated;
+    const int16_t contours = ReadS16(bytes);
+    if (contours < 0) return "its contour count is negative";
+    for (int i = 0; i < 4; ++i) g.box[i] = ReadS16(bytes + 2 + 2 * i);
+
+    size_t pos = kHeaderSize;
+    if (size - pos < 2 * size_t(contours) + 2) return kTruncated;
+    g.contours = size_t(contours);
+    uint16_t* const endPts = g.endPts.Room(g.contours);
+    for (size_t c = 0; c < g.contours; ++c, pos += 2) {
+        endPts[c] = ReadU16(bytes + pos);
+        if (c > 0 && endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
+    }
+    const size_t numPoints = g.contours == 0 ? 0 : size_t(endPts[g.contours - 1]) + 1;
+    g.numPoints = numPoints;
+
+    g.instructionLength = ReadU16(bytes + pos);
+    pos += 2;
+    if (size - pos < g.instructionLength) return kTruncated;  // read past and discarded
+    pos += g.instructionLength;
+
+    // Every point needs at least one flag byte or repeat slot: refuse counts
+    // the span cannot hold before making room for them.
+    if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return kTruncated;
+    uint8_t* const flags = g.flags.Room(numPoints);
+    for (size_t i = 0; i < numPoints;) {
+        if (pos >= size) return kTruncated;
+        const uint8_t f = bytes[pos++];
+        size_t run = 1;
+        if (f & kRepeat) {
+            if (pos >= size) return kTruncated;
+            run += bytes[pos++];
+        }
+        if (run > numPoints - i) run = numPoints - i;  // a run past the last point ends there
+        std::memset(flags + i, f, run);
+        i += run;
+    }
+    const size_t xBytes = CoordinateBytes(flags, numPoints, kXShort, kXSameOrPositive);
+    const size_t yBytes = CoordinateBytes(flags, numPoints, kYShort, kYSameOrPositive);
+    if (size - pos < xBytes + yBytes) return kTruncated;
+    if (coordinates) {
+        const uint8_t* p =
+            ReadCoordinates(bytes + pos, flags, numPoints, kXShort, kXSameOrPositive, g.xs.Room(numPoints));
+        ReadCoordinates(p, flags, numPoints, kYShort, kYSameOrPositive, g.ys.Room(numPoints));
+    }
+    return nullptr;
+}
+
+// Appends to out a description from integers: the box, the contour ends,
+// the instructions and per point its on-curve bit and coordinates. Returns
+// nullptr, or the reason it cannot be written (out is then unchanged).
+const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours, const uint8_t* instructions,
+                   size_t instructionLength, const uint8_t* onCurve, const int16_t* xs, const int16_t* ys,
+                   size_t numPoints, std::vector<uint8_t>& out) {
+    if (contours > size_t(std::numeric_limits<int16_t>::max())) return "it has more contours than a glyph can hold";
+    if (numPoints > 0xFFFF) return "it has more points than a glyph can hold";
+    if (instructionLength > 0xFFFF) return "its instructions are longer than 65535 bytes";
+    if (contours == 0 ? numPoints != 0 : size_t(endPts[contours - 1]) + 1 != numPoints)
+        return "its contour ends do not match its points";
+    for (size_t c = 1; c < contours; ++c)
+        if (endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
+
+    // Written into scratch space as large as the description can be
+    // (header, ends, instruction length and instructions, then per point a
+    // flag byte and two 16-bit deltas), then appended.
+    struct EncodeScratch {
+        ScratchArray<uint8_t> description, flags, xs, ys;
+    };
+    static thread_local EncodeScratch scratch;
+    uint8_t* const start = scratch.description.Room(kHeaderSize + 2 * contours + 2 + instructionLength + 5 * numPoints);
+    uint8_t* w = start;
+    auto put16 = [&w](uint16_t v) {
+        w[0] = uint8_t(v >> 8);
+        w[1] = uint8_t(v);
+        w += 2;
+    };
+    put16(static_cast<uint16_t>(contours));
+    for (int i = 0; i < 4; ++i) put16(static_cast<uint16_t>(box[i]));
+    for (size_t c = 0; c < contours; ++c) put16(endPts[c]);
+    put16(static_cast<uint16_t>(instructionLength));
+    if (instructionLength > 0) std::memcpy(w, instructions, instructionLength);
+    w += instructionLength;
+
+    // Flags first (their runs known only at the end), coordinates into the
+    // space behind them: x from the front of that space, y after the x
+    // bytes, both written once the flags are compacted.
+    uint8_t* const flagBuffer = scratch.flags.Room(numPoints);
+    uint8_t* const xStart = scratch.xs.Room(2 * numPoints);
+    uint8_t* const yStart = scratch.ys.Room(2 * numPoints);
+    uint8_t* xw = xStart;
+    uint8_t* yw = yStart;
+    int32_t prevX = 0;
+    int32_t prevY = 0;
+    for (size_t i = 0; i < numPoints; ++i) {
+        const int32_t dx = xs[i] - prevX;
+        const int32_t dy = ys[i] - prevY;
+        if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
+            return "the distance between two points does not fit in 16 bits";
+        prevX = xs[i];
+        prevY = ys[i];
+        uint8_t flag = onCurve[i] ? kOnCurve : 0;
+        if (dx == 0) {
+            flag |= kXSameOrPositive;
+        } else if (dx >= -255 && dx <= 255) {
+            flag |= kXShort | (dx > 0 ? kXSameOrPositive : 0);
+            *xw++ = static_cast<uint8_t>(dx > 0 ? dx : -dx);
+        } else {
+            xw[0] = uint8_t(uint16_t(dx) >> 8);
+            xw[1] = uint8_t(dx);
+            xw += 2;
+        }
+        if (dy == 0) {
+            flag |= kYSameOrPositive;
+        } else if (dy >= -255 && dy <= 255) {
+            flag |= kYShort | (dy > 0 ? kYSameOrPositive : 0);
+            *yw++ = static_cast<uint8_t>(dy > 0 ? dy : -dy);
+        } else {
+            yw[0] = uint8_t(uint16_t(dy) >> 8);
+            yw[1] = uint8_t(dy);
+            yw += 2;
+        }
+        flagBuffer[i] = flag;
+    }
+    const uint8_t* flags = flagBuffer;
+    for (size_t i = 0; i < numPoints;) {
+        size_t run = 1;
+        while (i + run < numPoints && flags[i + run] == flags[i] && run < 256) ++run;
+        if (run == 1) {
+            *w++ = flags[i];
+        } else {
+            *w++ = flags[i] | kRepeat;
+            *w++ = static_cast<uint8_t>(run - 1);
+        }
+        i += run;
+    }
+    const size_t xLength = size_t(xw - xStart);
+    const size_t yLength = size_t(yw - yStart);
+    if (xLength > 0) std::memcpy(w, xStart, xLength);
+    w += xLength;
+    if (yLength > 0) std::memcpy(w, yStart, yLength);
+    w += yLength;
+    out.insert(out.end(), start, w);
+    return nullptr;
 }
 
 }  // namespace
@@ -62,76 +252,69 @@ bool RoundToInt16(double value, int16_t& result) {
 }
 
 bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error, uint16_t* droppedInstructions) {
-    glyph = SimpleGlyphData{};
     if (droppedInstructions) *droppedInstructions = 0;
-    try {
-        const int16_t contours = d.S16(0);
-        if (contours < 0) throw ParseFailure{"its contour count is negative"};
-        glyph.xMin = d.S16(2);
-        glyph.yMin = d.S16(4);
-        glyph.xMax = d.S16(6);
-        glyph.yMax = d.S16(8);
-
-        size_t pos = kHeaderSize;
-        d.Require(pos, 2 * size_t(contours) + 2);
-        std::vector<uint16_t> endPts(static_cast<size_t>(contours));
-        for (size_t c = 0; c < endPts.size(); ++c, pos += 2) {
-            endPts[c] = d.U16(pos);
-            if (c > 0 && endPts[c] <= endPts[c - 1]) throw ParseFailure{"its contour ends do not ascend"};
-        }
-        const size_t numPoints = endPts.empty() ? 0 : size_t(endPts.back()) + 1;
-
-        const uint16_t instructionLength = d.U16(pos);
-        pos += 2;
-        d.Require(pos, instructionLength);  // read past and discarded
-        pos += instructionLength;
-        if (droppedInstructions) *droppedInstructions = instructionLength;
-
-        // Every point needs at least one flag byte or repeat slot and its
-        // coordinates at most four bytes: refuse counts the span cannot hold
-        // before allocating for them.
-        if (numPoints > 0 && d.size() - pos < 1 + (numPoints - 1) / 256) throw FontDataError("flags");
-
-        // Scratch space reused from glyph to glyph.
-        static thread_local std::vector<uint8_t> flags;
-        flags.resize(numPoints);
-        const uint8_t* const bytes = d.data();
-        for (size_t i = 0; i < numPoints;) {
-            if (pos >= d.size()) throw FontDataError("flags");
-            const uint8_t f = bytes[pos++];
-            size_t run = 1;
-            if (f & kRepeat) {
-                if (pos >= d.size()) throw FontDataError("flags");
-                run += bytes[pos++];
-            }
-            for (; run > 0 && i < numPoints; --run)  // a run past the last point ends there
-                flags[i++] = f;
-        }
-        const size_t xBytes = CoordinateBytes(flags, kXShort, kXSameOrPositive);
-        const size_t yBytes = CoordinateBytes(flags, kYShort, kYSameOrPositive);
-        d.Require(pos, xBytes + yBytes);
-
-        std::vector<GlyphPoint> points(numPoints);
-        for (size_t i = 0; i < numPoints; ++i) points[i].onCurve = (flags[i] & kOnCurve) ? 1 : 0;
-        const uint8_t* p = ReadCoordinates(bytes + pos, flags, kXShort, kXSameOrPositive, points, true);
-        ReadCoordinates(p, flags, kYShort, kYSameOrPositive, points, false);
-
-        glyph.endPts = std::move(endPts);
-        glyph.points = std::move(points);
-        return true;
-    } catch (const ParseFailure& f) {
-        if (error) *error = f.reason;
-    } catch (const FontDataError&) {
-        if (error) *error = "its description ends before its outline data";
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
+    // The arrays are cleared rather than replaced, so that a glyph parsed
+    // again and again (for drawing) keeps its room.
+    glyph.points.clear();
+    glyph.endPts.clear();
+    glyph.instructions.clear();
+    glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
+    DecodedGlyph& g = Scratch();
+    if (const char* reason = Decode(d, g, true)) {
+        if (error) *error = reason;
+        return false;
     }
-    glyph = SimpleGlyphData{};
-    return false;
+    if (droppedInstructions) *droppedInstructions = g.instructionLength;
+    glyph.xMin = g.box[0];
+    glyph.yMin = g.box[1];
+    glyph.xMax = g.box[2];
+    glyph.yMax = g.box[3];
+    glyph.endPts.assign(g.endPts.data(), g.endPts.data() + g.contours);
+    glyph.points.resize(g.numPoints);
+    const uint8_t* flags = g.flags.data();
+    const int16_t* xs = g.xs.data();
+    const int16_t* ys = g.ys.data();
+    for (size_t i = 0; i < g.numPoints; ++i) {
+        GlyphPoint& p = glyph.points[i];
+        p.onCurve = (flags[i] & kOnCurve) ? 1 : 0;
+        p.x = xs[i];
+        p.y = ys[i];
+    }
+    return true;
+}
+
+bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::string* error) {
+    summary = SimpleGlyphSummary{};
+    DecodedGlyph& g = Scratch();
+    if (const char* reason = Decode(description, g, false)) {
+        if (error) *error = reason;
+        return false;
+    }
+    summary.numPoints = static_cast<int32_t>(g.numPoints);
+    summary.numberOfContours = static_cast<uint16_t>(g.contours);
+    summary.instructionLength = g.instructionLength;
+    for (int i = 0; i < 4; ++i) summary.box[i] = g.box[i];
+    return true;
+}
+
+size_t RewriteSimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error) {
+    DecodedGlyph& g = Scratch();
+    const size_t before = out.size();
+    const char* reason = Decode(description, g, true);
+    if (!reason) {
+        uint8_t* flags = g.flags.data();
+        for (size_t i = 0; i < g.numPoints; ++i) flags[i] &= kOnCurve;
+        reason =
+            Encode(g.box, g.endPts.data(), g.contours, nullptr, 0, flags, g.xs.data(), g.ys.data(), g.numPoints, out);
+    }
+    if (reason) {
+        if (error) *error = reason;
+        return 0;
+    }
+    return out.size() - before;
 }
 
 size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out, std::string* error) {
-    out.clear();
     auto fail = [&](const char* reason) -> size_t {
         out.clear();
         if (error) *error = reason;
@@ -140,6 +323,8 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
     try {
         const size_t contours = glyph.endPts.size();
         const size_t numPoints = glyph.points.size();
+        // The counts are checked before the box and the points, as Encode
+        // checks them, so that the first fault found is named.
         if (contours > size_t(std::numeric_limits<int16_t>::max()))
             return fail("it has more contours than a glyph can hold");
         if (numPoints > 0xFFFF) return fail("it has more points than a glyph can hold");
@@ -154,65 +339,30 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         for (int i = 0; i < 4; ++i)
             if (!RoundToInt16(boxValues[i], box[i])) return fail("its bounding box does not fit in 16 bits");
 
-        // Scratch space reused from glyph to glyph.
-        static thread_local std::vector<uint8_t> flags, xs, ys;
-        flags.clear();
-        xs.clear();
-        ys.clear();
+        DecodedGlyph& g = Scratch();
+        uint8_t* const flags = g.flags.Room(numPoints);
+        int16_t* const xs = g.xs.Room(numPoints);
+        int16_t* const ys = g.ys.Room(numPoints);
         int32_t prevX = 0;
         int32_t prevY = 0;
-        for (const GlyphPoint& p : glyph.points) {
-            int16_t x = 0;
-            int16_t y = 0;
-            if (!RoundToInt16(p.x, x) || !RoundToInt16(p.y, y)) return fail("a coordinate does not fit in 16 bits");
-            const int32_t dx = x - prevX;
-            const int32_t dy = y - prevY;
+        for (size_t i = 0; i < numPoints; ++i) {
+            const GlyphPoint& p = glyph.points[i];
+            if (!RoundToInt16(p.x, xs[i]) || !RoundToInt16(p.y, ys[i]))
+                return fail("a coordinate does not fit in 16 bits");
+            const int32_t dx = xs[i] - prevX;
+            const int32_t dy = ys[i] - prevY;
             if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
                 return fail("the distance between two points does not fit in 16 bits");
-            prevX = x;
-            prevY = y;
-
-            uint8_t flag = p.onCurve ? kOnCurve : 0;
-            auto encode = [&flag](int32_t delta, uint8_t shortBit, uint8_t sameBit, std::vector<uint8_t>& bytes) {
-                if (delta == 0) {
-                    flag |= sameBit;
-                } else if (delta >= -255 && delta <= 255) {
-                    flag |= shortBit;
-                    if (delta > 0) flag |= sameBit;
-                    bytes.push_back(static_cast<uint8_t>(delta > 0 ? delta : -delta));
-                } else {
-                    ByteWriter(bytes).S16(static_cast<int16_t>(delta));
-                }
-            };
-            encode(dx, kXShort, kXSameOrPositive, xs);
-            encode(dy, kYShort, kYSameOrPositive, ys);
-            flags.push_back(flag);
+            prevX = xs[i];
+            prevY = ys[i];
+            flags[i] = p.onCurve;
         }
-
-        out.reserve(kHeaderSize + 2 * contours + 2 + glyph.instructions.size() + 5 * numPoints);
-        ByteWriter w(out);
-        w.S16(static_cast<int16_t>(contours));
-        for (int16_t b : box) w.S16(b);
-        for (uint16_t e : glyph.endPts) w.U16(e);
-        w.U16(static_cast<uint16_t>(glyph.instructions.size()));
-        w.Bytes(glyph.instructions.data(), glyph.instructions.size());
-        for (size_t i = 0; i < flags.size();) {
-            size_t run = 1;
-            while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256) ++run;
-            if (run == 1) {
-                w.U8(flags[i]);
-            } else {
-                w.U8(flags[i] | kRepeat);
-                w.U8(static_cast<uint8_t>(run - 1));
-            }
-            i += run;
-        }
-        w.Bytes(xs.data(), xs.size());
-        w.Bytes(ys.data(), ys.size());
+        out.clear();
+        if (const char* reason = Encode(box, glyph.endPts.data(), contours, glyph.instructions.data(),
+                                        glyph.instructions.size(), flags, xs, ys, numPoints, out))
+            return fail(reason);
         return out.size();
     } catch (const std::exception& e) {
-        out.clear();
-        if (error) *error = e.what();
-        return 0;
+        return fail(e.what());
     }
 }

@@ -39,6 +39,25 @@ struct SimpleGlyphData : GlyphArrays {
 bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string* error = nullptr,
                       uint16_t* droppedInstructions = nullptr);
 
+// What the glyph list keeps of a simple glyph it has not expanded.
+struct SimpleGlyphSummary {
+    int32_t numPoints = 0;
+    uint16_t numberOfContours = 0;
+    uint16_t instructionLength = 0;  // as read; not kept
+    int16_t box[4] = {};             // xMin, yMin, xMax, yMax
+};
+
+// Checks one simple glyph description exactly as ParseSimpleGlyph does
+// (the same descriptions are accepted, with the same reasons) without
+// expanding it, and fills summary. Coordinates are not decoded.
+bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::string* error = nullptr);
+
+// Appends to out what BuildSimpleGlyph writes for the glyph
+// ParseSimpleGlyph reads from description (instructions dropped), without
+// expanding it, and returns its length; 0 with *error set and out
+// unchanged when either step fails.
+size_t RewriteSimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error = nullptr);
+
 // Writes the description of glyph into out (replacing its content) and
 // returns its length; 0 on failure, with out cleared and *error set to a
 // short phrase such as "a coordinate does not fit in 16 bits".

@@ -1,6 +1,7 @@
 // Every glyph of real fonts survives a save and reload unchanged, and the
 // counts and bounds agree with what the fonts' own 'maxp' and 'head' say.
 #include "GlyfTable.h"
+#include "OutlineRasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,45 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     ASSERT_EQ(reloaded.SaveToTables(glyf2, loca2, savedFormat), length);
     EXPECT_TRUE(glyf == glyf2);
     EXPECT_TRUE(loca == loca2);
+}
+
+// Loading, drawing and saving keep every simple glyph in its loaded form;
+// a glyph expanded for a change is written exactly as it was read.
+TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
+    FontFile font;
+    if (!ReadFont(GetParam(), font)) GTEST_SKIP() << GetParam() << " is not installed";
+    const uint16_t numGlyphs = font.maxp.U16(4);
+    const int16_t format = font.head.S16(50);
+    GlyfTable list;
+    ASSERT_TRUE(list.LoadFromTables(font.glyf, font.loca, numGlyphs, format));
+
+    for (uint16_t g = 1; g <= numGlyphs; ++g) {
+        GlyphRasterizer coordinates;
+        coordinates.ZoomX = coordinates.ZoomY = 0.05;
+        list.AddGlyphToCoordinates(g, coordinates, GlyphComponent{});
+    }
+    Bytes lazyGlyf, lazyLoca;
+    int16_t savedFormat = format;
+    ASSERT_GT(list.SaveToTables(lazyGlyf, lazyLoca, savedFormat), 0u);
+    EXPECT_EQ(list.ExpandedSimpleGlyphs(), 0u);
+
+    // Expanded for reading, then for a change: the same bytes either way.
+    size_t simple = 0;
+    for (uint16_t g = 1; g <= numGlyphs; ++g) {
+        if (list.GetGlyphKind(g) != kGlyphSimple) continue;
+        ++simple;
+        if (g % 2) {
+            ASSERT_NE(list.GetSimpleGlyph(g), nullptr);
+        } else {
+            GlyphArrays& arrays = list.GetGlyphArrays(g);
+            arrays.points.shrink_to_fit();
+        }
+    }
+    EXPECT_EQ(list.ExpandedSimpleGlyphs(), simple);
+    Bytes expandedGlyf, expandedLoca;
+    ASSERT_GT(list.SaveToTables(expandedGlyf, expandedLoca, savedFormat), 0u);
+    EXPECT_TRUE(expandedGlyf == lazyGlyf);
+    EXPECT_TRUE(expandedLoca == lazyLoca);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RealFontRoundTrip,

@@ -213,12 +213,25 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     SimpleGlyphData twoContours = good;
     twoContours.endPts = {1, 3};
     const Bytes d = Build(twoContours);
+    // The check that stands in for a parse at load, and the rewrite that
+    // stands in for parse-then-build at save, refuse with the same reason.
+    auto expectSameRefusal = [](ByteView description, const std::string& error, const std::string& name) {
+        SimpleGlyphSummary summary;
+        std::string checkError, rewriteError;
+        EXPECT_FALSE(CheckSimpleGlyph(description, summary, &checkError)) << name;
+        EXPECT_EQ(checkError, error) << name;
+        Bytes out = {7};
+        EXPECT_EQ(RewriteSimpleGlyph(description, out, &rewriteError), 0u) << name;
+        EXPECT_EQ(rewriteError, error) << name;
+        EXPECT_EQ(out, Bytes{7}) << name;
+    };
     for (size_t n = 0; n < d.size(); ++n) {
         SimpleGlyphData g;
         std::string error;
         EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(d.data(), n), &error)) << n;
         EXPECT_EQ(g.numPoints(), 0) << n;
         EXPECT_FALSE(error.empty());
+        expectSameRefusal(ByteView(d.data(), n), error, std::to_string(n));
     }
     struct Case {
         const char* name;
@@ -241,6 +254,79 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
         std::string error;
         EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(c.data), &error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
+        expectSameRefusal(ByteView(c.data), c.error, c.name);
+    }
+}
+
+// A description read without expanding it gives what reading and writing
+// it gives: the same counts and box when checked, the same bytes when
+// rewritten, and the same refusal when the rewritten form cannot be written.
+TEST(SimpleGlyphRewriter, AgreesWithReadingThenWriting) {
+    auto description = [](std::initializer_list<uint8_t> bytes) { return Bytes(bytes); };
+    const Bytes twoContours = [] {
+        SimpleGlyphData g = OneContour({{1, 0, 0}, {0, 300, -300}, {1, 10, 10}, {1, -5, 7}, {0, -5, 7}});
+        g.endPts = {1, 4};
+        g.xMin = -5;
+        g.yMin = -300;
+        g.xMax = 300;
+        g.yMax = 10;
+        return Build(g);
+    }();
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* error;  // nullptr when it can be written
+    };
+    const std::vector<Case> cases = {
+        {"two contours", twoContours, nullptr},
+        {"no contours", description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}), nullptr},
+        // One point, with 3 instruction bytes, the overlap bit and a byte
+        // delta written as a word: rewritten without them.
+        {"instructions and a wide delta",
+         description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 9, 9, 9, 0x41, 0, 5, 0xFF, 0xF9}), nullptr},
+        // Repeat counts running past the last point end there.
+        {"long repeat", description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x3F, 200, 5, 6, 7, 8}), nullptr},
+        // Two points, x unchanged, y words 30000 then +5536, which wraps to
+        // -30000: the step down does not fit a 16-bit delta once written again.
+        {"wrapping coordinates",
+         description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x19, 1, 0x75, 0x30, 0x15, 0xA0}),
+         "the distance between two points does not fit in 16 bits"},
+        {"65536 points",
+         [] {
+             Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+             for (int i = 0; i < 256; ++i) d.insert(d.end(), {0x39, 255});
+             return d;
+         }(),
+         "it has more points than a glyph can hold"},
+    };
+    for (const Case& c : cases) {
+        SimpleGlyphData parsed;
+        std::string error;
+        ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(c.data), &error)) << c.name << ": " << error;
+        SimpleGlyphSummary summary;
+        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.data), summary, &error)) << c.name;
+        EXPECT_EQ(summary.numPoints, parsed.numPoints()) << c.name;
+        EXPECT_EQ(summary.numberOfContours, parsed.numberOfContours()) << c.name;
+        const double box[4] = {parsed.xMin, parsed.yMin, parsed.xMax, parsed.yMax};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(summary.box[i], box[i]) << c.name << " box " << i;
+
+        Bytes built;
+        std::string buildError;
+        const size_t builtLength = BuildSimpleGlyph(parsed, built, &buildError);
+        Bytes rewritten = {1, 2, 3};  // appended to
+        std::string rewriteError;
+        const size_t rewrittenLength = RewriteSimpleGlyph(ByteView(c.data), rewritten, &rewriteError);
+        if (c.error) {
+            EXPECT_EQ(builtLength, 0u) << c.name;
+            EXPECT_EQ(buildError, c.error) << c.name;
+            EXPECT_EQ(rewrittenLength, 0u) << c.name;
+            EXPECT_EQ(rewriteError, c.error) << c.name;
+            EXPECT_EQ(rewritten, (Bytes{1, 2, 3})) << c.name;
+        } else {
+            ASSERT_GT(builtLength, 0u) << c.name << ": " << buildError;
+            EXPECT_EQ(rewrittenLength, builtLength) << c.name;
+            EXPECT_EQ(Bytes(rewritten.begin() + 3, rewritten.end()), built) << c.name;
+        }
     }
 }
 
