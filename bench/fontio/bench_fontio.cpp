@@ -14,7 +14,9 @@
 namespace {
 
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"};
+                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+                              "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                              "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"};
 
 // Loading these fonts lists what a save will not keep; the list is not part
 // of the work measured and is not printed once per iteration.
@@ -61,7 +63,10 @@ void LoadAndSave(benchmark::State& state, const char* path) {
 // The two halves on their own, to see where the time goes.
 void LoadOnly(benchmark::State& state, const char* path) {
     std::vector<uint8_t> file;
-    ReadWholeFile(path, file);
+    if (const FileOutcome read = ReadWholeFile(path, file); !read.ok()) {
+        state.SkipWithError(read.error.c_str());
+        return;
+    }
     for (auto _ : state) {
         Font font;
         benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));
@@ -70,7 +75,10 @@ void LoadOnly(benchmark::State& state, const char* path) {
 
 void SaveOnly(benchmark::State& state, const char* path) {
     Font font;
-    font.LoadFromFile(path);
+    if (!font.LoadFromFile(path)) {
+        state.SkipWithError("the font could not be loaded");
+        return;
+    }
     std::string error;
     for (auto _ : state) {
         std::vector<uint8_t> saved;
@@ -81,6 +89,10 @@ void SaveOnly(benchmark::State& state, const char* path) {
 
 BENCHMARK_CAPTURE(LoadOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SaveOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadOnly, ipag, kFonts[2])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveOnly, ipag, kFonts[2])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadOnly, HanaMinA, kFonts[3])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveOnly, HanaMinA, kFonts[3])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndSave, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndSave, FreeSerif, kFonts[1])->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <exception>
@@ -62,19 +63,40 @@ DecodedGlyph& Scratch() {
     return scratch;
 }
 
-// The bytes one coordinate array (x or y) takes for these flags.
-size_t CoordinateBytes(const uint8_t* flags, size_t n, uint8_t shortBit, uint8_t sameBit) {
-    size_t bytes = 0;
-    for (size_t i = 0; i < n; ++i) bytes += (flags[i] & shortBit) ? 1 : (flags[i] & sameBit) ? 0 : 2;
-    return bytes;
+// The bytes one coordinate (x or y) takes for a flag.
+constexpr size_t CoordinateSize(uint8_t flag, uint8_t shortBit, uint8_t sameBit) {
+    return (flag & shortBit) ? 1 : (flag & sameBit) ? 0 : 2;
 }
 
-// Reads one coordinate array (x or y) for all points from p, whose length
-// the caller has checked against CoordinateBytes; returns the end of it.
-const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* flags, size_t n, uint8_t shortBit, uint8_t sameBit,
-                               int16_t* values) {
-    int16_t previous = 0;
-    for (size_t i = 0; i < n; ++i) {
+// The bytes x and y take together, per flag.
+constexpr auto kCoordinateSizes = [] {
+    std::array<uint8_t, 256> sizes{};
+    for (size_t f = 0; f < 256; ++f)
+        sizes[f] = static_cast<uint8_t>(CoordinateSize(uint8_t(f), kXShort, kXSameOrPositive) +
+                                        CoordinateSize(uint8_t(f), kYShort, kYSameOrPositive));
+    return sizes;
+}();
+
+// Reads one coordinate array (x or y) for all points from p up to end,
+// whose length the caller has checked against the flags; returns the end
+// of the array. Without branches on the flags while two bytes are left:
+// both bytes are read and the flag picks the delta.
+const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* end, const uint8_t* flags, size_t n, uint8_t shortBit,
+                               uint8_t sameBit, int16_t* values) {
+    int32_t previous = 0;
+    size_t i = 0;
+    for (; i < n && end - p >= 2; ++i) {
+        const uint8_t f = flags[i];
+        const int32_t b0 = p[0];
+        const int32_t word = static_cast<int16_t>((b0 << 8) | p[1]);
+        const bool isShort = f & shortBit;
+        const bool same = f & sameBit;
+        const int32_t delta = isShort ? (same ? b0 : -b0) : (same ? 0 : word);
+        p += isShort ? 1 : (same ? 0 : 2);
+        previous = Wrap16(previous + delta);
+        values[i] = static_cast<int16_t>(previous);
+    }
+    for (; i < n; ++i) {
         const uint8_t f = flags[i];
         int32_t value = previous;
         if (f & shortBit) {
@@ -85,7 +107,7 @@ const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* flags, size_t n,
             p += 2;
         }
         previous = Wrap16(value);
-        values[i] = previous;
+        values[i] = static_cast<int16_t>(previous);
     }
     return p;
 }
@@ -121,6 +143,8 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     // the span cannot hold before making room for them.
     if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return kTruncated;
     uint8_t* const flags = g.flags.Room(numPoints);
+    // The coordinate bytes are counted run by run as the flags are read.
+    size_t coordinateBytes = 0;
     for (size_t i = 0; i < numPoints;) {
         if (pos >= size) return kTruncated;
         const uint8_t f = bytes[pos++];
@@ -130,16 +154,19 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
             run += bytes[pos++];
         }
         if (run > numPoints - i) run = numPoints - i;  // a run past the last point ends there
-        std::memset(flags + i, f, run);
+        if (run == 1)
+            flags[i] = f;
+        else
+            std::memset(flags + i, f, run);
+        coordinateBytes += run * kCoordinateSizes[f];
         i += run;
     }
-    const size_t xBytes = CoordinateBytes(flags, numPoints, kXShort, kXSameOrPositive);
-    const size_t yBytes = CoordinateBytes(flags, numPoints, kYShort, kYSameOrPositive);
-    if (size - pos < xBytes + yBytes) return kTruncated;
+    if (size - pos < coordinateBytes) return kTruncated;
     if (coordinates) {
+        const uint8_t* end = bytes + size;
         const uint8_t* p =
-            ReadCoordinates(bytes + pos, flags, numPoints, kXShort, kXSameOrPositive, g.xs.Room(numPoints));
-        ReadCoordinates(p, flags, numPoints, kYShort, kYSameOrPositive, g.ys.Room(numPoints));
+            ReadCoordinates(bytes + pos, end, flags, numPoints, kXShort, kXSameOrPositive, g.xs.Room(numPoints));
+        ReadCoordinates(p, end, flags, numPoints, kYShort, kYSameOrPositive, g.ys.Room(numPoints));
     }
     return nullptr;
 }
@@ -182,13 +209,24 @@ const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours
     // Flags first (their runs known only at the end), coordinates into the
     // space behind them: x from the front of that space, y after the x
     // bytes, both written once the flags are compacted.
+    // Each coordinate writes two bytes and keeps 0, 1 or 2 of them, so the
+    // arrays have room for one more byte than they can keep.
     uint8_t* const flagBuffer = scratch.flags.Room(numPoints);
-    uint8_t* const xStart = scratch.xs.Room(2 * numPoints);
-    uint8_t* const yStart = scratch.ys.Room(2 * numPoints);
+    uint8_t* const xStart = scratch.xs.Room(2 * numPoints + 1);
+    uint8_t* const yStart = scratch.ys.Room(2 * numPoints + 1);
     uint8_t* xw = xStart;
     uint8_t* yw = yStart;
     int32_t prevX = 0;
     int32_t prevY = 0;
+    // Appends one delta and returns its flag bits.
+    auto put = [](int32_t delta, uint8_t shortBit, uint8_t sameBit, uint8_t*& at) -> uint8_t {
+        const int32_t magnitude = delta < 0 ? -delta : delta;
+        const bool isShort = delta != 0 && magnitude <= 255;
+        at[0] = static_cast<uint8_t>(isShort ? magnitude : (uint16_t(delta) >> 8));
+        at[1] = static_cast<uint8_t>(delta);
+        at += delta == 0 ? 0 : isShort ? 1 : 2;
+        return delta == 0 ? sameBit : isShort ? uint8_t(shortBit | (delta > 0 ? sameBit : 0)) : uint8_t(0);
+    };
     for (size_t i = 0; i < numPoints; ++i) {
         const int32_t dx = xs[i] - prevX;
         const int32_t dy = ys[i] - prevY;
@@ -196,28 +234,8 @@ const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours
             return "the distance between two points does not fit in 16 bits";
         prevX = xs[i];
         prevY = ys[i];
-        uint8_t flag = onCurve[i] ? kOnCurve : 0;
-        if (dx == 0) {
-            flag |= kXSameOrPositive;
-        } else if (dx >= -255 && dx <= 255) {
-            flag |= kXShort | (dx > 0 ? kXSameOrPositive : 0);
-            *xw++ = static_cast<uint8_t>(dx > 0 ? dx : -dx);
-        } else {
-            xw[0] = uint8_t(uint16_t(dx) >> 8);
-            xw[1] = uint8_t(dx);
-            xw += 2;
-        }
-        if (dy == 0) {
-            flag |= kYSameOrPositive;
-        } else if (dy >= -255 && dy <= 255) {
-            flag |= kYShort | (dy > 0 ? kYSameOrPositive : 0);
-            *yw++ = static_cast<uint8_t>(dy > 0 ? dy : -dy);
-        } else {
-            yw[0] = uint8_t(uint16_t(dy) >> 8);
-            yw[1] = uint8_t(dy);
-            yw += 2;
-        }
-        flagBuffer[i] = flag;
+        flagBuffer[i] = static_cast<uint8_t>((onCurve[i] ? kOnCurve : 0) | put(dx, kXShort, kXSameOrPositive, xw) |
+                                             put(dy, kYShort, kYSameOrPositive, yw));
     }
     const uint8_t* flags = flagBuffer;
     for (size_t i = 0; i < numPoints;) {
