@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 
+TIME = "/usr/bin/time"  # GNU time (package time)
 FONTIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fontio")
 FONTS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  # fonts-dejavu-core
@@ -23,18 +24,29 @@ FONTS = [
 
 
 def run_once(argv, err):
-    """Runs argv to its end; returns (seconds, max RSS in KiB)."""
+    """Runs argv to its end; returns its wall time in seconds."""
     err.seek(0)
     err.truncate()
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=err)
-    _, status, usage = os.wait4(proc.pid, 0)
+    _, status, _ = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         err.seek(0)
         sys.exit(f"bench_roundtrip: {' '.join(argv)} failed ({proc.returncode}): {err.read().strip()}")
-    return seconds, usage.ru_maxrss
+    return seconds
+
+
+def peak_memory(argv, peak_file):
+    """Runs argv once under GNU time; returns its peak memory (max RSS) in
+    KiB. The child's own max RSS would include this Python process it was
+    forked from; GNU time's child is forked from GNU time, which is small.
+    Timed runs do not go through it, as starting it costs time of its own."""
+    subprocess.run([TIME, "-f", "%M", "-o", peak_file] + argv, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with open(peak_file) as f:
+        return int(f.read().split()[-1])
 
 
 def main():
@@ -45,6 +57,9 @@ def main():
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
+    if not os.access(TIME, os.X_OK):
+        print(f"bench_roundtrip: {TIME} is missing (scripts/setup installs the package time)")
+        return 77
     probe = subprocess.run([sys.executable, "-c", "import fontTools.ttLib"], capture_output=True)
     if probe.returncode != 0:
         print("bench_roundtrip: fontTools is missing (scripts/setup installs python3-fonttools)")
@@ -66,18 +81,17 @@ def main():
     shm = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
     with tempfile.TemporaryDirectory(dir=shm) as tmp, tempfile.TemporaryFile("w+") as err:
         out = os.path.join(tmp, "out.ttf")
+        peak_file = os.path.join(tmp, "peak")
         for font in fonts:
             ours = [args.zelfont, "roundtrip", font, out]
             theirs = [sys.executable, "-c",
                       "import sys; sys.path.insert(0, sys.argv[1]); import fonttools_load_save as f; "
                       "f.load_save(sys.argv[2], sys.argv[3])", FONTIO, font, out]
             times = {"ours": [], "theirs": []}
-            peaks = {"ours": 0, "theirs": 0}
             for _ in range(args.runs):
                 for key, argv in (("ours", ours), ("theirs", theirs)):
-                    seconds, rss = run_once(argv, err)
-                    times[key].append(seconds)
-                    peaks[key] = max(peaks[key], rss)
+                    times[key].append(run_once(argv, err))
+            peaks = {"ours": peak_memory(ours, peak_file), "theirs": peak_memory(theirs, peak_file)}
             ours_ms = statistics.median(times["ours"]) * 1e3
             theirs_ms = statistics.median(times["theirs"]) * 1e3
             name = os.path.splitext(os.path.basename(font))[0]
