@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -44,14 +45,18 @@ QApplication& App() {
     return *app;
 }
 
-// Counts the paint events of the picture control.
+// Counts the paint events of the picture control and the pixels they cover.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    double pixels = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+        }
         return false;
     }
 };
@@ -159,7 +164,7 @@ FreeTypeStep FreeTypeSteps(const std::vector<int>& tops, int exposedRows) {
     return step;
 }
 
-void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep& ft, int paints) {
+void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep& ft, int paints, double pixels) {
     const double steps = double(state.iterations());
     state.counters["ours_ms"] = oursSeconds * 1e3;
     state.counters["ft_visible_ms"] = ft.visible * 1e3;
@@ -167,6 +172,7 @@ void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep
     state.counters["ratio_to_ft_visible"] = ft.visible > 0 ? oursSeconds / ft.visible : 0.0;
     state.counters["ratio_to_ft_exposed"] = ft.exposed > 0 ? oursSeconds / ft.exposed : 0.0;
     state.counters["paints_per_step"] = steps > 0 ? paints / steps : 0.0;
+    state.counters["painted_rows_per_step"] = steps > 0 ? pixels / (double(kGridWidth) * GridCellHeight) / steps : 0.0;
 }
 
 // Scrolls down by rows per step as the picture control's wheel handler or
@@ -189,8 +195,9 @@ void Scroll(benchmark::State& state, bool wheel) {
     QApplication::processEvents();
     std::vector<int> tops;
     const int paintsBefore = grid.counter.paints;
+    const double pixelsBefore = grid.counter.pixels;
     using Clock = std::chrono::steady_clock;
-    double seconds = 0;
+    double seconds = 0, paintSeconds = 0;
     for (auto _ : state) {
         if (bar.value() + rows > bar.maximum()) {
             state.PauseTiming();
@@ -207,13 +214,19 @@ void Scroll(benchmark::State& state, bool wheel) {
         } else {
             bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
         }
+        const auto mid = Clock::now();
         QApplication::processEvents();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        paintSeconds += std::chrono::duration<double>(Clock::now() - mid).count();
         tops.push_back(bar.value());
     }
     const int paints = grid.counter.paints - paintsBefore;
+    const double pixels = grid.counter.pixels - pixelsBefore;
     if (tops.size() > 200) tops.resize(200);
-    SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, std::min(rows, kRows)), paints);
+    SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, std::min(rows, kRows)), paints,
+                pixels);
+    // Of the step, the time from the posted repaint until the control has painted.
+    state.counters["paint_ms"] = paintSeconds / double(state.iterations()) * 1e3;
 }
 
 // The whole view drawn afresh into a new picture, as after a resize.
@@ -236,7 +249,7 @@ void WholeRedraw(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const std::vector<int> tops(20, w.ScrollBar1->value());
-    SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, kRows), 0);
+    SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, kRows), 0, 0);
 }
 
 BENCHMARK_CAPTURE(Scroll, wheel_step, true)->Unit(benchmark::kMillisecond)->UseRealTime();
