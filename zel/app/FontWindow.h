@@ -67,17 +67,21 @@ public:
 
     // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
     int GetGlyphKind(uint16_t Glyph) const;
-    // Draws the cells in view; false when the font is not loaded or a glyph could not be drawn.
+    // Draws the rows in view at the scroll bar's row into Bitmap, the cells
+    // on white (the rows that reach into it, the partly visible one too);
+    // false when the font is not loaded or a glyph could not be drawn.
     bool DrawGlyphGrid(QImage& Bitmap, double PointSize);
-    // Draws the picture afresh: every cell in view.
+    // Draws the picture afresh: every cell in view. After an edit that may
+    // change any glyph (undo, paste, glyph numbers moving).
     void RedrawGlyphGrid();
     // Brings the picture to the scroll bar's row: the rows still in view
     // move, only the rows that come into view are drawn.
     void ScrollGlyphGrid();
     // Draws the cells of these glyphs (1-based) again where they are in view.
     void RedrawGlyphCells(const std::vector<uint16_t>& glyphs);
-    // Glyph g (1-based) was edited without its glyph numbers moving: draws
-    // its cell and those of the composites in view that show it.
+    // The outline of glyph g (1-based) was edited, no glyph number moved
+    // and no component reference changed: draws its cell and those of the
+    // composites in view that show it.
     void GlyphEdited(uint16_t g);
     void UpdateGlyphScrollRange();
     void ToggleGlyphSelection(int32_t Index);
