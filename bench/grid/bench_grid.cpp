@@ -3,7 +3,10 @@
 // step, and a whole redraw, each until the picture control has painted.
 // Next to each, FreeType renders the glyphs the step brings into view and
 // all the glyphs in view (28 points at 96 pixels per inch, grey, unhinted)
-// from the same positions; the counters give the ratios.
+// from the same positions; the counters give the ratios: ratio_to_ft_visible
+// for the whole step, grid_ratio_to_ft_visible for the step without the
+// scroll bar's own repaint, and how many rows of the control were painted.
+// Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FontWindow.h"
 #include "GlyphGrid.h"
 
@@ -45,19 +48,30 @@ QApplication& App() {
     return *app;
 }
 
-// Counts the paint events of the picture control and the pixels they cover.
+// Counts the paint events of the picture control and the pixels they
+// cover, and times the scroll bar's paint (which a wheel step brings too)
+// by delivering its paint events itself.
 class PaintCounter : public QObject {
 public:
+    QObject* picture = nullptr;
+    QObject* scrollBar = nullptr;
     int paints = 0;
     double pixels = 0;
+    double scrollBarSeconds = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (watched == picture) {
             ++paints;
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+            return false;
         }
-        return false;
+        if (watched != scrollBar) return false;
+        const auto start = std::chrono::steady_clock::now();
+        watched->event(event);
+        scrollBarSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return true;
     }
 };
 
@@ -94,7 +108,10 @@ void Open(GridWindow& g) {
         g.window.reset();
         return;
     }
+    g.counter.picture = w.ImagePresentation;
+    g.counter.scrollBar = w.ScrollBar1;
     w.ImagePresentation->installEventFilter(&g.counter);
+    w.ScrollBar1->installEventFilter(&g.counter);
 }
 
 GridWindow& Window() {
@@ -196,6 +213,7 @@ void Scroll(benchmark::State& state, bool wheel) {
     std::vector<int> tops;
     const int paintsBefore = grid.counter.paints;
     const double pixelsBefore = grid.counter.pixels;
+    const double scrollBarBefore = grid.counter.scrollBarSeconds;
     using Clock = std::chrono::steady_clock;
     double seconds = 0, paintSeconds = 0;
     for (auto _ : state) {
@@ -227,6 +245,13 @@ void Scroll(benchmark::State& state, bool wheel) {
                 pixels);
     // Of the step, the time from the posted repaint until the control has painted.
     state.counters["paint_ms"] = paintSeconds / double(state.iterations()) * 1e3;
+    // The step without the scroll bar's paint: the grid's own work, and its ratio.
+    const double scrollBar = (grid.counter.scrollBarSeconds - scrollBarBefore) / double(state.iterations());
+    const double ownSeconds = seconds / double(state.iterations()) - scrollBar;
+    state.counters["scroll_bar_paint_ms"] = scrollBar * 1e3;
+    state.counters["grid_ms"] = ownSeconds * 1e3;
+    state.counters["grid_ratio_to_ft_visible"] =
+        state.counters["ft_visible_ms"] > 0 ? ownSeconds * 1e3 / state.counters["ft_visible_ms"] : 0.0;
 }
 
 // The whole view drawn afresh into a new picture, as after a resize.
