@@ -1,5 +1,6 @@
 // The font window's grid as drawn: marker colours per kind, the inverted
-// selected cell, hit tests, scrolling and very narrow windows.
+// selected cell, hit tests, scrolling and very narrow windows; the picture
+// kept between repaints against the view drawn afresh and against the screen.
 #include "GuiTestSupport.h"
 
 #include "DataTypes.h"
@@ -7,7 +8,10 @@
 #include "QtPolygonCanvas.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -347,6 +351,59 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
         QApplication::processEvents();
         w->FontObject->glyf->SetSelection({});
         w->RedrawGlyphGrid();
+    }
+    prompts.answers = {Answer::No};
+}
+
+namespace {
+
+// Pixels where the screen's image of the picture control differs from its picture.
+int ScreenDifferences(const FontWindow& w) {
+    const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect control(w.ImagePresentation->mapTo(w.window(), QPoint(0, 0)), w.ImagePresentation->size());
+    const QImage shown = screen.copy(control);
+    const QImage& picture = w.ImagePresentation->Picture;
+    if (shown.size() != picture.size()) return -1;
+    int differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) differences += shown.pixel(x, y) != picture.pixel(x, y);
+    return differences;
+}
+
+}  // namespace
+
+// A scroll moves what the screen shows and repaints only the rows that came
+// into view: the screen must show the picture afterwards, also when a cell
+// changed just before and was not repainted yet.
+TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    SizeGrid(*w, 6 * 64, 4 * 77 + 30);
+    const auto scrollBy = [w](int rows) { w->ScrollBar1->setValue(w->ScrollBar1->value() + rows); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"one row down", [&] { scrollBy(1); }},
+        {"select, then one row down before a repaint",
+         [&] {
+             w->ImagePresentationClick(64 + 3, 77 + 3);
+             scrollBy(1);
+         }},
+        {"select in the partly visible row, then one row up before a repaint",
+         [&] {
+             w->ImagePresentationClick(3, 4 * 77 + 3);
+             scrollBy(-1);
+         }},
+        {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"two rows up", [&] { scrollBy(-2); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(PictureDifference(*w), "") << step.what;
+        EXPECT_EQ(ScreenDifferences(*w), 0) << step.what;
     }
     prompts.answers = {Answer::No};
 }
