@@ -21,12 +21,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 int32_t HoveredGlyph = 0;
 
 namespace {
 
 constexpr int kScreenDpi = 96;
+constexpr double kGridPointSize = 28;
 constexpr uint32_t kSilver = 0xC0C0C0;
 // Marker colours (0x00BBGGRR) by grid kind.
 constexpr uint32_t kKindColours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
@@ -34,6 +37,33 @@ const char* const kKindTexts[4] = {
     "Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:", "Composite glyph:"};
 
 QColor Colour(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
+
+// Copies lines [fromY, fromY + lines) of one image to line toY of another of the same width and format.
+void CopyLines(const QImage& from, int fromY, QImage& to, int toY, int lines) {
+    const size_t bytes = static_cast<size_t>(std::min(from.bytesPerLine(), to.bytesPerLine()));
+    for (int i = 0; i < lines; ++i) std::memcpy(to.scanLine(toY + i), from.constScanLine(fromY + i), bytes);
+}
+
+// Whether a composite shows glyph (1-based) through its components, at any depth.
+bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
+    constexpr int kMaxVisits = 4096;
+    std::vector<std::pair<uint16_t, int>> pending{{composite, 0}};
+    int visits = 0;
+    while (!pending.empty()) {
+        const auto [g, depth] = pending.back();
+        pending.pop_back();
+        const std::vector<GlyphComponent>* components = list.GetComponents(g);
+        if (!components || depth >= GlyfTable::kMaxComponentDepth) continue;
+        for (const GlyphComponent& c : *components) {
+            if (++visits > kMaxVisits) return true;  // a tree this large is drawn again anyway
+            const uint32_t child = uint32_t{c.glyphIndex} + 1;
+            if (child == glyph) return true;
+            if (child <= static_cast<uint32_t>(list.GetCount()))
+                pending.emplace_back(static_cast<uint16_t>(child), depth + 1);
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -45,10 +75,11 @@ GlyphGridWidget::GlyphGridWidget(FontWindow* owner) : QWidget(owner), owner_(own
     setMinimumSize(1, 1);
 }
 
-void GlyphGridWidget::paintEvent(QPaintEvent*) {
+void GlyphGridWidget::paintEvent(QPaintEvent* event) {
+    // Only the region asked for: after a scroll, the rows that came into view.
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+    for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, Qt::white);
+    for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
 }
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -115,7 +146,7 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     layout->setSpacing(0);
     layout->addWidget(ImagePresentation, 1);
     layout->addWidget(ScrollBar1);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RedrawGlyphGrid(); });
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
 
     PopupMenuGlyph = new QMenu(this);
     Edit1 = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
@@ -164,6 +195,31 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     lastGlyphCount_ = -1;
 }
 
+std::vector<bool> FontWindow::ComponentGlyphs() const {
+    std::vector<bool> used;
+    if (!FontLoaded || !FontObject->glyf) return used;
+    const GlyfTable& list = *FontObject->glyf;
+    const int32_t count = list.GetCount();
+    used.assign(static_cast<size_t>(count) + 1, false);
+    for (int32_t g = 1; g <= count; ++g)
+        if (const std::vector<GlyphComponent>* components = list.GetComponents(static_cast<uint16_t>(g)))
+            for (const GlyphComponent& c : *components)
+                if (uint32_t{c.glyphIndex} + 1 <= static_cast<uint32_t>(count)) used[c.glyphIndex + 1u] = true;
+    return used;
+}
+
+int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const {
+    if (!FontLoaded || !FontObject->glyf) return 0;
+    switch (FontObject->glyf->GetGlyphKind(g)) {
+        case kGlyphEmpty:
+            return 0;
+        case kGlyphComposite:
+            return 3;
+        default:
+            return g < components.size() && components[g] ? 2 : 1;
+    }
+}
+
 int FontWindow::GetGlyphKind(uint16_t Glyph) const {
     if (!FontLoaded || !FontObject->glyf) return 0;
     switch (FontObject->glyf->GetGlyphKind(Glyph)) {
@@ -189,6 +245,10 @@ QString FontWindow::GlyphHint(int32_t Index) const {
 }
 
 QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
+    return DrawCell(g, PointSize, GetGlyphKind(g), ok);
+}
+
+QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const {
     QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     const int r = static_cast<int>(RoundHalfEven(PointSize * 1.5));
@@ -203,9 +263,9 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(0, 0, 63, 13), Colour(kSilver));
-    const uint32_t kind = kKindColours[GetGlyphKind(g)];
-    p.setPen(Colour(AverageColor(kind, kSilver)));
-    p.setBrush(Colour(kind));
+    const uint32_t colour = kKindColours[kind];
+    p.setPen(Colour(AverageColor(colour, kSilver)));
+    p.setBrush(Colour(colour));
     p.drawEllipse(QRect(3, 4, 4, 4));
     QFont small = p.font();
     small.setPixelSize(10);
@@ -223,39 +283,157 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
     return cell;
 }
 
+bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                             double PointSize) {
+    QPainter painter(&target);
+    painter.fillRect(QRect(0, y, target.width(), GridCellHeight), Qt::white);
+    const int64_t count = FontObject->GetGlyphCount();
+    const int64_t first = int64_t{row} * columns + 1;
+    bool allDrawn = true;
+    for (int32_t column = 0; column < columns && first + column <= count; ++column) {
+        const auto g = static_cast<uint16_t>(first + column);
+        bool ok = true;
+        QImage cell = DrawCell(g, PointSize, CellKind(g, components), &ok);
+        allDrawn = allDrawn && ok;
+        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        painter.drawImage(column * GridCellWidth, y, cell);
+    }
+    return allDrawn;
+}
+
 bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
     if (!FontLoaded) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int columns = GridColumns(Bitmap.width());
-    const int rows = GridVisibleRows(Bitmap.height());
-    const int n = FontObject->GetGlyphCount();
-    const int top = ScrollBar1->value();
+    const int32_t columns = GridColumns(Bitmap.width());
+    const int32_t top = ScrollBar1->value();
+    const std::vector<bool> components = ComponentGlyphs();
     bool allDrawn = true;
-    QPainter painter(&Bitmap);
-    for (int g = 1; g <= n; ++g) {
-        if (!GridCellShown(g, columns, top, rows)) continue;
-        bool ok = true;
-        QImage cell = DrawCell(static_cast<uint16_t>(g), PointSize, &ok);
-        allDrawn = allDrawn && ok;
-        if (FontObject->glyf && FontObject->glyf->GetSelected(static_cast<uint16_t>(g))) cell.invertPixels();
-        const CellPlace place = GridCellPlace(g, columns, top);
-        painter.drawImage(place.x, place.y, cell);
-    }
+    for (int32_t slot = 0; slot < GridShownRows(Bitmap.height()); ++slot)
+        allDrawn = DrawGridRow(Bitmap, slot * GridCellHeight, top + slot, columns, components, PointSize) && allDrawn;
     QApplication::restoreOverrideCursor();
     return allDrawn;
+}
+
+void FontWindow::DrawPictureRow(int32_t slot, const std::vector<bool>& components) {
+    QImage& picture = ImagePresentation->Picture;
+    const int y = slot * GridCellHeight;
+    const int32_t row = pictureTop_ + slot;
+    if (y + GridCellHeight <= picture.height()) {
+        DrawGridRow(picture, y, row, pictureColumns_, components, kGridPointSize);
+        return;
+    }
+    if (partialRow_.size() != QSize(picture.width(), GridCellHeight))
+        partialRow_ = QImage(picture.width(), GridCellHeight, QImage::Format_RGB32);
+    DrawGridRow(partialRow_, 0, row, pictureColumns_, components, kGridPointSize);
+    CopyLines(partialRow_, 0, picture, y, picture.height() - y);
 }
 
 void FontWindow::RedrawGlyphGrid() {
     if (FontLoaded) {
         // The range follows every change of the glyph count.
         if (FontObject->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-        DrawGlyphGrid(bitmap, 28);
-        ImagePresentation->Picture = std::move(bitmap);
+        QImage& picture = ImagePresentation->Picture;
+        const QSize size = ImagePresentation->size().expandedTo(QSize(1, 1));
+        if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+            picture = QImage(size, QImage::Format_RGB32);
+        pictureTop_ = ScrollBar1->value();
+        pictureColumns_ = GridColumns(picture.width());
+        pictureGlyphs_ = FontObject->GetGlyphCount();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::vector<bool> components = ComponentGlyphs();
+        for (int32_t slot = 0; slot < GridShownRows(picture.height()); ++slot) DrawPictureRow(slot, components);
+        QApplication::restoreOverrideCursor();
         ImagePresentation->update();
     }
     UpdateCutCopyItems();
+}
+
+void FontWindow::ScrollGlyphGrid() {
+    if (!FontLoaded) {
+        UpdateCutCopyItems();
+        return;
+    }
+    QImage& picture = ImagePresentation->Picture;
+    const int32_t top = ScrollBar1->value();
+    const int32_t shown = GridShownRows(picture.height());
+    const int32_t whole = GridVisibleRows(picture.height());
+    if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
+        pictureColumns_ != GridColumns(picture.width()) || pictureGlyphs_ != FontObject->GetGlyphCount() ||
+        std::abs(int64_t{top} - pictureTop_) >= shown) {
+        RedrawGlyphGrid();
+        return;
+    }
+    const int32_t delta = top - pictureTop_;
+    if (delta != 0) {
+        // The rows still in view move; the partly visible row, kept in
+        // full, moves in and out of view with them.
+        const qsizetype band = qsizetype{GridCellHeight} * picture.bytesPerLine();
+        uchar* bits = picture.bits();
+        const int32_t kept = whole - std::abs(delta);
+        if (delta > 0) {
+            std::memmove(bits, bits + delta * band, static_cast<size_t>(kept * band));
+            if (shown > whole) CopyLines(partialRow_, 0, picture, kept * GridCellHeight, GridCellHeight);
+        } else {
+            if (shown > whole) CopyLines(picture, kept * GridCellHeight, partialRow_, 0, GridCellHeight);
+            std::memmove(bits - delta * band, bits, static_cast<size_t>(kept * band));
+            if (shown > whole)
+                CopyLines(partialRow_, 0, picture, whole * GridCellHeight, picture.height() - whole * GridCellHeight);
+        }
+        pictureTop_ = top;
+        const RowSpan drawn = GridRowsToDraw(shown, delta);
+        const std::vector<bool> components = ComponentGlyphs();
+        for (int32_t slot = drawn.first; slot < drawn.first + drawn.count; ++slot) DrawPictureRow(slot, components);
+        ImagePresentation->scroll(0, -delta * GridCellHeight);
+        ImagePresentation->update(
+            QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
+    }
+    UpdateCutCopyItems();
+}
+
+QRect FontWindow::PictureCell(uint16_t g) const {
+    if (!FontLoaded || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
+    const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
+    if (place.y < 0 || place.y >= ImagePresentation->Picture.height()) return {};
+    return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
+}
+
+void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
+    const QRect place = PictureCell(g);
+    if (place.isEmpty()) return;
+    QImage& picture = ImagePresentation->Picture;
+    if (place.bottom() >= picture.height() && partialRow_.height() == GridCellHeight)
+        QPainter(&partialRow_).drawImage(place.x(), 0, cell);
+    QPainter(&picture).drawImage(place.topLeft(), cell);
+    ImagePresentation->update(place.intersected(picture.rect()));
+}
+
+void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
+    std::vector<bool> components;
+    bool known = false;
+    for (uint16_t g : glyphs) {
+        if (PictureCell(g).isEmpty()) continue;
+        if (!known) {
+            components = ComponentGlyphs();
+            known = true;
+        }
+        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components), nullptr);
+        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        PutPictureCell(g, cell);
+    }
+}
+
+void FontWindow::GlyphEdited(uint16_t g) {
+    if (!FontLoaded || pictureTop_ < 0) return;
+    std::vector<uint16_t> cells{g};
+    if (FontObject->glyf) {
+        const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
+        const int64_t last = std::min<int64_t>(
+            pictureGlyphs_, first - 1 + int64_t{GridShownRows(ImagePresentation->Picture.height())} * pictureColumns_);
+        for (int64_t h = first; h <= last; ++h)
+            if (h != g && ShowsGlyph(*FontObject->glyf, static_cast<uint16_t>(h), g))
+                cells.push_back(static_cast<uint16_t>(h));
+    }
+    RedrawGlyphCells(cells);
 }
 
 void FontWindow::UpdateGlyphScrollRange() {
@@ -274,15 +452,7 @@ void FontWindow::ToggleGlyphSelection(int32_t Index) {
     if (FontLoaded && FontObject->glyf && Index >= 0 && Index < FontObject->GetGlyphCount()) {
         const uint16_t g = static_cast<uint16_t>(Index + 1);
         FontObject->glyf->SetSelected(g, !FontObject->glyf->GetSelected(g));
-        const CellPlace place = GridCellPlace(g, GridColumns(ImagePresentation->width()), ScrollBar1->value());
-        QImage& picture = ImagePresentation->Picture;
-        const QRect cell = QRect(place.x, place.y, GridCellWidth, GridCellHeight).intersected(picture.rect());
-        if (!cell.isEmpty()) {
-            QImage part = picture.copy(cell);
-            part.invertPixels();
-            QPainter(&picture).drawImage(cell.topLeft(), part);
-            ImagePresentation->update(cell);
-        }
+        RedrawGlyphCells({g});
     }
     UpdateCutCopyItems();
 }
@@ -403,7 +573,14 @@ void FontWindow::DeleteCommand() {
 }
 
 void FontWindow::ClearCommand() {
-    if (FontLoaded && FontObject->ClearSelectedGlyphs()) RedrawGlyphGrid();
+    if (!FontLoaded || !FontObject->glyf) return;
+    // Clearing empties the selected glyphs, none of them used by a
+    // composite, and deselects them: only their cells change.
+    const std::vector<uint16_t> cleared = FontObject->glyf->GetSelection();
+    if (FontObject->ClearSelectedGlyphs()) {
+        RedrawGlyphCells(cleared);
+        UpdateCutCopyItems();
+    }
 }
 
 void FontWindow::InsertCommand(int32_t Where, int32_t Count) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -66,9 +67,22 @@ public:
 
     // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
     int GetGlyphKind(uint16_t Glyph) const;
-    // Draws the cells in view; false when the font is not loaded or a glyph could not be drawn.
+    // Draws the rows in view at the scroll bar's row into Bitmap, the cells
+    // on white (the rows that reach into it, the partly visible one too);
+    // false when the font is not loaded or a glyph could not be drawn.
     bool DrawGlyphGrid(QImage& Bitmap, double PointSize);
+    // Draws the picture afresh: every cell in view. After an edit that may
+    // change any glyph (undo, paste, glyph numbers moving).
     void RedrawGlyphGrid();
+    // Brings the picture to the scroll bar's row: the rows still in view
+    // move, only the rows that come into view are drawn.
+    void ScrollGlyphGrid();
+    // Draws the cells of these glyphs (1-based) again where they are in view.
+    void RedrawGlyphCells(const std::vector<uint16_t>& glyphs);
+    // The outline of glyph g (1-based) was edited, no glyph number moved
+    // and no component reference changed: draws its cell and those of the
+    // composites in view that show it.
+    void GlyphEdited(uint16_t g);
     void UpdateGlyphScrollRange();
     void ToggleGlyphSelection(int32_t Index);
     void UpdateCutCopyItems();
@@ -118,5 +132,29 @@ private:
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());
     void PutOnClipboard(const std::vector<uint8_t>& block);
+    // Which glyphs (by 1-based number) some composite uses, in one pass
+    // over the list; GetGlyphKind with it answers without a pass per glyph.
+    std::vector<bool> ComponentGlyphs() const;
+    int CellKind(uint16_t g, const std::vector<bool>& components) const;
+    QImage DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const;
+    // Draws grid row `row` at height y of target over the whole width
+    // (white where there is no cell); false when a glyph could not be drawn.
+    bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                     double PointSize);
+    // Draws row `slot` of the picture (0 for the top one) afresh: the
+    // partly visible row in full into partialRow_, and its top into the picture.
+    void DrawPictureRow(int32_t slot, const std::vector<bool>& components);
+    // The picture's rectangle of glyph g's cell, empty when not in view.
+    QRect PictureCell(uint16_t g) const;
+    // Draws a cell in view (the partly visible row's in partialRow_ too).
+    void PutPictureCell(uint16_t g, const QImage& cell);
     int32_t lastGlyphCount_ = -1;
+    // What the picture shows: the grid row at its top (-1 when it is to be
+    // drawn afresh), the columns and the glyph count it was drawn with.
+    int32_t pictureTop_ = -1;
+    int32_t pictureColumns_ = 0;
+    int32_t pictureGlyphs_ = 0;
+    // The row below the whole rows in view, drawn in full, when the picture
+    // shows part of one: a scroll by one row brings all of it into view.
+    QImage partialRow_;
 };

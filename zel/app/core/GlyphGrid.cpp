@@ -23,6 +23,14 @@ bool GridCellShown(int32_t g, int32_t columns, int32_t topRow, int32_t visibleRo
     return row >= topRow && row <= topRow + visibleRows;
 }
 
+int32_t GridShownRows(int32_t height) { return std::max<int32_t>(0, (height + GridCellHeight - 1) / GridCellHeight); }
+
+RowSpan GridRowsToDraw(int32_t shownRows, int32_t delta) {
+    const int64_t shown = std::max<int32_t>(0, shownRows);
+    const int64_t count = std::min<int64_t>(shown, delta < 0 ? -int64_t{delta} : int64_t{delta});
+    return {static_cast<int32_t>(delta > 0 ? shown - count : 0), static_cast<int32_t>(count)};
+}
+
 int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t glyphCount) {
     if (x < 0 || y < 0) return -1;
     const int32_t columns = width / GridCellWidth;

@@ -30,6 +30,18 @@ CellPlace GridCellPlace(int32_t g, int32_t columns, int32_t topRow);
 // Whether glyph g's cell lies in the rows shown (one row more than fits).
 bool GridCellShown(int32_t g, int32_t columns, int32_t topRow, int32_t visibleRows);
 
+// Rows that reach into a picture of this height: the whole rows that fit
+// and the partly visible one below them, when there is one.
+int32_t GridShownRows(int32_t height);
+
+// The rows of the picture (0 for the top one) to draw after a scroll by
+// delta rows (positive: towards the end), when the picture keeps its other
+// rows, the partly visible one included in full, and moves them along.
+struct RowSpan {
+    int32_t first = 0, count = 0;
+};
+RowSpan GridRowsToDraw(int32_t shownRows, int32_t delta);
+
 // 0-based index of the glyph under (x, y), or -1 for none (outside the
 // columns, below the last glyph, or a negative coordinate).
 int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t glyphCount);

@@ -1,5 +1,6 @@
 // The font window's grid as drawn: marker colours per kind, the inverted
-// selected cell, hit tests, scrolling and very narrow windows.
+// selected cell, hit tests, scrolling and very narrow windows; the picture
+// kept between repaints against the view drawn afresh and against the screen.
 #include "GuiTestSupport.h"
 
 #include "DataTypes.h"
@@ -7,7 +8,10 @@
 #include "QtPolygonCanvas.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -250,4 +254,156 @@ TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;
     }
     prompts.answers = {Answer::No, Answer::No};
+}
+
+namespace {
+
+// Where the picture kept between repaints differs from the view drawn
+// afresh: empty when they are the same.
+std::string PictureDifference(FontWindow& w) {
+    const QImage& picture = w.ImagePresentation->Picture;
+    QImage fresh(w.ImagePresentation->size(), QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    w.DrawGlyphGrid(fresh, 28);
+    if (picture.size() != fresh.size()) return "size differs";
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            if (picture.pixel(x, y) != fresh.pixel(x, y))
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return {};
+}
+
+// The first composite glyph (1-based) of the font with a component, and that component.
+std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
+    const GlyfTable& list = *w.FontObject->glyf;
+    for (int g = 1; g <= list.GetCount(); ++g)
+        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
+            return {static_cast<uint16_t>(g), static_cast<uint16_t>(components->front().glyphIndex + 1)};
+    return {0, 0};
+}
+
+}  // namespace
+
+// The picture is kept between repaints and only what changed is drawn: after
+// every scroll, selection change and edit it must equal the view drawn
+// afresh, with and without a partly visible row below the whole ones.
+TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    const std::pair<uint16_t, uint16_t> pair = CompositeAndComponent(*w);
+    const uint16_t composite = pair.first, component = pair.second;
+    ASSERT_GT(composite, 0);
+    const auto selectAt = [w](int x, int y) { w->ImagePresentationClick(x, y); };
+    const auto scrollBy = [w](int rows) { w->ScrollBar1->setValue(w->ScrollBar1->value() + rows); };
+    for (const int height : {4 * 77 + 30, 4 * 77}) {
+        SizeGrid(*w, 6 * 64 + 10, height);
+        ASSERT_EQ(w->ImagePresentation->height(), height);
+        const int partlyVisibleY = 4 * 77 + 5;  // within the fifth row: in the picture only when height allows
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        } steps[] = {
+            {"one row down", [&] { scrollBy(1); }},
+            {"select in the top row", [&] { selectAt(3, 3); }},
+            {"select in the last row shown", [&] { selectAt(64 * 2 + 3, std::min(partlyVisibleY, height - 3)); }},
+            {"one row down again", [&] { scrollBy(1); }},
+            {"one row up", [&] { scrollBy(-1); }},
+            {"one row up again", [&] { scrollBy(-1); }},
+            {"select in the last row shown again", [&] { selectAt(64 * 4 + 3, height - 3); }},
+            {"two rows up", [&] { scrollBy(-2); }},
+            {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+            {"a page up", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+            {"three rows down", [&] { scrollBy(3); }},
+            {"far down", [&] { scrollBy(40); }},
+            {"back to the composite",
+             [&] { w->ScrollBar1->setValue(std::min((composite - 1) / 6, w->ScrollBar1->maximum())); }},
+            {"clear glyphs, one in the last row shown",
+             [&] {
+                 GlyfTable& list = *w->FontObject->glyf;
+                 for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
+                 const int lastShown = (w->ScrollBar1->value() + (height + 76) / 77) * 6;
+                 for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
+                     const auto glyph = static_cast<uint16_t>(g);
+                     if (list.GetGlyphKind(glyph) != kGlyphSimple || list.IsUsedAsComponent(glyph)) continue;
+                     w->ToggleGlyphSelection(g - 1);
+                     g -= 7;
+                     ++chosen;
+                 }
+                 ASSERT_EQ(list.GetSelectedCount(), 2);
+                 w->ClearCommand();
+                 EXPECT_EQ(list.GetSelectedCount(), 0) << "not cleared";
+             }},
+            {"edit a component of a composite in view",
+             [&] {
+                 w->FontObject->glyf->ClearGlyph(component);
+                 w->GlyphEdited(component);
+             }},
+            {"one row down after the edits", [&] { scrollBy(1); }},
+            {"one row up after the edits", [&] { scrollBy(-1); }},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(PictureDifference(*w), "") << step.what << ", height " << height;
+        }
+        m->UndoItemClick();
+        QApplication::processEvents();
+        w->FontObject->glyf->SetSelection({});
+        w->RedrawGlyphGrid();
+    }
+    prompts.answers = {Answer::No};
+}
+
+namespace {
+
+// Pixels where the screen's image of the picture control differs from its picture.
+int ScreenDifferences(const FontWindow& w) {
+    const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect control(w.ImagePresentation->mapTo(w.window(), QPoint(0, 0)), w.ImagePresentation->size());
+    const QImage shown = screen.copy(control);
+    const QImage& picture = w.ImagePresentation->Picture;
+    if (shown.size() != picture.size()) return -1;
+    int differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) differences += shown.pixel(x, y) != picture.pixel(x, y);
+    return differences;
+}
+
+}  // namespace
+
+// A scroll moves what the screen shows and repaints only the rows that came
+// into view: the screen must show the picture afterwards, also when a cell
+// changed just before and was not repainted yet.
+TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    SizeGrid(*w, 6 * 64, 4 * 77 + 30);
+    const auto scrollBy = [w](int rows) { w->ScrollBar1->setValue(w->ScrollBar1->value() + rows); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"one row down", [&] { scrollBy(1); }},
+        {"select, then one row down before a repaint",
+         [&] {
+             w->ImagePresentationClick(64 + 3, 77 + 3);
+             scrollBy(1);
+         }},
+        {"select in the partly visible row, then one row up before a repaint",
+         [&] {
+             w->ImagePresentationClick(3, 4 * 77 + 3);
+             scrollBy(-1);
+         }},
+        {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"two rows up", [&] { scrollBy(-2); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(PictureDifference(*w), "") << step.what;
+        EXPECT_EQ(ScreenDifferences(*w), 0) << step.what;
+    }
+    prompts.answers = {Answer::No};
 }

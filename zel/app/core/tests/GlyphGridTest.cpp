@@ -27,6 +27,34 @@ TEST(GlyphGrid, CellPlaces) {
     EXPECT_FALSE(GridCellShown(6, 6, 1, 4));   // scrolled away
 }
 
+TEST(GlyphGrid, ShownRowsAndRowsToDrawAfterAScroll) {
+    EXPECT_EQ(GridShownRows(0), 0);
+    EXPECT_EQ(GridShownRows(1), 1);
+    EXPECT_EQ(GridShownRows(924), 12);  // no partly visible row
+    EXPECT_EQ(GridShownRows(925), 13);
+    EXPECT_EQ(GridShownRows(-3), 0);
+    struct Case {
+        int shown, delta, first, count;
+    } cases[] = {
+        {13, 0, 0, 0},
+        {13, 1, 12, 1},
+        {13, -1, 0, 1},
+        {13, 11, 2, 11},
+        {13, -11, 0, 11},
+        {13, 13, 0, 13},
+        {13, -40, 0, 13},
+        {13, 40, 0, 13},
+        {0, 1, 0, 0},
+        {1, 1, 0, 1},
+        {12, -2147483647 - 1, 0, 12},
+    };
+    for (const Case& c : cases) {
+        const RowSpan r = GridRowsToDraw(c.shown, c.delta);
+        EXPECT_EQ(r.first, c.first) << c.shown << " rows, by " << c.delta;
+        EXPECT_EQ(r.count, c.count) << c.shown << " rows, by " << c.delta;
+    }
+}
+
 TEST(GlyphGrid, HitTest) {
     struct Case {
         int x, y, width, top, count, expected;
