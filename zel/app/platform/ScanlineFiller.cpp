@@ -139,11 +139,14 @@ void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, i
     if (grid_.size() < rows * columns) grid_.resize(rows * columns);
     int32_t* const grid = grid_.data();
     for (const Edge& e : edges_) {
+        // Locals: the grid's stores cannot change them.
         int32_t* cell = grid + static_cast<size_t>(e.top - top_) * columns;
-        int64_t x = e.x;
-        for (int32_t y = e.top; y <= e.bottom; ++y) {
-            cell[(x >> 16) - first] += e.winding;
-            x += e.slope;
+        int64_t x = e.x - (int64_t{first} << 16);
+        const int64_t slope = e.slope;
+        const int32_t winding = e.winding;
+        for (int32_t y = e.top, bottom = e.bottom; y <= bottom; ++y) {
+            cell[x >> 16] += winding;
+            x += slope;
             cell += columns;
         }
     }
@@ -156,7 +159,9 @@ void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, i
         for (size_t c = 0; c < drawn; ++c) {
             winding += cell[c];
             cell[c] = 0;
-            if (winding != 0) out[c] = color;
+            // Without a branch: the edges of a run are hard to foresee.
+            const uint32_t before = out[c];
+            out[c] = winding != 0 ? color : before;
         }
         for (size_t c = drawn; c < columns; ++c) cell[c] = 0;
     }
