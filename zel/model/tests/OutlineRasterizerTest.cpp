@@ -301,6 +301,32 @@ TEST(PixelStage2, RebuildGivesTheSamePolygons) {
     EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), ShowPoints(first));
 }
 
+EditorRasterizer BuildEditor(const Outline& o, Rect clip = Rect{-100000, -100000, 100000, 100000});
+
+TEST(PixelStage2, EachRasteriserStartsEmpty) {
+    // Rasterisers hand their buffers on to the next one; nothing of an
+    // earlier drawing may come with them, whether it is gone or still alive.
+    const Outline square = Outline().Contour({On(10, -10), On(20, -10), On(20, -20), On(10, -20)});
+    const Outline curve = Outline().Contour({On(0, 0), Off(10, 10), On(20, 0)});
+    const std::string squareAlone = ShowPoints(PolygonPoints(Build(square), 0));
+    {
+        const GlyphRasterizer first = Build(curve);
+        ASSERT_EQ(first.PolygonCount(), 1);
+    }
+    GlyphRasterizer empty;
+    Neutral(empty);
+    EXPECT_EQ(empty.BuildPolygons(), 0);
+    const GlyphRasterizer alive = Build(curve);
+    EditorRasterizer editor = BuildEditor(square);
+    ASSERT_EQ(editor.PolygonCount(), 1);
+    EXPECT_EQ(ShowPoints(PolygonPoints(editor, 0)), squareAlone);
+    EXPECT_EQ(editor.ContourBounds.size(), 1u);
+    const GlyphRasterizer next = Build(square);
+    ASSERT_EQ(next.PolygonCount(), 1);
+    EXPECT_EQ(ShowPoints(PolygonPoints(next, 0)), squareAlone);
+    EXPECT_EQ(alive.Counts()[0], 22);
+}
+
 // ---------------------------------------------------------------- clipping
 
 TEST(PixelClip, RegionCodes) {
@@ -638,7 +664,7 @@ TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
 
 // ---------------------------------------------------------------- glyph editor
 
-EditorRasterizer BuildEditor(const Outline& o, Rect clip = Rect{-100000, -100000, 100000, 100000}) {
+EditorRasterizer BuildEditor(const Outline& o, Rect clip) {
     EditorRasterizer r;
     Neutral(r, clip);
     r.AddGlyphOutline(o.points, o.ends, o.ends.size());
