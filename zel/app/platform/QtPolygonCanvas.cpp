@@ -1,5 +1,6 @@
 #include "QtPolygonCanvas.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
@@ -41,6 +42,16 @@ void KeepTurningPoints(const Point* p, int32_t count, Keep&& keep) {
     }
 }
 
+// True when the caller's painter would fill straight into image with
+// nothing that changes the pixels an opaque fill sets: no transform, no
+// clipping, plain source-over drawing at full opacity.
+bool PainterIsPlain(QPainter& painter, const QImage& image) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return painter.isActive() && painter.device() == &image && engine && engine->type() == QPaintEngine::Raster &&
+           painter.deviceTransform().isIdentity() && !painter.hasClipping() &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+}
+
 bool CountsFit(std::span<const Point> points, std::span<const int32_t> counts) {
     size_t total = 0;
     for (const int32_t count : counts) {
@@ -54,10 +65,12 @@ bool CountsFit(std::span<const Point> points, std::span<const int32_t> counts) {
 
 bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
     if (counts.empty() || image_.isNull() || !CountsFit(points, counts)) return false;
-    if (!painter_ && (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
-                      image_.format() == QImage::Format_ARGB32_Premultiplied)) {
+    const bool direct = image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
+                        image_.format() == QImage::Format_ARGB32_Premultiplied;
+    if (direct && (!painter_ || PainterIsPlain(*painter_, image_))) {
         // Straight into the image's pixels, the same pixels the painter
-        // would set; the brush is opaque. The filler takes the contours
+        // would set; the brush is opaque. The caller's painter, when plain,
+        // would draw the same. The filler takes the contours
         // apart and resolves the winding across all of them.
         polygonPoints_.clear();
         polygonCounts_.clear();
