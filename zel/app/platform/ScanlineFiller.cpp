@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int64_t kOne = int64_t{1} << 16;  // one pixel in 16.16
@@ -156,7 +160,28 @@ void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, i
         int32_t* cell = grid + row * columns;
         uint32_t* out = pixels + (top_ + static_cast<std::ptrdiff_t>(row)) * strideInPixels + first;
         int32_t winding = 0;
-        for (size_t c = 0; c < drawn; ++c) {
+        size_t c = 0;
+#if defined(__SSE2__)
+        // Four columns at a time: the running sums of four cells, the last
+        // carried on in every lane.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colour = _mm_set1_epi32(static_cast<int32_t>(color));
+        __m128i carry = zero;
+        for (; c + 4 <= drawn; c += 4) {
+            __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
+            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 4));
+            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 8));
+            sum = _mm_add_epi32(sum, carry);
+            carry = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i outside = _mm_cmpeq_epi32(sum, zero);
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c),
+                             _mm_or_si128(_mm_and_si128(outside, before), _mm_andnot_si128(outside, colour)));
+        }
+        winding = _mm_cvtsi128_si32(carry);
+#endif
+        for (; c < drawn; ++c) {
             winding += cell[c];
             cell[c] = 0;
             // Without a branch: the edges of a run are hard to foresee.
