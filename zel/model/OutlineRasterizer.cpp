@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -51,6 +52,28 @@ Point MidPoint(Point a, Point b) {
 Point CurveMidPoint(Point p0, Point p1, Point p2) {
     return Point{ClampToPixel(0.25 * p0.X + 0.5 * p1.X + 0.25 * p2.X),
                  ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
+}
+
+// The lines a quadratic is flattened into, from the square of its bulge:
+// the distance from its control point to its middle.
+int CurveSteps(double squaredBulge) {
+    const double bulge = std::sqrt(squaredBulge);
+    double steps = RoundEven(4.0 * bulge);
+    if (steps == 0.0) steps = 1.0;
+    steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
+    return static_cast<int>(steps);
+}
+
+// The same looked up for the small whole-pixel bulges of most curves.
+constexpr int64_t kSmallBulges = 1024;  // squared
+
+const std::array<uint16_t, kSmallBulges>& SmallBulgeSteps() {
+    static const std::array<uint16_t, kSmallBulges> steps = [] {
+        std::array<uint16_t, kSmallBulges> s{};
+        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint16_t>(CurveSteps(static_cast<double>(i)));
+        return s;
+    }();
+    return steps;
 }
 
 int64_t SquaredDistance(Point a, Point b) {
@@ -446,12 +469,14 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         return;
     }
     const Point m = CurveMidPoint(p0, p1, p2);
-    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
-    const double bulge = std::sqrt(mx * mx + my * my);
-    double steps = RoundEven(4.0 * bulge);
-    if (steps == 0.0) steps = 1.0;
-    steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
-    const int n = static_cast<int>(steps);
+    int n = 0;
+    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
+    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges) {
+        n = SmallBulgeSteps()[static_cast<size_t>(squared)];
+    } else {
+        const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+        n = CurveSteps(mx * mx + my * my);
+    }
 
     // With all three inside, so is every sample (a rounded weighted mean of
     // the three), and each of the curve's lines adds just its start.
