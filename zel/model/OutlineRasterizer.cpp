@@ -232,7 +232,11 @@ struct SpareBuffers {
     bool filled = false;
     std::vector<Point> srcPoints, midPoints, outPoints;
     std::vector<uint8_t> srcOnCurve, midOnCurve;
-    std::vector<int32_t> srcContourSizes, midContourSizes, midContourSource, outCounts, outPolygonSource;
+    std::vector<int32_t> midContourSizes, midContourSource, outCounts, outPolygonSource;
+    // Not the source contour sizes: a handful of values, and keeping their
+    // buffer made the glyph editor's builds at large zoom (thousands of
+    // curve samples outside the view) two to three times slower, apparently
+    // by where the buffers then lie in memory; a fresh one costs nothing.
 };
 
 thread_local SpareBuffers spareBuffers;
@@ -253,7 +257,6 @@ void OutlineRasterizer::TakeSpareBuffers() {
     outPoints_.swap(spare.outPoints);
     srcOnCurve_.swap(spare.srcOnCurve);
     midOnCurve_.swap(spare.midOnCurve);
-    srcContourSizes_.swap(spare.srcContourSizes);
     midContourSizes_.swap(spare.midContourSizes);
     midContourSource_.swap(spare.midContourSource);
     outCounts_.swap(spare.outCounts);
@@ -265,8 +268,8 @@ OutlineRasterizer::~OutlineRasterizer() {
     if (spare.filled || outPoints_.capacity() == 0) return;
     const size_t bytes = (srcPoints_.capacity() + midPoints_.capacity() + outPoints_.capacity()) * sizeof(Point) +
                          srcOnCurve_.capacity() + midOnCurve_.capacity() +
-                         (srcContourSizes_.capacity() + midContourSizes_.capacity() + midContourSource_.capacity() +
-                          outCounts_.capacity() + outPolygonSource_.capacity()) *
+                         (midContourSizes_.capacity() + midContourSource_.capacity() + outCounts_.capacity() +
+                          outPolygonSource_.capacity()) *
                              sizeof(int32_t);
     if (bytes > kMaxSpareBytes) return;
     auto keep = [](auto& mine, auto& spareOne) {
@@ -278,7 +281,6 @@ OutlineRasterizer::~OutlineRasterizer() {
     keep(outPoints_, spare.outPoints);
     keep(srcOnCurve_, spare.srcOnCurve);
     keep(midOnCurve_, spare.midOnCurve);
-    keep(srcContourSizes_, spare.srcContourSizes);
     keep(midContourSizes_, spare.midContourSizes);
     keep(midContourSource_, spare.midContourSource);
     keep(outCounts_, spare.outCounts);
