@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -20,6 +21,16 @@ void ReportInconsistency(const std::string& text) {
     if (consistencyHandler) consistencyHandler(text);
 }
 
+// Rounds half to even, as RoundHalfEven does in the default rounding mode,
+// without a library call: adding 1.5 * 2^52 leaves no bits below the units,
+// so the sum is rounded to a whole number the way the hardware rounds.
+// Beyond 2^51 that sum would lose the units too; such values go the slow way.
+double RoundEven(double v) {
+    constexpr double kShift = 6755399441055744.0;                       // 1.5 * 2^52
+    if (!(std::fabs(v) < 2251799813685248.0)) return RoundHalfEven(v);  // 2^51; NaN too
+    return (v + kShift) - kShift;
+}
+
 // Keeps a whole number inside the pixel range; a value that is not a number
 // becomes 0.
 int32_t ClampWhole(double v) {
@@ -28,7 +39,7 @@ int32_t ClampWhole(double v) {
 }
 
 // Rounds half to even and keeps the result inside the pixel range.
-int32_t ClampToPixel(double v) { return ClampWhole(RoundHalfEven(v)); }
+int32_t ClampToPixel(double v) { return ClampWhole(RoundEven(v)); }
 
 bool operator==(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
 
@@ -41,6 +52,28 @@ Point MidPoint(Point a, Point b) {
 Point CurveMidPoint(Point p0, Point p1, Point p2) {
     return Point{ClampToPixel(0.25 * p0.X + 0.5 * p1.X + 0.25 * p2.X),
                  ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
+}
+
+// The lines a quadratic is flattened into, from the square of its bulge:
+// the distance from its control point to its middle.
+int CurveSteps(double squaredBulge) {
+    const double bulge = std::sqrt(squaredBulge);
+    double steps = RoundEven(4.0 * bulge);
+    if (steps == 0.0) steps = 1.0;
+    steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
+    return static_cast<int>(steps);
+}
+
+// The same looked up for the small whole-pixel bulges of most curves.
+constexpr int64_t kSmallBulges = 1024;  // squared
+
+const std::array<uint16_t, kSmallBulges>& SmallBulgeSteps() {
+    static const std::array<uint16_t, kSmallBulges> steps = [] {
+        std::array<uint16_t, kSmallBulges> s{};
+        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint16_t>(CurveSteps(static_cast<double>(i)));
+        return s;
+    }();
+    return steps;
 }
 
 int64_t SquaredDistance(Point a, Point b) {
@@ -191,10 +224,74 @@ int GetCorners(int cp, int cq, Point p, Point q, const Rect& c, Point out[3]) {
 
 }  // namespace pixelclip
 
-Point OutlineRasterizer::ToPixel(double fx, double fy) const {
+namespace {
+
+// The buffers the last rasteriser of this thread left behind, empty but with
+// their room.
+struct SpareBuffers {
+    bool filled = false;
+    std::vector<Point> srcPoints, midPoints, outPoints;
+    std::vector<uint8_t> srcOnCurve, midOnCurve;
+    std::vector<int32_t> midContourSizes, midContourSource, outCounts, outPolygonSource;
+    // Not the source contour sizes: a handful of values, and keeping their
+    // buffer made the glyph editor's builds at large zoom (thousands of
+    // curve samples outside the view) two to three times slower, apparently
+    // by where the buffers then lie in memory; a fresh one costs nothing.
+};
+
+thread_local SpareBuffers spareBuffers;
+
+// Buffers larger than this (in bytes, all together) are not kept.
+constexpr size_t kMaxSpareBytes = size_t{1} << 20;
+
+}  // namespace
+
+OutlineRasterizer::OutlineRasterizer(DuplicateRule rule) : rule_(rule) { TakeSpareBuffers(); }
+
+void OutlineRasterizer::TakeSpareBuffers() {
+    SpareBuffers& spare = spareBuffers;
+    if (!spare.filled) return;
+    spare.filled = false;
+    srcPoints_.swap(spare.srcPoints);
+    midPoints_.swap(spare.midPoints);
+    outPoints_.swap(spare.outPoints);
+    srcOnCurve_.swap(spare.srcOnCurve);
+    midOnCurve_.swap(spare.midOnCurve);
+    midContourSizes_.swap(spare.midContourSizes);
+    midContourSource_.swap(spare.midContourSource);
+    outCounts_.swap(spare.outCounts);
+    outPolygonSource_.swap(spare.outPolygonSource);
+}
+
+OutlineRasterizer::~OutlineRasterizer() {
+    SpareBuffers& spare = spareBuffers;
+    if (spare.filled || outPoints_.capacity() == 0) return;
+    const size_t bytes = (srcPoints_.capacity() + midPoints_.capacity() + outPoints_.capacity()) * sizeof(Point) +
+                         srcOnCurve_.capacity() + midOnCurve_.capacity() +
+                         (midContourSizes_.capacity() + midContourSource_.capacity() + outCounts_.capacity() +
+                          outPolygonSource_.capacity()) *
+                             sizeof(int32_t);
+    if (bytes > kMaxSpareBytes) return;
+    auto keep = [](auto& mine, auto& spareOne) {
+        mine.clear();
+        mine.swap(spareOne);
+    };
+    keep(srcPoints_, spare.srcPoints);
+    keep(midPoints_, spare.midPoints);
+    keep(outPoints_, spare.outPoints);
+    keep(srcOnCurve_, spare.srcOnCurve);
+    keep(midOnCurve_, spare.midOnCurve);
+    keep(midContourSizes_, spare.midContourSizes);
+    keep(midContourSource_, spare.midContourSource);
+    keep(outCounts_, spare.outCounts);
+    keep(outPolygonSource_, spare.outPolygonSource);
+    spare.filled = true;
+}
+
+inline Point OutlineRasterizer::ToPixel(double fx, double fy) const {
     // Height / 2 rounds toward zero, as the baseline rule wants.
-    const double x = RoundHalfEven(fx) + static_cast<double>(OffsetX);
-    const double y = static_cast<double>(Height / 2) - RoundHalfEven(fy) + static_cast<double>(OffsetY);
+    const double x = RoundEven(fx) + static_cast<double>(OffsetX);
+    const double y = static_cast<double>(Height / 2) - RoundEven(fy) + static_cast<double>(OffsetY);
     return Point{ClampWhole(x), ClampWhole(y)};
 }
 
@@ -223,6 +320,13 @@ size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points, std::sp
     return srcContourSizes_.size() - firstContour;
 }
 
+inline void OutlineRasterizer::AddClippedPoint(Point p) {
+    const bool polygonEmpty = outPoints_.size() == polygonStart_;
+    const bool keepAll = rule_ == DuplicateRule::KeepFirstSegment && firstSegment_;
+    if (!polygonEmpty && !keepAll && outPoints_.back() == p) return;
+    outPoints_.push_back(p);
+}
+
 void OutlineRasterizer::Build() {
     midPoints_.clear();
     midOnCurve_.clear();
@@ -246,13 +350,16 @@ void OutlineRasterizer::Build() {
         const Point* pts = srcPoints_.data() + begin;
         const uint8_t* on = srcOnCurve_.data() + begin;
         const size_t midBegin = midPoints_.size();
+        // Between two points off the curve lies an implied one on it.
+        bool lastOff = false;
         auto append = [&](Point p, uint8_t onCurve) {
-            if (!onCurve && !midOnCurve_.empty() && midPoints_.size() > midBegin && !midOnCurve_.back()) {
+            if (!onCurve && lastOff) {
                 midPoints_.push_back(MidPoint(midPoints_.back(), p));
                 midOnCurve_.push_back(1);
             }
             midPoints_.push_back(p);
             midOnCurve_.push_back(onCurve);
+            lastOff = !onCurve;
         };
         size_t walkFrom = 1;
         bool appendFirst = false;
@@ -281,13 +388,14 @@ void OutlineRasterizer::Build() {
         midFirst += size;
         polygonStart_ = outPoints_.size();
         firstSegment_ = true;
+        auto wrap = [size](size_t k) { return k < size ? k : k - size; };
         for (size_t i = 0; i < size;) {
-            const size_t next = (i + 1) % size;
+            const size_t next = wrap(i + 1);
             if (on[next]) {
                 AddClippedLine(pts[i], pts[next]);
                 i += 1;
             } else {
-                AddQuadraticCurve(pts[i], pts[next], pts[(i + 2) % size]);
+                AddQuadraticCurve(pts[i], pts[next], pts[wrap(i + 2)]);
                 i += 2;
             }
             firstSegment_ = false;
@@ -302,16 +410,11 @@ void OutlineRasterizer::Build() {
     }
 }
 
-void OutlineRasterizer::AddClippedPoint(Point p) {
-    const bool polygonEmpty = outPoints_.size() == polygonStart_;
-    const bool keepAll = rule_ == DuplicateRule::KeepFirstSegment && firstSegment_;
-    if (!polygonEmpty && !keepAll && outPoints_.back() == p) return;
-    outPoints_.push_back(p);
+void OutlineRasterizer::AddClippedLine(Point p, Point q) {
+    AddClippedLine(p, q, pixelclip::RegionCode(p, ClipRect), pixelclip::RegionCode(q, ClipRect));
 }
 
-void OutlineRasterizer::AddClippedLine(Point p, Point q) {
-    const int cp = pixelclip::RegionCode(p, ClipRect);
-    const int cq = pixelclip::RegionCode(q, ClipRect);
+void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
     if (cp == 0 && cq == 0) {
         AddClippedPoint(p);
         return;
@@ -364,16 +467,32 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
     // the chord instead gives the same corners without the samples.
     const int code0 = pixelclip::RegionCode(p0, ClipRect);
     if (code0 != 0 && code0 == pixelclip::RegionCode(p1, ClipRect) && code0 == pixelclip::RegionCode(p2, ClipRect)) {
-        AddClippedLine(p0, p2);
+        AddClippedLine(p0, p2, code0, pixelclip::RegionCode(p2, ClipRect));
         return;
     }
     const Point m = CurveMidPoint(p0, p1, p2);
-    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
-    const double bulge = std::sqrt(mx * mx + my * my);
-    double steps = RoundHalfEven(4.0 * bulge);
-    if (steps == 0.0) steps = 1.0;
-    steps = std::min(steps + 1.0, static_cast<double>(pixelclip::kMaxCurveSteps));
-    const int n = static_cast<int>(steps);
+    int n = 0;
+    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
+    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges) {
+        n = SmallBulgeSteps()[static_cast<size_t>(squared)];
+    } else {
+        const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+        n = CurveSteps(mx * mx + my * my);
+    }
+
+    // With all three inside, so is every sample (a rounded weighted mean of
+    // the three), and each of the curve's lines adds just its start.
+    if (code0 == 0 && pixelclip::RegionCode(p1, ClipRect) == 0 && pixelclip::RegionCode(p2, ClipRect) == 0) {
+        AddClippedPoint(p0);
+        for (int k = 1; k < n; ++k) {
+            const double t = static_cast<double>(k) / n;
+            const double s = 1.0 - t;
+            const double a = s * s, b = 2.0 * t * s, c = t * t;
+            AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                                  static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
+        }
+        return;
+    }
 
     Point previous = p0;
     int previousCode = code0;
@@ -383,10 +502,10 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         const double a = s * s, b = 2.0 * t * s, c = t * t;
         // A weighted mean of three pixel points: no range check needed.
         const Point point = k == n ? p2
-                                   : Point{static_cast<int32_t>(RoundHalfEven(a * p0.X + b * p1.X + c * p2.X)),
-                                           static_cast<int32_t>(RoundHalfEven(a * p0.Y + b * p1.Y + c * p2.Y))};
+                                   : Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                                           static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))};
         const int code = pixelclip::RegionCode(point, ClipRect);
-        if (k == 1 || code == 0 || code != previousCode) AddClippedLine(previous, point);
+        if (k == 1 || code == 0 || code != previousCode) AddClippedLine(previous, point, previousCode, code);
         previous = point;
         previousCode = code;
     }

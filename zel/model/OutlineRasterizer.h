@@ -11,6 +11,8 @@
 // One object serves one drawing: create it, set the public settings, add
 // outlines, build the polygons, fill them. The polygons stay owned by the
 // object and remain valid until the next build or the object's destruction.
+// A rasteriser hands its (emptied) buffers on to the next one its thread
+// creates, so that drawing one glyph after another allocates nothing.
 #pragma once
 
 #include <cstddef>  // before GlyphTypes.h, which uses size_t
@@ -90,6 +92,12 @@ public:
     std::span<const int32_t> Counts() const { return outCounts_; }
     int32_t PolygonCount() const { return static_cast<int32_t>(outCounts_.size()); }
 
+    ~OutlineRasterizer();
+    OutlineRasterizer(const OutlineRasterizer&) = default;
+    OutlineRasterizer(OutlineRasterizer&&) = default;
+    OutlineRasterizer& operator=(const OutlineRasterizer&) = default;
+    OutlineRasterizer& operator=(OutlineRasterizer&&) = default;
+
 protected:
     enum class DuplicateRule {
         // Equal consecutive points are dropped except inside the first
@@ -99,7 +107,7 @@ protected:
         // polygon.
         KeepFirstPoint,
     };
-    explicit OutlineRasterizer(DuplicateRule rule) : rule_(rule) {}
+    explicit OutlineRasterizer(DuplicateRule rule);
 
     // Appends one outline: contour ends are checked against the points
     // given; a contour whose end does not come after the previous one gets no
@@ -129,6 +137,9 @@ private:
     Point ToPixel(double fx, double fy) const;
     void AddClippedPoint(Point p);
     void AddClippedLine(Point p, Point q);
+    // The same given the region codes of p and q.
+    void AddClippedLine(Point p, Point q, int cp, int cq);
+    void TakeSpareBuffers();
     void AddQuadraticCurve(Point p0, Point p1, Point p2);
 
     DuplicateRule rule_;

@@ -1,5 +1,6 @@
 #include "QtPolygonCanvas.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
@@ -20,8 +21,72 @@ uint32_t QtPolygonCanvas::FromQColor(const QColor& color) {
            static_cast<uint32_t>(color.blue()) << 16;
 }
 
+namespace {
+
+// A point on the line from the last point kept to the next one changes no
+// pixel of the fill (a spike along that line runs there and back and
+// cancels); leaving it out saves a third of the points of a small flattened
+// glyph. Calls keep(point) for every point of the contour that stays.
+template <typename Keep>
+void KeepTurningPoints(const Point* p, int32_t count, Keep&& keep) {
+    keep(p[0]);
+    Point last = p[0];
+    for (int32_t i = 1; i < count; ++i) {
+        const Point b = p[i];
+        const Point c = i + 1 < count ? p[i + 1] : p[0];
+        const int64_t cross =
+            (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
+        if (cross == 0) continue;
+        keep(b);
+        last = b;
+    }
+}
+
+// True when the caller's painter would fill straight into image with
+// nothing that changes the pixels an opaque fill sets: no transform, no
+// clipping, plain source-over drawing at full opacity.
+bool PainterIsPlain(QPainter& painter, const QImage& image) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return painter.isActive() && painter.device() == &image && engine && engine->type() == QPaintEngine::Raster &&
+           painter.deviceTransform().isIdentity() && !painter.hasClipping() &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+}
+
+bool CountsFit(std::span<const Point> points, std::span<const int32_t> counts) {
+    size_t total = 0;
+    for (const int32_t count : counts) {
+        if (count < 0 || total + static_cast<size_t>(count) > points.size()) return false;
+        total += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
-    if (counts.empty() || image_.isNull()) return false;
+    if (counts.empty() || image_.isNull() || !CountsFit(points, counts)) return false;
+    const bool direct = image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
+                        image_.format() == QImage::Format_ARGB32_Premultiplied;
+    if (direct && (!painter_ || PainterIsPlain(*painter_, image_))) {
+        // Straight into the image's pixels, the same pixels the painter
+        // would set; the brush is opaque. The caller's painter, when plain,
+        // would draw the same. The filler takes the contours
+        // apart and resolves the winding across all of them.
+        polygonPoints_.clear();
+        polygonCounts_.clear();
+        size_t first = 0;
+        for (const int32_t count : counts) {
+            if (count > 0) {
+                const size_t before = polygonPoints_.size();
+                KeepTurningPoints(points.data() + first, count, [&](Point p) { polygonPoints_.push_back(p); });
+                polygonCounts_.push_back(static_cast<int32_t>(polygonPoints_.size() - before));
+            }
+            first += static_cast<size_t>(count);
+        }
+        const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
+        return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_.bits()), image_.width(),
+                            image_.height(), image_.bytesPerLine() / 4, colour);
+    }
     // All polygons are filled together with the winding rule, so that
     // overlapping contours and holes are resolved across the whole glyph.
     // They travel as one polygon: after each contour the outline returns to
@@ -34,45 +99,17 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
     QPoint anchor;
     bool haveAnchor = false;
     for (const int32_t count : counts) {
-        if (count < 0 || first + static_cast<size_t>(count) > points.size()) return false;
         if (count > 0) {
-            // A point on the line from the last point kept to the next one
-            // changes no pixel of the fill (a spike along that line runs
-            // there and back and cancels); leaving it out saves the painter
-            // a third of the points of a small flattened glyph.
-            const Point* p = points.data() + first;
-            const QPoint start(p[0].X, p[0].Y);
+            const QPoint start(points[first].X, points[first].Y);
             if (!haveAnchor) {
                 anchor = start;
                 haveAnchor = true;
             }
-            polygon.append(start);
-            Point last = p[0];
-            for (int32_t i = 1; i < count; ++i) {
-                const Point b = p[i];
-                const Point c = i + 1 < count ? p[i + 1] : p[0];
-                const int64_t cross =
-                    (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
-                if (cross == 0) continue;
-                polygon.append(QPoint(b.X, b.Y));
-                last = b;
-            }
+            KeepTurningPoints(points.data() + first, count, [&](Point p) { polygon.append(QPoint(p.X, p.Y)); });
             polygon.append(start);
             if (start != anchor) polygon.append(anchor);
         }
         first += static_cast<size_t>(count);
-    }
-    if (!painter_ && (image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
-                      image_.format() == QImage::Format_ARGB32_Premultiplied)) {
-        // Straight into the image's pixels, the same pixels the painter
-        // would set; the brush is opaque.
-        const std::span<const QPoint> all(polygon.constData(), static_cast<size_t>(polygon.size()));
-        const int32_t one[] = {static_cast<int32_t>(all.size())};
-        polygonPoints_.resize(all.size());
-        std::transform(all.begin(), all.end(), polygonPoints_.begin(), [](QPoint q) { return Point{q.x(), q.y()}; });
-        const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
-        return filler_.Fill(polygonPoints_, one, reinterpret_cast<uint32_t*>(image_.bits()), image_.width(),
-                            image_.height(), image_.bytesPerLine() / 4, colour);
     }
     auto fill = [&](QPainter& painter) {
         painter.setPen(Qt::NoPen);

@@ -46,4 +46,5 @@ private:
     uint32_t brush_ = 0xFFFFFF;
     ScanlineFiller filler_;
     std::vector<Point> polygonPoints_;
+    std::vector<int32_t> polygonCounts_;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int64_t kOne = int64_t{1} << 16;  // one pixel in 16.16
@@ -35,8 +39,11 @@ bool ScanlineFiller::Prepare(std::span<const Point> points, std::span<const int3
         for (int32_t i = 0; i < count; ++i) AddEdge(p[i], p[i + 1 < count ? i + 1 : 0]);
         first += static_cast<size_t>(count);
     }
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
     return true;
+}
+
+void ScanlineFiller::SortEdges() {
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
 }
 
 void ScanlineFiller::AddEdge(Point a, Point b) {
@@ -106,7 +113,81 @@ bool ScanlineFiller::Clip(int64_t& x, int32_t& top, int32_t& bottom, int64_t slo
 
 bool ScanlineFiller::Fill(std::span<const Point> points, std::span<const int32_t> counts, uint32_t* pixels,
                           int32_t width, int32_t height, std::ptrdiff_t strideInPixels, uint32_t color) {
-    return Fill(points, counts, width, height, [&](int32_t y, int32_t x, int32_t length) {
+    if (!Prepare(points, counts, width, height)) return false;
+    if (edges_.empty()) return true;
+    // The columns the edges reach: an edge's pixel moves one way only, so
+    // its ends bound it.
+    int64_t first = edges_.front().x, last = first;
+    for (const Edge& e : edges_) {
+        const int64_t end = e.x + e.slope * (e.bottom - e.top);
+        first = std::min({first, e.x, end});
+        last = std::max({last, e.x, end});
+    }
+    const auto firstColumn = static_cast<int32_t>(first >> 16), lastColumn = static_cast<int32_t>(last >> 16);
+    if ((int64_t{lastColumn} - firstColumn + 1) * (int64_t{bottom_} - top_ + 1) <= kMaxGridCells) {
+        FillByGrid(firstColumn, lastColumn, pixels, width, strideInPixels, color);
+        return true;
+    }
+    SortEdges();
+    auto span = [&](int32_t y, int32_t x, int32_t length) {
         std::fill_n(pixels + y * strideInPixels + x, length, color);
-    });
+    };
+    WalkEdges(span);
+    return true;
+}
+
+void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, int32_t width,
+                                std::ptrdiff_t strideInPixels, uint32_t color) {
+    const auto columns = static_cast<size_t>(last - first + 1);
+    const auto rows = static_cast<size_t>(bottom_ - top_ + 1);
+    if (grid_.size() < rows * columns) grid_.resize(rows * columns);
+    int32_t* const grid = grid_.data();
+    for (const Edge& e : edges_) {
+        // Locals: the grid's stores cannot change them.
+        int32_t* cell = grid + static_cast<size_t>(e.top - top_) * columns;
+        int64_t x = e.x - (int64_t{first} << 16);
+        const int64_t slope = e.slope;
+        const int32_t winding = e.winding;
+        for (int32_t y = e.top, bottom = e.bottom; y <= bottom; ++y) {
+            cell[x >> 16] += winding;
+            x += slope;
+            cell += columns;
+        }
+    }
+    // Columns from width on are never drawn, but their cells are cleared.
+    const size_t drawn = static_cast<size_t>(std::max(0, std::min(last, width - 1) - first + 1));
+    for (size_t row = 0; row < rows; ++row) {
+        int32_t* cell = grid + row * columns;
+        uint32_t* out = pixels + (top_ + static_cast<std::ptrdiff_t>(row)) * strideInPixels + first;
+        int32_t winding = 0;
+        size_t c = 0;
+#if defined(__SSE2__)
+        // Four columns at a time: the running sums of four cells, the last
+        // carried on in every lane.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colour = _mm_set1_epi32(static_cast<int32_t>(color));
+        __m128i carry = zero;
+        for (; c + 4 <= drawn; c += 4) {
+            __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
+            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 4));
+            sum = _mm_add_epi32(sum, _mm_slli_si128(sum, 8));
+            sum = _mm_add_epi32(sum, carry);
+            carry = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i outside = _mm_cmpeq_epi32(sum, zero);
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c),
+                             _mm_or_si128(_mm_and_si128(outside, before), _mm_andnot_si128(outside, colour)));
+        }
+        winding = _mm_cvtsi128_si32(carry);
+#endif
+        for (; c < drawn; ++c) {
+            winding += cell[c];
+            cell[c] = 0;
+            // Without a branch: the edges of a run are hard to foresee.
+            const uint32_t before = out[c];
+            out[c] = winding != 0 ? color : before;
+        }
+        for (size_t c = drawn; c < columns; ++c) cell[c] = 0;
+    }
 }

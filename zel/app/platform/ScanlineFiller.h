@@ -7,6 +7,13 @@
 //
 // Plain C++: the caller owns the pixels; one filler may be kept and reused
 // so that its buffers are allocated only once.
+//
+// Two ways to the same pixels. The span form walks the rows with a sorted
+// list of the edges that cross each row. The 32-bit form, when the rows and
+// columns the edges reach are few (a glyph cell), adds each edge's winding
+// into a small grid at the pixel where it crosses each row and sets every
+// pixel whose running sum along its row is not zero: no sorting at all. A
+// pixel's winding is the sum over the edges at or left of it either way.
 #pragma once
 
 #include <cstddef>  // before GlyphTypes.h, which uses size_t
@@ -41,14 +48,28 @@ private:
         int32_t winding;
     };
 
-    // Collects the edges; false when counts do not fit points.
+    // Grids of at most this many cells take the accumulating path.
+    static constexpr int64_t kMaxGridCells = int64_t{1} << 16;
+
+    // Collects the edges, in no particular order; false when counts do not
+    // fit points.
     bool Prepare(std::span<const Point> points, std::span<const int32_t> counts, int32_t width, int32_t height);
     void AddEdge(Point a, Point b);
     // Keeps the part of an edge left of (or right of) the clip edge at
     // clipX as a vertical edge there; true when nothing else is left.
     bool Clip(int64_t& x, int32_t& top, int32_t& bottom, int64_t slope, int64_t clipX, int32_t winding);
+    void SortEdges();
+    // The row by row fill of the prepared edges, sorted by their top rows.
+    template <typename SpanSink>
+    void WalkEdges(SpanSink& span);
+    // The accumulating fill of the prepared edges, whose pixels lie in
+    // columns first to last (last may be width, which is never drawn).
+    void FillByGrid(int32_t first, int32_t last, uint32_t* pixels, int32_t width, std::ptrdiff_t strideInPixels,
+                    uint32_t color);
 
     std::vector<Edge> edges_;
+    // Winding changes per row and column; all zero between fills.
+    std::vector<int32_t> grid_;
     std::vector<Edge*> active_;
     int32_t top_ = 0;
     int32_t bottom_ = -1;
@@ -61,6 +82,13 @@ bool ScanlineFiller::Fill(std::span<const Point> points, std::span<const int32_t
                           SpanSink&& span) {
     if (!Prepare(points, counts, width, height)) return false;
     if (edges_.empty()) return true;
+    SortEdges();
+    WalkEdges(span);
+    return true;
+}
+
+template <typename SpanSink>
+void ScanlineFiller::WalkEdges(SpanSink& span) {
     active_.clear();
     size_t next = 0;
     for (int32_t y = edges_.front().top; y <= bottom_; ++y) {
@@ -93,5 +121,4 @@ bool ScanlineFiller::Fill(std::span<const Point> points, std::span<const int32_t
         }
         active_.resize(kept);
     }
-    return true;
 }

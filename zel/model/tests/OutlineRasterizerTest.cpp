@@ -1,10 +1,14 @@
 #include "PointsText.h"
 #include "RecordingDiagnostics.h"
 #include "OutlineRasterizer.h"
+#include "Font.h"
+#include "GlyfTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -295,6 +299,32 @@ TEST(PixelStage2, RebuildGivesTheSamePolygons) {
     const auto first = PolygonPoints(r, 0);
     r.BuildPolygons();
     EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), ShowPoints(first));
+}
+
+EditorRasterizer BuildEditor(const Outline& o, Rect clip = Rect{-100000, -100000, 100000, 100000});
+
+TEST(PixelStage2, EachRasteriserStartsEmpty) {
+    // Rasterisers hand their buffers on to the next one; nothing of an
+    // earlier drawing may come with them, whether it is gone or still alive.
+    const Outline square = Outline().Contour({On(10, -10), On(20, -10), On(20, -20), On(10, -20)});
+    const Outline curve = Outline().Contour({On(0, 0), Off(10, 10), On(20, 0)});
+    const std::string squareAlone = ShowPoints(PolygonPoints(Build(square), 0));
+    {
+        const GlyphRasterizer first = Build(curve);
+        ASSERT_EQ(first.PolygonCount(), 1);
+    }
+    GlyphRasterizer empty;
+    Neutral(empty);
+    EXPECT_EQ(empty.BuildPolygons(), 0);
+    const GlyphRasterizer alive = Build(curve);
+    EditorRasterizer editor = BuildEditor(square);
+    ASSERT_EQ(editor.PolygonCount(), 1);
+    EXPECT_EQ(ShowPoints(PolygonPoints(editor, 0)), squareAlone);
+    EXPECT_EQ(editor.ContourBounds.size(), 1u);
+    const GlyphRasterizer next = Build(square);
+    ASSERT_EQ(next.PolygonCount(), 1);
+    EXPECT_EQ(ShowPoints(PolygonPoints(next, 0)), squareAlone);
+    EXPECT_EQ(alive.Counts()[0], 22);
 }
 
 // ---------------------------------------------------------------- clipping
@@ -634,7 +664,7 @@ TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
 
 // ---------------------------------------------------------------- glyph editor
 
-EditorRasterizer BuildEditor(const Outline& o, Rect clip = Rect{-100000, -100000, 100000, 100000}) {
+EditorRasterizer BuildEditor(const Outline& o, Rect clip) {
     EditorRasterizer r;
     Neutral(r, clip);
     r.AddGlyphOutline(o.points, o.ends, o.ends.size());
@@ -733,6 +763,102 @@ TEST(PixelGlyphEditor, OnlyTheFirstPointOfAPolygonSkipsTheDuplicateCheck) {
     const auto r = BuildEditor(o);
     EXPECT_EQ(ShowPoints(PolygonPoints(r, 0)), "(10,10)(20,10)(20,20)");
     EXPECT_EQ(ShowPoints(PolygonPoints(r, 1)), "(20,20)(5,30)(1,5)");
+}
+
+// ---------------------------------------------------------------- real fonts
+
+// FNV-1a over 32-bit values.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+    void Add(int64_t v) {
+        for (int i = 0; i < 4; ++i) {
+            value ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFF;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(const OutlineRasterizer& r) {
+        Add(r.PolygonCount());
+        for (const int32_t count : r.Counts()) Add(count);
+        for (const Point p : r.Points()) {
+            Add(p.X);
+            Add(p.Y);
+        }
+    }
+};
+
+// Every polygon built from every glyph of two real fonts, in the glyph
+// list's cell, larger and cut by a clip rectangle through the outlines, and
+// in the glyph editor, down to the last point: the pictures must not change
+// when the rasteriser is made faster. The digests were taken from the
+// rasteriser as first written.
+TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
+    struct FontCase {
+        const char* path;
+        uint64_t cell, cut, editor;
+    };
+    const FontCase fonts[] = {
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0x0e8c72a443ffe955ull, 0xa905b3909415c5d0ull,
+         0x675c89d1dd62ba95ull},
+        {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", 0x420cc269a308b614ull, 0xbd95c9fa9676e62full,
+         0xc1d4459b9c520c3full},
+    };
+    for (const FontCase& f : fonts) {
+        if (!std::filesystem::exists(f.path)) continue;
+        Font font;
+        ASSERT_TRUE(font.LoadFromFile(f.path)) << f.path;
+        const double upem = font.head->unitsPerEm;
+        Digest cell, cut, editor;
+        for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
+            {
+                GlyphRasterizer r;  // the glyph list's 28-point cell
+                r.ZoomX = r.ZoomY = 28.0 * 96 / (upem * 72.0);
+                r.Width = 64;
+                r.Height = 77;
+                r.OffsetX = 11;
+                r.OffsetY = 24;
+                r.ClipRect = Rect{-1, 12, 64, 77};
+                font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
+                r.BuildPolygons();
+                cell.Add(r);
+            }
+            {
+                GlyphRasterizer r;  // larger, the rectangle cutting through
+                r.ZoomX = 0.23;
+                r.ZoomY = 0.19;
+                r.Height = 0;
+                r.OffsetX = -37;
+                r.OffsetY = 141;
+                r.ClipRect = Rect{3, 17, 97, 131};
+                font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
+                r.BuildPolygons();
+                cut.Add(r);
+            }
+            if (const SimpleGlyphData* simple = font.glyf->GetSimpleGlyph(g)) {
+                EditorRasterizer r;
+                r.ZoomX = r.ZoomY = 0.6;
+                r.Height = 0;
+                r.OffsetX = -100;
+                r.OffsetY = 700;
+                r.ClipRect = Rect{-1, -1, 801, 601};
+                r.AddGlyphOutline(simple->points, simple->endPts, simple->endPts.size());
+                r.BuildPolygons();
+                editor.Add(r);
+                for (const uint16_t c : r.PolygonContours) editor.Add(c);
+                for (const ContourBox& b : r.ContourBounds) {
+                    editor.Add(b.Left);
+                    editor.Add(b.Top);
+                    editor.Add(b.Right);
+                    editor.Add(b.Bottom);
+                    editor.Add(b.Polygon);
+                }
+            }
+        }
+        std::printf("%s: 0x%016llx, 0x%016llx, 0x%016llx\n", f.path, static_cast<unsigned long long>(cell.value),
+                    static_cast<unsigned long long>(cut.value), static_cast<unsigned long long>(editor.value));
+        EXPECT_EQ(cell.value, f.cell) << f.path << ": the cell polygons changed";
+        EXPECT_EQ(cut.value, f.cut) << f.path << ": the clipped polygons changed";
+        EXPECT_EQ(editor.value, f.editor) << f.path << ": the editor's polygons changed";
+    }
 }
 
 }  // namespace

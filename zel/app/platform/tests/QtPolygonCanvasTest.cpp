@@ -108,6 +108,38 @@ TEST(QtPolygonCanvas, FillsWithTheCallersPainterAndLeavesItsSettings) {
     EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
 }
 
+TEST(QtPolygonCanvas, TheCallersPainterKeepsItsTransformClipAndComposition) {
+    // A painter that is not plain fills through Qt, with all its settings.
+    struct Case {
+        const char* what;
+        void (*set)(QPainter&);
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"moved one pixel right",
+         [](QPainter& p) { p.translate(1, 0); },
+         {"......", "..###.", "..###.", "......", "......"}},
+        {"clipped to the first three columns",
+         [](QPainter& p) { p.setClipRect(0, 0, 3, 5); },
+         {"......", ".##...", ".##...", "......", "......"}},
+        {"drawing nothing where the image is",
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Destination); },
+         {"......", "......", "......", "......", "......"}},
+        {"plain", [](QPainter&) {}, {"......", ".###..", ".###..", "......", "......"}},
+    };
+    const std::vector<Point> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    for (const Case& c : cases) {
+        QImage image = White(6, 5);
+        QPainter painter(&image);
+        c.set(painter);
+        QtPolygonCanvas canvas(painter, image);
+        canvas.SetBrushColor(0x000000);
+        ASSERT_TRUE(canvas.FillPolygons(square, std::vector<int32_t>{4})) << c.what;
+        painter.end();
+        EXPECT_EQ(Rows(image, qRgb(0, 0, 0)), c.expected) << c.what;
+    }
+}
+
 TEST(QtPolygonCanvas, ColourConversion) {
     EXPECT_EQ(QtPolygonCanvas::ToQColor(0x336699), QColor(0x99, 0x66, 0x33));
     EXPECT_EQ(QtPolygonCanvas::FromQColor(QColor(0x99, 0x66, 0x33)), 0x336699u);

@@ -51,6 +51,19 @@ QImage OurFill(const std::vector<Point>& points, const std::vector<int32_t>& cou
     return image;
 }
 
+// The same through the span form, which always walks the rows with the
+// sorted edge list (the 32-bit form accumulates windings in a grid when the
+// area is small).
+QImage OurSpanFill(const std::vector<Point>& points, const std::vector<int32_t>& counts, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kWhite);
+    ScanlineFiller filler;
+    EXPECT_TRUE(filler.Fill(points, counts, w, h, [&](int32_t y, int32_t x, int32_t length) {
+        for (int32_t i = 0; i < length; ++i) image.setPixel(x + i, y, kBlack);
+    }));
+    return image;
+}
+
 std::vector<std::string> Rows(const QImage& image) {
     std::vector<std::string> rows;
     for (int y = 0; y < image.height(); ++y) {
@@ -100,17 +113,19 @@ TEST(ScanlineFiller, SmallCasesMatchQt) {
         const int w = int(c.expected[0].size()), h = int(c.expected.size());
         EXPECT_EQ(Rows(QtFill(c.points, c.counts, w, h)), c.expected) << "Qt, " << c.what;
         EXPECT_EQ(Rows(OurFill(c.points, c.counts, w, h)), c.expected) << c.what;
+        EXPECT_EQ(Rows(OurSpanFill(c.points, c.counts, w, h)), c.expected) << "spans, " << c.what;
     }
 }
 
 TEST(ScanlineFiller, RandomPolygonsMatchQt) {
     // Random polygons, many of them self-crossing and running out of the
     // image, on small grids where ties at pixel centres are frequent and on a
-    // larger one where steep and shallow edges carry rounding over many rows.
+    // larger one where steep and shallow edges carry rounding over many rows,
+    // and on one too large for the winding grid of the 32-bit form.
     struct Grid {
         int w, h, spread, points;
     };
-    const Grid grids[] = {{8, 8, 12, 5}, {16, 12, 24, 9}, {200, 150, 260, 14}};
+    const Grid grids[] = {{8, 8, 12, 5}, {16, 12, 24, 9}, {200, 150, 260, 14}, {400, 300, 520, 8}};
     std::mt19937 random(12345);
     for (const Grid& g : grids) {
         std::uniform_int_distribution<int> coordinate(-g.spread / 4, g.spread);
@@ -125,6 +140,8 @@ TEST(ScanlineFiller, RandomPolygonsMatchQt) {
             const auto theirs = Rows(QtFill(points, counts, g.w, g.h));
             const auto ours = Rows(OurFill(points, counts, g.w, g.h));
             ASSERT_EQ(ours, theirs) << g.w << "x" << g.h << " round " << round;
+            ASSERT_EQ(Rows(OurSpanFill(points, counts, g.w, g.h)), theirs)
+                << "spans " << g.w << "x" << g.h << " round " << round;
         }
     }
 }
