@@ -238,10 +238,20 @@ void FileBuffer::Resize(size_t size) {
                              : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw std::bad_alloc();
         data_ = static_cast<uint8_t*>(memory);
+        AdviseLargePages(data_, capacity);
+        // The new part is about to be filled.
+        PrefaultPages(data_ + capacity_, capacity - capacity_);
         capacity_ = capacity;
-        AdviseLargePages(data_, capacity_);
     }
     size_ = size;
+}
+
+void PrefaultPages(void* data, size_t size) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto pageSize = static_cast<uintptr_t>(page > 0 ? page : 4096);
+    const auto begin = reinterpret_cast<uintptr_t>(data) & ~(pageSize - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + size;
+    if (size > 0) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size) {

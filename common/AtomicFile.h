@@ -71,3 +71,8 @@ FileOutcome ReadWholeFile(const std::filesystem::path& path, FileBuffer& bytes);
 // asks the system to back it with large pages: far fewer page faults when
 // a whole file is read into it or built in it.
 void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size);
+
+// Asks the system to set up the memory of [data, data + size) at once, for
+// memory about to be written from start to end: one call instead of a page
+// fault per page. A hint; nothing happens where the system cannot.
+void PrefaultPages(void* data, size_t size);

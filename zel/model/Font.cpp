@@ -320,6 +320,9 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
 
     image.clear();
     ReserveLargeBuffer(image, total);
+    // Most of what the room allows is written at once; the file as loaded
+    // tells how much.
+    PrefaultPages(image.data(), std::min(total, size_t(std::max(fileSize, 0))));
     ByteWriter w(image);
     w.U32(sfntVersion);
     w.U16(numTables);
