@@ -209,6 +209,14 @@ std::vector<bool> FontWindow::ComponentGlyphs() const {
 }
 
 int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const {
+    return GridKind(g, [&] { return g < components.size() && components[g]; });
+}
+
+int FontWindow::GetGlyphKind(uint16_t Glyph) const {
+    return GridKind(Glyph, [&] { return FontObject->glyf->IsUsedAsComponent(Glyph); });
+}
+
+int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
     if (!FontLoaded || !FontObject->glyf) return 0;
     switch (FontObject->glyf->GetGlyphKind(g)) {
         case kGlyphEmpty:
@@ -216,19 +224,7 @@ int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const 
         case kGlyphComposite:
             return 3;
         default:
-            return g < components.size() && components[g] ? 2 : 1;
-    }
-}
-
-int FontWindow::GetGlyphKind(uint16_t Glyph) const {
-    if (!FontLoaded || !FontObject->glyf) return 0;
-    switch (FontObject->glyf->GetGlyphKind(Glyph)) {
-        case kGlyphEmpty:
-            return 0;
-        case kGlyphComposite:
-            return 3;
-        default:
-            return FontObject->glyf->IsUsedAsComponent(Glyph) ? 2 : 1;
+            return usedAsComponent() ? 2 : 1;
     }
 }
 

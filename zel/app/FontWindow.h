@@ -136,6 +136,8 @@ private:
     // over the list; GetGlyphKind with it answers without a pass per glyph.
     std::vector<bool> ComponentGlyphs() const;
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
+    // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
+    int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
     QImage DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const;
     // Draws grid row `row` at height y of target over the whole width
     // (white where there is no cell); false when a glyph could not be drawn.
