@@ -279,6 +279,8 @@ public:
     // earlier contours of the block), then the 20-byte point records.
 
     // The selected contours, in selection order, with head's unitsPerEm.
+    // Throws Refused when the glyph is no longer simple or a selected
+    // contour is not in it.
     std::vector<uint8_t> WriteContoursBlock() const;
     // Clears the contour selection, appends the block's contours after all
     // others (points scaled by this font's units per em over the block's
@@ -302,10 +304,11 @@ private:
     // Shared parts of the operations.
     GlyphArrays CopyArrays() const;
     void Commit(GlyphArrays&& arrays);
-    void TransformContours(Operation self, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
-                           const std::vector<uint8_t>& inverse, const std::function<void(GlyphPoint&)>& transform);
+    void TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
+                           UndoBlock inverse, const std::function<void(GlyphPoint&)>& transform);
     size_t AppendContours(std::span<const uint8_t> block);
-    void RemoveSelectedContours();
+    void RemoveContours(const std::vector<uint16_t>& contours);
+    std::vector<uint8_t> ContoursBlock(const std::vector<uint16_t>& contours) const;
 
     Font& font_;
     uint16_t glyph_;
