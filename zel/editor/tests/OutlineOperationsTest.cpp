@@ -307,8 +307,12 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
 
     ASSERT_TRUE(e.Undo());
     EXPECT_TRUE(SameOutline(e.Arrays(), row.undone ? Parse(*row.undone) : initial, row.undoTolerance));
-    if (row.contoursUndone) EXPECT_EQ(e.SelectedContours(), *row.contoursUndone);
-    if (row.pointsUndone) EXPECT_EQ(e.SelectedPoints(), *row.pointsUndone);
+    if (row.contoursUndone) {
+        EXPECT_EQ(e.SelectedContours(), *row.contoursUndone);
+    }
+    if (row.pointsUndone) {
+        EXPECT_EQ(e.SelectedPoints(), *row.pointsUndone);
+    }
     EXPECT_TRUE(Consistent(e));
     EXPECT_FALSE(e.History().CanUndo());
     EXPECT_EQ(e.History().GetRedoName(), row.step);
@@ -462,7 +466,9 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         OutlineEditor& e = *f.editor;
         e.SetContourSelection({1});
         ASSERT_TRUE(e.MoveSelectedContours(0, 0));
-        if (afterUndo) ASSERT_TRUE(e.Undo());
+        if (afterUndo) {
+            ASSERT_TRUE(e.Undo());
+        }
         e.SetContourSelection(row.contours);
         e.SetPointSelection(row.points);
         const GlyphArrays before = e.Arrays();
@@ -489,7 +495,9 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         EXPECT_EQ(e.History().CurrentStep(), step);
         EXPECT_EQ(e.History().CanRedo(), afterUndo);
         EXPECT_EQ(e.History().CanRepeat(), !afterUndo);
-        if (!afterUndo) EXPECT_EQ(e.History().GetRepeatName(), "Move contours");
+        if (!afterUndo) {
+            EXPECT_EQ(e.History().GetRepeatName(), "Move contours");
+        }
     }
 }
 
