@@ -346,7 +346,7 @@ struct RefusalRow {
     Numbers contours = {};
     Numbers points = {};
     std::function<bool(OutlineEditor&)> action;
-    const char* message;  // a part of the text shown
+    const char* message;  // what the message must contain
 };
 
 // A block of contours of the given point counts, all points at x.
