@@ -45,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Stretch: x := (x - ox) * sx + ox; y := (y - oy) * sy + oy. The frame and
@@ -171,6 +172,10 @@ public:
     // Commands: one named step each, on the current selection. False when
     // nothing was done: refused (OnRefused was told why; nothing changed,
     // not even the redo or repeat lists) or, where noted, nothing to do.
+    // Opening a step drops the redo steps and the repeat entries; a step in
+    // which nothing was registered is discarded (On curve with no point
+    // selected). The transforms with nothing selected record a step that
+    // changes nothing. Inside a playback of this history they do nothing.
 
     bool MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
     bool StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
