@@ -94,8 +94,10 @@ bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     return true;
 }
 
+}  // namespace
+
 // The hints the main window gives its Undo, Redo and Repeat items.
-void PrintCaptions(const UndoHistory& undo) {
+void PrintUndoCaptions(const UndoHistory& undo) {
     auto line = [](bool can, const char* verb, const std::string& name) {
         if (can)
             std::printf("%s %s\n", verb, name.c_str());
@@ -106,8 +108,6 @@ void PrintCaptions(const UndoHistory& undo) {
     line(undo.CanRedo(), "Redo", undo.GetRedoName());
     line(undo.CanRepeat(), "Repeat", undo.GetRepeatName());
 }
-
-}  // namespace
 
 int EditCommand(int argc, char** argv) {
     if (argc < 3) {
@@ -134,6 +134,6 @@ int EditCommand(int argc, char** argv) {
             return 1;
         }
     }
-    PrintCaptions(font.undo);
+    PrintUndoCaptions(font.undo);
     return font.SaveToFile(argv[2]) ? 0 : 1;
 }

@@ -45,6 +45,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Stretch: x := (x - ox) * sx + ox; y := (y - oy) * sy + oy. The frame and
@@ -171,6 +172,10 @@ public:
     // Commands: one named step each, on the current selection. False when
     // nothing was done: refused (OnRefused was told why; nothing changed,
     // not even the redo or repeat lists) or, where noted, nothing to do.
+    // Opening a step drops the redo steps and the repeat entries; a step in
+    // which nothing was registered is discarded (On curve with no point
+    // selected). The transforms with nothing selected record a step that
+    // changes nothing. Inside a playback of this history they do nothing.
 
     bool MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
     bool StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
@@ -279,6 +284,8 @@ public:
     // earlier contours of the block), then the 20-byte point records.
 
     // The selected contours, in selection order, with head's unitsPerEm.
+    // Throws Refused when the glyph is no longer simple or a selected
+    // contour is not in it.
     std::vector<uint8_t> WriteContoursBlock() const;
     // Clears the contour selection, appends the block's contours after all
     // others (points scaled by this font's units per em over the block's
@@ -302,10 +309,11 @@ private:
     // Shared parts of the operations.
     GlyphArrays CopyArrays() const;
     void Commit(GlyphArrays&& arrays);
-    void TransformContours(Operation self, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
-                           const std::vector<uint8_t>& inverse, const std::function<void(GlyphPoint&)>& transform);
+    void TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
+                           UndoBlock inverse, const std::function<void(GlyphPoint&)>& transform);
     size_t AppendContours(std::span<const uint8_t> block);
-    void RemoveSelectedContours();
+    void RemoveContours(const std::vector<uint16_t>& contours);
+    std::vector<uint8_t> ContoursBlock(const std::vector<uint16_t>& contours) const;
 
     Font& font_;
     uint16_t glyph_;
