@@ -3,6 +3,13 @@
 // pixels, the glyph fill through the font window's polygon canvas (so both
 // windows set the same pixels), and the ruler font "Times New Roman" at size
 // 7 or the nearest the system has (Liberation Serif has the same metrics).
+//
+// Lines, arcs, polylines and dashed outlines go through a QPainter whose
+// composition is the raster operation of the pen mode. Solid rectangles and
+// ellipses (the points and handles) are set pixel by pixel, so that a pixel
+// of the outline is never also painted by the inside: with a raster
+// operation each pixel must be changed exactly once. Text needs a
+// QGuiApplication.
 #pragma once
 
 #include "EditorSurface.h"
@@ -19,8 +26,9 @@ class QPainter;
 class QtEditorSurface : public EditorSurface {
 public:
     // Draws into image, which must outlive the surface and should be
-    // Format_RGB32 (other formats are drawn through a painter, slower). The
-    // ruler font is sized for dpi pixels per inch.
+    // Format_RGB32 (or one of the two ARGB32 formats; other formats go
+    // through a painter, slower and without raster operations). The ruler
+    // font is sized for dpi pixels per inch.
     explicit QtEditorSurface(QImage& image, int dpi = 96);
     ~QtEditorSurface() override;
 
@@ -50,10 +58,13 @@ public:
     static QFont MakeRulerFont(int dpi);
 
 private:
+    // A painter for the pen-only shapes: no antialiasing, the pen, its mode
+    // as the composition (raster operations on 32-bit images).
+    void PreparePainter(QPainter& painter) const;
+
     QImage& image_;
     Pen pen_;
     Brush brush_;
     QFont font_;
     QFontMetrics metrics_;
-    QImage layer_;  // scratch for shapes drawn with a raster operation
 };
