@@ -170,8 +170,7 @@ void EditorPainter::DrawRulers(const EditorView& view, EditorSurface* horizontal
 
 void EditorPainter::DrawGrid(const EditorView& view, int32_t gridSetting, EditorSurface& surface) {
     if (gridSetting <= 0) return;
-    for (const Point dot : GridDots(HorizontalRulerLayout(view), VerticalRulerLayout(view), gridSetting))
-        surface.SetPixel(dot.X, dot.Y, kEditorSilver);
+    surface.SetPixels(GridDots(HorizontalRulerLayout(view), VerticalRulerLayout(view), gridSetting), kEditorSilver);
 }
 
 void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const EditorView& view,
