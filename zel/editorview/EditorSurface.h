@@ -69,6 +69,10 @@ public:
     // Plain pixel work, always in copy mode, clipped to the surface.
     virtual void FillRect(const Rect& rect, uint32_t color) = 0;
     virtual void SetPixel(int32_t x, int32_t y, uint32_t color) = 0;
+    // Many pixels of one colour (the grid dots); points outside are skipped.
+    virtual void SetPixels(std::span<const Point> points, uint32_t color) {
+        for (const Point p : points) SetPixel(p.X, p.Y, color);
+    }
 
     // The glyph fill: every polygon at once (counts[i] points each), non-zero
     // winding, fill colour inside, each polygon's outline in outline colour

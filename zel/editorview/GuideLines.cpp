@@ -107,7 +107,7 @@ bool GuideDrag::SurfacePress(const GuideStore& store, const EditorView& view, Po
         hitHorizontal_ = store.Hit(GuideKind::Horizontal, view, pixel);
         if (hitHorizontal_ != 0) {
             const double y = store.Guides(GuideKind::Horizontal)[static_cast<size_t>(hitHorizontal_ - 1)];
-            dragPoint_ = view.FontToPixelRounded(PointF{0.0, y});
+            dragPoint_ = Point{pixel.X, view.FontToPixelRounded(PointF{0.0, y}).Y};
             return true;
         }
     }
@@ -115,7 +115,7 @@ bool GuideDrag::SurfacePress(const GuideStore& store, const EditorView& view, Po
         hitVertical_ = store.Hit(GuideKind::Vertical, view, pixel);
         if (hitVertical_ != 0) {
             const double x = store.Guides(GuideKind::Vertical)[static_cast<size_t>(hitVertical_ - 1)];
-            dragPoint_ = view.FontToPixelRounded(PointF{x, 0.0});
+            dragPoint_ = Point{view.FontToPixelRounded(PointF{x, 0.0}).X, pixel.Y};
             return true;
         }
     }

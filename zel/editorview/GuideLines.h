@@ -120,7 +120,9 @@ public:
 
     // Button down on the drawing surface: a hit on a horizontal guide (tried
     // first) or a vertical guide. True when a guide was hit; the press then
-    // ends there.
+    // ends there. DragPoint becomes the point of the guide's line next to
+    // the press (the press's x on the row of a horizontal guide, its y on the
+    // column of a vertical one).
     bool SurfacePress(const GuideStore& store, const EditorView& view, Point pixel);
     // Mouse move with the button down: once the mouse is more than 3 pixels
     // from DragPoint in either direction the move starts and the feedback
