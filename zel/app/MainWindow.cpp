@@ -830,6 +830,8 @@ void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
     if (!ok) zoomEdit_->setText(LastZoomText);
-    LastZoomText = zoomEdit_->text().left(20);
+    // The editor shows its new zoom in the edit before the edit's text is
+    // remembered.
     if (ok && apply) RouteEditorCommand("TBEditZoomFactor", value * 10);
+    LastZoomText = zoomEdit_->text().left(20);
 }

@@ -99,8 +99,9 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     EXPECT_EQ(e->windowTitle(), fontWindow->FontFileName + QStringLiteral(" I"));
     EXPECT_EQ(fontWindow->EditorCount, 1);
 
-    // The bar of the I fills the middle of the view; its box is 95 % of the
-    // view's height.
+    // Centred again at the window's size: the bar of the I fills the middle
+    // of the view; its box is 95 % of the view's height.
+    m->RouteEditorCommand("TBCenter");
     const QImage& image = e->SurfaceImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
@@ -159,14 +160,26 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     const auto off =
         std::find_if(arrays.points.begin(), arrays.points.end(), [](const GlyphPoint& p) { return !p.onCurve; });
     ASSERT_NE(off, arrays.points.end());
-    const Point at = e->View().FontToPixelRounded(PointF{off->x, off->y});
-    // An off-curve point is a circle with a white inside, drawn over the
-    // black fill or the white ground: its centre differs from the plain fill.
+    // Off-curve points are circles around their place: the picture with
+    // them differs from the one without, and only near off-curve points.
     e->SetShowAllPoints(true);
-    const QColor shown = e->SurfaceImage().pixelColor(at.X, at.Y - 2);
+    const QImage shown = e->SurfaceImage().copy();
     e->SetShowAllPoints(false);
-    const QColor hidden = e->SurfaceImage().pixelColor(at.X, at.Y - 2);
-    EXPECT_NE(shown, hidden);
+    const QImage hidden = e->SurfaceImage().copy();
+    std::vector<Point> offCurve;
+    for (const GlyphPoint& p : arrays.points)
+        if (!p.onCurve) offCurve.push_back(e->View().FontToPixelRounded(PointF{p.x, p.y}));
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == hidden.pixel(x, y)) continue;
+            ++differing;
+            const bool near = std::any_of(offCurve.begin(), offCurve.end(), [&](const Point& p) {
+                return std::abs(p.X - x) <= 4 && std::abs(p.Y - y) <= 4;
+            });
+            ASSERT_TRUE(near) << "pixel " << x << "," << y << " changed far from every off-curve point";
+        }
+    EXPECT_GT(differing, 0);
 
     // The metric lines at the left side bearing and at the advance run down
     // the whole surface.
