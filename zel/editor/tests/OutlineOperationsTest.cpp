@@ -322,6 +322,7 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     EXPECT_TRUE(Consistent(e));
     ASSERT_TRUE(e.Undo());
     EXPECT_TRUE(SameOutline(e.Arrays(), row.undone ? Parse(*row.undone) : initial, row.undoTolerance));
+    EXPECT_TRUE(Consistent(e));
 
     // The editor never writes another glyph.
     EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, 1), other1);
