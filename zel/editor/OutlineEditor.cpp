@@ -15,8 +15,8 @@ namespace {
 
 constexpr size_t kMaxPoints = 0xFFFF;
 constexpr size_t kMaxContours = 0x7FFF;
-constexpr int32_t kMinUnitsPerEm = 16;
-constexpr int32_t kMaxUnitsPerEm = 16384;
+constexpr int32_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
+constexpr int32_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 // In a place of InsertPoints: the contour is created by the insertion.
 constexpr uint16_t kNewContour = 0x8000;
 

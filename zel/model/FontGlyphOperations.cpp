@@ -32,8 +32,8 @@
 namespace {
 
 constexpr size_t kMaxGlyphs = 0xFFFF;
-constexpr uint16_t kMinUnitsPerEm = 16;
-constexpr uint16_t kMaxUnitsPerEm = 16384;
+constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
+constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 // One 'cmap' pair taken out with a deleted glyph, and its subtable.
 struct CmapRecord {

@@ -21,6 +21,8 @@ import tempfile
 
 from fontTools.ttLib import TTFont
 
+from fontjudge import ots_problem, tables
+
 ZELFONT = sys.argv[1]
 FONT = sys.argv[2]
 
@@ -35,28 +37,10 @@ def run(out, glyph, ops, status=0):
         fail(f"zelfont outline {glyph} {' '.join(ops)}: status {r.returncode}, expected {status}: {r.stderr}")
     if status != 0:
         return r
-    ots = subprocess.run(["ots-sanitize", out, os.devnull], capture_output=True, text=True)
-    text = (ots.stdout + ots.stderr).strip()
-    if ots.returncode != 0 or "WARNING" in text.upper() or "ERROR" in text.upper():
-        fail(f"{' '.join(ops)}: ots-sanitize: {text}")
+    problem = ots_problem(out)
+    if problem is not None:
+        fail(f"{' '.join(ops)}: ots-sanitize: {problem}")
     return r
-
-
-def tables(path, skip=None):
-    """Every table's bytes, with the date stamps and checksum of 'head' masked."""
-    font = TTFont(path)
-    result = {}
-    for tag in font.reader.keys():
-        data = bytearray(font.reader[tag])
-        if tag == "head":
-            data[8:12] = b"\0" * 4
-            data[28:36] = b"\0" * 8
-            if skip:
-                data[36:44] = b"\0" * 8  # the font's box follows the edited glyph
-        result[tag] = bytes(data)
-    if skip:
-        del result["glyf"], result["loca"], result["maxp"]
-    return result
 
 
 def glyph_bytes(font):
@@ -237,7 +221,7 @@ def main():
             before, after = glyph_bytes(plain), glyph_bytes(font)
             if [b for i, b in enumerate(before) if i != glyph - 1] != [b for i, b in enumerate(after) if i != glyph - 1]:
                 fail(f"{label}: another glyph changed too")
-            if tables(out, skip=True) != tables(plain_path, skip=True):
+            if tables(out, outlines_edited=True) != tables(plain_path, outlines_edited=True):
                 fail(f"{label}: a table other than the outlines changed")
             changed = tables(out)
 
