@@ -1,12 +1,12 @@
 // zelfont outline IN OUT GLYPH OP...: applies outline operations to one
 // simple glyph through the glyph editor's own commands, saves the result and
 // prints the captions the editor would show for Undo, Redo and Repeat.
+#include "Arguments.h"
 #include "Commands.h"
 
 #include "Font.h"
 #include "OutlineEditor.h"
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <numbers>
@@ -35,18 +35,6 @@ const char kUsage[] =
     "  copy | cut | paste      the selected contours through a clipboard of this run\n"
     "  undo | redo | repeat\n";
 
-bool ParseDouble(std::string_view text, double& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseNumber(std::string_view text, long& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 // "a:b:c" after the operation's name: between min and max numbers.
 bool ParseArguments(std::string_view text, std::vector<double>& values, size_t min, size_t max) {
     values.clear();
@@ -58,18 +46,6 @@ bool ParseArguments(std::string_view text, std::vector<double>& values, size_t m
         text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
     }
     return values.size() >= min && values.size() <= max;
-}
-
-bool ParseList(std::string_view text, std::vector<uint16_t>& numbers) {
-    numbers.clear();
-    while (!text.empty()) {
-        const size_t comma = text.find(',');
-        long number = 0;
-        if (!ParseNumber(text.substr(0, comma), number) || number < 1 || number > 65535) return false;
-        numbers.push_back(static_cast<uint16_t>(number));
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    return true;
 }
 
 enum class Outcome { Done, NotDone, BadOperation };
@@ -88,7 +64,7 @@ Outcome Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& 
     if (op.starts_with("select-contours:") || op.starts_with("select-points:")) {
         const bool contours = op.starts_with("select-contours:");
         std::vector<uint16_t> numbers;
-        if (!ParseList(op.substr(op.find(':') + 1), numbers)) return Outcome::BadOperation;
+        if (!ParseNumberList(op.substr(op.find(':') + 1), numbers)) return Outcome::BadOperation;
         const size_t limit = size_t(contours ? editor.ContourCount() : editor.PointCount());
         for (uint16_t n : numbers)
             if (n > limit) {
