@@ -199,6 +199,6 @@ int EditorCommand(int argc, char** argv) {
     std::printf("glyph %ld at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
                 number, view.Zoom(), view.HPos(), view.VPos(), bounds.Left, bounds.Top, bounds.Right, bounds.Bottom,
                 static_cast<int>(painter.Outline().PolygonCount()),
-                QFontInfo(surface.RulerFont()).family().toLocal8Bit().constData(), out);
+                QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
     return 0;
 }

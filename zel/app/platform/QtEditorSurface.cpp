@@ -1,5 +1,6 @@
 #include "QtEditorSurface.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -111,8 +112,17 @@ struct RulerGlyphs {
     }
 };
 
-RulerGlyphs& GlyphsFor(int dpi) {
+std::map<int, std::unique_ptr<RulerGlyphs>>& AllGlyphs() {
     static std::map<int, std::unique_ptr<RulerGlyphs>> all;
+    return all;
+}
+
+// The fonts go with the application object that made them.
+void ForgetGlyphs() { AllGlyphs().clear(); }
+
+RulerGlyphs& GlyphsFor(int dpi) {
+    auto& all = AllGlyphs();
+    if (all.empty()) qAddPostRoutine(ForgetGlyphs);
     auto& glyphs = all[dpi];
     if (!glyphs) glyphs = std::make_unique<RulerGlyphs>(dpi);
     return *glyphs;

@@ -81,8 +81,12 @@ TEST(EditorView, ZoomKeepsTheCentreInPlace) {
         // Up to the rounding of the scroll positions to whole pixels, while
         // the position stays inside the scrollable range.
         const double tolerance = 0.5 * 1000.0 / zoom + 1e-9;
-        if (view.HorizontalRange().Enabled()) EXPECT_NEAR(now.X, centre.X, tolerance) << zoom;
-        if (view.VerticalRange().Enabled()) EXPECT_NEAR(now.Y, centre.Y, tolerance) << zoom;
+        if (view.HorizontalRange().Enabled()) {
+            EXPECT_NEAR(now.X, centre.X, tolerance) << zoom;
+        }
+        if (view.VerticalRange().Enabled()) {
+            EXPECT_NEAR(now.Y, centre.Y, tolerance) << zoom;
+        }
     }
 }
 

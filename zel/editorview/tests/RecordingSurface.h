@@ -40,8 +40,13 @@ public:
     }
     void Polyline(std::span<const Point> points) override {
         std::string text = "polyline";
-        for (const Point p : points) text += " " + PointText(p);
-        calls.push_back(text + " " + PenText());
+        for (const Point p : points) {
+            text += ' ';
+            text += PointText(p);
+        }
+        text += ' ';
+        text += PenText();
+        calls.push_back(text);
     }
     void Text(int32_t x, int32_t y, std::string_view text, uint32_t color) override {
         calls.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " '" + std::string(text) + "' " +

@@ -125,8 +125,12 @@ TEST(RulerLayout, GridDotsFollowBothRulers) {
         const auto has = [&](Point p) {
             return std::any_of(dots.begin(), dots.end(), [&](Point d) { return d.X == p.X && d.Y == p.Y; });
         };
-        if (c.present.X != -1000) EXPECT_TRUE(has(c.present)) << c.size;
-        if (c.absent.X != -1000) EXPECT_FALSE(has(c.absent)) << c.size;
+        if (c.present.X != -1000) {
+            EXPECT_TRUE(has(c.present)) << c.size;
+        }
+        if (c.absent.X != -1000) {
+            EXPECT_FALSE(has(c.absent)) << c.size;
+        }
     }
 }
 
