@@ -7,6 +7,7 @@
 #include "EditorPainter.h"
 #include "EditorView.h"
 #include "Font.h"
+#include "LoadedFont.h"
 #include "QtEditorSurface.h"
 
 #include <benchmark/benchmark.h>
@@ -40,16 +41,6 @@ const Subject kSubjects[] = {
     {"DejaVuSans_largest", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
     {"HanaMinA_U+9F98", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf", 0x9F98},
 };
-
-const Font* LoadedFont(const char* path) {
-    static std::map<std::string, std::unique_ptr<Font>> fonts;
-    auto& font = fonts[path];
-    if (!font) {
-        font = std::make_unique<Font>();
-        if (!font->LoadFromFile(path)) font.reset();
-    }
-    return font.get();
-}
 
 uint16_t LargestSimpleGlyph(const Font& font) {
     uint16_t best = 1;

@@ -5,11 +5,11 @@ font-unit range is silver when the view is scrolled to its end, the metric
 lines of point mode run over the surface's whole height (also past row 1000),
 contour mode draws no metric lines, and the rulers lie around the surface."""
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from pngread import PngError, read_png
 
 RULER = 18
 WHITE, BLACK, SILVER = (255, 255, 255), (0, 0, 0), (192, 192, 192)
@@ -22,45 +22,13 @@ def fail(msg):
 
 def read_rgb_png(path):
     """Returns (width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path} is not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        fail(f"expected 8-bit RGB(A) without interlace, got depth {depth} colour {colour}")
-    bpp = 3 if colour == 2 else 4
-    stride = width * bpp
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
-        prev = line
-    return width, height, rows
+    try:
+        width, height, channels, rows = read_png(path)
+    except PngError as e:
+        fail(str(e))
+    if channels not in (3, 4):
+        fail(f"{path}: expected an RGB picture, got {channels} bytes per pixel")
+    return width, height, [[tuple(row[i:i + 3]) for i in range(0, len(row), channels)] for row in rows]
 
 
 def draw(zelview, font, glyph, out, *options):
