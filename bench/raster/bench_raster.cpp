@@ -4,6 +4,7 @@
 // in the same run; and one large glyph in an 800 x 600 glyph-editor view
 // from zoom 100 to 128000 (pixels per 1000 font units).
 #include "Font.h"
+#include "LoadedFont.h"
 #include "OutlineRasterizer.h"
 #include "QtPolygonCanvas.h"
 
@@ -31,16 +32,6 @@ constexpr int kOffsetX = 11;
 constexpr int kOffsetY = 24;
 constexpr double kPointSize = 28.0;
 constexpr int kDpi = 96;
-
-const Font* LoadedFont(const char* path) {
-    static std::map<std::string, std::unique_ptr<Font>> fonts;
-    auto& font = fonts[path];
-    if (!font) {
-        font = std::make_unique<Font>();
-        if (!font->LoadFromFile(path)) font.reset();
-    }
-    return font.get();
-}
 
 struct FreeTypeFace {
     FT_Library library = nullptr;

@@ -1,11 +1,11 @@
 // zelfont edit IN OUT OP...: applies glyph-list operations to a font through
 // the font object's own commands, saves the result and prints the captions
 // the editor would show for Undo, Redo and Repeat.
+#include "Arguments.h"
 #include "Commands.h"
 
 #include "Font.h"
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -22,12 +22,6 @@ const char kUsage[] =
     "  delete | clear        delete or clear the selected glyphs\n"
     "  copy | paste          copy the selected glyphs, paste what was copied\n"
     "  undo | redo | repeat\n";
-
-bool ParseNumber(std::string_view text, long& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 bool ParseWhere(std::string_view text, int32_t& where) {
     static const std::pair<std::string_view, int32_t> kPlaces[] = {
@@ -47,23 +41,11 @@ bool ParseWhere(std::string_view text, int32_t& where) {
     return true;
 }
 
-bool ParseSelection(std::string_view text, std::vector<uint16_t>& glyphs) {
-    glyphs.clear();
-    while (!text.empty()) {
-        const size_t comma = text.find(',');
-        long number = 0;
-        if (!ParseNumber(text.substr(0, comma), number) || number < 1 || number > 65535) return false;
-        glyphs.push_back(static_cast<uint16_t>(number));
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    return true;
-}
-
 // One operation; false when it is not understood (usage error).
 bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
         std::vector<uint16_t> glyphs;
-        if (!ParseSelection(op.substr(7), glyphs)) return false;
+        if (!ParseNumberList(op.substr(7), glyphs)) return false;
         font.glyf->SetSelection(glyphs);
     } else if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);
@@ -94,8 +76,10 @@ bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     return true;
 }
 
+}  // namespace
+
 // The hints the main window gives its Undo, Redo and Repeat items.
-void PrintCaptions(const UndoHistory& undo) {
+void PrintUndoCaptions(const UndoHistory& undo) {
     auto line = [](bool can, const char* verb, const std::string& name) {
         if (can)
             std::printf("%s %s\n", verb, name.c_str());
@@ -106,8 +90,6 @@ void PrintCaptions(const UndoHistory& undo) {
     line(undo.CanRedo(), "Redo", undo.GetRedoName());
     line(undo.CanRepeat(), "Repeat", undo.GetRepeatName());
 }
-
-}  // namespace
 
 int EditCommand(int argc, char** argv) {
     if (argc < 3) {
@@ -134,6 +116,6 @@ int EditCommand(int argc, char** argv) {
             return 1;
         }
     }
-    PrintCaptions(font.undo);
+    PrintUndoCaptions(font.undo);
     return font.SaveToFile(argv[2]) ? 0 : 1;
 }

@@ -15,6 +15,13 @@ const ToolCommand kCommands[] = {
      "edit IN OUT OP...     apply glyph operations (select, insert, delete, clear, copy, paste,\n"
      "                        undo, redo, repeat) to IN, save OUT, print the undo captions",
      EditCommand},
+    {"outline",
+     "outline IN OUT GLYPH OP...\n"
+     "                      apply outline operations (select-contours, select-points, move, move-points,\n"
+     "                        stretch, rotate, skew, direction, on-curve, off-curve, insert-points,\n"
+     "                        delete-points, delete-contours, new-contour, copy, cut, paste, undo, redo,\n"
+     "                        repeat) to glyph number GLYPH of IN, save OUT, print the undo captions",
+     OutlineCommand},
 };
 
 }  // namespace

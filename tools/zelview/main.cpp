@@ -9,6 +9,10 @@ namespace {
 const ToolCommand kCommands[] = {
     {"grid", "grid IN OUT.png        draw every glyph as a font-window cell (28 points, 96 dpi) into a PNG",
      GridCommand},
+    {"editor",
+     "editor IN GLYPH OUT.png [--zoom N] [--size WxH] [--mode contours|points] [--select-contours 1,2]\n"
+     "                       draw one glyph as the glyph editor shows it, with both rulers, into a PNG",
+     EditorCommand},
 };
 
 }  // namespace

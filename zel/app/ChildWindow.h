@@ -46,6 +46,10 @@ public:
     virtual void RefreshFromModel() { update(); }
     // Glyphs were inserted into or removed from the font this window edits.
     virtual void GlyphNumbersMoved(const Font::GlyphNumbersMoved&) {}
+    // The outline of a glyph of that font was replaced as a whole.
+    virtual void GlyphReplaced(uint16_t /*glyph*/) {}
+    // Sets the main window's Cut and Copy from what the window has selected.
+    virtual void UpdateCutCopyItems() {}
 
     MainWindow* MainForm() const { return mainForm_; }
 

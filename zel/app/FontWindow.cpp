@@ -188,10 +188,12 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     FontObject = std::move(font);
     FontFileName = fileName;
     FontLoaded = FontObject != nullptr;
-    if (FontObject)
+    if (FontObject) {
         FontObject->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             mainForm_->GlyphNumbersMoved(Tag, moved);
         };
+        FontObject->OnGlyphReplaced = [this](uint16_t glyph) { mainForm_->GlyphReplaced(Tag, glyph); };
+    }
     lastGlyphCount_ = -1;
 }
 
@@ -435,8 +437,8 @@ void FontWindow::GlyphEdited(uint16_t g) {
 void FontWindow::UpdateGlyphScrollRange() {
     if (!FontLoaded) return;
     lastGlyphCount_ = FontObject->GetGlyphCount();
-    const ScrollRange r = GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
-                                          ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
+    const GridScrollBar r = GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
+                                            ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
     const QSignalBlocker block(ScrollBar1);
     ScrollBar1->setPageStep(r.pageStep);
     ScrollBar1->setMaximum(r.maximum);
@@ -499,7 +501,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
         --EditorCount;
         RedrawGlyphGrid();
     });
-    mainForm_->AddChildWindow(editor, FontFileName + QStringLiteral(" ") + GlyphName(g));
+    mainForm_->AddChildWindow(editor, FontFileName + QStringLiteral(" ") + GlyphName(g), editor->sizeHint());
 }
 
 void FontWindow::PopupMenuGlyphPopup() {

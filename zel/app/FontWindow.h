@@ -85,7 +85,7 @@ public:
     void GlyphEdited(uint16_t g);
     void UpdateGlyphScrollRange();
     void ToggleGlyphSelection(int32_t Index);
-    void UpdateCutCopyItems();
+    void UpdateCutCopyItems() override;
     // The hint text of a glyph (0-based), empty for none.
     QString GlyphHint(int32_t Index) const;
     QString GlyphName(uint16_t Glyph) const;

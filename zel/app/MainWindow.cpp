@@ -503,6 +503,11 @@ void MainWindow::GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMove
         if (child->Tag == FontTag + 1) child->GlyphNumbersMoved(moved);
 }
 
+void MainWindow::GlyphReplaced(int32_t FontTag, uint16_t glyph) {
+    for (ChildWindow* child : Children())
+        if (child->Tag == FontTag + 1) child->GlyphReplaced(glyph);
+}
+
 void MainWindow::OpenFontFile(const QString& Path) {
     try {
         RemoveFileFromMostRecentClosedFiles(Path);
@@ -620,9 +625,14 @@ void MainWindow::ApplyMenuState(const MenuState& state) {
 void MainWindow::UpdateMenuItems() {
     if (destroyed_) return;
     ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot(), PendingCommands()));
-    // Cut and Copy follow the active font window's selection.
-    if (auto* w = dynamic_cast<FontWindow*>(ActiveChild())) w->UpdateCutCopyItems();
+    // Cut and Copy follow the active window's selection.
+    if (ChildWindow* c = ActiveChild()) c->UpdateCutCopyItems();
     update();
+}
+
+void MainWindow::UpdateZoomControls() {
+    actions_.at("TBZoomIn")->setChecked(false);
+    UpdateMenuItems();
 }
 
 void MainWindow::SetCutCopyEnabled(bool enabled) {
@@ -780,12 +790,12 @@ void MainWindow::GridItemClick() {
         GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
         actions_.at("TBShowGrid")->setChecked(dialog.CheckBoxShowGrid->isChecked());
     }
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->update();
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
 void MainWindow::ToggleShowGrid() {
     GridSetting = std::abs(GridSetting) * (actions_.at("TBShowGrid")->isChecked() ? 1 : -1);
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->update();
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
 void MainWindow::ViewUpdateWindowsItemClick() {
@@ -820,6 +830,8 @@ void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
     if (!ok) zoomEdit_->setText(LastZoomText);
-    LastZoomText = zoomEdit_->text().left(20);
+    // The editor shows its new zoom in the edit before the edit's text is
+    // remembered.
     if (ok && apply) RouteEditorCommand("TBEditZoomFactor", value * 10);
+    LastZoomText = zoomEdit_->text().left(20);
 }

@@ -63,6 +63,9 @@ public:
     // Frees every editor opened from the font window tagged FontTag.
     void DeleteGlyphEditors(int32_t FontTag);
     void GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved);
+    // The outline of glyph in the font of the font window tagged FontTag
+    // was replaced as a whole: an editor open on it closes.
+    void GlyphReplaced(int32_t FontTag, uint16_t glyph);
 
     void RemoveFileFromMostRecentClosedFiles(const QString& Path);
     void AddFileToMostRecentClosedFiles(const QString& Path);
@@ -78,6 +81,9 @@ public:
     void UpdateMenuItems();
     MenuSnapshot CurrentMenuSnapshot() const;
     void SetCutCopyEnabled(bool enabled);
+    // Releases the zoom-in button and shows the active editor's zoom and
+    // point display.
+    void UpdateZoomControls();
     void ShowHint(const QString& hint);
     void RefreshActiveFontWindow();
     // Commands whose windows this build does not have yet.

@@ -2,6 +2,7 @@
 // none confirms it) show the splash window, open the main window and the
 // file named on the command line, and run until the main window closes.
 #include "ApplicationIcon.h"
+#include "GlyphEditWindow.h"
 #include "ApplicationInfo.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     splash->show();
     QApplication::processEvents();
 
+    GlyphEditWindow::Install();
     MainWindow mainForm;
     mainForm.ListenForHandOver();
     if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);

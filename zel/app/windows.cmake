@@ -18,6 +18,7 @@ add_library(zelwindows STATIC
   SplashWindow.cpp
   MainWindow.cpp
   FontWindow.cpp
+  GlyphEditWindow.cpp
   DialogButtons.cpp
   InsertDialog.cpp
   GridDistanceDialog.cpp
@@ -25,7 +26,8 @@ add_library(zelwindows STATIC
   AboutDialog.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
-target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zelqtcanvas Qt6::Widgets Qt6::Network)
+target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
+                                         Qt6::Network)
 
 add_executable(zel main.cpp)
 target_link_libraries(zel PRIVATE zelwindows)
@@ -34,6 +36,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
+            tests/GlyphEditWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)

@@ -155,6 +155,12 @@ public:
     };
     std::function<void(const GlyphNumbersMoved&)> OnGlyphNumbersMoved;
 
+    // A glyph's outline was replaced as a whole (cleared, made simple or
+    // composite, pasted over, or given back its old outline), by a command
+    // or by an undo, redo or repeat. An open glyph editor on that glyph
+    // closes without writing to it. The handler must not change the font.
+    std::function<void(uint16_t glyph)> OnGlyphReplaced;
+
     // Undo callbacks of these steps (the object is the font; the blocks are
     // described in FontGlyphOperations.cpp). Public so that tests and the
     // application can see what a step holds; they are not commands.
@@ -188,6 +194,7 @@ private:
     void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
     void RemoveGlyphs(uint16_t position, uint16_t count);
     void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
+    void NotifyGlyphReplaced(uint16_t glyph);
     // =====================================================================
 
 private:

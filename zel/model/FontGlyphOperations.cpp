@@ -32,8 +32,8 @@
 namespace {
 
 constexpr size_t kMaxGlyphs = 0xFFFF;
-constexpr uint16_t kMinUnitsPerEm = 16;
-constexpr uint16_t kMaxUnitsPerEm = 16384;
+constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
+constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 // One 'cmap' pair taken out with a deleted glyph, and its subtable.
 struct CmapRecord {
@@ -279,6 +279,10 @@ void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count
     if (OnGlyphNumbersMoved && count > 0) OnGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
+void Font::NotifyGlyphReplaced(uint16_t glyph) {
+    if (OnGlyphReplaced) OnGlyphReplaced(glyph);
+}
+
 // count glyphs of that kind at position; every glyph-indexed table follows.
 void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
     // Each after the one before, so that each insertion moves only the
@@ -331,6 +335,7 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
 void Font::RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(Data2.data(), Data2.size()));
     glyf->SetGlyphHeader(GlyphNumberOf(Data1), header);
+    NotifyGlyphReplaced(GlyphNumberOf(Data1));
 }
 
 // Data1: glyph number; Data2: point records.
@@ -343,16 +348,19 @@ void Font::RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     for (size_t offset = 0; offset < Data2.size(); offset += kGlyphPointRecordSize)
         points.push_back(ReadGlyphPointRecord(data, offset));
     arrays.points = std::move(points);
+    NotifyGlyphReplaced(GlyphNumberOf(Data1));
 }
 
 // Data1: glyph number; Data2: contour ends.
 void Font::RestoreGlyphEndPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     glyf->GetGlyphArrays(GlyphNumberOf(Data1)).endPts = UndoBlockAsVector<uint16_t>(Data2);
+    NotifyGlyphReplaced(GlyphNumberOf(Data1));
 }
 
 // Data1: glyph number; Data2: instruction bytes.
 void Font::RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     glyf->GetGlyphArrays(GlyphNumberOf(Data1)).instructions.assign(Data2.begin(), Data2.end());
+    NotifyGlyphReplaced(GlyphNumberOf(Data1));
 }
 
 // Data1: glyph number; Data2: its 'hmtx' metric and 'post' name; Data3: the
@@ -398,6 +406,7 @@ void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
     composite->xMax = std::bit_cast<double>(GetLE(p + 16, 8));
     composite->yMax = std::bit_cast<double>(GetLE(p + 24, 8));
     composite->instructions.assign(p + 32, p + Data3.size());
+    NotifyGlyphReplaced(glyph);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,6 +419,7 @@ void Font::MakeSimpleGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     if (glyph < 1 || glyph > glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     RecordUndo(&Font::ClearGlyph, Data1);
     glyf->MakeSimpleGlyph(glyph);
+    NotifyGlyphReplaced(glyph);
 }
 
 // Records how to give the glyph Data1 names its outline back: points,
@@ -441,6 +451,7 @@ void Font::ClearGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
                    BlockOf(EncodeCompositeRest(*composite)));
     }
     glyf->ClearGlyph(glyph);
+    NotifyGlyphReplaced(glyph);
 }
 
 // Data1: glyph number. Removes the simple glyph with its metric, name and
@@ -729,6 +740,7 @@ size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
         // Whatever the target held is recorded so that undo restores it.
         if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(UndoBlockOf(target), {}, {});
         glyf->SetGlyphKind(target, pasted.kind);
+        NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;
         RecordUndo(&Font::ClearGlyph, UndoBlockOf(target));
         if (pasted.kind == kGlyphSimple) {

@@ -27,6 +27,10 @@ public:
     int16_t indexToLocFormat = 0;
 
     static constexpr size_t kLength = 54;
+    // The units per em that outlines from another font are scaled from or
+    // to (the glyph and contour clipboard blocks).
+    static constexpr uint16_t kMinUnitsPerEm = 16;
+    static constexpr uint16_t kMaxUnitsPerEm = 16384;
     // Offset of checkSumAdjustment inside the table.
     static constexpr size_t kChecksumAdjustmentOffset = 8;
 

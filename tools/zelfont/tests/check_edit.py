@@ -20,6 +20,8 @@ import tempfile
 
 from fontTools.ttLib import TTFont
 
+from fontjudge import ots_problem, tables
+
 ZELFONT = sys.argv[1]
 FONT = sys.argv[2]
 NEW = "new"
@@ -33,24 +35,10 @@ def run_edit(out, ops):
     r = subprocess.run([ZELFONT, "edit", FONT, out] + ops, capture_output=True, text=True)
     if r.returncode != 0:
         fail(f"zelfont edit {' '.join(ops)} failed: {r.stderr}")
-    ots = subprocess.run(["ots-sanitize", out, os.devnull], capture_output=True, text=True)
-    text = (ots.stdout + ots.stderr).strip()
-    if ots.returncode != 0 or "WARNING" in text.upper() or "ERROR" in text.upper():
-        fail(f"{' '.join(ops)}: ots-sanitize: {text}")
+    problem = ots_problem(out)
+    if problem is not None:
+        fail(f"{' '.join(ops)}: ots-sanitize: {problem}")
     return r.stdout
-
-
-def tables(path):
-    """Every table's bytes, with the date stamps and checksum of 'head' masked."""
-    font = TTFont(path)
-    result = {}
-    for tag in font.reader.keys():
-        data = bytearray(font.reader[tag])
-        if tag == "head":
-            data[8:12] = b"\0" * 4
-            data[28:36] = b"\0" * 8
-        result[tag] = bytes(data)
-    return result
 
 
 def base_name(name):

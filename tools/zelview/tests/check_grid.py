@@ -4,11 +4,11 @@ be the grid of one 64 x 77 cell per glyph (32 columns), every cell must carry
 its black bottom and right frame lines, and a glyph with contours (per
 fontTools) must leave ink inside its cell while an empty glyph leaves none."""
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+from pngread import PngError, read_png
 
 CELL_W, CELL_H, COLUMNS = 64, 77, 32
 
@@ -20,42 +20,12 @@ def fail(msg):
 
 def read_gray_png(path):
     """Returns (width, height, rows) of an 8-bit greyscale PNG."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path} is not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 0, 0):
-        fail(f"expected 8-bit greyscale without interlace, got depth {depth} colour {colour}")
-    raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(width)
-    for y in range(height):
-        start = y * (width + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
-        for x in range(width):
-            a = line[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
+    try:
+        width, height, channels, rows = read_png(path)
+    except PngError as e:
+        fail(str(e))
+    if channels != 1:
+        fail(f"{path}: expected a greyscale picture, got {channels} bytes per pixel")
     return width, height, rows
 
 

@@ -39,9 +39,9 @@ int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t
     return index < glyphCount ? static_cast<int32_t>(index) : -1;
 }
 
-ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum, int32_t oldPosition,
-                            int32_t oldPageStep) {
-    ScrollRange r;
+GridScrollBar GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
+                              int32_t oldPosition, int32_t oldPageStep) {
+    GridScrollBar r;
     const int32_t columns = GridColumns(width);
     const int32_t lastRow = glyphCount > 0 ? (glyphCount - 1) / columns : 0;
     const int32_t rows = GridVisibleRows(height);

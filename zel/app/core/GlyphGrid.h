@@ -48,11 +48,11 @@ int32_t GridHitTest(int32_t x, int32_t y, int32_t width, int32_t topRow, int32_t
 
 // The scroll bar for a glyph count and picture size. The previous maximum
 // and position keep the view at the same relative place.
-struct ScrollRange {
+struct GridScrollBar {
     bool enabled = false;
     int32_t maximum = 0;
     int32_t position = 0;
     int32_t pageStep = 1;  // large change
 };
-ScrollRange GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum, int32_t oldPosition,
-                            int32_t oldPageStep);
+GridScrollBar GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
+                              int32_t oldPosition, int32_t oldPageStep);

@@ -457,12 +457,14 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     m->Action("ContoursNewItem")->trigger();
     m->Action("TBCenter")->trigger();
 
-    // The zoom edit: letters bring back the last accepted text; a number and Enter reach the editor.
+    // The zoom edit: a number and Enter reach the editor, and the edit then
+    // shows the zoom the editor reports; letters bring that text back.
     m->ZoomEdit()->setText(QStringLiteral("50"));
     m->ZoomEditCheck(true);
+    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
     m->ZoomEdit()->setText(QStringLiteral("abc"));
     m->ZoomEditCheck(false);
-    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("50"));
+    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
     ASSERT_EQ(editor->commands.size(), 3u);
     EXPECT_EQ(editor->commands[0].first, "ContoursNewItem");
     EXPECT_EQ(editor->commands[1].first, "TBCenter");

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace glyph_ops_test;
@@ -648,6 +650,37 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     EXPECT_EQ(editors[0].glyph, 1);
     EXPECT_EQ(editors[1].glyph, 6);
     EXPECT_GT(notifications, 6);
+}
+
+// Whatever replaces a glyph's outline as a whole names that glyph, so that
+// an editor open on it can close; moving glyph numbers does not.
+TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
+    auto font = MakeFont(AllSimple(6));
+    std::set<uint16_t> replaced;
+    font->OnGlyphReplaced = [&](uint16_t glyph) { replaced.insert(glyph); };
+    auto take = [&] { return std::exchange(replaced, {}); };
+
+    font->glyf->SetSelection({2, 5});
+    ASSERT_TRUE(font->ClearSelectedGlyphs());
+    EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
+    ASSERT_TRUE(font->undo.Redo());
+    EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
+
+    font->glyf->SetSelection({1});
+    const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
+    font->glyf->SetSelection({3});
+    ASSERT_GT(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+    EXPECT_EQ(take(), (std::set<uint16_t>{3}));
+    font->glyf->SetSelection({5});  // empty since the clear
+    ASSERT_GT(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+    EXPECT_EQ(take(), (std::set<uint16_t>{5}));
+
+    font->glyf->SetSelection({4});
+    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAfterSelected, 2));
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_TRUE(take().empty());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(GlyphGrid, HitTest) {
         EXPECT_EQ(GridHitTest(c.x, c.y, c.width, c.top, c.count), c.expected) << c.x << "," << c.y;
 }
 
-TEST(GlyphGrid, ScrollRange) {
+TEST(GlyphGrid, GridScrollBar) {
     struct Case {
         const char* what;
         int count, width, height, oldMax, oldPos, oldPage;
@@ -90,7 +90,7 @@ TEST(GlyphGrid, ScrollRange) {
         {"no glyphs", 0, 400, 308, 5, 2, 3, false, 0, 0, 3},
     };
     for (const Case& c : cases) {
-        const ScrollRange r = GridScrollRange(c.count, c.width, c.height, c.oldMax, c.oldPos, c.oldPage);
+        const GridScrollBar r = GridScrollRange(c.count, c.width, c.height, c.oldMax, c.oldPos, c.oldPage);
         EXPECT_EQ(r.enabled, c.enabled) << c.what;
         EXPECT_EQ(r.maximum, c.maximum) << c.what;
         EXPECT_EQ(r.position, c.position) << c.what;

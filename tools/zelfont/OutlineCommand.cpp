@@ -1,0 +1,166 @@
+// zelfont outline IN OUT GLYPH OP...: applies outline operations to one
+// simple glyph through the glyph editor's own commands, saves the result and
+// prints the captions the editor would show for Undo, Redo and Repeat.
+#include "Arguments.h"
+#include "Commands.h"
+
+#include "Font.h"
+#include "OutlineEditor.h"
+
+#include <cstdio>
+#include <exception>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: zelfont outline IN OUT GLYPH OP...\n"
+    "  GLYPH                   the glyph number (glyph ID + 1) of a simple glyph\n"
+    "  select-contours:N,M,... select exactly these contours (none when empty)\n"
+    "  select-points:N,M,...   select exactly these points (numbered over the glyph)\n"
+    "  move:DX:DY              move the selected contours (DY upwards, font units)\n"
+    "  move-points:DX:DY       move the selected points\n"
+    "  stretch:FX:FY[:OX:OY]   scale the selected contours about (OX, OY), default (0, 0)\n"
+    "  rotate:DEG[:CX:CY]      turn the selected contours clockwise about (CX, CY)\n"
+    "  skew:KX:KY[:OX:OY]      x += (y - OY) * KX when KX is not 0, else y += (x - OX) * KY\n"
+    "  direction               reverse the selected contours\n"
+    "  on-curve | off-curve    put the selected points on or off the curve\n"
+    "  insert-points           a midpoint after every selected point\n"
+    "  delete-points           delete the selected points\n"
+    "  delete-contours         delete the selected contours\n"
+    "  new-contour             append the default square contour\n"
+    "  copy | cut | paste      the selected contours through a clipboard of this run\n"
+    "  undo | redo | repeat\n";
+
+// "a:b:c" after the operation's name: between min and max numbers.
+bool ParseArguments(std::string_view text, std::vector<double>& values, size_t min, size_t max) {
+    values.clear();
+    while (!text.empty()) {
+        const size_t colon = text.find(':');
+        double value = 0;
+        if (!ParseDouble(text.substr(0, colon), value)) return false;
+        values.push_back(value);
+        text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    }
+    return values.size() >= min && values.size() <= max;
+}
+
+enum class Outcome { Done, NotDone, BadOperation };
+
+Outcome Result(bool done) { return done ? Outcome::Done : Outcome::NotDone; }
+
+// One operation; why says what went wrong when it was not done without a
+// refusal (nothing selected, nothing to undo).
+Outcome Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& clipboard, std::string& why) {
+    std::vector<double> a;
+    auto arguments = [&a, op](std::string_view name, size_t min, size_t max) {
+        return op.starts_with(name) && op.size() > name.size() && op[name.size()] == ':' &&
+               ParseArguments(op.substr(name.size() + 1), a, min, max);
+    };
+    auto optional = [&a](size_t i) { return i < a.size() ? a[i] : 0.0; };
+    if (op.starts_with("select-contours:") || op.starts_with("select-points:")) {
+        const bool contours = op.starts_with("select-contours:");
+        std::vector<uint16_t> numbers;
+        if (!ParseNumberList(op.substr(op.find(':') + 1), numbers)) return Outcome::BadOperation;
+        const size_t limit = size_t(contours ? editor.ContourCount() : editor.PointCount());
+        for (uint16_t n : numbers)
+            if (n > limit) {
+                why = "the glyph has " + std::to_string(limit) + (contours ? " contours" : " points");
+                return Outcome::NotDone;
+            }
+        if (contours)
+            editor.SetContourSelection(numbers);
+        else
+            editor.SetPointSelection(numbers);
+        return Outcome::Done;
+    }
+    if (arguments("move", 2, 2)) return Result(editor.MoveSelectedContours(a[0], -a[1]));
+    if (arguments("move-points", 2, 2)) return Result(editor.MoveSelectedPoints(a[0], -a[1]));
+    if (arguments("stretch", 2, 4) && a.size() != 3)
+        return Result(editor.StretchSelectedContours(a[0], a[1], optional(2), optional(3)));
+    if (arguments("rotate", 1, 3) && a.size() != 2)
+        return Result(editor.RotateSelectedContours(a[0] * std::numbers::pi / 180, optional(1), optional(2)));
+    if (arguments("skew", 2, 4) && a.size() != 3)
+        return Result(editor.SkewSelectedContours(a[0], a[1], optional(2), optional(3)));
+    if (op == "direction") return Result(editor.ReverseSelectedContours());
+    if (op == "on-curve" || op == "off-curve") return Result(editor.SetSelectedPointsOnCurve(op == "on-curve"));
+    if (op == "insert-points" || op == "delete-points") {
+        if (editor.SelectedPoints().empty()) {
+            why = "no point is selected";
+            return Outcome::NotDone;
+        }
+        return Result(op == "insert-points" ? editor.InsertPointsAfterSelected() : editor.DeleteSelectedPoints());
+    }
+    if (op == "delete-contours") return Result(editor.DeleteContoursCommand());
+    if (op == "new-contour") return Result(editor.NewContour());
+    if (op == "copy") {
+        clipboard = editor.WriteContoursBlock();
+        return Outcome::Done;
+    }
+    if (op == "cut") {
+        clipboard = editor.CutSelectedContours();
+        return Result(!clipboard.empty());
+    }
+    if (op == "paste") {
+        if (clipboard.empty()) {
+            why = "nothing was copied";
+            return Outcome::NotDone;
+        }
+        return Result(editor.PasteContours(clipboard));
+    }
+    if (op == "undo" || op == "redo" || op == "repeat") {
+        const bool done = op == "undo" ? editor.Undo() : op == "redo" ? editor.Redo() : editor.Repeat();
+        if (!done) why = "there is nothing to " + std::string(op);
+        return Result(done);
+    }
+    return Outcome::BadOperation;
+}
+
+}  // namespace
+
+int OutlineCommand(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    long glyph = 0;
+    if (!ParseNumber(argv[3], glyph) || glyph < 1 || glyph > 65535) {
+        std::fprintf(stderr, "zelfont: '%s' is not a glyph number\n", argv[3]);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    Font font;
+    if (!font.LoadFromFile(argv[1])) return 1;
+    if (!font.glyf || font.glyf->GetGlyphKind(static_cast<uint16_t>(glyph)) != kGlyphSimple) {
+        std::fprintf(stderr, "zelfont: glyph %ld of %s is not a simple glyph\n", glyph, argv[1]);
+        return 1;
+    }
+    OutlineEditor editor(font, static_cast<uint16_t>(glyph));
+    std::string refusal;
+    editor.OnRefused = [&refusal](const std::string& text) { refusal = text; };
+    std::vector<uint8_t> clipboard;
+    for (int i = 4; i < argc; ++i) {
+        std::string why;
+        Outcome outcome = Outcome::BadOperation;
+        try {
+            outcome = Apply(editor, argv[i], clipboard, why);
+        } catch (const std::exception& e) {
+            why = e.what();
+            outcome = Outcome::NotDone;
+        }
+        if (outcome == Outcome::BadOperation) {
+            std::fprintf(stderr, "zelfont: cannot read the operation '%s'\n", argv[i]);
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        if (outcome == Outcome::NotDone) {
+            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], !refusal.empty() ? refusal.c_str() : why.c_str());
+            return 1;
+        }
+    }
+    PrintUndoCaptions(editor.History());
+    return font.SaveToFile(argv[2]) ? 0 : 1;
+}

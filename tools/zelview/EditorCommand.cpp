@@ -1,0 +1,204 @@
+// zelview editor: one glyph as the glyph editor shows it, with both rulers
+// around the drawing surface, composed as the window lays them out, so that
+// a person can judge the editor's drawing without opening the program.
+#include "ViewCommands.h"
+
+#include "EditorPainter.h"
+#include "EditorView.h"
+#include "Font.h"
+#include "QtEditorSurface.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: zelview editor IN GLYPH OUT.png [--zoom N] [--size WxH] [--mode contours|points]\n"
+    "                      [--select-contours 1,2] [--select-points 1,2] [--grid 1|2|5|10] [--scroll X,Y]\n"
+    "  GLYPH is a 1-based glyph number or a character code U+XXXX; without --zoom the glyph is fitted\n"
+    "  into the view as a new editor shows it; --zoom is in pixels per 1000 font units\n";
+
+int Usage(const char* problem) {
+    if (problem) std::fprintf(stderr, "zelview editor: %s\n", problem);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+bool ParseInt(const char* text, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+// "1,2,5" into ascending numbers without duplicates.
+bool ParseList(const char* text, std::vector<uint16_t>& list) {
+    list.clear();
+    std::string s(text);
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t comma = s.find(',', start);
+        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long n = 0;
+        if (!ParseInt(item.c_str(), n) || n < 1 || n > 65535) return false;
+        list.push_back(static_cast<uint16_t>(n));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return true;
+}
+
+// The glyph number a character code maps to in the Windows Unicode or the
+// Unicode BMP subtable; 0 when neither maps it.
+uint16_t GlyphForCode(const Font& font, uint16_t code) {
+    if (!font.cmap) return 0;
+    for (const uint32_t ids : {CmapTableIds(3, 1), CmapTableIds(0, 3)}) {
+        const uint16_t table = font.cmap->FindTable(ids);
+        if (table == 0) continue;
+        const int32_t position = font.cmap->FindMapping(ids, code);
+        if (position < 1) continue;
+        const uint32_t pair = font.cmap->GetMapping(table, static_cast<uint32_t>(position));
+        return static_cast<uint16_t>((pair >> 16) + 1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int EditorCommand(int argc, char** argv) {
+    if (argc < 4) return Usage(nullptr);
+    const char* in = argv[1];
+    const char* glyphText = argv[2];
+    const char* out = argv[3];
+    std::optional<double> zoom;
+    std::optional<Point> scroll;
+    int32_t width = 800, height = 600;
+    bool contourMode = true;
+    int32_t grid = -2;
+    std::vector<uint16_t> contours, points;
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return Usage(("missing value after " + option).c_str());
+        const char* value = argv[++i];
+        long n = 0;
+        if (option == "--zoom") {
+            char* end = nullptr;
+            const double z = std::strtod(value, &end);
+            if (end == value || *end != '\0') return Usage("--zoom needs a number");
+            zoom = z;
+        } else if (option == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(value, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 10000 || h > 10000)
+                return Usage("--size needs WxH, each 1 to 10000");
+            width = w, height = h;
+        } else if (option == "--mode") {
+            if (std::strcmp(value, "contours") == 0)
+                contourMode = true;
+            else if (std::strcmp(value, "points") == 0)
+                contourMode = false;
+            else
+                return Usage("--mode is contours or points");
+        } else if (option == "--select-contours") {
+            if (!ParseList(value, contours)) return Usage("--select-contours needs numbers from 1, like 1,2");
+        } else if (option == "--select-points") {
+            if (!ParseList(value, points)) return Usage("--select-points needs numbers from 1, like 1,2");
+        } else if (option == "--grid") {
+            if (!ParseInt(value, n) || (n != 1 && n != 2 && n != 5 && n != 10)) return Usage("--grid is 1, 2, 5 or 10");
+            grid = static_cast<int32_t>(n);
+        } else if (option == "--scroll") {
+            int x = 0, y = 0;
+            if (std::sscanf(value, "%d,%d", &x, &y) != 2) return Usage("--scroll needs X,Y in pixels");
+            scroll = Point{x, y};
+        } else {
+            return Usage(("unknown option " + option).c_str());
+        }
+    }
+
+    Font font;
+    if (!font.LoadFromFile(in)) return 1;
+    if (!font.glyf) {
+        std::fprintf(stderr, "zelview: %s has no glyphs\n", in);
+        return 1;
+    }
+    long number = 0;
+    if (std::strncmp(glyphText, "U+", 2) == 0 || std::strncmp(glyphText, "u+", 2) == 0) {
+        char* end = nullptr;
+        const unsigned long code = std::strtoul(glyphText + 2, &end, 16);
+        if (end == glyphText + 2 || *end != '\0' || code > 0xFFFF) return Usage("GLYPH U+XXXX needs a BMP code");
+        number = GlyphForCode(font, static_cast<uint16_t>(code));
+        if (number == 0) {
+            std::fprintf(stderr, "zelview: %s maps no glyph to %s\n", in, glyphText);
+            return 1;
+        }
+    } else if (!ParseInt(glyphText, number) || number < 1 || number > font.glyf->GetCount()) {
+        std::fprintf(stderr, "zelview: glyph %s is not a glyph number from 1 to %d\n", glyphText,
+                     font.glyf->GetCount());
+        return 1;
+    }
+    const auto glyph = static_cast<uint16_t>(number);
+    if (font.glyf->GetGlyphKind(glyph) != kGlyphSimple) {
+        std::fprintf(stderr, "zelview: glyph %ld is not a simple glyph; the editor opens simple glyphs only\n", number);
+        return 1;
+    }
+
+    // Text needs the application object; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    char appName[] = "zelview";
+    char* appArgv[] = {appName, nullptr};
+    QGuiApplication app(appArgc, appArgv);
+
+    // As a new editor opens: fitted and centred; then the zoom keeps the
+    // centre, and a scroll moves it.
+    EditorView view;
+    view.SetSize(width, height);
+    GlyphHeader header;
+    font.glyf->GetGlyphHeader(glyph, header);
+    view.CenterGlyph(FontBox{header.xMin, header.yMin, header.xMax, header.yMax});
+    if (zoom) view.SetZoom(*zoom);
+    if (scroll) view.ScrollTo(scroll->X, scroll->Y);
+    view.ApplyScrollRanges();
+
+    QImage surfaceImage(width, height, QImage::Format_RGB32);
+    QImage horizontal(width, kRulerThickness, QImage::Format_RGB32);
+    QImage vertical(kRulerThickness, height, QImage::Format_RGB32);
+    QtEditorSurface surface(surfaceImage), horizontalSurface(horizontal), verticalSurface(vertical);
+    EditorPainter painter;
+    EditorPaintState state;
+    state.ContourMode = contourMode;
+    state.GridSetting = grid;
+    state.SelectedContours = &contours;
+    state.SelectedPoints = &points;
+    const Rect bounds = painter.Repaint(font, glyph, view, state, surface, &horizontalSurface, &verticalSurface);
+
+    QImage picture(kRulerThickness + width, kRulerThickness + height, QImage::Format_RGB32);
+    picture.fill(QtPolygonCanvas::ToQColor(state.Colors.Face));
+    {
+        QPainter compose(&picture);
+        compose.drawImage(kRulerThickness, 0, horizontal);
+        compose.drawImage(0, kRulerThickness, vertical);
+        compose.drawImage(kRulerThickness, kRulerThickness, surfaceImage);
+    }
+    if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
+        std::fprintf(stderr, "zelview: cannot write %s\n", out);
+        return 1;
+    }
+    std::printf("glyph %ld at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
+                number, view.Zoom(), view.HPos(), view.VPos(), bounds.Left, bounds.Top, bounds.Right, bounds.Bottom,
+                static_cast<int>(painter.Outline().PolygonCount()),
+                QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
+    return 0;
+}

@@ -1,0 +1,515 @@
+#include "GlyphEditWindow.h"
+
+#include "FontWindow.h"
+#include "MainWindow.h"
+#include "QtEditorSurface.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRulerSize = 18;
+constexpr int kScrollBarSize = 16;
+
+uint32_t ColorRef(const QColor& c) {
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+Point ToPoint(QPoint p) { return Point{p.x(), p.y()}; }
+
+}  // namespace
+
+// ---- image widgets -----------------------------------------------------------
+
+EditorImageWidget::EditorImageWidget(GlyphEditWindow* owner, Role role) : QWidget(owner), owner_(owner), role_(role) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    switch (role) {
+        case Role::Surface:
+            setMinimumSize(1, 1);
+            break;
+        case Role::HorizontalRuler:
+            setFixedHeight(kRulerSize);
+            break;
+        case Role::VerticalRuler:
+            setFixedWidth(kRulerSize);
+            break;
+        case Role::Corner:
+            setFixedSize(kRulerSize, kRulerSize);
+            break;
+    }
+}
+
+void EditorImageWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (Picture.isNull() || Picture.size() != size()) p.fillRect(rect(), palette().button());
+    if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+}
+
+void EditorImageWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (role_ == Role::Surface)
+        owner_->SurfacePress(at, event->button());
+    else if (role_ != Role::Corner)
+        owner_->RulerPress(role_, mapTo(owner_, at), event->button());
+}
+
+void EditorImageWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (role_ == Role::Surface)
+        owner_->SurfaceMove(at, event->buttons());
+    else
+        owner_->RulerMove(role_, mapTo(owner_, at));
+}
+
+void EditorImageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (role_ == Role::Surface)
+        owner_->SurfaceRelease(at, event->button());
+    else if (role_ != Role::Corner)
+        owner_->RulerRelease(role_, mapTo(owner_, at), event->button());
+}
+
+void EditorImageWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (role_ == Role::Surface) owner_->SurfaceResized();
+}
+
+// ---- the window ----------------------------------------------------------------
+
+GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
+    : ChildWindow(mainForm), editor_(font, glyph) {
+    setObjectName(QStringLiteral("GlyphEditForm"));
+    setWindowTitle(QStringLiteral("Simple Glyph"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* corner = new EditorImageWidget(this, EditorImageWidget::Role::Corner);
+    horizontalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::HorizontalRuler);
+    verticalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::VerticalRuler);
+    surface_ = new EditorImageWidget(this, EditorImageWidget::Role::Surface);
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+    verticalBar_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
+        bar->setSingleStep(EditorView::kSmallChange);
+        bar->setPageStep(EditorView::kLargeChange);
+        bar->setRange(0, 0);
+        bar->setEnabled(false);
+        // A scroll bar never keeps the keyboard: keys go to the editor.
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarChanged(); });
+    }
+    horizontalBar_->setFixedHeight(kScrollBarSize);
+    verticalBar_->setFixedWidth(kScrollBarSize);
+    auto* barCorner = new QWidget(this);
+    barCorner->setFixedSize(kScrollBarSize, kScrollBarSize);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    positionPanel_ = new QLabel(status);
+    positionPanel_->setFixedWidth(150);
+    statusPanel_ = new QLabel(status);
+    statusPanel_->setFixedWidth(100);
+    status->addWidget(positionPanel_);
+    status->addWidget(statusPanel_);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(horizontalRuler_, 0, 1);
+    grid->addWidget(verticalRuler_, 1, 0);
+    grid->addWidget(surface_, 1, 1);
+    grid->addWidget(verticalBar_, 0, 2, 2, 1);
+    grid->addWidget(horizontalBar_, 2, 0, 1, 2);
+    grid->addWidget(barCorner, 2, 2);
+    grid->addWidget(status, 3, 0, 1, 3);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+
+    editor_.OnOutlineChanged = [this] { RepaintGlyph(); };
+    editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
+    editor_.History().OnChange = [this] {
+        if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
+    };
+
+    // Every new editor starts the guide lines afresh, in every editor.
+    ProgramGuides().Clear();
+    if (mainForm_)
+        for (ChildWindow* child : mainForm_->Children())
+            if (child != this && child->Kind() == ActiveChildKind::GlyphEditor) child->RefreshFromModel();
+}
+
+GlyphEditWindow::~GlyphEditWindow() = default;
+
+void GlyphEditWindow::Install() {
+    FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
+        if (!w.FontObject) return nullptr;
+        return new GlyphEditWindow(w.MainForm(), *w.FontObject, glyph);
+    };
+}
+
+QString GlyphEditWindow::ZoomText() const { return QString::number(view_.Zoom() * 0.1, 'f', 2); }
+
+void GlyphEditWindow::FillMenuSnapshot(MenuSnapshot& s) const {
+    s.contourMode = contourMode_;
+    s.selectedContours = static_cast<int>(editor_.SelectedContours().size());
+    s.selectedPoints = static_cast<int>(editor_.SelectedPoints().size());
+    s.showAllPoints = showAllPoints_;
+    s.zoomText = ZoomText().toStdString();
+}
+
+void GlyphEditWindow::UpdateCutCopyItems() {
+    if (mainForm_) mainForm_->SetCutCopyEnabled(contourMode_ && !editor_.SelectedContours().empty());
+}
+
+// ---- view ------------------------------------------------------------------------
+
+void GlyphEditWindow::SetMouseState(uint8_t state) {
+    if (state == mouseState_) return;
+    mouseState_ = state;
+    if (state == 1 || state == 2) {
+        surface_->setCursor(Qt::CrossCursor);
+    } else {
+        surface_->unsetCursor();
+        if (mainForm_) mainForm_->UpdateZoomControls();
+    }
+}
+
+void GlyphEditWindow::SetZoom(double value) {
+    if (glyphGone_) return;
+    view_.SetSize(surface_->width(), surface_->height());
+    busy_ = true;
+    const bool changed = view_.SetZoom(value);
+    busy_ = false;
+    if (!changed) return;
+    SetMouseState(0);
+    RepaintGlyph();
+}
+
+void GlyphEditWindow::CenterGlyph() {
+    if (glyphGone_) return;
+    SetMouseState(0);
+    FontBox box;
+    if (const GlyfTable* list = editor_.GetFont().glyf.get(); list && list->GetGlyphKind(Glyph()) == kGlyphSimple) {
+        GlyphHeader header;
+        list->GetGlyphHeader(Glyph(), header);
+        box = FontBox{header.xMin, header.yMin, header.xMax, header.yMax};
+    }
+    view_.SetSize(surface_->width(), surface_->height());
+    view_.CenterGlyph(box);
+    RepaintGlyph();
+}
+
+void GlyphEditWindow::SetContourMode(bool value) {
+    if (value == contourMode_) return;
+    contourMode_ = value;
+    editor_.ClearContourSelection();
+    editor_.ClearPointSelection();
+    RepaintGlyph();
+}
+
+void GlyphEditWindow::SetShowAllPoints(bool value) {
+    if (value == showAllPoints_) return;
+    showAllPoints_ = value;
+    RepaintGlyph();
+}
+
+void GlyphEditWindow::CopyScrollRanges() {
+    busy_ = true;
+    const ScrollRange h = view_.HorizontalRange();
+    const ScrollRange v = view_.VerticalRange();
+    horizontalBar_->setRange(h.Min, h.Max);
+    verticalBar_->setRange(v.Min, v.Max);
+    horizontalBar_->setValue(view_.HPos());
+    verticalBar_->setValue(view_.VPos());
+    horizontalBar_->setEnabled(h.Enabled());
+    verticalBar_->setEnabled(v.Enabled());
+    busy_ = false;
+}
+
+void GlyphEditWindow::ScrollBarChanged() {
+    if (busy_) return;
+    view_.SetScrollPositions(horizontalBar_->value(), verticalBar_->value());
+    RepaintGlyph();
+}
+
+void GlyphEditWindow::SurfaceResized() {
+    if (!centred_ && isVisible()) {
+        // The first layout: the glyph opens fitted and centred.
+        centred_ = true;
+        CenterGlyph();
+        return;
+    }
+    if (centred_) RepaintGlyph();
+}
+
+void GlyphEditWindow::RepaintGlyph() {
+    if (glyphGone_) return;
+    const Font& font = editor_.GetFont();
+    if (!font.glyf || font.glyf->GetGlyphKind(Glyph()) != kGlyphSimple) return;
+    const int w = surface_->width();
+    const int h = surface_->height();
+    view_.SetSize(w, h);
+    view_.ApplyScrollRanges();
+    CopyScrollRanges();
+
+    auto fresh = [](QImage& image, QSize size) {
+        if (image.size() != size || image.format() != QImage::Format_RGB32)
+            image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    };
+    fresh(surface_->Picture, QSize(w, h));
+    fresh(horizontalRuler_->Picture, horizontalRuler_->size());
+    fresh(verticalRuler_->Picture, verticalRuler_->size());
+    QtEditorSurface surface(surface_->Picture);
+    QtEditorSurface top(horizontalRuler_->Picture);
+    QtEditorSurface left(verticalRuler_->Picture);
+
+    EditorPaintState state;
+    state.ContourMode = contourMode_;
+    state.ShowAllPoints = showAllPoints_;
+    state.HandleMode = handleMode_;
+    state.GridSetting = mainForm_ ? mainForm_->GridSetting : -2;
+    state.SelectedContours = &editor_.SelectedContours();
+    state.SelectedPoints = &editor_.SelectedPoints();
+    state.Colors.Face = ColorRef(palette().color(QPalette::Button));
+    state.Colors.Marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
+    const Rect bounds = painter_.Repaint(font, Glyph(), view_, state, surface, &top, &left);
+
+    // The box follows the outline; written only when it changed, so that a
+    // glyph merely looked at stays as it was loaded.
+    GlyphHeader header;
+    font.glyf->GetGlyphHeader(Glyph(), header);
+    if (header.xMin != bounds.Left || header.yMin != bounds.Top || header.xMax != bounds.Right ||
+        header.yMax != bounds.Bottom) {
+        header.xMin = bounds.Left;
+        header.yMin = bounds.Top;
+        header.xMax = bounds.Right;
+        header.yMax = bounds.Bottom;
+        editor_.GetFont().glyf->SetGlyphHeader(Glyph(), header);
+    }
+
+    surface_->update();
+    horizontalRuler_->update();
+    verticalRuler_->update();
+    if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
+}
+
+const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->Picture; }
+const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->Picture; }
+const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->Picture; }
+QString GlyphEditWindow::PositionText() const { return positionPanel_->text(); }
+QString GlyphEditWindow::StatusText() const { return statusPanel_->text(); }
+
+void GlyphEditWindow::ShowMousePosition(QPoint pixel) {
+    const Point font = view_.PixelToFontRounded(ToPoint(pixel));
+    positionPanel_->setText(QString::number(font.X) + QStringLiteral(",") + QString::number(font.Y));
+    statusPanel_->setText(statusText_);
+}
+
+void GlyphEditWindow::MarkRulers(QPoint pixel) {
+    if (horizontalRuler_->Picture.isNull() || verticalRuler_->Picture.isNull()) return;
+    QtEditorSurface top(horizontalRuler_->Picture);
+    QtEditorSurface left(verticalRuler_->Picture);
+    RulerColors colors;
+    colors.Face = ColorRef(palette().color(QPalette::Button));
+    colors.Marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
+    painter_.MarkRulers(ToPoint(pixel), view_, &top, &left, colors);
+    horizontalRuler_->update();
+    verticalRuler_->update();
+}
+
+// ---- mouse ---------------------------------------------------------------------
+
+void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style) {
+    if (surface_->Picture.isNull() || (!feedback.Erase && !feedback.Draw)) return;
+    QtEditorSurface surface(surface_->Picture);
+    if (feedback.Erase) EditorPainter::DrawGuideLine(*feedback.Erase, style, surface);
+    if (feedback.Draw) EditorPainter::DrawGuideLine(*feedback.Draw, style, surface);
+    surface_->update();
+}
+
+void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button) {
+    if (glyphGone_ || button != Qt::LeftButton) return;
+    // Guide lines come before anything else under the mouse.
+    guideDrag_.SurfacePress(ProgramGuides(), view_, ToPoint(pixel));
+}
+
+void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons buttons) {
+    if (glyphGone_) return;
+    if ((buttons & Qt::LeftButton) && guideDrag_.Active()) {
+        DrawGuideFeedback(guideDrag_.SurfaceMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::MoveFeedback);
+    } else if (!buttons) {
+        const GuideStore& guides = ProgramGuides();
+        if (guides.Hit(GuideKind::Horizontal, view_, ToPoint(pixel)) != 0)
+            surface_->setCursor(Qt::SplitVCursor);
+        else if (guides.Hit(GuideKind::Vertical, view_, ToPoint(pixel)) != 0)
+            surface_->setCursor(Qt::SplitHCursor);
+        else if (mouseState_ == 1 || mouseState_ == 2)
+            surface_->setCursor(Qt::CrossCursor);
+        else
+            surface_->unsetCursor();
+    }
+    MarkRulers(pixel);
+    ShowMousePosition(pixel);
+}
+
+void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
+    if (glyphGone_ || button != Qt::LeftButton || !guideDrag_.Active()) return;
+    const GuideRelease release = guideDrag_.SurfaceRelease(ProgramGuides(), view_, ToPoint(pixel));
+    if (release != GuideRelease::Nothing) RepaintGlyph();
+}
+
+void GlyphEditWindow::RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) {
+    if (glyphGone_ || button != Qt::LeftButton) return;
+    // The horizontal ruler makes horizontal guides, the vertical one vertical.
+    guideDrag_.RulerPress(ruler == EditorImageWidget::Role::HorizontalRuler ? GuideKind::Horizontal
+                                                                            : GuideKind::Vertical);
+    (void)pixel;
+}
+
+void GlyphEditWindow::RulerMove(EditorImageWidget::Role, QPoint windowPixel) {
+    if (glyphGone_) return;
+    const QPoint pixel = surface_->mapFrom(this, windowPixel);
+    DrawGuideFeedback(guideDrag_.RulerMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::RulerFeedback);
+    MarkRulers(pixel);
+    ShowMousePosition(pixel);
+}
+
+void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, Qt::MouseButton button) {
+    if (glyphGone_ || button != Qt::LeftButton) return;
+    const QPoint pixel = surface_->mapFrom(this, windowPixel);
+    GuideFeedback feedback;
+    const GuideRelease release = guideDrag_.RulerRelease(ProgramGuides(), view_, ToPoint(pixel), &feedback);
+    if (release == GuideRelease::Added) {
+        GuideFeedback erase{feedback.Erase, std::nullopt};
+        DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
+        GuideFeedback added{std::nullopt, feedback.Draw};
+        DrawGuideFeedback(added, EditorPainter::GuideLineStyle::Added);
+    } else if (release == GuideRelease::Refused) {
+        // The feedback line of a guide that was not made goes at once.
+        DrawGuideFeedback(GuideFeedback{feedback.Erase, std::nullopt}, EditorPainter::GuideLineStyle::RulerFeedback);
+    }
+}
+
+// ---- commands --------------------------------------------------------------------
+
+void GlyphEditWindow::ShowRefusal(const std::string& text) {
+    Prompts().Information(this, QString::fromStdString(text));
+}
+
+void GlyphEditWindow::PlayBack(bool (OutlineEditor::*play)()) {
+    if (glyphGone_) return;
+    (editor_.*play)();
+    if (mainForm_) mainForm_->UpdateMenuItems();
+}
+
+void GlyphEditWindow::UndoCommand() { PlayBack(&OutlineEditor::Undo); }
+void GlyphEditWindow::RedoCommand() { PlayBack(&OutlineEditor::Redo); }
+void GlyphEditWindow::RepeatCommand() { PlayBack(&OutlineEditor::Repeat); }
+
+void GlyphEditWindow::DeleteCommand() {
+    if (glyphGone_ || !contourMode_) return;
+    editor_.DeleteContoursCommand();
+    UpdateCutCopyItems();
+    if (mainForm_) mainForm_->UpdateMenuItems();
+}
+
+void GlyphEditWindow::EditorCommand(const std::string& name, double value) {
+    if (glyphGone_) return;
+    auto checked = [this](const char* action) {
+        const QAction* a = mainForm_ ? mainForm_->Action(action) : nullptr;
+        return a && a->isChecked();
+    };
+    if (name == "TBZoomIn") {
+        if (checked("TBZoomIn"))
+            SetMouseState(1);
+        else
+            SetZoom(view_.Zoom() * 2);
+    } else if (name == "TBZoomOut") {
+        SetZoom(view_.Zoom() * 0.5);
+    } else if (name == "TBEditZoomFactor") {
+        SetZoom(value);
+    } else if (name == "TBCenter") {
+        CenterGlyph();
+    } else if (name == "TBContour" || name == "TBPoint") {
+        SetContourMode(mainForm_ ? checked("TBContour") : name == "TBContour");
+    } else if (name == "TBShowAllPoints" || name == "TBShowOnPoints") {
+        SetShowAllPoints(mainForm_ ? checked("TBShowAllPoints") : name == "TBShowAllPoints");
+    } else if (name == "ContoursNewItem") {
+        if (contourMode_) editor_.NewContour();
+    } else if (name == "ContoursChangeDirectionItem") {
+        if (contourMode_) editor_.ReverseSelectedContours();
+    } else if (name == "PointsAddItem") {
+        if (!contourMode_) editor_.InsertPointsAfterSelected();
+    } else if (name == "PointsDeleteItem") {
+        if (!contourMode_) editor_.DeleteSelectedPoints();
+    } else if (name == "PointsOnCurveItem" || name == "PointsOffCurveItem") {
+        if (!contourMode_) editor_.SetSelectedPointsOnCurve(name == "PointsOnCurveItem");
+    }
+    UpdateCutCopyItems();
+}
+
+// ---- the glyph's fate --------------------------------------------------------------
+
+void GlyphEditWindow::CloseLater() {
+    glyphGone_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
+    if (glyphGone_) return;
+    const uint32_t g = Glyph();
+    if (g < moved.First) return;
+    if (moved.Inserted) {
+        editor_.SetGlyph(static_cast<uint16_t>(g + moved.Count));
+    } else if (g < uint32_t(moved.First) + moved.Count) {
+        CloseLater();
+    } else {
+        editor_.SetGlyph(static_cast<uint16_t>(g - moved.Count));
+    }
+}
+
+void GlyphEditWindow::GlyphReplaced(uint16_t glyph) {
+    if (!glyphGone_ && glyph == Glyph()) CloseLater();
+}
+
+void GlyphEditWindow::closeEvent(QCloseEvent* event) {
+    // A glyph left without contours becomes an empty glyph.
+    if (!glyphGone_) {
+        GlyfTable* list = editor_.GetFont().glyf.get();
+        if (list && list->GetGlyphKind(Glyph()) == kGlyphSimple && editor_.ContourCount() == 0) {
+            list->ClearGlyph(Glyph());
+            list->SetGlyphKind(Glyph(), kGlyphEmpty);
+        }
+        glyphGone_ = true;
+    }
+    editor_.ClearContourSelection();
+    editor_.ClearPointSelection();
+    event->accept();
+}
+
+void GlyphEditWindow::focusInEvent(QFocusEvent* event) {
+    ChildWindow::focusInEvent(event);
+    mouseState_ = 0;
+    UpdateCutCopyItems();
+    if (mainForm_) mainForm_->UpdateZoomControls();
+}

@@ -1,0 +1,154 @@
+// The glyph editor: a child window of the main window that edits the outline
+// of one simple glyph of an open font. Rulers above and to the left of the
+// drawing surface, scroll bars right and below, two status panels.
+//
+// The outline and its undo history live in the OutlineEditor; the view
+// (zoom, scroll positions) in the EditorView; the picture is drawn by the
+// EditorPainter into an image that the surface only copies to the screen.
+// Overlays (points, the selection frame, feedback) are drawn into the same
+// image in an inverting mode, so drawing them twice removes them.
+#pragma once
+
+#include "ChildWindow.h"
+#include "EditorPainter.h"
+#include "EditorView.h"
+#include "GuideLines.h"
+#include "OutlineEditor.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QScrollBar;
+class QtEditorSurface;
+class GlyphEditWindow;
+
+// The drawing surface and the two rulers: each shows its image and hands
+// its mouse to the window.
+class EditorImageWidget : public QWidget {
+public:
+    enum class Role { Surface, HorizontalRuler, VerticalRuler, Corner };
+    EditorImageWidget(GlyphEditWindow* owner, Role role);
+    QImage Picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    GlyphEditWindow* owner_;
+    Role role_;
+};
+
+class GlyphEditWindow : public ChildWindow {
+public:
+    // Edits glyph (1-based) of font; the font window that owns the font
+    // closes its editors before the font goes.
+    GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph);
+    ~GlyphEditWindow() override;
+    // Makes double-clicking a simple glyph in a font window open one.
+    static void Install();
+
+    // The content size a new editor window opens with.
+    QSize sizeHint() const override { return QSize(490, 270); }
+
+    // ChildWindow
+    ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
+    UndoHistory* UndoComponent() override { return &editor_.History(); }
+    void FillMenuSnapshot(MenuSnapshot& s) const override;
+    void UndoCommand() override;
+    void RedoCommand() override;
+    void RepeatCommand() override;
+    void DeleteCommand() override;
+    void EditorCommand(const std::string& name, double value = 0) override;
+    void RefreshFromModel() override { RepaintGlyph(); }
+    void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
+    void GlyphReplaced(uint16_t glyph) override;
+    void UpdateCutCopyItems() override;
+
+    uint16_t Glyph() const { return editor_.Glyph(); }
+    OutlineEditor& Editor() { return editor_; }
+    const EditorView& View() const { return view_; }
+    double Zoom() const { return view_.Zoom(); }
+    bool ContourMode() const { return contourMode_; }
+    bool ShowAllPoints() const { return showAllPoints_; }
+    uint8_t MouseState() const { return mouseState_; }
+    // Zoom * 0.1 with two decimals, as the main window's zoom edit shows it.
+    QString ZoomText() const;
+    // False once the glyph was deleted or replaced outside the editor: the
+    // window closes without writing to the font.
+    bool GlyphPresent() const { return !glyphGone_; }
+
+    // The view commands.
+    void SetZoom(double value);
+    void CenterGlyph();
+    void SetContourMode(bool value);
+    void SetShowAllPoints(bool value);
+    void SetMouseState(uint8_t state);
+    // Draws the whole picture from the font and writes the outline's bounds
+    // into the glyph's box. Synchronous; never called from a paint event.
+    void RepaintGlyph();
+
+    // What the surface and the rulers show (for tests and pictures).
+    const QImage& SurfaceImage() const;
+    const QImage& HorizontalRulerImage() const;
+    const QImage& VerticalRulerImage() const;
+    QString PositionText() const;
+    QString StatusText() const;
+    QWidget* SurfaceWidget() const { return surface_; }
+    QWidget* HorizontalRulerWidget() const { return horizontalRuler_; }
+    QWidget* VerticalRulerWidget() const { return verticalRuler_; }
+
+    // Mouse of the surface and the rulers (pixels of the drawing surface).
+    void SurfacePress(QPoint pixel, Qt::MouseButton button);
+    void SurfaceMove(QPoint pixel, Qt::MouseButtons buttons);
+    void SurfaceRelease(QPoint pixel, Qt::MouseButton button);
+    void RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button);
+    void RulerMove(EditorImageWidget::Role ruler, QPoint pixel);
+    void RulerRelease(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button);
+    // The surface's size changed (also when it is first laid out).
+    void SurfaceResized();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void ShowMousePosition(QPoint pixel);
+    void MarkRulers(QPoint pixel);
+    void DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style);
+    void CopyScrollRanges();
+    void ScrollBarChanged();
+    void PlayBack(bool (OutlineEditor::*play)());
+    void CloseLater();
+    void ShowRefusal(const std::string& text);
+
+    OutlineEditor editor_;
+    EditorView view_;
+    EditorPainter painter_;
+    GuideDrag guideDrag_;
+
+    EditorImageWidget* surface_;
+    EditorImageWidget* horizontalRuler_;
+    EditorImageWidget* verticalRuler_;
+    QScrollBar* horizontalBar_;
+    QScrollBar* verticalBar_;
+    QLabel* positionPanel_;
+    QLabel* statusPanel_;
+
+    bool busy_ = false;
+    bool centred_ = false;
+    bool glyphGone_ = false;
+    bool contourMode_ = true;
+    bool showAllPoints_ = true;
+    uint8_t mouseState_ = 0;
+    int32_t handleMode_ = kStretchHandles;
+    QString statusText_;
+};

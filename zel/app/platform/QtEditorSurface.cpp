@@ -1,0 +1,404 @@
+#include "QtEditorSurface.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+// 0x00BBGGRR to an opaque 0xAARRGGBB pixel.
+constexpr uint32_t Rgb(uint32_t color) {
+    return 0xFF000000u | (color & 0xFFu) << 16 | (color & 0xFF00u) | (color >> 16 & 0xFFu);
+}
+
+Qt::PenStyle ToQtStyle(PenStyle style) {
+    switch (style) {
+        case PenStyle::Solid:
+            return Qt::SolidLine;
+        case PenStyle::Dash:
+            return Qt::DashLine;
+        case PenStyle::Dot:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::DashDotDot:
+            return Qt::DashDotDotLine;
+    }
+    return Qt::SolidLine;
+}
+
+QPainter::CompositionMode ToComposition(PenMode mode) {
+    switch (mode) {
+        case PenMode::Copy:
+            return QPainter::CompositionMode_SourceOver;
+        case PenMode::NotXor:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case PenMode::Xor:
+            return QPainter::RasterOp_SourceXorDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+Rect Ordered(const Rect& r) {
+    return Rect{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                std::max(r.Top, r.Bottom)};
+}
+
+// The pixels of one period of a Qt pen style's dash pattern for a one-pixel
+// pen: 1 where the pen draws.
+std::vector<uint8_t> DashPixels(PenStyle style) {
+    std::vector<uint8_t> pixels;
+    if (style == PenStyle::Solid) return {1};
+    const QList<qreal> pattern = QPen(ToQtStyle(style)).dashPattern();
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const int length = std::max(1, static_cast<int>(std::lround(pattern[i])));
+        pixels.insert(pixels.end(), static_cast<size_t>(length), i % 2 == 0 ? 1 : 0);
+    }
+    if (pixels.empty()) pixels.push_back(1);
+    return pixels;
+}
+
+// The ruler font and its characters, made once per resolution: each
+// character as the pixels it sets when drawn without antialiasing.
+struct RulerGlyphs {
+    struct Character {
+        int advance = 0;
+        std::vector<Point> pixels;  // relative to the pen position at the text's top
+    };
+    QFont font;
+    std::unique_ptr<QFontMetrics> metrics;
+    std::map<char32_t, Character> characters;
+
+    explicit RulerGlyphs(int dpi) {
+        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                          QStringLiteral("Tinos"), QStringLiteral("serif")});
+        font.setPixelSize(std::max(1, (7 * dpi + 36) / 72));
+        font.setStyleStrategy(QFont::NoAntialias);
+        metrics = std::make_unique<QFontMetrics>(font);
+    }
+
+    const Character& Get(char32_t c) {
+        auto it = characters.find(c);
+        if (it != characters.end()) return it->second;
+        Character ch;
+        const QString text = QString::fromUcs4(&c, 1);
+        ch.advance = metrics->horizontalAdvance(text);
+        const int pad = metrics->height();
+        QImage image(ch.advance + 2 * pad, metrics->height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(pad, pad + metrics->ascent()), text);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) >= 128) ch.pixels.push_back(Point{x - pad, y - pad});
+        }
+        return characters.emplace(c, std::move(ch)).first->second;
+    }
+};
+
+std::map<int, std::unique_ptr<RulerGlyphs>>& AllGlyphs() {
+    static std::map<int, std::unique_ptr<RulerGlyphs>> all;
+    return all;
+}
+
+// The fonts go with the application object that made them.
+void ForgetGlyphs() { AllGlyphs().clear(); }
+
+RulerGlyphs& GlyphsFor(int dpi) {
+    auto& all = AllGlyphs();
+    if (all.empty()) qAddPostRoutine(ForgetGlyphs);
+    auto& glyphs = all[dpi];
+    if (!glyphs) glyphs = std::make_unique<RulerGlyphs>(dpi);
+    return *glyphs;
+}
+
+}  // namespace
+
+QFont QtEditorSurface::RulerFont(int dpi) { return GlyphsFor(dpi).font; }
+
+QtEditorSurface::QtEditorSurface(QImage& image, int dpi) : image_(image), dpi_(dpi), dashes_{1} {}
+
+QtEditorSurface::~QtEditorSurface() = default;
+
+bool QtEditorSurface::Drawable() const {
+    return image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
+           image_.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+void QtEditorSurface::SetPen(const Pen& pen) {
+    if (pen.Style != pen_.Style) dashes_ = DashPixels(pen.Style);
+    pen_ = pen;
+}
+
+// --- Pixels -----------------------------------------------------------------
+
+bool QtEditorSurface::Begin() {
+    if (!Drawable()) return false;
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+    width_ = image_.width();
+    height_ = image_.height();
+    return bits_ != nullptr;
+}
+
+void QtEditorSurface::FillRect(const Rect& rect, uint32_t color) {
+    if (!Begin()) return;
+    const Rect r = Ordered(rect);
+    const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, Width());
+    const int32_t top = std::max(r.Top, 0), bottom = std::min(r.Bottom, Height());
+    if (left >= right || top >= bottom) return;
+    const uint32_t rgb = Rgb(color);
+    for (int32_t y = top; y < bottom; ++y) {
+        uint32_t* line = Row(y);
+        std::fill(line + left, line + right, rgb);
+    }
+}
+
+void QtEditorSurface::SetPixel(int32_t x, int32_t y, uint32_t color) {
+    if (Begin()) Plot(x, y, Rgb(color), PenMode::Copy);
+}
+
+void QtEditorSurface::SetPixels(std::span<const Point> points, uint32_t color) {
+    if (!Begin()) return;
+    const uint32_t rgb = Rgb(color);
+    for (const Point p : points) Plot(p.X, p.Y, rgb, PenMode::Copy);
+}
+
+void QtEditorSurface::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts, uint32_t fill,
+                                   uint32_t outline) {
+    // The inside exactly as the font window fills it.
+    QtPolygonCanvas canvas(image_);
+    canvas.SetBrushColor(fill);
+    canvas.SetPenColor(outline);
+    if (!canvas.FillPolygons(points, counts) || !Begin()) return;
+    // Then each polygon's outline with a solid one-pixel pen.
+    const uint32_t rgb = Rgb(outline);
+    std::vector<uint8_t> pattern = std::move(dashes_);
+    dashes_ = {1};
+    phase_ = 0;
+    size_t first = 0;
+    for (const int32_t count : counts) {
+        if (count <= 0 || first + static_cast<size_t>(count) > points.size()) break;
+        for (int32_t i = 0; i < count; ++i)
+            PlainLine(points[first + i], points[first + (i + 1) % count], rgb, PenMode::Copy);
+        first += static_cast<size_t>(count);
+    }
+    dashes_ = std::move(pattern);
+}
+
+// --- Lines ------------------------------------------------------------------
+
+bool QtEditorSurface::NextDash() {
+    const bool on = dashes_[phase_] != 0;
+    if (++phase_ == dashes_.size()) phase_ = 0;
+    return on;
+}
+
+void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
+    const int64_t dx = int64_t{b.X} - a.X, dy = int64_t{b.Y} - a.Y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0) return;
+    // The steps 0..n-1 that can lie inside the image (a step moves at most
+    // one pixel along each axis), so that long lines far outside cost
+    // nothing; the dash pattern is stepped over the rest.
+    const int64_t w = width_, h = height_;
+    int64_t from = 0, to = n - 1;
+    auto limit = [&](int64_t start, int64_t delta, int64_t size) {
+        // Steps i where start + i * delta / n may lie in -1..size.
+        if (delta == 0) {
+            if (start < 0 || start >= size) to = -1;
+            return;
+        }
+        const double lo = (-1.0 - start) * n / delta, hi = (size + 1.0 - start) * n / delta;
+        from = std::max<int64_t>(from, static_cast<int64_t>(std::floor(std::min(lo, hi))) - 1);
+        to = std::min<int64_t>(to, static_cast<int64_t>(std::ceil(std::max(lo, hi))) + 1);
+    };
+    limit(a.X, dx, w);
+    limit(a.Y, dy, h);
+    const size_t period = dashes_.size();
+    if (to < from) {
+        phase_ = (phase_ + static_cast<size_t>(n % static_cast<int64_t>(period))) % period;
+        return;
+    }
+    phase_ = (phase_ + static_cast<size_t>(from % static_cast<int64_t>(period))) % period;
+    for (int64_t i = from; i <= to; ++i) {
+        // Each step's position, rounded to the nearest pixel (halves away
+        // from the start).
+        const int64_t x = a.X + (dx >= 0 ? 1 : -1) * ((2 * i * std::llabs(dx) + n) / (2 * n));
+        const int64_t y = a.Y + (dy >= 0 ? 1 : -1) * ((2 * i * std::llabs(dy) + n) / (2 * n));
+        const bool on = NextDash();
+        if (on && x >= 0 && y >= 0 && x < w && y < h) Apply(Row(static_cast<int32_t>(y))[x], rgb, mode);
+    }
+    phase_ = (phase_ + static_cast<size_t>((n - 1 - to) % static_cast<int64_t>(period))) % period;
+}
+
+void QtEditorSurface::PreparePainter(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QtPolygonCanvas::ToQColor(pen_.Color));
+    pen.setWidth(std::max(pen_.Width, 1));
+    pen.setCosmetic(pen_.Width <= 1);
+    pen.setStyle(ToQtStyle(pen_.Style));
+    // Like the system's lines, a line leaves out its last pixel.
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.setCompositionMode(ToComposition(pen_.Mode));
+}
+
+void QtEditorSurface::Line(Point a, Point b) {
+    if (!Begin()) return;
+    if (pen_.Width <= 1) {
+        phase_ = 0;
+        PlainLine(a, b, Rgb(pen_.Color), pen_.Mode);
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&image_)) return;
+    PreparePainter(painter);
+    painter.drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
+}
+
+void QtEditorSurface::Polyline(std::span<const Point> points) {
+    if (points.size() < 2 || !Begin()) return;
+    if (pen_.Width <= 1) {
+        phase_ = 0;
+        const uint32_t rgb = Rgb(pen_.Color);
+        for (size_t i = 0; i + 1 < points.size(); ++i) PlainLine(points[i], points[i + 1], rgb, pen_.Mode);
+        return;
+    }
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) polygon[static_cast<int>(i)] = QPoint(points[i].X, points[i].Y);
+    QPainter painter;
+    if (!painter.begin(&image_)) return;
+    PreparePainter(painter);
+    painter.drawPolyline(polygon);
+}
+
+// --- Shapes -----------------------------------------------------------------
+
+void QtEditorSurface::Rectangle(const Rect& rect) {
+    if (!Begin()) return;
+    const Rect r = Ordered(rect);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
+    const int32_t w = std::max(pen_.Width, 1);
+    // The inside (and a solid outline of any width) row by row.
+    const int32_t top = std::max(r.Top, 0), bottom = std::min(r.Bottom, Height());
+    const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, Width());
+    const bool solid = pen_.Style == PenStyle::Solid || w > 1;
+    if (solid || brush_.Solid) {
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t* line = Row(y);
+            const bool edgeRow = y < r.Top + w || y >= r.Bottom - w;
+            for (int32_t x = left; x < right; ++x) {
+                const bool edge = edgeRow || x < r.Left + w || x >= r.Right - w;
+                if (edge && solid)
+                    Apply(line[x], penRgb, pen_.Mode);
+                else if (!edge && brush_.Solid)
+                    Apply(line[x], brushRgb, pen_.Mode);
+            }
+        }
+        if (solid) return;
+    }
+    // A patterned one-pixel outline, clockwise from the top left corner,
+    // each corner once.
+    const int32_t l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
+    phase_ = 0;
+    if (rr == l || b == t) {
+        PlainLine(Point{l, t}, Point{rr + 1, b + (rr == l ? 1 : 0)}, penRgb, pen_.Mode);
+        return;
+    }
+    PlainLine(Point{l, t}, Point{rr, t}, penRgb, pen_.Mode);
+    PlainLine(Point{rr, t}, Point{rr, b}, penRgb, pen_.Mode);
+    PlainLine(Point{rr, b}, Point{l, b}, penRgb, pen_.Mode);
+    PlainLine(Point{l, b}, Point{l, t}, penRgb, pen_.Mode);
+}
+
+void QtEditorSurface::Ellipse(const Rect& rect) {
+    if (!Begin()) return;
+    const Rect r = Ordered(rect);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    // A pixel belongs to the ellipse when its centre does; it is outline
+    // when it lies outside the ellipse made smaller by the pen's width.
+    const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
+    const double rx = (r.Right - r.Left) * 0.5, ry = (r.Bottom - r.Top) * 0.5;
+    const double w = std::max(pen_.Width, 1);
+    const double ox = 1.0 / (rx * rx), oy = 1.0 / (ry * ry);
+    const bool innerExists = rx > w && ry > w;
+    const double ix = innerExists ? 1.0 / ((rx - w) * (rx - w)) : 0.0;
+    const double iy = innerExists ? 1.0 / ((ry - w) * (ry - w)) : 0.0;
+    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
+    const bool drawPen = pen_.Style == PenStyle::Solid;
+    for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, Height()); ++y) {
+        uint32_t* line = Row(y);
+        const double dy = y + 0.5 - cy;
+        for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, Width()); ++x) {
+            const double dx = x + 0.5 - cx;
+            if (dx * dx * ox + dy * dy * oy > 1.0) continue;
+            const bool inner = innerExists && dx * dx * ix + dy * dy * iy <= 1.0;
+            if (!inner) {
+                if (drawPen) Apply(line[x], penRgb, pen_.Mode);
+            } else if (brush_.Solid) {
+                Apply(line[x], brushRgb, pen_.Mode);
+            }
+        }
+    }
+}
+
+void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
+    if (!Drawable()) return;
+    const Rect r = Ordered(box);
+    const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
+    // Angles counter-clockwise from three o'clock, y upwards.
+    const double a0 = std::atan2(cy - start.Y, start.X - cx) * 180.0 / std::numbers::pi;
+    const double a1 = std::atan2(cy - end.Y, end.X - cx) * 180.0 / std::numbers::pi;
+    double span = a1 - a0;
+    while (span <= 0) span += 360.0;
+    QPainter painter;
+    if (!painter.begin(&image_)) return;
+    PreparePainter(painter);
+    painter.drawArc(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1),
+                    static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+// --- Text -------------------------------------------------------------------
+
+void QtEditorSurface::Text(int32_t x, int32_t y, std::string_view text, uint32_t color) {
+    if (!Begin()) return;
+    RulerGlyphs& glyphs = GlyphsFor(dpi_);
+    const uint32_t rgb = Rgb(color);
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    int32_t pen = x;
+    for (const char32_t c : string.toUcs4()) {
+        const RulerGlyphs::Character& ch = glyphs.Get(c);
+        for (const Point p : ch.pixels) Plot(pen + p.X, y + p.Y, rgb, PenMode::Copy);
+        pen += ch.advance;
+    }
+}
+
+int32_t QtEditorSurface::TextWidth(std::string_view text) const {
+    RulerGlyphs& glyphs = GlyphsFor(dpi_);
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    int32_t width = 0;
+    for (const char32_t c : string.toUcs4()) width += glyphs.Get(c).advance;
+    return width;
+}
+
+int32_t QtEditorSurface::TextHeight(std::string_view) const { return GlyphsFor(dpi_).metrics->height(); }

@@ -1,0 +1,202 @@
+// The glyph editor's Qt surface: overlays drawn twice leave the picture as it
+// was, the fill sets the font window's pixels, and the pen modes and shapes
+// touch the pixels they should.
+#include "EditorPainter.h"
+#include "Font.h"
+#include "QtEditorSurface.h"
+#include "QtPolygonCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "zel_editor_surface_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// A picture with something on it: white, a glyph-like black block, silver
+// and grey stripes, so that raster operations meet several colours.
+QImage Background(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x > w / 3 && x < w / 2 && y > h / 4 && y < 3 * h / 4) image.setPixel(x, y, qRgb(0, 0, 0));
+            if (y % 17 == 0) image.setPixel(x, y, qRgb(0xC0, 0xC0, 0xC0));
+            if (x % 23 == 0) image.setPixel(x, y, qRgb(0x80, 0x80, 0x80));
+        }
+    return image;
+}
+
+bool SameBytes(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width()) * 4) != 0) return false;
+    return true;
+}
+
+std::unique_ptr<Font> SquareFont() {
+    auto font = std::make_unique<Font>();
+    font->glyf = std::make_unique<GlyfTable>();
+    font->hmtx = std::make_unique<HmtxTable>();
+    font->glyf->InsertGlyph(1, kGlyphSimple);
+    GlyphArrays arrays;
+    arrays.points = {{1, 0, 0},   {1, 200, 0},   {0, 260, 100}, {1, 200, 200},
+                     {1, 0, 200}, {1, -50, 300}, {0, -40, 380}, {1, -60, 390}};
+    arrays.endPts = {4, 7};
+    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->hmtx->metrics.push_back({500, -20});
+    return font;
+}
+
+TEST(QtEditorSurface, OverlaysDrawnTwiceLeaveThePictureUnchanged) {
+    App();
+    const auto font = SquareFont();
+    EditorView view;
+    view.SetSize(300, 240);
+    view.SetZoom(500);
+    view.ScrollTo(20, -40);
+    EditorPainter painter;
+    {
+        QImage scratch(300, 240, QImage::Format_RGB32);
+        QtEditorSurface surface(scratch);
+        painter.FillGlyph(*font, 1, view, surface);
+    }
+    const std::vector<uint16_t> contours = {1, 2};
+    const std::vector<uint16_t> points = {2, 3, 7};
+    const SelectionFrame frame = EditorPainter::ComputeSelectionFrame(painter.Outline(), view, contours);
+    ASSERT_TRUE(frame.Visible);
+    using Draw = std::function<void(EditorSurface&)>;
+    struct Case {
+        const char* name;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"stretch frame", [&](EditorSurface& s) { EditorPainter::DrawSelectionFrame(frame, kStretchHandles, s); }},
+        {"rotate handles", [&](EditorSurface& s) { EditorPainter::DrawSelectionFrame(frame, kRotateHandles, s); }},
+        {"points", [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, points, true, s); }},
+        {"shifted points",
+         [&](EditorSurface& s) { EditorPainter::DrawShiftedSelectedPoints(*font, 1, view, points, 7, -5, s); }},
+        {"rubber band",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawRubberBand(Point{250, 10}, Point{20, 200}, s);
+         }},
+        {"stretch feedback",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawStretchFrame(Rect{-50, 30, 900, 60}, s);
+         }},
+        {"skew feedback",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawSkewFeedback(2, Rect{40, 50, 200, 180}, 33.0, 0.0, s);
+         }},
+        {"rotate feedback",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawRotateFeedback(Rect{40, 50, 200, 180}, Point{120, 115}, 0.4, s);
+         }},
+        {"guide move",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawGuideLine(GuideLine{GuideKind::Horizontal, 77},
+                                          EditorPainter::GuideLineStyle::MoveFeedback, s);
+         }},
+        {"guide from ruler",
+         [&](EditorSurface& s) {
+             EditorPainter::DrawGuideLine(GuideLine{GuideKind::Vertical, 131},
+                                          EditorPainter::GuideLineStyle::RulerFeedback, s);
+         }},
+    };
+    for (const Case& c : cases) {
+        QImage image = Background(300, 240);
+        const QImage before = image.copy();
+        QtEditorSurface surface(image);
+        c.draw(surface);
+        EXPECT_FALSE(SameBytes(image, before)) << c.name << " drew nothing";
+        c.draw(surface);
+        EXPECT_TRUE(SameBytes(image, before)) << c.name;
+    }
+}
+
+TEST(QtEditorSurface, RulerMarkersComeAndGo) {
+    App();
+    EditorView view;
+    view.SetSize(300, 240);
+    EditorPainter painter;
+    QImage h(300, kRulerThickness, QImage::Format_RGB32), v(kRulerThickness, 240, QImage::Format_RGB32);
+    QtEditorSurface hs(h), vs(v);
+    painter.DrawRulers(view, &hs, &vs, RulerColors{});
+    const QImage hBefore = h.copy(), vBefore = v.copy();
+    painter.MarkRulers(Point{100, 50}, view, &hs, &vs, RulerColors{});
+    EXPECT_FALSE(SameBytes(h, hBefore));
+    EXPECT_FALSE(SameBytes(v, vBefore));
+    painter.MarkRulers(Point{-5, -5}, view, &hs, &vs, RulerColors{});  // off the view: only the erase
+    EXPECT_TRUE(SameBytes(h, hBefore));
+    EXPECT_TRUE(SameBytes(v, vBefore));
+}
+
+TEST(QtEditorSurface, FillSetsTheFontWindowsPixelsInsideItsOutline) {
+    App();
+    const auto font = SquareFont();
+    EditorView view;
+    view.SetSize(300, 240);
+    view.SetZoom(500);
+    EditorPainter painter;
+    QImage image(300, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QtEditorSurface surface(image);
+    painter.FillGlyph(*font, 1, view, surface);
+    // The same polygons filled by the font window's canvas alone.
+    QImage reference(300, 240, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    QtPolygonCanvas canvas(reference);
+    canvas.SetBrushColor(0x000000);
+    canvas.FillPolygons(painter.Outline().Points(), painter.Outline().Counts());
+    int differing = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QRgb ref = reference.pixel(x, y), got = image.pixel(x, y);
+            if (ref == got) continue;
+            ++differing;
+            // Only the silver outline may differ from the plain fill.
+            EXPECT_EQ(got, qRgb(0xC0, 0xC0, 0xC0)) << x << "," << y;
+        }
+    EXPECT_GT(differing, 0);  // the outline is there
+    const Point inside = view.FontToPixelRounded(PointF{100, 100});
+    EXPECT_EQ(image.pixel(inside.X, inside.Y), qRgb(0, 0, 0));
+}
+
+TEST(QtEditorSurface, PenModesAndShapes) {
+    App();
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(qRgb(0x12, 0x34, 0x56));
+    QtEditorSurface surface(image);
+    surface.SetPen(Pen{kEditorBlack, 1, PenStyle::Solid, PenMode::NotXor});
+    surface.SetBrush(SolidBrush(kEditorWhite));
+    surface.Rectangle(Rect{2, 2, 9, 9});
+    EXPECT_EQ(image.pixel(2, 2), qRgb(0xED, 0xCB, 0xA9));  // the outline inverts
+    EXPECT_EQ(image.pixel(8, 5), qRgb(0xED, 0xCB, 0xA9));  // last column Right - 1
+    EXPECT_EQ(image.pixel(9, 5), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0x12, 0x34, 0x56));  // white inside changes nothing
+    surface.SetPen(Pen{0x0000FF, 1, PenStyle::Solid, PenMode::Copy});
+    surface.Line(Point{0, 15}, Point{5, 15});
+    EXPECT_EQ(image.pixel(0, 15), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(image.pixel(4, 15), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(image.pixel(5, 15), qRgb(0x12, 0x34, 0x56));  // the end point is left out
+    surface.FillRect(Rect{-5, -5, 3, 1}, kEditorSilver);
+    EXPECT_EQ(image.pixel(2, 0), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(0x12, 0x34, 0x56));
+    surface.SetPixel(25, 3, kEditorBlack);  // outside: ignored
+    EXPECT_GT(surface.TextWidth("1000"), surface.TextWidth("1"));
+    EXPECT_GT(surface.TextHeight("1000"), 5);
+}
+
+}  // namespace

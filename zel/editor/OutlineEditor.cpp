@@ -1,0 +1,910 @@
+#include "OutlineEditor.h"
+
+#include "DataTypes.h"
+#include "Diagnostics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr size_t kMaxPoints = 0xFFFF;
+constexpr size_t kMaxContours = 0x7FFF;
+constexpr int32_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
+constexpr int32_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
+// In a place of InsertPoints: the contour is created by the insertion.
+constexpr uint16_t kNewContour = 0x8000;
+
+// The default new contour: a square of four on-curve points in a 2048-unit em.
+constexpr int32_t kNewContourUnitsPerEm = 2048;
+constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}, {288, 1248}};
+
+using Refused = OutlineEditor::Refused;
+
+uint16_t CountOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
+
+// count uint16_t numbers.
+std::vector<uint16_t> NumbersOf(UndoBlock block, size_t count) {
+    if (block.size() != count * sizeof(uint16_t)) throw std::length_error("Undo data block has the wrong size");
+    return UndoBlockAsVector<uint16_t>(block);
+}
+
+std::vector<uint16_t> SortedUnique(std::vector<uint16_t> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+std::vector<uint8_t> EncodeRecords(const std::vector<GlyphPoint>& points) {
+    std::vector<uint8_t> out;
+    out.reserve(points.size() * kGlyphPointRecordSize);
+    for (const GlyphPoint& p : points) AppendGlyphPointRecord(out, p);
+    return out;
+}
+
+std::vector<GlyphPoint> DecodeRecords(std::span<const uint8_t> block, size_t count) {
+    if (block.size() != count * kGlyphPointRecordSize) throw std::length_error("Undo data block has the wrong size");
+    std::vector<GlyphPoint> points;
+    points.reserve(count);
+    const ByteView data(block.data(), block.size());
+    for (size_t i = 0; i < count; ++i) points.push_back(ReadGlyphPointRecord(data, i * kGlyphPointRecordSize));
+    return points;
+}
+
+void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t GetLE(const uint8_t* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+// 0-based index of the first point of contour c (0-based).
+size_t FirstPoint(const GlyphArrays& a, size_t c) { return c == 0 ? 0 : size_t(a.endPts[c - 1]) + 1; }
+
+// The 0-based contour that holds the 0-based point index i.
+size_t ContourHolding(const GlyphArrays& a, size_t i) {
+    return size_t(std::lower_bound(a.endPts.begin(), a.endPts.end(), i) - a.endPts.begin());
+}
+
+// Throws Refused unless every number lies in 1..limit.
+void CheckNumbers(const std::vector<uint16_t>& numbers, size_t limit, const char* what, const char* kind) {
+    for (uint16_t n : numbers)
+        if (n < 1 || n > limit)
+            throw Refused(std::string(what) + " is refused: the glyph has no " + kind + " " + std::to_string(n) +
+                          " (it has " + std::to_string(limit) + ").");
+}
+
+// Throws Refused unless the glyph writer can store the arrays: at most
+// 65535 points and 32767 contours, every coordinate within -32768..32767
+// after rounding half to even, and so every step between two points.
+void CheckFits(const GlyphArrays& a, const char* what) {
+    const std::string refused = std::string(what) + " is refused: ";
+    if (a.points.size() > kMaxPoints)
+        throw Refused(refused + "the glyph would have " + std::to_string(a.points.size()) +
+                      " points; it can hold at most 65535.");
+    if (a.endPts.size() > kMaxContours)
+        throw Refused(refused + "the glyph would have " + std::to_string(a.endPts.size()) +
+                      " contours; it can hold at most 32767.");
+    int32_t previousX = 0;
+    int32_t previousY = 0;
+    for (size_t i = 0; i < a.points.size(); ++i) {
+        const GlyphPoint& p = a.points[i];
+        const double x = RoundHalfEven(p.x);
+        const double y = RoundHalfEven(p.y);
+        if (!(x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767))
+            throw Refused(refused + "point " + std::to_string(i + 1) + " would lie at (" + Number(p.x) + ", " +
+                          Number(p.y) + "), outside the coordinates -32768 to 32767 that a glyph can hold.");
+        const auto ix = static_cast<int32_t>(x);
+        const auto iy = static_cast<int32_t>(y);
+        if (i > 0 && (std::abs(ix - previousX) > 32767 || std::abs(iy - previousY) > 32767))
+            throw Refused(refused + "points " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                          " would lie more than 32767 units apart, which a glyph cannot store.");
+        previousX = ix;
+        previousY = iy;
+    }
+}
+
+void CheckFinite(std::initializer_list<double> values, const char* what) {
+    for (double v : values)
+        if (!std::isfinite(v)) throw Refused(std::string(what) + " is refused: its parameters are not numbers.");
+}
+
+// Sets checkOnly for the lifetime of the guard.
+class CheckOnlyGuard {
+public:
+    explicit CheckOnlyGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CheckOnlyGuard() { flag_ = false; }
+    CheckOnlyGuard(const CheckOnlyGuard&) = delete;
+    CheckOnlyGuard& operator=(const CheckOnlyGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+double AngleBetweenPoints(Point P1, Point P2) {
+    const double dx = double(P2.X) - double(P1.X);
+    const double dy = double(P2.Y) - double(P1.Y);
+    if (dx == 0 && dy == 0) return 0.0;
+    if (dy == 0) return dx > 0 ? 1.5707963267948966 : 4.71238898038469;
+    const double angle = std::atan(dx / dy);
+    return dy < 0 ? angle + std::numbers::pi : angle;
+}
+
+OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {
+    undo_.SetAllowGroupUndo(false);
+}
+
+OutlineEditor::~OutlineEditor() = default;
+
+// ---------------------------------------------------------------------------
+// The outline
+
+const GlyphArrays& OutlineEditor::Arrays() const {
+    if (!font_.glyf) throw std::out_of_range("The font has no glyph list.");
+    return static_cast<const GlyfTable&>(*font_.glyf).GetGlyphArrays(glyph_);
+}
+
+int32_t OutlineEditor::ContourCount() const { return static_cast<int32_t>(Arrays().endPts.size()); }
+
+int32_t OutlineEditor::PointCount() const { return static_cast<int32_t>(Arrays().points.size()); }
+
+std::pair<int32_t, int32_t> OutlineEditor::ContourPoints(int32_t c) const {
+    const GlyphArrays& a = Arrays();
+    if (c < 1 || size_t(c) > a.endPts.size()) return {0, 0};
+    return {static_cast<int32_t>(FirstPoint(a, size_t(c - 1))) + 1, int32_t(a.endPts[size_t(c - 1)]) + 1};
+}
+
+int32_t OutlineEditor::ContourOfPoint(int32_t p) const {
+    const GlyphArrays& a = Arrays();
+    if (p < 1 || size_t(p) > a.points.size()) return 0;
+    const size_t c = ContourHolding(a, size_t(p - 1));
+    return c < a.endPts.size() ? static_cast<int32_t>(c + 1) : 0;
+}
+
+void OutlineEditor::UpdateGlyphBounds() {
+    if (!font_.glyf || font_.glyf->GetGlyphKind(glyph_) != kGlyphSimple) return;
+    GlyphHeader header;
+    font_.glyf->GetGlyphHeader(glyph_, header);
+    header.xMin = header.yMin = header.xMax = header.yMax = 0.0;
+    const std::vector<GlyphPoint>& points = Arrays().points;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double x = RoundHalfEven(points[i].x);
+        const double y = RoundHalfEven(points[i].y);
+        if (i == 0) {
+            header.xMin = header.xMax = x;
+            header.yMin = header.yMax = y;
+            continue;
+        }
+        header.xMin = std::min(header.xMin, x);
+        header.xMax = std::max(header.xMax, x);
+        header.yMin = std::min(header.yMin, y);
+        header.yMax = std::max(header.yMax, y);
+    }
+    font_.glyf->SetGlyphHeader(glyph_, header);
+}
+
+GlyphArrays OutlineEditor::CopyArrays() const {
+    if (!font_.glyf || font_.glyf->GetGlyphKind(glyph_) != kGlyphSimple)
+        throw Refused("Glyph " + std::to_string(glyph_) +
+                      " is no longer a simple glyph; its outline cannot be edited.");
+    return Arrays();
+}
+
+void OutlineEditor::Commit(GlyphArrays&& arrays) {
+    font_.glyf->SetGlyphArrays(glyph_, std::move(arrays));
+    UpdateGlyphBounds();
+    if (OnOutlineChanged) OnOutlineChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Selections
+
+namespace {
+
+bool Contains(const std::vector<uint16_t>& list, int32_t n) {
+    return n >= 1 && n <= 0xFFFF && std::binary_search(list.begin(), list.end(), static_cast<uint16_t>(n));
+}
+
+void Insert(std::vector<uint16_t>& list, int32_t n) {
+    if (n < 1 || n > 0xFFFF) return;
+    const auto at = std::lower_bound(list.begin(), list.end(), static_cast<uint16_t>(n));
+    if (at == list.end() || *at != n) list.insert(at, static_cast<uint16_t>(n));
+}
+
+void Remove(std::vector<uint16_t>& list, int32_t n) {
+    if (n < 1 || n > 0xFFFF) return;
+    const auto at = std::lower_bound(list.begin(), list.end(), static_cast<uint16_t>(n));
+    if (at != list.end() && *at == n) list.erase(at);
+}
+
+}  // namespace
+
+bool OutlineEditor::IsContourSelected(int32_t n) const { return Contains(selectedContours_, n); }
+bool OutlineEditor::IsPointSelected(int32_t n) const { return Contains(selectedPoints_, n); }
+void OutlineEditor::SelectContour(int32_t n) { Insert(selectedContours_, n); }
+void OutlineEditor::SelectPoint(int32_t n) { Insert(selectedPoints_, n); }
+void OutlineEditor::DeselectContour(int32_t n) { Remove(selectedContours_, n); }
+void OutlineEditor::DeselectPoint(int32_t n) { Remove(selectedPoints_, n); }
+
+void OutlineEditor::SetContourSelection(std::vector<uint16_t> contours) {
+    selectedContours_ = SortedUnique(std::move(contours));
+    if (!selectedContours_.empty() && selectedContours_.front() == 0)
+        selectedContours_.erase(selectedContours_.begin());
+}
+
+void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
+    selectedPoints_ = SortedUnique(std::move(points));
+    if (!selectedPoints_.empty() && selectedPoints_.front() == 0) selectedPoints_.erase(selectedPoints_.begin());
+}
+
+// ---------------------------------------------------------------------------
+// Recording and commands
+
+void OutlineEditor::RecordUndo(Operation operation, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    undo_.AddUndo([operation](void* object, UndoBlock d1, UndoBlock d2,
+                              UndoBlock d3) { (static_cast<OutlineEditor*>(object)->*operation)(d1, d2, d3); },
+                  this, Data1, Data2, Data3);
+}
+
+void OutlineEditor::RecordRepeat(Operation operation, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    undo_.AddRepeat([operation](void* object, UndoBlock d1, UndoBlock d2,
+                                UndoBlock d3) { (static_cast<OutlineEditor*>(object)->*operation)(d1, d2, d3); },
+                    this, Data1, Data2, Data3);
+}
+
+void OutlineEditor::Report(const std::string& text) const {
+    if (OnRefused)
+        OnRefused(text);
+    else
+        ShowInformation(text);
+}
+
+bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation) {
+    if (undo_.PlayingBack()) return false;
+    // A refused operation must leave the history as it was: opening the
+    // step would already drop the redo steps and the repeat entries.
+    try {
+        CheckOnlyGuard guard(checkOnly_);
+        operation();
+    } catch (const Refused& e) {
+        Report(e.what());
+        return false;
+    }
+    auto step = undo_.Update(stepName);
+    operation();
+    return true;
+}
+
+bool OutlineEditor::RunPlayback(bool (UndoHistory::*playback)()) {
+    try {
+        return (undo_.*playback)();
+    } catch (const Refused& e) {
+        Report(e.what());
+        return false;
+    }
+}
+
+bool OutlineEditor::Undo() { return RunPlayback(&UndoHistory::Undo); }
+bool OutlineEditor::Redo() { return RunPlayback(&UndoHistory::Redo); }
+bool OutlineEditor::Repeat() { return RunPlayback(&UndoHistory::Repeat); }
+
+bool OutlineEditor::MoveSelectedContours(double dx, double dy) {
+    const OutlineOffset offset{dx, dy};
+    const std::vector<uint16_t> contours = selectedContours_;
+    const auto count = static_cast<uint16_t>(contours.size());
+    return RunCommand("Move contours",
+                      [&] { MoveContours(UndoBlockOf(offset), UndoBlockOf(count), UndoBlockOf(contours)); });
+}
+
+bool OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, double oy) {
+    StretchParameters parameters;
+    parameters.sx = sx;
+    parameters.sy = sy;
+    parameters.ox = ox;
+    parameters.oy = oy;
+    return StretchSelectedContours(parameters);
+}
+
+bool OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
+    const std::vector<uint16_t> contours = selectedContours_;
+    const auto count = static_cast<uint16_t>(contours.size());
+    return RunCommand("Stretch contours",
+                      [&] { StretchContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+}
+
+bool OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
+    const RotateParameters parameters{angle, cx, cy};
+    const std::vector<uint16_t> contours = selectedContours_;
+    const auto count = static_cast<uint16_t>(contours.size());
+    return RunCommand("Rotate contours",
+                      [&] { RotateContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+}
+
+bool OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
+    const SkewParameters parameters{kx, ky, ox, oy};
+    const std::vector<uint16_t> contours = selectedContours_;
+    const auto count = static_cast<uint16_t>(contours.size());
+    return RunCommand("Skew contours",
+                      [&] { SkewContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+}
+
+bool OutlineEditor::MoveSelectedPoints(double dx, double dy) {
+    const OutlineOffset offset{dx, dy};
+    const std::vector<uint16_t> points = selectedPoints_;
+    const auto count = static_cast<uint16_t>(points.size());
+    return RunCommand("Move points", [&] { MovePoints(UndoBlockOf(offset), UndoBlockOf(count), UndoBlockOf(points)); });
+}
+
+bool OutlineEditor::ReverseSelectedContours() {
+    const std::vector<uint16_t> contours = selectedContours_;
+    const auto count = static_cast<uint16_t>(contours.size());
+    return RunCommand("Change direction",
+                      [&] { ChangeContourDirection(UndoBlockOf(count), UndoBlockOf(contours), {}); });
+}
+
+bool OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
+    const std::vector<uint16_t> points = selectedPoints_;
+    const auto count = static_cast<uint16_t>(points.size());
+    const uint8_t value = onCurve ? 1 : 0;
+    return RunCommand(onCurve ? "On curve" : "Off curve",
+                      [&] { SetPointsOnCurve(UndoBlockOf(count), UndoBlockOf(points), UndoBlockOf(value)); });
+}
+
+bool OutlineEditor::InsertPointsAfterSelected() {
+    const std::vector<uint16_t> after = selectedPoints_;
+    if (after.empty()) return false;
+    std::vector<GlyphPoint> records;
+    try {
+        const GlyphArrays& a = CopyArrays();
+        CheckNumbers(after, a.points.size(), "Adding points", "point");
+        for (uint16_t n : after) {
+            const size_t i = size_t(n) - 1;
+            const size_t c = std::min(ContourHolding(a, i), a.endPts.size() - 1);
+            const size_t next = i == a.endPts[c] ? FirstPoint(a, c) : i + 1;
+            GlyphPoint p;
+            p.onCurve = a.points[i].onCurve;
+            p.x = (a.points[i].x + a.points[next].x) * 0.5;
+            p.y = (a.points[i].y + a.points[next].y) * 0.5;
+            records.push_back(p);
+        }
+    } catch (const Refused& e) {
+        Report(e.what());
+        return false;
+    }
+    const auto count = static_cast<uint16_t>(after.size());
+    const std::vector<uint8_t> encoded = EncodeRecords(records);
+    return RunCommand("Add points",
+                      [&] { InsertPoints(UndoBlockOf(count), UndoBlockOf(after), UndoBlockOf(encoded)); });
+}
+
+bool OutlineEditor::DeleteSelectedPoints() {
+    const std::vector<uint16_t> points = selectedPoints_;
+    if (points.empty()) return false;
+    const auto count = static_cast<uint16_t>(points.size());
+    return RunCommand("Delete points", [&] { DeletePoints(UndoBlockOf(count), UndoBlockOf(points), {}); });
+}
+
+bool OutlineEditor::DeleteContoursCommand() {
+    return RunCommand("Delete contours", [&] { DeleteSelectedContours(); });
+}
+
+bool OutlineEditor::NewContour() {
+    std::vector<uint8_t> block;
+    PutLE(block, uint32_t(kContoursBlockTag), 4);
+    PutLE(block, uint32_t(kNewContourUnitsPerEm), 4);
+    PutLE(block, 1, 4);
+    PutLE(block, 4, 2);
+    for (const auto& corner : kNewContourCorners) AppendGlyphPointRecord(block, GlyphPoint{1, corner[0], corner[1]});
+    return PasteContours(block, "New contour");
+}
+
+std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
+    std::vector<uint8_t> block;
+    try {
+        block = WriteContoursBlock();
+    } catch (const Refused& e) {
+        Report(e.what());
+        return {};
+    }
+    if (!RunCommand("Cut contours", [&] { DeleteSelectedContours(); })) return {};
+    return block;
+}
+
+bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
+    return RunCommand(stepName, [&] { InsertContoursBlock(UndoBlock(block.data(), block.size()), {}, {}); });
+}
+
+// ---------------------------------------------------------------------------
+// Transforms
+
+void OutlineEditor::TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2,
+                                      UndoBlock Data3, UndoBlock inverse,
+                                      const std::function<void(GlyphPoint&)>& transform) {
+    const uint16_t count = CountOf(Data2);
+    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data3, count));
+    GlyphArrays arrays = CopyArrays();
+    CheckNumbers(contours, arrays.endPts.size(), what, "contour");
+    for (uint16_t c : contours)
+        for (size_t i = FirstPoint(arrays, c - 1u); i <= arrays.endPts[c - 1u]; ++i) transform(arrays.points[i]);
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    const auto selected = static_cast<uint16_t>(contours.size());
+    RecordRepeat(self, Data1, UndoBlockOf(selected), UndoBlockOf(contours));
+    RecordUndo(self, inverse, UndoBlockOf(selected), UndoBlockOf(contours));
+    selectedContours_ = contours;
+    Commit(std::move(arrays));
+}
+
+void OutlineEditor::StretchContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Stretching the contours";
+    const auto p = UndoBlockAs<StretchParameters>(Data1);
+    if (p.sx == 0 || p.sy == 0) throw Refused(std::string(what) + " is refused: a scale factor of 0 cannot be undone.");
+    CheckFinite({p.sx, p.sy, p.ox, p.oy, 1.0 / p.sx, 1.0 / p.sy}, what);
+    StretchParameters inverse = p;
+    inverse.sx = 1.0 / p.sx;
+    inverse.sy = 1.0 / p.sy;
+    TransformContours(&OutlineEditor::StretchContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+                      [&p](GlyphPoint& q) {
+                          q.x = (q.x - p.ox) * p.sx + p.ox;
+                          q.y = (q.y - p.oy) * p.sy + p.oy;
+                      });
+}
+
+void OutlineEditor::SkewContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Skewing the contours";
+    const auto p = UndoBlockAs<SkewParameters>(Data1);
+    CheckFinite({p.kx, p.ky, p.ox, p.oy}, what);
+    SkewParameters inverse = p;
+    inverse.kx = -p.kx;
+    inverse.ky = -p.ky;
+    TransformContours(&OutlineEditor::SkewContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+                      [&p](GlyphPoint& q) {
+                          if (p.kx != 0)
+                              q.x = q.x + (q.y - p.oy) * p.kx;
+                          else if (p.ky != 0)
+                              q.y = q.y + (q.x - p.ox) * p.ky;
+                      });
+}
+
+void OutlineEditor::RotateContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Rotating the contours";
+    const auto p = UndoBlockAs<RotateParameters>(Data1);
+    CheckFinite({p.angle, p.cx, p.cy}, what);
+    RotateParameters inverse = p;
+    inverse.angle = -p.angle;
+    const double c = std::cos(p.angle);
+    const double s = std::sin(p.angle);
+    TransformContours(&OutlineEditor::RotateContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+                      [&](GlyphPoint& q) {
+                          const double dx = q.x - p.cx;
+                          const double dy = q.y - p.cy;
+                          q.x = c * dx + s * dy + p.cx;
+                          q.y = c * dy - s * dx + p.cy;
+                      });
+}
+
+void OutlineEditor::MoveContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Moving the contours";
+    const auto p = UndoBlockAs<OutlineOffset>(Data1);
+    CheckFinite({p.dx, p.dy}, what);
+    const OutlineOffset inverse{-p.dx, -p.dy};
+    TransformContours(&OutlineEditor::MoveContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+                      [&p](GlyphPoint& q) {
+                          q.x = q.x + p.dx;
+                          q.y = q.y - p.dy;
+                      });
+}
+
+void OutlineEditor::MovePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Moving the points";
+    const auto p = UndoBlockAs<OutlineOffset>(Data1);
+    CheckFinite({p.dx, p.dy}, what);
+    const uint16_t count = CountOf(Data2);
+    const std::vector<uint16_t> points = SortedUnique(NumbersOf(Data3, count));
+    GlyphArrays arrays = CopyArrays();
+    CheckNumbers(points, arrays.points.size(), what, "point");
+    for (uint16_t n : points) {
+        GlyphPoint& q = arrays.points[n - 1u];
+        q.x = q.x + p.dx;
+        q.y = q.y - p.dy;
+    }
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    const auto moved = static_cast<uint16_t>(points.size());
+    const OutlineOffset inverse{-p.dx, -p.dy};
+    RecordRepeat(&OutlineEditor::MovePoints, Data1, UndoBlockOf(moved), UndoBlockOf(points));
+    RecordUndo(&OutlineEditor::MovePoints, UndoBlockOf(inverse), UndoBlockOf(moved), UndoBlockOf(points));
+    Commit(std::move(arrays));
+}
+
+void OutlineEditor::ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+    const char* what = "Changing the direction";
+    const uint16_t count = CountOf(Data1);
+    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data2, count));
+    GlyphArrays arrays = CopyArrays();
+    CheckNumbers(contours, arrays.endPts.size(), what, "contour");
+    for (uint16_t c : contours) {
+        const size_t first = FirstPoint(arrays, c - 1u);
+        const size_t last = arrays.endPts[c - 1u];
+        // Swap i with first + last - i for i up to first + (last - first) / 2
+        // (integer division truncates), the first point included.
+        for (size_t i = first; i <= first + (last - first) / 2; ++i) {
+            const size_t j = first + last - i;
+            if (i < j) std::swap(arrays.points[i], arrays.points[j]);
+        }
+    }
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    const auto reversed = static_cast<uint16_t>(contours.size());
+    RecordUndo(&OutlineEditor::ChangeContourDirection, UndoBlockOf(reversed), UndoBlockOf(contours));
+    selectedContours_ = contours;
+    Commit(std::move(arrays));
+}
+
+// ---------------------------------------------------------------------------
+// Points: insert, delete, on curve
+
+void OutlineEditor::InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Inserting the points";
+    const uint16_t n = CountOf(Data1);
+    if (n == 0) return;
+    if (Data2.size() != 2u * n * sizeof(uint16_t) && Data2.size() != size_t(n) * sizeof(uint16_t))
+        throw std::length_error("Undo data block has the wrong size");
+    const std::vector<uint16_t> numbers = UndoBlockAsVector<uint16_t>(Data2);
+    const std::vector<uint16_t> after(numbers.begin(), numbers.begin() + n);
+    std::vector<uint16_t> places(n, 0);
+    if (numbers.size() > n) places.assign(numbers.begin() + n, numbers.end());
+    const std::vector<GlyphPoint> records = DecodeRecords(Data3, n);
+
+    const GlyphArrays old = CopyArrays();
+    const size_t oldPoints = old.points.size();
+    const size_t oldContours = old.endPts.size();
+    const std::string refused = std::string(what) + " is refused: ";
+    if (oldPoints + n > kMaxPoints)
+        throw Refused(refused + "the glyph would have " + std::to_string(oldPoints + n) +
+                      " points; it can hold at most 65535.");
+    for (size_t k = 0; k < n; ++k) {
+        if (after[k] > oldPoints)
+            throw Refused(refused + "the glyph has no point " + std::to_string(after[k]) + " (it has " +
+                          std::to_string(oldPoints) + ").");
+        if (k > 0 && after[k] < after[k - 1]) throw std::invalid_argument("Point insertions are not in order");
+    }
+
+    // The contours created by the insertion, in the numbering afterwards.
+    std::vector<bool> created;
+    for (uint16_t place : places)
+        if (place & kNewContour) {
+            const size_t c = place & ~kNewContour;
+            if (c == 0) throw std::invalid_argument("A new contour without a number");
+            if (created.size() < c) created.resize(c, false);
+            created[c - 1] = true;
+        }
+    const size_t newContours = size_t(std::count(created.begin(), created.end(), true));
+    const size_t contours = oldContours + newContours;
+    created.resize(std::max(created.size(), contours), false);
+    if (created.size() > contours)
+        throw Refused(refused + "the glyph has no contour " + std::to_string(created.size()) + ".");
+    // Each old contour's number afterwards (0-based).
+    std::vector<size_t> renumbered;
+    for (size_t c = 0; c < contours; ++c)
+        if (!created[c]) renumbered.push_back(c);
+
+    // The contour (0-based, numbering afterwards) of every new point.
+    std::vector<size_t> contourOf(n);
+    for (size_t k = 0; k < n; ++k) {
+        if (places[k] != 0) {
+            contourOf[k] = size_t(places[k] & ~kNewContour) - 1;
+            if (contourOf[k] >= contours)
+                throw Refused(refused + "the glyph has no contour " + std::to_string(contourOf[k] + 1) + ".");
+            continue;
+        }
+        if (oldContours == 0) throw Refused(refused + "the glyph has no contour to take them.");
+        // The first contour whose last point is not before after[k].
+        const size_t c = after[k] == 0 ? 0 : std::min(ContourHolding(old, after[k] - 1u), oldContours - 1);
+        contourOf[k] = renumbered[c];
+    }
+
+    // Sizes and ends of the contours afterwards.
+    std::vector<size_t> sizes(contours, 0);
+    for (size_t c = 0; c < oldContours; ++c) sizes[renumbered[c]] = size_t(old.endPts[c]) + 1 - FirstPoint(old, c);
+    for (size_t k = 0; k < n; ++k) ++sizes[contourOf[k]];
+    GlyphArrays arrays;
+    arrays.instructions = old.instructions;
+    size_t end = 0;
+    for (size_t c = 0; c < contours; ++c) {
+        end += sizes[c];
+        arrays.endPts.push_back(static_cast<uint16_t>(end - 1));
+    }
+
+    // New point k lands at 0-based index after[k] + k; the old points fill
+    // the other places in their order.
+    std::vector<uint16_t> inserted(n);
+    arrays.points.reserve(oldPoints + n);
+    size_t next = 0;
+    for (size_t k = 0; k < n; ++k) {
+        while (next < after[k]) arrays.points.push_back(old.points[next++]);
+        const size_t at = arrays.points.size();
+        const size_t c = contourOf[k];
+        if (at < FirstPoint(arrays, c) || at > arrays.endPts[c])
+            throw Refused(refused + "the outline no longer has the contours the points belong to.");
+        arrays.points.push_back(records[k]);
+        inserted[k] = static_cast<uint16_t>(at + 1);
+    }
+    while (next < oldPoints) arrays.points.push_back(old.points[next++]);
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    RecordUndo(&OutlineEditor::DeletePoints, Data1, UndoBlockOf(inserted));
+    selectedPoints_ = inserted;
+    if (newContours > 0) {
+        std::vector<uint16_t> contourSelection;
+        for (uint16_t c : selectedContours_)
+            if (c <= oldContours) contourSelection.push_back(static_cast<uint16_t>(renumbered[c - 1u] + 1));
+        selectedContours_ = std::move(contourSelection);
+    }
+    Commit(std::move(arrays));
+}
+
+void OutlineEditor::DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+    const char* what = "Deleting the points";
+    const uint16_t count = CountOf(Data1);
+    if (count == 0) return;
+    const std::vector<uint16_t> points = SortedUnique(NumbersOf(Data2, count));
+    const GlyphArrays old = CopyArrays();
+    CheckNumbers(points, old.points.size(), what, "point");
+    const size_t n = points.size();
+    const size_t oldContours = old.endPts.size();
+
+    // Per deleted point: its record, the point it comes back after and its
+    // own contour (created again when it loses all its points).
+    std::vector<GlyphPoint> records;
+    std::vector<uint16_t> places(2 * n);
+    std::vector<size_t> removed(oldContours, 0);
+    std::vector<bool> deleted(old.points.size(), false);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = points[k] - 1u;
+        const size_t c = ContourHolding(old, i);
+        records.push_back(old.points[i]);
+        places[k] = static_cast<uint16_t>(points[k] - k - 1);
+        places[n + k] = static_cast<uint16_t>(c + 1);
+        ++removed[c];
+        deleted[i] = true;
+    }
+    std::vector<bool> emptied(oldContours, false);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t c = places[n + k] - 1u;
+        if (removed[c] == size_t(old.endPts[c]) + 1 - FirstPoint(old, c)) {
+            emptied[c] = true;
+            places[n + k] |= kNewContour;
+        }
+    }
+
+    GlyphArrays arrays;
+    arrays.instructions = old.instructions;
+    for (size_t i = 0; i < old.points.size(); ++i)
+        if (!deleted[i]) arrays.points.push_back(old.points[i]);
+    size_t gone = 0;
+    std::vector<uint16_t> renumbered(oldContours, 0);  // 1-based afterwards, 0 when removed
+    for (size_t c = 0; c < oldContours; ++c) {
+        gone += removed[c];
+        if (emptied[c]) continue;
+        arrays.endPts.push_back(static_cast<uint16_t>(old.endPts[c] - gone));
+        renumbered[c] = static_cast<uint16_t>(arrays.endPts.size());
+    }
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    const auto deletedCount = static_cast<uint16_t>(n);
+    const std::vector<uint8_t> encoded = EncodeRecords(records);
+    RecordUndo(&OutlineEditor::InsertPoints, UndoBlockOf(deletedCount), UndoBlockOf(places), UndoBlockOf(encoded));
+    selectedPoints_.clear();
+    if (arrays.endPts.size() != oldContours) {
+        std::vector<uint16_t> contourSelection;
+        for (uint16_t c : selectedContours_)
+            if (c <= oldContours && renumbered[c - 1u] != 0) contourSelection.push_back(renumbered[c - 1u]);
+        selectedContours_ = std::move(contourSelection);
+    }
+    Commit(std::move(arrays));
+}
+
+void OutlineEditor::SetPointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Setting the points on or off the curve";
+    const uint16_t count = CountOf(Data1);
+    if (count == 0) return;
+    const std::vector<uint16_t> points = NumbersOf(Data2, count);
+    const auto value = UndoBlockAs<uint8_t>(Data3);
+    if (value > 1) throw std::invalid_argument("An on-curve flag other than 0 or 1");
+    GlyphArrays arrays = CopyArrays();
+    CheckNumbers(points, arrays.points.size(), what, "point");
+    std::vector<uint8_t> restore{value};
+    for (uint16_t n : points) restore.push_back(arrays.points[n - 1u].onCurve);
+    for (uint16_t n : points) arrays.points[n - 1u].onCurve = value;
+    if (checkOnly_) return;
+
+    RecordUndo(&OutlineEditor::RestorePointsOnCurve, Data1, Data2, UndoBlockOf(restore));
+    selectedPoints_ = SortedUnique(points);
+    Commit(std::move(arrays));
+}
+
+void OutlineEditor::RestorePointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+    const char* what = "Restoring the on-curve flags";
+    const uint16_t count = CountOf(Data1);
+    if (count == 0) return;
+    const std::vector<uint16_t> points = NumbersOf(Data2, count);
+    if (Data3.size() != size_t(count) + 1) throw std::length_error("Undo data block has the wrong size");
+    GlyphArrays arrays = CopyArrays();
+    CheckNumbers(points, arrays.points.size(), what, "point");
+    // From the last to the first, so that a point listed twice gets the
+    // flag it had before the first listing changed it.
+    for (size_t k = points.size(); k-- > 0;) arrays.points[points[k] - 1u].onCurve = Data3[k + 1] ? 1 : 0;
+    if (checkOnly_) return;
+
+    const uint8_t value = Data3[0];
+    RecordUndo(&OutlineEditor::SetPointsOnCurve, Data1, Data2, UndoBlockOf(value));
+    selectedPoints_ = SortedUnique(points);
+    Commit(std::move(arrays));
+}
+
+// ---------------------------------------------------------------------------
+// Contours: the block, insert, delete
+
+std::vector<uint8_t> OutlineEditor::ContoursBlock(const std::vector<uint16_t>& contours) const {
+    const GlyphArrays& a = CopyArrays();
+    CheckNumbers(contours, a.endPts.size(), "Writing the contours", "contour");
+    std::vector<uint8_t> block;
+    PutLE(block, uint32_t(kContoursBlockTag), 4);
+    PutLE(block, font_.head ? font_.head->unitsPerEm : 0u, 4);
+    PutLE(block, uint32_t(contours.size()), 4);
+    size_t total = 0;
+    for (uint16_t c : contours) {
+        total += size_t(a.endPts[c - 1u]) + 1 - FirstPoint(a, c - 1u);
+        if (total > kMaxPoints)
+            throw Refused("Writing the contours is refused: they hold more than 65535 points together.");
+        PutLE(block, uint32_t(total), 2);
+    }
+    block.reserve(block.size() + total * kGlyphPointRecordSize);
+    for (uint16_t c : contours)
+        for (size_t i = FirstPoint(a, c - 1u); i <= a.endPts[c - 1u]; ++i) AppendGlyphPointRecord(block, a.points[i]);
+    return block;
+}
+
+std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const { return ContoursBlock(selectedContours_); }
+
+size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
+    const char* what = "Inserting the contours";
+    const std::string refused = std::string(what) + " is refused: ";
+    if (block.size() < 4 || int32_t(GetLE(block.data(), 4)) != kContoursBlockTag) {
+        if (!checkOnly_) selectedContours_.clear();
+        return 0;
+    }
+    if (block.size() < 12) throw Refused(refused + "the contour block is shorter than its header.");
+    const auto unitsPerEm = static_cast<int32_t>(GetLE(block.data() + 4, 4));
+    const auto count = static_cast<int32_t>(GetLE(block.data() + 8, 4));
+    if (unitsPerEm < kMinUnitsPerEm || unitsPerEm > kMaxUnitsPerEm)
+        throw Refused(refused + "the contour block's units per em (" + std::to_string(unitsPerEm) +
+                      ") lie outside 16 to 16384.");
+    if (count < 0 || size_t(count) > (block.size() - 12) / 2)
+        throw Refused(refused + "the contour block is too short for its " + std::to_string(count) + " contours.");
+    const size_t n = size_t(count);
+    std::vector<size_t> running(n);
+    for (size_t k = 0; k < n; ++k) {
+        running[k] = GetLE(block.data() + 12 + 2 * k, 2);
+        if (running[k] <= (k == 0 ? 0 : running[k - 1]))
+            throw Refused(refused + "contour " + std::to_string(k + 1) + " of the contour block has no points.");
+    }
+    const size_t total = n == 0 ? 0 : running.back();
+    const size_t size = 12 + 2 * n + kGlyphPointRecordSize * total;
+    if (block.size() < size) throw Refused(refused + "the contour block is cut short.");
+
+    GlyphArrays arrays = CopyArrays();
+    const size_t oldPoints = arrays.points.size();
+    const size_t oldContours = arrays.endPts.size();
+    if (oldPoints + total > kMaxPoints)
+        throw Refused(refused + "the glyph would have " + std::to_string(oldPoints + total) +
+                      " points; it can hold at most 65535.");
+    if (oldContours + n > kMaxContours)
+        throw Refused(refused + "the glyph would have " + std::to_string(oldContours + n) +
+                      " contours; it can hold at most 32767.");
+    const double factor = font_.head ? double(font_.head->unitsPerEm) / double(unitsPerEm) : 1.0;
+    const ByteView data(block.data(), block.size());
+    for (size_t i = 0; i < total; ++i) {
+        GlyphPoint p = ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize);
+        if (p.onCurve > 1)
+            throw Refused(refused + "point " + std::to_string(i + 1) +
+                          " of the contour block is neither on nor off the curve.");
+        if (factor != 1.0) {
+            p.x *= factor;
+            p.y *= factor;
+        }
+        arrays.points.push_back(p);
+    }
+    for (size_t k = 0; k < n; ++k) arrays.endPts.push_back(static_cast<uint16_t>(oldPoints + running[k] - 1));
+    CheckFits(arrays, what);
+    if (checkOnly_) return size;
+
+    selectedContours_.clear();
+    for (size_t k = 0; k < n; ++k) selectedContours_.push_back(static_cast<uint16_t>(oldContours + k + 1));
+    Commit(std::move(arrays));
+    return size;
+}
+
+size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
+    try {
+        return AppendContours(block);
+    } catch (const Refused& e) {
+        Report(e.what());
+        return 0;
+    }
+}
+
+void OutlineEditor::InsertContoursBlock(UndoBlock Data1, UndoBlock, UndoBlock) {
+    AppendContours(Data1);
+    if (checkOnly_) return;
+    const auto count = static_cast<uint16_t>(selectedContours_.size());
+    RecordUndo(&OutlineEditor::DeleteContours, UndoBlockOf(count), UndoBlockOf(selectedContours_));
+}
+
+void OutlineEditor::DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+    const uint16_t count = CountOf(Data1);
+    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data2, count));
+    if (checkOnly_) {
+        RemoveContours(contours);
+        return;
+    }
+    // Checked before the selection changes.
+    {
+        CheckOnlyGuard guard(checkOnly_);
+        RemoveContours(contours);
+    }
+    selectedContours_ = contours;
+    DeleteSelectedContours();
+}
+
+void OutlineEditor::DeleteSelectedContours() { RemoveContours(selectedContours_); }
+
+void OutlineEditor::RegisterContoursRestore() {
+    const std::vector<uint8_t> block = WriteContoursBlock();
+    RecordUndo(&OutlineEditor::InsertContoursBlock, UndoBlockOf(block));
+}
+
+void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
+    const char* what = "Deleting the contours";
+    const GlyphArrays old = CopyArrays();
+    CheckNumbers(contours, old.endPts.size(), what, "contour");
+    std::vector<bool> removed(old.endPts.size(), false);
+    for (uint16_t c : contours) removed[c - 1u] = true;
+    GlyphArrays arrays;
+    arrays.instructions = old.instructions;
+    for (size_t c = 0; c < old.endPts.size(); ++c) {
+        if (removed[c]) continue;
+        for (size_t i = FirstPoint(old, c); i <= old.endPts[c]; ++i) arrays.points.push_back(old.points[i]);
+        arrays.endPts.push_back(static_cast<uint16_t>(arrays.points.size() - 1));
+    }
+    CheckFits(arrays, what);
+    if (checkOnly_) return;
+
+    // The restore is written from the contours in the order given.
+    RecordUndo(&OutlineEditor::InsertContoursBlock, UndoBlockOf(ContoursBlock(contours)));
+    selectedContours_.clear();
+    selectedPoints_.clear();
+    Commit(std::move(arrays));
+}

@@ -1,0 +1,326 @@
+// The editing state of one glyph editor without any window: the font and
+// the glyph number, the editor's own undo history, the contour and point
+// selections, and every undoable change of the outline.
+//
+// The editor keeps no copy of the glyph. Each operation reads the glyph's
+// arrays from the font's glyph list into a copy of its own, changes the
+// copy, checks it, and only then registers its inverse and hands the arrays
+// back (SetGlyphArrays), sets the glyph's box from the points
+// (UpdateGlyphBounds) and calls OnOutlineChanged. An operation that cannot
+// be done changes nothing, records nothing and says why through OnRefused.
+//
+// Numbering: contours and points are numbered from 1; points over the whole
+// glyph. Contour c holds the points after the end of contour c - 1 up to its
+// own end (the glyph's contour ends are 0-based point indices).
+//
+// Each operation is at the same time an undo callback taking three data
+// blocks. When it runs, it registers its inverse with the history (and the
+// five transforms also register themselves as a repeat entry), so the same
+// function serves the command, Undo, Redo and Repeat. The blocks:
+//
+//   count                 one uint16_t
+//   contour/point numbers uint16_t values, 1-based
+//   after-numbers         uint16_t values: the existing point after which a
+//                         new point goes (0: before the first point)
+//   point records         20-byte outline point records (flag byte, three
+//                         zero bytes, x and y as little-endian doubles)
+//   flag value            one uint8_t (1 on the curve, 0 off it)
+//   on-curve restore      count + 1 bytes: the value that was set, then the
+//                         old flag of each listed point
+//   parameter blocks      the structs below, copied as they lie in memory
+//   contour block         the "ZEL Glyph Contours" format (WriteContoursBlock)
+//
+// The commands (MoveSelectedContours, ...) open one named step of the
+// history, call one operation with the current selection and close the
+// step; they return false when nothing was done (refused, or nothing to do).
+#pragma once
+
+#include "Font.h"
+#include "UndoHistory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Stretch: x := (x - ox) * sx + ox; y := (y - oy) * sy + oy. The frame and
+// the handle are what the window showed while dragging; the operation uses
+// only sx, sy, ox and oy. Neither factor may be 0 (it could not be undone).
+struct StretchParameters {
+    int32_t left = 0;  // feedback frame, pixels
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    double sx = 1.0;  // scale factors
+    double sy = 1.0;
+    double ox = 0.0;  // the fixed point, font units
+    double oy = 0.0;
+    uint8_t handle = 0;  // the handle that was dragged
+};
+
+// Skew: when kx is not 0, x := x + (y - oy) * kx; otherwise, when ky is not
+// 0, y := y + (x - ox) * ky; never both.
+struct SkewParameters {
+    double kx = 0.0;
+    double ky = 0.0;
+    double ox = 0.0;  // font units
+    double oy = 0.0;
+};
+
+// Rotate about (cx, cy): with dx = x - cx, dy = y - cy,
+// x := cos(a) * dx + sin(a) * dy + cx; y := cos(a) * dy - sin(a) * dx + cy.
+// A positive angle turns clockwise as the glyph is seen (font y upwards).
+struct RotateParameters {
+    double angle = 0.0;  // radians
+    double cx = 0.0;     // font units
+    double cy = 0.0;
+};
+
+// Move: x := x + dx; y := y - dy. dy counts downwards, as screen y does.
+struct OutlineOffset {
+    double dx = 0.0;  // font units
+    double dy = 0.0;
+};
+
+// The tag that opens a "ZEL Glyph Contours" block.
+inline constexpr int32_t kContoursBlockTag = 100;
+
+// The angle of the way from P1 to P2 in pixel coordinates (y downwards),
+// measured from the downward direction towards the right, between -pi/2 and
+// 3 pi/2: 0 when the points coincide, pi/2 straight right, 3 pi/2 straight
+// left, pi straight up.
+double AngleBetweenPoints(Point P1, Point P2);
+
+class OutlineEditor {
+public:
+    // What an undo, redo or repeat throws when the outline can no longer
+    // take the change (the history rolls the playback back first); the
+    // editor's Undo, Redo and Repeat report it through OnRefused.
+    class Refused : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Edits glyph number glyph (1-based) of font, which must be simple
+    // whenever an operation runs. The font must outlive the editor.
+    OutlineEditor(Font& font, uint16_t glyph);
+    ~OutlineEditor();
+    OutlineEditor(const OutlineEditor&) = delete;
+    OutlineEditor& operator=(const OutlineEditor&) = delete;
+
+    Font& GetFont() const { return font_; }
+    uint16_t Glyph() const { return glyph_; }
+    // Follows a renumbering of the glyph list (Font::OnGlyphNumbersMoved):
+    // the same glyph under its new number. Selections and history stay.
+    void SetGlyph(uint16_t glyph) { glyph_ = glyph; }
+
+    // The editor's own history (AllowGroupUndo false): the window builds its
+    // Undo, Redo and Repeat captions from it.
+    UndoHistory& History() { return undo_; }
+    const UndoHistory& History() const { return undo_; }
+
+    // Called after every change of the outline, also during undo, redo and
+    // repeat (the window repaints there).
+    std::function<void()> OnOutlineChanged;
+    // Receives the reason when an operation is refused; when unset the
+    // text goes to the model's diagnostics (ShowInformation).
+    std::function<void(const std::string& Text)> OnRefused;
+
+    // ---------------------------------------------------------------------
+    // The outline, read-only
+
+    int32_t ContourCount() const;
+    int32_t PointCount() const;
+    // The glyph's live arrays (valid until the next change).
+    const GlyphArrays& Arrays() const;
+    // First and last point (1-based) of contour c (1-based).
+    std::pair<int32_t, int32_t> ContourPoints(int32_t c) const;
+    // The contour (1-based) that holds point p (1-based); 0 when none does.
+    int32_t ContourOfPoint(int32_t p) const;
+
+    // Sets the glyph's box from its points: xMin, yMin, xMax, yMax are the
+    // smallest and largest RoundHalfEven(x) and RoundHalfEven(y); all 0 for
+    // a glyph without points. Every operation calls it.
+    void UpdateGlyphBounds();
+
+    // ---------------------------------------------------------------------
+    // Selections: 1-based, ascending, no duplicates
+
+    const std::vector<uint16_t>& SelectedContours() const { return selectedContours_; }
+    const std::vector<uint16_t>& SelectedPoints() const { return selectedPoints_; }
+    bool IsContourSelected(int32_t n) const;
+    bool IsPointSelected(int32_t n) const;
+    // Insert n at its place; nothing when n is already selected or not a
+    // number 1..65535.
+    void SelectContour(int32_t n);
+    void SelectPoint(int32_t n);
+    // Remove n; nothing when it is not selected.
+    void DeselectContour(int32_t n);
+    void DeselectPoint(int32_t n);
+    void ClearContourSelection() { selectedContours_.clear(); }
+    void ClearPointSelection() { selectedPoints_.clear(); }
+    // Exactly these (sorted, duplicates dropped).
+    void SetContourSelection(std::vector<uint16_t> contours);
+    void SetPointSelection(std::vector<uint16_t> points);
+
+    // ---------------------------------------------------------------------
+    // Commands: one named step each, on the current selection. False when
+    // nothing was done: refused (OnRefused was told why; nothing changed,
+    // not even the redo or repeat lists) or, where noted, nothing to do.
+    // Opening a step drops the redo steps and the repeat entries; a step in
+    // which nothing was registered is discarded (On curve with no point
+    // selected). The transforms with nothing selected record a step that
+    // changes nothing. Inside a playback of this history they do nothing.
+
+    bool MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
+    bool StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
+    bool StretchSelectedContours(const StretchParameters& parameters);         // the same, frame kept
+    bool RotateSelectedContours(double angle, double cx, double cy);           // "Rotate contours"; radians
+    bool SkewSelectedContours(double kx, double ky, double ox, double oy);     // "Skew contours"
+    bool MoveSelectedPoints(double dx, double dy);                             // "Move points"; dy downwards
+    bool ReverseSelectedContours();                                            // "Change direction"
+    bool SetSelectedPointsOnCurve(bool onCurve);                               // "On curve" / "Off curve"
+    // "Add points": a midpoint after every selected point, between it and
+    // its successor on the closed contour, with the selected point's flag;
+    // afterwards exactly the new points are selected. Nothing to do (and no
+    // step) without a selected point.
+    bool InsertPointsAfterSelected();
+    // "Delete points"; nothing to do (and no step) without a selected point.
+    // A contour that loses all its points is removed in the same step.
+    bool DeleteSelectedPoints();
+    // "Delete contours"; with no contour selected it still records a step
+    // whose undo changes nothing.
+    bool DeleteContoursCommand();
+    // "New contour": appends the default contour (a square 960 units wide
+    // in a 2048-unit em, scaled to the font) and selects it.
+    bool NewContour();
+    // "Cut contours": the selected contours as a contour block, then deleted
+    // in one step. Empty when refused.
+    std::vector<uint8_t> CutSelectedContours();
+    // Appends the contours of a contour block as one step ("Paste contours",
+    // or "Drag Sample" for a dropped sample glyph) and selects them.
+    bool PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
+
+    // Undo, Redo and Repeat of the editor's history. A playback the outline
+    // cannot take is rolled back and reported through OnRefused (false).
+    bool Undo();
+    bool Redo();
+    bool Repeat();
+
+    // ---------------------------------------------------------------------
+    // The operations, each also the undo callback that plays it back.
+    // Refused operations throw Refused before anything changes; the blocks
+    // are checked (std::length_error when a block has the wrong size).
+
+    // Data1: StretchParameters; Data2: count; Data3: contour numbers.
+    // Registers itself with 1/sx, 1/sy for undo and itself unchanged for
+    // repeat; selects exactly these contours.
+    void StretchContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: OutlineOffset; Data2: count; Data3: point numbers. Registers
+    // itself with -dx, -dy for undo and itself for repeat; the point
+    // selection is not touched.
+    void MovePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count N; Data2: N after-numbers, ascending, each counted before
+    // any of the N is inserted, optionally followed by N places (then 4N
+    // bytes); Data3: N point records. New point k ends up as point
+    // after[k] + k. Without places a new point joins the first contour whose
+    // last point is not before after[k] (the last contour when none is), so
+    // a point after a contour's last point becomes that contour's new last
+    // point. A place c (1-based, in the contour numbering afterwards) puts it
+    // into contour c instead; c | 0x8000 also creates contour c, which holds
+    // only new points. Registers DeletePoints with the new points' numbers;
+    // selects exactly the new points. Nothing at all happens when N is 0.
+    void InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count N; Data2: N point numbers; Data3: flag value. Registers
+    // RestorePointsOnCurve with the old flags; selects exactly these points.
+    void SetPointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count N; Data2: N point numbers; Data3: on-curve restore block.
+    // Registers SetPointsOnCurve with the value of byte 0; selects exactly
+    // these points.
+    void RestorePointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count N; Data2: N point numbers, ascending. Contours left
+    // without points are removed. Registers InsertPoints with the saved
+    // records and their places, so that undo puts every point back into its
+    // own contour (re-creating removed contours). Clears the point
+    // selection (and the contour selection when contours were removed).
+    void DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: SkewParameters; Data2: count; Data3: contour numbers. Undo with
+    // -kx, -ky; repeat; selects exactly these contours.
+    void SkewContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: RotateParameters; Data2: count; Data3: contour numbers. Undo
+    // with the angle negated; repeat; selects exactly these contours.
+    void RotateContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: OutlineOffset; Data2: count; Data3: contour numbers. Undo with
+    // -dx, -dy; repeat; selects exactly these contours.
+    void MoveContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count; Data2: contour numbers. Every listed contour runs
+    // backwards, its first point included; registers itself; selects
+    // exactly these contours.
+    void ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: contour block. Appends its contours (ReadContoursBlock) and
+    // registers DeleteContours with their numbers.
+    void InsertContoursBlock(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // Data1: count; Data2: contour numbers. Makes them the contour selection
+    // and calls DeleteSelectedContours.
+    void DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+
+    // Deletes the selected contours and registers their restore
+    // (RegisterContoursRestore); clears both selections. Undoing it appends
+    // the contours after all others, in selection order, and selects them.
+    void DeleteSelectedContours();
+    // Registers InsertContoursBlock with a contour block of the selected
+    // contours.
+    void RegisterContoursRestore();
+
+    // ---------------------------------------------------------------------
+    // The contour block "ZEL Glyph Contours" (little-endian, no padding):
+    // tag 100 (int32), the source font's units per em (int32), N (int32),
+    // per contour the running point count (uint16: points of this and all
+    // earlier contours of the block), then the 20-byte point records.
+
+    // The selected contours, in selection order, with head's unitsPerEm.
+    // Throws Refused when the glyph is no longer simple or a selected
+    // contour is not in it.
+    std::vector<uint8_t> WriteContoursBlock() const;
+    // Clears the contour selection, appends the block's contours after all
+    // others (points scaled by this font's units per em over the block's
+    // when they differ, without rounding) and selects exactly them. Returns
+    // the bytes read: 0 when the tag is not 100 (nothing else changes) or
+    // when the block is damaged or the result would not fit a glyph (then
+    // reported through OnRefused). Registers nothing.
+    size_t ReadContoursBlock(std::span<const uint8_t> block);
+
+private:
+    using Operation = void (OutlineEditor::*)(UndoBlock, UndoBlock, UndoBlock);
+
+    void RecordUndo(Operation operation, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    void RecordRepeat(Operation operation, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    void Report(const std::string& text) const;
+    // Runs operation as the named step: first as a check that changes and
+    // records nothing, then, when it passes, for real inside the step.
+    bool RunCommand(std::string_view stepName, const std::function<void()>& operation);
+    bool RunPlayback(bool (UndoHistory::*playback)());
+
+    // Shared parts of the operations.
+    GlyphArrays CopyArrays() const;
+    void Commit(GlyphArrays&& arrays);
+    void TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
+                           UndoBlock inverse, const std::function<void(GlyphPoint&)>& transform);
+    size_t AppendContours(std::span<const uint8_t> block);
+    void RemoveContours(const std::vector<uint16_t>& contours);
+    std::vector<uint8_t> ContoursBlock(const std::vector<uint16_t>& contours) const;
+
+    Font& font_;
+    uint16_t glyph_;
+    UndoHistory undo_;
+    std::vector<uint16_t> selectedContours_;
+    std::vector<uint16_t> selectedPoints_;
+    // While set, operations stop after their checks: nothing is recorded or
+    // changed.
+    bool checkOnly_ = false;
+};

@@ -1,0 +1,412 @@
+#include "EditorPainter.h"
+
+#include "EditorMath.h"
+#include "Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The pens of the drawing code.
+constexpr Pen kOverlayPen{kEditorBlack, 1, PenStyle::Solid, PenMode::NotXor};
+constexpr Pen kFeedbackPen{kEditorBlack, 1, PenStyle::Dash, PenMode::NotXor};
+
+// Every point of glyph, or nothing when the glyph is not simple.
+const SimpleGlyphData* ReadGlyph(const Font& font, uint16_t glyph, SimpleGlyphData& scratch) {
+    if (!font.glyf) return nullptr;
+    return font.glyf->ReadSimpleGlyph(glyph, scratch);
+}
+
+// Whether the rounded pixel p lies within 0..W and 0..H.
+bool InView(Point p, const EditorView& view) {
+    return p.X >= 0 && p.X <= view.Width() && p.Y >= 0 && p.Y <= view.Height();
+}
+
+// One point of the overlay at pixel p.
+void DrawPoint(EditorSurface& surface, Point p, bool onCurve, bool selected, bool showAllPoints) {
+    const uint32_t colour = selected ? kEditorGrey : kEditorBlack;
+    Pen pen = kOverlayPen;
+    pen.Color = colour;
+    surface.SetPen(pen);
+    surface.SetBrush(SolidBrush(selected ? kEditorGrey : kEditorWhite));
+    if (onCurve) {
+        surface.Rectangle(Rect{p.X - 3, p.Y - 3, p.X + 4, p.Y + 4});
+        surface.SetBrush(SolidBrush(kEditorBlack));
+        if (!selected) surface.Rectangle(Rect{p.X - 1, p.Y - 1, p.X + 2, p.Y + 2});
+        return;
+    }
+    if (!showAllPoints) return;
+    surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
+    surface.SetBrush(SolidBrush(kEditorWhite));
+    surface.SetPen(kOverlayPen);
+    if (selected) surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
+}
+
+Point RoundPoint(double x, double y) { return Point{RoundToInt(x), RoundToInt(y)}; }
+
+// The rectangle whose only visible side is the line of a guide or marker:
+// its right column at x, or its bottom row at y.
+Rect VerticalLineRect(int32_t x, int32_t height) { return Rect{-1, -1, x + 1, height + 1}; }
+Rect HorizontalLineRect(int32_t y, int32_t width) { return Rect{-1, -1, width + 1, y + 1}; }
+
+void DrawHorizontalRuler(EditorSurface& ruler, const EditorView& view, const RulerColors& colors) {
+    const int32_t w = ruler.Width();
+    const int32_t h = ruler.Height();
+    ruler.FillRect(Rect{0, 0, w, h}, colors.Face);
+    ruler.SetPen(Pen{});
+    ruler.SetBrush(kNoBrush);
+    ruler.Line(Point{0, h - 1}, Point{w, h - 1});
+    const RulerLayout layout = HorizontalRulerLayout(view);
+    for (const RulerLabel& label : layout.Labels)
+        ruler.Text(label.Position + 1 - DivTrunc(ruler.TextWidth(label.Text), 2), 0, label.Text, kEditorBlack);
+    for (const RulerTick& tick : layout.Ticks) {
+        const int32_t x = tick.Position;
+        ruler.SetPen(Pen{});
+        ruler.Line(Point{x, h}, Point{x, h - tick.Length});
+        ruler.SetPen(Pen{kEditorSilver});
+        ruler.Line(Point{x + 1, h + 1}, Point{x + 1, h - tick.Length});
+    }
+    static constexpr const char kUnits[] = "units";
+    ruler.Text(w - 10 - ruler.TextWidth(kUnits), 0, kUnits, kEditorBlack);
+}
+
+void DrawVerticalRuler(EditorSurface& ruler, const EditorView& view, const RulerColors& colors) {
+    const int32_t w = ruler.Width();
+    const int32_t h = ruler.Height();
+    ruler.FillRect(Rect{0, 0, w, h}, colors.Face);
+    ruler.SetPen(Pen{});
+    ruler.SetBrush(kNoBrush);
+    ruler.Line(Point{w - 1, 0}, Point{w - 1, h});
+    const RulerLayout layout = VerticalRulerLayout(view);
+    for (const RulerLabel& label : layout.Labels) {
+        const int32_t n = static_cast<int32_t>(label.Text.size());
+        const std::vector<int32_t> tops = VerticalLabelCharacterTops(label.Position, n, ruler.TextHeight(label.Text));
+        for (int32_t k = 0; k < n; ++k) {
+            const std::string_view c(label.Text.data() + k, 1);
+            ruler.Text(kVerticalLabelCentre - DivTrunc(ruler.TextWidth(c), 2), tops[static_cast<size_t>(k)], c,
+                       kEditorBlack);
+        }
+    }
+    for (const RulerTick& tick : layout.Ticks) {
+        const int32_t y = tick.Position;
+        ruler.SetPen(Pen{});
+        ruler.Line(Point{w, y}, Point{w - tick.Length, y});
+        ruler.SetPen(Pen{kEditorSilver});
+        ruler.Line(Point{w + 1, y + 1}, Point{w - tick.Length, y + 1});
+    }
+}
+
+Pen MarkerPen(const RulerColors& colors) { return Pen{colors.Marker, 1, PenStyle::Dot, PenMode::NotXor}; }
+
+}  // namespace
+
+EditorPainter::EditorPainter() : outline_(std::make_unique<EditorRasterizer>()) {}
+
+EditorPainter::~EditorPainter() = default;
+
+Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
+                            EditorSurface& surface, EditorSurface* horizontalRuler, EditorSurface* verticalRuler) {
+    static const std::vector<uint16_t> kNone;
+    surface.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, kEditorWhite);
+    DrawRulers(view, horizontalRuler, verticalRuler, state.Colors);
+    DrawGrid(view, state.GridSetting, surface);
+    const Rect bounds = FillGlyph(font, glyph, view, surface);
+    if (state.ContourMode) {
+        UpdateSelectionFrame(view, state.SelectedContours ? *state.SelectedContours : kNone, state.HandleMode, surface);
+    } else {
+        frame_ = SelectionFrame{};
+        DrawPointOverlay(font, glyph, view, state.SelectedPoints ? *state.SelectedPoints : kNone, state.ShowAllPoints,
+                         surface);
+    }
+    if (state.DrawGuides) DrawGuides(state.Guides ? *state.Guides : ProgramGuides(), view, surface);
+    return bounds;
+}
+
+Rect EditorPainter::FillGlyph(const Font& font, uint16_t glyph, const EditorView& view, EditorSurface& surface) {
+    outline_ = std::make_unique<EditorRasterizer>();
+    EditorRasterizer& outline = *outline_;
+    const double scale = view.Scale();
+    const int32_t offX = view.OffsetX();
+    const int32_t offY = view.OffsetY();
+    const Rect clip = view.ClipRect();
+    outline.Height = 0;
+    outline.Width = view.Width();
+    outline.ClipRect = clip;
+    outline.ZoomX = scale;
+    outline.ZoomY = scale;
+    outline.OffsetX = offX;
+    outline.OffsetY = offY;
+    SimpleGlyphData scratch;
+    if (const SimpleGlyphData* simple = ReadGlyph(font, glyph, scratch))
+        outline.AddGlyphOutline(simple->points, simple->endPts, simple->endPts.size());
+
+    // Beyond the font-unit range the surface is silver.
+    const int32_t left = RoundToInt(offX - (-EditorView::kFontUnitMin) * scale);
+    const int32_t top = RoundToInt(offY - (-EditorView::kFontUnitMin) * scale);
+    const int32_t right = RoundToInt(offX + EditorView::kFontUnitMax * scale);
+    const int32_t bottom = RoundToInt(offY + EditorView::kFontUnitMax * scale);
+    if (left > clip.Left && left < clip.Right)
+        surface.FillRect(Rect{clip.Left, clip.Top, left, clip.Bottom}, kEditorSilver);
+    if (top > clip.Top && top < clip.Bottom)
+        surface.FillRect(Rect{clip.Left, clip.Top, clip.Right, top}, kEditorSilver);
+    if (right > clip.Left && right < clip.Right)
+        surface.FillRect(Rect{right + 1, clip.Top, clip.Right, clip.Bottom}, kEditorSilver);
+    if (bottom > clip.Top && bottom < clip.Bottom)
+        surface.FillRect(Rect{clip.Left, bottom + 1, clip.Right, clip.Bottom}, kEditorSilver);
+
+    if (outline.BuildPolygons() > 0)
+        surface.FillPolygons(outline.Points(), outline.Counts(), kEditorBlack, kEditorSilver);
+    return outline.FontBounds;
+}
+
+void EditorPainter::DrawRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,
+                               const RulerColors& colors) {
+    rulerMarker_ = Point{-1000, -1000};
+    if (horizontalRuler) DrawHorizontalRuler(*horizontalRuler, view, colors);
+    if (verticalRuler) DrawVerticalRuler(*verticalRuler, view, colors);
+}
+
+void EditorPainter::DrawGrid(const EditorView& view, int32_t gridSetting, EditorSurface& surface) {
+    if (gridSetting <= 0) return;
+    surface.SetPixels(GridDots(HorizontalRulerLayout(view), VerticalRulerLayout(view), gridSetting), kEditorSilver);
+}
+
+void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const EditorView& view,
+                                     const std::vector<uint16_t>& selectedPoints, bool showAllPoints,
+                                     EditorSurface& surface) {
+    SimpleGlyphData scratch;
+    const SimpleGlyphData* simple = ReadGlyph(font, glyph, scratch);
+    if (!simple) return;
+    surface.SetPen(kOverlayPen);
+    surface.SetBrush(kNoBrush);
+    // The metric lines: left side bearing and advance width.
+    if (font.hmtx) {
+        const uint32_t metric = font.hmtx->GetMetric(glyph);
+        const double lsb = static_cast<int16_t>(metric >> 16);
+        const double advance = static_cast<uint16_t>(metric & 0xFFFF);
+        for (const double x : {lsb, lsb + advance}) {
+            const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).X;
+            surface.Line(Point{px, 0}, Point{px, surface.Height()});
+        }
+    }
+    // Points; the selection is ascending, so one pass over both.
+    size_t next = 0;
+    for (size_t i = 0; i < simple->points.size(); ++i) {
+        const uint32_t number = static_cast<uint32_t>(i + 1);
+        while (next < selectedPoints.size() && selectedPoints[next] < number) ++next;
+        const bool selected = next < selectedPoints.size() && selectedPoints[next] == number;
+        const GlyphPoint& gp = simple->points[i];
+        const Point p = view.FontToPixelRounded(PointF{gp.x, gp.y});
+        if (!InView(p, view)) continue;
+        DrawPoint(surface, p, gp.onCurve != 0, selected, showAllPoints);
+    }
+}
+
+void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, const EditorView& view,
+                                              const std::vector<uint16_t>& selectedPoints, int32_t dx, int32_t dy,
+                                              EditorSurface& surface) {
+    SimpleGlyphData scratch;
+    const SimpleGlyphData* simple = ReadGlyph(font, glyph, scratch);
+    if (!simple) return;
+    for (const uint16_t number : selectedPoints) {
+        if (number < 1 || number > simple->points.size()) continue;
+        const GlyphPoint& gp = simple->points[number - 1u];
+        Point p = view.FontToPixelRounded(PointF{gp.x, gp.y});
+        p.X -= dx;
+        p.Y -= dy;
+        if (!InView(p, view)) continue;
+        DrawPoint(surface, p, gp.onCurve != 0, true, true);
+    }
+}
+
+SelectionFrame EditorPainter::ComputeSelectionFrame(const EditorRasterizer& outline, const EditorView& view,
+                                                    const std::vector<uint16_t>& selectedContours) {
+    SelectionFrame frame;
+    Rect& f = frame.Frame;
+    for (const uint16_t contour : selectedContours) {
+        if (contour < 1 || contour > outline.ContourBounds.size()) continue;
+        const ContourBox& box = outline.ContourBounds[contour - 1u];
+        // A contour without a polygon has an all-zero record: it has no
+        // place on the surface.
+        if (box.Polygon == 0) continue;
+        f.Left = std::min(f.Left, box.Left);
+        f.Top = std::min(f.Top, box.Top);
+        f.Right = std::max(f.Right, box.Right);
+        f.Bottom = std::max(f.Bottom, box.Bottom);
+        frame.Visible = true;
+    }
+    frame.Centre = Point{DivTrunc(f.Left + f.Right, 2), DivTrunc(f.Top + f.Bottom, 2)};
+    const int32_t low = -2 * view.Width() - 1;
+    const int32_t highX = 3 * view.Width() + 1;
+    const int32_t highY = 3 * view.Height() + 1;
+    auto clampX = [&](int32_t x) { return std::min(std::max(x, low), highX); };
+    auto clampY = [&](int32_t y) { return std::min(std::max(y, low), highY); };
+    frame.DrawFrame = Rect{clampX(f.Left), clampY(f.Top), clampX(f.Right), clampY(f.Bottom)};
+    frame.DrawCentre = Point{clampX(frame.Centre.X), clampY(frame.Centre.Y)};
+    return frame;
+}
+
+const SelectionFrame& EditorPainter::UpdateSelectionFrame(const EditorView& view,
+                                                          const std::vector<uint16_t>& selectedContours,
+                                                          int32_t handleMode, EditorSurface& surface) {
+    frame_ = ComputeSelectionFrame(*outline_, view, selectedContours);
+    DrawSelectionFrame(frame_, handleMode, surface);
+    return frame_;
+}
+
+void EditorPainter::DrawSelectionFrame(int32_t mode, EditorSurface& surface) const {
+    DrawSelectionFrame(frame_, mode, surface);
+}
+
+void EditorPainter::DrawSelectionFrame(const SelectionFrame& frame, int32_t mode, EditorSurface& surface) {
+    if (!frame.Visible) return;
+    const int32_t l = frame.DrawFrame.Left, t = frame.DrawFrame.Top;
+    const int32_t r = frame.DrawFrame.Right, b = frame.DrawFrame.Bottom;
+    const int32_t cx = frame.DrawCentre.X, cy = frame.DrawCentre.Y;
+    if (mode == kStretchHandles) {
+        surface.SetPen(kFeedbackPen);
+        surface.SetBrush(kNoBrush);
+        surface.Rectangle(Rect{l, t, r + 1, b + 1});
+        surface.SetPen(kOverlayPen);
+        surface.SetBrush(SolidBrush(kEditorBlack));
+        const Rect handles[] = {
+            {l - 8, t - 8, l - 1, t - 1},   {r + 2, t - 8, r + 9, t - 1},   {l - 8, b + 2, l - 1, b + 9},
+            {r + 2, b + 2, r + 9, b + 9},   {cx - 3, t - 8, cx + 4, t - 1}, {cx - 3, b + 2, cx + 4, b + 9},
+            {l - 8, cy - 3, l - 1, cy + 4}, {r + 2, cy - 3, r + 9, cy + 4},
+        };
+        for (const Rect& handle : handles) surface.Rectangle(handle);
+    } else if (mode == kRotateHandles) {
+        surface.SetPen(Pen{kEditorBlack, 2, PenStyle::Solid, PenMode::NotXor});
+        surface.SetBrush(kNoBrush);
+        surface.Arc(Rect{l - 5, t - 5, l + 4, t + 4}, Point{l, t - 5}, Point{l - 5, t - 1});
+        surface.Arc(Rect{r - 3, t - 5, r + 6, t + 4}, Point{r + 6, t - 1}, Point{r + 1, t - 5});
+        surface.Arc(Rect{l - 5, b - 3, l + 4, b + 6}, Point{l - 5, b + 1}, Point{l - 1, b + 6});
+        surface.Arc(Rect{r - 3, b - 3, r + 6, b + 6}, Point{r + 1, b + 6}, Point{r + 6, b + 1});
+        surface.SetBrush(SolidBrush(kEditorBlack));
+        const Rect bars[] = {
+            {cx - 3, t - 4, cx + 4, t - 3},
+            {cx - 3, b + 5, cx + 4, b + 6},
+            {l - 4, cy - 3, l - 3, cy + 4},
+            {r + 5, cy - 3, r + 6, cy + 4},
+        };
+        for (const Rect& bar : bars) surface.Rectangle(bar);
+    }
+}
+
+void EditorPainter::DrawRubberBand(Point press, Point current, EditorSurface& surface) {
+    surface.SetPen(kFeedbackPen);
+    surface.SetBrush(kNoBrush);
+    surface.Rectangle(Rect{press.X, press.Y, current.X + 1, current.Y + 1});
+}
+
+void EditorPainter::DrawStretchFrame(const Rect& rect, EditorSurface& surface) {
+    const int32_t w = surface.Width(), h = surface.Height();
+    auto clampX = [&](int32_t x) { return std::min(std::max(x, -5), w + 5); };
+    auto clampY = [&](int32_t y) { return std::min(std::max(y, -5), h + 5); };
+    const int32_t l = clampX(std::min(rect.Left, rect.Right)), r = clampX(std::max(rect.Left, rect.Right));
+    const int32_t t = clampY(std::min(rect.Top, rect.Bottom)), b = clampY(std::max(rect.Top, rect.Bottom));
+    surface.SetPen(kFeedbackPen);
+    surface.SetBrush(kNoBrush);
+    surface.Rectangle(Rect{l, t, r + 1, b + 1});
+}
+
+std::string EditorPainter::DrawSkewFeedback(int32_t handle, const Rect& rect, double dx, double dy,
+                                            EditorSurface& surface) {
+    // Corners: (left, bottom), (right, bottom), (right, top), (left, top).
+    double x[4] = {double(rect.Left), double(rect.Right), double(rect.Right), double(rect.Left)};
+    double y[4] = {double(rect.Bottom), double(rect.Bottom), double(rect.Top), double(rect.Top)};
+    double shift = 0.0;
+    switch (handle) {
+        case 2:  // top edge
+            x[2] -= dx, x[3] -= dx, shift = -dx;
+            break;
+        case 6:  // bottom edge
+            x[0] -= dx, x[1] -= dx, shift = -dx;
+            break;
+        case 4:  // right edge
+            y[1] -= dy, y[2] -= dy, shift = -dy;
+            break;
+        case 8:  // left edge
+            y[0] -= dy, y[3] -= dy, shift = -dy;
+            break;
+        default:
+            break;
+    }
+    char value[64];
+    std::snprintf(value, sizeof value, "%.1f", shift);
+    std::string status = "stretch: ";
+    status += std::string_view(value) == "-0.0" ? "0.0" : value;
+    if (status.size() > 40) status.resize(40);
+    const Point polygon[5] = {RoundPoint(x[0], y[0]), RoundPoint(x[1], y[1]), RoundPoint(x[2], y[2]),
+                              RoundPoint(x[3], y[3]), RoundPoint(x[0], y[0])};
+    surface.SetPen(kFeedbackPen);
+    surface.SetBrush(kNoBrush);
+    surface.Polyline(polygon);
+    return status;
+}
+
+void EditorPainter::DrawRotateFeedback(const Rect& rect, Point centre, double angle, EditorSurface& surface) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto turn = [&](int32_t x, int32_t y) {
+        const double rx = double(x) - centre.X, ry = double(y) - centre.Y;
+        return RoundPoint(centre.X + c * rx + s * ry, centre.Y + c * ry - s * rx);
+    };
+    const Point polygon[5] = {turn(rect.Left, rect.Top), turn(rect.Right, rect.Top), turn(rect.Right, rect.Bottom),
+                              turn(rect.Left, rect.Bottom), turn(rect.Left, rect.Top)};
+    surface.SetPen(kFeedbackPen);
+    surface.SetBrush(kNoBrush);
+    surface.Polyline(polygon);
+}
+
+void EditorPainter::MarkRulers(Point pixel, const EditorView& view, EditorSurface* horizontalRuler,
+                               EditorSurface* verticalRuler, const RulerColors& colors) {
+    auto draw = [&](Point marker) {
+        if (horizontalRuler && marker.X >= 0 && marker.X <= view.Width()) {
+            horizontalRuler->SetPen(MarkerPen(colors));
+            horizontalRuler->SetBrush(kNoBrush);
+            horizontalRuler->Rectangle(VerticalLineRect(marker.X, horizontalRuler->Height()));
+        }
+        if (verticalRuler && marker.Y >= 0 && marker.Y <= view.Height()) {
+            verticalRuler->SetPen(MarkerPen(colors));
+            verticalRuler->SetBrush(kNoBrush);
+            verticalRuler->Rectangle(HorizontalLineRect(marker.Y, verticalRuler->Width()));
+        }
+    };
+    draw(rulerMarker_);
+    rulerMarker_ = pixel;
+    draw(rulerMarker_);
+}
+
+void EditorPainter::DrawGuides(const GuideStore& guides, const EditorView& view, EditorSurface& surface) {
+    surface.SetPen(Pen{kEditorSilver, 1, PenStyle::DashDotDot, PenMode::Copy});
+    surface.SetBrush(kNoBrush);
+    for (const int32_t value : guides.Guides(GuideKind::Horizontal)) {
+        const double y = view.FontToPixel(PointF{0.0, double(value)}).Y;
+        if (y >= 0.0 && y <= view.Height()) surface.Rectangle(HorizontalLineRect(RoundToInt(y), view.Width()));
+    }
+    for (const int32_t value : guides.Guides(GuideKind::Vertical)) {
+        const double x = view.FontToPixel(PointF{double(value), 0.0}).X;
+        if (x >= 0.0 && x <= view.Width()) surface.Rectangle(VerticalLineRect(RoundToInt(x), view.Height()));
+    }
+}
+
+void EditorPainter::DrawGuideLine(const GuideLine& line, GuideLineStyle style, EditorSurface& surface) {
+    switch (style) {
+        case GuideLineStyle::RulerFeedback:
+            surface.SetPen(Pen{kEditorSilver, 1, PenStyle::DashDotDot, PenMode::Xor});
+            break;
+        case GuideLineStyle::MoveFeedback:
+            surface.SetPen(Pen{kEditorBlack, 1, PenStyle::DashDotDot, PenMode::NotXor});
+            break;
+        case GuideLineStyle::Added:
+            surface.SetPen(Pen{kEditorSilver, 1, PenStyle::DashDotDot, PenMode::Copy});
+            break;
+    }
+    surface.SetBrush(kNoBrush);
+    if (line.Kind == GuideKind::Horizontal)
+        surface.Rectangle(HorizontalLineRect(line.Pixel, surface.Width()));
+    else
+        surface.Rectangle(VerticalLineRect(line.Pixel, surface.Height()));
+}

@@ -1,0 +1,114 @@
+#include "RulerLayout.h"
+
+#include "EditorMath.h"
+
+#include <cstdio>
+
+double RulerUnit(double span) {
+    double s = span;
+    double m = 1.0;
+    while (s >= 10.0) {
+        s *= 0.1;
+        m *= 10.0;
+    }
+    double u = 1.0;
+    if (s > 5.0)
+        u = 10.0;
+    else if (s > 2.5)
+        u = 5.0;
+    else if (s > 2.0)
+        u = 2.5;
+    else if (s > 1.0)
+        u = 2.0;
+    return u * m;
+}
+
+double HorizontalRulerUnit(double zoom) { return RulerUnit(40000.0 / zoom); }
+
+double VerticalRulerUnit(double zoom) { return RulerUnit(65000.0 / zoom); }
+
+std::string RulerLabelText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::string result(text);
+    if (result.size() > 20) result.resize(20);
+    return result;
+}
+
+namespace {
+
+// The ten ticks of one interval: at p + Round((q - p) * k / 10).
+void AddTicks(RulerLayout& layout, int32_t p, int32_t q) {
+    for (int k = 0; k < 10; ++k) {
+        const int32_t length = k == 0 ? 7 : (k == 5 ? 6 : 4);
+        layout.Ticks.push_back(RulerTick{p + RoundToInt((q - p) * k * 0.1), length});
+    }
+}
+
+}  // namespace
+
+RulerLayout HorizontalRulerLayout(const EditorView& view) {
+    RulerLayout layout;
+    const double u = HorizontalRulerUnit(view.Zoom());
+    layout.Unit = u;
+    const double x0 = view.PixelToFont(PointF{30.0, 0.0}).X;
+    const double x1 = view.PixelToFont(PointF{view.Width() - 30.0, 0.0}).X;
+    const int32_t u10 = RoundToInt(u * 10.0);
+    layout.First = DivTrunc(RoundToInt(x0 * 10.0), u10) - 2;
+    layout.Last = DivTrunc(RoundToInt(x1 * 10.0), u10) + 1;
+    const int32_t w = view.Width();
+    for (int32_t i = layout.First; i <= layout.Last; ++i) {
+        const double value = i * u;
+        const int32_t p = RoundToInt(view.FontToPixel(PointF{value, 0.0}).X);
+        const int32_t q = RoundToInt(view.FontToPixel(PointF{(i + 1) * u, 0.0}).X);
+        layout.Intervals.push_back(RulerInterval{value, p, q});
+        if (26 <= p && p < w - 35) layout.Labels.push_back(RulerLabel{p, RulerLabelText(value)});
+        AddTicks(layout, p, q);
+    }
+    return layout;
+}
+
+RulerLayout VerticalRulerLayout(const EditorView& view) {
+    RulerLayout layout;
+    const double u = VerticalRulerUnit(view.Zoom());
+    layout.Unit = u;
+    const double y0 = view.PixelToFont(PointF{0.0, view.Height() - 30.0}).Y;
+    const double y1 = view.PixelToFont(PointF{0.0, 30.0}).Y;
+    const int32_t u10 = RoundToInt(u * 10.0);
+    layout.First = DivTrunc(RoundToInt(y0 * 10.0), u10) - 2;
+    layout.Last = DivTrunc(RoundToInt(y1 * 10.0), u10) + 1;
+    const int32_t h = view.Height();
+    for (int32_t i = layout.First; i <= layout.Last; ++i) {
+        const double value = i * u;
+        const int32_t p = RoundToInt(view.FontToPixel(PointF{0.0, value}).Y);
+        const int32_t q = RoundToInt(view.FontToPixel(PointF{0.0, (i - 1) * u}).Y);
+        layout.Intervals.push_back(RulerInterval{value, p, q});
+        if (26 <= p && p < h - 25) layout.Labels.push_back(RulerLabel{p, RulerLabelText(value)});
+        AddTicks(layout, p, q);
+    }
+    return layout;
+}
+
+std::vector<int32_t> VerticalLabelCharacterTops(int32_t p, int32_t n, int32_t labelHeight) {
+    std::vector<int32_t> tops;
+    tops.reserve(static_cast<size_t>(n > 0 ? n : 0));
+    for (int32_t k = 1; k <= n; ++k) tops.push_back(RoundToInt(labelHeight * ((k - 1) - n * 0.5) * 0.9 + p + 1));
+    return tops;
+}
+
+std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
+    std::vector<Point> dots;
+    if (gridSize <= 0) return dots;
+    std::vector<int32_t> xs;
+    for (const RulerInterval& h : horizontal.Intervals)
+        for (int k = 0; k < 10; k += 1)
+            if (k % gridSize == 0) xs.push_back(h.P + RoundToInt((h.Q - h.P) * k * 0.1));
+    std::vector<int32_t> ys;
+    for (const RulerInterval& v : vertical.Intervals)
+        for (int k = 0; k < 10; k += 1)
+            if (k % gridSize == 0) ys.push_back(v.P + RoundToInt((v.Q - v.P) * k * 0.1));
+    dots.reserve(xs.size() * ys.size());
+    for (const int32_t x : xs)
+        for (const int32_t y : ys) dots.push_back(Point{x, y});
+    return dots;
+}
