@@ -216,8 +216,12 @@ TEST(EditorMouseTest, ComputeStretch) {
         const StretchParameters p = b.mouse->ComputeStretch(b.mouse->Handle());
         EXPECT_DOUBLE_EQ(p.sx, c.sx) << c.what;
         EXPECT_DOUBLE_EQ(p.sy, c.sy) << c.what;
-        if (c.sx != 1) EXPECT_DOUBLE_EQ(p.ox, c.ox) << c.what;
-        if (c.sy != 1) EXPECT_DOUBLE_EQ(p.oy, c.oy) << c.what;
+        if (c.sx != 1) {
+            EXPECT_DOUBLE_EQ(p.ox, c.ox) << c.what;
+        }
+        if (c.sy != 1) {
+            EXPECT_DOUBLE_EQ(p.oy, c.oy) << c.what;
+        }
     }
 }
 
@@ -288,7 +292,9 @@ TEST(EditorMouseTest, ShiftClickAddsAndRemoves) {
         b.Click(c.pixel, c.shift);
         EXPECT_EQ(b.Selected(), c.selected) << c.pixel.X << "," << c.pixel.Y << (c.shift ? " shift" : "");
         EXPECT_EQ(b.mouse->State(), EditorMouse::kIdle);
-        if (c.shift && c.pixel.X != kEmpty.X) EXPECT_EQ(b.mouse->HandleMode(), kStretchHandles);
+        if (c.shift && c.pixel.X != kEmpty.X) {
+            EXPECT_EQ(b.mouse->HandleMode(), kStretchHandles);
+        }
     }
     EXPECT_FALSE(b.editor.History().CanUndo());
 }
