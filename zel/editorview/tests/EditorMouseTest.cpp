@@ -23,6 +23,7 @@ GlyphPoint On(double x, double y) { return GlyphPoint{1, x, y}; }
 // (pixels 100..150 x 250..300).
 // Glyph 2: the same with the inner square before the outer one.
 // Glyph 3: a flat contour (no height) and a thin one (no width).
+// Glyph 4: the square 0..40 x 0..40.
 std::vector<TestGlyph> Glyphs() {
     const std::vector<GlyphPoint> rect = {On(0, 0), On(2000, 0), On(2000, 1000), On(0, 1000)};
     const std::vector<GlyphPoint> outer = {On(-2000, -1500), On(-500, -1500), On(-500, 0), On(-2000, 0)};
@@ -41,7 +42,11 @@ std::vector<TestGlyph> Glyphs() {
     flat.points = {On(0, 0), On(1000, 0), On(2000, 0), On(-1000, 0), On(-1000, 500), On(-1000, 1000)};
     flat.endPts = {2, 5};
     flat.advance = 2000;
-    return {nested, innerFirst, flat};
+    TestGlyph small;
+    small.points = {On(0, 0), On(40, 0), On(40, 40), On(0, 40)};
+    small.endPts = {3};
+    small.advance = 40;
+    return {nested, innerFirst, flat, small};
 }
 
 // An editor with its view, painter and mouse on one glyph of the test font,
@@ -391,6 +396,7 @@ TEST(EditorMouseTest, APointDragIsOneStep) {
 
 TEST(EditorMouseTest, DraggingAContourIsOneStep) {
     struct Case {
+        uint16_t glyph;
         double zoom;
         Point from;
         Point to;
@@ -398,12 +404,15 @@ TEST(EditorMouseTest, DraggingAContourIsOneStep) {
         double dy;
     };
     const Case cases[] = {
-        {100, kContour1, {373, 138}, 230, 120},
+        {1, 100, kContour1, {373, 138}, 230, 120},
         // At Zoom 30 the contours move by whole pixels of 33.3 units.
-        {30, {309, 185}, {319, 180}, 10 * 1000 / 30.0, 5 * 1000 / 30.0},
+        {1, 30, {309, 185}, {319, 180}, 10 * 1000 / 30.0, 5 * 1000 / 30.0},
+        // At Zoom 2500 a unit is 2.5 pixels: the frame's corner (256, 101)
+        // snaps to the whole unit (2, 40) at pixel (255, 100).
+        {4, 2500, {300, 150}, {306, 151}, 2, 0},
     };
     for (const Case& c : cases) {
-        Bench b;
+        Bench b(c.glyph);
         b.view.SetZoom(c.zoom);
         b.Repaint();
         const GlyphArrays before = b.Outline();
