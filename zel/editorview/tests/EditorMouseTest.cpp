@@ -243,6 +243,35 @@ TEST(EditorMouseTest, StretchFeedbackFrameAndStatus) {
     EXPECT_EQ(b.surface.Calls("rect 250,100,506,251").size(), 1u);
 }
 
+TEST(EditorMouseTest, DragFeedbackIsErasedBeforeItMoves) {
+    struct Case {
+        const char* what;
+        bool selectFirst;
+        Point press;
+        Point first;
+        Point second;
+        const char* firstShape;  // the dashed rectangle drawn at each move
+        const char* secondShape;
+    };
+    const Case cases[] = {
+        {"rubber band", false, {240, 90}, {300, 210}, {320, 230}, "rect 240,90,301,211 ", "rect 240,90,321,231 "},
+        {"moved frame", false, kContour1, {360, 160}, {370, 170}, "rect 260,110,461,211 ", "rect 270,120,471,221 "},
+        {"stretch frame", true, {455, 205}, {475, 215}, {495, 225}, "rect 250,100,471,211 ", "rect 250,100,491,221 "},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        if (c.selectFirst) b.Click(kContour1);
+        b.surface.calls.clear();
+        b.Press(c.press);
+        b.Move(c.first);
+        b.Move(c.second);
+        // Drawn and drawn again (not-xor: erased); the last one stays.
+        EXPECT_EQ(b.surface.Calls(c.firstShape).size(), 2u) << c.what;
+        EXPECT_EQ(b.surface.Calls(c.secondShape).size(), 1u) << c.what;
+        b.Release(c.second);
+    }
+}
+
 TEST(EditorMouseTest, TheInnermostContourWins) {
     struct Case {
         uint16_t glyph;
