@@ -196,11 +196,12 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     grid->setColumnStretch(1, 1);
 
     surface_->setAcceptDrops(true);
+    PublishContours = &GlyphEditWindow::PutContoursOnClipboard;
+    // Key preview: the window sees the keys of its children first (not
+    // those of its pop-up menus, made afterwards).
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     pointsMenu_ = MakePopupMenu(kPointsMenuItems);
     contoursMenu_ = MakePopupMenu(kContoursMenuItems);
-    PublishContours = &GlyphEditWindow::PutContoursOnClipboard;
-    // Key preview: the window sees the keys of its children first.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
     editor_.OnOutlineChanged = [this] { RepaintGlyph(); };
     editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
