@@ -67,7 +67,7 @@ TEST(ContoursBlockBytes, TwoContoursOfThreeAndFourPoints) {
     EXPECT_EQ(parse.content->running, (std::vector<uint16_t>{3, 7}));
     EXPECT_EQ(parse.content->points.size(), 7u);
     EXPECT_EQ(parse.content->size, 156u);
-    // Bytes after the block are not part of it.
+    // Bytes after the block do not belong to it.
     std::vector<uint8_t> longer = hand;
     longer.push_back(0xEE);
     ASSERT_TRUE(ParseContoursBlock(longer).content);
