@@ -7,10 +7,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -30,6 +37,33 @@ uint32_t ColorRef(const QColor& c) {
 }
 
 Point ToPoint(QPoint p) { return Point{p.x(), p.y()}; }
+
+QString ContoursType() { return QString::fromLatin1(GlyphContoursMimeType); }
+
+QByteArray Bytes(const std::vector<uint8_t>& block) {
+    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+}
+
+std::span<const uint8_t> Bytes(const QByteArray& data) {
+    return {reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size())};
+}
+
+EditorKey KeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Delete:
+            return EditorKey::Delete;
+        case Qt::Key_Insert:
+            return EditorKey::Insert;
+        case Qt::Key_C:
+            return EditorKey::C;
+        case Qt::Key_N:
+            return EditorKey::N;
+        case Qt::Key_F:
+            return EditorKey::F;
+        default:
+            return EditorKey::Other;
+    }
+}
 
 }  // namespace
 
@@ -89,6 +123,27 @@ void EditorImageWidget::resizeEvent(QResizeEvent* event) {
     if (role_ == Role::Surface) owner_->SurfaceResized();
 }
 
+void EditorImageWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (role_ == Role::Surface && GlyphEditWindow::CanDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void EditorImageWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (role_ == Role::Surface && GlyphEditWindow::CanDrop(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void EditorImageWidget::dropEvent(QDropEvent* event) {
+    if (role_ == Role::Surface && owner_->DropContours(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
 // ---- the window ----------------------------------------------------------------
 
 GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
@@ -139,6 +194,14 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     grid->addWidget(status, 3, 0, 1, 3);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
+
+    surface_->setAcceptDrops(true);
+    PublishContours = &GlyphEditWindow::PutContoursOnClipboard;
+    // Key preview: the window sees the keys of its children first (not
+    // those of its pop-up menus, made afterwards).
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    pointsMenu_ = MakePopupMenu(kPointsMenuItems);
+    contoursMenu_ = MakePopupMenu(kContoursMenuItems);
 
     editor_.OnOutlineChanged = [this] { RepaintGlyph(); };
     editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
@@ -428,6 +491,165 @@ void GlyphEditWindow::DeleteCommand() {
     if (mainForm_) mainForm_->UpdateMenuItems();
 }
 
+void GlyphEditWindow::AfterCommand() {
+    UpdateCutCopyItems();
+    if (mainForm_) mainForm_->UpdateMenuItems();
+}
+
+bool GlyphEditWindow::PutContoursOnClipboard(const std::vector<uint8_t>& block) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* mime = new QMimeData;
+    mime->setData(ContoursType(), Bytes(block));
+    clipboard->setMimeData(mime);
+    // Another program may hold the clipboard: only what arrived counts.
+    const QMimeData* now = clipboard->mimeData();
+    return now && now->hasFormat(ContoursType()) && now->data(ContoursType()) == Bytes(block);
+}
+
+void GlyphEditWindow::CopyCommand() {
+    if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
+    std::vector<uint8_t> block;
+    try {
+        block = editor_.WriteContoursBlock();
+    } catch (const OutlineEditor::Refused& e) {
+        ShowRefusal(e.what());
+        return;
+    }
+    if (!PublishContours(block)) ShowRefusal("The contours could not be put on the clipboard.");
+    AfterCommand();
+}
+
+void GlyphEditWindow::CutCommand() {
+    if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
+    handleMode_ = kStretchHandles;
+    bool published = true;
+    editor_.CutSelectedContours([&](const std::vector<uint8_t>& block) { return published = PublishContours(block); });
+    if (!published) ShowRefusal("The contours could not be put on the clipboard; nothing was cut.");
+    AfterCommand();
+}
+
+void GlyphEditWindow::PasteCommand() {
+    if (glyphGone_) return;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(ContoursType())) return;
+    // A copy: the clipboard may change while the block is read.
+    const QByteArray block = mime->data(ContoursType());
+    handleMode_ = kStretchHandles;
+    if (editor_.PasteContours(Bytes(block))) RepaintGlyph();
+    AfterCommand();
+}
+
+bool GlyphEditWindow::CanDrop(const QMimeData* data) { return data && data->hasFormat(ContoursType()); }
+
+bool GlyphEditWindow::DropContours(const QMimeData* data) {
+    if (glyphGone_ || !CanDrop(data)) return false;
+    const QByteArray block = data->data(ContoursType());
+    if (!editor_.PasteContours(Bytes(block), "Drag Sample")) return false;
+    handleMode_ = kStretchHandles;
+    RepaintGlyph();
+    setFocus();
+    if (mainForm_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) mainForm_->MdiArea()->setActiveSubWindow(sub);
+    }
+    AfterCommand();
+    return true;
+}
+
+void GlyphEditWindow::RunAction(EditorAction action) {
+    if (glyphGone_) return;
+    switch (action) {
+        case EditorAction::DeleteContours:
+            editor_.DeleteContoursCommand();
+            break;
+        case EditorAction::ChangeDirection:
+            editor_.ReverseSelectedContours();
+            break;
+        case EditorAction::AddPoints:
+            editor_.InsertPointsAfterSelected();
+            break;
+        case EditorAction::DeletePoints:
+            editor_.DeleteSelectedPoints();
+            break;
+        case EditorAction::OnCurve:
+            editor_.SetSelectedPointsOnCurve(true);
+            break;
+        case EditorAction::OffCurve:
+            editor_.SetSelectedPointsOnCurve(false);
+            break;
+        case EditorAction::NewContour:
+            if (editor_.NewContour()) {
+                handleMode_ = kStretchHandles;
+                RepaintGlyph();
+            }
+            break;
+        case EditorAction::None:
+            return;
+    }
+    AfterCommand();
+}
+
+bool GlyphEditWindow::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const KeyModifiers held{modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+                            modifiers.testFlag(Qt::AltModifier)};
+    const EditorAction action = CommandForKey(KeyOf(key), held, contourMode_);
+    if (action == EditorAction::None) return false;
+    RunAction(action);
+    return true;
+}
+
+bool GlyphEditWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A key goes first to the focus widget and then up its parents; it is
+    // taken once, where it arrives first, and still passed on.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        HandleKey(key->key(), key->modifiers());
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void GlyphEditWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys the window gets itself (no child had the focus).
+    if (QApplication::focusWidget() == this) HandleKey(event->key(), event->modifiers());
+    ChildWindow::keyPressEvent(event);
+}
+
+QMenu* GlyphEditWindow::MakePopupMenu(std::span<const PopupMenuItem> items) {
+    auto* menu = new QMenu(this);
+    for (const PopupMenuItem& item : items) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.caption.data(), qsizetype(item.caption.size())));
+        a->setObjectName(QString::fromUtf8(item.name.data(), qsizetype(item.name.size())));
+        if (item.command == EditorAction::None) {
+            const QString hint = QString::fromUtf8(kNotAvailableHint.data(), qsizetype(kNotAvailableHint.size()));
+            a->setStatusTip(hint);
+            a->setToolTip(hint);
+            a->setEnabled(false);
+        }
+        const EditorAction command = item.command;
+        connect(a, &QAction::triggered, this, [this, command] { RunAction(command); });
+    }
+    return menu;
+}
+
+QMenu* GlyphEditWindow::PopupMenu(PopupMenuKind kind) const {
+    return kind == PopupMenuKind::Points ? pointsMenu_ : contoursMenu_;
+}
+
+void GlyphEditWindow::PreparePopupMenu(PopupMenuKind kind) {
+    const auto items = kind == PopupMenuKind::Points ? std::span<const PopupMenuItem>(kPointsMenuItems)
+                                                     : std::span<const PopupMenuItem>(kContoursMenuItems);
+    const QList<QAction*> actions = PopupMenu(kind)->actions();
+    for (size_t i = 0; i < items.size() && i < size_t(actions.size()); ++i)
+        actions[qsizetype(i)]->setEnabled(PopupItemEnabled(items[i].command, contourMode_,
+                                                           int(editor_.SelectedContours().size()),
+                                                           int(editor_.SelectedPoints().size())));
+}
+
+void GlyphEditWindow::ShowPopupMenu(PopupMenuKind kind, QPoint globalPos) {
+    if (glyphGone_) return;
+    PreparePopupMenu(kind);
+    PopupMenu(kind)->popup(globalPos);
+}
+
 void GlyphEditWindow::EditorCommand(const std::string& name, double value) {
     if (glyphGone_) return;
     auto checked = [this](const char* action) {
@@ -450,15 +672,15 @@ void GlyphEditWindow::EditorCommand(const std::string& name, double value) {
     } else if (name == "TBShowAllPoints" || name == "TBShowOnPoints") {
         SetShowAllPoints(mainForm_ ? checked("TBShowAllPoints") : name == "TBShowAllPoints");
     } else if (name == "ContoursNewItem") {
-        if (contourMode_) editor_.NewContour();
+        if (contourMode_) RunAction(EditorAction::NewContour);
     } else if (name == "ContoursChangeDirectionItem") {
-        if (contourMode_) editor_.ReverseSelectedContours();
+        if (contourMode_) RunAction(EditorAction::ChangeDirection);
     } else if (name == "PointsAddItem") {
-        if (!contourMode_) editor_.InsertPointsAfterSelected();
+        if (!contourMode_) RunAction(EditorAction::AddPoints);
     } else if (name == "PointsDeleteItem") {
-        if (!contourMode_) editor_.DeleteSelectedPoints();
+        if (!contourMode_) RunAction(EditorAction::DeletePoints);
     } else if (name == "PointsOnCurveItem" || name == "PointsOffCurveItem") {
-        if (!contourMode_) editor_.SetSelectedPointsOnCurve(name == "PointsOnCurveItem");
+        if (!contourMode_) RunAction(name == "PointsOnCurveItem" ? EditorAction::OnCurve : EditorAction::OffCurve);
     }
     UpdateCutCopyItems();
 }

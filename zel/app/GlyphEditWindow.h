@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ChildWindow.h"
+#include "EditorCommands.h"
 #include "EditorPainter.h"
 #include "EditorView.h"
 #include "GuideLines.h"
@@ -20,9 +21,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QMenu;
+class QMimeData;
 class QScrollBar;
 class QtEditorSurface;
 class GlyphEditWindow;
@@ -41,6 +47,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The surface takes dropped contour blocks.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     GlyphEditWindow* owner_;
@@ -67,6 +77,12 @@ public:
     void RedoCommand() override;
     void RepeatCommand() override;
     void DeleteCommand() override;
+    // Copy: the selected contours onto the clipboard. Cut: the same, and
+    // only once the clipboard holds them they are deleted ("Cut contours").
+    // Paste: the clipboard's contour block appended ("Paste contours").
+    void CutCommand() override;
+    void CopyCommand() override;
+    void PasteCommand() override;
     void EditorCommand(const std::string& name, double value = 0) override;
     void RefreshFromModel() override { RepaintGlyph(); }
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
@@ -116,9 +132,34 @@ public:
     // The surface's size changed (also when it is first laid out).
     void SurfaceResized();
 
+    // One command of a key or of a pop-up menu: its step, then the menus.
+    void RunAction(EditorAction action);
+    // A key the window sees (also while a child has the focus); true when
+    // it gave a command.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether data dropped on the surface carry a contour block, and the
+    // drop itself ("Drag Sample").
+    static bool CanDrop(const QMimeData* data);
+    bool DropContours(const QMimeData* data);
+
+    // The pop-up menus of the surface: the point menu and the contour menu.
+    QMenu* PopupMenu(PopupMenuKind kind) const;
+    // Enables the items from the editor's state, as before showing.
+    void PreparePopupMenu(PopupMenuKind kind);
+    // Shows a pop-up menu at pos (screen pixels).
+    void ShowPopupMenu(PopupMenuKind kind, QPoint globalPos);
+
+    // Puts a contour block on the clipboard; true when the clipboard holds
+    // it afterwards. Tests replace it to see a clipboard refuse.
+    std::function<bool(const std::vector<uint8_t>& block)> PublishContours;
+    static bool PutContoursOnClipboard(const std::vector<uint8_t>& block);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Key preview: the keys of every child pass here first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowMousePosition(QPoint pixel);
@@ -129,6 +170,8 @@ private:
     void PlayBack(bool (OutlineEditor::*play)());
     void CloseLater();
     void ShowRefusal(const std::string& text);
+    void AfterCommand();
+    QMenu* MakePopupMenu(std::span<const PopupMenuItem> items);
 
     OutlineEditor editor_;
     EditorView view_;
@@ -142,6 +185,8 @@ private:
     QScrollBar* verticalBar_;
     QLabel* positionPanel_;
     QLabel* statusPanel_;
+    QMenu* pointsMenu_;
+    QMenu* contoursMenu_;
 
     bool busy_ = false;
     bool centred_ = false;

@@ -137,6 +137,62 @@ private:
 
 }  // namespace
 
+ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block) {
+    ContoursBlockParse result;
+    if (block.size() < 4 || int32_t(GetLE(block.data(), 4)) != kContoursBlockTag) {
+        result.wrongTag = true;
+        result.error = "the data are no contour block.";
+        return result;
+    }
+    if (block.size() < 12) {
+        result.error = "the contour block is shorter than its header.";
+        return result;
+    }
+    ContoursBlockContent content;
+    content.unitsPerEm = static_cast<int32_t>(GetLE(block.data() + 4, 4));
+    const auto count = static_cast<int32_t>(GetLE(block.data() + 8, 4));
+    if (content.unitsPerEm < kMinUnitsPerEm || content.unitsPerEm > kMaxUnitsPerEm) {
+        result.error =
+            "the contour block's units per em (" + std::to_string(content.unitsPerEm) + ") lie outside 16 to 16384.";
+        return result;
+    }
+    if (count < 0 || size_t(count) > (block.size() - 12) / 2) {
+        result.error = "the contour block is too short for its " + std::to_string(count) + " contours.";
+        return result;
+    }
+    const size_t n = size_t(count);
+    content.running.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        content.running[k] = static_cast<uint16_t>(GetLE(block.data() + 12 + 2 * k, 2));
+        if (content.running[k] <= (k == 0 ? 0 : content.running[k - 1])) {
+            result.error = "contour " + std::to_string(k + 1) + " of the contour block has no points.";
+            return result;
+        }
+    }
+    const size_t total = n == 0 ? 0 : content.running.back();
+    content.size = 12 + 2 * n + kGlyphPointRecordSize * total;
+    if (block.size() < content.size) {
+        result.error = "the contour block is cut short.";
+        return result;
+    }
+    const ByteView data(block.data(), block.size());
+    content.points.reserve(total);
+    for (size_t i = 0; i < total; ++i) {
+        const GlyphPoint p = ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize);
+        if (p.onCurve > 1) {
+            result.error = "point " + std::to_string(i + 1) + " of the contour block is neither on nor off the curve.";
+            return result;
+        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            result.error = "point " + std::to_string(i + 1) + " of the contour block has no finite coordinates.";
+            return result;
+        }
+        content.points.push_back(p);
+    }
+    result.content = std::move(content);
+    return result;
+}
+
 double AngleBetweenPoints(Point P1, Point P2) {
     const double dx = double(P2.X) - double(P1.X);
     const double dy = double(P2.Y) - double(P1.Y);
@@ -275,7 +331,8 @@ void OutlineEditor::Report(const std::string& text) const {
         ShowInformation(text);
 }
 
-bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation) {
+bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,
+                               const std::function<bool()>& before) {
     if (undo_.PlayingBack()) return false;
     // A refused operation must leave the history as it was: opening the
     // step would already drop the redo steps and the repeat entries.
@@ -286,6 +343,8 @@ bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<vo
         Report(e.what());
         return false;
     }
+    if (before && !before()) return false;
+    // The scope closes the step also when the operation throws.
     auto step = undo_.Update(stepName);
     operation();
     return true;
@@ -415,19 +474,38 @@ bool OutlineEditor::NewContour() {
 }
 
 std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
+    std::vector<uint8_t> taken;
+    if (!CutSelectedContours([&](const std::vector<uint8_t>& block) {
+            taken = block;
+            return true;
+        }))
+        return {};
+    return taken;
+}
+
+bool OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
+    if (undo_.PlayingBack()) return false;
     std::vector<uint8_t> block;
     try {
         block = WriteContoursBlock();
     } catch (const Refused& e) {
         Report(e.what());
-        return {};
+        return false;
     }
-    if (!RunCommand("Cut contours", [&] { DeleteSelectedContours(); })) return {};
-    return block;
+    return RunCommand(
+        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(block); });
 }
 
 bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
-    return RunCommand(stepName, [&] { InsertContoursBlock(UndoBlock(block.data(), block.size()), {}, {}); });
+    if (undo_.PlayingBack()) return false;
+    const ContoursBlockParse parse = ParseContoursBlock(block);
+    if (!parse.content) {
+        Report("Inserting the contours is refused: " + parse.error);
+        return false;
+    }
+    // Only the block's own bytes go into the undo data.
+    const std::span<const uint8_t> own = block.first(parse.content->size);
+    return RunCommand(stepName, [&] { InsertContoursBlock(UndoBlock(own.data(), own.size()), {}, {}); });
 }
 
 // ---------------------------------------------------------------------------
@@ -789,31 +867,18 @@ std::vector<uint8_t> OutlineEditor::ContoursBlock(const std::vector<uint16_t>& c
 
 std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const { return ContoursBlock(selectedContours_); }
 
-size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
+size_t OutlineEditor::AppendContours(std::span<const uint8_t> block, bool recordDelete) {
     const char* what = "Inserting the contours";
     const std::string refused = std::string(what) + " is refused: ";
-    if (block.size() < 4 || int32_t(GetLE(block.data(), 4)) != kContoursBlockTag) {
+    ContoursBlockParse parse = ParseContoursBlock(block);
+    if (parse.wrongTag) {
         if (!checkOnly_) selectedContours_.clear();
         return 0;
     }
-    if (block.size() < 12) throw Refused(refused + "the contour block is shorter than its header.");
-    const auto unitsPerEm = static_cast<int32_t>(GetLE(block.data() + 4, 4));
-    const auto count = static_cast<int32_t>(GetLE(block.data() + 8, 4));
-    if (unitsPerEm < kMinUnitsPerEm || unitsPerEm > kMaxUnitsPerEm)
-        throw Refused(refused + "the contour block's units per em (" + std::to_string(unitsPerEm) +
-                      ") lie outside 16 to 16384.");
-    if (count < 0 || size_t(count) > (block.size() - 12) / 2)
-        throw Refused(refused + "the contour block is too short for its " + std::to_string(count) + " contours.");
-    const size_t n = size_t(count);
-    std::vector<size_t> running(n);
-    for (size_t k = 0; k < n; ++k) {
-        running[k] = GetLE(block.data() + 12 + 2 * k, 2);
-        if (running[k] <= (k == 0 ? 0 : running[k - 1]))
-            throw Refused(refused + "contour " + std::to_string(k + 1) + " of the contour block has no points.");
-    }
-    const size_t total = n == 0 ? 0 : running.back();
-    const size_t size = 12 + 2 * n + kGlyphPointRecordSize * total;
-    if (block.size() < size) throw Refused(refused + "the contour block is cut short.");
+    if (!parse.content) throw Refused(refused + parse.error);
+    const ContoursBlockContent& content = *parse.content;
+    const size_t n = content.running.size();
+    const size_t total = content.points.size();
 
     GlyphArrays arrays = CopyArrays();
     const size_t oldPoints = arrays.points.size();
@@ -824,27 +889,28 @@ size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
     if (oldContours + n > kMaxContours)
         throw Refused(refused + "the glyph would have " + std::to_string(oldContours + n) +
                       " contours; it can hold at most 32767.");
-    const double factor = font_.head ? double(font_.head->unitsPerEm) / double(unitsPerEm) : 1.0;
-    const ByteView data(block.data(), block.size());
-    for (size_t i = 0; i < total; ++i) {
-        GlyphPoint p = ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize);
-        if (p.onCurve > 1)
-            throw Refused(refused + "point " + std::to_string(i + 1) +
-                          " of the contour block is neither on nor off the curve.");
+    const double factor = font_.head ? double(font_.head->unitsPerEm) / double(content.unitsPerEm) : 1.0;
+    for (GlyphPoint p : content.points) {
         if (factor != 1.0) {
             p.x *= factor;
             p.y *= factor;
         }
         arrays.points.push_back(p);
     }
-    for (size_t k = 0; k < n; ++k) arrays.endPts.push_back(static_cast<uint16_t>(oldPoints + running[k] - 1));
+    for (size_t k = 0; k < n; ++k) arrays.endPts.push_back(static_cast<uint16_t>(oldPoints + content.running[k] - 1));
     CheckFits(arrays, what);
-    if (checkOnly_) return size;
+    if (checkOnly_) return content.size;
 
     selectedContours_.clear();
     for (size_t k = 0; k < n; ++k) selectedContours_.push_back(static_cast<uint16_t>(oldContours + k + 1));
+    // The inverse is registered before the glyph changes, so that a failure
+    // after the change still leaves it undoable.
+    if (recordDelete) {
+        const auto count = static_cast<uint16_t>(selectedContours_.size());
+        RecordUndo(&OutlineEditor::DeleteContours, UndoBlockOf(count), UndoBlockOf(selectedContours_));
+    }
     Commit(std::move(arrays));
-    return size;
+    return content.size;
 }
 
 size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
@@ -856,12 +922,7 @@ size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
     }
 }
 
-void OutlineEditor::InsertContoursBlock(UndoBlock Data1, UndoBlock, UndoBlock) {
-    AppendContours(Data1);
-    if (checkOnly_) return;
-    const auto count = static_cast<uint16_t>(selectedContours_.size());
-    RecordUndo(&OutlineEditor::DeleteContours, UndoBlockOf(count), UndoBlockOf(selectedContours_));
-}
+void OutlineEditor::InsertContoursBlock(UndoBlock Data1, UndoBlock, UndoBlock) { AppendContours(Data1, true); }
 
 void OutlineEditor::DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     const uint16_t count = CountOf(Data1);

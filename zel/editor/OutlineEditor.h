@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,26 @@ struct OutlineOffset {
 
 // The tag that opens a "ZEL Glyph Contours" block.
 inline constexpr int32_t kContoursBlockTag = 100;
+
+// A contour block taken apart and checked on its own, before any glyph is
+// touched: tag 100, units per em 16 to 16384, N >= 0, the running counts
+// strictly rising, the block long enough for its points, every point on or
+// off the curve with finite coordinates. Bytes after the points are ignored.
+struct ContoursBlockContent {
+    int32_t unitsPerEm = 0;
+    std::vector<uint16_t> running;  // per contour, points of it and all before
+    std::vector<GlyphPoint> points;
+    size_t size = 0;  // 12 + 2N + 20P
+};
+
+// What ParseContoursBlock says: the content, or why the block was refused.
+struct ContoursBlockParse {
+    std::optional<ContoursBlockContent> content;
+    bool wrongTag = false;  // shorter than a tag, or a tag other than 100
+    std::string error;      // empty when content is set
+};
+
+ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block);
 
 // The angle of the way from P1 to P2 in pixel coordinates (y downwards),
 // measured from the downward direction towards the right, between -pi/2 and
@@ -202,8 +223,14 @@ public:
     // "Cut contours": the selected contours as a contour block, then deleted
     // in one step. Empty when refused.
     std::vector<uint8_t> CutSelectedContours();
+    // The same, with the block handed to publish first: the contours are
+    // deleted only when publish took it (returned true). Nothing is
+    // published when the deletion would be refused.
+    bool CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish);
     // Appends the contours of a contour block as one step ("Paste contours",
-    // or "Drag Sample" for a dropped sample glyph) and selects them.
+    // or "Drag Sample" for a dropped sample glyph) and selects them. A block
+    // that ParseContoursBlock refuses, or whose contours the glyph cannot
+    // take, changes nothing and opens no step (reported through OnRefused).
     bool PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
 
     // Undo, Redo and Repeat of the editor's history. A playback the outline
@@ -303,7 +330,10 @@ private:
     void Report(const std::string& text) const;
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.
-    bool RunCommand(std::string_view stepName, const std::function<void()>& operation);
+    // before, when given, runs after the check and before the step opens;
+    // when it returns false nothing is done.
+    bool RunCommand(std::string_view stepName, const std::function<void()>& operation,
+                    const std::function<bool()>& before = {});
     bool RunPlayback(bool (UndoHistory::*playback)());
 
     // Shared parts of the operations.
@@ -311,7 +341,8 @@ private:
     void Commit(GlyphArrays&& arrays);
     void TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
                            UndoBlock inverse, const std::function<void(GlyphPoint&)>& transform);
-    size_t AppendContours(std::span<const uint8_t> block);
+    // recordDelete: registers DeleteContours with the new contours.
+    size_t AppendContours(std::span<const uint8_t> block, bool recordDelete = false);
     void RemoveContours(const std::vector<uint16_t>& contours);
     std::vector<uint8_t> ContoursBlock(const std::vector<uint16_t>& contours) const;
 

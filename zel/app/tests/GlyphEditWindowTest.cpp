@@ -6,11 +6,17 @@
 #include "GlyphEditWindow.h"
 #include "GlyphGrid.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -317,4 +323,373 @@ TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
     m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fontWindow->parentWidget()));
     QApplication::processEvents();
     EXPECT_FALSE(m->Action("RedoItem")->isEnabled());
+}
+
+namespace {
+
+QByteArray BlockBytes(const std::vector<uint8_t>& block) {
+    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+}
+
+QByteArray ClipboardContours() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime ? mime->data(QString::fromLatin1(GlyphContoursMimeType)) : QByteArray();
+}
+
+// Runs a program; its exit code, its output in out.
+int RunProgram(const QString& program, const QStringList& arguments, QString* out = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000)) return -1;
+    if (out) *out = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The contour count of glyph name in a saved font, read by fontTools.
+int ContoursByFontTools(const QString& path, const QString& name) {
+    QString out;
+    const int rc = RunProgram(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("import sys\n"
+                                              "from fontTools.ttLib import TTFont\n"
+                                              "f = TTFont(sys.argv[1])\n"
+                                              "g = f['glyf'][sys.argv[2]]\n"
+                                              "g.expand(f['glyf'])\n"
+                                              "print(g.numberOfContours)\n"),
+                               path, name},
+                              &out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    return out.trimmed().toInt();
+}
+
+class GlyphEditCommandsTest : public GlyphEditWindowTest {
+protected:
+    void Activate(QWidget* child) {
+        m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+// Contours copied from a 2048-unit font land scaled in a 1000-unit font;
+// undo takes them out, redo puts them back; both saved fonts are sound.
+TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
+    FontWindow* first = fontWindow;
+    const uint16_t o = GlyphNamed(*first, "O");
+    GlyphEditWindow* from = Open(o);
+    ASSERT_NE(from, nullptr);
+    ASSERT_EQ(from->Editor().ContourCount(), 2);
+    from->Editor().SetContourSelection({1, 2});
+    m->UpdateMenuItems();
+    EXPECT_TRUE(m->Action("CopyItem")->isEnabled());
+    m->CopyItemClick();
+    const std::vector<uint8_t> block = from->Editor().WriteContoursBlock();
+    EXPECT_EQ(ClipboardContours(), BlockBytes(block));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    EXPECT_FALSE(from->Editor().History().CanUndo());
+    const GlyphArrays source = from->Editor().Arrays();
+
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuMathTeXGyre.ttf")));
+    FontWindow* second = m->GetActiveFontWindow();
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second->FontObject->head->unitsPerEm, 1000);
+    fontWindow = second;
+    const uint16_t h = GlyphNamed(*second, "H");
+    GlyphEditWindow* to = Open(h);
+    ASSERT_NE(to, nullptr);
+    const int contours = to->Editor().ContourCount();
+    const int points = to->Editor().PointCount();
+    m->UpdateMenuItems();
+    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    m->PasteItemClick();
+    ASSERT_EQ(to->Editor().ContourCount(), contours + 2);
+    EXPECT_EQ(to->Editor().SelectedContours(), (std::vector<uint16_t>{uint16_t(contours + 1), uint16_t(contours + 2)}));
+    for (size_t i = 0; i < source.points.size(); ++i) {
+        const GlyphPoint& p = to->Editor().Arrays().points[size_t(points) + i];
+        EXPECT_EQ(p.x, source.points[i].x * (1000.0 / 2048.0)) << i;
+        EXPECT_EQ(p.y, source.points[i].y * (1000.0 / 2048.0)) << i;
+    }
+    EXPECT_EQ(to->Editor().Arrays().endPts.back(), points + int(source.points.size()) - 1);
+    EXPECT_EQ(to->Editor().History().GetUndoName(), "Paste contours");
+    m->UpdateMenuItems();
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste contours"));
+    m->UndoItemClick();
+    EXPECT_EQ(to->Editor().ContourCount(), contours);
+    m->RedoItemClick();
+    EXPECT_EQ(to->Editor().ContourCount(), contours + 2);
+
+    // The first font gets a new contour from the contour menu.
+    Activate(from);
+    from->PreparePopupMenu(PopupMenuKind::Contours);
+    QAction* newContour = from->PopupMenu(PopupMenuKind::Contours)->findChild<QAction*>(QStringLiteral("NewContour1"));
+    ASSERT_NE(newContour, nullptr);
+    ASSERT_TRUE(newContour->isEnabled());
+    newContour->trigger();
+    EXPECT_EQ(from->Editor().ContourCount(), 3);
+    EXPECT_EQ(from->Editor().History().GetUndoName(), "New contour");
+
+    const QString firstName = first->GlyphName(o);
+    const QString secondName = second->GlyphName(h);
+    for (FontWindow* w : {first, second}) {
+        Activate(w);
+        m->FileSaveItemClick();
+    }
+    for (const QString& path : {first->FontFileName, second->FontFileName}) {
+        QString out;
+        EXPECT_EQ(
+            RunProgram(QStringLiteral("/usr/bin/ots-sanitize"), {path, dir.filePath(QStringLiteral("ots.ttf"))}, &out),
+            0)
+            << path.toStdString() << ": " << out.toStdString();
+    }
+    EXPECT_EQ(ContoursByFontTools(first->FontFileName, firstName), 3);
+    EXPECT_EQ(ContoursByFontTools(second->FontFileName, secondName), contours + 2);
+}
+
+// Cut reaches the clipboard before anything is deleted; a clipboard that
+// does not take the block leaves the glyph and the history alone.
+TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    e->Editor().SetContourSelection({2});
+    const std::vector<uint8_t> block = e->Editor().WriteContoursBlock();
+
+    const qsizetype told = prompts.informations.size();
+    e->PublishContours = [](const std::vector<uint8_t>&) { return false; };
+    m->CutItemClick();
+    EXPECT_EQ(e->Editor().ContourCount(), 2);
+    EXPECT_FALSE(e->Editor().History().CanUndo());
+    EXPECT_EQ(prompts.informations.size(), told + 1);
+    EXPECT_TRUE(ClipboardContours().isEmpty());
+
+    int contoursWhenPublished = 0;
+    e->PublishContours = [&](const std::vector<uint8_t>& b) {
+        contoursWhenPublished = e->Editor().ContourCount();
+        return GlyphEditWindow::PutContoursOnClipboard(b);
+    };
+    m->CutItemClick();
+    EXPECT_EQ(contoursWhenPublished, 2);
+    EXPECT_EQ(e->Editor().ContourCount(), 1);
+    EXPECT_EQ(ClipboardContours(), BlockBytes(block));
+    EXPECT_EQ(e->Editor().History().GetUndoName(), "Cut contours");
+    m->UpdateMenuItems();
+    EXPECT_FALSE(m->Action("CutItem")->isEnabled());
+    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    m->UndoItemClick();
+    EXPECT_EQ(e->Editor().ContourCount(), 2);
+}
+
+// Paste follows the clipboard: enabled while it holds contours, and a
+// block the editor cannot read changes nothing and leaves no step.
+TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "L"));
+    ASSERT_NE(e, nullptr);
+    m->UpdateMenuItems();
+    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+    struct Row {
+        const char* name;
+        QByteArray data;
+        bool pasted;
+    };
+    e->Editor().SetContourSelection({1});
+    const QByteArray good = BlockBytes(e->Editor().WriteContoursBlock());
+    QByteArray wrongTag = good;
+    wrongTag[0] = 99;
+    const qsizetype told = prompts.informations.size();
+    const std::vector<Row> rows = {
+        {"another tag", wrongTag, false}, {"cut short", good.left(20), false}, {"a whole block", good, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(GlyphContoursMimeType), row.data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QApplication::processEvents();
+        // The clipboard's change alone enables Paste.
+        EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+        const int step = e->Editor().History().CurrentStep();
+        m->PasteItemClick();
+        EXPECT_EQ(e->Editor().ContourCount(), row.pasted ? 2 : 1);
+        EXPECT_EQ(e->Editor().History().CurrentStep(), row.pasted ? step + 1 : step);
+    }
+    EXPECT_EQ(prompts.informations.size(), told + 2);
+    QGuiApplication::clipboard()->clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+}
+
+// A contour block dropped on the surface is appended as "Drag Sample";
+// other data are not accepted.
+TEST_F(GlyphEditCommandsTest, DropRecordsDragSample) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "L"));
+    ASSERT_NE(e, nullptr);
+    e->Editor().SetContourSelection({1});
+    const std::vector<uint8_t> block = e->Editor().WriteContoursBlock();
+    QWidget* surface = e->SurfaceWidget();
+    const QPointF at(20, 20);
+
+    QMimeData text;
+    text.setText(QStringLiteral("O"));
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(GlyphContoursMimeType), BlockBytes(block));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(e->Editor().ContourCount(), 2);
+    EXPECT_EQ(e->Editor().SelectedContours(), (std::vector<uint16_t>{2}));
+    EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
+    m->UpdateMenuItems();
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Drag Sample"));
+    m->UndoItemClick();
+    EXPECT_EQ(e->Editor().ContourCount(), 1);
+}
+
+// The editor's keys, also while a child of the window has the focus; a key
+// with Shift, Ctrl or Alt gives no command.
+TEST_F(GlyphEditCommandsTest, KeysWithoutModifiers) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    QWidget* surface = e->SurfaceWidget();
+    surface->setFocusPolicy(Qt::StrongFocus);
+    m->activateWindow();
+    surface->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    struct Row {
+        const char* name;
+        bool contourMode;
+        std::vector<uint16_t> selected;  // contours or points
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* step;  // empty: no step
+    };
+    const std::vector<Row> rows = {
+        {"Delete deletes contours", true, {1}, Qt::Key_Delete, Qt::NoModifier, "Delete contours"},
+        {"Ctrl+Delete", true, {1}, Qt::Key_Delete, Qt::ControlModifier, ""},
+        {"Shift+Delete", true, {1}, Qt::Key_Delete, Qt::ShiftModifier, ""},
+        {"Alt+Delete", true, {1}, Qt::Key_Delete, Qt::AltModifier, ""},
+        {"C changes the direction", true, {1}, Qt::Key_C, Qt::NoModifier, "Change direction"},
+        {"Insert in contour mode", true, {1}, Qt::Key_Insert, Qt::NoModifier, ""},
+        {"Insert adds points", false, {1}, Qt::Key_Insert, Qt::NoModifier, "Add points"},
+        {"Delete deletes points", false, {1}, Qt::Key_Delete, Qt::NoModifier, "Delete points"},
+        {"Delete without points", false, {}, Qt::Key_Delete, Qt::NoModifier, ""},
+        {"N puts on the curve", false, {1}, Qt::Key_N, Qt::NoModifier, "On curve"},
+        {"F puts off the curve", false, {1}, Qt::Key_F, Qt::NoModifier, "Off curve"},
+        {"Ctrl+F", false, {1}, Qt::Key_F, Qt::ControlModifier, ""},
+        {"C in point mode", false, {1}, Qt::Key_C, Qt::NoModifier, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        e->SetContourMode(row.contourMode);
+        if (row.contourMode) {
+            e->Editor().SetContourSelection(row.selected);
+        } else {
+            e->Editor().SetPointSelection(row.selected);
+        }
+        const int step = e->Editor().History().CurrentStep();
+        QTest::keyClick(surface, row.key, row.modifiers);
+        if (*row.step) {
+            EXPECT_EQ(e->Editor().History().CurrentStep(), step + 1);
+            EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);
+            ASSERT_TRUE(e->Editor().Undo());
+        }
+        EXPECT_EQ(e->Editor().History().CurrentStep(), step);
+        EXPECT_EQ(e->Editor().ContourCount(), 2);
+    }
+}
+
+// The point menu and the contour menu, enabled from the editor's state.
+TEST_F(GlyphEditCommandsTest, PopupMenus) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    auto captions = [e](PopupMenuKind kind) {
+        QStringList list;
+        for (QAction* a : e->PopupMenu(kind)->actions()) list << a->text();
+        return list;
+    };
+    EXPECT_EQ(captions(PopupMenuKind::Points),
+              (QStringList{QStringLiteral("&Add Points"), QStringLiteral("&Delete Points"), QStringLiteral("&On Curve"),
+                           QStringLiteral("O&ff Curve"), QStringLiteral("&Join"), QStringLiteral("&Split")}));
+    EXPECT_EQ(captions(PopupMenuKind::Contours),
+              (QStringList{QStringLiteral("&New Contour"), QStringLiteral("&Direction")}));
+    auto enabled = [e](PopupMenuKind kind) {
+        e->PreparePopupMenu(kind);
+        std::vector<bool> list;
+        for (QAction* a : e->PopupMenu(kind)->actions()) list.push_back(a->isEnabled());
+        return list;
+    };
+    struct Row {
+        const char* name;
+        bool contourMode;
+        std::vector<uint16_t> contours, points;
+        std::vector<bool> pointsMenu, contoursMenu;
+    };
+    const std::vector<Row> rows = {
+        {"points selected", false, {}, {2}, {true, true, true, true, false, false}, {true, false}},
+        {"no point selected", false, {1}, {}, {false, false, false, false, false, false}, {true, false}},
+        {"contour selected", true, {1}, {2}, {false, false, false, false, false, false}, {true, true}},
+        {"no contour selected", true, {}, {}, {false, false, false, false, false, false}, {true, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        e->SetContourMode(row.contourMode);
+        e->Editor().SetContourSelection(row.contours);
+        e->Editor().SetPointSelection(row.points);
+        EXPECT_EQ(enabled(PopupMenuKind::Points), row.pointsMenu);
+        EXPECT_EQ(enabled(PopupMenuKind::Contours), row.contoursMenu);
+    }
+    const QAction* join = e->PopupMenu(PopupMenuKind::Points)->findChild<QAction*>(QStringLiteral("Join1"));
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->statusTip(), QStringLiteral("Not avaible yet!"));
+
+    // An item runs its command as one step.
+    e->SetContourMode(false);
+    e->Editor().SetPointSelection({1});
+    e->PreparePopupMenu(PopupMenuKind::Points);
+    e->PopupMenu(PopupMenuKind::Points)->findChild<QAction*>(QStringLiteral("OffCurve1"))->trigger();
+    EXPECT_EQ(e->Editor().History().GetUndoName(), "Off curve");
+}
+
+// The main window's contour and point items act on the active editor and
+// are enabled from its state.
+TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    struct Row {
+        const char* item;
+        bool contourMode;
+        std::vector<uint16_t> selected;
+        const char* step;  // empty: the item is disabled
+    };
+    const std::vector<Row> rows = {
+        {"ContoursNewItem", true, {}, "New contour"},  {"ContoursChangeDirectionItem", true, {1}, "Change direction"},
+        {"ContoursChangeDirectionItem", true, {}, ""}, {"ContoursDeleteItem", true, {2}, "Delete contours"},
+        {"PointsAddItem", false, {3}, "Add points"},   {"PointsDeleteItem", false, {3}, "Delete points"},
+        {"PointsOnCurveItem", false, {3}, "On curve"}, {"PointsOffCurveItem", false, {3}, "Off curve"},
+        {"PointsOffCurveItem", false, {}, ""},         {"PointsAddItem", true, {3}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.item) + (*row.step ? " " : " disabled"));
+        e->SetContourMode(row.contourMode);
+        if (row.contourMode) {
+            e->Editor().SetContourSelection(row.selected);
+        } else {
+            e->Editor().SetPointSelection(row.selected);
+        }
+        m->UpdateMenuItems();
+        QAction* a = m->Action(row.item);
+        EXPECT_EQ(a->isEnabled(), *row.step != 0);
+        if (!*row.step) continue;
+        a->trigger();
+        EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);
+        EXPECT_TRUE(m->Action("UndoItem")->isEnabled());
+        ASSERT_TRUE(e->Editor().Undo());
+    }
 }

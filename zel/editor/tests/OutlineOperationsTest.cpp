@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -257,11 +259,6 @@ std::vector<Row> Rows() {
          .step = "Drag Sample",
          .after = Join({kC1, kC2, kC3, "7,8 9,10 11,12~"}),
          .contoursAfter = {4}},
-        {.name = "paste a block with another tag appends nothing",
-         .contours = {1},
-         .action = [](OutlineEditor& e) { return e.PasteContours(Block(1000, "7,8 9,10 11,12~", 99)); },
-         .step = "Paste contours",
-         .after = kThree},
     };
 }
 
@@ -364,6 +361,24 @@ std::vector<uint8_t> BigBlock(size_t contours, size_t pointsPerContour, double x
     return block;
 }
 
+// The first size bytes of block.
+std::vector<uint8_t> Cut(std::vector<uint8_t> block, size_t size) {
+    block.resize(size);
+    return block;
+}
+
+// The block with another contour count in its header.
+std::vector<uint8_t> WithN(std::vector<uint8_t> block, int32_t n) {
+    for (int i = 0; i < 4; ++i) block[8 + i] = static_cast<uint8_t>(uint32_t(n) >> (8 * i));
+    return block;
+}
+
+// The block with x of its point i (0-based) replaced; one contour.
+std::vector<uint8_t> WithX(std::vector<uint8_t> block, size_t i, double x) {
+    std::memcpy(block.data() + 14 + 20 * i + 4, &x, sizeof x);
+    return block;
+}
+
 // Contour 2 lies between two contours far apart.
 constexpr char kWide[] = "-20000,0 -19000,0 -19000,10 | 0,0 10,0 10,10 | 20000,0 20010,0 20010,10";
 
@@ -451,6 +466,62 @@ std::vector<RefusalRow> RefusalRows() {
                  return e.PasteContours(block);
              },
          .message = "point 1 of the contour block is neither on nor off the curve"},
+        // A block from outside is checked whole before a step opens.
+        {.name = "paste a block with another tag",
+         .contours = {1},
+         .action = [](OutlineEditor& e) { return e.PasteContours(Block(1000, "7,8 9,10 11,12~", 99)); },
+         .message = "the data are no contour block"},
+        {.name = "paste nothing",
+         .action = [](OutlineEditor& e) { return e.PasteContours({}); },
+         .message = "the data are no contour block"},
+        {.name = "paste a block cut short in the tag",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 3)); },
+         .message = "the data are no contour block"},
+        {.name = "paste a block cut short in the units per em",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 6)); },
+         .message = "the contour block is shorter than its header"},
+        {.name = "paste a block cut short in N",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 11)); },
+         .message = "the contour block is shorter than its header"},
+        {.name = "paste a block cut short in the running counts",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6 | 7,8 9,9 1,1"), 15)); },
+         .message = "the contour block is too short for its 2 contours"},
+        {.name = "paste a block cut short in a flag",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 14)); },
+         .message = "the contour block is cut short"},
+        {.name = "paste a block cut short in an x",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 14 + 20 + 7)); },
+         .message = "the contour block is cut short"},
+        {.name = "paste a block cut short in the last y",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Cut(Block(1000, "1,2 3,4 5,6"), 14 + 60 - 1)); },
+         .message = "the contour block is cut short"},
+        {.name = "paste a block with N = -1",
+         .action = [](OutlineEditor& e) { return e.PasteContours(WithN(Block(1000, "1,2 3,4 5,6"), -1)); },
+         .message = "too short for its -1 contours"},
+        {.name = "paste a block with N = 70000",
+         .action = [](OutlineEditor& e) { return e.PasteContours(WithN(Block(1000, "1,2 3,4 5,6"), 70000)); },
+         .message = "too short for its 70000 contours"},
+        {.name = "paste a block whose running counts fall",
+         .action =
+             [](OutlineEditor& e) {
+                 std::vector<uint8_t> block = Block(1000, "1,2 3,4 5,6 | 7,8 9,9 1,1");
+                 block[12] = 6;  // 6, then 3 points in all
+                 block[14] = 3;
+                 return e.PasteContours(block);
+             },
+         .message = "contour 2 of the contour block has no points"},
+        {.name = "paste a block with units per em 17000",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Block(17000, "1,2 3,4 5,6")); },
+         .message = "units per em (17000) lie outside 16 to 16384"},
+        {.name = "paste a block with a NaN",
+         .action = [](OutlineEditor& e) { return e.PasteContours(WithX(Block(1000, "1,2 3,4 5,6"), 1, NAN)); },
+         .message = "point 2 of the contour block has no finite coordinates"},
+        {.name = "paste a block with an infinite coordinate",
+         .action = [](OutlineEditor& e) { return e.PasteContours(WithX(Block(1000, "1,2 3,4 5,6"), 2, INFINITY)); },
+         .message = "point 3 of the contour block has no finite coordinates"},
+        {.name = "paste a block that scales beyond the coordinates",
+         .action = [](OutlineEditor& e) { return e.PasteContours(Block(16, "1,2 3,4 600,6")); },
+         .message = "point 15 would lie at (37500, 375)"},
     };
 }
 

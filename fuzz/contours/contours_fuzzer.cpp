@@ -1,0 +1,86 @@
+// Pastes arbitrary bytes as a contour block into a glyph with two contours.
+// A block is either refused whole (the glyph, the selections and the
+// history unchanged, no step) or pasted as one "Paste contours" step whose
+// undo gives the glyph back bit for bit and whose redo pastes it again; the
+// pasted glyph must be writable. What ParseContoursBlock accepts, the paste
+// accepts unless the glyph cannot hold the result.
+//
+// Input: byte 0 chooses the font's units per em (16 << (byte & 7)), the rest
+// is the block.
+#include "OutlineEditor.h"
+
+#include "Diagnostics.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct QuietDiagnostics : DiagnosticsSink {
+    void Information(const std::string&) override {}
+};
+
+std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
+    auto font = std::make_unique<Font>();
+    font->glyf = std::make_unique<GlyfTable>();
+    font->maxp = std::make_unique<MaxpTable>();
+    font->head = std::make_unique<HeadTable>();
+    font->head->unitsPerEm = unitsPerEm;
+    font->glyf->InsertGlyph(1, kGlyphSimple);
+    GlyphArrays arrays;
+    arrays.points = {{1, 0, 0}, {1, 100, 0}, {0, 50, 70}, {1, 10, 10}, {1, 20, 10}, {1, 20, 20}};
+    arrays.endPts = {2, 5};
+    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->maxp->numGlyphs = 1;
+    return font;
+}
+
+std::vector<uint8_t> Contents(const OutlineEditor& editor) {
+    std::vector<uint8_t> out;
+    const GlyphArrays& a = editor.Arrays();
+    for (const GlyphPoint& p : a.points) AppendGlyphPointRecord(out, p);
+    for (uint16_t e : a.endPts) {
+        out.push_back(uint8_t(e));
+        out.push_back(uint8_t(e >> 8));
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static QuietDiagnostics quiet;
+    SetDiagnosticsSink(&quiet);
+
+    auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
+    OutlineEditor editor(*font, 1);
+    int refusals = 0;
+    editor.OnRefused = [&refusals](const std::string&) { ++refusals; };
+    editor.SetContourSelection({1});
+    const std::span<const uint8_t> block(data + 1, size - 1);
+    const ContoursBlockParse parse = ParseContoursBlock(block);
+    if (parse.content.has_value() == !parse.error.empty()) std::abort();
+    if (parse.content && (parse.content->size > block.size() || parse.content->points.size() > 0xFFFF)) std::abort();
+    const std::vector<uint8_t> before = Contents(editor);
+
+    const bool pasted = editor.PasteContours(block);
+    if (!pasted) {
+        if (refusals != 1 || editor.History().CanUndo() || editor.History().Updating()) std::abort();
+        if (Contents(editor) != before || editor.SelectedContours() != std::vector<uint16_t>{1}) std::abort();
+        return 0;
+    }
+    if (!parse.content || refusals != 0) std::abort();
+    if (editor.History().GetUndoName() != "Paste contours" || editor.History().Updating()) std::abort();
+    const size_t n = parse.content->running.size();
+    if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
+    std::vector<uint8_t> glyfBytes, locaBytes;
+    int16_t format = 0;
+    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0) std::abort();
+    const std::vector<uint8_t> after = Contents(editor);
+    if (!editor.Undo() || Contents(editor) != before) std::abort();
+    if (!editor.Redo() || Contents(editor) != after) std::abort();
+    return 0;
+}
