@@ -97,7 +97,7 @@ void EditorImageWidget::paintEvent(QPaintEvent*) {
 void EditorImageWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (role_ == Role::Surface)
-        owner_->SurfacePress(at, event->button());
+        owner_->SurfacePress(at, event->button(), event->modifiers());
     else if (role_ != Role::Corner)
         owner_->RulerPress(role_, mapTo(owner_, at), event->button());
 }
@@ -147,7 +147,7 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 // ---- the window ----------------------------------------------------------------
 
 GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
-    : ChildWindow(mainForm), editor_(font, glyph) {
+    : ChildWindow(mainForm), editor_(font, glyph), mouse_(editor_, view_, painter_, ProgramGuides()) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -242,14 +242,11 @@ void GlyphEditWindow::UpdateCutCopyItems() {
 // ---- view ------------------------------------------------------------------------
 
 void GlyphEditWindow::SetMouseState(uint8_t state) {
-    if (state == mouseState_) return;
-    mouseState_ = state;
-    if (state == 1 || state == 2) {
-        surface_->setCursor(Qt::CrossCursor);
-    } else {
-        surface_->unsetCursor();
-        if (mainForm_) mainForm_->UpdateZoomControls();
-    }
+    if (state == mouse_.State()) return;
+    mouse_.SetState(state);
+    ApplyCursor();
+    if (state != EditorMouse::kZoomArmed && state != EditorMouse::kZoomBand && mainForm_)
+        mainForm_->UpdateZoomControls();
 }
 
 void GlyphEditWindow::SetZoom(double value) {
@@ -280,6 +277,7 @@ void GlyphEditWindow::CenterGlyph() {
 void GlyphEditWindow::SetContourMode(bool value) {
     if (value == contourMode_) return;
     contourMode_ = value;
+    mouse_.SetContourMode(value);
     editor_.ClearContourSelection();
     editor_.ClearPointSelection();
     RepaintGlyph();
@@ -288,6 +286,7 @@ void GlyphEditWindow::SetContourMode(bool value) {
 void GlyphEditWindow::SetShowAllPoints(bool value) {
     if (value == showAllPoints_) return;
     showAllPoints_ = value;
+    mouse_.SetShowAllPoints(value);
     RepaintGlyph();
 }
 
@@ -344,7 +343,7 @@ void GlyphEditWindow::RepaintGlyph() {
     EditorPaintState state;
     state.ContourMode = contourMode_;
     state.ShowAllPoints = showAllPoints_;
-    state.HandleMode = handleMode_;
+    state.HandleMode = mouse_.HandleMode();
     state.GridSetting = mainForm_ ? mainForm_->GridSetting : -2;
     state.SelectedContours = &editor_.SelectedContours();
     state.SelectedPoints = &editor_.SelectedPoints();
@@ -405,49 +404,99 @@ void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPai
     surface_->update();
 }
 
-void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || button != Qt::LeftButton) return;
-    // Guide lines come before anything else under the mouse.
-    guideDrag_.SurfacePress(ProgramGuides(), view_, ToPoint(pixel));
+void GlyphEditWindow::ApplyCursor() {
+    switch (mouse_.Cursor()) {
+        case EditorCursor::Default:
+            surface_->unsetCursor();
+            break;
+        case EditorCursor::Cross:
+            surface_->setCursor(Qt::CrossCursor);
+            break;
+        case EditorCursor::SizeNWSE:
+            surface_->setCursor(Qt::SizeFDiagCursor);
+            break;
+        case EditorCursor::SizeNESW:
+            surface_->setCursor(Qt::SizeBDiagCursor);
+            break;
+        case EditorCursor::SizeNS:
+            surface_->setCursor(Qt::SizeVerCursor);
+            break;
+        case EditorCursor::SizeWE:
+            surface_->setCursor(Qt::SizeHorCursor);
+            break;
+        case EditorCursor::VSplit:
+            surface_->setCursor(Qt::SplitVCursor);
+            break;
+        case EditorCursor::HSplit:
+            surface_->setCursor(Qt::SplitHCursor);
+            break;
+    }
 }
 
-void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons buttons) {
-    if (glyphGone_) return;
-    if ((buttons & Qt::LeftButton) && guideDrag_.Active()) {
-        DrawGuideFeedback(guideDrag_.SurfaceMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::MoveFeedback);
-    } else if (!buttons) {
-        const GuideStore& guides = ProgramGuides();
-        if (guides.Hit(GuideKind::Horizontal, view_, ToPoint(pixel)) != 0)
-            surface_->setCursor(Qt::SplitVCursor);
-        else if (guides.Hit(GuideKind::Vertical, view_, ToPoint(pixel)) != 0)
-            surface_->setCursor(Qt::SplitHCursor);
-        else if (mouseState_ == 1 || mouseState_ == 2)
-            surface_->setCursor(Qt::CrossCursor);
-        else
-            surface_->unsetCursor();
+void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixel) {
+    surface_->update();
+    ApplyCursor();
+    statusText_ = QString::fromStdString(mouse_.StatusText());
+    if (outcome.Repaint) RepaintGlyph();
+    if (outcome.ZoomControlsChanged && mainForm_) mainForm_->UpdateZoomControls();
+    if (outcome.Popup != EditorPopup::None)
+        ShowPopupMenu(outcome.Popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
+                      surface_->mapToGlobal(pixel));
+}
+
+void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (glyphGone_ || surface_->Picture.isNull()) return;
+    const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
+                              : button == Qt::RightButton ? MouseButton::Right
+                                                          : MouseButton::Middle;
+    const bool shift = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    MouseOutcome outcome;
+    {
+        QtEditorSurface surface(surface_->Picture);
+        outcome = mouse_.Press(ToPoint(pixel), which, shift, surface);
     }
+    ApplyMouseOutcome(outcome, pixel);
+}
+
+void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
+    if (glyphGone_ || surface_->Picture.isNull()) return;
     MarkRulers(pixel);
+    MouseOutcome outcome;
+    {
+        QtEditorSurface surface(surface_->Picture);
+        outcome = mouse_.Move(ToPoint(pixel), surface);
+    }
+    ApplyMouseOutcome(outcome, pixel);
     ShowMousePosition(pixel);
 }
 
 void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || button != Qt::LeftButton || !guideDrag_.Active()) return;
-    const GuideRelease release = guideDrag_.SurfaceRelease(ProgramGuides(), view_, ToPoint(pixel));
-    if (release != GuideRelease::Nothing) RepaintGlyph();
+    if (glyphGone_ || surface_->Picture.isNull()) return;
+    const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
+                              : button == Qt::RightButton ? MouseButton::Right
+                                                          : MouseButton::Middle;
+    MouseOutcome outcome;
+    {
+        QtEditorSurface surface(surface_->Picture);
+        outcome = mouse_.Release(ToPoint(pixel), which, surface);
+    }
+    ApplyMouseOutcome(outcome, pixel);
+    UpdateCutCopyItems();
+    if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
 }
 
 void GlyphEditWindow::RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) {
     if (glyphGone_ || button != Qt::LeftButton) return;
     // The horizontal ruler makes horizontal guides, the vertical one vertical.
-    guideDrag_.RulerPress(ruler == EditorImageWidget::Role::HorizontalRuler ? GuideKind::Horizontal
-                                                                            : GuideKind::Vertical);
+    mouse_.Guides().RulerPress(ruler == EditorImageWidget::Role::HorizontalRuler ? GuideKind::Horizontal
+                                                                                 : GuideKind::Vertical);
     (void)pixel;
 }
 
 void GlyphEditWindow::RulerMove(EditorImageWidget::Role, QPoint windowPixel) {
     if (glyphGone_) return;
     const QPoint pixel = surface_->mapFrom(this, windowPixel);
-    DrawGuideFeedback(guideDrag_.RulerMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::RulerFeedback);
+    DrawGuideFeedback(mouse_.Guides().RulerMove(view_, ToPoint(pixel)), EditorPainter::GuideLineStyle::RulerFeedback);
     MarkRulers(pixel);
     ShowMousePosition(pixel);
 }
@@ -456,7 +505,7 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
     if (glyphGone_ || button != Qt::LeftButton) return;
     const QPoint pixel = surface_->mapFrom(this, windowPixel);
     GuideFeedback feedback;
-    const GuideRelease release = guideDrag_.RulerRelease(ProgramGuides(), view_, ToPoint(pixel), &feedback);
+    const GuideRelease release = mouse_.Guides().RulerRelease(ProgramGuides(), view_, ToPoint(pixel), &feedback);
     if (release == GuideRelease::Added) {
         GuideFeedback erase{feedback.Erase, std::nullopt};
         DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
@@ -521,7 +570,7 @@ void GlyphEditWindow::CopyCommand() {
 
 void GlyphEditWindow::CutCommand() {
     if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
-    handleMode_ = kStretchHandles;
+    mouse_.SetHandleMode(kStretchHandles);
     bool published = true;
     editor_.CutSelectedContours([&](const std::vector<uint8_t>& block) { return published = PublishContours(block); });
     if (!published) ShowRefusal("The contours could not be put on the clipboard; nothing was cut.");
@@ -534,7 +583,7 @@ void GlyphEditWindow::PasteCommand() {
     if (!mime || !mime->hasFormat(ContoursType())) return;
     // A copy: the clipboard may change while the block is read.
     const QByteArray block = mime->data(ContoursType());
-    handleMode_ = kStretchHandles;
+    mouse_.SetHandleMode(kStretchHandles);
     if (editor_.PasteContours(Bytes(block))) RepaintGlyph();
     AfterCommand();
 }
@@ -545,7 +594,7 @@ bool GlyphEditWindow::DropContours(const QMimeData* data) {
     if (glyphGone_ || !CanDrop(data)) return false;
     const QByteArray block = data->data(ContoursType());
     if (!editor_.PasteContours(Bytes(block), "Drag Sample")) return false;
-    handleMode_ = kStretchHandles;
+    mouse_.SetHandleMode(kStretchHandles);
     RepaintGlyph();
     setFocus();
     if (mainForm_) {
@@ -578,7 +627,7 @@ void GlyphEditWindow::RunAction(EditorAction action) {
             break;
         case EditorAction::NewContour:
             if (editor_.NewContour()) {
-                handleMode_ = kStretchHandles;
+                mouse_.SetHandleMode(kStretchHandles);
                 RepaintGlyph();
             }
             break;
@@ -731,7 +780,7 @@ void GlyphEditWindow::closeEvent(QCloseEvent* event) {
 
 void GlyphEditWindow::focusInEvent(QFocusEvent* event) {
     ChildWindow::focusInEvent(event);
-    mouseState_ = 0;
+    mouse_.ResetState();
     UpdateCutCopyItems();
     if (mainForm_) mainForm_->UpdateZoomControls();
 }

@@ -11,6 +11,7 @@
 
 #include "ChildWindow.h"
 #include "EditorCommands.h"
+#include "EditorMouse.h"
 #include "EditorPainter.h"
 #include "EditorView.h"
 #include "GuideLines.h"
@@ -95,7 +96,7 @@ public:
     double Zoom() const { return view_.Zoom(); }
     bool ContourMode() const { return contourMode_; }
     bool ShowAllPoints() const { return showAllPoints_; }
-    uint8_t MouseState() const { return mouseState_; }
+    uint8_t MouseState() const { return mouse_.State(); }
     // Zoom * 0.1 with two decimals, as the main window's zoom edit shows it.
     QString ZoomText() const;
     // False once the glyph was deleted or replaced outside the editor: the
@@ -123,7 +124,7 @@ public:
     QWidget* VerticalRulerWidget() const { return verticalRuler_; }
 
     // Mouse of the surface and the rulers (pixels of the drawing surface).
-    void SurfacePress(QPoint pixel, Qt::MouseButton button);
+    void SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void SurfaceMove(QPoint pixel, Qt::MouseButtons buttons);
     void SurfaceRelease(QPoint pixel, Qt::MouseButton button);
     void RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button);
@@ -163,6 +164,9 @@ protected:
 
 private:
     void ShowMousePosition(QPoint pixel);
+    // Shows the cursor the mouse asks for and does what its outcome asks.
+    void ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixel);
+    void ApplyCursor();
     void MarkRulers(QPoint pixel);
     void DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style);
     void CopyScrollRanges();
@@ -176,7 +180,7 @@ private:
     OutlineEditor editor_;
     EditorView view_;
     EditorPainter painter_;
-    GuideDrag guideDrag_;
+    EditorMouse mouse_;
 
     EditorImageWidget* surface_;
     EditorImageWidget* horizontalRuler_;
@@ -193,7 +197,5 @@ private:
     bool glyphGone_ = false;
     bool contourMode_ = true;
     bool showAllPoints_ = true;
-    uint8_t mouseState_ = 0;
-    int32_t handleMode_ = kStretchHandles;
     QString statusText_;
 };

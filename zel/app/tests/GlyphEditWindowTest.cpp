@@ -41,9 +41,18 @@ std::vector<GlyphEditWindow*> Editors(const MainWindow& m) {
 
 // A mouse event on widget at pos (its own pixels) with the left button held
 // as buttons says.
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
+}
+
+// A left-button drag on widget from a to b in a few moves.
+void Drag(QWidget* widget, QPoint a, QPoint b, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    SendMouse(widget, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton, modifiers);
+    for (int i = 1; i <= 4; ++i)
+        SendMouse(widget, QEvent::MouseMove, a + (b - a) * i / 4, Qt::NoButton, Qt::LeftButton, modifiers);
+    SendMouse(widget, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton, modifiers);
 }
 
 // Runs what is queued, windows closed meanwhile freed too.
@@ -306,6 +315,84 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     EXPECT_TRUE(Editors(*m).empty());
     EXPECT_EQ(fontWindow->FontObject->glyf->GetGlyphKind(g), kGlyphEmpty);
     EXPECT_EQ(fontWindow->GetGlyphKind(g), 0);
+}
+
+// Real mouse events on the drawing surface.
+TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
+    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    GlyphEditWindow* e = Open(g);
+    ASSERT_NE(e, nullptr);
+    QWidget* surface = e->SurfaceWidget();
+    OutlineEditor& editor = e->Editor();
+    const GlyphArrays before = editor.Arrays();
+    const QPoint centre(surface->width() / 2, surface->height() / 2);
+    ASSERT_EQ(e->SurfaceImage().pixelColor(centre), QColor(Qt::black));
+
+    // A click that moves less than 5 pixels selects the contour under it
+    // and changes neither the outline nor the history.
+    Drag(surface, centre, centre + QPoint(3, 2));
+    EXPECT_EQ(editor.SelectedContours(), (std::vector<uint16_t>{1}));
+    EXPECT_FALSE(editor.History().CanUndo());
+    EXPECT_EQ(editor.Arrays().points.size(), before.points.size());
+    for (size_t i = 0; i < before.points.size(); ++i) EXPECT_EQ(editor.Arrays().points[i].x, before.points[i].x) << i;
+
+    // A drag moves the contour right by one step named "Move contours".
+    Drag(surface, centre, centre + QPoint(40, 0));
+    ASSERT_TRUE(editor.History().CanUndo());
+    m->UpdateMenuItems();
+    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Move contours"));
+    for (size_t i = 0; i < before.points.size(); ++i) {
+        EXPECT_GT(editor.Arrays().points[i].x, before.points[i].x) << i;
+        EXPECT_EQ(editor.Arrays().points[i].y, before.points[i].y) << i;
+    }
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.History().CanUndo());
+    for (size_t i = 0; i < before.points.size(); ++i)
+        EXPECT_NEAR(editor.Arrays().points[i].x, before.points[i].x, 1e-9) << i;
+}
+
+TEST_F(GlyphEditWindowTest, APointDragAtZoom100MovesByTenUnitsAPixel) {
+    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    GlyphEditWindow* e = Open(g);
+    ASSERT_NE(e, nullptr);
+    e->SetContourMode(false);
+    e->SetZoom(100);
+    OutlineEditor& editor = e->Editor();
+    // The first point of the glyph, wherever the view shows it.
+    const GlyphPoint p = editor.Arrays().points[0];
+    const Point at = e->View().FontToPixelRounded(PointF{p.x, p.y});
+    ASSERT_TRUE(at.X > 5 && at.Y > 5 && at.X < e->SurfaceImage().width() - 20 && at.Y < e->SurfaceImage().height() - 20)
+        << at.X << "," << at.Y;
+    Drag(e->SurfaceWidget(), QPoint(at.X, at.Y), QPoint(at.X + 10, at.Y + 5));
+    EXPECT_EQ(editor.Arrays().points[0].x, p.x + 100);
+    EXPECT_EQ(editor.Arrays().points[0].y, p.y - 50);
+    EXPECT_EQ(editor.History().GetUndoName(), "Move points");
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.History().CanUndo());
+}
+
+TEST_F(GlyphEditWindowTest, ShiftClickAddsAndRemovesAContour) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    QWidget* surface = e->SurfaceWidget();
+    OutlineEditor& editor = e->Editor();
+    ASSERT_EQ(editor.ContourCount(), 2);
+    // The ring (black) belongs to the outer contour; the counter's middle to
+    // the inner one, which wins there.
+    const QPoint middle(surface->width() / 2, surface->height() / 2);
+    ASSERT_EQ(e->SurfaceImage().pixelColor(middle), QColor(Qt::white));
+    int ring = middle.x();
+    while (ring > 0 && e->SurfaceImage().pixelColor(ring, middle.y()) != QColor(Qt::black)) --ring;
+    ASSERT_GT(ring, 0);
+    const QPoint onRing(ring - 2, middle.y());
+    Drag(surface, onRing, onRing);
+    ASSERT_EQ(editor.SelectedContours().size(), 1u);
+    const uint16_t outer = editor.SelectedContours()[0];
+    Drag(surface, middle, middle, Qt::ShiftModifier);
+    EXPECT_EQ(editor.SelectedContours().size(), 2u);
+    Drag(surface, middle, middle, Qt::ShiftModifier);
+    EXPECT_EQ(editor.SelectedContours(), (std::vector<uint16_t>{outer}));
+    EXPECT_FALSE(editor.History().CanUndo());
 }
 
 TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
