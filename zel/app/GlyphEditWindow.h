@@ -120,6 +120,8 @@ public:
     QString PositionText() const;
     QString StatusText() const;
     QWidget* SurfaceWidget() const { return surface_; }
+    // The frame around the selected contours as last drawn.
+    const SelectionFrame& Frame() const { return painter_.Frame(); }
     QWidget* HorizontalRulerWidget() const { return horizontalRuler_; }
     QWidget* VerticalRulerWidget() const { return verticalRuler_; }
 

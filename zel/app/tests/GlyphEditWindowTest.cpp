@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using Answer = UserPrompts::Answer;
 
@@ -393,6 +394,77 @@ TEST_F(GlyphEditWindowTest, ShiftClickAddsAndRemovesAContour) {
     Drag(surface, middle, middle, Qt::ShiftModifier);
     EXPECT_EQ(editor.SelectedContours(), (std::vector<uint16_t>{outer}));
     EXPECT_FALSE(editor.History().CanUndo());
+}
+
+// The handles around a selected contour, dragged with real mouse events:
+// each drag is one step whose undo gives the outline back.
+TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "I"));
+    ASSERT_NE(e, nullptr);
+    QWidget* surface = e->SurfaceWidget();
+    OutlineEditor& editor = e->Editor();
+    const GlyphArrays original = editor.Arrays();
+    const QPoint centre(surface->width() / 2, surface->height() / 2);
+    Drag(surface, centre, centre);  // selects the contour: stretch handles
+    ASSERT_EQ(editor.SelectedContours(), (std::vector<uint16_t>{1}));
+    auto undoneExactly = [&](const char* what) {
+        ASSERT_TRUE(editor.Undo()) << what;
+        ASSERT_EQ(editor.Arrays().points.size(), original.points.size()) << what;
+        for (size_t i = 0; i < original.points.size(); ++i) {
+            EXPECT_NEAR(editor.Arrays().points[i].x, original.points[i].x, 1e-9) << what << " " << i;
+            EXPECT_NEAR(editor.Arrays().points[i].y, original.points[i].y, 1e-9) << what << " " << i;
+        }
+        EXPECT_FALSE(editor.History().CanUndo()) << what;
+    };
+    auto frame = [&] { return e->Frame().Frame; };
+
+    // The bottom-right stretch handle, 30 pixels further out.
+    const QPoint bottomRight(frame().Right + 5, frame().Bottom + 5);
+    Drag(surface, bottomRight, bottomRight + QPoint(30, 30));
+    EXPECT_EQ(editor.History().GetUndoName(), "Stretch contours");
+    undoneExactly("stretch");
+
+    // A click on the selected contour switches to the rotate and skew marks;
+    // a corner turned a quarter round the frame's centre reads 90 degrees.
+    Drag(surface, centre, centre);
+    const Point c = e->Frame().Centre;
+    const QPoint corner(frame().Right + 5, frame().Top - 5);
+    const QPoint v = corner - QPoint(c.X, c.Y);
+    const QPoint turned = QPoint(c.X, c.Y) + QPoint(-v.y(), v.x());
+    SendMouse(surface, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i) {
+        const double a = std::numbers::pi / 2 * i / 8;
+        const QPoint at(c.X + int(std::lround(v.x() * std::cos(a) - v.y() * std::sin(a))),
+                        c.Y + int(std::lround(v.x() * std::sin(a) + v.y() * std::cos(a))));
+        SendMouse(surface, QEvent::MouseMove, i == 8 ? turned : at, Qt::NoButton, Qt::LeftButton);
+    }
+    EXPECT_TRUE(e->StatusText().contains(QStringLiteral("90.0"))) << e->StatusText().toStdString();
+    SendMouse(surface, QEvent::MouseButtonRelease, turned, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(editor.History().GetUndoName(), "Rotate contours");
+    undoneExactly("rotate");
+
+    // The top side's mark skews.
+    const QPoint top(e->Frame().Centre.X, frame().Top - 5);
+    Drag(surface, top, top + QPoint(25, 0));
+    EXPECT_EQ(editor.History().GetUndoName(), "Skew contours");
+    undoneExactly("skew");
+}
+
+TEST_F(GlyphEditWindowTest, TheZoomToolZoomsInAtAClick) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "I"));
+    ASSERT_NE(e, nullptr);
+    e->SetZoom(100);
+    QAction* zoomIn = m->Action("TBZoomIn");
+    zoomIn->setChecked(true);
+    m->RouteEditorCommand("TBZoomIn");
+    EXPECT_EQ(e->MouseState(), EditorMouse::kZoomArmed);
+    const QPoint at(e->SurfaceWidget()->width() / 2, e->SurfaceWidget()->height() / 2);
+    Drag(e->SurfaceWidget(), at, at);
+    EXPECT_DOUBLE_EQ(e->Zoom(), 200);
+    EXPECT_EQ(e->MouseState(), EditorMouse::kIdle);
+    EXPECT_FALSE(zoomIn->isChecked());
+    EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
+    EXPECT_FALSE(e->Editor().History().CanUndo());
 }
 
 TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
