@@ -24,15 +24,17 @@ public:
     static constexpr std::size_t kKeepHead = 2499;
     static constexpr std::size_t kTailFrom = 4999;  // 0-based start of the kept tail
 
+    // A log whose next line is numbered linesSoFar + 1.
+    explicit TapiLog(std::uint64_t linesSoFar = 0) : counter_(linesSoFar) {}
+
     // Appends "NNN: text" and CR LF; NNN counts the lines of this run from 001.
     // The counter is 64-bit, so a long run never wraps or stops.
     void AddToTapiLog(LogTextBox& box, const std::string& text);
 
     std::uint64_t lineCounter() const { return counter_; }
-    void setLineCounterForTest(std::uint64_t value) { counter_ = value; }
 
 private:
-    std::uint64_t counter_ = 0;
+    std::uint64_t counter_;
 };
 
 }  // namespace sendora::platform

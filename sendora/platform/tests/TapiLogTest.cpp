@@ -13,17 +13,16 @@ TEST(TapiLog, NumbersLinesWithAtLeastThreeDigits) {
     log.AddToTapiLog(box, "first");
     log.AddToTapiLog(box, "second");
     EXPECT_EQ(box.str(), "001: first\r\n002: second\r\n");
-    log.setLineCounterForTest(999);
-    log.AddToTapiLog(box, "x");
+    TapiLog later(999);
+    later.AddToTapiLog(box, "x");
     EXPECT_EQ(box.str().substr(box.str().size() - 9), "1000: x\r\n");
 }
 
 TEST(TapiLog, CounterKeepsCountingPastSixteenAndThirtyTwoBits) {
     StringLogTextBox box;
-    TapiLog log;
     for (std::uint64_t start : {32767ull, 65535ull, 4294967295ull}) {
         box.setText("");
-        log.setLineCounterForTest(start);
+        TapiLog log(start);
         log.AddToTapiLog(box, "x");
         EXPECT_EQ(box.str(), std::to_string(start + 1) + ": x\r\n");
     }
