@@ -9,7 +9,7 @@
 // is the block.
 #include "OutlineEditor.h"
 
-#include "Diagnostics.h"
+#include "SilentDiagnostics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -17,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct QuietDiagnostics : DiagnosticsSink {
-    void Information(const std::string&) override {}
-};
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
@@ -52,8 +48,7 @@ std::vector<uint8_t> Contents(const OutlineEditor& editor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static QuietDiagnostics quiet;
-    SetDiagnosticsSink(&quiet);
+    SilenceDiagnostics();
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
     OutlineEditor editor(*font, 1);

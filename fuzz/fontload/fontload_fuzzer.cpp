@@ -1,20 +1,12 @@
 // Loads a font from arbitrary bytes; whatever loads must save, and what is
 // saved must load again.
-#include "Diagnostics.h"
+#include "SilentDiagnostics.h"
 #include "Font.h"
 
 #include <cstdlib>
 
-namespace {
-class Silent : public DiagnosticsSink {
-public:
-    void Information(const std::string&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Silent silent;
-    SetDiagnosticsSink(&silent);
+    SilenceDiagnostics();
     Font font;
     if (!font.LoadFromMemory(ByteView(data, size))) return 0;
     std::vector<uint8_t> saved;

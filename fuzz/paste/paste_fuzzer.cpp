@@ -7,7 +7,7 @@
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
 #include "Font.h"
 
-#include "Diagnostics.h"
+#include "SilentDiagnostics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -15,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct QuietDiagnostics : DiagnosticsSink {
-    void Information(const std::string&) override {}
-};
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
@@ -67,8 +63,7 @@ std::vector<uint8_t> Contents(const Font& font) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    static QuietDiagnostics quiet;
-    SetDiagnosticsSink(&quiet);
+    SilenceDiagnostics();
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[1] & 7)));
     std::vector<uint16_t> selection;

@@ -4,17 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Diagnostics.h"
+#include "SilentDiagnostics.h"
 #include "CmapTable.h"
 #include "NameTable.h"
 #include "PostTable.h"
 
 namespace {
-
-class QuietSink : public DiagnosticsSink {
-public:
-    void Information(const std::string&) override {}
-};
 
 template <typename Table>
 void Check(ByteView data) {
@@ -38,8 +33,7 @@ void Check(ByteView data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
-    SetDiagnosticsSink(&sink);
+    SilenceDiagnostics();
     if (size < 1) return 0;
     const ByteView table(data + 1, size - 1);
     switch (data[0] % 3) {
