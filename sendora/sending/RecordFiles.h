@@ -40,13 +40,13 @@ struct DirectoryEntry {
     bool operator==(const DirectoryEntry&) const = default;
 };
 
-// Where Sendora keeps its files: smsc.dat, phones.dat, data/ and SMS/.
+// Where Sendora keeps its files: smsc.dat, phones.dat, Data/ and SMS/.
 struct DataPaths {
     std::filesystem::path root;
 
     std::filesystem::path Providers() const { return root / "smsc.dat"; }
     std::filesystem::path Directory() const { return root / "phones.dat"; }
-    std::filesystem::path DataFolder() const { return root / "data"; }
+    std::filesystem::path DataFolder() const { return root / "Data"; }
     std::filesystem::path MailFolder() const { return root / "SMS"; }
     std::filesystem::path Outbox() const { return root / "SMS" / "Outbox"; }
 

@@ -126,7 +126,7 @@ TEST(Settings, MessageFoldersAreMadeUnderTheDataRootOnly) {
     EXPECT_TRUE(made.ok()) << made.error;
     EXPECT_TRUE(again.ok()) << again.error;
     EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "SMS" / "Outbox"));
-    EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "data"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "Data"));
     EXPECT_EQ(FileNames(elsewhere.path()), std::vector<std::string>{});
 }
 

@@ -5,6 +5,7 @@
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
+#include "TapiNames.h"
 #include "core/KeyFilters.h"
 
 #include <QAction>
@@ -356,12 +357,7 @@ void MainWindow::FormLoad(const QString& commandLine) {
     directory_ = std::move(dir.records);
     if (problem.empty()) problem = dir.problem;
     // 9: the own country code.
-    std::string country, city;
-    if (lineService_->tapiGetLocationInfo(country, city) >= 0) {
-        for (char& c : country)
-            if (c == '\0') c = ' ';
-        txtCountryCode->setText(Q(country).trimmed());
-    }
+    if (const std::optional<LocationCodes> here = CurrentLocation()) txtCountryCode->setText(Q(here->countryCode));
     // 10: the centre list.
     ProvidersChanged();
     // 11.
@@ -564,6 +560,24 @@ void MainWindow::QueGroupMessage(const std::string& name) {
     queue_->QueGroupMessage(name, f);
     SetFields(f);
     RefreshQueueList();
+}
+
+void MainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+    txtMessage->setPlainText(Q(text));
+    QueGroupMessage(member);
+}
+
+std::optional<LocationCodes> MainWindow::CurrentLocation() {
+    std::string country, city;
+    if (lineService_->tapiGetLocationInfo(country, city) < 0) return std::nullopt;
+    return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
+                         S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
+}
+
+void MainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) {
+    txtCountryCode->setText(Q(countryCode));
+    txtPagerNumber->setText(Q(number));
+    txtPrefixCode->setText(Q(areaCode));
 }
 
 void MainWindow::mnuSend_Click() {

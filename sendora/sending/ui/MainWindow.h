@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommPort.h"
+#include "DataWindowHost.h"
 #include "LineService.h"
 #include "MessageQueue.h"
 #include "Outbox.h"
@@ -48,7 +49,7 @@ struct MainWindowEnv {
     const DateTimeFormat& dateFormat;
 };
 
-class MainWindow : public QMainWindow, public QueueUser {
+class MainWindow : public QMainWindow, public QueueUser, public DataWindowHost {
 public:
     explicit MainWindow(MainWindowEnv env, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -71,6 +72,15 @@ public:
     void Focus(MessageField field) override;
     void SetStatus(const std::string& text) override;
     void StartSendTimer() override;
+
+    // DataWindowHost (with SetStatus, PhoneDirectory, Providers, MaxMessageChars).
+    QWidget* HostWindow() override { return this; }
+    const DataPaths& Paths() const override { return env_.paths; }
+    UserDialogs& Dialogs() override { return env_.dialogs; }
+    std::optional<LocationCodes> CurrentLocation() override;
+    void SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) override;
+    void SelectCentre(const std::string& name) override { SelectCentreByName(name); }
+    void QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     // Menu commands.
     void mnuQueue_Click();
@@ -95,8 +105,8 @@ public:
     SendController* sendController() const { return send_; }
 
     // State shared with the send cycle and the dialogs.
-    std::vector<ProviderRecord>& Providers() { return providers_; }
-    std::vector<DirectoryEntry>& PhoneDirectory() { return directory_; }
+    std::vector<ProviderRecord>& Providers() override { return providers_; }
+    std::vector<DirectoryEntry>& PhoneDirectory() override { return directory_; }
     MessageQueueModel& Queue() { return *queue_; }
     Outbox& outbox() { return *outbox_; }
     sendora::platform::TelephonyLine& Telephony() { return *tel_; }
@@ -106,7 +116,7 @@ public:
     const MainWindowEnv& env() const { return env_; }
     int16_t MaxDialAttempts() const { return maxDialAttempts_; }
     int16_t ResponseTimeout() const { return responseTimeout_; }
-    int16_t MaxMessageChars() const { return maxMessageChars_; }
+    int16_t MaxMessageChars() const override { return maxMessageChars_; }
     const MailFolders& mailFolders() const { return mailFolders_; }
     const CommandLineExit& commandLineExit() const { return exit_; }
 

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -31,6 +33,14 @@ void DesktopDialogs::Message(QWidget* parent, const QString& title, const QStrin
 bool DesktopDialogs::YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
     QMessageBox box(ToIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DesktopDialogs::AskText(QWidget* parent, const QString& title, const QString& prompt,
+                                               const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
 }
 
 QString DesktopDialogs::OpenTextFile(QWidget* parent, const QString& title, const QString& directory) {

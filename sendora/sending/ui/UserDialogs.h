@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace sendora::ui {
@@ -17,6 +19,9 @@ public:
     virtual void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
     // A box with Yes and No; true for Yes.
     virtual bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // An input box with OK and Cancel; nothing when cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
+                                           const QString& initial) = 0;
     // The open-file dialog for a text file; an empty path when cancelled.
     virtual QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) = 0;
     // Opens an http, https or mailto link outside the program.
@@ -27,6 +32,8 @@ class DesktopDialogs final : public UserDialogs {
 public:
     void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& initial) override;
     QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;
     void OpenLink(const QString& url) override;
 };

@@ -38,11 +38,22 @@ public:
         answers.pop_front();
         return a;
     }
+    std::optional<QString> AskText(QWidget*, const QString& title, const QString& prompt, const QString&) override {
+        shown.push_back({title, prompt, BoxIcon::None});
+        if (texts.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> t = texts.front();
+        texts.pop_front();
+        return t;
+    }
     QString OpenTextFile(QWidget*, const QString&, const QString&) override { return fileToOpen; }
     void OpenLink(const QString& url) override { links.push_back(url); }
 
     std::vector<ShownBox> shown;
     std::deque<bool> answers;
+    std::deque<std::optional<QString>> texts;  // input box answers; nothing for Cancel
     QString fileToOpen;
     QStringList links;
 };

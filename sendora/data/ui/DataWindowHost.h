@@ -1,0 +1,56 @@
+// What the directory, group, service-centre, folder and settings windows
+// ask of the main window. The main window implements it; the windows know
+// nothing else of it.
+#pragma once
+
+#include "RecordFiles.h"
+#include "UserDialogs.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace sendora::ui {
+
+// The country and area codes of the current dialling location.
+struct LocationCodes {
+    std::string countryCode;
+    std::string areaCode;
+};
+
+class DataWindowHost {
+public:
+    virtual ~DataWindowHost() = default;
+
+    // The window the data windows are modal over.
+    virtual QWidget* HostWindow() = 0;
+    virtual const DataPaths& Paths() const = 0;
+    virtual UserDialogs& Dialogs() = 0;
+
+    // The program-wide lists.
+    virtual std::vector<DirectoryEntry>& PhoneDirectory() = 0;
+    virtual std::vector<ProviderRecord>& Providers() = 0;
+
+    // The status box.
+    virtual void SetStatus(const std::string& text) = 0;
+    // The current dialling location, or nothing when it cannot be read.
+    virtual std::optional<LocationCodes> CurrentLocation() = 0;
+
+    // The three recipient fields, in the order country, number, area.
+    virtual void SetRecipient(const std::string& countryCode, const std::string& areaCode,
+                              const std::string& number) = 0;
+    // Selects every centre named exactly name, in list order; nothing
+    // changes when none is.
+    virtual void SelectCentre(const std::string& name) = 0;
+
+    // The maximum message length of the selected centre.
+    virtual int16_t MaxMessageChars() const = 0;
+    // Puts text into the message box and queues it for the directory entry
+    // member as a group message.
+    virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
+};
+
+}  // namespace sendora::ui

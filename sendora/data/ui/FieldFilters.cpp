@@ -1,0 +1,73 @@
+#include "FieldFilters.h"
+
+#include "core/KeyFilters.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace sendora::ui {
+
+namespace {
+
+enum class Rule { Numbers, NoTyping, NoTypingButBackspace, SelectAll };
+
+class FieldFilter final : public QObject {
+public:
+    FieldFilter(QObject* field, Rule rule) : QObject(field), rule_(rule) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = TypedKey(static_cast<QKeyEvent*>(event));
+            if (key == 0) return false;
+            switch (rule_) {
+                case Rule::Numbers:
+                    return NumberKeyPress(key) == 0;
+                case Rule::NoTyping:
+                    return true;
+                case Rule::NoTypingButBackspace:
+                    return key != kBackspace;
+                case Rule::SelectAll:
+                    return false;
+            }
+        }
+        if (event->type() == QEvent::FocusIn && rule_ == Rule::SelectAll) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        return false;
+    }
+
+private:
+    Rule rule_;
+};
+
+}  // namespace
+
+int TypedKey(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return kBackspace;
+        default:
+            break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || t.at(0).category() == QChar::Other_Control) return 0;
+    return static_cast<int>(t.toUcs4().value(0));
+}
+
+void AcceptNumbersOnly(QLineEdit* box) { new FieldFilter(box, Rule::Numbers); }
+
+void DiscardTyping(QComboBox* box, bool allowBackspace) {
+    new FieldFilter(box, allowBackspace ? Rule::NoTypingButBackspace : Rule::NoTyping);
+}
+
+void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
+
+}  // namespace sendora::ui

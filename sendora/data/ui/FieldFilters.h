@@ -1,0 +1,26 @@
+// Typing rules of the data windows' fields, as event filters: number boxes
+// take digits, "+" and backspace; lists that must be picked from take no
+// typing; some boxes select their whole text when they get the focus.
+#pragma once
+
+#include <QObject>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+
+namespace sendora::ui {
+
+// The character code a key press types, 13 for Enter, 8 for backspace, 0
+// for keys that type nothing (arrows, function keys).
+int TypedKey(const QKeyEvent* e);
+
+// Digits, "+" and backspace only.
+void AcceptNumbersOnly(QLineEdit* box);
+// Every typed key is discarded (backspace too unless allowBackspace);
+// the list is still opened and moved through with the arrow keys.
+void DiscardTyping(QComboBox* box, bool allowBackspace = false);
+// The whole text is selected whenever the box gets the focus.
+void SelectAllOnFocus(QLineEdit* box);
+
+}  // namespace sendora::ui
