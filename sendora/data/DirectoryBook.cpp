@@ -2,12 +2,97 @@
 
 namespace sendora::data {
 
+std::string FailureStatus(std::string_view doing, std::string_view error) {
+    const size_t first = doing.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string(error);
+    doing = doing.substr(first, doing.find_last_not_of(' ') - first + 1);
+    return std::string(doing) + ": " + std::string(error);
+}
+
 std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 const std::string& context) {
+                                 std::string_view doing) {
     LoadedRecords<DirectoryEntry> loaded = LoadPhoneDirectory(paths);
     if (!loaded.records.empty()) directory = std::move(loaded.records);
     if (loaded.problem.empty()) return {};
-    return "0" + context + loaded.problem;
+    return FailureStatus(doing, loaded.problem);
+}
+
+std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
+                                       const std::vector<DirectoryEntry>& directory) {
+    if (typed.Name.empty()) return EntryRefusal{"Please enter a name", EntryField::Name};
+    if (typed.CountryCode.empty()) return EntryRefusal{"Please enter a country code", EntryField::CountryCode};
+    if (typed.AreaCode.empty()) return EntryRefusal{"Please enter an area code", EntryField::AreaCode};
+    if (typed.Number.empty()) return EntryRefusal{"Please enter a telephone number", EntryField::Number};
+    if (ownName != typed.Name && FindDirectoryName(directory, typed.Name) >= 0)
+        return EntryRefusal{"Duplicate Name", EntryField::Name};
+    return std::nullopt;
+}
+
+std::string DirectoryBook::Load(const DataPaths& paths) {
+    std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ");
+    names_.Clear();
+    for (const DirectoryEntry& e : directory_) names_.Insert(e.Name);
+    if (!names_.empty()) names_.Select(0);
+    return status;
+}
+
+DirectoryBook::Stored DirectoryBook::Apply(const DirectoryEntry& entry) {
+    if (entry.Name.empty()) return Stored::Nothing;
+    const int32_t at = FindDirectoryName(directory_, entry.Name);
+    if (at >= 0) {
+        directory_[static_cast<size_t>(at)] = entry;
+        return Stored::Updated;
+    }
+    directory_.push_back(entry);
+    names_.Select(names_.Insert(entry.Name));
+    return Stored::Added;
+}
+
+DirectoryBook::EditStart DirectoryBook::StartEdit() const {
+    EditStart out;
+    if (!names_.Selected()) {
+        out.refusal = EntryRefusal{"Select Name", EntryField::List};
+        return out;
+    }
+    const int32_t at = FindDirectoryName(directory_, names_.SelectedName());
+    if (at < 0)
+        out.status = "0 Finding Name ";
+    else
+        out.entry = directory_[static_cast<size_t>(at)];
+    return out;
+}
+
+DirectoryBook::RemoveStart DirectoryBook::StartRemove() const {
+    RemoveStart out;
+    if (!names_.Selected())
+        out.refusal = EntryRefusal{"Select Name To Delete", EntryField::List};
+    else
+        out.question = "Are you sure you wish to delete " + names_.SelectedName();
+    return out;
+}
+
+std::optional<std::string> DirectoryBook::RemoveSelected() {
+    if (!names_.Selected()) return std::string("Unable to complete deletetion");
+    const int32_t at = FindDirectoryName(directory_, names_.SelectedName());
+    if (at < 0) return std::string("Unable to complete deletetion");
+    if (directory_.size() == 1)
+        return std::string("It is not possible to delete the only entry in the Telephone Directory");
+    directory_.erase(directory_.begin() + at);
+    names_.RemoveAt(*names_.Selected());
+    if (!names_.empty()) names_.Select(0);
+    return std::nullopt;
+}
+
+std::optional<DirectoryEntry> DirectoryBook::Selected() const {
+    if (!names_.Selected()) return std::nullopt;
+    const int32_t at = FindDirectoryName(directory_, names_.SelectedName());
+    if (at < 0) return std::nullopt;
+    return directory_[static_cast<size_t>(at)];
+}
+
+FileResult DirectoryBook::Save(const DataPaths& paths) const {
+    if (directory_.empty()) return {};
+    return SavePhoneDirectory(paths, directory_);
 }
 
 }  // namespace sendora::data

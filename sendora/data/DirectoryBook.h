@@ -8,15 +8,86 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sendora::data {
 
+// A failure for the status box: what was being done, then why it failed.
+std::string FailureStatus(std::string_view doing, std::string_view error);
+
 // Reads phones.dat again into directory. A file with records replaces the
 // list; an empty file (or one whose first record is already damaged)
 // leaves the list as it was. Gives a text for the status box when the file
-// could not be read whole, else an empty text.
+// could not be read whole (doing, then the problem), else an empty text.
 std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 const std::string& context);
+                                 std::string_view doing);
+
+// The longest text the entry editor takes in one field.
+inline constexpr int kMaxEntryFieldChars = 255;
+
+enum class EntryField { Name, CountryCode, AreaCode, Number, List };
+
+// A refusal: the text of an information box and the field that gets the focus.
+struct EntryRefusal {
+    std::string message;
+    EntryField focus;
+    bool operator==(const EntryRefusal&) const = default;
+};
+
+// The entry editor's Save checks, in order: name, country code, area code,
+// number (a field of blanks is not empty), then a name another entry has.
+// ownName is the name the entry had when the editor opened (empty for a
+// new one), so an entry keeps its own name.
+std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
+                                       const std::vector<DirectoryEntry>& directory);
+
+// The directory and its name list, as the directory window shows them.
+class DirectoryBook {
+public:
+    explicit DirectoryBook(std::vector<DirectoryEntry>& directory) : directory_(directory) {}
+
+    // Reads phones.dat again and lists every name, the first one selected.
+    // Gives a text for the status box when the file was not read whole.
+    std::string Load(const DataPaths& paths);
+
+    // Stores what the editor handed back: nothing for an empty name; an
+    // entry of that name is overwritten in place; a name not yet there is
+    // added at the end and selected (so renaming keeps the old entry).
+    enum class Stored { Nothing, Updated, Added };
+    Stored Apply(const DirectoryEntry& entry);
+
+    // Edit: the selected entry, or why not.
+    struct EditStart {
+        std::optional<DirectoryEntry> entry;
+        std::optional<EntryRefusal> refusal;  // no selection
+        std::string status;                   // the selected name is not in the directory
+    };
+    EditStart StartEdit() const;
+
+    // Remove, first step: the refusal when nothing is selected, else the question.
+    struct RemoveStart {
+        std::optional<EntryRefusal> refusal;
+        std::string question;
+    };
+    RemoveStart StartRemove() const;
+    // Remove, after Yes: removes the selected entry and selects the first
+    // name; gives the critical message when it may not.
+    std::optional<std::string> RemoveSelected();
+
+    // Use: the selected entry, when there is one.
+    std::optional<DirectoryEntry> Selected() const;
+
+    // Writes phones.dat whole; an empty directory writes nothing.
+    FileResult Save(const DataPaths& paths) const;
+
+    NameList& Names() { return names_; }
+    const NameList& Names() const { return names_; }
+    const std::vector<DirectoryEntry>& Entries() const { return directory_; }
+
+private:
+    std::vector<DirectoryEntry>& directory_;
+    NameList names_;
+};
 
 }  // namespace sendora::data
