@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CountryCodes.h"
+#include "DirectoryWindow.h"
 #include "Cp1252.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
@@ -257,14 +258,14 @@ void MainWindow::BuildMenus() {
     QMenu* view = menuBar()->addMenu("View");
     QMenu* dirs = view->addMenu("Directories");
     // The directory, group and folder windows come with the data windows.
-    mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [] {});
+    mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [this] { mnuAddressBook_Click(); });
     mnuGroup = act(dirs, "mnuGroup", "Group Directory", [] {});
     view->addSeparator();
     mnuLog = act(view, "mnuLog", "Outbox", [] {});
     view->addSeparator();
     mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
     mnuViewQueue->setCheckable(true);
-    for (QAction* a : {mnuAddressBook, mnuGroup, mnuLog}) a->setEnabled(false);
+    for (QAction* a : {mnuGroup, mnuLog}) a->setEnabled(false);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
@@ -578,6 +579,12 @@ void MainWindow::SetRecipient(const std::string& countryCode, const std::string&
     txtCountryCode->setText(Q(countryCode));
     txtPagerNumber->setText(Q(number));
     txtPrefixCode->setText(Q(areaCode));
+}
+
+void MainWindow::mnuAddressBook_Click() {
+    DirectoryWindow window(*this, this);
+    window.Load();
+    window.exec();
 }
 
 void MainWindow::mnuSend_Click() {

@@ -86,6 +86,7 @@ public:
     void mnuQueue_Click();
     void mnuSend_Click();
     void mnuInsert_Click();
+    void mnuAddressBook_Click();
     void mnuExit_Click();
     void mnuHangUp_Click();
     void mnuViewQueue_Click();

@@ -1,0 +1,265 @@
+#include "DirectoryWindow.h"
+
+#include "CountryCodes.h"
+#include "FieldFilters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sendora::ui {
+
+using sendora::data::EntryField;
+using sendora::data::EntryRefusal;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+// ---- the entry editor ---------------------------------------------------------
+
+DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std::vector<ProviderRecord>& providers,
+                                         const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs,
+                                         QWidget* parent)
+    : QDialog(parent), directory_(directory), dialogs_(dialogs), ownName_(entry.Name), result_(entry) {
+    setObjectName("frmDirectoryAdd");
+    setWindowTitle("Directory Item");
+
+    auto box = [this](const char* name, const char* tip, const std::string& text, bool numbers) {
+        auto* e = new QLineEdit(Q(text), this);
+        e->setObjectName(name);
+        if (*tip) e->setToolTip(tip);
+        e->setMaxLength(sendora::data::kMaxEntryFieldChars);
+        if (numbers) AcceptNumbersOnly(e);
+        SelectAllOnFocus(e);
+        return e;
+    };
+    txtName = box("txtName", "", entry.Name, false);
+    txtCountryCode = box("txtCountryCode", "Country Code", entry.CountryCode, true);
+    txtCountryCode->setFixedWidth(60);
+    txtPrefixCode = box("txtPrefixCode", "Area Code", entry.AreaCode, true);
+    txtPrefixCode->setFixedWidth(80);
+    txtPagerNumber = box("txtPagerNumber", "Telephone Number", entry.Number, true);
+
+    cboCountry = new QComboBox(this);
+    cboCountry->setObjectName("cboCountry");
+    cboCountry->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
+    cboCountry->setCurrentIndex(-1);
+    DiscardTyping(cboCountry);
+    connect(cboCountry, &QComboBox::activated, this,
+            [this](int) { txtCountryCode->setText(Q(CountryDialCode(S(cboCountry->currentText())))); });
+
+    chkUseService = new QCheckBox("Always use this Service Centre", this);
+    chkUseService->setObjectName("chkUseService");
+    Services = new QComboBox(this);
+    Services->setObjectName("Services");
+    Services->setToolTip("Service Provider");
+    DiscardTyping(Services, true);
+    for (const ProviderRecord& p : providers) Services->addItem(Q(p.Name));
+    Services->setCurrentIndex(-1);
+    for (int i = 0; i < Services->count(); ++i)
+        if (!entry.Service.empty() && S(Services->itemText(i)) == entry.Service) Services->setCurrentIndex(i);
+    chkUseService->setChecked(Services->currentIndex() >= 0);
+    Services->setEnabled(chkUseService->isChecked());
+    connect(chkUseService, &QCheckBox::toggled, Services, &QWidget::setEnabled);
+
+    cmdProviderItemOk = new QPushButton("Sa&ve", this);
+    cmdProviderItemOk->setObjectName("cmdProviderItemOk");
+    cmdProviderItemOk->setDefault(true);
+    cmdProviderItemCancel = new QPushButton("&Cancel", this);
+    cmdProviderItemCancel->setObjectName("cmdProviderItemCancel");
+    connect(cmdProviderItemOk, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdProviderItemCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel("Name:", this));
+    nameRow->addWidget(txtName, 1);
+
+    auto* mobile = new QGroupBox("Mobile To Send To:", this);
+    auto* numbers = new QGridLayout(mobile);
+    numbers->addWidget(new QLabel("Country", this), 0, 0);
+    numbers->addWidget(new QLabel("Area", this), 0, 1);
+    numbers->addWidget(new QLabel("Number", this), 0, 2);
+    numbers->addWidget(txtCountryCode, 1, 0);
+    numbers->addWidget(txtPrefixCode, 1, 1);
+    numbers->addWidget(txtPagerNumber, 1, 2);
+    numbers->addWidget(cboCountry, 2, 0, 1, 3);
+    numbers->setColumnStretch(2, 1);
+
+    auto* service = new QVBoxLayout;
+    service->addWidget(chkUseService);
+    service->addWidget(Services);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdProviderItemOk);
+    buttons->addWidget(cmdProviderItemCancel);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(nameRow);
+    all->addWidget(mobile);
+    all->addLayout(service);
+    all->addStretch();
+    all->addLayout(buttons);
+    resize(380, sizeHint().height());
+}
+
+void DirectoryItemDialog::Save() {
+    DirectoryEntry typed;
+    typed.Name = S(txtName->text());
+    typed.CountryCode = S(txtCountryCode->text());
+    typed.AreaCode = S(txtPrefixCode->text());
+    typed.Number = S(txtPagerNumber->text());
+    if (const std::optional<EntryRefusal> refusal = sendora::data::CheckEntry(typed, ownName_, directory_)) {
+        dialogs_.Message(this, "Sendora", Q(refusal->message), BoxIcon::Information);
+        QLineEdit* field = refusal->focus == EntryField::CountryCode ? txtCountryCode
+                           : refusal->focus == EntryField::AreaCode  ? txtPrefixCode
+                           : refusal->focus == EntryField::Number    ? txtPagerNumber
+                                                                     : txtName;
+        field->setFocus();
+        return;
+    }
+    if (chkUseService->isChecked()) typed.Service = S(Services->currentText());
+    result_ = typed;
+    accept();
+}
+
+void DirectoryItemDialog::Cancel() {
+    result_.Name.clear();
+    reject();
+}
+
+// ---- the directory window ----------------------------------------------------
+
+DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
+    : QDialog(parent), host_(host), book_(host.PhoneDirectory()) {
+    setObjectName("frmDirectory");
+    setWindowTitle("SMS Telephone Directory");
+
+    cmbNames = new QComboBox(this);
+    cmbNames->setObjectName("cmbNames");
+    DiscardTyping(cmbNames);
+    connect(cmbNames, &QComboBox::currentIndexChanged, this, [this](int row) {
+        book_.Names().Select(row < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(row)));
+    });
+
+    auto button = [this](const char* name, const char* caption, void (DirectoryWindow::*slot)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    cmdAddAddBook = button("cmdAddAddBook", "New", &DirectoryWindow::New);
+    cmdEditAddBook = button("cmdEditAddBook", "Edit", &DirectoryWindow::Edit);
+    cmdDeleteProvider = button("cmdDeleteProvider", "Remove", &DirectoryWindow::Remove);
+    cmdAddBookClose = button("cmdAddBookClose", "Use", &DirectoryWindow::Use);
+    cmdAddBookClose->setDefault(true);
+    cmdCancel = button("cmdCancel", "Close", &DirectoryWindow::Close);
+
+    auto* edits = new QHBoxLayout;
+    for (QPushButton* b : {cmdAddAddBook, cmdEditAddBook, cmdDeleteProvider}) edits->addWidget(b);
+    edits->addStretch();
+    auto* closes = new QHBoxLayout;
+    closes->addStretch();
+    closes->addWidget(cmdAddBookClose);
+    closes->addWidget(cmdCancel);
+
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(new QLabel("Select a directory entry:", this));
+    all->addWidget(cmbNames);
+    all->addLayout(edits);
+    all->addStretch();
+    all->addLayout(closes);
+    resize(340, sizeHint().height());
+}
+
+void DirectoryWindow::Load() {
+    const std::string status = book_.Load(host_.Paths());
+    if (!status.empty()) host_.SetStatus(status);
+    ShowNames();
+}
+
+void DirectoryWindow::ShowNames() {
+    const QSignalBlocker quiet(cmbNames);
+    cmbNames->clear();
+    for (const std::string& name : book_.Names().Names()) cmbNames->addItem(Q(name));
+    const std::optional<size_t> selected = book_.Names().Selected();
+    cmbNames->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
+}
+
+void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
+    DirectoryItemDialog editor(entry, host_.Providers(), host_.PhoneDirectory(), host_.Dialogs(), this);
+    runEditor(editor);
+    if (book_.Apply(editor.Result()) == sendora::data::DirectoryBook::Stored::Added) ShowNames();
+}
+
+void DirectoryWindow::Refuse(const EntryRefusal& refusal) {
+    host_.Dialogs().Message(this, "Sendora", Q(refusal.message), BoxIcon::Information);
+    cmbNames->setFocus();
+}
+
+void DirectoryWindow::New() {
+    DirectoryEntry entry;
+    if (const std::optional<LocationCodes> here = host_.CurrentLocation()) entry.CountryCode = here->countryCode;
+    OpenEditor(entry);
+}
+
+void DirectoryWindow::Edit() {
+    const auto start = book_.StartEdit();
+    if (start.refusal) return Refuse(*start.refusal);
+    if (!start.entry) return host_.SetStatus(start.status);
+    OpenEditor(*start.entry);
+}
+
+void DirectoryWindow::Remove() {
+    const auto start = book_.StartRemove();
+    if (start.refusal) return Refuse(*start.refusal);
+    if (!host_.Dialogs().YesNo(this, "Sendora", Q(start.question), BoxIcon::None)) return;
+    if (const std::optional<std::string> refused = book_.RemoveSelected()) {
+        host_.Dialogs().Message(this, "Sendora", Q(*refused), BoxIcon::Critical);
+        return;
+    }
+    ShowNames();
+}
+
+bool DirectoryWindow::WriteFile() {
+    const FileResult written = book_.Save(host_.Paths());
+    if (written.ok()) return true;
+    host_.SetStatus(sendora::data::FailureStatus(" Saving SMS Telephone Directory ", written.error));
+    return false;
+}
+
+void DirectoryWindow::Use() {
+    if (!WriteFile()) return;
+    if (const std::optional<DirectoryEntry> entry = book_.Selected()) {
+        host_.SetRecipient(entry->CountryCode, entry->AreaCode, entry->Number);
+        if (!entry->Service.empty()) host_.SelectCentre(entry->Service);
+    }
+    closing_ = true;
+    accept();
+}
+
+void DirectoryWindow::Close() {
+    if (!WriteFile()) return;
+    closing_ = true;
+    QDialog::reject();
+}
+
+// The title bar (through the dialog's close handling) and Escape close as
+// Close does, so no edit is lost.
+void DirectoryWindow::reject() {
+    if (!closing_) Close();
+}
+
+}  // namespace sendora::ui

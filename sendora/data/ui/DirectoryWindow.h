@@ -1,0 +1,89 @@
+// The telephone directory window "SMS Telephone Directory" and its entry
+// editor "Directory Item".
+#pragma once
+
+#include "DataWindowHost.h"
+#include "DirectoryBook.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace sendora::ui {
+
+// Edits one entry. Result() is the entry to store: what Save accepted, an
+// empty name after Cancel, and the entry as it came in when the dialog was
+// closed otherwise.
+class DirectoryItemDialog : public QDialog {
+public:
+    DirectoryItemDialog(const DirectoryEntry& entry, const std::vector<ProviderRecord>& providers,
+                        const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs, QWidget* parent);
+
+    const DirectoryEntry& Result() const { return result_; }
+
+    void Save();
+    void Cancel();
+
+    QLineEdit* txtName = nullptr;
+    QComboBox* cboCountry = nullptr;
+    QLineEdit* txtCountryCode = nullptr;
+    QLineEdit* txtPrefixCode = nullptr;
+    QLineEdit* txtPagerNumber = nullptr;
+    QCheckBox* chkUseService = nullptr;
+    QComboBox* Services = nullptr;
+    QPushButton* cmdProviderItemOk = nullptr;
+    QPushButton* cmdProviderItemCancel = nullptr;
+
+private:
+    const std::vector<DirectoryEntry>& directory_;
+    UserDialogs& dialogs_;
+    std::string ownName_;
+    DirectoryEntry result_;
+};
+
+class DirectoryWindow : public QDialog {
+public:
+    DirectoryWindow(DataWindowHost& host, QWidget* parent);
+
+    // Reads phones.dat again and lists the names.
+    void Load();
+
+    void New();
+    void Edit();
+    void Remove();
+    void Use();
+    // Writes the file and closes; stays open when the file cannot be written.
+    void Close();
+
+    // Shows the entry editor; tests replace it to fill in the editor.
+    std::function<void(DirectoryItemDialog&)> runEditor = [](DirectoryItemDialog& d) { d.exec(); };
+
+    const sendora::data::DirectoryBook& Book() const { return book_; }
+
+    QComboBox* cmbNames = nullptr;
+    QPushButton* cmdAddAddBook = nullptr;
+    QPushButton* cmdEditAddBook = nullptr;
+    QPushButton* cmdDeleteProvider = nullptr;
+    QPushButton* cmdAddBookClose = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    void ShowNames();
+    void OpenEditor(const DirectoryEntry& entry);
+    bool WriteFile();
+    void Refuse(const sendora::data::EntryRefusal& refusal);
+
+    DataWindowHost& host_;
+    sendora::data::DirectoryBook book_;
+    bool closing_ = false;
+};
+
+}  // namespace sendora::ui

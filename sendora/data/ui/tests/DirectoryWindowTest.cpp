@@ -1,0 +1,174 @@
+// The directory window and its entry editor over a real main window.
+#include "DirectoryWindow.h"
+#include "UiTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+class DirectoryWindowTest : public WindowTest {
+protected:
+    void TearDown() override {
+        window.reset();  // before the main window it belongs to
+        WindowTest::TearDown();
+    }
+
+    MainWindow& Open(const std::vector<DirectoryEntry>& entries) {
+        WriteCentres({Centre("Cellnet UK"), Centre("Vodafone UK")});
+        if (!entries.empty()) WriteDirectory(entries);
+        MainWindow& w = Load();
+        window = std::make_unique<DirectoryWindow>(w, &w);
+        window->Load();
+        window->show();
+        return w;
+    }
+
+    std::vector<DirectoryEntry> FileEntries() const { return LoadPhoneDirectory(paths).records; }
+
+    // Fills the editor as a user types, then presses a button.
+    static std::function<void(DirectoryItemDialog&)> Type(QString name, QString number, int centre, bool save = true) {
+        return [=](DirectoryItemDialog& d) {
+            d.txtName->clear();
+            QTest::keyClicks(d.txtName, name);
+            d.txtPagerNumber->clear();
+            QTest::keyClicks(d.txtPagerNumber, number);
+            d.txtPrefixCode->setText("020");
+            d.chkUseService->setChecked(centre >= 0);
+            if (centre >= 0) d.Services->setCurrentIndex(centre);
+            (save ? d.cmdProviderItemOk : d.cmdProviderItemCancel)->click();
+        };
+    }
+
+    std::unique_ptr<DirectoryWindow> window;
+};
+
+TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
+    sendora::platform::DiallingLocation here;
+    here.countryCode = "31";
+    lineSettings->setLocation(here);
+    MainWindow& w = Open({});
+    ASSERT_EQ(w.Services->currentText(), "Cellnet UK");
+    EXPECT_EQ(window->cmbNames->count(), 0);
+
+    std::string presetCountry;
+    window->runEditor = [&](DirectoryItemDialog& d) {
+        presetCountry = d.txtCountryCode->text().toStdString();
+        EXPECT_FALSE(d.Services->isEnabled()) << "no centre for a new entry";
+        // Every field holds at most what a record field is meant to carry.
+        for (QLineEdit* field : {d.txtName, d.txtCountryCode, d.txtPrefixCode, d.txtPagerNumber}) {
+            field->setText(QString(300, '1'));
+            EXPECT_EQ(field->text().size(), 255) << field->objectName().toStdString();
+        }
+        d.txtCountryCode->setText(QString::fromStdString(presetCountry));
+        Type("Ann", "79-46x", 1)(d);
+    };
+    window->cmdAddAddBook->click();
+    EXPECT_EQ(presetCountry, "31") << "the dialling location's country";
+    EXPECT_EQ(window->cmbNames->currentText(), "Ann");
+    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
+
+    window->cmdAddBookClose->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(w.txtCountryCode->text(), "31");
+    EXPECT_EQ(w.txtPrefixCode->text(), "020");
+    EXPECT_EQ(w.txtPagerNumber->text(), "7946");
+    EXPECT_EQ(w.Services->currentText(), "Vodafone UK");
+    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "Use writes the file";
+}
+
+TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
+    MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
+    w.Services->setCurrentIndex(1);
+    for (const char* name : {"Gone", "None"}) {
+        window->cmbNames->setCurrentText(name);
+        window->Use();
+        EXPECT_EQ(w.Services->currentText(), "Vodafone UK") << name;
+        EXPECT_EQ(w.txtPagerNumber->text(), name == std::string("Gone") ? "2" : "4");
+        window->show();
+    }
+}
+
+TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
+    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
+    window->cmbNames->setCurrentText("Bob");
+    bool ticked = false;
+    std::vector<std::string> refusals;
+    window->runEditor = [&](DirectoryItemDialog& d) {
+        d.show();
+        ticked = d.chkUseService->isChecked() && d.Services->currentText() == "Cellnet UK";
+        d.txtName->setText("Ann");
+        d.cmdProviderItemOk->click();  // another entry's name
+        d.txtName->clear();
+        d.cmdProviderItemOk->click();
+        EXPECT_TRUE(d.isVisible()) << "a refusal keeps the editor open";
+        for (const ShownBox& b : dialogs.shown) refusals.push_back(b.text.toStdString());
+        d.cmdProviderItemCancel->click();
+    };
+    window->cmdEditAddBook->click();
+    EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Duplicate Name", "Please enter a name"}));
+    EXPECT_EQ(w.PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
+        << "Cancel stores nothing";
+}
+
+TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
+    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
+    window->cmbNames->setCurrentText("Bob");
+    dialogs.answers = {false, true, true};
+    window->cmdDeleteProvider->click();  // No
+    EXPECT_EQ(w.PhoneDirectory().size(), 2u);
+    window->cmdDeleteProvider->click();
+    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
+    EXPECT_EQ(window->cmbNames->currentText(), "Ann");
+    window->cmdDeleteProvider->click();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, "It is not possible to delete the only entry in the Telephone Directory");
+    EXPECT_EQ(dialogs.shown.back().icon, BoxIcon::Critical);
+    EXPECT_EQ(dialogs.shown[0].text, "Are you sure you wish to delete Bob");
+    EXPECT_EQ(w.PhoneDirectory().size(), 1u);
+}
+
+TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
+    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    window->runEditor = Type("Cy", "5", -1);
+    window->cmdAddAddBook->click();
+    ASSERT_EQ(w.PhoneDirectory().size(), 2u);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "nothing discarded at the next opening";
+
+    // Reopened, the directory comes from the file again.
+    window = std::make_unique<DirectoryWindow>(w, &w);
+    window->Load();
+    EXPECT_EQ(window->cmbNames->count(), 2);
+}
+
+TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
+    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    // Something that is not a file stands where phones.dat goes.
+    std::filesystem::remove(paths.Directory());
+    std::filesystem::create_directory(paths.Directory());
+    window->cmdCancel->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(w.txtInfo->text().startsWith("Saving SMS Telephone Directory: ")) << w.txtInfo->text().toStdString();
+    window->cmdAddBookClose->click();
+    EXPECT_TRUE(window->isVisible()) << "Use neither";
+    std::filesystem::remove(paths.Directory());
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(FileEntries(), w.PhoneDirectory());
+}
+
+TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
+    MainWindow& w = Open({});
+    EXPECT_TRUE(w.mnuAddressBook->isEnabled());
+}
+
+}  // namespace
