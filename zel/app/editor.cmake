@@ -5,13 +5,15 @@ add_library(zelappcore STATIC
   core/MenuState.cpp
   core/WindowRules.cpp
   core/GlyphGrid.cpp
-  core/ResourceData.cpp)
+  core/ResourceData.cpp
+  core/CompositeRules.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
+target_link_libraries(zelappcore PUBLIC zelmodel)
 
 if(BUILD_TESTING)
   project_add_gtest(zelappcore_test
     SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp
-            core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp
+            core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
     LIBS zelappcore)
 endif()
 

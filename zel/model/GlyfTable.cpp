@@ -568,6 +568,33 @@ bool GlyfTable::IsUsedAsComponent(uint16_t glyph) const {
     return false;
 }
 
+std::vector<uint16_t> GlyfTable::ComponentPath(uint16_t from, uint16_t to) const {
+    if (from == to) return {from};
+    const size_t n = entries_.size();
+    if (from >= n) return {};
+    // Breadth first, so the chain shown is a shortest one.
+    std::vector<int32_t> cameFrom(n, -1);
+    std::vector<size_t> queue{from};
+    cameFrom[from] = from;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const size_t u = queue[head];
+        if (!entries_[u].composite) continue;
+        for (const GlyphComponent& c : entries_[u].composite->components) {
+            const size_t v = c.glyphIndex;
+            if (v >= n || cameFrom[v] >= 0) continue;
+            cameFrom[v] = static_cast<int32_t>(u);
+            if (v == to) {
+                std::vector<uint16_t> path{static_cast<uint16_t>(v)};
+                for (size_t w = v; w != from; w = static_cast<size_t>(cameFrom[w]))
+                    path.insert(path.begin(), static_cast<uint16_t>(cameFrom[w]));
+                return path;
+            }
+            queue.push_back(v);
+        }
+    }
+    return {};
+}
+
 void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
     for (GlyphEntry& e : entries_) {
         if (!e.composite) continue;

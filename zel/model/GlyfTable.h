@@ -91,6 +91,10 @@ public:
     bool DeleteComponent(uint16_t glyph, int32_t component);
     int16_t AddComponent(uint16_t glyph, uint16_t componentGlyph);
     bool IsUsedAsComponent(uint16_t glyph) const;
+    // A shortest chain of component references that leads from glyph ID
+    // from to glyph ID to: the glyph IDs from first to last, or nothing when
+    // to cannot be reached (from == to gives just that ID).
+    std::vector<uint16_t> ComponentPath(uint16_t from, uint16_t to) const;
     void ShiftComponentIndices(int32_t from, int32_t delta);
 
     // Entries. The list holds at most 65535 glyphs; InsertGlyph does nothing

@@ -439,6 +439,28 @@ TEST_F(GlyphListComponents, UsageAndShifting) {
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 5, 0}));  // ID 0 cannot go below 0
 }
 
+TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
+    // IDs: 0, 1 simple; 2 uses 0, 1, 0. Add 3 -> 2, 4 -> 3 and 4 -> 2.
+    for (int i = 0; i < 2; ++i) list.InsertGlyph(static_cast<uint16_t>(list.GetCount() + 1), kGlyphComposite);
+    list.AddComponent(4, 2);
+    list.AddComponent(5, 3);
+    list.AddComponent(5, 2);
+    const struct {
+        uint16_t from, to;
+        std::vector<uint16_t> path;
+    } cases[] = {
+        {2, 2, {2}},       {2, 1, {2, 1}},    {4, 2, {4, 2}},  // the direct reference, not the way through 3
+        {4, 0, {4, 2, 0}}, {3, 0, {3, 2, 0}}, {0, 2, {}},      // a simple glyph leads nowhere
+        {2, 4, {}},        {9, 0, {}},                         // past the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(list.ComponentPath(c.from, c.to), c.path) << c.from << " -> " << c.to;
+    // A cycle made by editing is walked without looping.
+    list.AddComponent(3, 4);
+    EXPECT_EQ(list.ComponentPath(2, 4), (std::vector<uint16_t>{2, 4}));
+    EXPECT_EQ(list.ComponentPath(2, 1), (std::vector<uint16_t>{2, 1}));
+    EXPECT_EQ(list.ComponentPath(0, 4), std::vector<uint16_t>{});
+}
+
 // ---------------------------------------------------------------------------
 // Entries and selection
 

@@ -1,0 +1,106 @@
+#include "CompositeRules.h"
+
+#include "DataTypes.h"
+#include "GlyfTable.h"
+
+#include <algorithm>
+#include <charconv>
+
+std::string ComponentCountLabel(int32_t current, int32_t count) {
+    if (count <= 0) return "0 glyphs";
+    return std::to_string(current) + " of " + std::to_string(count) + " glyphs";
+}
+
+namespace {
+
+int32_t ScaleToPosition(double scale) {
+    const double p = RoundHalfEven(scale * 1000.0);
+    return static_cast<int32_t>(std::clamp(p, double(kScaleMin), double(kScaleMax)));
+}
+
+}  // namespace
+
+ComponentShown ShowComponent(const GlyphComponent& c) {
+    ComponentShown shown;
+    shown.dx = c.dx;
+    shown.dy = c.dy;
+    shown.xScale1000 = ScaleToPosition(c.xScale);
+    shown.yScale1000 = ScaleToPosition(c.yScale);
+    if (!c.twoByTwo) {
+        shown.rotation = ComponentRotation::None;
+    } else if (c.scale01 == 1.0) {
+        shown.rotation = c.scale10 != 1.0 ? ComponentRotation::Quarter270 : ComponentRotation::None;
+    } else if (c.scale10 == 1.0) {
+        shown.rotation = ComponentRotation::Quarter90;
+    }
+    shown.scaleEnabled =
+        !(shown.rotation == ComponentRotation::Quarter90 || shown.rotation == ComponentRotation::Quarter270);
+    return shown;
+}
+
+bool ApplyRotation(GlyphComponent& c, ComponentRotation rotation) {
+    switch (rotation) {
+        case ComponentRotation::None:
+            if (!c.twoByTwo) return false;
+            c.twoByTwo = false;
+            c.scale01 = c.scale10 = c.xScale = c.yScale = 1.0;
+            return true;
+        case ComponentRotation::Quarter90:
+        case ComponentRotation::Quarter270:
+            c.twoByTwo = true;
+            c.scale01 = rotation == ComponentRotation::Quarter90 ? -1.0 : 1.0;
+            c.scale10 = -c.scale01;
+            c.xScale = c.yScale = 0.0;
+            return true;
+    }
+    return false;
+}
+
+double ScaleFromPosition(int32_t position) { return static_cast<int16_t>(position) * 0.001; }
+
+std::optional<EditPair> ParseEditPair(std::string_view first, std::string_view second, int32_t min, int32_t max) {
+    auto parse = [&](std::string_view text) -> std::optional<int32_t> {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        int64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) return std::nullopt;
+        if (ec == std::errc::result_out_of_range) v = text.front() == '-' ? min : max;
+        return static_cast<int32_t>(std::clamp<int64_t>(v, min, max));
+    };
+    const auto a = parse(first);
+    const auto b = parse(second);
+    if (!a || !b) return std::nullopt;
+    return EditPair{*a, *b};
+}
+
+int32_t CurrentAfterDelete(int32_t current) { return std::max(current - 1, 1); }
+
+int32_t CurrentAfterAdd(int32_t count) { return std::max(count, 1); }
+
+PreviewPlacement PlacePreview(int32_t width, int32_t height, double viewScale) {
+    PreviewPlacement p;
+    // The glyph's em takes 10/23 of the picture's width.
+    p.pointSize = static_cast<int32_t>(RoundHalfEven(width * viewScale * 0.43478260869565217393));
+    p.offsetX = (width - static_cast<int32_t>(RoundHalfEven(1.5 * p.pointSize))) / 2;
+    p.offsetY = (height - static_cast<int32_t>(RoundHalfEven((1.0 - viewScale) * 400.0 + p.pointSize))) / 2;
+    return p;
+}
+
+std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount) {
+    if (int32_t(c.glyphIndex) >= glyphCount) return std::nullopt;
+    return static_cast<uint16_t>(c.glyphIndex + 1);
+}
+
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edited, uint16_t chosen) {
+    if (edited == 0) return std::string("You can't use the source glyph");
+    const uint16_t self = static_cast<uint16_t>(edited - 1);
+    if (chosen == self) return std::string("You can't use the source glyph");
+    const std::vector<uint16_t> path = glyphs.ComponentPath(chosen, self);
+    if (path.empty()) return std::nullopt;
+    std::string chain;
+    for (uint16_t id : path) chain += (chain.empty() ? "" : " -> ") + std::to_string(id);
+    return "Glyph " + std::to_string(chosen) + " can't be added: it is built from this glyph (" + chain +
+           "), so the glyph would contain itself.";
+}

@@ -1,0 +1,70 @@
+// The composite glyph editor's rules: what it shows for a component, how
+// its rotation buttons and up-downs write the component back, the previews'
+// placement, and which glyphs may be added as components.
+#pragma once
+
+#include "GlyphTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GlyfTable;
+
+enum class ComponentRotation { None, Quarter90, Quarter270 };
+
+// The up-downs' ranges: offsets in font units, scales times 1000.
+inline constexpr int32_t kOffsetMin = -32768, kOffsetMax = 32767;
+inline constexpr int32_t kScaleMin = -2000, kScaleMax = 1999;
+inline constexpr int32_t kUpDownStep = 10;
+
+// "2 of 3 glyphs", or "0 glyphs" for a composite without components.
+std::string ComponentCountLabel(int32_t current, int32_t count);
+
+// What the editor shows for a component.
+struct ComponentShown {
+    int32_t dx = 0, dy = 0;
+    int32_t xScale1000 = 1000, yScale1000 = 1000;  // within the scale up-downs' range
+    // The rotation button to check; nothing leaves the buttons as they are.
+    std::optional<ComponentRotation> rotation;
+    bool scaleEnabled = true;
+};
+ComponentShown ShowComponent(const GlyphComponent& c);
+
+// A click on a rotation button. Gives whether the component was written.
+bool ApplyRotation(GlyphComponent& c, ComponentRotation rotation);
+
+// Up-down position times 0.001.
+double ScaleFromPosition(int32_t position);
+
+// The two edits of an offset or scale pair as their up-downs take them:
+// both integers (clamped into range), or nothing when either is not one.
+struct EditPair {
+    int32_t first = 0, second = 0;
+};
+std::optional<EditPair> ParseEditPair(std::string_view first, std::string_view second, int32_t min, int32_t max);
+
+// The current component after Delete of current, and after Add made count.
+int32_t CurrentAfterDelete(int32_t current);
+int32_t CurrentAfterAdd(int32_t count);
+
+// Where a preview draws a glyph in a picture: the point size and the
+// offsets. viewScale is 1 for the pickers and small views, 0.5 or 0.25 for
+// the composite view made smaller.
+struct PreviewPlacement {
+    int32_t pointSize = 0;
+    int32_t offsetX = 0, offsetY = 0;
+    bool operator==(const PreviewPlacement&) const = default;
+};
+PreviewPlacement PlacePreview(int32_t width, int32_t height, double viewScale = 1.0);
+
+// The glyph number (1-based) a component draws, or nothing when its glyph
+// ID lies beyond the font's glyphs.
+std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount);
+
+// Why glyph ID chosen may not become a component of glyph number edited,
+// or nothing when it may: the glyph itself, or a glyph whose components
+// lead back to it.
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edited, uint16_t chosen);
