@@ -2,6 +2,8 @@
 
 #include "DataTypes.h"
 #include "GlyphGrid.h"
+#include "CompositeGlyphEditor.h"
+#include "EmptyGlyphDialog.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
 #include "MainWindow.h"
@@ -485,8 +487,27 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
         GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
     if (index < 0 || !FontObject->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
+    GlyfTable& glyphs = *FontObject->glyf;
+    if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
+        ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
+        EmptyGlyphDialog choice(this);
+        if (choice.exec() == QDialog::Accepted)
+            glyphs.SetGlyphKind(g, choice.CompositeChosen() ? kGlyphComposite : kGlyphSimple);
+    }
+    if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
+        {
+            CompositeGlyphEditor editor(*FontObject, g, this);
+            editor.setWindowTitle(FontFileName + QStringLiteral(" ") + GlyphName(g));
+            editor.exec();
+        }
+        // A composite left without components is an empty glyph again.
+        if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
+        RedrawGlyphGrid();
+        mainForm_->UpdateMenuItems();
+        return;
+    }
     // Simple glyphs open in a glyph editor once this event is done.
-    if (FontObject->glyf->GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory())
+    if (glyphs.GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory())
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
 }
 
@@ -506,7 +527,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 
 void FontWindow::PopupMenuGlyphPopup() {
     const bool hovered = FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount();
-    Edit1->setEnabled(hovered && GlyphEditorFactory() != nullptr);
+    Edit1->setEnabled(hovered);
     const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
     Copy1->setEnabled(selected);
     Cut1->setEnabled(selected);

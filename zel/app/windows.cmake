@@ -23,7 +23,10 @@ add_library(zelwindows STATIC
   InsertDialog.cpp
   GridDistanceDialog.cpp
   OptionsDialog.cpp
-  AboutDialog.cpp)
+  AboutDialog.cpp
+  EmptyGlyphDialog.cpp
+  GlyphPickerDialog.cpp
+  CompositeGlyphEditor.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
 target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
@@ -36,6 +39,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
+            tests/CompositeEditorTest.cpp
             tests/GlyphEditWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)

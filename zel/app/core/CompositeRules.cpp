@@ -58,21 +58,16 @@ bool ApplyRotation(GlyphComponent& c, ComponentRotation rotation) {
 
 double ScaleFromPosition(int32_t position) { return static_cast<int16_t>(position) * 0.001; }
 
-std::optional<EditPair> ParseEditPair(std::string_view first, std::string_view second, int32_t min, int32_t max) {
-    auto parse = [&](std::string_view text) -> std::optional<int32_t> {
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-        int64_t v = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) return std::nullopt;
-        if (ec == std::errc::result_out_of_range) v = text.front() == '-' ? min : max;
-        return static_cast<int32_t>(std::clamp<int64_t>(v, min, max));
-    };
-    const auto a = parse(first);
-    const auto b = parse(second);
-    if (!a || !b) return std::nullopt;
-    return EditPair{*a, *b};
+std::optional<int32_t> ParseUpDownText(std::string_view text, int32_t min, int32_t max) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) v = text.front() == '-' ? min : max;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, min, max));
 }
 
 int32_t CurrentAfterDelete(int32_t current) { return std::max(current - 1, 1); }

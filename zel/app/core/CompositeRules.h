@@ -39,12 +39,9 @@ bool ApplyRotation(GlyphComponent& c, ComponentRotation rotation);
 // Up-down position times 0.001.
 double ScaleFromPosition(int32_t position);
 
-// The two edits of an offset or scale pair as their up-downs take them:
-// both integers (clamped into range), or nothing when either is not one.
-struct EditPair {
-    int32_t first = 0, second = 0;
-};
-std::optional<EditPair> ParseEditPair(std::string_view first, std::string_view second, int32_t min, int32_t max);
+// The text of an up-down's edit as its position: an integer, held within
+// min..max; nothing when the text is not an integer.
+std::optional<int32_t> ParseUpDownText(std::string_view text, int32_t min, int32_t max);
 
 // The current component after Delete of current, and after Add made count.
 int32_t CurrentAfterDelete(int32_t current);

@@ -495,16 +495,6 @@ QByteArray ClipboardContours() {
     return mime ? mime->data(QString::fromLatin1(GlyphContoursMimeType)) : QByteArray();
 }
 
-// Runs a program; its exit code, its output in out.
-int RunProgram(const QString& program, const QStringList& arguments, QString* out = nullptr) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000)) return -1;
-    if (out) *out = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 // The contour count of glyph name in a saved font, read by fontTools.
 int ContoursByFontTools(const QString& path, const QString& name) {
     QString out;

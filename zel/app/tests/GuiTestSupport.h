@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -126,6 +127,16 @@ protected:
     ScriptedPrompts prompts;
     UserPrompts* previous = nullptr;
 };
+
+// Runs a program; its exit code, its output in out.
+inline int RunProgram(const QString& program, const QStringList& arguments, QString* out = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000)) return -1;
+    if (out) *out = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
 
 // Runs action on the next modal dialog once it is shown.
 inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 0) {

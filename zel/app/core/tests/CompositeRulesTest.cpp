@@ -71,25 +71,23 @@ TEST(CompositeRules, RotationButtonsWriteTheComponent) {
 
 TEST(CompositeRules, EditsBecomeUpDownPositions) {
     const struct {
-        const char *first, *second;
+        const char* text;
         int32_t min, max;
-        std::optional<int32_t> a, b;
+        std::optional<int32_t> position;
     } cases[] = {
-        {"1500", "1000", kScaleMin, kScaleMax, 1500, 1000},
-        {"2500", "-2500", kScaleMin, kScaleMax, 1999, -2000},  // held within range
-        {" 40 ", "+7", kOffsetMin, kOffsetMax, 40, 7},
-        {"99999999999999999999", "0", kOffsetMin, kOffsetMax, kOffsetMax, 0},
-        {"12a", "0", kOffsetMin, kOffsetMax, std::nullopt, std::nullopt},
-        {"0", "", kOffsetMin, kOffsetMax, std::nullopt, std::nullopt},  // either one bad resets both
-        {"1,000", "0", kOffsetMin, kOffsetMax, std::nullopt, std::nullopt},
+        {"1500", kScaleMin, kScaleMax, 1500},
+        {"2500", kScaleMin, kScaleMax, 1999},  // held within range
+        {"-2500", kScaleMin, kScaleMax, -2000},
+        {" 40 ", kOffsetMin, kOffsetMax, 40},
+        {"+7", kOffsetMin, kOffsetMax, 7},
+        {"99999999999999999999", kOffsetMin, kOffsetMax, kOffsetMax},
+        {"-99999999999999999999", kOffsetMin, kOffsetMax, kOffsetMin},
+        {"12a", kOffsetMin, kOffsetMax, std::nullopt},
+        {"", kOffsetMin, kOffsetMax, std::nullopt},
+        {"-", kOffsetMin, kOffsetMax, std::nullopt},
+        {"1,000", kOffsetMin, kOffsetMax, std::nullopt},
     };
-    for (const auto& c : cases) {
-        const auto pair = ParseEditPair(c.first, c.second, c.min, c.max);
-        ASSERT_EQ(pair.has_value(), c.a.has_value()) << c.first << " " << c.second;
-        if (!pair) continue;
-        EXPECT_EQ(pair->first, *c.a);
-        EXPECT_EQ(pair->second, *c.b);
-    }
+    for (const auto& c : cases) EXPECT_EQ(ParseUpDownText(c.text, c.min, c.max), c.position) << c.text;
     EXPECT_DOUBLE_EQ(ScaleFromPosition(1500), 1.5);
     EXPECT_DOUBLE_EQ(ScaleFromPosition(1999), 1.999);
     EXPECT_DOUBLE_EQ(ScaleFromPosition(-2000), -2.0);

@@ -1,0 +1,307 @@
+#include "CompositeGlyphEditor.h"
+
+#include "CompositeRules.h"
+#include "DialogButtons.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "GlyphPickerDialog.h"
+#include "UserPrompts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// An up-down over an edit that takes any integer and holds it within its
+// range when the edit is left, instead of refusing out-of-range digits.
+class UpDown final : public QSpinBox {
+public:
+    UpDown(int min, int max, QWidget* parent) : QSpinBox(parent) {
+        setRange(min, max);
+        setSingleStep(kUpDownStep);
+        setGroupSeparatorShown(false);
+        setWrapping(false);
+        setKeyboardTracking(false);  // typing writes when the edit is left
+        setAccelerated(true);
+    }
+
+protected:
+    QValidator::State validate(QString& text, int&) const override {
+        const std::string t = text.toStdString();
+        if (ParseUpDownText(t, minimum(), maximum())) {
+            const auto exact = ParseUpDownText(t, INT32_MIN, INT32_MAX);
+            return exact && *exact >= minimum() && *exact <= maximum() ? QValidator::Acceptable
+                                                                       : QValidator::Intermediate;
+        }
+        const QString trimmed = text.trimmed();
+        return trimmed.isEmpty() || trimmed == QStringLiteral("-") || trimmed == QStringLiteral("+")
+                   ? QValidator::Intermediate
+                   : QValidator::Invalid;
+    }
+    void fixup(QString& text) const override {
+        if (const auto v = ParseUpDownText(text.toStdString(), minimum(), maximum()))
+            text = QString::number(*v);
+        else
+            QApplication::beep();
+    }
+    int valueFromText(const QString& text) const override {
+        return ParseUpDownText(text.toStdString(), minimum(), maximum()).value_or(value());
+    }
+};
+
+}  // namespace
+
+CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* parent)
+    : QDialog(parent), font_(font), glyph_(glyph) {
+    setWindowTitle(QStringLiteral("Composite Glyph"));
+    runPicker = [](GlyphPickerDialog& picker) {
+        return picker.exec() == QDialog::Accepted ? int32_t(picker.Shown()) : int32_t(-1);
+    };
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setMinimumSize(200, 200);
+    Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Image1->installEventFilter(this);
+    auto* menu = new QMenu(this);
+    auto* sizes = new QActionGroup(this);
+    auto viewSize = [&](const QString& caption, double scale) {
+        QAction* a = menu->addAction(caption);
+        a->setCheckable(true);
+        sizes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, scale] { SetViewScale(scale); });
+        return a;
+    };
+    Normal1 = viewSize(QStringLiteral("Normal"), 1.0);
+    Small1 = viewSize(QStringLiteral("Small"), 0.5);
+    Tiny1 = viewSize(QStringLiteral("Tiny"), 0.25);
+    Normal1->setChecked(true);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(Image1->mapToGlobal(p)); });
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(120, 100);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setRange(1, 1);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (showing_) return;
+        current_ = v;
+        ShowComponent();
+        DrawCompositeViews();
+    });
+    LabelNOG = new QLabel(this);
+    LabelNOG->setObjectName(QStringLiteral("LabelNOG"));
+    Button3 = new QPushButton(QStringLiteral("Add..."), this);
+    Button4 = new QPushButton(QStringLiteral("Delete"), this);
+    for (QPushButton* b : {Button3, Button4}) b->setAutoDefault(false);
+    connect(Button3, &QPushButton::clicked, this, [this] { AddClick(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { DeleteClick(); });
+
+    GroupBoxOffset = new QGroupBox(QStringLiteral(" Position "), this);
+    UpDownXOffset = new UpDown(kOffsetMin, kOffsetMax, GroupBoxOffset);
+    UpDownYOffset = new UpDown(kOffsetMin, kOffsetMax, GroupBoxOffset);
+    auto* offsets = new QFormLayout(GroupBoxOffset);
+    offsets->addRow(QStringLiteral("x offset:"), UpDownXOffset);
+    offsets->addRow(QStringLiteral("y offset:"), UpDownYOffset);
+    GroupBoxScale = new QGroupBox(QStringLiteral(" Scale (x1000) "), this);
+    UpDownXDirection = new UpDown(kScaleMin, kScaleMax, GroupBoxScale);
+    UpDownYDirection = new UpDown(kScaleMin, kScaleMax, GroupBoxScale);
+    auto* scales = new QFormLayout(GroupBoxScale);
+    scales->addRow(QStringLiteral("x direction:"), UpDownXDirection);
+    scales->addRow(QStringLiteral("y direction:"), UpDownYDirection);
+    for (QSpinBox* s : {UpDownXOffset, UpDownYOffset})
+        connect(s, &QSpinBox::valueChanged, this, [this] { OffsetsChanged(); });
+    for (QSpinBox* s : {UpDownXDirection, UpDownYDirection})
+        connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
+
+    GroupBoxRotation = new QGroupBox(QStringLiteral(" Rotation "), this);
+    RadioButtonNone = new QRadioButton(QStringLiteral("None"), GroupBoxRotation);
+    RadioButton90 = new QRadioButton(QStringLiteral("90 deg."), GroupBoxRotation);
+    RadioButton270 = new QRadioButton(QStringLiteral("270 deg."), GroupBoxRotation);
+    auto* rotations = new QHBoxLayout(GroupBoxRotation);
+    int r = 0;
+    for (QRadioButton* b : {RadioButtonNone, RadioButton90, RadioButton270}) {
+        rotations->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, r] { RotationClicked(r); });
+        ++r;
+    }
+
+    const DialogButtons buttons = MakeDialogButtons(this);
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
+    buttons.Help->hide();
+
+    auto* componentRow = new QHBoxLayout;
+    componentRow->addWidget(Image2);
+    componentRow->addWidget(ScrollBar1);
+    auto* addDelete = new QVBoxLayout;
+    addDelete->addWidget(LabelNOG);
+    addDelete->addWidget(Button3);
+    addDelete->addWidget(Button4);
+    addDelete->addStretch();
+    componentRow->addLayout(addDelete);
+    auto* right = new QVBoxLayout;
+    right->addLayout(componentRow);
+    right->addWidget(GroupBoxOffset);
+    right->addWidget(GroupBoxScale);
+    right->addWidget(GroupBoxRotation);
+    right->addStretch();
+    right->addLayout(buttons.Row);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(Image1, 1);
+    layout->addLayout(right);
+    resize(592, 412);
+
+    const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
+    if (count > 0) {
+        ScrollBar1->setRange(1, count);
+        current_ = 1;
+    }
+    ShowComponent();
+    DrawCompositeViews();
+}
+
+GlyphComponent* CompositeGlyphEditor::Live() {
+    if (!font_.glyf || current_ < 1) return nullptr;
+    std::vector<GlyphComponent>* components = font_.glyf->GetComponents(glyph_);
+    if (!components || size_t(current_) > components->size()) return nullptr;
+    return &(*components)[size_t(current_) - 1];
+}
+
+void CompositeGlyphEditor::ShowComponent() {
+    showing_ = true;
+    const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
+    if (count <= 0) current_ = 0;
+    LabelNOG->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
+    Button4->setEnabled(count > 0);
+    for (QGroupBox* g : {GroupBoxOffset, GroupBoxScale, GroupBoxRotation}) g->setEnabled(current_ != 0);
+    if (const GlyphComponent* live = Live()) {
+        working_ = *live;
+        const ComponentShown shown = ::ShowComponent(working_);
+        UpDownXOffset->setValue(shown.dx);
+        UpDownYOffset->setValue(shown.dy);
+        UpDownXDirection->setValue(shown.xScale1000);
+        UpDownYDirection->setValue(shown.yScale1000);
+        if (shown.rotation) {
+            QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? RadioButton90
+                              : *shown.rotation == ComponentRotation::Quarter270 ? RadioButton270
+                                                                                 : RadioButtonNone;
+            b->setChecked(true);
+        }
+        GroupBoxScale->setEnabled(shown.scaleEnabled);
+        ScrollBar1->setValue(current_);
+    }
+    showing_ = false;
+}
+
+void CompositeGlyphEditor::WriteBack() {
+    GlyphComponent* live = Live();
+    if (!live) return;
+    *live = working_;
+    DrawCompositeViews();
+}
+
+void CompositeGlyphEditor::OffsetsChanged() {
+    if (showing_ || current_ == 0) return;
+    working_.dx = static_cast<int16_t>(UpDownXOffset->value());
+    working_.dy = static_cast<int16_t>(UpDownYOffset->value());
+    WriteBack();
+}
+
+void CompositeGlyphEditor::ScalesChanged() {
+    if (showing_ || current_ == 0) return;
+    working_.xScale = ScaleFromPosition(UpDownXDirection->value());
+    working_.yScale = ScaleFromPosition(UpDownYDirection->value());
+    WriteBack();
+}
+
+void CompositeGlyphEditor::RotationClicked(int rotation) {
+    if (current_ == 0) return;
+    const auto r = static_cast<ComponentRotation>(rotation);
+    GroupBoxScale->setEnabled(r == ComponentRotation::None);
+    if (!ApplyRotation(working_, r)) return;
+    if (r == ComponentRotation::None) {
+        showing_ = true;
+        UpDownXDirection->setValue(1000);
+        UpDownYDirection->setValue(1000);
+        showing_ = false;
+    }
+    WriteBack();
+}
+
+void CompositeGlyphEditor::AddClick() {
+    int32_t chosen = -1;
+    {
+        GlyphPickerDialog picker(font_, this);
+        chosen = runPicker(picker);
+    }
+    if (chosen < 0 || !font_.glyf) return;
+    if (const auto refusal = RefuseComponent(*font_.glyf, glyph_, static_cast<uint16_t>(chosen))) {
+        Prompts().Information(this, QString::fromStdString(*refusal));
+        return;
+    }
+    const int16_t count = font_.glyf->AddComponent(glyph_, static_cast<uint16_t>(chosen));
+    current_ = CurrentAfterAdd(count);
+    showing_ = true;
+    ScrollBar1->setMaximum(current_);
+    ScrollBar1->setValue(current_);
+    showing_ = false;
+    ShowComponent();
+    DrawCompositeViews();
+}
+
+void CompositeGlyphEditor::DeleteClick() {
+    if (!font_.glyf || current_ == 0) return;
+    font_.glyf->DeleteComponent(glyph_, current_);
+    showing_ = true;
+    if (ScrollBar1->maximum() >= 2) ScrollBar1->setMaximum(ScrollBar1->maximum() - 1);
+    current_ = CurrentAfterDelete(current_);
+    ScrollBar1->setValue(current_);
+    showing_ = false;
+    ShowComponent();
+    DrawCompositeViews();
+}
+
+void CompositeGlyphEditor::SetViewScale(double scale) {
+    viewScale_ = scale;
+    (scale == 1.0 ? Normal1 : scale == 0.5 ? Small1 : Tiny1)->setChecked(true);
+    DrawCompositeViews();
+}
+
+void CompositeGlyphEditor::StepViewScale() { SetViewScale(viewScale_ == 1.0 ? 0.5 : viewScale_ == 0.5 ? 0.25 : 1.0); }
+
+void CompositeGlyphEditor::DrawCompositeViews() {
+    Image1->setPixmap(QPixmap::fromImage(GlyphPreview(font_, glyph_, Image1->width(), Image1->height(), viewScale_)));
+    int32_t part = 0;
+    if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
+    Image2->setPixmap(QPixmap::fromImage(GlyphPreview(font_, part, Image2->width(), Image2->height())));
+}
+
+bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+        StepViewScale();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CompositeGlyphEditor::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    DrawCompositeViews();
+}

@@ -1,0 +1,83 @@
+// The composite glyph editor: the components of one composite glyph, their
+// offsets, scales and quarter-turn rotation. Every change goes into the
+// font at once; there is no undo, and Cancel only closes.
+#pragma once
+
+#include "GlyphTypes.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+class Font;
+class GlyphPickerDialog;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSpinBox;
+
+class CompositeGlyphEditor : public QDialog {
+public:
+    // glyph: the composite's glyph number (1-based).
+    CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* parent = nullptr);
+
+    int32_t Current() const { return current_; }
+    double ViewScale() const { return viewScale_; }
+
+    void AddClick();
+    void DeleteClick();
+    void SetViewScale(double scale);
+    // A double-click on the large view: Normal, Small, Tiny, Normal...
+    void StepViewScale();
+
+    // Shows the glyph picker; tests replace it. Gives the chosen glyph ID,
+    // or -1 when the picker was cancelled.
+    std::function<int32_t(GlyphPickerDialog&)> runPicker;
+
+    QLabel* Image1;  // the whole composite
+    QLabel* Image2;  // the current component's glyph
+    QScrollBar* ScrollBar1;
+    QLabel* LabelNOG;
+    QPushButton* Button3;  // Add...
+    QPushButton* Button4;  // Delete
+    QGroupBox* GroupBoxOffset;
+    QSpinBox* UpDownXOffset;
+    QSpinBox* UpDownYOffset;
+    QGroupBox* GroupBoxScale;
+    QSpinBox* UpDownXDirection;
+    QSpinBox* UpDownYDirection;
+    QGroupBox* GroupBoxRotation;
+    QRadioButton* RadioButtonNone;
+    QRadioButton* RadioButton90;
+    QRadioButton* RadioButton270;
+    QAction* Normal1;
+    QAction* Small1;
+    QAction* Tiny1;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowComponent();
+    void DrawCompositeViews();
+    void OffsetsChanged();
+    void ScalesChanged();
+    void RotationClicked(int rotation);
+    // Copies the working copy into the font and redraws.
+    void WriteBack();
+    GlyphComponent* Live();
+
+    Font& font_;
+    uint16_t glyph_;
+    int32_t current_ = 0;
+    double viewScale_ = 1.0;
+    GlyphComponent working_;
+    bool showing_ = false;  // true while the controls are being filled
+};

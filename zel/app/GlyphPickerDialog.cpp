@@ -1,0 +1,60 @@
+#include "GlyphPickerDialog.h"
+
+#include "CompositeRules.h"
+#include "DialogButtons.h"
+#include "Font.h"
+#include "QtPolygonCanvas.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QImage GlyphPreview(const Font& font, int32_t glyph, int width, int height, double viewScale) {
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (glyph < 1 || glyph > font.GetGlyphCount()) return image;
+    const PreviewPlacement place = PlacePreview(width, height, viewScale);
+    QtPolygonCanvas canvas(image);
+    canvas.SetPenColor(0x000000);
+    font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph), canvas, place.offsetX, place.offsetY, place.pointSize);
+    return image;
+}
+
+GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
+    setWindowTitle(QStringLiteral("Add Glyph"));
+    GroupBox2 = new QGroupBox(this);
+    Image1 = new QLabel(GroupBox2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(kPreviewWidth, kPreviewHeight);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, GroupBox2);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
+    auto* preview = new QHBoxLayout(GroupBox2);
+    preview->addWidget(Image1);
+    preview->addWidget(ScrollBar1);
+
+    const DialogButtons buttons = MakeDialogButtons(this);
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
+    HelpBtn = buttons.Help;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox2);
+    layout->addLayout(buttons.Row);
+    ShowGlyph(0);
+    setFixedSize(sizeHint());
+}
+
+void GlyphPickerDialog::ShowGlyph(int32_t id) {
+    shown_ = static_cast<uint16_t>(std::clamp(id, 0, 65535));
+    GroupBox2->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
+    Image1->setPixmap(QPixmap::fromImage(GlyphPreview(font_, shown_ + 1, kPreviewWidth, kPreviewHeight)));
+}

@@ -1,0 +1,41 @@
+// "Add Glyph": picks the glyph to add as a component, one glyph at a time
+// with a preview.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class Font;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+class GlyphPickerDialog : public QDialog {
+public:
+    // Starts at glyph ID 0.
+    GlyphPickerDialog(const Font& font, QWidget* parent = nullptr);
+
+    // The glyph ID shown (0-based).
+    uint16_t Shown() const { return shown_; }
+    void ShowGlyph(int32_t id);
+
+    QGroupBox* GroupBox2;
+    QLabel* Image1;
+    QScrollBar* ScrollBar1;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    static constexpr int kPreviewWidth = 233, kPreviewHeight = 185;
+
+private:
+    const Font& font_;
+    uint16_t shown_ = 0;
+};
+
+// Draws glyph number glyph (1-based) of font into a white picture of the
+// given size, placed as the composite previews place it.
+class QImage;
+QImage GlyphPreview(const Font& font, int32_t glyph, int width, int height, double viewScale = 1.0);

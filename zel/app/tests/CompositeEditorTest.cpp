@@ -1,0 +1,231 @@
+// Opening empty and composite glyphs from the font window: the choice for
+// an empty glyph, the composite editor and its glyph picker.
+#include "GuiTestSupport.h"
+
+#include "CompositeGlyphEditor.h"
+#include "EmptyGlyphDialog.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "GlyphGrid.h"
+#include "GlyphPickerDialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+namespace {
+
+using Answer = UserPrompts::Answer;
+
+// Runs action on the next modal dialog of type T once it is shown.
+template <typename T>
+void OnNextModalOf(std::function<void(T&)> action, int tries = 0) {
+    QTimer::singleShot(tries == 0 ? 0 : 5, [action, tries] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && dynamic_cast<T*>(d)) {
+            action(*dynamic_cast<T*>(d));
+            return;
+        }
+        if (tries < 400) OnNextModalOf<T>(action, tries + 1);
+    });
+}
+
+class CompositeEditorTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        m = MakeMain();
+        path = FontCopy(QStringLiteral("DejaVuSans.ttf"));
+        m->OpenFontFile(path);
+        w = m->GetActiveFontWindow();
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        prompts.answers = {Answer::No, Answer::No};
+        m.reset();
+        GuiTest::TearDown();
+    }
+
+    GlyfTable& Glyphs() { return *w->FontObject->glyf; }
+
+    uint16_t Named(const char* name) {
+        for (int g = 1; g <= w->FontObject->GetGlyphCount(); ++g)
+            if (w->GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
+        ADD_FAILURE() << name;
+        return 0;
+    }
+
+    void DoubleClick(uint16_t g) {
+        const int columns = GridColumns(w->ImagePresentation->width());
+        w->ScrollBar1->setValue((g - 1) / columns);
+        QApplication::processEvents();
+        const CellPlace p = GridCellPlace(g, columns, w->ScrollBar1->value());
+        w->ImagePresentationClick(p.x + 30, p.y + 40);  // a double-click's first click
+        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        QApplication::processEvents();
+    }
+
+    static int InkPixels(const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    }
+
+    // What fontTools reads of glyph name's components: one line per
+    // component, "name x y" and the 2x2 transform when there is one.
+    QStringList ComponentsByFontTools(const QString& file, const QString& name) {
+        QString out;
+        const int rc = RunProgram(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import sys\n"
+                 "from fontTools.ttLib import TTFont\n"
+                 "f = TTFont(sys.argv[1])\n"
+                 "for c in f['glyf'][sys.argv[2]].components:\n"
+                 "    t = getattr(c, 'transform', None)\n"
+                 "    print(c.glyphName, c.x, c.y, '' if t is None else [[float(v) for v in r] for r in t])\n"),
+             file, name},
+            &out);
+        EXPECT_EQ(rc, 0) << out.toStdString();
+        QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+        for (QString& l : lines) l = l.trimmed();
+        return lines;
+    }
+
+    std::unique_ptr<MainWindow> m;
+    FontWindow* w = nullptr;
+    QString path;
+};
+
+TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
+    const uint16_t space = Named("space");
+    const uint16_t a = Named("A");
+    ASSERT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+
+    bool sawEmptyEditor = false;
+    OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
+        EXPECT_TRUE(d.SimpleButton->isChecked()) << "Simple glyph is the first choice";
+        OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
+            sawEmptyEditor = e.LabelNOG->text() == QStringLiteral("0 glyphs") && !e.Button4->isEnabled() &&
+                             !e.GroupBoxOffset->isEnabled() && !e.GroupBoxScale->isEnabled() &&
+                             !e.GroupBoxRotation->isEnabled();
+            e.runPicker = [&](GlyphPickerDialog& picker) {
+                EXPECT_EQ(picker.Shown(), 0) << "the picker starts at glyph 0";
+                picker.ScrollBar1->setValue(a - 1);
+                EXPECT_EQ(picker.GroupBox2->title(), QStringLiteral(" Glyph: %1 ").arg(a - 1));
+                return int32_t(picker.Shown());
+            };
+            e.Button3->click();
+            EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("1 of 1 glyphs"));
+            EXPECT_TRUE(e.GroupBoxOffset->isEnabled());
+            EXPECT_GT(InkPixels(e.Image2->pixmap().toImage()), 100) << "the component's glyph is shown";
+            e.OKButton->click();
+        });
+        d.CompositeButton->setChecked(true);
+        d.OKButton->click();
+    });
+    DoubleClick(space);
+    EXPECT_TRUE(sawEmptyEditor);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphComposite);
+    EXPECT_TRUE(w->GlyphHint(space - 1).startsWith(QStringLiteral("Composite glyph:")));
+    // Below the name, the cell shows what the cell of A shows.
+    const QRect outline(0, 14, 63, 62);
+    EXPECT_EQ(w->DrawCell(space, 16).copy(outline), w->DrawCell(a, 16).copy(outline)) << "the grid shows the composite";
+}
+
+TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
+    const uint16_t space = Named("space");
+    OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
+        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.CancelButton->click(); });
+        d.CompositeButton->setChecked(true);
+        d.OKButton->click();
+    });
+    DoubleClick(space);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+
+    // Cancel in the choice leaves the glyph as it was.
+    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.CancelButton->click(); });
+    DoubleClick(space);
+    EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
+}
+
+TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
+    const uint16_t aacute = Named("Aacute");
+    const uint16_t b = Named("B");
+    const uint16_t c = Named("C");
+    const std::vector<GlyphComponent> before = *Glyphs().GetComponents(aacute);
+    ASSERT_EQ(before.size(), 2u);
+    QString label;
+    OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
+        label = e.LabelNOG->text();
+        e.UpDownXOffset->setValue(before[0].dx + 100);  // the A
+        e.ScrollBar1->setValue(2);                      // the accent
+        EXPECT_EQ(e.Current(), 2);
+        e.UpDownXDirection->setValue(1500);
+
+        int32_t pick = aacute - 1;  // the glyph itself first: refused
+        e.runPicker = [&](GlyphPickerDialog&) { return pick; };
+        const qsizetype shown = prompts.informations.size();
+        e.Button3->click();
+        EXPECT_EQ(prompts.informations.mid(shown), QStringList{QStringLiteral("You can't use the source glyph")});
+        pick = b - 1;
+        e.Button3->click();
+        EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("3 of 3 glyphs"));
+        e.RadioButton90->click();
+        EXPECT_FALSE(e.GroupBoxScale->isEnabled());
+        pick = c - 1;
+        e.Button3->click();
+        e.Button4->click();  // the C goes again, the B is current
+        EXPECT_EQ(e.Current(), 3);
+        EXPECT_TRUE(e.RadioButton90->isChecked());
+        e.CancelButton->click();  // changes stay
+    });
+    DoubleClick(aacute);
+    EXPECT_EQ(label, QStringLiteral("1 of 2 glyphs"));
+    ASSERT_EQ(Glyphs().GetComponentCount(aacute), 3);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.ttf"));
+    ASSERT_TRUE(w->FontObject->SaveToFile(QFile::encodeName(saved).toStdString()));
+    const QStringList expected = {
+        QStringLiteral("A %1 %2").arg(before[0].dx + 100).arg(before[0].dy),
+        QStringLiteral("acutecomb %1 %2 [[1.5, 0.0], [0.0, 1.0]]").arg(before[1].dx).arg(before[1].dy),
+        QStringLiteral("B 0 0 [[0.0, -1.0], [1.0, 0.0]]"),
+    };
+    QStringList got = ComponentsByFontTools(saved, QStringLiteral("Aacute"));
+    ASSERT_EQ(got.size(), 3) << got.join(QLatin1Char('|')).toStdString();
+    got[1].replace(QRegularExpression(QStringLiteral("^\\S+")), QStringLiteral("acutecomb"));
+    EXPECT_EQ(got, expected);
+    QString out;
+    EXPECT_EQ(
+        RunProgram(QStringLiteral("/usr/bin/ots-sanitize"), {saved, dir.filePath(QStringLiteral("ots.ttf"))}, &out), 0)
+        << out.toStdString();
+}
+
+TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
+    Font& font = *w->FontObject;
+    CompositeGlyphEditor e(font, Named("Aacute"));
+    e.show();
+    QApplication::processEvents();
+    const int normal = InkPixels(e.Image1->pixmap().toImage());
+    e.StepViewScale();
+    EXPECT_TRUE(e.Small1->isChecked());
+    const int small = InkPixels(e.Image1->pixmap().toImage());
+    e.StepViewScale();
+    EXPECT_TRUE(e.Tiny1->isChecked());
+    e.StepViewScale();
+    EXPECT_TRUE(e.Normal1->isChecked());
+    EXPECT_GT(normal, 3 * small) << "half the size, a quarter of the ink";
+
+    // Typing 2500 and leaving the edit stores the up-down's maximum.
+    e.UpDownXDirection->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
+    e.UpDownXDirection->interpretText();
+    EXPECT_DOUBLE_EQ(Glyphs().GetComponents(Named("Aacute"))->at(0).xScale, 1.999);
+}
+
+}  // namespace
