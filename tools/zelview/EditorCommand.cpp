@@ -42,25 +42,6 @@ bool ParseInt(const char* text, long& value) {
     return end != text && *end == '\0';
 }
 
-// "1,2,5" into ascending numbers without duplicates.
-bool ParseList(const char* text, std::vector<uint16_t>& list) {
-    list.clear();
-    std::string s(text);
-    size_t start = 0;
-    while (start <= s.size()) {
-        const size_t comma = s.find(',', start);
-        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long n = 0;
-        if (!ParseInt(item.c_str(), n) || n < 1 || n > 65535) return false;
-        list.push_back(static_cast<uint16_t>(n));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    return true;
-}
-
 // The glyph number a character code maps to in the Windows Unicode or the
 // Unicode BMP subtable; 0 when neither maps it.
 uint16_t GlyphForCode(const Font& font, uint16_t code) {
@@ -77,6 +58,24 @@ uint16_t GlyphForCode(const Font& font, uint16_t code) {
 }
 
 }  // namespace
+
+bool ParseNumberList(const char* text, std::vector<uint16_t>& list) {
+    list.clear();
+    std::string s(text);
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t comma = s.find(',', start);
+        const std::string item = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long n = 0;
+        if (!ParseInt(item.c_str(), n) || n < 1 || n > 65535) return false;
+        list.push_back(static_cast<uint16_t>(n));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return true;
+}
 
 int EditorCommand(int argc, char** argv) {
     if (argc < 4) return Usage(nullptr);
@@ -112,9 +111,9 @@ int EditorCommand(int argc, char** argv) {
             else
                 return Usage("--mode is contours or points");
         } else if (option == "--select-contours") {
-            if (!ParseList(value, contours)) return Usage("--select-contours needs numbers from 1, like 1,2");
+            if (!ParseNumberList(value, contours)) return Usage("--select-contours needs numbers from 1, like 1,2");
         } else if (option == "--select-points") {
-            if (!ParseList(value, points)) return Usage("--select-points needs numbers from 1, like 1,2");
+            if (!ParseNumberList(value, points)) return Usage("--select-points needs numbers from 1, like 1,2");
         } else if (option == "--grid") {
             if (!ParseInt(value, n) || (n != 1 && n != 2 && n != 5 && n != 10)) return Usage("--grid is 1, 2, 5 or 10");
             grid = static_cast<int32_t>(n);

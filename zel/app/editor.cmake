@@ -11,6 +11,12 @@ add_library(zelappcore STATIC
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
 target_link_libraries(zelappcore PUBLIC zelmodel)
 
+# The printed glyph overview on any paged device (a printer or a PDF
+# writer): the program and zelview draw their pages with it.
+add_library(zelprintpages STATIC GlyphPagePainter.cpp)
+target_include_directories(zelprintpages PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zelprintpages PUBLIC zelappcore zelmodel zelqtcanvas Qt6::Gui)
+
 if(BUILD_TESTING)
   project_add_gtest(zelappcore_test
     SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp

@@ -6,10 +6,24 @@
 
 #include <algorithm>
 
-QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY) : image_(image), dpiX_(dpiX), dpiY_(dpiY) {}
+QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
+    : image_(&image), dpiX_(dpiX), dpiY_(dpiY) {}
 
 QtPolygonCanvas::QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX, int32_t dpiY)
-    : image_(image), painter_(&painter), dpiX_(dpiX), dpiY_(dpiY) {}
+    : image_(&image), painter_(&painter), dpiX_(dpiX), dpiY_(dpiY) {}
+
+QtPolygonCanvas::QtPolygonCanvas(QPainter& painter, int32_t dpiX, int32_t dpiY)
+    : painter_(&painter), dpiX_(dpiX), dpiY_(dpiY) {}
+
+int32_t QtPolygonCanvas::Width() const {
+    if (image_) return image_->width();
+    return painter_->device() ? painter_->device()->width() : 0;
+}
+
+int32_t QtPolygonCanvas::Height() const {
+    if (image_) return image_->height();
+    return painter_->device() ? painter_->device()->height() : 0;
+}
 
 QColor QtPolygonCanvas::ToQColor(uint32_t color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
@@ -64,10 +78,11 @@ bool CountsFit(std::span<const Point> points, std::span<const int32_t> counts) {
 }  // namespace
 
 bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
-    if (counts.empty() || image_.isNull() || !CountsFit(points, counts)) return false;
-    const bool direct = image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
-                        image_.format() == QImage::Format_ARGB32_Premultiplied;
-    if (direct && (!painter_ || PainterIsPlain(*painter_, image_))) {
+    if (counts.empty() || (image_ && image_->isNull()) || !CountsFit(points, counts)) return false;
+    const bool direct =
+        image_ && (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
+                   image_->format() == QImage::Format_ARGB32_Premultiplied);
+    if (direct && (!painter_ || PainterIsPlain(*painter_, *image_))) {
         // Straight into the image's pixels, the same pixels the painter
         // would set; the brush is opaque. The caller's painter, when plain,
         // would draw the same. The filler takes the contours
@@ -84,8 +99,8 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
             first += static_cast<size_t>(count);
         }
         const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
-        return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_.bits()), image_.width(),
-                            image_.height(), image_.bytesPerLine() / 4, colour);
+        return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_->bits()),
+                            image_->width(), image_->height(), image_->bytesPerLine() / 4, colour);
     }
     // All polygons are filled together with the winding rule, so that
     // overlapping contours and holes are resolved across the whole glyph.
@@ -125,7 +140,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         return true;
     }
     QPainter painter;
-    if (!painter.begin(&image_)) return false;
+    if (!painter.begin(image_)) return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
     fill(painter);
     return painter.end();

@@ -21,6 +21,10 @@ public:
     // Draws with painter, which is active on image and stays the caller's:
     // for many fills into one image, or fills among the caller's own drawing.
     QtPolygonCanvas(QPainter& painter, QImage& image, int32_t dpiX = 96, int32_t dpiY = 96);
+    // Draws with painter on whatever device it is active on (a printer, a
+    // PDF writer); the resolution is the one the drawing code scales by,
+    // not necessarily the device's own.
+    QtPolygonCanvas(QPainter& painter, int32_t dpiX, int32_t dpiY);
 
     bool FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) override;
 
@@ -30,15 +34,15 @@ public:
     void SetBrushColor(uint32_t color) override { brush_ = color; }
     int32_t DpiX() const override { return dpiX_; }
     int32_t DpiY() const override { return dpiY_; }
-    int32_t Width() const override { return image_.width(); }
-    int32_t Height() const override { return image_.height(); }
+    int32_t Width() const override;
+    int32_t Height() const override;
 
     // 0x00BBGGRR to Qt and back.
     static QColor ToQColor(uint32_t color);
     static uint32_t FromQColor(const QColor& color);
 
 private:
-    QImage& image_;
+    QImage* image_ = nullptr;      // none when drawing on the painter's device
     QPainter* painter_ = nullptr;  // the caller's, when given
     int32_t dpiX_;
     int32_t dpiY_;

@@ -108,6 +108,25 @@ TEST(QtPolygonCanvas, FillsWithTheCallersPainterAndLeavesItsSettings) {
     EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
 }
 
+TEST(QtPolygonCanvas, FillsOnWhateverDeviceThePainterIsOn) {
+    // No image of the canvas's own: the fill goes through the painter to its
+    // device, the size is the device's and the resolution the one given.
+    QImage device(6, 5, QImage::Format_Grayscale8);
+    device.fill(255);
+    QPainter painter(&device);
+    QtPolygonCanvas canvas(painter, 96, 96);
+    EXPECT_EQ(canvas.Width(), 6);
+    EXPECT_EQ(canvas.Height(), 5);
+    EXPECT_EQ(canvas.DpiX(), 96);
+    canvas.SetBrushColor(0x000000);
+    const std::vector<Point> square = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+    ASSERT_TRUE(canvas.FillPolygons(square, std::vector<int32_t>{4}));
+    painter.end();
+    EXPECT_EQ(Rows(device.convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 0)),
+              (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
+    EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));  // the painter has ended
+}
+
 TEST(QtPolygonCanvas, TheCallersPainterKeepsItsTransformClipAndComposition) {
     // A painter that is not plain fills through Qt, with all its settings.
     struct Case {
