@@ -15,6 +15,7 @@
 class QMenu;
 class QAction;
 class QScrollBar;
+class QPrinter;
 class FontWindow;
 
 // The 0-based glyph under the mouse in the font window that last computed
@@ -117,6 +118,11 @@ public:
     void DeleteCommand() override;
     void ClearCommand();
     void InsertCommand(int32_t Where, int32_t Count);
+    // Prints the selected glyphs (Selected) or all of them at Size points on
+    // printer, with a progress window that can cancel the job; a PDF goes
+    // to its file only when it is complete. False when nothing was printed
+    // or some glyph could not be drawn.
+    bool PrintGlyphs(QPrinter& printer, bool Selected, double Size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
     // The cell of glyph g (1-based) as the grid draws it, before inversion.

@@ -6,6 +6,7 @@
 #include "UserPrompts.h"
 #include "InsertDialog.h"
 #include "OptionsDialog.h"
+#include "PrintOptionsDialog.h"
 #include "AboutDialog.h"
 #include "ApplicationIcon.h"
 #include "FontWindow.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,8 +50,6 @@ bool ClipboardHas(const char* type) {
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
         "FileInstalledFontItem",
-        "FilePrintItem",
-        "TBButtonPrint",
         "FontTestItem",
         "FontInstallItem",
         "TBButtonTestInstallFont",
@@ -251,6 +251,7 @@ void MainWindow::BuildMenus() {
     on("FileCloseItem", &MainWindow::FileCloseItemClick);
     on("FileCloseAllItem", &MainWindow::FileCloseAllItemClick);
     on("FileExitItem", &MainWindow::FileExitItemClick);
+    on("FilePrintItem", &MainWindow::FilePrintItemClick);
     on("UndoItem", &MainWindow::UndoItemClick);
     on("RedoItem", &MainWindow::RedoItemClick);
     on("RepeatItem", &MainWindow::RepeatItemClick);
@@ -306,7 +307,8 @@ void MainWindow::BuildToolBar() {
     button("TBButtonSaveAll", QStringLiteral("Save All"), QStringLiteral("Save all font files"),
            &MainWindow::FileSaveAllItemClick);
     toolBar_->addSeparator();
-    button("TBButtonPrint", QStringLiteral("Print"), QStringLiteral("Print glyphs..."));
+    button("TBButtonPrint", QStringLiteral("Print"), QStringLiteral("Print glyphs..."),
+           &MainWindow::FilePrintItemClick);
     toolBar_->addSeparator();
     button("TBButtonCut", QStringLiteral("Cut"), QStringLiteral("Cut to clipboard"), &MainWindow::CutItemClick);
     button("TBButtonCopy", QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), &MainWindow::CopyItemClick);
@@ -752,6 +754,18 @@ void MainWindow::CopyItemClick() {
 void MainWindow::PasteItemClick() {
     if (ChildWindow* c = ActiveChild()) c->PasteCommand();
     UpdateMenuItems();
+}
+
+QPrinter& MainWindow::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void MainWindow::FilePrintItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    PrintOptionsDialog dialog(*w->FontObject, Printer(), this);
+    if (dialog.exec() == QDialog::Accepted) w->PrintGlyphs(Printer(), dialog.PrintSelection(), dialog.Size());
 }
 
 void MainWindow::GlyphInsertItemClick() {

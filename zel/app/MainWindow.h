@@ -13,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class QPrinter;
 
 class MainWindow : public QMainWindow {
 public:
@@ -45,6 +47,8 @@ public:
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
+    // The printer the glyphs print on, kept with its setup while the program runs.
+    QPrinter& Printer();
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -98,6 +102,7 @@ public:
     void FileCloseItemClick();
     void FileCloseAllItemClick();
     void FileExitItemClick();
+    void FilePrintItemClick();
     void UndoItemClick();
     void RedoItemClick();
     void RepeatItemClick();
@@ -144,5 +149,6 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;
 };

@@ -26,11 +26,14 @@ add_library(zelwindows STATIC
   AboutDialog.cpp
   EmptyGlyphDialog.cpp
   GlyphPickerDialog.cpp
-  CompositeGlyphEditor.cpp)
+  CompositeGlyphEditor.cpp
+  PrintOptionsDialog.cpp
+  PrintProgressWindow.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
-target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
-                                         Qt6::Network)
+find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
+target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
+                                         Qt6::Widgets Qt6::Network Qt6::PrintSupport)
 
 add_executable(zel main.cpp)
 target_link_libraries(zel PRIVATE zelwindows)

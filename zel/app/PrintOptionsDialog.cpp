@@ -1,0 +1,260 @@
+#include "PrintOptionsDialog.h"
+
+#include "DialogButtons.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "GlyphPagePainter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Kept from one use of the dialog to the next: the last size accepted and
+// the counts the two count fields held when the focus entered them.
+double lastSize = DefaultPrintSize;
+int32_t savedRows = 24;
+int32_t savedColumns = 24;
+
+QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setArrowType(type);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWidget* parent)
+    : QDialog(parent), font_(font), printer_(printer) {
+    setWindowTitle(QStringLiteral("Print Options Dialog"));
+    auto* group = new QGroupBox(QStringLiteral(" Glyph printing options "), this);
+    PrintSelectionBox = new QCheckBox(QStringLiteral("Print selected glyphs"), group);
+    SizeEdit = new QLineEdit(QStringLiteral("24"), group);
+    SizeUp = Arrow(Qt::UpArrow, group);
+    SizeDown = Arrow(Qt::DownArrow, group);
+    RowsEdit = new QLineEdit(QStringLiteral("24"), group);
+    RowsUp = Arrow(Qt::UpArrow, group);
+    RowsDown = Arrow(Qt::DownArrow, group);
+    ColumnsEdit = new QLineEdit(QStringLiteral("24"), group);
+    ColumnsUp = Arrow(Qt::UpArrow, group);
+    ColumnsDown = Arrow(Qt::DownArrow, group);
+    for (QLineEdit* e : {SizeEdit, RowsEdit, ColumnsEdit}) {
+        e->setFixedWidth(80);
+        e->installEventFilter(this);
+    }
+
+    auto* fields = new QGridLayout;
+    int row = 0;
+    for (auto [caption, edit, up, down] :
+         {std::tuple{QStringLiteral("pointsize:"), SizeEdit, SizeUp, SizeDown},
+          std::tuple{QStringLiteral("Rows per page:"), RowsEdit, RowsUp, RowsDown},
+          std::tuple{QStringLiteral("Columns per page:"), ColumnsEdit, ColumnsUp, ColumnsDown}}) {
+        auto* label = new QLabel(caption, group);
+        label->setBuddy(edit);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(edit, row, 1);
+        fields->addWidget(up, row, 2);
+        fields->addWidget(down, row, 3);
+        ++row;
+    }
+    fields->setColumnStretch(4, 1);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(PrintSelectionBox);
+    groupLayout->addLayout(fields);
+
+    PagesLine = new QLabel(this);
+    LastPageLine = new QLabel(this);
+    const DialogButtons buttons = MakeDialogButtons(this);
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
+    HelpButton = buttons.Help;
+    SetupButton = new QPushButton(QStringLiteral("Setup..."), this);
+    SetupButton->setAutoDefault(false);
+    buttons.Row->insertWidget(buttons.Row->indexOf(HelpButton), SetupButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(PagesLine);
+    layout->addWidget(LastPageLine);
+    layout->addLayout(buttons.Row);
+
+    connect(SizeEdit, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
+    connect(SizeUp, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
+    connect(SizeDown, &QToolButton::clicked, this, [this] { StepSizeBy(-1); });
+    auto stepCount = [this](bool rows, int32_t delta) {
+        const int32_t now = ParseCountText((rows ? RowsEdit : ColumnsEdit)->text().toStdString())
+                                .value_or(rows ? savedRows : savedColumns);
+        CountChosen(rows, now + delta);
+    };
+    connect(RowsUp, &QToolButton::clicked, this, [stepCount] { stepCount(true, 1); });
+    connect(RowsDown, &QToolButton::clicked, this, [stepCount] { stepCount(true, -1); });
+    connect(ColumnsUp, &QToolButton::clicked, this, [stepCount] { stepCount(false, 1); });
+    connect(ColumnsDown, &QToolButton::clicked, this, [stepCount] { stepCount(false, -1); });
+    connect(PrintSelectionBox, &QCheckBox::toggled, this, [this] { UpdatePrintLayout(); });
+    connect(SetupButton, &QPushButton::clicked, this, [this] { Setup(); });
+
+    // As the dialog opens: the limits of the counts, the size it starts
+    // with, and the selection (ticked when there is one, else not offered).
+    SetRowColumnLimits();
+    size_ = ParseSizeNumber(SizeEdit->text().toStdString()).value_or(DefaultPrintSize);
+    shownSize_ = SizeEdit->text();
+    lastSize = size_;
+    selected_ = font_.glyf ? font_.glyf->GetSelectedCount() : 0;
+    {
+        const QSignalBlocker block(PrintSelectionBox);
+        PrintSelectionBox->setChecked(selected_ > 0);
+        PrintSelectionBox->setEnabled(selected_ > 0);
+    }
+    UpdatePrintLayout();
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    OKButton->setFocus();
+}
+
+bool PrintOptionsDialog::PrintSelection() const { return PrintSelectionBox->isChecked(); }
+
+PrintDevice PrintOptionsDialog::Device() const { return GlyphPagePainter::DeviceOf(printer_); }
+
+void PrintOptionsDialog::SetRowColumnLimits() {
+    const PrintGeometry smallest = ComputePrintGeometry(Device(), MinPrintSize);
+    maxRows_ = std::max(smallest.down, 1);
+    maxColumns_ = std::max(smallest.across, 1);
+}
+
+void PrintOptionsDialog::UpdatePrintLayout() {
+    if (!(size_ > 0)) return;
+    const int64_t glyphs = PrintSelection() ? selected_ : font_.GetGlyphCount();
+    const PrintGeometry g = ComputePrintGeometry(Device(), size_);
+    const QString rows = QString::number(std::clamp(g.down, 1, maxRows_));
+    const QString columns = QString::number(std::clamp(g.across, 1, maxColumns_));
+    if (RowsEdit->text() != rows) RowsEdit->setText(rows);
+    if (ColumnsEdit->text() != columns) ColumnsEdit->setText(columns);
+    const PageInformation info = DescribePages(glyphs, g);
+    OKButton->setEnabled(info.canPrint);
+    PagesLine->setText(QString::fromStdString(info.first));
+    LastPageLine->setText(QString::fromStdString(info.second));
+}
+
+void PrintOptionsDialog::ShowSize(const QString& text) {
+    SizeEdit->setText(text);
+    shownSize_ = text;
+}
+
+void PrintOptionsDialog::SizeEdited() {
+    // Only a size the dialog accepts takes effect while typing: the size
+    // handed to the printing is never one at which nothing can print.
+    double typed = 0;
+    switch (ClassifySizeText(SizeEdit->text().toStdString(), &typed)) {
+        case SizeEntry::Accepted:
+            size_ = typed;
+            UpdatePrintLayout();
+            break;
+        case SizeEntry::OutOfRange:
+            break;
+        case SizeEntry::NotANumber:
+            QApplication::beep();
+            break;
+    }
+}
+
+void PrintOptionsDialog::LeaveSize() {
+    const SizeFieldExit exit = LeaveSizeField(SizeEdit->text().toStdString(), lastSize);
+    size_ = exit.size;
+    if (exit.text) ShowSize(QString::fromStdString(*exit.text));
+    UpdatePrintLayout();
+    lastSize = size_;
+}
+
+void PrintOptionsDialog::StepSizeBy(int32_t delta) {
+    const int32_t v = StepSize(SizeEdit->text().toStdString(), lastSize, delta);
+    size_ = v;
+    UpdatePrintLayout();
+    ShowSize(QString::number(v));
+    lastSize = size_;
+}
+
+void PrintOptionsDialog::Setup() {
+    QPrintDialog dialog(&printer_, this);
+    dialog.exec();
+    SetRowColumnLimits();
+    UpdatePrintLayout();
+}
+
+void PrintOptionsDialog::CountChosen(bool rows, int32_t count) {
+    const int32_t m = std::clamp(count, 1, rows ? maxRows_ : maxColumns_);
+    (rows ? RowsEdit : ColumnsEdit)->setText(QString::number(m));
+    SizeSolved(rows ? SolveSizeFromRows(Device(), m) : SolveSizeFromColumns(Device(), m));
+}
+
+void PrintOptionsDialog::LeaveCount(bool rows) {
+    QLineEdit* edit = rows ? RowsEdit : ColumnsEdit;
+    if (const std::optional<int32_t> count = ParseCountText(edit->text().toStdString()))
+        CountChosen(rows, *count);
+    else
+        edit->setText(QString::number(rows ? savedRows : savedColumns));
+}
+
+void PrintOptionsDialog::SizeSolved(double size) {
+    size_ = size;
+    UpdatePrintLayout();
+    ShowSize(QString::fromStdString(SolvedSizeText(size_)));
+    lastSize = size_;
+}
+
+void PrintOptionsDialog::accept() {
+    // Enter confirms without leaving the size field: a size typed but not
+    // accepted is corrected first, and the dialog stays open to show it.
+    const QString text = SizeEdit->text();
+    double typed = 0;
+    if (ClassifySizeText(text.toStdString(), &typed) == SizeEntry::Accepted) {
+        size_ = typed;
+        UpdatePrintLayout();
+    } else if (text != shownSize_) {
+        LeaveSize();
+        QApplication::beep();
+        SizeEdit->setFocus();
+        SizeEdit->selectAll();
+        return;
+    }
+    if (!ComputePrintGeometry(Device(), size_).Fits() || !OKButton->isEnabled()) return;
+    lastSize = size_;
+    QDialog::accept();
+}
+
+bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    // Only the focus moving inside the dialog enters or leaves a field, not
+    // another window coming to the front.
+    const bool withinDialog = (in || out) &&
+                              static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                              static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (withinDialog) {
+        if (watched == SizeEdit && out) {
+            LeaveSize();
+        } else if (watched == RowsEdit || watched == ColumnsEdit) {
+            const bool rows = watched == RowsEdit;
+            if (in) {
+                if (const auto v = ParseCountText(static_cast<QLineEdit*>(watched)->text().toStdString()))
+                    (rows ? savedRows : savedColumns) = *v;
+            } else {
+                LeaveCount(rows);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
