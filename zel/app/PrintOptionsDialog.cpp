@@ -225,6 +225,7 @@ void PrintOptionsDialog::accept() {
         UpdatePrintLayout();
     } else if (text != shownSize_) {
         LeaveSize();
+        if (SizeEdit->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
         QApplication::beep();
         SizeEdit->setFocus();
         SizeEdit->selectAll();

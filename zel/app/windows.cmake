@@ -44,6 +44,7 @@ if(BUILD_TESTING)
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
             tests/CompositeEditorTest.cpp
             tests/GlyphEditWindowTest.cpp
+            tests/PrintingTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)

@@ -1,0 +1,350 @@
+// Printing the glyph overview: the Print command, the options dialog with
+// its size, row and column fields, and the printed pages, written as PDF
+// files through the main window's printer and judged by poppler.
+#include "GuiTestSupport.h"
+
+#include "PrintOptionsDialog.h"
+#include "PrintProgressWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kDejaVuGlyphs = 6253;
+// Letter paper with quarter-inch margins at 600 dpi: 4800 x 6300 dots,
+// 16 x 17 cells of size 24 a page, 23 pages for DejaVu Sans.
+constexpr int kPagesAt24 = 23;
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QString out;
+    EXPECT_EQ(RunProgram(program, arguments, &out), 0) << program.toStdString() << " " << out.toStdString();
+    return out;
+}
+
+QString PdfInfo(const QString& file, const QString& key) {
+    for (const QString& line : Run(QStringLiteral("pdfinfo"), {file}).split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char(':'))) return line.mid(key.size() + 1).trimmed();
+    return {};
+}
+
+// The words of one page, in reading order.
+QStringList PageWords(const QString& file, int page) {
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-layout"), file, QStringLiteral("-")})
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+void Leave(QWidget* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void Enter(QWidget* field) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+}
+
+void Type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+class PrintingTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        main = MakeMain();
+        main->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+        window = main->GetActiveFontWindow();
+        ASSERT_NE(window, nullptr);
+        prompts.informations.clear();  // what the font's loading left out
+        pdf = dir.filePath(QStringLiteral("out/glyphs.pdf"));
+        QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        QPrinter& p = Printer();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setResolution(600);
+        p.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                    QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+    }
+    void TearDown() override {
+        prompts.answers = {UserPrompts::Answer::No};
+        main.reset();
+        GuiTest::TearDown();
+    }
+    QPrinter& Printer() { return main->Printer(); }
+    void Select(std::initializer_list<uint16_t> glyphs) {
+        for (uint16_t g : glyphs) window->FontObject->glyf->SetSelected(g, true);
+    }
+
+    std::unique_ptr<MainWindow> main;
+    FontWindow* window = nullptr;
+    QString pdf;
+};
+
+}  // namespace
+
+TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
+    for (const char* name : {"FilePrintItem", "TBButtonPrint"}) EXPECT_TRUE(main->Action(name)->isEnabled()) << name;
+    prompts.answers = {UserPrompts::Answer::No};
+    window->parentWidget()->close();
+    QApplication::processEvents();
+    for (const char* name : {"FilePrintItem", "TBButtonPrint"}) EXPECT_FALSE(main->Action(name)->isEnabled()) << name;
+}
+
+TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
+    {
+        PrintOptionsDialog d(*window->FontObject, Printer());
+        EXPECT_FALSE(d.PrintSelectionBox->isEnabled());
+        EXPECT_FALSE(d.PrintSelectionBox->isChecked());
+        EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("24"));
+        EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("17"));
+        EXPECT_EQ(d.ColumnsEdit->text(), QStringLiteral("16"));
+        EXPECT_EQ(d.PagesLine->text(), QStringLiteral("22 pages with each 272 glyphs."));
+        EXPECT_EQ(d.LastPageLine->text(), QStringLiteral("1 page with 269 glyphs."));
+        EXPECT_TRUE(d.OKButton->isEnabled());
+        EXPECT_EQ(d.MaxRows(), 22);  // at size 18
+        EXPECT_EQ(d.MaxColumns(), 22);
+    }
+    Select({5, 6, 7});
+    PrintOptionsDialog d(*window->FontObject, Printer());
+    EXPECT_TRUE(d.PrintSelectionBox->isEnabled());
+    EXPECT_TRUE(d.PrintSelectionBox->isChecked());
+    EXPECT_EQ(d.PagesLine->text(), QStringLiteral("1 page with 3 glyphs."));
+    EXPECT_EQ(d.LastPageLine->text(), QString());
+    d.PrintSelectionBox->setChecked(false);
+    EXPECT_EQ(d.PagesLine->text(), QStringLiteral("22 pages with each 272 glyphs."));
+}
+
+TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
+    // Enter confirms without leaving the field: a size outside 18..2048, or
+    // no number at all, is corrected in place and the dialog stays open.
+    const struct {
+        const char* typed;
+        const char* shown;
+        double size;
+        bool okEnabled;
+    } cases[] = {
+        {"3000", "2048.0000", 2048, false},  // "Glyph exceeds page"
+        {"0", "18.0000", 18, true},         {"-5", "18.0000", 18, true},  {"nan", "24.0000", 24, true},
+        {"1e9", "2048.0000", 2048, false},  {"abc", "24.0000", 24, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+        d.show();
+        Type(d.SizeEdit, QString::fromLatin1(c.typed));
+        QTest::keyClick(d.SizeEdit, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.SizeEdit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d.Size(), c.size);
+        EXPECT_EQ(d.OKButton->isEnabled(), c.okEnabled);
+        if (!c.okEnabled) {
+            EXPECT_EQ(d.PagesLine->text(), QStringLiteral("Glyph exceeds page"));
+            EXPECT_EQ(d.LastPageLine->text(), QStringLiteral("Can't print"));
+        }
+        // A size the dialog accepts goes through.
+        Type(d.SizeEdit, QStringLiteral("30"));
+        QTest::keyClick(d.SizeEdit, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Size(), 30);
+    }
+}
+
+TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
+    PrintOptionsDialog d(*window->FontObject, Printer());
+    Type(d.SizeEdit, QStringLiteral("3000"));
+    EXPECT_EQ(d.Size(), 300);  // "30" and "300" took effect while typing, "3000" did not
+    Leave(d.SizeEdit);
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("2048.0000"));
+    EXPECT_EQ(d.Size(), 2048);
+    EXPECT_FALSE(d.OKButton->isEnabled());
+
+    Type(d.SizeEdit, QStringLiteral("40"));
+    Leave(d.SizeEdit);
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("40.0000"));
+    Type(d.SizeEdit, QStringLiteral("abc"));
+    Leave(d.SizeEdit);
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("abc"));  // the text stays, the last size counts
+    EXPECT_EQ(d.Size(), 40);
+
+    d.SizeUp->click();
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("41"));
+    EXPECT_EQ(d.Size(), 41);
+    for (int i = 0; i < 30; ++i) d.SizeDown->click();
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("18"));  // never below 18
+}
+
+TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
+    PrintOptionsDialog d(*window->FontObject, Printer());
+    const PrintDevice device{600, 4800, 6300};
+    Enter(d.RowsEdit);
+    Type(d.RowsEdit, QStringLiteral("10"));
+    Leave(d.RowsEdit);
+    EXPECT_GE(ComputePrintGeometry(device, d.Size()).down, 10);
+    EXPECT_EQ(d.RowsEdit->text(), QString::number(ComputePrintGeometry(device, d.Size()).down));
+    EXPECT_EQ(d.SizeEdit->text(), QString::fromStdString(SolvedSizeText(d.Size())));
+
+    // Not a number: the count from when the field was entered comes back.
+    Enter(d.RowsEdit);
+    const QString before = d.RowsEdit->text();
+    Type(d.RowsEdit, QStringLiteral("x"));
+    Leave(d.RowsEdit);
+    EXPECT_EQ(d.RowsEdit->text(), before);
+
+    // More columns than fit at size 18 count as the most that fit.
+    Enter(d.ColumnsEdit);
+    Type(d.ColumnsEdit, QStringLiteral("500"));
+    Leave(d.ColumnsEdit);
+    EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns());
+    d.ColumnsDown->click();
+    EXPECT_EQ(d.ColumnsEdit->text(), QString::number(d.MaxColumns() - 1));
+    EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns() - 1);
+}
+
+TEST_F(PrintingTest, SetupChangesTheLayout) {
+    PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+    bool sawPrintDialog = false;
+    OnNextModal([&](QWidget* w) {
+        sawPrintDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
+        Printer().setPageOrientation(QPageLayout::Landscape);
+        static_cast<QDialog*>(w)->reject();
+    });
+    d.SetupButton->click();
+    EXPECT_TRUE(sawPrintDialog);
+    EXPECT_EQ(d.MaxColumns(), 29);  // 6300 dots across now
+    EXPECT_EQ(d.MaxRows(), 17);
+    EXPECT_EQ(d.ColumnsEdit->text(), QStringLiteral("22"));
+    EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("13"));
+}
+
+TEST_F(PrintingTest, PrintsEveryGlyphThroughThePrintCommand) {
+    OnNextModal([](QWidget* w) {
+        auto* d = dynamic_cast<PrintOptionsDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->OKButton->click();
+    });
+    main->Action("FilePrintItem")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("All Glyphs"));
+    const QStringList words = PageWords(pdf, 1);
+    const QStringList header = {
+        window->FontFileName + QLatin1Char(','), QString::number(kDejaVuGlyphs), "glyphs,", "pointsize:24,", "page",
+        QStringLiteral("1/%1").arg(kPagesAt24)};
+    EXPECT_EQ(words.mid(0, header.size()), header);
+    EXPECT_EQ(words.mid(header.size(), 5), (QStringList{"notdef", ".null", "CR", "space", "exclam"}));
+}
+
+TEST_F(PrintingTest, PrintsOnlyTheSelectedGlyphs) {
+    Select({37, 38, 39, 200});
+    EXPECT_TRUE(window->PrintGlyphs(Printer(), true, 24));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Selected Glyphs"));
+    const QStringList words = PageWords(pdf, 1);
+    EXPECT_EQ(words.mid(words.indexOf(QStringLiteral("1/1")) + 1), (QStringList{"A", "B", "C", "aogonek"}));
+}
+
+TEST_F(PrintingTest, CancelOnTheFirstPageLeavesNoPartialFile) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older file" : "no file before");
+        prompts.informations.clear();
+        QFile::remove(pdf);
+        if (older) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("older");
+        }
+        bool modalToMain = false;
+        OnNextModal([&](QWidget* w) {
+            auto* progress = dynamic_cast<PrintProgressWindow*>(w);
+            ASSERT_NE(progress, nullptr);
+            modalToMain = progress->windowModality() != Qt::NonModal && progress->parentWidget() == main.get();
+            EXPECT_EQ(progress->PageValue->text(), QStringLiteral("1 of %1").arg(kPagesAt24));
+            progress->CancelButton->click();
+        });
+        EXPECT_FALSE(window->PrintGlyphs(Printer(), false, 24));
+        EXPECT_TRUE(modalToMain);
+        EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Print job aborted.")});
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+                  older ? QStringList{QStringLiteral("glyphs.pdf")} : QStringList());
+        if (older) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("older"));
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the progress window is gone
+    }
+}
+
+TEST_F(PrintingTest, ProgressAdvancesPageByPage) {
+    QStringList pages;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* p = dynamic_cast<PrintProgressWindow*>(QApplication::activeModalWidget()))
+            if (pages.isEmpty() || pages.back() != p->PageValue->text()) pages << p->PageValue->text();
+    });
+    watch.start(0);
+    EXPECT_TRUE(window->PrintGlyphs(Printer(), false, 24));
+    watch.stop();
+    QStringList expected;
+    for (int page = 1; page <= kPagesAt24; ++page) expected << QStringLiteral("%1 of %2").arg(page).arg(kPagesAt24);
+    EXPECT_EQ(pages, expected);
+}
+
+TEST_F(PrintingTest, NoJobWhenAPageHoldsNoGlyph) {
+    bool sawProgress = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        sawProgress = sawProgress || dynamic_cast<PrintProgressWindow*>(QApplication::activeModalWidget());
+    });
+    watch.start(0);
+    for (const double size : {2048.0, 0.0, -5.0, std::nan(""), 1e9, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(window->PrintGlyphs(Printer(), false, size));
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(window->PrintGlyphs(Printer(), true, 24));  // nothing selected
+    watch.stop();
+    EXPECT_FALSE(sawProgress);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.informations, QStringList());
+}
+
+TEST_F(PrintingTest, OneJobAtATime) {
+    bool second = true;
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!asked && QApplication::activeModalWidget()) {
+            asked = true;
+            second = window->PrintGlyphs(Printer(), false, 24);
+        }
+    });
+    watch.start(0);
+    EXPECT_TRUE(window->PrintGlyphs(Printer(), false, 24));
+    watch.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Printer is busy.")});
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));
+}
