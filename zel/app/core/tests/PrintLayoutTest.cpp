@@ -230,7 +230,9 @@ TEST(PrintLayout, SizeFieldOnLeaving) {
         const SizeFieldExit e = LeaveSizeField(c.text, c.last);
         EXPECT_EQ(e.size, c.size);
         EXPECT_EQ(e.text.has_value(), c.shown != nullptr);
-        if (c.shown && e.text) EXPECT_EQ(*e.text, c.shown);
+        if (c.shown && e.text) {
+            EXPECT_EQ(*e.text, c.shown);
+        }
     }
 }
 
