@@ -5,7 +5,9 @@ cells per page give for the font's glyph count, the title names what was
 printed, page 1 starts with the header line and the glyphs' names in the
 font's order, a run with --selected prints exactly those glyphs, and the
 first glyph's ink lies where a glyph of that size belongs in its cell (a
-glyph drawn for the wrong resolution fills its whole cell instead)."""
+glyph drawn for the wrong resolution fills its whole cell instead). Sizes
+outside 18..2048, a size at which no cell fits a page and bad glyph numbers
+are refused without leaving a file."""
 import os
 import re
 import subprocess
@@ -141,6 +143,15 @@ def main():
         got = (min(x for x, _ in ink), min(y for _, y in ink), max(x for x, _ in ink) + 1, max(y for _, y in ink) + 1)
         if any(abs(g - w) > 3 for g, w in zip(got, want)):
             fail(f"the first glyph's ink covers {got}, a glyph of size {SIZE} covers {tuple(round(v) for v in want)}")
+        # Refused: sizes the dialog does not accept, bad glyph numbers; no file is left.
+        for args, status in ((["0"], 2), (["-5"], 2), (["nan"], 2), (["3000"], 2), (["abc"], 2),
+                             (["24", "--selected", "0"], 2), (["24", "--selected", "1,x"], 2),
+                             (["24", "--selected", str(len(order) + 1)], 1), (["2048"], 1)):
+            out = os.path.join(tmp, "refused.pdf")
+            r = subprocess.run([zelview, "print", font_path, out, *args], capture_output=True, text=True)
+            if r.returncode != status or os.path.exists(out):
+                fail(f"zelview print {' '.join(args)}: status {r.returncode} (expected {status}), "
+                     f"file left: {os.path.exists(out)}")
     print("PASS")
 
 
