@@ -8,7 +8,10 @@
 #include "OptionsDialog.h"
 #include "AboutDialog.h"
 #include "ApplicationIcon.h"
+#include "FontInstaller.h"
+#include "FontTestView.h"
 #include "FontWindow.h"
+#include "InstalledFontsDialog.h"
 #include "GlyphGrid.h"
 
 #include <utility>
@@ -47,23 +50,9 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FileInstalledFontItem",
-        "FilePrintItem",
-        "TBButtonPrint",
-        "FontTestItem",
-        "FontInstallItem",
-        "TBButtonTestInstallFont",
-        "TBButtonPermanentInstallFont",
-        "AdvancedPlatformItem",
-        "AdvancedPostItem",
-        "AdvancedCmapItem",
-        "AdvancedNameItem",
-        "SamplesItem",
-        "Samples1",
-        "Contents1",
-        "SearchforHelpOn1",
-        "NewVersion1",
-        "TBButtonOpenInstalledFont",
+        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem", "AdvancedPostItem",
+        "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem",          "Samples1",
+        "Contents1",        "SearchforHelpOn1", "NewVersion1",
     };
     return pending;
 }
@@ -272,6 +261,9 @@ void MainWindow::BuildMenus() {
     on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
     on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
     on("About1", &MainWindow::About1Click);
+    on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
+    on("FontTestItem", &MainWindow::FontTestItemClick);
+    on("FontInstallItem", &MainWindow::FontInstallItemClick);
     for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "PointsDeleteItem",
                              "PointsOnCurveItem", "PointsOffCurveItem"})
         connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
@@ -296,7 +288,8 @@ void MainWindow::BuildToolBar() {
         return a;
     };
     button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &MainWindow::FileNewItemClick);
-    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."));
+    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."),
+           &MainWindow::FileInstalledFontItemClick);
     button("TBButtonOpenFontFile", QStringLiteral("Open"), QStringLiteral("Open an existing font file..."),
            &MainWindow::FileFontFileItemClick);
     button("TBButtonClose", QStringLiteral("Close"), QStringLiteral("Close current font file"),
@@ -317,8 +310,10 @@ void MainWindow::BuildToolBar() {
     button("TBButtonRedo", QStringLiteral("Redo"), QStringLiteral("Can't Redo"), &MainWindow::RedoItemClick);
     button("TBButtonRepeat", QStringLiteral("Repeat"), QStringLiteral("Can't Repeat"), &MainWindow::RepeatItemClick);
     toolBar_->addSeparator();
-    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"));
-    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"));
+    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"),
+           &MainWindow::FontTestItemClick);
+    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"),
+           &MainWindow::FontInstallItemClick);
     button("TBRedrawOverviews", QStringLiteral("Repaint"), QStringLiteral("Repaint all windows"),
            &MainWindow::ViewUpdateWindowsItemClick);
     toolBar_->addSeparator();
@@ -651,6 +646,25 @@ void MainWindow::RefreshActiveFontWindow() {
 void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("Sorry, not implemented yet")); }
 
 void MainWindow::FileNewItemClick() { NotImplemented(); }
+
+void MainWindow::FileInstalledFontItemClick() {
+    QString list, error;
+    if (!ListFontconfigFonts(list, error)) {
+        Prompts().Error(this, QStringLiteral("The installed fonts cannot be listed: ") + error);
+        return;
+    }
+    InstalledFontsDialog dialog(ParseInstalledFonts(list.toStdString()), this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.ChosenFile().isEmpty()) OpenFontFile(dialog.ChosenFile());
+}
+
+void MainWindow::FontTestItemClick() {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
+        TestFont(this, *w->FontObject, testNames_, [](FontTestView& view) { view.exec(); });
+}
+
+void MainWindow::FontInstallItemClick() {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) InstallFont(this, *w->FontObject, w->FontFileName);
+}
 
 void MainWindow::FileFontFileItemClick() {
     const QString path = Prompts().OpenFontFileName(this);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Font.h"
+#include "FontInstall.h"
 #include "MenuState.h"
 #include "WindowRules.h"
 
@@ -113,6 +114,9 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void About1Click();
+    void FileInstalledFontItemClick();
+    void FontTestItemClick();
+    void FontInstallItemClick();
     void NotImplemented();
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
@@ -144,5 +148,6 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    TestFamilyNames testNames_{std::random_device{}()};
     bool destroyed_ = false;
 };

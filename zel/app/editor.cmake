@@ -6,7 +6,8 @@ add_library(zelappcore STATIC
   core/WindowRules.cpp
   core/GlyphGrid.cpp
   core/ResourceData.cpp
-  core/CompositeRules.cpp)
+  core/CompositeRules.cpp
+  core/FontInstall.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
 target_link_libraries(zelappcore PUBLIC zelmodel)
 
@@ -14,6 +15,7 @@ if(BUILD_TESTING)
   project_add_gtest(zelappcore_test
     SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp
             core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
+            core/tests/FontInstallTest.cpp
     LIBS zelappcore)
 endif()
 

@@ -26,7 +26,10 @@ add_library(zelwindows STATIC
   AboutDialog.cpp
   EmptyGlyphDialog.cpp
   GlyphPickerDialog.cpp
-  CompositeGlyphEditor.cpp)
+  CompositeGlyphEditor.cpp
+  FontTestView.cpp
+  InstalledFontsDialog.cpp
+  FontInstaller.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
 target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
@@ -39,7 +42,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
-            tests/CompositeEditorTest.cpp
+            tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp
             tests/GlyphEditWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)

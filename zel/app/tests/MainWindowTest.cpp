@@ -309,8 +309,7 @@ TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
     for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem"})
         EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
     // Commands whose windows are not part of this build stay off.
-    for (const char* name : {"FilePrintItem", "FontTestItem", "AdvancedCmapItem", "TBButtonPermanentInstallFont"})
-        EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
+    for (const char* name : {"FilePrintItem", "AdvancedCmapItem"}) EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
     prompts.answers = {Answer::No};
     m->FileCloseItemClick();
     QApplication::processEvents();
