@@ -1,5 +1,6 @@
 #include "GlyphPickerDialog.h"
 
+#include "ApplicationHelp.h"
 #include "CompositeRules.h"
 #include "DialogButtons.h"
 #include "Font.h"
@@ -46,6 +47,7 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
+    OfferApplicationHelp(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox2);
     layout->addLayout(buttons.Row);

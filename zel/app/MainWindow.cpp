@@ -8,7 +8,9 @@
 #include "OptionsDialog.h"
 #include "AboutDialog.h"
 #include "ApplicationIcon.h"
+#include "ApplicationHelp.h"
 #include "FontInstaller.h"
+#include "HelpWindow.h"
 #include "FontTestView.h"
 #include "FontWindow.h"
 #include "InstalledFontsDialog.h"
@@ -50,9 +52,9 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem", "AdvancedPostItem",
-        "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem",          "Samples1",
-        "Contents1",        "SearchforHelpOn1", "NewVersion1",
+        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem",
+        "AdvancedPostItem", "AdvancedCmapItem", "AdvancedNameItem",
+        "SamplesItem",      "Samples1",         "NewVersion1",
     };
     return pending;
 }
@@ -66,6 +68,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    ApplicationHelp() = [this](bool search) { ShowHelp(search); };
     // Room for a font window of 8 x 5 cells and a few cascaded after it,
     // within the screen; a stored position replaces this in FormCreate.
     QRect screenArea(0, 0, 1024, 768);
@@ -83,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    ApplicationHelp() = nullptr;
     FormDestroy();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
@@ -261,6 +265,8 @@ void MainWindow::BuildMenus() {
     on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
     on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
     on("About1", &MainWindow::About1Click);
+    on("Contents1", &MainWindow::Contents1Click);
+    on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
     on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
     on("FontTestItem", &MainWindow::FontTestItemClick);
     on("FontInstallItem", &MainWindow::FontInstallItemClick);
@@ -646,6 +652,18 @@ void MainWindow::RefreshActiveFontWindow() {
 void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("Sorry, not implemented yet")); }
 
 void MainWindow::FileNewItemClick() { NotImplemented(); }
+
+void MainWindow::ShowHelp(bool search) {
+    if (!help_) help_ = new HelpWindow(QStringLiteral("Glyphora Help"), ApplicationHelpRoot(), this);
+    if (search)
+        help_->showSearch();
+    else
+        help_->showContents();
+}
+
+void MainWindow::Contents1Click() { ShowHelp(false); }
+
+void MainWindow::SearchforHelpOn1Click() { ShowHelp(true); }
 
 void MainWindow::FileInstalledFontItemClick() {
     QString list, error;

@@ -27,6 +27,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class HelpWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -114,6 +115,8 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void About1Click();
+    void Contents1Click();
+    void SearchforHelpOn1Click();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -149,5 +152,7 @@ private:
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
+    HelpWindow* help_ = nullptr;
+    void ShowHelp(bool search);
     bool destroyed_ = false;
 };

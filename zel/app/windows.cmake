@@ -8,6 +8,8 @@ set(ZEL_VERSION_DEFINES
   ZEL_COMMENTS="TrueType font editor")
 
 add_library(zelwindows STATIC
+  ApplicationHelp.cpp
+  help/help.qrc
   ApplicationIcon.cpp
   ApplicationInfo.cpp
   ProgramSettings.cpp
@@ -32,7 +34,8 @@ add_library(zelwindows STATIC
   FontInstaller.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
-target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
+set_target_properties(zelwindows PROPERTIES AUTORCC ON)
+target_link_libraries(zelwindows PUBLIC common_helpwindow zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
                                          Qt6::Network)
 
 add_executable(zel main.cpp)
@@ -42,7 +45,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
-            tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp
+            tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp tests/HelpTest.cpp
             tests/GlyphEditWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)

@@ -3,6 +3,7 @@
 #include "CountryCodes.h"
 #include "DirectoryWindow.h"
 #include "Cp1252.h"
+#include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
@@ -832,13 +833,13 @@ void MainWindow::picToolIcons_Click(int index) {
 }
 
 void MainWindow::ShowHelp(bool search) {
-    if (HelpTopics().isEmpty()) {
+    if (HelpTopics(HelpRoot()).isEmpty()) {
         env_.dialogs.Message(this, windowTitle(),
                              "Unable to display Help Contents. There is no Help associated with this project.",
                              BoxIcon::Information);
         return;
     }
-    if (!help_) help_ = new HelpWindow(this);
+    if (!help_) help_ = new HelpWindow(QStringLiteral("Sendora Help"), HelpRoot(), this);
     if (search)
         help_->showSearch();
     else

@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class HelpWindow;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -34,7 +35,6 @@ class QPlainTextEdit;
 
 namespace sendora::ui {
 
-class HelpWindow;
 class LineDialogHostRef;
 
 // What the window works with; the program passes the real ones, tests their own.
