@@ -247,6 +247,12 @@ std::optional<std::string> GroupBook::SetMessage(const std::string& text) {
     return message_;
 }
 
+std::string GroupBook::TotalText() const {
+    std::string text = "/";
+    text += std::to_string(maxMessageChars_);
+    return text;
+}
+
 bool GroupBook::UseEnabled() const { return groups_.Selected() && !message_.empty() && !members_.empty(); }
 
 bool GroupBook::Use() {

@@ -123,7 +123,7 @@ public:
     bool FileMenuEnabled() const { return !showsDirectory_; }
     int16_t MaxMessageChars() const { return maxMessageChars_; }
     // The length label: "/" and the limit.
-    std::string TotalText() const { return "/" + std::to_string(maxMessageChars_); }
+    std::string TotalText() const;
     bool CloseTimerRunning() const { return timerRunning_; }
     int CloseTicks() const { return ticks_; }
 
