@@ -3,18 +3,19 @@
 #include "CountryCodes.h"
 #include "DirectoryWindow.h"
 #include "Cp1252.h"
+#include "GroupWindow.h"
 #include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "TapiNames.h"
+#include "TextFileInsert.h"
 #include "core/KeyFilters.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -258,15 +259,14 @@ void MainWindow::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu("View");
     QMenu* dirs = view->addMenu("Directories");
-    // The directory, group and folder windows come with the data windows.
     mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [this] { mnuAddressBook_Click(); });
-    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [] {});
+    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [this] { mnuGroup_Click(); });
     view->addSeparator();
     mnuLog = act(view, "mnuLog", "Outbox", [] {});
     view->addSeparator();
     mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
     mnuViewQueue->setCheckable(true);
-    for (QAction* a : {mnuGroup, mnuLog}) a->setEnabled(false);
+    mnuLog->setEnabled(false);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
@@ -588,6 +588,12 @@ void MainWindow::mnuAddressBook_Click() {
     window.exec();
 }
 
+void MainWindow::mnuGroup_Click() {
+    GroupWindow window(*this, this);
+    window.Load();
+    window.exec();
+}
+
 void MainWindow::mnuSend_Click() {
     MessageFields f = Fields();
     queue_->SendAll(f);
@@ -783,23 +789,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
 void MainWindow::mnuInsert_Click() {
-    const QString path = env_.dialogs.OpenTextFile(this, "Open Text File", Q(env_.paths.root.string()));
-    if (!path.isEmpty()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.read(1 << 20);
-            const std::optional<long> total = TotalFromLabel(S(lblTotal->text()));
-            std::u32string current = txtMessage->toPlainText().toStdU32String();
-            InsertResult r = AppendTextFile(
-                std::move(current), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), total);
-            txtMessage->setPlainText(QString::fromStdU32String(r.text));
-            if (r.truncated) {
-                env_.dialogs.Message(this, "Sendora", Q(TruncatedText(*total)), BoxIcon::Information);
-                return;
-            }
-        }
-    }
-    txtMessage->moveCursor(QTextCursor::End);
+    InsertTextFile(this, env_.dialogs, *txtMessage, lblTotal->text(), Q(env_.paths.root.string()));
 }
 
 // ---- tool bar and help ---------------------------------------------------------

@@ -87,6 +87,7 @@ public:
     void mnuSend_Click();
     void mnuInsert_Click();
     void mnuAddressBook_Click();
+    void mnuGroup_Click();
     void mnuExit_Click();
     void mnuHangUp_Click();
     void mnuViewQueue_Click();
