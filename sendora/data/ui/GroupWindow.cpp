@@ -161,28 +161,12 @@ void GroupWindow::BuildControls() {
     auto* dirLayout = new QVBoxLayout(Frame2);
     dirLayout->addWidget(lstNames);
 
-    fraLogo = new QGroupBox("Message To Send:");
-    fraLogo->setObjectName("fraLogo");
-    txtGroupMessage = new QPlainTextEdit;
-    txtGroupMessage->setObjectName("txtGroupMessage");
-    txtGroupMessage->setToolTip("Message Text To Send To The Group");
-    txtGroupMessage->setTabChangesFocus(true);
-    txtGroupMessage->installEventFilter(this);
+    const MessagePanel panel = MakeMessagePanel("txtGroupMessage", "Message Text To Send To The Group", this);
+    fraLogo = panel.frame;
+    txtGroupMessage = panel.text;
+    lblTextCounter = panel.counter;
+    lblTotal = panel.total;
     connect(txtGroupMessage, &QPlainTextEdit::textChanged, this, [this] { txtGroupMessage_Change(); });
-    auto* lblmLable = new QLabel("Characters Used:");
-    lblmLable->setObjectName("lblmLable");
-    lblTextCounter = new QLabel("0");
-    lblTextCounter->setObjectName("lblTextCounter");
-    lblTotal = new QLabel("/160");
-    lblTotal->setObjectName("lblTotal");
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addStretch();
-    counterRow->addWidget(lblmLable);
-    counterRow->addWidget(lblTextCounter);
-    counterRow->addWidget(lblTotal);
-    auto* logoLayout = new QVBoxLayout(fraLogo);
-    logoLayout->addWidget(txtGroupMessage);
-    logoLayout->addLayout(counterRow);
 
     Frame1 = new QGroupBox("Names In This Group:");
     Frame1->setObjectName("Frame1");

@@ -2,6 +2,7 @@
 
 #include "CountryCodes.h"
 #include "DirectoryWindow.h"
+#include "FieldFilters.h"
 #include "Cp1252.h"
 #include "GroupWindow.h"
 #include "HelpResources.h"
@@ -63,22 +64,6 @@ private:
     QPlainTextEdit& box_;
 };
 
-// The key as a character code, 0 for keys that type nothing.
-int KeyAscii(const QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Backspace:
-            return 8;
-        default:
-            break;
-    }
-    const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    return static_cast<int>(t.toUcs4().value(0));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
@@ -127,27 +112,12 @@ void MainWindow::BuildControls() {
     toolbar->button(1)->setEnabled(false);
 
     // Message To Send.
-    auto* fraLogo = new QGroupBox("Message To Send:");
-    fraLogo->setObjectName("fraLogo");
-    txtMessage = new QPlainTextEdit;
-    txtMessage->setObjectName("txtMessage");
-    txtMessage->setToolTip("SMS Message Text");
-    txtMessage->setTabChangesFocus(true);
-    txtMessage->installEventFilter(this);
+    const MessagePanel panel = MakeMessagePanel("txtMessage", "SMS Message Text", this);
+    QGroupBox* fraLogo = panel.frame;
+    txtMessage = panel.text;
+    lblTextCounter = panel.counter;
+    lblTotal = panel.total;
     connect(txtMessage, &QPlainTextEdit::textChanged, this, [this] { txtMessage_Change(); });
-    auto* lblmLable = new QLabel("Characters Used:");
-    lblTextCounter = new QLabel("0");
-    lblTextCounter->setObjectName("lblTextCounter");
-    lblTotal = new QLabel("/160");
-    lblTotal->setObjectName("lblTotal");
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addStretch();
-    counterRow->addWidget(lblmLable);
-    counterRow->addWidget(lblTextCounter);
-    counterRow->addWidget(lblTotal);
-    auto* logoLayout = new QVBoxLayout(fraLogo);
-    logoLayout->addWidget(txtMessage);
-    logoLayout->addLayout(counterRow);
 
     // Mobile To Send To.
     auto* fraMobile = new QGroupBox("Mobile To Send To:");
@@ -767,7 +737,7 @@ void MainWindow::txtMessage_Change() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const int key = KeyAscii(k);
+        const int key = TypedKey(k);
         if (watched == txtMessage && key != 0)
             return MessageKeyPress(key, lblTextCounter->text().toLong(), maxMessageChars_) == 0;
         if ((watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber) && key != 0)
