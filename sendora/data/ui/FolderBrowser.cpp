@@ -9,7 +9,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +21,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -182,7 +188,19 @@ void FolderBrowser::listMessages_Click() {
 }
 
 bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
-    if (QFile::moveToTrash(PathText(path))) return true;
+    // The user's trash must be there before anything goes: when Qt cannot
+    // make it, it moves the file into a "files" folder of the current
+    // directory and calls that a success.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    const QString files = trash + "/files", info = trash + "/info";
+    const bool trashReady = QDir().mkpath(files) && QDir().mkpath(info) && QFileInfo(files).isDir() &&
+                            QFileInfo(files).isWritable() && QFileInfo(info).isDir() && QFileInfo(info).isWritable();
+    QString inTrash;
+    if (trashReady && QFile::moveToTrash(PathText(path), &inTrash)) {
+        if (QFileInfo(inTrash).isAbsolute()) return true;
+        // Gone somewhere that is no trash: put it back.
+        QFile::rename(inTrash, PathText(path));
+    }
     host_.Dialogs().Message(this, "Sendora", "Could not move " + what + " to the trash. Nothing has been deleted.",
                             BoxIcon::Critical);
     return false;
