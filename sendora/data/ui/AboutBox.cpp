@@ -59,6 +59,8 @@ AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, c
     for (QPushButton* b : {imgEmailURL, imgWebURL}) {
         b->setFlat(true);
         b->setAutoDefault(false);
+        // Shown as links.
+        b->setStyleSheet("QPushButton { color: palette(link); text-decoration: underline; border: none; }");
     }
     connect(imgEmailURL, &QPushButton::clicked, this, [&dialogs, supportMail] { dialogs.OpenLink(supportMail); });
     connect(imgWebURL, &QPushButton::clicked, this, [&dialogs, webPage] { dialogs.OpenLink(webPage); });
