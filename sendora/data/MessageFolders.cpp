@@ -103,7 +103,7 @@ std::string ShownMessageName(std::string_view fileName) {
 
 std::optional<std::string> FolderNameProblem(std::string_view name) {
     if (name.empty()) return "Please enter a name for the folder";
-    if (name == "." || name == "..") return "\"" + std::string(name) + "\" can not be used as a folder name";
+    if (name == "." || name == "..") return std::string("\".\" and \"..\" can not be used as folder names");
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\') return "A folder name can not contain \"/\" or \"\\\": please enter one plain name";

@@ -59,7 +59,9 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 l->box->setText(c.typed);
                 l->cmdProvidersClose->click();
                 closed = !l->isVisible();
-                if (!closed) EXPECT_EQ(l->focusWidget(), l->box);
+                if (!closed) {
+                    EXPECT_EQ(l->focusWidget(), l->box);
+                }
             });
             (timeout ? w.mnuTimeOut : w.mnuRetries)->trigger();
             const bool taken = timeout ? c.timeoutTaken : c.dialTaken;
