@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace sendora::ui {
@@ -68,6 +69,8 @@ DeviceConfigDialog::DeviceConfigDialog(const QString& modemName, const sp::Devic
     initString->setObjectName("initString");
     initString->setPlaceholderText("the modem's own");
     initString->setMaxLength(200);
+    // One modem command line: printable ASCII, no line breaks.
+    initString->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7e]*"), initString));
 
     dialMode = new QComboBox;
     dialMode->setObjectName("dialMode");

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -330,6 +331,37 @@ TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) 
         e.cmdLineConfigDialog_Click();
     }
     EXPECT_EQ(e.EditDevConfig(), kept);
+}
+
+TEST(DeviceConfigDialog, ShowsAndReturnsEveryField) {
+    EnsureApplication();
+    sp::DeviceConfig start;
+    start.speed = 115200;
+    start.dataBits = 8;
+    start.parity = sp::Parity::None;
+    start.stopBits = 2;
+    start.flow = sp::FlowControl::RtsCts;
+    start.initString = "ATZ";
+    start.dialMode = sp::DialMode::Pulse;
+    DeviceConfigDialog d("Modem", start);
+    EXPECT_EQ(d.config(), start) << "what it shows is what it started from";
+    d.parity->setCurrentIndex(d.parity->findText("Even"));
+    d.dataBits->setCurrentIndex(d.dataBits->findText("7"));
+    d.initString->clear();
+    QTest::keyClicks(d.initString, "AT&F");
+    for (const QString& typed : {QString::fromUtf8("\u00fc"), QString("\r"), QString("\x01")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(d.initString, &press);  // printable ASCII only
+    }
+    sp::DeviceConfig want = start;
+    want.parity = sp::Parity::Even;
+    want.dataBits = 7;
+    want.initString = "AT&F";
+    EXPECT_EQ(d.config(), want);
+    // A configuration the list lacks is still shown and kept.
+    sp::DeviceConfig odd;
+    odd.speed = 1200;
+    EXPECT_EQ(DeviceConfigDialog("Modem", odd).config(), odd);
 }
 
 TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
