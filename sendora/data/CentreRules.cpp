@@ -1,5 +1,6 @@
 #include "CentreRules.h"
 
+#include "Cp1252.h"
 #include "Settings.h"
 
 #include <algorithm>
@@ -43,6 +44,13 @@ std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std:
     if (!f.modem || f.modemText.empty() || f.modemText == "Not Available")
         return CentreProblem{"Select the Modem to Use", ProblemIcon::Information, Modem};
     if (f.name.empty()) return CentreProblem{"Please Enter the Service Providers Name", ProblemIcon::Information, Name};
+    // The centre file keeps names in the Western European code page; a name
+    // it cannot hold would come back changed.
+    if (Cp1252ToUtf8(Utf8ToCp1252(f.name)) != f.name)
+        return CentreProblem{
+            "The Service Providers Name can only use the letters and signs of Western European "
+            "languages",
+            ProblemIcon::Information, Name};
     if (IsDuplicateCentreName(providers, f.name, ownIndex))
         return CentreProblem{"Duplicate Service Provider Name", ProblemIcon::Information, Name};
     if (f.countryCode.empty())

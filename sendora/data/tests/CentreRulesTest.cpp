@@ -38,6 +38,9 @@ TEST(CentreRules, SaveChecksStopAtTheFirstFailureInOrder) {
          CentreField::Modem},
         {"no name", [](CentreFields& f) { f.name.clear(), f.countryCode.clear(); },
          "Please Enter the Service Providers Name", CentreField::Name},
+        {"name the file cannot hold", [](CentreFields& f) { f.name = "Centre \u4e2d", f.countryCode.clear(); },
+         "The Service Providers Name can only use the letters and signs of Western European languages",
+         CentreField::Name},
         {"duplicate", [](CentreFields& f) { f.name = "Alpha", f.countryCode.clear(); },
          "Duplicate Service Provider Name", CentreField::Name},
         {"no country", [](CentreFields& f) { f.countryCode.clear(), f.areaCode.clear(); },
@@ -61,6 +64,12 @@ TEST(CentreRules, SaveChecksStopAtTheFirstFailureInOrder) {
         EXPECT_EQ(problem->field, c.field) << c.what;
         EXPECT_EQ(problem->icon, ProblemIcon::Information) << c.what;
     }
+}
+
+TEST(CentreRules, WesternEuropeanNamesPass) {
+    CentreFields f = Complete();
+    f.name = "Z\u00fcrich \u20ac Centre";
+    EXPECT_FALSE(CheckCentreFields(f, {}, 0));
 }
 
 TEST(CentreRules, DuplicateNamesAreOtherCentresOnly) {
