@@ -90,6 +90,19 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
     EXPECT_EQ(Load().ResponseTimeout(), 32767);
 }
 
+TEST_F(LimitTest, EveryCommandOpensItsWindow) {
+    MainWindow& w = Load();
+    QStringList opened;
+    ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
+    for (QAction* a : {w.mnuNewSMSC, w.mnuEditSMSC, w.mnuLog, w.mnuRetries, w.mnuTimeOut, w.mnuAbout}) {
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        a->trigger();
+    }
+    w.picToolIcons_Click(3);  // the Outbox button
+    EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
+                                   "frmFolders"}));
+}
+
 TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
     MainWindow& w = Load();
     for (const auto kind : {LimitDialog::Kind::ResponseTimeout, LimitDialog::Kind::DialAttempts}) {
