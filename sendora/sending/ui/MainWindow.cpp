@@ -1,5 +1,10 @@
 #include "MainWindow.h"
 
+#include "AboutBox.h"
+#include "CentreEditor.h"
+#include "FolderBrowser.h"
+#include "LimitDialogs.h"
+#include "ModalRun.h"
 #include "CountryCodes.h"
 #include "DirectoryWindow.h"
 #include "FieldFilters.h"
@@ -15,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -232,19 +238,15 @@ void MainWindow::BuildMenus() {
     mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [this] { mnuAddressBook_Click(); });
     mnuGroup = act(dirs, "mnuGroup", "Group Directory", [this] { mnuGroup_Click(); });
     view->addSeparator();
-    mnuLog = act(view, "mnuLog", "Outbox", [] {});
+    mnuLog = act(view, "mnuLog", "Outbox", [this] { mnuLog_Click(); });
     view->addSeparator();
     mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
     mnuViewQueue->setCheckable(true);
-    mnuLog->setEnabled(false);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
-    // New and Edit open the service-centre editor, which comes with the data windows.
-    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [] {});
-    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [] {});
-    mnuNewSMSC->setEnabled(false);
-    mnuEditSMSC->setEnabled(false);
+    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [this] { mnuNewSMSC_Click(); });
+    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [this] { mnuEditSMSC_Click(); });
     mnuDeleteSMSC = act(centres, "mnuDeleteSMSC", "Delete", [this] { mnuDeleteSMSC_Click(); });
     settings->addSeparator();
     QMenu* props = settings->addMenu("Properties");
@@ -255,10 +257,8 @@ void MainWindow::BuildMenus() {
         tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
     settings->addSeparator();
-    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [] {});
-    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [] {});
-    mnuRetries->setEnabled(false);
-    mnuTimeOut->setEnabled(false);
+    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [this] { mnuRetries_Click(); });
+    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [this] { mnuTimeOut_Click(); });
 
     mnuHangUp = menuBar()->addAction("Stop");
     mnuHangUp->setObjectName("mnuHangUp");
@@ -826,9 +826,63 @@ void MainWindow::mnuReadme_Click() {
 }
 
 void MainWindow::mnuAbout_Click() {
-    env_.dialogs.Message(this, "Sendora",
-                         "Sendora\nSends short text messages to mobile telephones and pagers through a modem.",
-                         BoxIcon::Information);
+    AboutBox about(env_.dialogs, kSupportMail, kSupportPage, ProgramIcon(), this);
+    RunModal(about);
+}
+
+// ---- the service-centre editor, the message folders, time-out and dial attempts ----
+
+void MainWindow::SaveCentresFile() {
+    const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
+    if (!saved.ok()) SetStatus(saved.error);
+}
+
+void MainWindow::mnuNewSMSC_Click() {
+    CentreEditor editor(*this, this);
+    editor.ProviderAdd(Services->count());
+    RunModal(editor);
+    // Written after Cancel too: the file always matches the list.
+    SaveCentresFile();
+}
+
+void MainWindow::mnuEditSMSC_Click() {
+    const int k = Services->currentIndex();
+    if (k < 0 || k >= static_cast<int>(providers_.size())) return;
+    CentreEditor editor(*this, this);
+    if (S(Services->currentText()) == ReadDefaultCentreName(env_.settings)) editor.chkDefaultSMSC->setChecked(true);
+    editor.ProviderEdit(k);
+    RunModal(editor);
+    SaveCentresFile();
+}
+
+void MainWindow::CentresChanged(const std::string& name) {
+    ProvidersChanged();
+    SelectCentreByName(name);
+}
+
+void MainWindow::mnuLog_Click() {
+    FolderBrowser browser(*this, this);
+    RunModal(browser);
+}
+
+void MainWindow::mnuRetries_Click() {
+    LimitDialog dialog(LimitDialog::Kind::DialAttempts, *this, this);
+    RunModal(dialog);
+}
+
+void MainWindow::mnuTimeOut_Click() {
+    LimitDialog dialog(LimitDialog::Kind::ResponseTimeout, *this, this);
+    RunModal(dialog);
+}
+
+void MainWindow::SetResponseTimeout(int16_t seconds) {
+    responseTimeout_ = seconds;
+    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+}
+
+void MainWindow::SetMaxDialAttempts(int16_t attempts) {
+    maxDialAttempts_ = attempts;
+    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
 }
 
 }  // namespace sendora::ui
