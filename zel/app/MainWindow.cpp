@@ -10,6 +10,7 @@
 #include "ApplicationIcon.h"
 #include "FontWindow.h"
 #include "GlyphGrid.h"
+#include "SamplesWindow.h"
 
 #include <utility>
 #include <QAction>
@@ -37,6 +38,7 @@ namespace {
 
 const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
 const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
+const QString kToolWindowsKey = QStringLiteral("1.0\\Tool Windows");
 
 bool ClipboardHas(const char* type) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -58,8 +60,6 @@ const std::set<std::string>& MainWindow::PendingCommands() {
         "AdvancedPostItem",
         "AdvancedCmapItem",
         "AdvancedNameItem",
-        "SamplesItem",
-        "Samples1",
         "Contents1",
         "SearchforHelpOn1",
         "NewVersion1",
@@ -208,7 +208,9 @@ void MainWindow::BuildMenus() {
     add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
-    add(view, "SamplesItem", QStringLiteral("&Samples"), QString())->setCheckable(true);
+    QAction* samplesItem = add(view, "SamplesItem", QStringLiteral("&Samples"), QString());
+    samplesItem->setCheckable(true);
+    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
     add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
         QStringLiteral("F5"));
@@ -356,6 +358,7 @@ void MainWindow::BuildToolBar() {
     QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
     samples->setCheckable(true);
     pm->addAction(samples);
+    connect(samples, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
     pm->addAction(gridOptions);
     connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
@@ -380,6 +383,8 @@ void MainWindow::FormCreate() {
         reopenItems_[i] = item;
     }
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    samplesWindow_ = new SamplesWindow(this);
+    RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -395,6 +400,10 @@ void MainWindow::FormDestroy() {
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    if (samplesWindow_) {
+        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+        delete std::exchange(samplesWindow_, nullptr);
+    }
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
@@ -819,6 +828,15 @@ void MainWindow::WindowArrangeItemClick() {
 
 void MainWindow::WindowMinimizeItemClick() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
+}
+
+void MainWindow::SamplesItemClick(bool checked) {
+    if (samplesWindow_) samplesWindow_->setVisible(checked);
+    SamplesShown(checked);
+}
+
+void MainWindow::SamplesShown(bool shown) {
+    for (const char* name : {"SamplesItem", "Samples1"}) actions_.at(name)->setChecked(shown);
 }
 
 void MainWindow::About1Click() {

@@ -26,6 +26,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class SamplesWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -45,6 +46,7 @@ public:
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
+    SamplesWindow* Samples() const { return samplesWindow_; }
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -113,6 +115,11 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void About1Click();
+    // View > Samples and the tool bar menu's Samples: shows or hides the
+    // samples window as the item's check says.
+    void SamplesItemClick(bool checked);
+    // The samples window was shown or hidden: both "&Samples" items follow.
+    void SamplesShown(bool shown);
     void NotImplemented();
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
@@ -144,5 +151,6 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    SamplesWindow* samplesWindow_ = nullptr;
     bool destroyed_ = false;
 };

@@ -19,6 +19,7 @@ add_library(zelwindows STATIC
   MainWindow.cpp
   FontWindow.cpp
   GlyphEditWindow.cpp
+  SamplesWindow.cpp
   DialogButtons.cpp
   InsertDialog.cpp
   GridDistanceDialog.cpp
@@ -36,7 +37,7 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
-            tests/GlyphEditWindowTest.cpp
+            tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)
