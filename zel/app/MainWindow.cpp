@@ -400,10 +400,8 @@ void MainWindow::FormDestroy() {
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
-    if (samplesWindow_) {
-        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
-        delete std::exchange(samplesWindow_, nullptr);
-    }
+    SaveSamplesPlace();
+    delete std::exchange(samplesWindow_, nullptr);
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
@@ -730,6 +728,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
+    // Stored now: once the main window is gone the samples window is
+    // hidden with it, and would be stored so.
+    SaveSamplesPlace();
     event->accept();
 }
 
@@ -828,6 +829,12 @@ void MainWindow::WindowArrangeItemClick() {
 
 void MainWindow::WindowMinimizeItemClick() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
+}
+
+void MainWindow::SaveSamplesPlace() {
+    if (samplesWindow_ && !samplesPlaceSaved_)
+        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    samplesPlaceSaved_ = true;
 }
 
 void MainWindow::SamplesItemClick(bool checked) {

@@ -139,6 +139,8 @@ private:
     void ApplyMenuState(const MenuState& state);
     void FormCreate();
     void FormDestroy();
+    // Stores the samples window's place under "1.0\Tool Windows", once.
+    void SaveSamplesPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
 
@@ -152,5 +154,6 @@ private:
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
     SamplesWindow* samplesWindow_ = nullptr;
+    bool samplesPlaceSaved_ = false;
     bool destroyed_ = false;
 };

@@ -61,7 +61,11 @@ void SamplesImageWidget::mouseReleaseEvent(QMouseEvent*) { owner_->ImageMouseRel
 
 void SamplesImageWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->ScrollBar1->isEnabled()) owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+    if (rows != 0 && owner_->ScrollBar1->isEnabled()) {
+        owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+        // Another sample is under the mouse now.
+        owner_->ImageMouseMove(event->position().toPoint(), event->buttons());
+    }
     event->accept();
 }
 

@@ -179,7 +179,8 @@ TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
     EXPECT_TRUE(samples->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
-// The place is stored under "1.0\Tool Windows" and restored at the next start.
+// The place is stored under "1.0\Tool Windows", shown or hidden as the
+// window was when the program ended, and restored at the next start.
 TEST_F(SamplesWindowTest, PlaceIsStored) {
     samples->setGeometry(300, 200, 3 * 64 + SamplesWindow::PanelWidth, 2 * 64);
     QApplication::processEvents();
@@ -193,6 +194,15 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
     EXPECT_FALSE(samples->isVisible());
     EXPECT_FALSE(m->Action("SamplesItem")->isChecked());
     EXPECT_EQ(samples->geometry(), QRect(300, 200, 208, 128));
+
+    // Shown when the program ends by closing its main window: stored shown.
+    m->Action("Samples1")->trigger();
+    ASSERT_TRUE(samples->isVisible());
+    m->close();
+    QApplication::processEvents();
+    m.reset();
+    ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"), stored));
+    EXPECT_EQ(stored, QStringLiteral("1,0,300,200,208,128"));
 }
 
 // A sample dragged onto a glyph editor: its contours scaled from 1204 to
