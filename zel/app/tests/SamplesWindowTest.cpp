@@ -81,8 +81,9 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(w.BuiltInFontShown(), row.builtIn);
         ASSERT_EQ(prompts.informations.size(), row.messages);
-        if (row.messages)
+        if (row.messages) {
             EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Corrupted TrueType Font File")));
+        }
         if (row.builtIn) {
             EXPECT_EQ(w.SamplesFont().GetGlyphCount(), 10);
             EXPECT_EQ(w.SamplesFont().head->unitsPerEm, 1204);
