@@ -110,12 +110,15 @@ QString SamplesWindow::InstalledDataDirectory() {
 void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     font_ = std::make_unique<Font>();
     const QString path = QDir(dataDirectory).filePath(QStringLiteral("Samples.smp"));
+    // Without glyph list, header or glyph count there is nothing to draw or
+    // to drag.
+    auto usable = [this](bool loaded) { return loaded && font_->glyf && font_->head && font_->maxp; };
     if (!dataDirectory.isEmpty() && QFileInfo::exists(path)) {
         // The samples font is never saved: what a save would drop or what
-        // was repaired is no news. Only a file that does not load is told.
+        // was repaired is no news. Only a file that cannot serve is told.
         HeldMessages held;
         DiagnosticsSink* previous = SetDiagnosticsSink(&held);
-        loaded_ = font_->LoadFromFile(QFile::encodeName(path).toStdString());
+        loaded_ = usable(font_->LoadFromFile(QFile::encodeName(path).toStdString()));
         SetDiagnosticsSink(previous);
         if (!loaded_)
             for (const std::string& text : held.texts) ShowInformation(text);
@@ -123,12 +126,10 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     if (!loaded_) {
         font_ = std::make_unique<Font>();
         const QByteArray& payload = builtInFont_->Resource();
-        loaded_ = font_->LoadFromMemory(
-            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size())));
+        loaded_ = usable(font_->LoadFromMemory(
+            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size()))));
         builtIn_ = loaded_;
     }
-    // Without glyph list or header there is nothing to draw or to drag.
-    if (loaded_ && (!font_->glyf || !font_->head)) loaded_ = false;
 }
 
 QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {

@@ -58,15 +58,23 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
         const char* name;
         QByteArray file;  // empty: no file
         bool builtIn;
-        int messages;
+        const char* message;  // the start of the one message; none when empty
     };
     QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
     const QByteArray real = dejaVu.readAll();
+    // The same font whose 'glyf' table goes by another tag: it loads, with
+    // no outlines.
+    QByteArray noOutlines = real;
+    const qsizetype tag = noOutlines.indexOf("glyf");
+    ASSERT_GT(tag, 0);
+    ASSERT_LT(tag, 12 + 16 * 30);
+    noOutlines[tag] = 'x';
     const Row rows[] = {
-        {"no file", QByteArray(), true, 0},
-        {"damaged file", QByteArray("not a font at all, only text"), true, 1},
-        {"a real font", real, false, 0},
+        {"no file", QByteArray(), true, ""},
+        {"damaged file", QByteArray("not a font at all, only text"), true, "Corrupted TrueType Font File"},
+        {"a real font", real, false, ""},
+        {"a font without outlines", noOutlines, true, "Some parts of"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,9 +88,10 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
         SamplesWindow w(m.get(), data.path());
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(w.BuiltInFontShown(), row.builtIn);
-        ASSERT_EQ(prompts.informations.size(), row.messages);
-        if (row.messages) {
-            EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Corrupted TrueType Font File")));
+        const QString message = QString::fromLatin1(row.message);
+        ASSERT_EQ(prompts.informations.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            EXPECT_TRUE(prompts.informations[0].startsWith(message)) << prompts.informations[0].toStdString();
         }
         if (row.builtIn) {
             EXPECT_EQ(w.SamplesFont().GetGlyphCount(), 10);
