@@ -401,7 +401,6 @@ void MainWindow::FormDestroy() {
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     SaveSamplesPlace();
-    delete std::exchange(samplesWindow_, nullptr);
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
@@ -423,13 +422,19 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
 
 std::vector<ChildWindow*> MainWindow::Children() const {
     std::vector<ChildWindow*> out;
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
+    for (QWidget* listed : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(listed))
+            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
+                out.push_back(child);
     return out;
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
-    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    // While the main window is not the active window the area names the
+    // child that was active last, even while that one is being destroyed
+    // (it is no longer a subwindow then).
+    QWidget* current = mdiArea_->currentSubWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(current);
     if (!sub || sub->isHidden()) return nullptr;
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
