@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -111,11 +112,11 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
         bool scrolls;
         int maximum;
     } rows[] = {
-        {200, 150, 192, 128, true, 2},
-        {130, 129, 128, 128, true, 3},
-        {40, 30, 64, 64, true, 9},
-        {256, 192, 256, 192, false, 0},
+        {200, 150, 192, 128, true, 2}, {130, 129, 128, 128, true, 3},  {40, 30, 64, 64, true, 9},
+        {0, 1, 64, 64, true, 9},       {256, 192, 256, 192, false, 0},
     };
+    // The window's own snapping, not the window system's minimum size.
+    samples->setMinimumSize(0, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
         ResizePicture(row.width, row.height);
@@ -137,6 +138,13 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
     EXPECT_EQ(samples->HoveredSample(), 6);
     samples->ImageMouseMove(QPoint(70, 70), Qt::NoButton);
     EXPECT_EQ(samples->HoveredSample(), -1);  // below the last glyph
+
+    // Moved off the screen, the next resize brings a strip of it back.
+    const QRect screen = samples->screen()->availableGeometry();
+    samples->move(screen.right() + 500, screen.bottom() + 500);
+    ResizePicture(128, 128);
+    EXPECT_EQ(samples->frameGeometry().topLeft(),
+              QPoint(screen.left() + screen.width() - 24, screen.top() + screen.height() - 24));
 }
 
 // The status bar names the sample under the mouse; right of the last whole
