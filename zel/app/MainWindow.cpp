@@ -15,6 +15,7 @@
 #include "FontWindow.h"
 #include "InstalledFontsDialog.h"
 #include "GlyphGrid.h"
+#include "SamplesWindow.h"
 
 #include <utility>
 #include <QAction>
@@ -42,6 +43,7 @@ namespace {
 
 const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
 const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
+const QString kToolWindowsKey = QStringLiteral("1.0\\Tool Windows");
 
 bool ClipboardHas(const char* type) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -54,7 +56,7 @@ const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
         "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem",
         "AdvancedPostItem", "AdvancedCmapItem", "AdvancedNameItem",
-        "SamplesItem",      "Samples1",         "NewVersion1",
+        "NewVersion1",
     };
     return pending;
 }
@@ -201,7 +203,9 @@ void MainWindow::BuildMenus() {
     add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
-    add(view, "SamplesItem", QStringLiteral("&Samples"), QString())->setCheckable(true);
+    QAction* samplesItem = add(view, "SamplesItem", QStringLiteral("&Samples"), QString());
+    samplesItem->setCheckable(true);
+    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
     add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
         QStringLiteral("F5"));
@@ -357,6 +361,7 @@ void MainWindow::BuildToolBar() {
     QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
     samples->setCheckable(true);
     pm->addAction(samples);
+    connect(samples, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
     pm->addAction(gridOptions);
     connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
@@ -381,6 +386,8 @@ void MainWindow::FormCreate() {
         reopenItems_[i] = item;
     }
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    samplesWindow_ = new SamplesWindow(this);
+    RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -396,6 +403,7 @@ void MainWindow::FormDestroy() {
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    SaveSamplesPlace();
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
@@ -417,13 +425,19 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
 
 std::vector<ChildWindow*> MainWindow::Children() const {
     std::vector<ChildWindow*> out;
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
+    for (QWidget* listed : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(listed))
+            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
+                out.push_back(child);
     return out;
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
-    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    // While the main window is not the active window the area names the
+    // child that was active last, even while that one is being destroyed
+    // (it is no longer a subwindow then).
+    QWidget* current = mdiArea_->currentSubWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(current);
     if (!sub || sub->isHidden()) return nullptr;
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
@@ -753,6 +767,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
+    // Stored now: once the main window is gone the samples window is
+    // hidden with it, and would be stored so.
+    SaveSamplesPlace();
     event->accept();
 }
 
@@ -851,6 +868,21 @@ void MainWindow::WindowArrangeItemClick() {
 
 void MainWindow::WindowMinimizeItemClick() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
+}
+
+void MainWindow::SaveSamplesPlace() {
+    if (samplesWindow_ && !samplesPlaceSaved_)
+        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    samplesPlaceSaved_ = true;
+}
+
+void MainWindow::SamplesItemClick(bool checked) {
+    if (samplesWindow_) samplesWindow_->setVisible(checked);
+    SamplesShown(checked);
+}
+
+void MainWindow::SamplesShown(bool shown) {
+    for (const char* name : {"SamplesItem", "Samples1"}) actions_.at(name)->setChecked(shown);
 }
 
 void MainWindow::About1Click() {

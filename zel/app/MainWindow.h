@@ -28,6 +28,7 @@ class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
 class HelpWindow;
+class SamplesWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -47,6 +48,7 @@ public:
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
+    SamplesWindow* Samples() const { return samplesWindow_; }
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -120,6 +122,11 @@ public:
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
+    // View > Samples and the tool bar menu's Samples: shows or hides the
+    // samples window as the item's check says.
+    void SamplesItemClick(bool checked);
+    // The samples window was shown or hidden: both "&Samples" items follow.
+    void SamplesShown(bool shown);
     void NotImplemented();
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
@@ -139,6 +146,8 @@ private:
     void ApplyMenuState(const MenuState& state);
     void FormCreate();
     void FormDestroy();
+    // Stores the samples window's place under "1.0\Tool Windows", once.
+    void SaveSamplesPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
 
@@ -154,5 +163,7 @@ private:
     TestFamilyNames testNames_{std::random_device{}()};
     HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
+    SamplesWindow* samplesWindow_ = nullptr;
+    bool samplesPlaceSaved_ = false;
     bool destroyed_ = false;
 };

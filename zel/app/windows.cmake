@@ -21,6 +21,7 @@ add_library(zelwindows STATIC
   MainWindow.cpp
   FontWindow.cpp
   GlyphEditWindow.cpp
+  SamplesWindow.cpp
   DialogButtons.cpp
   InsertDialog.cpp
   GridDistanceDialog.cpp
@@ -46,7 +47,7 @@ if(BUILD_TESTING)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
             tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp tests/HelpTest.cpp
-            tests/GlyphEditWindowTest.cpp
+            tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)
