@@ -54,9 +54,8 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem",
-        "AdvancedPostItem", "AdvancedCmapItem", "AdvancedNameItem",
-        "NewVersion1",
+        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem", "AdvancedPostItem",
+        "AdvancedCmapItem", "AdvancedNameItem", "NewVersion1",
     };
     return pending;
 }
