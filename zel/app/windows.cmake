@@ -23,7 +23,13 @@ add_library(zelwindows STATIC
   InsertDialog.cpp
   GridDistanceDialog.cpp
   OptionsDialog.cpp
-  AboutDialog.cpp)
+  AboutDialog.cpp
+  GlyphPreview.cpp
+  MappingDialog.cpp
+  PlatformDialog.cpp
+  NamingDialog.cpp
+  PostDialog.cpp
+  GlyphPropertiesDialog.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
 target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas Qt6::Widgets
@@ -40,4 +46,7 @@ if(BUILD_TESTING)
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)
+  project_add_gtest(zeltabledialogs_test
+    SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp
+    LIBS zelwindows Qt6::Test)
 endif()
