@@ -363,6 +363,8 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033")}));
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"<none>");
         EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans");
+        // Added again, its empty records are saved.
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
 
         d->ListBox1->setCurrentRow(0);
         EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
@@ -374,7 +376,11 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         EXPECT_EQ(w->FontObject->name->GetRecordCount(), before);
         EXPECT_EQ(d->ListBox2->count(), 2);
     });
-    SaveJudged();
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("n = f['name']\n"
+                                             "print(repr(n.getName(5, 3, 1, 1133).toUnicode()),"
+                                             " n.getName(7, 3, 1, 1033).toUnicode(), n.getName(0, 3, 1, 1033))")),
+              QStringLiteral("'' not included. None"));
 }
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
