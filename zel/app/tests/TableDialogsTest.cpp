@@ -219,7 +219,9 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
             EXPECT_TRUE(prompts.questions.isEmpty());
         });
         EXPECT_EQ(w->FontObject->cmap != nullptr, keepTable);
-        if (keepTable) EXPECT_EQ(w->FontObject->cmap->GetTableCount(), 0);
+        if (keepTable) {
+            EXPECT_EQ(w->FontObject->cmap->GetTableCount(), 0);
+        }
     }
 }
 

@@ -117,8 +117,12 @@ TEST(CharacterMapping, AddDecisions) {
         EXPECT_EQ(m.CheckAdd(r.table, r.code, r.glyph), r.check) << r.name;
         const bool changes = r.check != C::NoTable && r.check != C::Full;
         EXPECT_EQ(m.MapCode(r.table, r.code, r.glyph), changes) << r.name;
-        if (changes) EXPECT_EQ(cmap.FindMapping(kUnicode, r.code) > 0, true) << r.name;
-        if (r.check == C::Full) EXPECT_EQ(cmap.FindMapping(kUnicode, r.code), -1) << r.name;
+        if (changes) {
+            EXPECT_GT(cmap.FindMapping(kUnicode, r.code), 0) << r.name;
+        }
+        if (r.check == C::Full) {
+            EXPECT_EQ(cmap.FindMapping(kUnicode, r.code), -1) << r.name;
+        }
     }
 }
 

@@ -75,23 +75,24 @@ TEST(GlyphNaming, PropertiesStore) {
     using R = GlyphNameResult;
     struct Row {
         const char* name;
-        PostGlyphEntry entry;
-        std::string text;
+        uint16_t index;
+        std::string own, text;
         R result;
-        PostGlyphEntry after;
+        uint16_t indexAfter;
+        std::string ownAfter;
     };
     const std::vector<Row> rows = {
-        {"own name renamed", {300, "old"}, "new", R::Stored, {300, "new"}},
-        {"standard name kept", {3, ""}, "new", R::Unchanged, {3, ""}},
-        {"same text", {300, "old"}, "old", R::Unchanged, {300, "old"}},
-        {"empty refused", {300, "old"}, "", R::Empty, {300, "old"}},
-        {"too long refused", {300, "old"}, std::string(300, 'a'), R::TooLong, {300, "old"}},
+        {"own name renamed", 300, "old", "new", R::Stored, 300, "new"},
+        {"standard name kept", 3, "", "new", R::Unchanged, 3, ""},
+        {"same text", 300, "old", "old", R::Unchanged, 300, "old"},
+        {"empty refused", 300, "old", "", R::Empty, 300, "old"},
+        {"too long refused", 300, "old", std::string(300, 'a'), R::TooLong, 300, "old"},
     };
     for (const Row& r : rows) {
-        PostTable post = Names({r.entry});
+        PostTable post = Names({PostGlyphEntry{r.index, r.own}});
         EXPECT_EQ(StoreOwnGlyphName(&post, 1, r.text), r.result) << r.name;
-        EXPECT_EQ(post.entries[0].index, r.after.index) << r.name;
-        EXPECT_EQ(post.entries[0].name, r.after.name) << r.name;
+        EXPECT_EQ(post.entries[0].index, r.indexAfter) << r.name;
+        EXPECT_EQ(post.entries[0].name, r.ownAfter) << r.name;
     }
     EXPECT_EQ(StoreOwnGlyphName(nullptr, 1, "a"), GlyphNameResult::NotHeld);
 }

@@ -172,24 +172,27 @@ TEST(PlatformNaming, StoreLanguage) {
     struct Row {
         const char* name;
         int id;
-        NamingBox box;
+        bool included;
+        std::u16string text;
         std::u16string after;  // "<none>" when the record is gone
     };
     const std::vector<Row> rows = {
-        {"changed text", 1, {true, u"Serif"}, u"Serif"},
-        {"same text", 1, {true, u"Sans"}, u"Sans"},
-        {"box cleared", 0, {false, u"(c) 2026"}, u"<none>"},
-        {"box ticked on a missing record", 7, {true, u"not included."}, u"not included."},
-        {"a long text shown cut stays whole", 3, {true, std::u16string(255, u'x')}, longText.substr(0, 255)},
+        {"changed text", 1, true, u"Serif", u"Serif"},
+        {"same text", 1, true, u"Sans", u"Sans"},
+        {"box cleared", 0, false, u"(c) 2026", u"<none>"},
+        {"box ticked on a missing record", 7, true, u"not included.", u"not included."},
+        {"a long text shown cut stays whole", 3, true, std::u16string(255, u'x'), longText.substr(0, 255)},
     };
     for (const Row& r : rows) {
         NameTable name = Loaded({{3, 1, 1033, 0, u"(c) 2026"}, {3, 1, 1033, 1, u"Sans"}, {3, 1, 1033, 3, longText}});
         NamingBoxes boxes = ShowLanguage(&name, kUnicode, 1033);
-        boxes[r.id] = r.box;
+        boxes[r.id] = {r.included, r.text};
         StoreLanguage(&name, kUnicode, 1033, boxes);
         EXPECT_EQ(TextOf(name, {3, 1, 1033, r.id}), r.after) << r.name;
         for (const NameRecord& rec : name.Records())
-            if (rec.nameID == 3) EXPECT_EQ(rec.data.size(), 600u) << r.name;
+            if (rec.nameID == 3) {
+                EXPECT_EQ(rec.data.size(), 600u) << r.name;
+            }
     }
 }
 
