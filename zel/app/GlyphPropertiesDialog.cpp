@@ -30,6 +30,8 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
     edGlyphName->setObjectName(QStringLiteral("edGlyphName"));
     lblGlyphType = new QLabel(QStringLiteral("Glyph Type"), group);
     lblGlyphType->setObjectName(QStringLiteral("lblGlyphType"));
+    // Room for the longest type text.
+    lblGlyphType->setMinimumWidth(lblGlyphType->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
     auto* fields = new QGridLayout(group);
     fields->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 0);
     fields->addWidget(edGlyphName, 0, 1);

@@ -4,6 +4,7 @@
 // Escape keep of a pending edit.
 #include "GuiTestSupport.h"
 
+#include "GlyphGrid.h"
 #include "GlyphPropertiesDialog.h"
 #include "MappingDialog.h"
 #include "NamingDialog.h"
@@ -400,6 +401,13 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
 // A name typed for one glyph is kept when the scroll bar moves on, another
 // by OK; fontTools finds both in the glyph order.
 TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
+    // The cell of glyph 37 as the grid shows it.
+    auto cell = [&] {
+        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+        return w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+    };
+    const QImage before = cell();
+    ASSERT_FALSE(before.isNull());
     WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
         Activate(d);
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
@@ -428,6 +436,8 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     });
     EXPECT_EQ(w->GlyphName(38), QStringLiteral("Bglyph"));
     // The grid was drawn again with the new names.
+    EXPECT_EQ(cell(), w->DrawCell(37, 28));
+    EXPECT_NE(cell(), before);
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("o = f.getGlyphOrder()\nprint(o[36], o[37], o[38])")),
               QStringLiteral("Aglyph Bglyph C"));
@@ -560,8 +570,9 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
 // dialog stays; fontTools finds the new name.
 TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     PostTable& post = *w->FontObject->post;
-    ASSERT_TRUE(post.SetGlyphName(41, {post.NextFreeNameIndex(), "Eown"}));  // glyph ID 40
-    HoveredGlyph = 40;
+    ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
+    w->RedrawGlyphGrid();
+    HoveredGlyph = 39;
     OnNextModal([&](QWidget* widget) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
@@ -569,12 +580,15 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
-        d->edGlyphName->setText(QStringLiteral("Erenamed"));
+        d->edGlyphName->setText(QStringLiteral("Drenamed"));
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
     w->Properties1Click();
-    EXPECT_EQ(w->GlyphName(41), QStringLiteral("Erenamed"));
+    EXPECT_EQ(w->GlyphName(40), QStringLiteral("Drenamed"));
+    // The grid shows the new name.
+    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+    EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
-    EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[40])")), QStringLiteral("Erenamed"));
+    EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }
