@@ -202,6 +202,34 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
               QStringLiteral("A A B"));
 }
 
+// Insert in the table list adds the Unicode subtable a font lacks; it is
+// saved as a format-4 subtable.
+TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
+    CmapTable& cmap = *w->FontObject->cmap;
+    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
+    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Apple Unicode 3")}));
+        prompts.answers = {Answer::No};
+        Key(d->ListBox1, Qt::Key_Insert);
+        EXPECT_EQ(d->ListBox1->count(), 1);
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox1),
+                  (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_EQ(prompts.questions, (QStringList(2, QStringLiteral("Add a mapping table ?"))));
+        d->ListBox1->setCurrentRow(1);
+        d->ScrollBar1->setValue(36);
+        EXPECT_EQ(d->ListBox2->count(), 0);
+        EXPECT_FALSE(d->BitBtn2->isEnabled());
+        d->SpinEdit1->setValue(65);
+        Key(d->ListBox2, Qt::Key_Insert);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65")}));
+    });
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("t = f['cmap'].getcmap(3, 1)\nprint(t.format, t.cmap)")),
+              QStringLiteral("4 {65: 'A'}"));
+}
+
 // A font without 'cmap', or with an empty one: the dialog opens with its
 // groups off, and its keys change nothing and make no table.
 TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
