@@ -280,6 +280,30 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
               QStringLiteral("0 True True"));
 }
 
+// A glyph deletion undone after the Symbol subtable was added: the
+// glyph's codes go back to the subtables they came from.
+TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
+    const uint16_t numbersign = 7;  // code 35, used by no composite
+    w->FontObject->glyf->SetSelected(numbersign, true);
+    ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs());
+    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_NE(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")), -1);
+    });
+    m->UndoItemClick();
+    const CmapTable& cmap = *w->FontObject->cmap;
+    EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(cmap.FindTable(CmapTableIds(3, 1)),
+                                                     uint32_t(cmap.FindMapping(CmapTableIds(3, 1), 35))))
+                  .glyph,
+              numbersign - 1);
+    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 0u);
+    const QString path = SaveJudged();
+    EXPECT_EQ(
+        FontTools(path, QStringLiteral("print(f['cmap'].getcmap(3, 1).cmap[35], len(f['cmap'].getcmap(3, 0).cmap))")),
+        QStringLiteral("numbersign 0"));
+}
+
 // The Delete key does not ask; Insert adds the Symbol pair, which keeps an
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
