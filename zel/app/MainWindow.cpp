@@ -7,6 +7,10 @@
 #include "InsertDialog.h"
 #include "OptionsDialog.h"
 #include "AboutDialog.h"
+#include "MappingDialog.h"
+#include "NamingDialog.h"
+#include "PlatformDialog.h"
+#include "PostDialog.h"
 #include "ApplicationIcon.h"
 #include "ApplicationHelp.h"
 #include "FontInstaller.h"
@@ -54,8 +58,9 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem", "AdvancedPostItem",
-        "AdvancedCmapItem", "AdvancedNameItem", "NewVersion1",
+        "FilePrintItem",
+        "TBButtonPrint",
+        "NewVersion1",
     };
     return pending;
 }
@@ -262,6 +267,10 @@ void MainWindow::BuildMenus() {
     on("GlyphClearItem", &MainWindow::GlyphClearItemClick);
     on("ContoursDeleteItem", &MainWindow::GlyphDeleteItemClick);
     on("GridItem", &MainWindow::GridItemClick);
+    on("AdvancedPlatformItem", &MainWindow::AdvancedPlatformItemClick);
+    on("AdvancedPostItem", &MainWindow::AdvancedPostItemClick);
+    on("AdvancedCmapItem", &MainWindow::AdvancedCmapItemClick);
+    on("AdvancedNameItem", &MainWindow::AdvancedNameItemClick);
     on("ViewUpdateWindowsItem", &MainWindow::ViewUpdateWindowsItemClick);
     connect(actions_.at("WindowCascadeItem"), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
@@ -828,6 +837,38 @@ void MainWindow::GlyphDeleteItemClick() {
 void MainWindow::GlyphClearItemClick() {
     if (auto* w = dynamic_cast<FontWindow*>(ActiveChild())) w->ClearCommand();
     UpdateMenuItems();
+}
+
+// The table dialogs act on the font of the active child, whatever kind of
+// child it is.
+void MainWindow::AdvancedPlatformItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    PlatformDialog dialog(*w->FontObject, this);
+    dialog.exec();
+}
+
+void MainWindow::AdvancedPostItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    PostDialog dialog(*w->FontObject, this);
+    dialog.exec();
+    // The grid shows the names.
+    w->RedrawGlyphGrid();
+}
+
+void MainWindow::AdvancedCmapItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    MappingDialog dialog(*w->FontObject, this);
+    dialog.exec();
+}
+
+void MainWindow::AdvancedNameItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    NamingDialog dialog(*w->FontObject, this);
+    dialog.exec();
 }
 
 void MainWindow::GridItemClick() {

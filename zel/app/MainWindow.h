@@ -112,6 +112,10 @@ public:
     void GlyphDeleteItemClick();
     void GlyphClearItemClick();
     void GridItemClick();
+    void AdvancedPlatformItemClick();
+    void AdvancedPostItemClick();
+    void AdvancedCmapItemClick();
+    void AdvancedNameItemClick();
     void ToggleShowGrid();
     void ViewUpdateWindowsItemClick();
     void WindowArrangeItemClick();

@@ -17,7 +17,11 @@ add_library(zelappcore STATIC
   core/CompositeRules.cpp
   core/FontInstall.cpp
   core/SamplesGrid.cpp
-  ${CMAKE_CURRENT_BINARY_DIR}/BuiltInSamplesFont.cpp)
+  ${CMAKE_CURRENT_BINARY_DIR}/BuiltInSamplesFont.cpp
+  core/PreviewGeometry.cpp
+  core/CharacterMapping.cpp
+  core/PlatformNaming.cpp
+  core/GlyphNaming.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
 target_link_libraries(zelappcore PUBLIC zeleditor zelmodel)
 
@@ -27,6 +31,9 @@ if(BUILD_TESTING)
             core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
             core/tests/FontInstallTest.cpp core/tests/SamplesGridTest.cpp core/tests/BuiltInSamplesFontTest.cpp
     LIBS zelappcore zel_testsupport)
+  project_add_gtest(zeltabledialogs_core_test
+    SOURCES core/tests/CharacterMappingTest.cpp core/tests/PlatformNamingTest.cpp core/tests/GlyphNamingTest.cpp
+    LIBS zelappcore)
 endif()
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windows.cmake)

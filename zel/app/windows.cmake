@@ -32,7 +32,13 @@ add_library(zelwindows STATIC
   CompositeGlyphEditor.cpp
   FontTestView.cpp
   InstalledFontsDialog.cpp
-  FontInstaller.cpp)
+  FontInstaller.cpp
+  GlyphPreview.cpp
+  MappingDialog.cpp
+  PlatformDialog.cpp
+  NamingDialog.cpp
+  PostDialog.cpp
+  GlyphPropertiesDialog.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
 set_target_properties(zelwindows PROPERTIES AUTORCC ON)
@@ -51,4 +57,7 @@ if(BUILD_TESTING)
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)
+  project_add_gtest(zeltabledialogs_test
+    SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp
+    LIBS zelwindows Qt6::Test)
 endif()

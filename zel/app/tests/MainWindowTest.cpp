@@ -306,10 +306,11 @@ TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
         EXPECT_FALSE(m->Action(hidden)->isVisible()) << hidden;
 
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem"})
+    for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem",
+                             "AdvancedCmapItem", "AdvancedNameItem"})
         EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
     // Commands whose windows are not part of this build stay off.
-    for (const char* name : {"FilePrintItem", "AdvancedCmapItem"}) EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
+    for (const char* name : {"FilePrintItem"}) EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
     prompts.answers = {Answer::No};
     m->FileCloseItemClick();
     QApplication::processEvents();
