@@ -1,5 +1,6 @@
 #include "MappingDialog.h"
 
+#include "ApplicationHelp.h"
 #include "DialogButtons.h"
 #include "Font.h"
 #include "GlyphPreview.h"
@@ -71,6 +72,7 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
+    OfferApplicationHelp(HelpBtn);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(GroupBox1, 0, 0);

@@ -1,6 +1,7 @@
 #include "PostDialog.h"
 
 #include "DataTypes.h"
+#include "ApplicationHelp.h"
 #include "DialogButtons.h"
 #include "Font.h"
 #include "GlyphPreview.h"
@@ -54,6 +55,7 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
+    OfferApplicationHelp(HelpBtn);
     // A click on Cancel leaves the name box without storing it.
     CancelButton->setFocusPolicy(Qt::TabFocus);
 

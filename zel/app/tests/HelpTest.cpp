@@ -4,6 +4,8 @@
 #include "ApplicationHelp.h"
 #include "Font.h"
 #include "GlyphPickerDialog.h"
+#include "MappingDialog.h"
+#include "PostDialog.h"
 #include "HelpWindow.h"
 #include "OptionsDialog.h"
 
@@ -50,10 +52,16 @@ TEST_F(HelpTest, HelpMenuShowsContentsAndSearch) {
 TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
-    GlyphPickerDialog picker(*m->GetActiveFontWindow()->FontObject, m.get());
-    ASSERT_TRUE(picker.HelpBtn->isEnabled());
-    picker.HelpBtn->click();
-    EXPECT_NE(ShownHelp(*m), nullptr);
+    Font& font = *m->GetActiveFontWindow()->FontObject;
+    GlyphPickerDialog picker(font, m.get());
+    MappingDialog mapping(font, m.get());
+    PostDialog post(font, m.get());
+    for (QPushButton* help : {picker.HelpBtn, mapping.HelpBtn, post.HelpBtn}) {
+        if (HelpWindow* shown = ShownHelp(*m)) shown->hide();
+        ASSERT_TRUE(help->isEnabled());
+        help->click();
+        EXPECT_NE(ShownHelp(*m), nullptr);
+    }
     prompts.answers = {UserPrompts::Answer::No};
 }
 
