@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the record-file readers of smsc.dat and
-// phones.dat. Besides not crashing, the readers must keep only whole
-// records: the directory entries read back must encode to exactly the
-// bytes they were read from.
+// Feeds arbitrary bytes to the record-file readers of smsc.dat, phones.dat
+// and the group files. Besides not crashing, the readers must keep only
+// whole records: the directory entries and the group file's names read
+// back must encode to exactly the bytes they were read from.
 #include "RecordFiles.h"
 
 #include <cstdlib>
@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordWriter w;
     for (const DirectoryEntry& e : people.records) WriteDirectoryEntry(w, e);
     if (w.Bytes().size() != people.goodBytes || !std::equal(w.Bytes().begin(), w.Bytes().end(), bytes.begin()))
+        std::abort();
+
+    const auto names = ParseNameRecords(bytes);
+    if (names.goodBytes > size || (names.problem.empty() && names.goodBytes != size)) std::abort();
+    RecordWriter n;
+    for (const std::string& name : names.records) WriteNameRecord(n, name);
+    if (n.Bytes().size() != names.goodBytes || !std::equal(n.Bytes().begin(), n.Bytes().end(), bytes.begin()))
         std::abort();
     return 0;
 }

@@ -71,6 +71,10 @@ DirectoryEntry ReadDirectoryEntry(RecordReader& r) {
     return e;
 }
 
+void WriteNameRecord(RecordWriter& w, const std::string& name) { w.Text(name, "The name " + name); }
+
+std::string ReadNameRecord(RecordReader& r) { return r.Text(); }
+
 template <typename Record>
 ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
                                    const std::function<Record(RecordReader&)>& readOne) {
@@ -93,6 +97,8 @@ template ParsedRecords<ProviderRecord> ParseRecords(std::span<const uint8_t>,
                                                     const std::function<ProviderRecord(RecordReader&)>&);
 template ParsedRecords<DirectoryEntry> ParseRecords(std::span<const uint8_t>,
                                                     const std::function<DirectoryEntry(RecordReader&)>&);
+template ParsedRecords<std::string> ParseRecords(std::span<const uint8_t>,
+                                                 const std::function<std::string(RecordReader&)>&);
 
 ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector) {
     return ParseRecords<ProviderRecord>(bytes, [&](RecordReader& r) { return ReadProvider(r, protector); });
@@ -100,6 +106,10 @@ ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, Pas
 
 ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes) {
     return ParseRecords<DirectoryEntry>(bytes, ReadDirectoryEntry);
+}
+
+ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes) {
+    return ParseRecords<std::string>(bytes, ReadNameRecord);
 }
 
 namespace {
@@ -163,6 +173,14 @@ LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths) {
 
 FileResult SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory) {
     return Save<DirectoryEntry>(paths.Directory(), directory, WriteDirectoryEntry);
+}
+
+LoadedRecords<std::string> LoadNameFile(const fs::path& path, const char* what) {
+    return Load<std::string>(path, what, ParseNameRecords);
+}
+
+FileResult SaveNameFile(const fs::path& path, const std::vector<std::string>& names) {
+    return Save<std::string>(path, names, WriteNameRecord);
 }
 
 int32_t FindDirectoryName(const std::vector<DirectoryEntry>& directory, std::string_view name) {

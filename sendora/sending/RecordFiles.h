@@ -1,4 +1,5 @@
-// The service centres (smsc.dat) and the telephone directory (phones.dat).
+// The service centres (smsc.dat), the telephone directory (phones.dat) and
+// the group files (Data/group.dat and one member file per group).
 #pragma once
 
 #include "FileIO.h"
@@ -47,6 +48,7 @@ struct DataPaths {
     std::filesystem::path Providers() const { return root / "smsc.dat"; }
     std::filesystem::path Directory() const { return root / "phones.dat"; }
     std::filesystem::path DataFolder() const { return root / "Data"; }
+    std::filesystem::path GroupNames() const { return DataFolder() / "group.dat"; }
     std::filesystem::path MailFolder() const { return root / "SMS"; }
     std::filesystem::path Outbox() const { return root / "SMS" / "Outbox"; }
 
@@ -83,8 +85,14 @@ DirectoryEntry ReadDirectoryEntry(RecordReader& r);
 template <typename Record>
 ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes, const std::function<Record(RecordReader&)>& readOne);
 
+// The group files hold one text per record: a group name, or a member's
+// directory name.
+void WriteNameRecord(RecordWriter& w, const std::string& name);
+std::string ReadNameRecord(RecordReader& r);
+
 ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector);
 ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes);
+ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes);
 
 // Reads smsc.dat (created empty when missing). The list always holds at
 // least one centre: an empty or wholly damaged file gives one empty centre.
@@ -97,6 +105,12 @@ FileResult SaveProviders(const DataPaths& paths, const std::vector<ProviderRecor
 // Reads phones.dat (created empty when missing); empty file: empty list.
 LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths);
 FileResult SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory);
+
+// Reads a group file (created empty when missing); what names the kind of
+// file in the message about damage ("group file").
+LoadedRecords<std::string> LoadNameFile(const std::filesystem::path& path, const char* what);
+// Rewrites a group file whole; on failure the old file stays.
+FileResult SaveNameFile(const std::filesystem::path& path, const std::vector<std::string>& names);
 
 // Index of the first entry named exactly name (case and every character
 // count), or -1.

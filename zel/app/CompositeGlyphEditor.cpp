@@ -5,6 +5,7 @@
 #include "Font.h"
 #include "GlyfTable.h"
 #include "GlyphPickerDialog.h"
+#include "GlyphPreview.h"
 #include "UserPrompts.h"
 
 #include <QAction>
@@ -287,10 +288,10 @@ void CompositeGlyphEditor::SetViewScale(double scale) {
 void CompositeGlyphEditor::StepViewScale() { SetViewScale(viewScale_ == 1.0 ? 0.5 : viewScale_ == 0.5 ? 0.25 : 1.0); }
 
 void CompositeGlyphEditor::DrawCompositeViews() {
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreview(font_, glyph_, Image1->width(), Image1->height(), viewScale_)));
+    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, Image1->size(), viewScale_)));
     int32_t part = 0;
     if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
-    Image2->setPixmap(QPixmap::fromImage(GlyphPreview(font_, part, Image2->width(), Image2->height())));
+    Image2->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, part - 1, Image2->size())));
 }
 
 bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -8,7 +8,7 @@ class QPushButton;
 struct DialogButtons {
     QPushButton* OK = nullptr;      // the default button; accepts
     QPushButton* Cancel = nullptr;  // rejects
-    QPushButton* Help = nullptr;    // disabled until help is installed
+    QPushButton* Help = nullptr;    // disabled: a dialog whose Help shows the help offers it
     QHBoxLayout* Row = nullptr;     // the three, right-aligned
 };
 

@@ -4,6 +4,8 @@
 #include "GlyphGrid.h"
 #include "CompositeGlyphEditor.h"
 #include "EmptyGlyphDialog.h"
+#include "GlyphNaming.h"
+#include "GlyphPropertiesDialog.h"
 #include "GlyphPagePainter.h"
 #include "PrintProgressWindow.h"
 #include "QtPolygonCanvas.h"
@@ -178,8 +180,7 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     connect(Cut1, &QAction::triggered, this, [this] { mainForm_->CutItemClick(); });
     connect(Copy1, &QAction::triggered, this, [this] { mainForm_->CopyItemClick(); });
     connect(Paste1, &QAction::triggered, this, [this] { mainForm_->PasteItemClick(); });
-    // The glyph properties dialog comes with the table dialogs.
-    Properties1->setEnabled(false);
+    connect(Properties1, &QAction::triggered, this, [this] { Properties1Click(); });
 
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -227,14 +228,7 @@ int FontWindow::GetGlyphKind(uint16_t Glyph) const {
 
 int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
     if (!FontLoaded || !FontObject->glyf) return 0;
-    switch (FontObject->glyf->GetGlyphKind(g)) {
-        case kGlyphEmpty:
-            return 0;
-        case kGlyphComposite:
-            return 3;
-        default:
-            return usedAsComponent() ? 2 : 1;
-    }
+    return GlyphType(FontObject->glyf->GetGlyphKind(g), usedAsComponent);
 }
 
 QString FontWindow::GlyphName(uint16_t Glyph) const {
@@ -533,11 +527,18 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 void FontWindow::PopupMenuGlyphPopup() {
     const bool hovered = FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount();
     Edit1->setEnabled(hovered);
+    Properties1->setEnabled(hovered);
     const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
     Copy1->setEnabled(selected);
     Cut1->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     Paste1->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+}
+
+void FontWindow::Properties1Click() {
+    if (!FontLoaded || HoveredGlyph < 0 || HoveredGlyph >= FontObject->GetGlyphCount()) return;
+    GlyphPropertiesDialog dialog(*FontObject, HoveredGlyph, this);
+    if (dialog.exec() == QDialog::Accepted) RedrawGlyphGrid();
 }
 
 void FontWindow::PlayBack(bool (UndoHistory::*play)()) {

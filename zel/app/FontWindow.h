@@ -104,6 +104,8 @@ public:
     void ImagePresentationClick(int X, int Y);
     void ImagePresentationDblClick(int X, int Y);
     void PopupMenuGlyphPopup();
+    // The cell menu's Properties: the hovered glyph's name and type.
+    void Properties1Click();
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }

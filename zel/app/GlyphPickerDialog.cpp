@@ -1,9 +1,9 @@
 #include "GlyphPickerDialog.h"
 
-#include "CompositeRules.h"
+#include "ApplicationHelp.h"
 #include "DialogButtons.h"
+#include "GlyphPreview.h"
 #include "Font.h"
-#include "QtPolygonCanvas.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,17 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-QImage GlyphPreview(const Font& font, int32_t glyph, int width, int height, double viewScale) {
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (glyph < 1 || glyph > font.GetGlyphCount()) return image;
-    const PreviewPlacement place = PlacePreview(width, height, viewScale);
-    QtPolygonCanvas canvas(image);
-    canvas.SetPenColor(0x000000);
-    font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph), canvas, place.offsetX, place.offsetY, place.pointSize);
-    return image;
-}
 
 GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Add Glyph"));
@@ -46,6 +35,7 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
+    OfferApplicationHelp(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox2);
     layout->addLayout(buttons.Row);
@@ -56,5 +46,5 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
 void GlyphPickerDialog::ShowGlyph(int32_t id) {
     shown_ = static_cast<uint16_t>(std::clamp(id, 0, 65535));
     GroupBox2->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreview(font_, shown_ + 1, kPreviewWidth, kPreviewHeight)));
+    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
 }

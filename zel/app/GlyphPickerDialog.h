@@ -34,8 +34,3 @@ private:
     const Font& font_;
     uint16_t shown_ = 0;
 };
-
-// Draws glyph number glyph (1-based) of font into a white picture of the
-// given size, placed as the composite previews place it.
-class QImage;
-QImage GlyphPreview(const Font& font, int32_t glyph, int width, int height, double viewScale = 1.0);

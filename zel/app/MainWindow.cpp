@@ -8,9 +8,19 @@
 #include "OptionsDialog.h"
 #include "PrintOptionsDialog.h"
 #include "AboutDialog.h"
+#include "MappingDialog.h"
+#include "NamingDialog.h"
+#include "PlatformDialog.h"
+#include "PostDialog.h"
 #include "ApplicationIcon.h"
+#include "ApplicationHelp.h"
+#include "FontInstaller.h"
+#include "HelpWindow.h"
+#include "FontTestView.h"
 #include "FontWindow.h"
+#include "InstalledFontsDialog.h"
 #include "GlyphGrid.h"
+#include "SamplesWindow.h"
 
 #include <utility>
 #include <QAction>
@@ -39,6 +49,7 @@ namespace {
 
 const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
 const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
+const QString kToolWindowsKey = QStringLiteral("1.0\\Tool Windows");
 
 bool ClipboardHas(const char* type) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -49,21 +60,7 @@ bool ClipboardHas(const char* type) {
 
 const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
-        "FileInstalledFontItem",
-        "FontTestItem",
-        "FontInstallItem",
-        "TBButtonTestInstallFont",
-        "TBButtonPermanentInstallFont",
-        "AdvancedPlatformItem",
-        "AdvancedPostItem",
-        "AdvancedCmapItem",
-        "AdvancedNameItem",
-        "SamplesItem",
-        "Samples1",
-        "Contents1",
-        "SearchforHelpOn1",
         "NewVersion1",
-        "TBButtonOpenInstalledFont",
     };
     return pending;
 }
@@ -77,6 +74,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    ApplicationHelp() = [this](bool search) { ShowHelp(search); };
     // Room for a font window of 8 x 5 cells and a few cascaded after it,
     // within the screen; a stored position replaces this in FormCreate.
     QRect screenArea(0, 0, 1024, 768);
@@ -94,6 +92,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    ApplicationHelp() = nullptr;
     FormDestroy();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
@@ -208,7 +207,9 @@ void MainWindow::BuildMenus() {
     add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
-    add(view, "SamplesItem", QStringLiteral("&Samples"), QString())->setCheckable(true);
+    QAction* samplesItem = add(view, "SamplesItem", QStringLiteral("&Samples"), QString());
+    samplesItem->setCheckable(true);
+    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
     add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
         QStringLiteral("F5"));
@@ -267,12 +268,21 @@ void MainWindow::BuildMenus() {
     on("GlyphClearItem", &MainWindow::GlyphClearItemClick);
     on("ContoursDeleteItem", &MainWindow::GlyphDeleteItemClick);
     on("GridItem", &MainWindow::GridItemClick);
+    on("AdvancedPlatformItem", &MainWindow::AdvancedPlatformItemClick);
+    on("AdvancedPostItem", &MainWindow::AdvancedPostItemClick);
+    on("AdvancedCmapItem", &MainWindow::AdvancedCmapItemClick);
+    on("AdvancedNameItem", &MainWindow::AdvancedNameItemClick);
     on("ViewUpdateWindowsItem", &MainWindow::ViewUpdateWindowsItemClick);
     connect(actions_.at("WindowCascadeItem"), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
     on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
     on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
     on("About1", &MainWindow::About1Click);
+    on("Contents1", &MainWindow::Contents1Click);
+    on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
+    on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
+    on("FontTestItem", &MainWindow::FontTestItemClick);
+    on("FontInstallItem", &MainWindow::FontInstallItemClick);
     for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "PointsDeleteItem",
                              "PointsOnCurveItem", "PointsOffCurveItem"})
         connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
@@ -297,7 +307,8 @@ void MainWindow::BuildToolBar() {
         return a;
     };
     button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &MainWindow::FileNewItemClick);
-    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."));
+    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."),
+           &MainWindow::FileInstalledFontItemClick);
     button("TBButtonOpenFontFile", QStringLiteral("Open"), QStringLiteral("Open an existing font file..."),
            &MainWindow::FileFontFileItemClick);
     button("TBButtonClose", QStringLiteral("Close"), QStringLiteral("Close current font file"),
@@ -319,8 +330,10 @@ void MainWindow::BuildToolBar() {
     button("TBButtonRedo", QStringLiteral("Redo"), QStringLiteral("Can't Redo"), &MainWindow::RedoItemClick);
     button("TBButtonRepeat", QStringLiteral("Repeat"), QStringLiteral("Can't Repeat"), &MainWindow::RepeatItemClick);
     toolBar_->addSeparator();
-    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"));
-    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"));
+    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"),
+           &MainWindow::FontTestItemClick);
+    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"),
+           &MainWindow::FontInstallItemClick);
     button("TBRedrawOverviews", QStringLiteral("Repaint"), QStringLiteral("Repaint all windows"),
            &MainWindow::ViewUpdateWindowsItemClick);
     toolBar_->addSeparator();
@@ -358,6 +371,7 @@ void MainWindow::BuildToolBar() {
     QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
     samples->setCheckable(true);
     pm->addAction(samples);
+    connect(samples, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
     QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
     pm->addAction(gridOptions);
     connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
@@ -382,6 +396,8 @@ void MainWindow::FormCreate() {
         reopenItems_[i] = item;
     }
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    samplesWindow_ = new SamplesWindow(this);
+    RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -397,6 +413,7 @@ void MainWindow::FormDestroy() {
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
+    SaveSamplesPlace();
     SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
 }
 
@@ -418,13 +435,19 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
 
 std::vector<ChildWindow*> MainWindow::Children() const {
     std::vector<ChildWindow*> out;
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
+    for (QWidget* listed : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(listed))
+            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
+                out.push_back(child);
     return out;
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
-    QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    // While the main window is not the active window the area names the
+    // child that was active last, even while that one is being destroyed
+    // (it is no longer a subwindow then).
+    QWidget* current = mdiArea_->currentSubWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(current);
     if (!sub || sub->isHidden()) return nullptr;
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
@@ -654,6 +677,37 @@ void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("
 
 void MainWindow::FileNewItemClick() { NotImplemented(); }
 
+void MainWindow::ShowHelp(bool search) {
+    if (!help_) help_ = new HelpWindow(QStringLiteral("Glyphora Help"), ApplicationHelpRoot(), this);
+    if (search)
+        help_->showSearch();
+    else
+        help_->showContents();
+}
+
+void MainWindow::Contents1Click() { ShowHelp(false); }
+
+void MainWindow::SearchforHelpOn1Click() { ShowHelp(true); }
+
+void MainWindow::FileInstalledFontItemClick() {
+    QString list, error;
+    if (!ListFontconfigFonts(list, error)) {
+        Prompts().Error(this, QStringLiteral("The installed fonts cannot be listed: ") + error);
+        return;
+    }
+    InstalledFontsDialog dialog(ParseInstalledFonts(list.toStdString()), this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.ChosenFile().isEmpty()) OpenFontFile(dialog.ChosenFile());
+}
+
+void MainWindow::FontTestItemClick() {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
+        TestFont(this, *w->FontObject, testNames_, [](FontTestView& view) { view.exec(); });
+}
+
+void MainWindow::FontInstallItemClick() {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) InstallFont(this, *w->FontObject, w->FontFileName);
+}
+
 void MainWindow::FileFontFileItemClick() {
     const QString path = Prompts().OpenFontFileName(this);
     if (!path.isEmpty()) OpenFontFile(path);
@@ -723,6 +777,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
+    // Stored now: once the main window is gone the samples window is
+    // hidden with it, and would be stored so.
+    SaveSamplesPlace();
     event->accept();
 }
 
@@ -796,6 +853,38 @@ void MainWindow::GlyphClearItemClick() {
     UpdateMenuItems();
 }
 
+// The table dialogs act on the font of the active child, whatever kind of
+// child it is.
+void MainWindow::AdvancedPlatformItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    PlatformDialog dialog(*w->FontObject, this);
+    dialog.exec();
+}
+
+void MainWindow::AdvancedPostItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    PostDialog dialog(*w->FontObject, this);
+    dialog.exec();
+    // The grid shows the names.
+    w->RedrawGlyphGrid();
+}
+
+void MainWindow::AdvancedCmapItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    MappingDialog dialog(*w->FontObject, this);
+    dialog.exec();
+}
+
+void MainWindow::AdvancedNameItemClick() {
+    FontWindow* w = GetActiveFontWindow();
+    if (!w || !w->FontLoaded) return;
+    NamingDialog dialog(*w->FontObject, this);
+    dialog.exec();
+}
+
 void MainWindow::GridItemClick() {
     GridDistanceDialog dialog(this);
     dialog.TrackBarDistance->setValue(GridSliderForDistance(std::abs(GridSetting)));
@@ -833,6 +922,21 @@ void MainWindow::WindowArrangeItemClick() {
 
 void MainWindow::WindowMinimizeItemClick() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
+}
+
+void MainWindow::SaveSamplesPlace() {
+    if (samplesWindow_ && !samplesPlaceSaved_)
+        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    samplesPlaceSaved_ = true;
+}
+
+void MainWindow::SamplesItemClick(bool checked) {
+    if (samplesWindow_) samplesWindow_->setVisible(checked);
+    SamplesShown(checked);
+}
+
+void MainWindow::SamplesShown(bool shown) {
+    for (const char* name : {"SamplesItem", "Samples1"}) actions_.at(name)->setChecked(shown);
 }
 
 void MainWindow::About1Click() {

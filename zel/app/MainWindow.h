@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Font.h"
+#include "FontInstall.h"
 #include "MenuState.h"
 #include "WindowRules.h"
 
@@ -27,6 +28,8 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class HelpWindow;
+class SamplesWindow;
 class QPrinter;
 
 class MainWindow : public QMainWindow {
@@ -47,6 +50,7 @@ public:
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
+    SamplesWindow* Samples() const { return samplesWindow_; }
     // The printer the glyphs print on, kept with its setup while the program runs.
     QPrinter& Printer();
 
@@ -113,11 +117,25 @@ public:
     void GlyphDeleteItemClick();
     void GlyphClearItemClick();
     void GridItemClick();
+    void AdvancedPlatformItemClick();
+    void AdvancedPostItemClick();
+    void AdvancedCmapItemClick();
+    void AdvancedNameItemClick();
     void ToggleShowGrid();
     void ViewUpdateWindowsItemClick();
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void About1Click();
+    void Contents1Click();
+    void SearchforHelpOn1Click();
+    void FileInstalledFontItemClick();
+    void FontTestItemClick();
+    void FontInstallItemClick();
+    // View > Samples and the tool bar menu's Samples: shows or hides the
+    // samples window as the item's check says.
+    void SamplesItemClick(bool checked);
+    // The samples window was shown or hidden: both "&Samples" items follow.
+    void SamplesShown(bool shown);
     void NotImplemented();
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
@@ -137,6 +155,8 @@ private:
     void ApplyMenuState(const MenuState& state);
     void FormCreate();
     void FormDestroy();
+    // Stores the samples window's place under "1.0\Tool Windows", once.
+    void SaveSamplesPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
 
@@ -149,6 +169,11 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    TestFamilyNames testNames_{std::random_device{}()};
+    HelpWindow* help_ = nullptr;
+    void ShowHelp(bool search);
+    SamplesWindow* samplesWindow_ = nullptr;
+    bool samplesPlaceSaved_ = false;
     std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "OptionsDialog.h"
 
+#include "ApplicationHelp.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +30,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setEnabled(false);  // no help is installed
+    OfferApplicationHelp(help);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

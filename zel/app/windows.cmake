@@ -8,6 +8,8 @@ set(ZEL_VERSION_DEFINES
   ZEL_COMMENTS="TrueType font editor")
 
 add_library(zelwindows STATIC
+  ApplicationHelp.cpp
+  help/help.qrc
   ApplicationIcon.cpp
   ApplicationInfo.cpp
   ProgramSettings.cpp
@@ -19,6 +21,7 @@ add_library(zelwindows STATIC
   MainWindow.cpp
   FontWindow.cpp
   GlyphEditWindow.cpp
+  SamplesWindow.cpp
   DialogButtons.cpp
   InsertDialog.cpp
   GridDistanceDialog.cpp
@@ -27,12 +30,22 @@ add_library(zelwindows STATIC
   EmptyGlyphDialog.cpp
   GlyphPickerDialog.cpp
   CompositeGlyphEditor.cpp
+  FontTestView.cpp
+  InstalledFontsDialog.cpp
+  FontInstaller.cpp
+  GlyphPreview.cpp
+  MappingDialog.cpp
+  PlatformDialog.cpp
+  NamingDialog.cpp
+  PostDialog.cpp
+  GlyphPropertiesDialog.cpp
   PrintOptionsDialog.cpp
   PrintProgressWindow.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
+set_target_properties(zelwindows PROPERTIES AUTORCC ON)
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
-target_link_libraries(zelwindows PUBLIC zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
+target_link_libraries(zelwindows PUBLIC common_helpwindow zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
                                          Qt6::Widgets Qt6::Network Qt6::PrintSupport)
 
 add_executable(zel main.cpp)
@@ -42,10 +55,13 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
-            tests/CompositeEditorTest.cpp
-            tests/GlyphEditWindowTest.cpp
+            tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp tests/HelpTest.cpp
+            tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp
             tests/PrintingTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
   add_dependencies(zelwindows_test zel)
+  project_add_gtest(zeltabledialogs_test
+    SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp
+    LIBS zelwindows Qt6::Test)
 endif()

@@ -384,7 +384,8 @@ std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
     for (size_t i = 0; i < subtables_.size(); ++i) {
         auto& pairs = subtables_[i].pairs;
         for (const CmapMapping& m : pairs)
-            if (m.glyph == glyphId) removed.push_back({uint16_t(i + 1), m});
+            if (m.glyph == glyphId)
+                removed.push_back({CmapTableIds(subtables_[i].platformID, subtables_[i].encodingID), m});
         std::erase_if(pairs, [glyphId](const CmapMapping& m) { return m.glyph == glyphId; });
     }
     return removed;
@@ -392,8 +393,9 @@ std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
 
 void CmapTable::RestoreMappings(const std::vector<CmapRemovedMapping>& removed) {
     for (const CmapRemovedMapping& r : removed) {
-        if (r.table == 0 || r.table > subtables_.size()) continue;
-        CmapSubtable& t = subtables_[r.table - 1];
+        CmapSubtable* found = Find(r.ids);
+        if (!found) continue;  // the subtable was deleted meanwhile
+        CmapSubtable& t = *found;
         auto it = std::lower_bound(t.pairs.begin(), t.pairs.end(), r.mapping.code,
                                    [](const CmapMapping& p, uint16_t code) { return p.code < code; });
         if (it != t.pairs.end() && it->code == r.mapping.code)

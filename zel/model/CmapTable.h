@@ -47,9 +47,11 @@ struct CmapDroppedSubtable {
     bool operator==(const CmapDroppedSubtable&) const = default;
 };
 
-// A pair taken out by RemoveGlyphId, with the 1-based position of its subtable.
+// A pair taken out by RemoveGlyphId, with the IDs of its subtable (platform
+// ID low, encoding ID high): subtables may be added or deleted before the
+// pair is restored.
 struct CmapRemovedMapping {
-    uint16_t table = 0;
+    uint32_t ids = 0;
     CmapMapping mapping;
     bool operator==(const CmapRemovedMapping&) const = default;
 };

@@ -37,11 +37,11 @@ constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 // One 'cmap' pair taken out with a deleted glyph, and its subtable.
 struct CmapRecord {
-    uint16_t table;
+    uint32_t ids;  // the subtable's platform ID (low) and encoding ID (high)
     uint16_t code;
     uint16_t glyph;
 };
-static_assert(sizeof(CmapRecord) == 6);
+static_assert(sizeof(CmapRecord) == 8);
 
 uint16_t GlyphNumberOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
 
@@ -382,8 +382,7 @@ void Font::RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock 
     }
     if (cmap && !Data3.empty()) {
         std::vector<CmapRemovedMapping> removed;
-        for (const CmapRecord& r : UndoBlockAsVector<CmapRecord>(Data3))
-            removed.push_back({r.table, {r.code, r.glyph}});
+        for (const CmapRecord& r : UndoBlockAsVector<CmapRecord>(Data3)) removed.push_back({r.ids, {r.code, r.glyph}});
         cmap->RestoreMappings(removed);
     }
 }
@@ -474,13 +473,13 @@ void Font::DeleteGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
     std::vector<CmapRecord> mappings;
     if (cmap) {
         for (const CmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
-            mappings.push_back({m.table, m.mapping.code, m.mapping.glyph});
+            mappings.push_back({m.ids, m.mapping.code, m.mapping.glyph});
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
         if (glyph == 1)
-            for (size_t t = 0; t < cmap->Subtables().size(); ++t)
-                for (const CmapMapping& m : cmap->Subtables()[t].pairs)
-                    if (m.glyph == 1) mappings.push_back({static_cast<uint16_t>(t + 1), m.code, m.glyph});
+            for (const CmapSubtable& t : cmap->Subtables())
+                for (const CmapMapping& m : t.pairs)
+                    if (m.glyph == 1) mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m.code, m.glyph});
     }
     RecordUndo(&Font::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
                UndoBlockOf(mappings));

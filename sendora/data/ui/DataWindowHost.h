@@ -4,6 +4,8 @@
 #pragma once
 
 #include "RecordFiles.h"
+#include "Settings.h"
+#include "TelephonyLine.h"
 #include "UserDialogs.h"
 
 #include <cstdint>
@@ -51,6 +53,19 @@ public:
     // Puts text into the message box and queues it for the directory entry
     // member as a group message.
     virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
+
+    // ---- the service-centre editor, the message folders, the time-out and
+    // dial-attempt dialogs ----
+    // The line layer (modem list, modem configuration) and its log.
+    virtual sendora::platform::TelephonyLine& Telephony() = 0;
+    // The user's settings.
+    virtual SettingsStore& UserSettings() = 0;
+    // Refills the centre list from Providers() and selects the centre named
+    // exactly name (which sets the maximum message length).
+    virtual void CentresChanged(const std::string& name) = 0;
+    // The values the call engine uses from now on.
+    virtual void SetResponseTimeout(int16_t seconds) = 0;
+    virtual void SetMaxDialAttempts(int16_t attempts) = 0;
 };
 
 }  // namespace sendora::ui

@@ -4,6 +4,11 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -69,5 +74,31 @@ void DiscardTyping(QComboBox* box, bool allowBackspace) {
 }
 
 void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
+
+MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) {
+    MessagePanel p;
+    p.frame = new QGroupBox("Message To Send:");
+    p.frame->setObjectName("fraLogo");
+    p.text = new QPlainTextEdit;
+    p.text->setObjectName(name);
+    p.text->setToolTip(tip);
+    p.text->setTabChangesFocus(true);
+    p.text->installEventFilter(keys);
+    auto* label = new QLabel("Characters Used:");
+    label->setObjectName("lblmLable");
+    p.counter = new QLabel("0");
+    p.counter->setObjectName("lblTextCounter");
+    p.total = new QLabel("/160");
+    p.total->setObjectName("lblTotal");
+    auto* counterRow = new QHBoxLayout;
+    counterRow->addStretch();
+    counterRow->addWidget(label);
+    counterRow->addWidget(p.counter);
+    counterRow->addWidget(p.total);
+    auto* layout = new QVBoxLayout(p.frame);
+    layout->addWidget(p.text);
+    layout->addLayout(counterRow);
+    return p;
+}
 
 }  // namespace sendora::ui

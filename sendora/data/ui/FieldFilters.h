@@ -1,13 +1,17 @@
-// Typing rules of the data windows' fields, as event filters: number boxes
+// Typing rules of the message windows' fields, as event filters: number boxes
 // take digits, "+" and backspace; lists that must be picked from take no
-// typing; some boxes select their whole text when they get the focus.
+// typing; some boxes select their whole text when they get the focus. Also
+// the message box with its character count, which two windows show.
 #pragma once
 
 #include <QObject>
 
 class QComboBox;
+class QGroupBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace sendora::ui {
 
@@ -22,5 +26,16 @@ void AcceptNumbersOnly(QLineEdit* box);
 void DiscardTyping(QComboBox* box, bool allowBackspace = false);
 // The whole text is selected whenever the box gets the focus.
 void SelectAllOnFocus(QLineEdit* box);
+
+// The "Message To Send:" frame: the message box (named name, with the tip)
+// and its "Characters Used:" count over the total. keys watches the box's
+// key presses.
+struct MessagePanel {
+    QGroupBox* frame;
+    QPlainTextEdit* text;
+    QLabel* counter;  // "0"
+    QLabel* total;    // "/160"
+};
+MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys);
 
 }  // namespace sendora::ui

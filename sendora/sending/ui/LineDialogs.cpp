@@ -1,5 +1,7 @@
 #include "LineDialogs.h"
 
+#include "DeviceConfigDialog.h"
+
 #include "TapiTypes.h"
 
 #include <QCheckBox>
@@ -191,10 +193,13 @@ std::int32_t QtLineDialogHost::showModemProperties(sendora::platform::OwnerWindo
     return 0;
 }
 
-std::int32_t QtLineDialogHost::editDeviceConfig(sendora::platform::OwnerWindow, std::uint32_t,
-                                                sendora::platform::DeviceConfig&) {
-    // The device configuration is edited in the service-centre editor.
-    return static_cast<std::int32_t>(sendora::platform::LINEERR_OPERATIONUNAVAIL);
+std::int32_t QtLineDialogHost::editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
+                                                sendora::platform::DeviceConfig& config) {
+    // Over the window that asked (the service-centre editor).
+    QWidget* over = QWidget::find(static_cast<WId>(owner));
+    const std::vector<sendora::platform::ModemEntry> modems = settings_.modems();
+    const QString name = device < modems.size() ? QString::fromStdString(modems[device].name) : QString();
+    return EditDeviceConfig(over ? over : parent_, name, config);
 }
 
 }  // namespace sendora::ui

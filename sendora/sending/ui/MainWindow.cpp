@@ -1,19 +1,28 @@
 #include "MainWindow.h"
 
+#include "AboutBox.h"
+#include "CentreEditor.h"
+#include "FolderBrowser.h"
+#include "LimitDialogs.h"
+#include "ModalRun.h"
 #include "CountryCodes.h"
 #include "DirectoryWindow.h"
+#include "FieldFilters.h"
 #include "Cp1252.h"
+#include "GroupWindow.h"
+#include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "TapiNames.h"
+#include "TextFileInsert.h"
 #include "core/KeyFilters.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,22 +69,6 @@ public:
 private:
     QPlainTextEdit& box_;
 };
-
-// The key as a character code, 0 for keys that type nothing.
-int KeyAscii(const QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Backspace:
-            return 8;
-        default:
-            break;
-    }
-    const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    return static_cast<int>(t.toUcs4().value(0));
-}
 
 }  // namespace
 
@@ -125,27 +118,12 @@ void MainWindow::BuildControls() {
     toolbar->button(1)->setEnabled(false);
 
     // Message To Send.
-    auto* fraLogo = new QGroupBox("Message To Send:");
-    fraLogo->setObjectName("fraLogo");
-    txtMessage = new QPlainTextEdit;
-    txtMessage->setObjectName("txtMessage");
-    txtMessage->setToolTip("SMS Message Text");
-    txtMessage->setTabChangesFocus(true);
-    txtMessage->installEventFilter(this);
+    const MessagePanel panel = MakeMessagePanel("txtMessage", "SMS Message Text", this);
+    QGroupBox* fraLogo = panel.frame;
+    txtMessage = panel.text;
+    lblTextCounter = panel.counter;
+    lblTotal = panel.total;
     connect(txtMessage, &QPlainTextEdit::textChanged, this, [this] { txtMessage_Change(); });
-    auto* lblmLable = new QLabel("Characters Used:");
-    lblTextCounter = new QLabel("0");
-    lblTextCounter->setObjectName("lblTextCounter");
-    lblTotal = new QLabel("/160");
-    lblTotal->setObjectName("lblTotal");
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addStretch();
-    counterRow->addWidget(lblmLable);
-    counterRow->addWidget(lblTextCounter);
-    counterRow->addWidget(lblTotal);
-    auto* logoLayout = new QVBoxLayout(fraLogo);
-    logoLayout->addWidget(txtMessage);
-    logoLayout->addLayout(counterRow);
 
     // Mobile To Send To.
     auto* fraMobile = new QGroupBox("Mobile To Send To:");
@@ -257,23 +235,18 @@ void MainWindow::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu("View");
     QMenu* dirs = view->addMenu("Directories");
-    // The directory, group and folder windows come with the data windows.
     mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [this] { mnuAddressBook_Click(); });
-    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [] {});
+    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [this] { mnuGroup_Click(); });
     view->addSeparator();
-    mnuLog = act(view, "mnuLog", "Outbox", [] {});
+    mnuLog = act(view, "mnuLog", "Outbox", [this] { mnuLog_Click(); });
     view->addSeparator();
     mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
     mnuViewQueue->setCheckable(true);
-    for (QAction* a : {mnuGroup, mnuLog}) a->setEnabled(false);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
-    // New and Edit open the service-centre editor, which comes with the data windows.
-    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [] {});
-    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [] {});
-    mnuNewSMSC->setEnabled(false);
-    mnuEditSMSC->setEnabled(false);
+    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [this] { mnuNewSMSC_Click(); });
+    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [this] { mnuEditSMSC_Click(); });
     mnuDeleteSMSC = act(centres, "mnuDeleteSMSC", "Delete", [this] { mnuDeleteSMSC_Click(); });
     settings->addSeparator();
     QMenu* props = settings->addMenu("Properties");
@@ -284,10 +257,8 @@ void MainWindow::BuildMenus() {
         tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
     settings->addSeparator();
-    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [] {});
-    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [] {});
-    mnuRetries->setEnabled(false);
-    mnuTimeOut->setEnabled(false);
+    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [this] { mnuRetries_Click(); });
+    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [this] { mnuTimeOut_Click(); });
 
     mnuHangUp = menuBar()->addAction("Stop");
     mnuHangUp->setObjectName("mnuHangUp");
@@ -587,6 +558,12 @@ void MainWindow::mnuAddressBook_Click() {
     window.exec();
 }
 
+void MainWindow::mnuGroup_Click() {
+    GroupWindow window(*this, this);
+    window.Load();
+    window.exec();
+}
+
 void MainWindow::mnuSend_Click() {
     MessageFields f = Fields();
     queue_->SendAll(f);
@@ -760,7 +737,7 @@ void MainWindow::txtMessage_Change() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const int key = KeyAscii(k);
+        const int key = TypedKey(k);
         if (watched == txtMessage && key != 0)
             return MessageKeyPress(key, lblTextCounter->text().toLong(), maxMessageChars_) == 0;
         if ((watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber) && key != 0)
@@ -782,23 +759,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
 void MainWindow::mnuInsert_Click() {
-    const QString path = env_.dialogs.OpenTextFile(this, "Open Text File", Q(env_.paths.root.string()));
-    if (!path.isEmpty()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.read(1 << 20);
-            const std::optional<long> total = TotalFromLabel(S(lblTotal->text()));
-            std::u32string current = txtMessage->toPlainText().toStdU32String();
-            InsertResult r = AppendTextFile(
-                std::move(current), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), total);
-            txtMessage->setPlainText(QString::fromStdU32String(r.text));
-            if (r.truncated) {
-                env_.dialogs.Message(this, "Sendora", Q(TruncatedText(*total)), BoxIcon::Information);
-                return;
-            }
-        }
-    }
-    txtMessage->moveCursor(QTextCursor::End);
+    InsertTextFile(this, env_.dialogs, *txtMessage, lblTotal->text(), Q(env_.paths.root.string()));
 }
 
 // ---- tool bar and help ---------------------------------------------------------
@@ -832,13 +793,13 @@ void MainWindow::picToolIcons_Click(int index) {
 }
 
 void MainWindow::ShowHelp(bool search) {
-    if (HelpTopics().isEmpty()) {
+    if (HelpTopics(HelpRoot()).isEmpty()) {
         env_.dialogs.Message(this, windowTitle(),
                              "Unable to display Help Contents. There is no Help associated with this project.",
                              BoxIcon::Information);
         return;
     }
-    if (!help_) help_ = new HelpWindow(this);
+    if (!help_) help_ = new HelpWindow(QStringLiteral("Sendora Help"), HelpRoot(), this);
     if (search)
         help_->showSearch();
     else
@@ -865,9 +826,63 @@ void MainWindow::mnuReadme_Click() {
 }
 
 void MainWindow::mnuAbout_Click() {
-    env_.dialogs.Message(this, "Sendora",
-                         "Sendora\nSends short text messages to mobile telephones and pagers through a modem.",
-                         BoxIcon::Information);
+    AboutBox about(env_.dialogs, kSupportMail, kSupportPage, ProgramIcon(), this);
+    RunModal(about);
+}
+
+// ---- the service-centre editor, the message folders, time-out and dial attempts ----
+
+void MainWindow::SaveCentresFile() {
+    const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
+    if (!saved.ok()) SetStatus(saved.error);
+}
+
+void MainWindow::mnuNewSMSC_Click() {
+    CentreEditor editor(*this, this);
+    editor.ProviderAdd(Services->count());
+    RunModal(editor);
+    // Written after Cancel too: the file always matches the list.
+    SaveCentresFile();
+}
+
+void MainWindow::mnuEditSMSC_Click() {
+    const int k = Services->currentIndex();
+    if (k < 0 || k >= static_cast<int>(providers_.size())) return;
+    CentreEditor editor(*this, this);
+    if (S(Services->currentText()) == ReadDefaultCentreName(env_.settings)) editor.chkDefaultSMSC->setChecked(true);
+    editor.ProviderEdit(k);
+    RunModal(editor);
+    SaveCentresFile();
+}
+
+void MainWindow::CentresChanged(const std::string& name) {
+    ProvidersChanged();
+    SelectCentreByName(name);
+}
+
+void MainWindow::mnuLog_Click() {
+    FolderBrowser browser(*this, this);
+    RunModal(browser);
+}
+
+void MainWindow::mnuRetries_Click() {
+    LimitDialog dialog(LimitDialog::Kind::DialAttempts, *this, this);
+    RunModal(dialog);
+}
+
+void MainWindow::mnuTimeOut_Click() {
+    LimitDialog dialog(LimitDialog::Kind::ResponseTimeout, *this, this);
+    RunModal(dialog);
+}
+
+void MainWindow::SetResponseTimeout(int16_t seconds) {
+    responseTimeout_ = seconds;
+    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+}
+
+void MainWindow::SetMaxDialAttempts(int16_t attempts) {
+    maxDialAttempts_ = attempts;
+    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
 }
 
 }  // namespace sendora::ui

@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class HelpWindow;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -34,7 +35,6 @@ class QPlainTextEdit;
 
 namespace sendora::ui {
 
-class HelpWindow;
 class LineDialogHostRef;
 
 // What the window works with; the program passes the real ones, tests their own.
@@ -87,6 +87,7 @@ public:
     void mnuSend_Click();
     void mnuInsert_Click();
     void mnuAddressBook_Click();
+    void mnuGroup_Click();
     void mnuExit_Click();
     void mnuHangUp_Click();
     void mnuViewQueue_Click();
@@ -110,7 +111,7 @@ public:
     std::vector<DirectoryEntry>& PhoneDirectory() override { return directory_; }
     MessageQueueModel& Queue() { return *queue_; }
     Outbox& outbox() { return *outbox_; }
-    sendora::platform::TelephonyLine& Telephony() { return *tel_; }
+    sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     sendora::platform::LineService& Lines() { return *lineService_; }
     sendora::platform::CommPortLibrary& CommPort() { return *comm_; }
     sendora::platform::Scheduler& scheduler() { return scheduler_; }
@@ -158,6 +159,18 @@ public:
     QAction *mnuEdit = nullptr, *mnuRemove = nullptr, *mnuClear = nullptr, *mnuPopUpSeparator = nullptr;
     QMenu* mnuPopUp = nullptr;
 
+    // ---- the service-centre editor, the message folders, the time-out,
+    // dial-attempt and about windows (shown through RunModal) ----
+    SettingsStore& UserSettings() override { return env_.settings; }
+    void CentresChanged(const std::string& name) override;
+    void SetResponseTimeout(int16_t seconds) override;
+    void SetMaxDialAttempts(int16_t attempts) override;
+    void mnuNewSMSC_Click();
+    void mnuEditSMSC_Click();
+    void mnuLog_Click();
+    void mnuRetries_Click();
+    void mnuTimeOut_Click();
+
     // Twips per pixel at the designed 96 dots per inch.
     static constexpr int kTwipsPerPixel = 15;
 
@@ -181,6 +194,7 @@ private:
     void CheckCommandLineExit();
     void ProvidersChanged();
     void ResolveSendQueueCentres();
+    void SaveCentresFile();
 
     MainWindowEnv env_;
     sendora::platform::QtScheduler scheduler_;

@@ -74,15 +74,6 @@ int32_t CurrentAfterDelete(int32_t current) { return std::max(current - 1, 1); }
 
 int32_t CurrentAfterAdd(int32_t count) { return std::max(count, 1); }
 
-PreviewPlacement PlacePreview(int32_t width, int32_t height, double viewScale) {
-    PreviewPlacement p;
-    // The glyph's em takes 10/23 of the picture's width.
-    p.pointSize = static_cast<int32_t>(RoundHalfEven(width * viewScale * 0.43478260869565217393));
-    p.offsetX = (width - static_cast<int32_t>(RoundHalfEven(1.5 * p.pointSize))) / 2;
-    p.offsetY = (height - static_cast<int32_t>(RoundHalfEven((1.0 - viewScale) * 400.0 + p.pointSize))) / 2;
-    return p;
-}
-
 std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount) {
     if (int32_t(c.glyphIndex) >= glyphCount) return std::nullopt;
     return static_cast<uint16_t>(c.glyphIndex + 1);

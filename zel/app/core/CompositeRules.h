@@ -47,16 +47,6 @@ std::optional<int32_t> ParseUpDownText(std::string_view text, int32_t min, int32
 int32_t CurrentAfterDelete(int32_t current);
 int32_t CurrentAfterAdd(int32_t count);
 
-// Where a preview draws a glyph in a picture: the point size and the
-// offsets. viewScale is 1 for the pickers and small views, 0.5 or 0.25 for
-// the composite view made smaller.
-struct PreviewPlacement {
-    int32_t pointSize = 0;
-    int32_t offsetX = 0, offsetY = 0;
-    bool operator==(const PreviewPlacement&) const = default;
-};
-PreviewPlacement PlacePreview(int32_t width, int32_t height, double viewScale = 1.0);
-
 // The glyph number (1-based) a component draws, or nothing when its glyph
 // ID lies beyond the font's glyphs.
 std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount);

@@ -306,12 +306,9 @@ TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
         EXPECT_FALSE(m->Action(hidden)->isVisible()) << hidden;
 
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    for (const char* name :
-         {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem", "FilePrintItem"})
+    for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem",
+                             "AdvancedCmapItem", "AdvancedNameItem", "FilePrintItem"})
         EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
-    // Commands whose windows are not part of this build stay off.
-    for (const char* name : {"FontTestItem", "AdvancedCmapItem", "TBButtonPermanentInstallFont"})
-        EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
     prompts.answers = {Answer::No};
     m->FileCloseItemClick();
     QApplication::processEvents();

@@ -318,8 +318,8 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
-    EXPECT_EQ(removed,
-              (std::vector<CmapRemovedMapping>{{1, {0x42, 5}}, {1, {0x44, 5}}, {2, {0x42, 5}}, {2, {0x44, 5}}}));
+    EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{
+                           {mac, {0x42, 5}}, {mac, {0x44, 5}}, {Win, {0x42, 5}}, {Win, {0x44, 5}}}));
     cmap.ShiftGlyphIds(6, -1);
     EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(2, 2)), (CmapMapping{0x43, 5}));
     // Undo: shift back and restore.
@@ -330,6 +330,22 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
         for (uint32_t i = 1; i <= 5; ++i) now.push_back(CmapMapping::FromValue(cmap.GetMapping(t, i)));
         EXPECT_EQ(now, Codes(0x41, {4, 5, 6, 5, 250})) << t;
     }
+}
+
+// Removed pairs go back to the subtable they came from, also when
+// subtables were added or deleted in between.
+TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
+    CmapTable cmap;
+    ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
+    ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
+    for (uint32_t ids : {CmapTableIds(0, 3), Win}) cmap.AddMapping(ids, CmapMapping{0x41, 5}.Value());
+    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
+    ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));  // between the two
+    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(0, 3))));
+    cmap.RestoreMappings(removed);
+    EXPECT_EQ(cmap.FindMapping(Win, 0x41), 1);
+    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 0u);
+    EXPECT_EQ(cmap.GetTableCount(), 2);
 }
 
 TEST(CmapEdit, ShiftingAByteTableAbove255MakesItFormat4) {

@@ -1,6 +1,7 @@
 // The settings file and the two line dialogs.
 #include "UiTestSupport.h"
 
+#include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 
@@ -110,10 +111,10 @@ TEST_F(WindowTest, DiallingDialogGivesBackTheLocation) {
 namespace {
 
 TEST_F(WindowTest, HelpAndLinks) {
-    const QList<HelpTopic> topics = HelpTopics();
+    const QList<HelpTopic> topics = HelpTopics(HelpRoot());
     ASSERT_GE(topics.size(), 5);
     EXPECT_EQ(topics[0].title, "Sendora Help");
-    for (const HelpTopic& t : topics) EXPECT_FALSE(HelpPage(t.file).isEmpty()) << t.file.toStdString();
+    for (const HelpTopic& t : topics) EXPECT_FALSE(HelpPage(HelpRoot(), t.file).isEmpty()) << t.file.toStdString();
 
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();

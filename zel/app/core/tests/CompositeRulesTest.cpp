@@ -102,20 +102,6 @@ TEST(CompositeRules, CurrentComponentAndLabel) {
     EXPECT_EQ(ComponentCountLabel(0, 0), "0 glyphs");
 }
 
-TEST(CompositeRules, PreviewPlacement) {
-    const struct {
-        int32_t w, h;
-        double s;
-        PreviewPlacement want;
-    } cases[] = {
-        {233, 185, 1.0, {101, 40, 42}},   // the picker: 10/23 of the width, 1.5 * 101 rounds to even
-        {400, 400, 1.0, {174, 69, 113}},  // the large view at Normal
-        {400, 400, 0.5, {87, 135, 56}},   // Small: the glyph moves down by (1 - s) * 200
-        {400, 400, 0.25, {43, 168, 28}}, {0, 0, 1.0, {0, 0, 0}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PlacePreview(c.w, c.h, c.s), c.want) << c.w << "x" << c.h << " " << c.s;
-}
-
 TEST(CompositeRules, ComponentGlyphBeyondTheFontDrawsNothing) {
     GlyphComponent c;
     c.glyphIndex = 4;

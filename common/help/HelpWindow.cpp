@@ -8,31 +8,19 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-static void LoadHelpResources() {
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(help);
-        return true;
-    }();
-    (void)loaded;
-}
-
-namespace sendora::ui {
-
-QString HelpPage(const QString& file) {
-    LoadHelpResources();
-    QFile f(":/help/" + file);
+QString HelpPage(const QString& root, const QString& file) {
+    QFile f(root + "/" + file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
 
-QList<HelpTopic> HelpTopics() {
+QList<HelpTopic> HelpTopics(const QString& root) {
     QList<HelpTopic> out;
-    // contents.txt: one page file a line, in contents order.
-    const QStringList files = HelpPage("contents.txt").split('\n', Qt::SkipEmptyParts);
+    const QStringList files = HelpPage(root, "contents.txt").split('\n', Qt::SkipEmptyParts);
     static const QRegularExpression title("<title>(.*)</title>");
     for (const QString& raw : files) {
         const QString file = raw.trimmed();
-        const QString page = HelpPage(file);
+        const QString page = HelpPage(root, file);
         if (page.isEmpty()) continue;
         const auto m = title.match(page);
         out.push_back({file, m.hasMatch() ? m.captured(1) : file});
@@ -40,13 +28,14 @@ QList<HelpTopic> HelpTopics() {
     return out;
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), all_(HelpTopics()) {
-    setWindowTitle("Sendora Help");
+HelpWindow::HelpWindow(const QString& title, const QString& root, QWidget* parent)
+    : QDialog(parent), root_(root), all_(HelpTopics(root)) {
+    setWindowTitle(title);
     search_ = new QLineEdit(this);
     search_->setPlaceholderText("Search for help on...");
     topics_ = new QListWidget(this);
     page_ = new QTextBrowser(this);
-    page_->setSearchPaths({":/help"});
+    page_->setSearchPaths({root});
     page_->setOpenExternalLinks(false);
     auto* left = new QVBoxLayout;
     left->addWidget(search_);
@@ -66,7 +55,7 @@ void HelpWindow::filter(const QString& words) {
     topics_->clear();
     const QStringList wanted = words.split(' ', Qt::SkipEmptyParts);
     for (const HelpTopic& t : all_) {
-        const QString text = t.title + " " + HelpPage(t.file);
+        const QString text = t.title + " " + HelpPage(root_, t.file);
         bool match = true;
         for (const QString& w : wanted) match = match && text.contains(w, Qt::CaseInsensitive);
         if (!match) continue;
@@ -75,7 +64,11 @@ void HelpWindow::filter(const QString& words) {
     }
 }
 
-void HelpWindow::showTopic(const QString& file) { page_->setSource(QUrl("qrc:/help/" + file)); }
+void HelpWindow::showTopic(const QString& file) {
+    // The pages are resources ("qrc:" URLs for a ":/..." root).
+    const QString base = root_.startsWith(':') ? "qrc" + root_ : root_;
+    page_->setSource(QUrl(base + "/" + file));
+}
 
 void HelpWindow::showContents() {
     search_->clear();
@@ -92,4 +85,12 @@ void HelpWindow::showSearch() {
     search_->selectAll();
 }
 
-}  // namespace sendora::ui
+void HelpWindow::Search(const QString& words) { search_->setText(words); }
+
+QStringList HelpWindow::ListedTopics() const {
+    QStringList out;
+    for (int i = 0; i < topics_->count(); ++i) out << topics_->item(i)->text();
+    return out;
+}
+
+QString HelpWindow::ShownSource() const { return page_->source().toString(); }

@@ -1,0 +1,304 @@
+#include "GroupBook.h"
+
+#include "Cp1252.h"
+#include "DirectoryBook.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace sendora::data {
+
+namespace {
+
+using Icon = GroupBookUser::Icon;
+
+bool IsControl(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F); }
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A name as it may be shown in the status box: control characters as "?".
+std::string Shown(std::string_view name) {
+    std::u32string text = DecodeUtf8(name);
+    for (char32_t& c : text)
+        if (IsControl(c)) c = U'?';
+    return EncodeUtf8(text);
+}
+
+void Join(std::string& status, const std::string& more) {
+    if (more.empty()) return;
+    if (!status.empty()) status += "; ";
+    status += more;
+}
+
+}  // namespace
+
+std::string GroupNameProblem(std::string_view name) {
+    if (name.empty()) return "A group name cannot be empty";
+    const std::u32string text = DecodeUtf8(name);
+    for (char32_t c : text)
+        if (IsControl(c)) return "A group name cannot hold control characters such as line breaks";
+    for (char32_t c : text)
+        if (c == U'/' || c == U'\\') return "A group name cannot hold \"/\" or \"\\\"";
+    if (name == "." || name == "..") return "A group name cannot be \".\" or \"..\"";
+    if (text.size() > kMaxGroupNameChars)
+        return "A group name can have at most " + std::to_string(kMaxGroupNameChars) + " characters";
+    if (Cp1252ToUtf8(Utf8ToCp1252(name)) != name)
+        return "A group name can only hold letters, digits and signs of the Western European character set";
+    // Its member file would be the list of groups itself.
+    if (Lower(name) == "group") return "\"group\" cannot be a group name: the list of groups has that name";
+    return {};
+}
+
+fs::path GroupMemberFile(const DataPaths& paths, const std::string& group) {
+    if (!GroupNameProblem(group).empty()) throw std::invalid_argument("not a group name: " + Shown(group));
+    return paths.DataFolder() / (group + ".dat");
+}
+
+// ---- loading ------------------------------------------------------------------
+
+void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars) {
+    std::error_code ignored;
+    fs::create_directories(paths_.DataFolder(), ignored);
+
+    std::string status = ReloadPhoneDirectory(paths_, directory, " Loading Telephone Directory Names ");
+    directoryNames_.Clear();
+    for (const DirectoryEntry& e : directory) directoryNames_.Insert(e.Name);
+    if (!directoryNames_.empty()) directoryNames_.Select(0);
+
+    // A damaged directory still gives its whole entries: the groups load
+    // all the same, so that adding a group cannot rewrite group.dat
+    // without the groups it holds.
+    LoadGroupNames(status);
+    members_.Clear();
+    changed_ = false;
+    updateEnabled_ = false;
+    memberRemoveEnabled_ = false;
+    showsDirectory_ = false;
+    maxMessageChars_ = maxMessageChars;
+    if (!status.empty()) user_.SetStatus(status);
+}
+
+void GroupBook::LoadGroupNames(std::string& status) {
+    groups_.Clear();
+    LoadedRecords<std::string> loaded = LoadNameFile(paths_.GroupNames(), "group file");
+    groupFileWritable_ = loaded.problem.empty() || !loaded.damagedCopy.empty();
+    std::string problems = loaded.problem;
+    for (const std::string& name : loaded.records) {
+        if (const std::string why = GroupNameProblem(name); !why.empty()) {
+            Join(problems, "the group name \"" + Shown(name) + "\" was skipped: " + why);
+        } else if (groups_.Contains(name)) {
+            Join(problems, "the group name \"" + name + "\" was there twice; it is listed once");
+        } else {
+            groups_.Insert(name);
+        }
+    }
+    if (!problems.empty()) Join(status, FailureStatus(" Loading Group Names ", problems));
+}
+
+// ---- groups -------------------------------------------------------------------
+
+void GroupBook::ChooseGroup(size_t row) {
+    if (row >= groups_.size()) return;
+    if (changed_) {
+        // Chosen without opening the list (with the arrow keys).
+        user_.Message(
+            "You have made changes to the " + CurrentGroup() + " Group list but have not saved the changes yet",
+            Icon::Information);
+    }
+    groups_.Select(row);
+    members_.Clear();
+    changed_ = false;
+    updateEnabled_ = false;
+    const std::string group = CurrentGroup();
+    LoadedRecords<std::string> loaded = LoadNameFile(GroupMemberFile(paths_, group), "member file");
+    for (const std::string& name : loaded.records)
+        if (!members_.Contains(name)) members_.Insert(name);
+    if (!loaded.problem.empty())
+        user_.SetStatus(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
+}
+
+void GroupBook::GroupListOpening() {
+    if (!changed_) return;
+    user_.Message("You have made changes to the " + CurrentGroup() + " Group list but have not saved the changes yet",
+                  Icon::Information);
+    changed_ = false;
+}
+
+FileResult GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
+    if (!groupFileWritable_)
+        return {"The group file " + paths_.GroupNames().string() +
+                " could not be read when the window opened; it is left as it is"};
+    std::error_code ignored;
+    fs::create_directories(paths_.DataFolder(), ignored);
+    return SaveNameFile(paths_.GroupNames(), names);
+}
+
+void GroupBook::AddGroup() {
+    const std::optional<std::string> answer = user_.AskText("Add A New Group Name", "Enter the new Group Name");
+    if (!answer || answer->empty()) return;
+    const std::string& name = *answer;
+    if (const std::string why = GroupNameProblem(name); !why.empty()) {
+        user_.Message(why + ". Please choose another name.", Icon::Information);
+        return;
+    }
+    if (groups_.Contains(name)) {
+        user_.Message("There is already a Group named " + name + ". Please choose another name.", Icon::Information);
+        return;
+    }
+    // The file first: a group that could not be stored is not listed.
+    NameList after = groups_;
+    after.Insert(name);
+    if (const FileResult saved = SaveGroupNames(after.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Adding Group Name ", saved.error));
+        return;
+    }
+    ChooseGroup(groups_.Insert(name));
+}
+
+void GroupBook::RemoveGroup() {
+    if (groups_.size() == 1) {
+        user_.Message("You must leave at least one Group Name in the directory", Icon::Critical);
+        return;
+    }
+    const std::string shown = groups_.Selected() ? CurrentGroup() : "Groups Available";
+    if (!user_.AskYesNo("Are you sure you want to remove " + shown + " group?", Icon::Critical)) return;
+    if (!groups_.Selected()) return;
+    const size_t row = *groups_.Selected();
+    const std::string group = CurrentGroup();
+    NameList after = groups_;
+    after.RemoveAt(row);
+    if (const FileResult saved = SaveGroupNames(after.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Deleting Group Name ", saved.error));
+        return;
+    }
+    groups_.RemoveAt(row);
+    std::error_code ec;
+    fs::remove(GroupMemberFile(paths_, group), ec);
+    if (ec)
+        user_.SetStatus(FailureStatus(
+            " Deleting Group Name ", "Cannot delete " + GroupMemberFile(paths_, group).string() + ": " + ec.message()));
+    // The removed group's unsaved changes go with it.
+    changed_ = false;
+    if (!groups_.empty()) {
+        ChooseGroup(0);
+    } else {
+        members_.Clear();
+        updateEnabled_ = false;
+    }
+}
+
+// ---- members ------------------------------------------------------------------
+
+void GroupBook::AddMember(const std::string& name) {
+    if (!groups_.Selected()) return;
+    if (members_.Contains(name)) {
+        user_.Message("This name is already in the Group list and can not be added again", Icon::Information);
+        return;
+    }
+    if (!directoryNames_.Contains(name)) return;
+    members_.Insert(name);
+    changed_ = true;
+    updateEnabled_ = true;
+}
+
+bool GroupBook::MemberMenuOpening() {
+    if (members_.empty())
+        memberRemoveEnabled_ = false;
+    else if (members_.Selected())
+        memberRemoveEnabled_ = true;
+    return memberRemoveEnabled_;
+}
+
+void GroupBook::RemoveSelectedMember() {
+    if (!members_.Selected()) return;
+    members_.RemoveAt(*members_.Selected());
+    // Also for the last member: an empty list is saved like any other.
+    changed_ = true;
+    updateEnabled_ = true;
+}
+
+void GroupBook::SaveMembers() {
+    if (!groups_.Selected()) return;
+    const std::string group = CurrentGroup();
+    if (const FileResult saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Saving " + group + " Group List ", saved.error));
+        return;
+    }
+    changed_ = false;
+    updateEnabled_ = false;
+}
+
+// ---- message and Use ------------------------------------------------------------
+
+std::optional<std::string> GroupBook::SetMessage(const std::string& text) {
+    message_ = text;
+    if (maxMessageChars_ <= 0) return std::nullopt;
+    std::u32string chars = DecodeUtf8(text);
+    if (chars.size() <= static_cast<size_t>(maxMessageChars_)) return std::nullopt;
+    chars.resize(static_cast<size_t>(maxMessageChars_));
+    message_ = EncodeUtf8(chars);
+    return message_;
+}
+
+std::string GroupBook::TotalText() const {
+    std::string text = "/";
+    text += std::to_string(maxMessageChars_);
+    return text;
+}
+
+bool GroupBook::UseEnabled() const { return groups_.Selected() && !message_.empty() && !members_.empty(); }
+
+bool GroupBook::Use() {
+    if (!groups_.Selected()) {
+        user_.Message("Please select a Group to send your message to", Icon::Information);
+        user_.Focus(GroupBookUser::Field::GroupList);
+        return false;
+    }
+    if (message_.empty()) {
+        user_.Message("Please enter some text for your group message", Icon::Information);
+        user_.Focus(GroupBookUser::Field::Message);
+        return false;
+    }
+    if (members_.empty()) {
+        user_.Message("There are no names in this Group List", Icon::Information);
+        return false;
+    }
+    for (const std::string& member : members_.Names()) user_.QueueGroupMessage(message_, member);
+    StartCloseTimer();
+    user_.Message("Group messages have been queued ready to send", Icon::Information);
+    return true;
+}
+
+// ---- closing --------------------------------------------------------------------
+
+bool GroupBook::MayClose() {
+    if (!changed_) return true;
+    if (user_.AskYesNo("You have not updated the changes you made to the " + CurrentGroup() +
+                           " Group List\r\n\r\n"
+                           "Do you want to keep this window open so that you can make the changes permanent?",
+                       Icon::Information))
+        return false;
+    changed_ = false;
+    return true;
+}
+
+void GroupBook::StartCloseTimer() {
+    timerRunning_ = true;
+    ticks_ = 0;
+}
+
+bool GroupBook::CloseTimerTick() {
+    if (!timerRunning_) return false;
+    if (++ticks_ <= kCloseTimerTicks) return false;
+    timerRunning_ = false;
+    return true;
+}
+
+}  // namespace sendora::data

@@ -1,0 +1,152 @@
+// The groups: named lists of telephone-directory names, kept in
+// Data/group.dat (the group names) and one member file per group
+// (Data/<group name>.dat), and the rules of the window that edits them and
+// queues one text for every member of a group.
+#pragma once
+
+#include "NameList.h"
+#include "RecordFiles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sendora::data {
+
+inline constexpr size_t kMaxGroupNameChars = 64;
+// The close timer closes the window once it has ticked more than this often.
+inline constexpr int kCloseTimerTicks = 20;
+
+// Why name cannot be a group name, as a sentence for the user, or an empty
+// text when it can be one. A group name becomes the name of its member
+// file, so it must be one plain file-name component (no "/" or "\", not
+// "." or "..", no control characters, at most 64 characters), must not be
+// the name of the group file itself, and must survive the group file's
+// character set unchanged.
+std::string GroupNameProblem(std::string_view name);
+
+// The member file of a group whose name GroupNameProblem accepts; throws
+// std::invalid_argument for any other name, so no other name becomes a path.
+std::filesystem::path GroupMemberFile(const DataPaths& paths, const std::string& group);
+
+// What the group rules ask of their window.
+class GroupBookUser {
+public:
+    enum class Icon { None, Information, Critical };
+    enum class Field { GroupList, Message };
+
+    virtual ~GroupBookUser() = default;
+    // Message boxes titled "Sendora".
+    virtual void Message(const std::string& text, Icon icon) = 0;
+    virtual bool AskYesNo(const std::string& text, Icon icon) = 0;
+    // The input box; nothing when cancelled.
+    virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt) = 0;
+    virtual void Focus(Field field) = 0;
+    // The main window's status box.
+    virtual void SetStatus(const std::string& text) = 0;
+    // Puts text into the main window's message box and queues it for the
+    // directory entry member.
+    virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
+};
+
+// The group window's state and commands. The window shows Groups(),
+// Members() and DirectoryNames() row for row and enables its controls as
+// the queries below say.
+class GroupBook {
+public:
+    GroupBook(DataPaths paths, GroupBookUser& user) : paths_(std::move(paths)), user_(user) {}
+
+    // Opening the window: reads phones.dat again into directory and lists
+    // its names, reads the group names; no group is chosen. Damage and
+    // names that cannot be used are reported in the status box.
+    void Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars);
+
+    // Choosing the group of row in Groups(): its members are read from its
+    // member file (unsaved member changes are dropped, with a warning when
+    // the drop-down did not give one).
+    void ChooseGroup(size_t row);
+    // The group list's drop-down is opening: warns about unsaved member changes.
+    void GroupListOpening();
+    // Add Group and Remove Group; both rewrite group.dat.
+    void AddGroup();
+    void RemoveGroup();
+
+    // A directory name dropped on the member list or double-clicked. Only
+    // names of the directory list are taken, each once.
+    void AddMember(const std::string& name);
+    void SelectMember(std::optional<size_t> row) { members_.Select(row); }
+    // The member list's pop-up menu is about to show; gives whether its
+    // Remove is enabled.
+    bool MemberMenuOpening();
+    void RemoveSelectedMember();
+    // Update This Group List: writes the member file, also when empty.
+    void SaveMembers();
+
+    // Show Directory / Hide Directory.
+    void SwitchPanel() { showsDirectory_ = !showsDirectory_; }
+
+    // The message box changed. Gives the text the box must show instead
+    // when it went past the limit (pasted text), else nothing.
+    std::optional<std::string> SetMessage(const std::string& text);
+
+    // Use: checks, then queues the message for every member in list order
+    // and starts the close timer. True when the window is to close.
+    bool Use();
+
+    // The window is asked to close (Exit, title bar, Use, close timer):
+    // false when it is to stay open. Asks about unsaved member changes.
+    bool MayClose();
+    // The window has closed: the close timer stops.
+    void Closed() { timerRunning_ = false; }
+    void StartCloseTimer();
+    // One tick of the close timer; true when the window is to close now.
+    bool CloseTimerTick();
+
+    const NameList& Groups() const { return groups_; }
+    const NameList& Members() const { return members_; }
+    const NameList& DirectoryNames() const { return directoryNames_; }
+    // The chosen group's name, or an empty text.
+    std::string CurrentGroup() const { return groups_.SelectedName(); }
+    // Unsaved member changes.
+    bool Changed() const { return changed_; }
+
+    bool RemoveGroupEnabled() const { return groups_.size() >= 2; }
+    bool UpdateEnabled() const { return updateEnabled_; }
+    bool UseEnabled() const;
+    // A drag from the directory list starts only while a group is chosen.
+    bool DragAllowed() const { return groups_.Selected().has_value(); }
+    bool ShowsDirectory() const { return showsDirectory_; }
+    bool FileMenuEnabled() const { return !showsDirectory_; }
+    int16_t MaxMessageChars() const { return maxMessageChars_; }
+    // The length label: "/" and the limit.
+    std::string TotalText() const;
+    bool CloseTimerRunning() const { return timerRunning_; }
+    int CloseTicks() const { return ticks_; }
+
+private:
+    void LoadGroupNames(std::string& status);
+    FileResult SaveGroupNames(const std::vector<std::string>& names);
+
+    DataPaths paths_;
+    GroupBookUser& user_;
+    NameList groups_;
+    NameList members_;
+    NameList directoryNames_;
+    std::string message_;
+    int16_t maxMessageChars_ = 160;
+    bool changed_ = false;
+    bool updateEnabled_ = false;
+    bool memberRemoveEnabled_ = false;
+    bool showsDirectory_ = false;
+    // False when group.dat could not be read and no copy of it was kept:
+    // rewriting it would lose the groups it holds.
+    bool groupFileWritable_ = true;
+    bool timerRunning_ = false;
+    int ticks_ = 0;
+};
+
+}  // namespace sendora::data

@@ -1,0 +1,66 @@
+// The message folders: one folder per subdirectory of the mail directory,
+// one ".msg" file per message. Listing, naming, creating and moving; the
+// trash is the window's business.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sendora::data {
+
+// Sorts ascending by byte (case-sensitive) comparison, a Shell sort with
+// the gaps 2^k - 1.
+void ShellSortStrings(std::vector<std::string>& names);
+// The gaps the sort uses for n names, largest first.
+std::vector<size_t> ShellSortGaps(size_t n);
+
+// The mail directory under the data root for the "maildir" setting
+// (backslashes are folder separators; an empty setting means "SMS").
+std::filesystem::path MailDirectory(const std::filesystem::path& root, std::string_view setting);
+
+// A folder as it is listed: its name on disk and the name shown (first
+// letter upper case, the others lower case).
+struct MessageFolder {
+    std::string name;
+    std::string shown;
+};
+std::string ShownFolderName(std::string_view name);
+
+// The subdirectories of mailDir whose names do not begin with ".", in the
+// order the file system gives them. Nothing when mailDir cannot be read.
+std::vector<MessageFolder> ListMessageFolders(const std::filesystem::path& mailDir);
+
+// The file names ending in ".msg" in folder, sorted with ShellSortStrings.
+std::vector<std::string> ListMessageFiles(const std::filesystem::path& folder);
+// A message's name as listed: the file name without ".msg".
+std::string ShownMessageName(std::string_view fileName);
+
+// Why a typed folder name cannot be used, or nothing when it can: one plain
+// name, no separators, no control characters, not "." or "..", not hidden.
+std::optional<std::string> FolderNameProblem(std::string_view name);
+
+// Makes the folder; the error (for the user) when it cannot.
+std::optional<std::string> CreateMessageFolder(const std::filesystem::path& mailDir, std::string_view name);
+
+// True when the two paths name the same folder, however they are spelt.
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The name a moved file gets in its new folder: its own when free, else
+// the outbox's rule: "stem_002.msg", "stem_003.msg", ... up to _999.
+std::optional<std::string> FreeMessageName(std::string_view fileName,
+                                           const std::function<bool(const std::string&)>& taken);
+
+// Moves a message file into destFolder without replacing anything there.
+struct MoveResult {
+    std::filesystem::path moved;  // where the file is now
+    std::string error;            // for the user; the file stays where it was
+    bool ok() const { return error.empty(); }
+};
+MoveResult MoveMessageFile(const std::filesystem::path& source, const std::filesystem::path& destFolder);
+
+}  // namespace sendora::data

@@ -1,0 +1,507 @@
+#include "FileSizeLimit.h"
+#include "GroupBook.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace fs = std::filesystem;
+using sendora::data::GroupBook;
+using sendora::data::GroupBookUser;
+using sendora::data::GroupMemberFile;
+using sendora::data::GroupNameProblem;
+using Icon = GroupBookUser::Icon;
+using Field = GroupBookUser::Field;
+
+namespace {
+
+class ScriptedUser final : public GroupBookUser {
+public:
+    void Message(const std::string& text, Icon icon) override { shown.push_back({text, icon}); }
+    bool AskYesNo(const std::string& text, Icon icon) override {
+        shown.push_back({text, icon});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return false;
+        }
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt) override {
+        asked.push_back(title + "|" + prompt);
+        if (texts.empty()) {
+            ADD_FAILURE() << "unexpected input box";
+            return std::nullopt;
+        }
+        std::optional<std::string> t = texts.front();
+        texts.pop_front();
+        return t;
+    }
+    void Focus(Field field) override { focused.push_back(field); }
+    void SetStatus(const std::string& text) override { status.push_back(text); }
+    void QueueGroupMessage(const std::string& text, const std::string& member) override {
+        queued.push_back(member + ":" + text);
+    }
+
+    // The texts of the boxes shown, and forgets them.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (const auto& [text, icon] : shown) out.push_back(text);
+        shown.clear();
+        return out;
+    }
+
+    std::vector<std::pair<std::string, Icon>> shown;
+    std::deque<bool> answers;
+    std::deque<std::optional<std::string>> texts;
+    std::vector<std::string> asked;
+    std::vector<Field> focused;
+    std::vector<std::string> status;
+    std::vector<std::string> queued;
+};
+
+std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+class GroupBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = {{"Bob", "44", "020", "1", ""}, {"alice", "44", "020", "2", ""}, {"Carol", "44", "020", "3", ""}};
+        ASSERT_TRUE(SavePhoneDirectory(paths, directory).ok());
+    }
+
+    // A window opened on the files as they are now.
+    GroupBook& Open() {
+        book = std::make_unique<GroupBook>(paths, user);
+        book->Load(directory, 160);
+        return *book;
+    }
+    void AddGroup(const std::string& name) {
+        user.texts.push_back(name);
+        book->AddGroup();
+    }
+    void Choose(const std::string& group) {
+        const auto row = book->Groups().Find(group);
+        ASSERT_TRUE(row.has_value()) << group;
+        book->ChooseGroup(*row);
+    }
+    std::vector<std::string> Names(const fs::path& file) { return LoadNameFile(file, "test file").records; }
+
+    TempDir dir;
+    DataPaths paths{dir.path()};
+    std::vector<DirectoryEntry> directory;
+    ScriptedUser user;
+    std::unique_ptr<GroupBook> book;
+};
+
+TEST(GroupName, OnlyOnePlainFileNameComponentIsAGroupName) {
+    struct Case {
+        std::string name;
+        bool good;
+    } cases[] = {
+        {"Sales Team", true},
+        {"Caf\xC3\xA9", true},
+        {std::string(64, 'x'), true},
+        {"Group 2", true},
+        {"groups", true},
+        {".hidden", true},
+        {"../phones", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {".", false},
+        {"..", false},
+        {"", false},
+        {std::string(300, 'x'), false},
+        {std::string(65, 'x'), false},
+        {std::string("a\0b", 3), false},
+        {"a\nb", false},
+        {"tab\there", false},
+        {"del\x7F", false},
+        {"group", false},  // its member file would be group.dat
+        {"GROUP", false},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", false},  // outside the group file's character set
+        {"\xFF\xFE", false},                  // not even UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroupNameProblem(c.name).empty(), c.good) << "[" << c.name << "] " << GroupNameProblem(c.name);
+    EXPECT_THROW(GroupMemberFile(DataPaths{"/x"}, "../phones"), std::invalid_argument);
+    EXPECT_EQ(GroupMemberFile(DataPaths{"/x"}, "Sales Team"), fs::path("/x/Data/Sales Team.dat"));
+}
+
+TEST_F(GroupBookTest, HostileNamesAreRefusedAndTouchNoFile) {
+    Open();
+    AddGroup("Keep");
+    const std::vector<uint8_t> phones = ReadBytes(paths.Directory());
+    const std::vector<uint8_t> groups = ReadBytes(paths.GroupNames());
+    user.Shown();
+    for (const std::string& name :
+         std::vector<std::string>{"../phones", "a/b", "a\\b", ".", "..", "group", std::string(65, 'y')}) {
+        AddGroup(name);
+        const std::vector<std::string> shown = user.Shown();
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_NE(shown[0].find("Please choose another name"), std::string::npos) << shown[0];
+    }
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(ReadBytes(paths.Directory()), phones);
+    EXPECT_EQ(ReadBytes(paths.GroupNames()), groups);
+    EXPECT_EQ(FileNames(paths.DataFolder()), (std::vector<std::string>{"Keep.dat", "group.dat"}));
+
+    // Cancel and an empty answer end the command without a word.
+    user.texts.push_back(std::nullopt);
+    book->AddGroup();
+    AddGroup("");
+    EXPECT_TRUE(user.Shown().empty());
+    EXPECT_EQ(user.asked.back(), "Add A New Group Name|Enter the new Group Name");
+}
+
+TEST_F(GroupBookTest, AddingSelectsTheNewGroupAndRefusesADuplicate) {
+    Open();
+    AddGroup("Zed");
+    AddGroup("alpha");
+    EXPECT_EQ(book->CurrentGroup(), "alpha") << "the new group, not the last of the list";
+    AddGroup("Mid");
+    EXPECT_EQ(book->CurrentGroup(), "Mid");
+    EXPECT_EQ(book->Groups().Names(), (std::vector<std::string>{"alpha", "Mid", "Zed"}));
+
+    Choose("Zed");
+    book->AddMember("Bob");
+    book->SaveMembers();
+    user.Shown();
+    AddGroup("Zed");
+    EXPECT_EQ(user.Shown(),
+              std::vector<std::string>{"There is already a Group named Zed. Please choose another name."});
+    AddGroup("zed");  // names compare exactly
+    EXPECT_EQ(book->Groups().Names(), (std::vector<std::string>{"alpha", "Mid", "Zed", "zed"}));
+    EXPECT_EQ(Names(paths.GroupNames()), book->Groups().Names());
+
+    // Removing the other groups leaves Zed's members alone.
+    for (const char* g : {"zed", "alpha"}) {
+        Choose(g);
+        user.answers.push_back(true);
+        book->RemoveGroup();
+    }
+    EXPECT_EQ(Names(GroupMemberFile(paths, "Zed")), std::vector<std::string>{"Bob"});
+    EXPECT_FALSE(fs::exists(GroupMemberFile(paths, "zed")));
+}
+
+TEST_F(GroupBookTest, RemovingAGroupAsksThenDeletesItsMemberFile) {
+    Open();
+    AddGroup("Only");
+    EXPECT_FALSE(book->RemoveGroupEnabled());
+    user.Shown();
+    book->RemoveGroup();
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{"You must leave at least one Group Name in the directory"});
+
+    AddGroup("Second");
+    EXPECT_TRUE(book->RemoveGroupEnabled());
+    book->AddMember("Bob");
+    user.Shown();
+    user.answers = {false};
+    book->RemoveGroup();
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{"Are you sure you want to remove Second group?"});
+    EXPECT_EQ(book->Groups().size(), 2u);
+
+    user.answers = {true};
+    book->RemoveGroup();
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Only"});
+    EXPECT_EQ(book->CurrentGroup(), "Only") << "the first group is chosen";
+    EXPECT_FALSE(book->Changed()) << "the removed group's changes went with it";
+    EXPECT_EQ(Names(paths.GroupNames()), std::vector<std::string>{"Only"});
+    EXPECT_EQ(FileNames(paths.DataFolder()), (std::vector<std::string>{"Only.dat", "group.dat"}));
+}
+
+TEST_F(GroupBookTest, AMemberIsAddedOnceAndOnlyFromTheDirectory) {
+    Open();
+    book->AddMember("Bob");
+    EXPECT_TRUE(book->Members().empty()) << "no group chosen";
+    AddGroup("Team");
+    user.Shown();
+    book->AddMember("Bob");
+    EXPECT_TRUE(book->Changed());
+    EXPECT_TRUE(book->UpdateEnabled());
+    book->AddMember("Bob");
+    EXPECT_EQ(user.Shown(),
+              std::vector<std::string>{"This name is already in the Group list and can not be added again"});
+    book->AddMember("bob");      // another name: names compare exactly, but it is not in the directory
+    book->AddMember("Mallory");  // a dropped name from elsewhere
+    book->AddMember("alice");
+    EXPECT_EQ(book->Members().Names(), (std::vector<std::string>{"alice", "Bob"}));
+}
+
+TEST_F(GroupBookTest, RemovingTheLastMemberCanBeSavedAsAnEmptyList) {
+    Open();
+    AddGroup("Team");
+    book->AddMember("Bob");
+    book->SaveMembers();
+    EXPECT_FALSE(book->UpdateEnabled());
+    EXPECT_EQ(Names(GroupMemberFile(paths, "Team")), std::vector<std::string>{"Bob"});
+
+    book->SelectMember(0);
+    EXPECT_TRUE(book->MemberMenuOpening());
+    book->RemoveSelectedMember();
+    EXPECT_TRUE(book->Members().empty());
+    EXPECT_TRUE(book->Changed()) << "an emptied list is a change like any other";
+    EXPECT_TRUE(book->UpdateEnabled());
+    book->SaveMembers();
+    EXPECT_FALSE(book->Changed());
+    EXPECT_FALSE(book->UpdateEnabled());
+    EXPECT_EQ(ReadBytes(GroupMemberFile(paths, "Team")), std::vector<uint8_t>{});
+
+    Open();
+    Choose("Team");
+    EXPECT_TRUE(book->Members().empty()) << "the removed member gets no more group messages";
+}
+
+TEST_F(GroupBookTest, MemberMenuRemoveFollowsTheListAndKeepsItsStateWithoutASelection) {
+    Open();
+    AddGroup("Team");
+    EXPECT_FALSE(book->MemberMenuOpening());
+    book->AddMember("Bob");
+    book->AddMember("Carol");
+    EXPECT_FALSE(book->MemberMenuOpening()) << "names but none selected: as it was";
+    book->SelectMember(1);
+    EXPECT_TRUE(book->MemberMenuOpening());
+    book->SelectMember(std::nullopt);
+    EXPECT_TRUE(book->MemberMenuOpening()) << "names but none selected: as it was";
+}
+
+TEST_F(GroupBookTest, UnsavedChangesAreAskedAboutOnClosingAndWarnedOfOnOpeningTheList) {
+    Open();
+    AddGroup("Team");
+    AddGroup("Other");
+    Choose("Team");
+    EXPECT_TRUE(book->MayClose()) << "nothing to ask";
+    book->AddMember("Bob");
+    user.Shown();
+
+    user.answers = {true};
+    EXPECT_FALSE(book->MayClose()) << "Yes keeps the window open";
+    EXPECT_EQ(user.shown.at(0).first,
+              "You have not updated the changes you made to the Team Group List\r\n\r\n"
+              "Do you want to keep this window open so that you can make the changes permanent?");
+    EXPECT_EQ(user.shown.at(0).second, Icon::Information);
+    EXPECT_TRUE(book->Changed());
+    user.Shown();
+
+    book->GroupListOpening();
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{
+                                "You have made changes to the Team Group list but have not saved the changes yet"});
+    EXPECT_FALSE(book->Changed());
+    EXPECT_TRUE(book->UpdateEnabled()) << "the changes can still be saved";
+    book->GroupListOpening();
+    EXPECT_TRUE(user.Shown().empty()) << "warned once";
+    EXPECT_TRUE(book->MayClose());
+
+    book->AddMember("Carol");
+    user.answers = {false};
+    EXPECT_TRUE(book->MayClose()) << "No closes without saving";
+    EXPECT_FALSE(book->Changed());
+    EXPECT_EQ(Names(GroupMemberFile(paths, "Team")), std::vector<std::string>{});
+
+    // Choosing another group without opening the list still warns before
+    // the changes are dropped.
+    book->AddMember("alice");
+    user.Shown();
+    Choose("Other");
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{
+                                "You have made changes to the Team Group list but have not saved the changes yet"});
+    EXPECT_FALSE(book->Changed());
+    EXPECT_FALSE(book->UpdateEnabled());
+}
+
+TEST_F(GroupBookTest, UseChecksInOrderThenQueuesEveryMemberInListOrder) {
+    Open();
+    struct Step {
+        std::function<void()> before;
+        std::string message;
+        std::optional<Field> focus;
+    } steps[] = {
+        {[] {}, "Please select a Group to send your message to", Field::GroupList},
+        {[&] { AddGroup("Team"); }, "Please enter some text for your group message", Field::Message},
+        {[&] { book->SetMessage("Meet at 10"); }, "There are no names in this Group List", std::nullopt},
+    };
+    for (Step& s : steps) {
+        s.before();
+        user.Shown();
+        user.focused.clear();
+        EXPECT_FALSE(book->UseEnabled()) << s.message;
+        EXPECT_FALSE(book->Use());
+        EXPECT_EQ(user.Shown(), std::vector<std::string>{s.message});
+        EXPECT_EQ(user.focused.empty() ? std::nullopt : std::optional<Field>(user.focused.back()), s.focus);
+        EXPECT_TRUE(user.queued.empty());
+    }
+    for (const char* name : {"Carol", "Bob", "alice"}) book->AddMember(name);
+    book->SaveMembers();
+    EXPECT_TRUE(book->UseEnabled());
+    EXPECT_TRUE(book->Use());
+    EXPECT_EQ(user.queued, (std::vector<std::string>{"alice:Meet at 10", "Bob:Meet at 10", "Carol:Meet at 10"}));
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{"Group messages have been queued ready to send"});
+    EXPECT_TRUE(book->CloseTimerRunning());
+}
+
+TEST_F(GroupBookTest, TheMessageIsCappedAtTheCentresLimit) {
+    book = std::make_unique<GroupBook>(paths, user);
+    book->Load(directory, 5);
+    EXPECT_EQ(book->TotalText(), "/5");
+    EXPECT_EQ(book->SetMessage("Caf\xC3\xA9"), std::nullopt);
+    EXPECT_EQ(book->SetMessage("Caf\xC3\xA9s!"), std::optional<std::string>("Caf\xC3\xA9s")) << "five characters";
+}
+
+TEST_F(GroupBookTest, TheCloseTimerCountsAfreshEachTimeItStarts) {
+    Open();
+    EXPECT_FALSE(book->CloseTimerTick()) << "not running";
+    book->StartCloseTimer();
+    for (int i = 0; i < 15; ++i) EXPECT_FALSE(book->CloseTimerTick());
+    book->Closed();
+    EXPECT_FALSE(book->CloseTimerRunning());
+    book->StartCloseTimer();
+    EXPECT_EQ(book->CloseTicks(), 0);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(book->CloseTimerTick()) << "tick " << i + 1;
+    EXPECT_TRUE(book->CloseTimerTick()) << "the 21st tick closes";
+    EXPECT_FALSE(book->CloseTimerRunning());
+}
+
+TEST_F(GroupBookTest, GroupFilesHaveTheirExactBytes) {
+    Open();
+    AddGroup("Sales Team");
+    AddGroup("Caf\xC3\xA9");
+    EXPECT_EQ(ReadBytes(paths.GroupNames()), Bytes(std::string("\x04\x00"
+                                                               "Caf\xE9"
+                                                               "\x0A\x00"
+                                                               "Sales Team",
+                                                               18)));
+    for (const char* name : {"Carol", "alice", "Bob"}) book->AddMember(name);
+    book->SaveMembers();
+    EXPECT_EQ(ReadBytes(paths.DataFolder() / "Caf\xC3\xA9.dat"), Bytes(std::string("\x05\x00"
+                                                                                   "alice"
+                                                                                   "\x03\x00"
+                                                                                   "Bob"
+                                                                                   "\x05\x00"
+                                                                                   "Carol",
+                                                                                   19)));
+    Open();
+    EXPECT_EQ(book->Groups().Names(), (std::vector<std::string>{"Caf\xC3\xA9", "Sales Team"}));
+}
+
+TEST_F(GroupBookTest, ADamagedGroupFileLoadsItsWholeRecordsAndIsReported) {
+    fs::create_directories(paths.DataFolder());
+    // Two whole records, then a third cut inside its text.
+    WriteBytes(paths.GroupNames(), Bytes(std::string("\x01\x00"
+                                                     "A"
+                                                     "\x01\x00"
+                                                     "B"
+                                                     "\x05\x00"
+                                                     "Cut",
+                                                     11)));
+    Open();
+    EXPECT_EQ(book->Groups().Names(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(user.status.size(), 1u);
+    EXPECT_EQ(user.status[0].rfind("Loading Group Names: The group file ", 0), 0u) << user.status[0];
+    EXPECT_NE(user.status[0].find("2 complete record(s)"), std::string::npos) << user.status[0];
+    EXPECT_TRUE(fs::exists(paths.GroupNames().string() + ".damaged"));
+
+    // A damaged member file likewise.
+    WriteBytes(GroupMemberFile(paths, "A"), Bytes(std::string("\x03\x00"
+                                                              "Bob"
+                                                              "\x09",
+                                                              6)));
+    Choose("A");
+    EXPECT_EQ(book->Members().Names(), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(user.status.back().rfind("Loading A Group Member Names: The member file ", 0), 0u) << user.status.back();
+}
+
+TEST_F(GroupBookTest, StoredNamesThatCannotBeFileNamesAreSkippedAndReported) {
+    fs::create_directories(paths.DataFolder());
+    RecordWriter w;
+    for (const char* name : {"../phones", "Good", "a/b", "..", "Good", "group"}) WriteNameRecord(w, name);
+    WriteBytes(paths.GroupNames(), w.Take());
+    const std::vector<uint8_t> phones = ReadBytes(paths.Directory());
+    Open();
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Good"});
+    ASSERT_EQ(user.status.size(), 1u);
+    for (const char* said : {"\"../phones\" was skipped", "\"a/b\" was skipped", "\"..\" was skipped",
+                             "\"Good\" was there twice", "\"group\" was skipped"})
+        EXPECT_NE(user.status[0].find(said), std::string::npos) << said << " in " << user.status[0];
+
+    // Removing the good group touches no file that a skipped name names.
+    AddGroup("Other");
+    Choose("Good");
+    user.answers = {true};
+    book->RemoveGroup();
+    EXPECT_EQ(ReadBytes(paths.Directory()), phones);
+    EXPECT_EQ(Names(paths.GroupNames()), std::vector<std::string>{"Other"});
+}
+
+TEST_F(GroupBookTest, ADamagedDirectoryIsReportedAndTheGroupsStillLoad) {
+    Open();
+    AddGroup("Team");
+    std::vector<uint8_t> phones = ReadBytes(paths.Directory());
+    phones.resize(phones.size() - 1);
+    WriteBytes(paths.Directory(), phones);
+    Open();
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Team"});
+    EXPECT_EQ(book->DirectoryNames().Names(), (std::vector<std::string>{"alice", "Bob"}));
+    ASSERT_FALSE(user.status.empty());
+    EXPECT_EQ(user.status.back().rfind("Loading Telephone Directory Names: ", 0), 0u) << user.status.back();
+}
+
+TEST_F(GroupBookTest, AFailedWriteIsReportedAndTheOldFileStays) {
+    Open();
+    AddGroup("Team");
+    book->AddMember("Bob");
+    book->SaveMembers();
+    const std::vector<uint8_t> groups = ReadBytes(paths.GroupNames());
+    const std::vector<uint8_t> members = ReadBytes(GroupMemberFile(paths, "Team"));
+    {
+        FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.active());
+        AddGroup("Another long name");
+        book->AddMember("Carol");
+        book->SaveMembers();
+    }
+    ASSERT_EQ(user.status.size(), 2u);
+    EXPECT_EQ(user.status[0].rfind("Adding Group Name: Cannot save ", 0), 0u) << user.status[0];
+    EXPECT_EQ(user.status[1].rfind("Saving Team Group List: Cannot save ", 0), 0u) << user.status[1];
+    EXPECT_EQ(ReadBytes(paths.GroupNames()), groups);
+    EXPECT_EQ(ReadBytes(GroupMemberFile(paths, "Team")), members);
+    EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Team"}) << "a group that was not stored is not listed";
+    EXPECT_TRUE(book->Changed()) << "the unsaved members are still unsaved";
+    EXPECT_TRUE(book->UpdateEnabled());
+    EXPECT_EQ(FileNames(paths.DataFolder()), (std::vector<std::string>{"Team.dat", "group.dat"}))
+        << "no temporary file is left";
+}
+
+TEST_F(GroupBookTest, AnUnreadableGroupFileIsNotOverwritten) {
+    fs::create_directories(paths.GroupNames());  // a folder where the file should be
+    Open();
+    ASSERT_FALSE(user.status.empty());
+    AddGroup("Team");
+    EXPECT_TRUE(book->Groups().empty());
+    EXPECT_NE(user.status.back().find("could not be read when the window opened"), std::string::npos)
+        << user.status.back();
+    EXPECT_TRUE(fs::is_directory(paths.GroupNames()));
+}
+
+TEST_F(GroupBookTest, ControlsAreEnabledAsTheStateAllows) {
+    Open();
+    EXPECT_FALSE(book->RemoveGroupEnabled());
+    EXPECT_FALSE(book->UseEnabled());
+    EXPECT_FALSE(book->UpdateEnabled());
+    EXPECT_FALSE(book->DragAllowed());
+    EXPECT_FALSE(book->ShowsDirectory());
+    EXPECT_TRUE(book->FileMenuEnabled());
+    book->SwitchPanel();
+    EXPECT_TRUE(book->ShowsDirectory());
+    EXPECT_FALSE(book->FileMenuEnabled());
+    AddGroup("Team");
+    EXPECT_TRUE(book->DragAllowed());
+    book->AddMember("Bob");
+    EXPECT_FALSE(book->UseEnabled()) << "no text";
+    book->SetMessage("Hi");
+    EXPECT_TRUE(book->UseEnabled());
+    book->SetMessage("");
+    EXPECT_FALSE(book->UseEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "MessageFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace sendora::data;
+
+namespace {
+
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) /
+               ("folders-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "SMS" / "Outbox");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static std::string Read(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    fs::path root;
+};
+
+TEST(ShellSortStrings, SortsByBytesWithItsGaps) {
+    EXPECT_EQ(ShellSortGaps(5), (std::vector<size_t>{3, 1}));
+    EXPECT_EQ(ShellSortGaps(1), (std::vector<size_t>{}));
+    EXPECT_EQ(ShellSortGaps(0), (std::vector<size_t>{}));
+    EXPECT_EQ(ShellSortGaps(8), (std::vector<size_t>{7, 3, 1}));
+    struct Case {
+        std::vector<std::string> in, out;
+    } cases[] = {
+        {{"e", "d", "c", "b", "a"}, {"a", "b", "c", "d", "e"}},
+        {{"only"}, {"only"}},
+        {{}, {}},
+        // Binary order: upper case before lower case, "_" between them.
+        {{"b", "B", "_", "a", "A"}, {"A", "B", "_", "a", "b"}},
+        {{"260102 100001_002", "260102 100001", "260101 235959"},
+         {"260101 235959", "260102 100001", "260102 100001_002"}},
+    };
+    for (Case& c : cases) {
+        ShellSortStrings(c.in);
+        EXPECT_EQ(c.in, c.out);
+    }
+    // Many names, against the standard sort.
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i) many.push_back(std::to_string((i * 7919) % 211));
+    std::vector<std::string> want = many;
+    std::sort(want.begin(), want.end());
+    ShellSortStrings(many);
+    EXPECT_EQ(many, want);
+}
+
+TEST(MessageFolders, FolderNameRuleRefusesAnythingButOnePlainName) {
+    struct Case {
+        std::string name;
+        bool ok;
+    } cases[] = {
+        {"Reports", true},
+        {"old reports 2026", true},
+        {"Über", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../escape", false},
+        {"a/b", false},
+        {"/etc", false},
+        {"a\\b", false},
+        {"..\\..\\x", false},
+        {".hidden", false},
+        {std::string("tab\there"), false},
+        {std::string("line\nbreak"), false},
+        {std::string("nul\0x", 5), false},
+        {std::string("del\x7f"), false},
+        {std::string(256, 'x'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!FolderNameProblem(c.name).has_value(), c.ok) << c.name;
+}
+
+TEST_F(FolderTest, CreatingAFolderStaysInsideTheMailDirectory) {
+    const fs::path mail = root / "SMS";
+    EXPECT_FALSE(CreateMessageFolder(mail, "Reports"));
+    EXPECT_TRUE(fs::is_directory(mail / "Reports"));
+    const auto again = CreateMessageFolder(mail, "Reports");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->find("already exists"), std::string::npos);
+    EXPECT_TRUE(CreateMessageFolder(mail, "../Outside"));
+    EXPECT_FALSE(fs::exists(root / "Outside"));
+}
+
+TEST_F(FolderTest, FoldersAreListedWithTheirRealNames) {
+    const fs::path mail = root / "SMS";
+    fs::create_directory(mail / "reports");
+    fs::create_directory(mail / "ARCHIVE");
+    fs::create_directory(mail / ".cache");
+    Write(mail / "note.txt", "not a folder");
+    std::set<std::pair<std::string, std::string>> got;
+    for (const MessageFolder& f : ListMessageFolders(mail)) got.insert({f.name, f.shown});
+    EXPECT_EQ(got, (std::set<std::pair<std::string, std::string>>{
+                       {"ARCHIVE", "Archive"}, {"Outbox", "Outbox"}, {"reports", "Reports"}}));
+    EXPECT_TRUE(ListMessageFolders(root / "missing").empty());
+}
+
+TEST_F(FolderTest, MessagesAreTheMsgFilesSorted) {
+    const fs::path box = root / "SMS" / "Outbox";
+    for (const char* n : {"260102 100001_002.msg", "260102 100001.msg", "260101 090000.msg", "notes.txt", ".msg"})
+        Write(box / n, "x");
+    fs::create_directory(box / "folder.msg");
+    EXPECT_EQ(ListMessageFiles(box),
+              (std::vector<std::string>{"260101 090000.msg", "260102 100001.msg", "260102 100001_002.msg"}));
+    EXPECT_EQ(ShownMessageName("260101 090000.msg"), "260101 090000");
+}
+
+TEST(MessageFolders, MovedNameFollowsTheOutboxRule) {
+    struct Case {
+        std::set<std::string> taken;
+        std::optional<std::string> name;
+    } cases[] = {
+        {{}, "260102 100001.msg"},
+        {{"260102 100001.msg"}, "260102 100001_002.msg"},
+        {{"260102 100001.msg", "260102 100001_002.msg"}, "260102 100001_003.msg"},
+        {{"260102 100001.msg", "260102 100001_003.msg"}, "260102 100001_002.msg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FreeMessageName("260102 100001.msg", [&](const std::string& n) { return c.taken.count(n) != 0; }),
+                  c.name);
+    EXPECT_EQ(FreeMessageName("a.msg", [](const std::string&) { return true; }), std::nullopt);
+}
+
+TEST_F(FolderTest, MovingNeverReplacesAFile) {
+    const fs::path box = root / "SMS" / "Outbox";
+    const fs::path dest = root / "SMS" / "Kept";
+    fs::create_directory(dest);
+    Write(box / "260102 100001.msg", "moved");
+    Write(dest / "260102 100001.msg", "already there");
+    const MoveResult r = MoveMessageFile(box / "260102 100001.msg", dest);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.moved, dest / "260102 100001_002.msg");
+    EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there");
+    EXPECT_EQ(Read(dest / "260102 100001_002.msg"), "moved");
+    EXPECT_FALSE(fs::exists(box / "260102 100001.msg"));
+
+    const MoveResult missing = MoveMessageFile(box / "gone.msg", dest);
+    EXPECT_FALSE(missing.ok());
+    const MoveResult nowhere = MoveMessageFile(dest / "260102 100001.msg", root / "SMS" / "Missing");
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there") << "a failed move keeps the file";
+}
+
+TEST_F(FolderTest, OutboxIsRecognisedHoweverItIsSpelt) {
+    const fs::path outbox = root / "SMS" / "Outbox";
+    fs::create_directory_symlink(outbox, root / "link");
+    EXPECT_TRUE(SameFolder(root / "SMS" / "." / "Outbox", outbox));
+    EXPECT_TRUE(SameFolder(root / "SMS" / "Outbox" / "", outbox));
+    EXPECT_TRUE(SameFolder(root / "SMS" / "x" / ".." / "Outbox", outbox));
+    EXPECT_TRUE(SameFolder(root / "link", outbox));
+    EXPECT_FALSE(SameFolder(root / "SMS" / "outbox", outbox));
+    EXPECT_FALSE(SameFolder(root / "SMS", outbox));
+}
+
+TEST(MessageFolders, MailDirectoryFromTheSetting) {
+    EXPECT_EQ(MailDirectory("/d", "SMS"), fs::path("/d/SMS"));
+    EXPECT_EQ(MailDirectory("/d", "SMS\\"), fs::path("/d/SMS"));
+    EXPECT_EQ(MailDirectory("/d", ""), fs::path("/d/SMS"));
+    EXPECT_EQ(MailDirectory("/d", "Mail\\Sent"), fs::path("/d/Mail/Sent"));
+}
+
+}  // namespace

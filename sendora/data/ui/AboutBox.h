@@ -1,0 +1,35 @@
+// The about box: the program's picture, name and version, and two links,
+// to the support address and to the web page. A click anywhere else or a
+// key closes it.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace sendora::ui {
+
+class UserDialogs;
+
+// "major.minor" of this build.
+QString ProgramVersion();
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, const QIcon& picture,
+             QWidget* parent = nullptr);
+
+    QLabel* Label2 = nullptr;  // the version
+    QLabel* Label3 = nullptr;
+    QPushButton* imgEmailURL = nullptr;
+    QPushButton* imgWebURL = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,80 @@
+// The service-centre editor ("Service Centre Settings"): a new centre or a
+// stored one, with its modem and that modem's configuration. Save checks
+// the fields, stores the centre in the program's list, refreshes the main
+// window's centre list and closes; writing the file is left to the command
+// that opened it.
+#pragma once
+
+#include "CentreRules.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sendora::ui {
+
+class DataWindowHost;
+
+class CentreEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit CentreEditor(DataWindowHost& host, QWidget* parent = nullptr);
+
+    // A new centre to be stored at index providerId; country and area code
+    // come from the dialling location.
+    void ProviderAdd(int32_t providerId);
+    // The centre at index providerId.
+    void ProviderEdit(int32_t providerId);
+
+    // Takes the configuration of the modem at that list position; on any
+    // failure the configuration stays as it was.
+    void ReadLineDevConfig(uint32_t device);
+    // Properties: the modem's configuration dialog on this centre's configuration.
+    void cmdLineConfigDialog_Click();
+    // Save.
+    void cmdProviderItemOk_Click();
+
+    int32_t ProviderIndex() const { return providerIndex_; }
+    const std::vector<uint8_t>& EditDevConfig() const { return editDevConfig_; }
+
+    QLineEdit* txtProviderName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QComboBox* cmbLineDevices = nullptr;
+    QPushButton* cmdLineConfigDialog = nullptr;
+    QComboBox* cboCountry = nullptr;
+    QLineEdit* txtCountryCode = nullptr;
+    QLineEdit* txtPrefixCode = nullptr;
+    QLineEdit* txtPagerNumber = nullptr;
+    QLineEdit* txtProviderMaxChars = nullptr;
+    QCheckBox* chkProviderAutoSplit = nullptr;
+    QCheckBox* chkProviderMultiMessage = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* txtMaxMessages = nullptr;
+    QCheckBox* chkDefaultSMSC = nullptr;
+    QPushButton* cmdProviderItemOk = nullptr;
+    QPushButton* cmdProviderItemCancel = nullptr;
+
+private:
+    void FormLoad();
+    void LoadProviderFields();
+    void cmbLineDevices_Click();
+    void chkProviderMultiMessage_Click();
+    sendora::data::CentreFields Fields() const;
+    void Refuse(const sendora::data::CentreProblem& problem);
+    QWidget* FieldWidget(sendora::data::CentreField field) const;
+    std::optional<uint32_t> SelectedModem() const;
+
+    DataWindowHost& host_;
+    int32_t providerIndex_ = 0;
+    std::vector<uint8_t> editDevConfig_;
+    bool loadingProvider_ = false;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,41 @@
+// The modem configuration of one service centre: speed, framing, flow
+// control, init string and tone or pulse dialling. The line layer shows it
+// for the centre editor's Properties button.
+#pragma once
+
+#include "DevConfig.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace sendora::ui {
+
+class DeviceConfigDialog : public QDialog {
+    Q_OBJECT
+public:
+    DeviceConfigDialog(const QString& modemName, const sendora::platform::DeviceConfig& config,
+                       QWidget* parent = nullptr);
+
+    // The configuration as the fields show it.
+    sendora::platform::DeviceConfig config() const;
+
+    QComboBox* speed = nullptr;
+    QComboBox* dataBits = nullptr;
+    QComboBox* parity = nullptr;
+    QComboBox* stopBits = nullptr;
+    QComboBox* flow = nullptr;
+    QLineEdit* initString = nullptr;
+    QComboBox* dialMode = nullptr;
+
+private:
+    sendora::platform::DeviceConfig start_;
+};
+
+// Shows the dialog (through RunModal) over owner, starting from config;
+// 0 with config changed when the user confirmed, else a line error code.
+std::int32_t EditDeviceConfig(QWidget* owner, const QString& modemName, sendora::platform::DeviceConfig& config);
+
+}  // namespace sendora::ui

@@ -1,0 +1,316 @@
+#include "FolderBrowser.h"
+
+#include "Cp1252.h"
+#include "DataWindowHost.h"
+#include "MessageFolders.h"
+#include "ModalRun.h"
+#include "NameList.h"
+#include "Settings.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace sendora::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+QString PathText(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// The message folders of every opening: the settings are read again (and
+// repaired when empty), the two standard folders made when missing.
+fs::path LoadMailDir(DataWindowHost& host) {
+    const MailFolders folders = ReadMailFolders(host.UserSettings());
+    const FileResult made = CreateMessageFolders(host.Paths());
+    if (!made.ok()) host.SetStatus(made.error);
+    return sendora::data::MailDirectory(host.Paths().root, folders.mailDir);
+}
+
+// Folders sorted by their shown names without regard to case.
+std::vector<sendora::data::MessageFolder> SortedFolders(std::vector<sendora::data::MessageFolder> folders) {
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const auto& a, const auto& b) { return sendora::data::LessIgnoringCase(a.shown, b.shown); });
+    return folders;
+}
+
+}  // namespace
+
+FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+    setObjectName("frmFolders");
+    setWindowTitle("Sent SMS Messages");
+
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    QMenu* folder = file->addMenu("Folder");
+    mnuNewFolder = folder->addAction("Create");
+    mnuNewFolder->setObjectName("mnuNewFolder");
+    mnuKill = folder->addAction("Delete");
+    mnuKill->setObjectName("mnuKill");
+    file->addSeparator();
+    FileExit = file->addAction("E&xit");
+    FileExit->setObjectName("FileExit");
+    mnuPopUp = new QMenu("PopUp", this);
+    mnuMove = mnuPopUp->addAction("Mo&ve");
+    mnuMove->setObjectName("mnuMove");
+    mnuDelete = mnuPopUp->addAction("Dele&te");
+    mnuDelete->setObjectName("mnuDelete");
+    connect(mnuNewFolder, &QAction::triggered, this, [this] { mnuNewFolder_Click(); });
+    connect(mnuKill, &QAction::triggered, this, [this] { mnuKill_Click(); });
+    connect(FileExit, &QAction::triggered, this, &QDialog::accept);
+    connect(mnuMove, &QAction::triggered, this, [this] { mnuMove_Click(); });
+    connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
+
+    listFolders = new QComboBox;
+    listFolders->setObjectName("listFolders");
+    listFolders->setEditable(false);
+    listMessages = new QListWidget;
+    listMessages->setObjectName("listMessages");
+    listMessages->setSelectionMode(QAbstractItemView::SingleSelection);
+    listMessages->setContextMenuPolicy(Qt::CustomContextMenu);
+    txtMessage = new QPlainTextEdit;
+    txtMessage->setObjectName("txtMessage");
+    txtMessage->setReadOnly(true);
+    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(listFolders, &QComboBox::currentIndexChanged, this, [this] { listFolders_Click(); });
+    connect(listMessages, &QListWidget::currentRowChanged, this, [this] { listMessages_Click(); });
+    connect(listMessages, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnuPopUp->popup(listMessages->viewport()->mapToGlobal(p)); });
+
+    auto* folderRow = new QHBoxLayout;
+    auto* folderLabel = new QLabel("Folders:");
+    folderLabel->setBuddy(listFolders);
+    folderRow->addWidget(folderLabel);
+    folderRow->addWidget(listFolders, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(folderRow);
+    left->addWidget(listMessages, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addWidget(txtMessage, 3);
+    auto* all = new QVBoxLayout(this);
+    all->setMenuBar(bar);
+    all->addLayout(body);
+    resize(620, 380);
+
+    // Loading.
+    mailDir_ = LoadMailDir(host_);
+    ListFolders();
+    ChooseFirstFolder();
+}
+
+void FolderBrowser::ListFolders() {
+    const QSignalBlocker block(listFolders);
+    listFolders->clear();
+    for (const auto& f : SortedFolders(sendora::data::ListMessageFolders(mailDir_)))
+        listFolders->addItem(Q(f.shown), Q(f.name));
+    listFolders->setCurrentIndex(-1);
+}
+
+void FolderBrowser::ChooseFirstFolder() {
+    if (listFolders->count() == 0) {
+        currentFolder_.clear();
+        listMessages->clear();
+        txtMessage->clear();
+        mnuDelete->setEnabled(false);
+        mnuMove->setEnabled(false);
+        return;
+    }
+    if (listFolders->currentIndex() == 0)
+        listFolders_Click();
+    else
+        listFolders->setCurrentIndex(0);
+}
+
+void FolderBrowser::ListMessages(const std::string& folder) {
+    const QSignalBlocker block(listMessages);
+    listMessages->clear();
+    currentFolder_ = folder;
+    if (folder.empty()) return;
+    std::vector<std::string> files = sendora::data::ListMessageFiles(mailDir_ / folder);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const std::string& a, const std::string& b) { return sendora::data::LessIgnoringCase(a, b); });
+    for (const std::string& file : files) {
+        auto* item = new QListWidgetItem(Q(sendora::data::ShownMessageName(file)), listMessages);
+        item->setData(Qt::UserRole, Q(file));
+    }
+}
+
+void FolderBrowser::listFolders_Click() {
+    txtMessage->clear();
+    ListMessages(S(listFolders->currentData().toString()));
+    SelectFirstMessage();
+}
+
+void FolderBrowser::SelectFirstMessage() {
+    const bool any = listMessages->count() > 0;
+    if (any) {
+        if (listMessages->currentRow() == 0)
+            listMessages_Click();
+        else
+            listMessages->setCurrentRow(0);
+    } else {
+        txtMessage->clear();
+    }
+    mnuDelete->setEnabled(any);
+    mnuMove->setEnabled(any);
+}
+
+void FolderBrowser::listMessages_Click() {
+    QListWidgetItem* item = listMessages->currentItem();
+    if (!item) {
+        txtMessage->clear();
+        return;
+    }
+    QFile f(PathText(mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString())));
+    if (!f.open(QIODevice::ReadOnly)) return;  // the text box keeps what it showed
+    const QByteArray bytes = f.read(1 << 20);
+    txtMessage->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
+}
+
+bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
+    // The user's trash must be there before anything goes: when Qt cannot
+    // make it, it moves the file into a "files" folder of the current
+    // directory and calls that a success.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    const QString files = trash + "/files", info = trash + "/info";
+    const bool trashReady = QDir().mkpath(files) && QDir().mkpath(info) && QFileInfo(files).isDir() &&
+                            QFileInfo(files).isWritable() && QFileInfo(info).isDir() && QFileInfo(info).isWritable();
+    QString inTrash;
+    if (trashReady && QFile::moveToTrash(PathText(path), &inTrash)) {
+        if (QFileInfo(inTrash).isAbsolute()) return true;
+        // Gone somewhere that is no trash: put it back.
+        QFile::rename(inTrash, PathText(path));
+    }
+    host_.Dialogs().Message(this, "Sendora", "Could not move " + what + " to the trash. Nothing has been deleted.",
+                            BoxIcon::Critical);
+    return false;
+}
+
+void FolderBrowser::mnuDelete_Click() {
+    QListWidgetItem* item = listMessages->currentItem();
+    if (!item || !item->isSelected() || currentFolder_.empty()) return;
+    const fs::path path = mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString());
+    const QString what = "the message \"" + item->text() + "\"";
+    if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
+        return;
+    MoveToTrash(path, what);
+    ListFolders();
+    ChooseFirstFolder();
+}
+
+void FolderBrowser::mnuKill_Click() {
+    if (listFolders->currentIndex() < 0) return;
+    const std::string name = S(listFolders->currentData().toString());
+    const fs::path path = mailDir_ / name;
+    if (sendora::data::SameFolder(path, host_.Paths().Outbox())) {
+        host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
+        return;
+    }
+    const QString what = "the folder \"" + listFolders->currentText() + "\" and its messages";
+    if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
+        return;
+    MoveToTrash(path, what);
+    ListFolders();
+    ChooseFirstFolder();
+}
+
+void FolderBrowser::mnuNewFolder_Click() {
+    const std::optional<QString> typed = host_.Dialogs().AskText(this, "Create New Folder", "Folder Name:", {});
+    if (!typed) return;
+    if (const std::optional<std::string> problem = sendora::data::CreateMessageFolder(mailDir_, S(*typed))) {
+        host_.Dialogs().Message(this, "Sendora", Q(*problem), BoxIcon::Information);
+        return;
+    }
+    ListFolders();
+    ChooseFirstFolder();
+}
+
+void FolderBrowser::mnuMove_Click() {
+    QListWidgetItem* item = listMessages->currentItem();
+    if (!item || !item->isSelected() || currentFolder_.empty()) {
+        host_.Dialogs().Message(this, "Sendora", "Please select a file to move", BoxIcon::Information);
+        return;
+    }
+    MoveDialog move(host_, mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString()), this);
+    RunModal(move);
+    if (move.Moved().empty()) return;
+    ListFolders();
+    ChooseFirstFolder();
+}
+
+MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
+    : QDialog(parent), host_(host), source_(std::move(source)) {
+    setObjectName("frmMove");
+    setWindowTitle("Move");
+    listFolders = new QListWidget;
+    listFolders->setObjectName("listFolders");
+    cmdOK = new QPushButton("OK");
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton("Cancel");
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(listFolders, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(listFolders, 1);
+    body->addLayout(buttons);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(new QLabel("Move the item to the selected folder:"));
+    all->addLayout(body);
+    resize(340, 240);
+
+    // Loading: the settings again, the folders in the file system's order.
+    mailDir_ = LoadMailDir(host_);
+    for (const auto& f : sendora::data::ListMessageFolders(mailDir_)) {
+        auto* item = new QListWidgetItem(Q(f.shown), listFolders);
+        item->setData(Qt::UserRole, Q(f.name));
+    }
+    if (listFolders->count() > 0) listFolders->setCurrentRow(0);
+}
+
+void MoveDialog::cmdOK_Click() {
+    QListWidgetItem* item = listFolders->currentItem();
+    if (!item) return;
+    const fs::path dest = mailDir_ / S(item->data(Qt::UserRole).toString());
+    if (sendora::data::SameFolder(dest, source_.parent_path())) {
+        host_.Dialogs().Message(this, "Sendora", "Sorry, the source and destination folders can not be the same",
+                                BoxIcon::Critical);
+        return;
+    }
+    const sendora::data::MoveResult r = sendora::data::MoveMessageFile(source_, dest);
+    if (!r.ok()) {
+        host_.Dialogs().Message(this, "Sendora", Q(r.error), BoxIcon::Critical);
+        return;
+    }
+    moved_ = r.moved;
+    accept();
+}
+
+}  // namespace sendora::ui

@@ -1,0 +1,84 @@
+// The message folders ("Sent SMS Messages"): the folders of the mail
+// directory, the messages of the chosen one and the chosen message's text.
+// Folders are created here and, like messages, deleted to the desktop's
+// trash after the user confirms; a message is moved with the Move dialog.
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace sendora::ui {
+
+class DataWindowHost;
+
+class FolderBrowser : public QDialog {
+    Q_OBJECT
+public:
+    explicit FolderBrowser(DataWindowHost& host, QWidget* parent = nullptr);
+
+    const std::filesystem::path& MailDir() const { return mailDir_; }
+    // The folder whose messages are listed (its name on disk).
+    const std::string& CurrentFolder() const { return currentFolder_; }
+
+    void mnuNewFolder_Click();
+    void mnuKill_Click();
+    void mnuMove_Click();
+    void mnuDelete_Click();
+
+    QComboBox* listFolders = nullptr;
+    QListWidget* listMessages = nullptr;
+    QPlainTextEdit* txtMessage = nullptr;
+    QAction* mnuNewFolder = nullptr;
+    QAction* mnuKill = nullptr;
+    QAction* FileExit = nullptr;
+    QMenu* mnuPopUp = nullptr;
+    QAction* mnuMove = nullptr;
+    QAction* mnuDelete = nullptr;
+
+private:
+    void ListFolders();
+    void ListMessages(const std::string& folder);
+    void ChooseFirstFolder();
+    void listFolders_Click();
+    void listMessages_Click();
+    void SelectFirstMessage();
+    bool MoveToTrash(const std::filesystem::path& path, const QString& what);
+
+    DataWindowHost& host_;
+    std::filesystem::path mailDir_;
+    std::string currentFolder_;
+};
+
+// "Move": picks the folder a message goes to and moves it there; a file of
+// the same name in that folder is kept, and the moved one gets a free name.
+class MoveDialog : public QDialog {
+    Q_OBJECT
+public:
+    MoveDialog(DataWindowHost& host, std::filesystem::path source, QWidget* parent = nullptr);
+
+    // OK (also a double-click on a folder).
+    void cmdOK_Click();
+    // Where the message went, once moved.
+    const std::filesystem::path& Moved() const { return moved_; }
+
+    QListWidget* listFolders = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    DataWindowHost& host_;
+    std::filesystem::path mailDir_;
+    std::filesystem::path source_;
+    std::filesystem::path moved_;
+};
+
+}  // namespace sendora::ui

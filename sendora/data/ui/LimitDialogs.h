@@ -1,0 +1,32 @@
+// "Server Timeout" and "Dialling Attempts": one number each, stored in the
+// settings and used by the call engine from the moment Close accepts it.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sendora::ui {
+
+class DataWindowHost;
+
+class LimitDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { ResponseTimeout, DialAttempts };
+    LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent = nullptr);
+
+    // Close: stores a valid value and closes; otherwise says why and stays.
+    void cmdProvidersClose_Click();
+
+    QLineEdit* box = nullptr;  // txtResponseSecs or txtDialAttempts
+    QPushButton* cmdProvidersClose = nullptr;
+
+private:
+    Kind kind_;
+    DataWindowHost& host_;
+};
+
+}  // namespace sendora::ui

@@ -1,0 +1,400 @@
+// The service-centre editor through the main window's New and Edit
+// commands, on a real main window with private folders.
+#include "CentreEditor.h"
+#include "DataUiTestSupport.h"
+#include "DeviceConfigDialog.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+namespace sp = sendora::platform;
+
+namespace {
+
+std::string FileText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A centre whose every field passes Save's checks.
+ProviderRecord Full(const std::string& name) {
+    ProviderRecord p = Centre(name);
+    p.CountryCode = "44";
+    p.AreaCode = "020";
+    return p;
+}
+
+sp::DeviceConfig Config(uint32_t speed) {
+    sp::DeviceConfig c;
+    c.speed = speed;
+    return c;
+}
+
+class CentreEditorTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // Two modems, each with a configuration of its own.
+        lineSettings->setModems({{"First modem", "/dev/null", "ATE0V1", sp::EncodeDeviceConfig(Config(2400))},
+                                 {"Second modem", "/dev/null", "ATE0V1", sp::EncodeDeviceConfig(Config(19200))}});
+        sp::DiallingLocation here;
+        here.countryCode = "44";
+        here.areaCode = "1632";
+        lineSettings->setLocation(here);
+    }
+
+    static void Fill(CentreEditor& e, const QString& name, int modem) {
+        e.txtProviderName->setText(name);
+        e.txtPassword->setText("s3cret-pass");
+        e.cmbLineDevices->setCurrentIndex(modem);
+        e.txtPagerNumber->setText("499993");
+        e.txtProviderMaxChars->setText("160");
+    }
+
+    std::string Log() { return program->window().Text1->toPlainText().toStdString(); }
+};
+
+TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    int configDialogs = 0;
+    {
+        ModalDriver driver([&](QDialog& d) {
+            if (auto* c = qobject_cast<DeviceConfigDialog*>(&d)) {
+                ++configDialogs;
+                EXPECT_EQ(c->windowTitle(), "Second modem Properties");
+                EXPECT_EQ(c->speed->currentText(), "19200") << "starts from the chosen modem's configuration";
+                c->speed->setCurrentIndex(c->speed->findText("57600"));
+                c->initString->setText("AT&F");
+                c->accept();
+                return;
+            }
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->windowTitle(), "Service Centre Settings");
+            EXPECT_EQ(e->ProviderIndex(), 1);
+            EXPECT_EQ(e->txtCountryCode->text(), "44") << "from the dialling location";
+            EXPECT_EQ(e->txtPrefixCode->text(), "1632");
+            EXPECT_EQ(e->cmbLineDevices->currentIndex(), -1) << "no modem chosen yet";
+            EXPECT_EQ(e->txtPassword->echoMode(), QLineEdit::Password);
+            EXPECT_FALSE(e->txtMaxMessages->isEnabled());
+            Fill(*e, "Sim Centre", 1);
+            e->chkProviderMultiMessage->setChecked(true);
+            EXPECT_TRUE(e->txtMaxMessages->isEnabled());
+            EXPECT_TRUE(e->Label5->isEnabled());
+            e->txtMaxMessages->setText("4");
+            e->cmdLineConfigDialog->click();
+            e->cmdProviderItemOk->click();
+        });
+        w.mnuNewSMSC->trigger();
+        EXPECT_EQ(driver.shown, 2);
+    }
+    EXPECT_EQ(configDialogs, 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(w.Services->count(), 2);
+    EXPECT_EQ(w.Services->currentText(), "Sim Centre") << "the new centre is selected";
+    EXPECT_NE(Log().find("RequestID 0 - TapiGetLocationInfo"), std::string::npos);
+    EXPECT_NE(Log().find("Success! - lineGetDevConfig"), std::string::npos);
+    EXPECT_NE(Log().find("Success! - lineGetDevConfigEdit"), std::string::npos);
+    EXPECT_EQ(FileText(paths.Providers()).find("s3cret-pass"), std::string::npos) << "the password is sealed";
+
+    MainWindow& again = Load();
+    ASSERT_EQ(again.Providers().size(), 2u);
+    const ProviderRecord& p = again.Providers()[1];
+    EXPECT_EQ(p.Name, "Sim Centre");
+    EXPECT_EQ(p.Password, "s3cret-pass");
+    EXPECT_EQ(p.LineDevice, "1");
+    EXPECT_EQ(p.CountryCode, "44");
+    EXPECT_EQ(p.AreaCode, "1632");
+    EXPECT_EQ(p.Number, "499993");
+    EXPECT_EQ(p.MaxChars, "160");
+    EXPECT_EQ(p.MultiMessage, 1);
+    EXPECT_EQ(p.MaxMessages, "4");
+    sp::DeviceConfig stored = sp::DecodeDeviceConfig(p.DevConfig);
+    EXPECT_EQ(stored.speed, 57600u);
+    EXPECT_EQ(stored.initString, "AT&F");
+}
+
+TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
+    ProviderRecord centre = Full("Mine");
+    centre.LineDevice = "1";
+    centre.DevConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
+    WriteCentres({Full("Other"), centre});
+    MainWindow& w = Load();
+    w.Services->setCurrentIndex(1);
+
+    // Keeping the modem keeps the centre's configuration.
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->txtProviderName->text(), "Mine");
+            EXPECT_EQ(e->cmbLineDevices->currentIndex(), 1);
+            EXPECT_EQ(e->cmbLineDevices->currentText(), "Second modem");
+            e->txtPrefixCode->setText("07700");
+            e->cmdProviderItemOk->click();
+        });
+        w.mnuEditSMSC->trigger();
+    }
+    EXPECT_EQ(LoadProviders(paths, protector).records[1].AreaCode, "07700");
+    EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].DevConfig).speed, 4800u);
+
+    // Another modem brings that modem's configuration.
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            e->cmbLineDevices->setCurrentIndex(0);
+            e->cmdProviderItemOk->click();
+        });
+        w.mnuEditSMSC->trigger();
+    }
+    const ProviderRecord stored = LoadProviders(paths, protector).records[1];
+    EXPECT_EQ(stored.LineDevice, "0");
+    EXPECT_EQ(sp::DecodeDeviceConfig(stored.DevConfig).speed, 2400u);
+    EXPECT_EQ(stored.Password, "pw-Mine");
+
+    // And Delete removes it.
+    w.Services->setCurrentIndex(1);
+    dialogs.answers = {true};
+    w.mnuDeleteSMSC->trigger();
+    ASSERT_EQ(LoadProviders(paths, protector).records.size(), 1u);
+    EXPECT_EQ(LoadProviders(paths, protector).records[0].Name, "Other");
+}
+
+TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
+    WriteCentres({Centre("A")});
+    for (int run = 0; run < 2; ++run) {
+        MainWindow& w = Load();
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            ASSERT_EQ(e->cmbLineDevices->count(), 2);
+            EXPECT_EQ(e->cmbLineDevices->itemText(0), "First modem");
+            EXPECT_EQ(e->cmbLineDevices->itemText(1), "Second modem");
+        });
+        w.mnuEditSMSC->trigger();
+    }
+}
+
+TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
+    WriteCentres({Centre("A"), Centre("B")});
+    MainWindow& w = Load();
+    const std::string before = FileText(paths.Providers());
+    std::filesystem::remove(paths.Providers());
+    ModalDriver driver([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        Fill(*e, "Never", 0);
+        e->cmdProviderItemCancel->click();
+    });
+    w.mnuNewSMSC->trigger();
+    EXPECT_EQ(FileText(paths.Providers()).size(), before.size());
+    EXPECT_EQ(LoadProviders(paths, protector).records.size(), 2u);
+    EXPECT_EQ(w.Services->count(), 2);
+}
+
+TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
+    WriteCentres({Centre("A")});
+    MainWindow& w = Load();
+    w.Services->setCurrentIndex(-1);
+    std::filesystem::remove(paths.Providers());
+    ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no editor"; });
+    w.mnuEditSMSC->trigger();
+    EXPECT_FALSE(std::filesystem::exists(paths.Providers()));
+}
+
+TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
+    WriteCentres({Full("Cellnet UK"), Full("Other")});
+    MainWindow& w = Load();
+    ASSERT_EQ(w.Services->currentText(), "Cellnet UK");
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            EXPECT_TRUE(e->chkDefaultSMSC->isChecked()) << "editing the default centre";
+            e->cmdProviderItemCancel->click();
+        });
+        w.mnuEditSMSC->trigger();
+    }
+    w.Services->setCurrentIndex(1);
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            EXPECT_FALSE(e->chkDefaultSMSC->isChecked());
+            e->txtProviderName->setText("Renamed");
+            e->txtProviderMaxChars->setText("120");
+            e->chkDefaultSMSC->setChecked(true);
+            e->cmdProviderItemOk->click();
+        });
+        w.mnuEditSMSC->trigger();
+    }
+    EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
+    EXPECT_EQ(w.Services->currentText(), "Renamed");
+    EXPECT_EQ(w.lblTotal->text(), "/120") << "selecting the stored centre sets the length";
+    EXPECT_EQ(w.MaxMessageChars(), 120);
+}
+
+TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    CentreEditor e(w, &w);
+    e.ProviderAdd(1);
+    e.show();
+    struct Case {
+        const char* name;
+        int modem;
+        const char* maxChars;
+        QWidget* focus;
+        const char* text;
+        BoxIcon icon;
+    } cases[] = {
+        {"New", -1, "160", e.cmbLineDevices, "Select the Modem to Use", BoxIcon::Information},
+        {"Cellnet UK", 0, "160", e.txtProviderName, "Duplicate Service Provider Name", BoxIcon::Information},
+        {"New", 0, "0", e.txtProviderMaxChars, "Please Enter the Maximum Message Length, a number from 1 to 32767",
+         BoxIcon::Information},
+        {"Orange Vodafone", 0, "160", e.txtProviderName,
+         "You can not use both the words Orange and Vodafone in the same name", BoxIcon::Critical},
+    };
+    for (const Case& c : cases) {
+        Fill(e, c.name, c.modem);
+        e.txtProviderMaxChars->setText(c.maxChars);
+        e.txtPagerNumber->setFocus();
+        dialogs.shown.clear();
+        e.cmdProviderItemOk_Click();
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.shown[0].title, "Sendora");
+        EXPECT_EQ(dialogs.shown[0].text, c.text);
+        EXPECT_EQ(dialogs.shown[0].icon, c.icon);
+        EXPECT_EQ(e.focusWidget(), c.focus) << c.text;
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(w.Providers().size(), 1u);
+    }
+
+    // A reserved name answered No stays; Yes stores.
+    Fill(e, "orange uk", 0);
+    dialogs.shown.clear();
+    dialogs.answers = {false};
+    e.cmdProviderItemOk_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Orange is a reserved name."));
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
+    EXPECT_EQ(e.focusWidget(), e.txtProviderName);
+    EXPECT_EQ(w.Providers().size(), 1u);
+    dialogs.answers = {true};
+    e.cmdProviderItemOk_Click();
+    EXPECT_FALSE(e.isVisible());
+    ASSERT_EQ(w.Providers().size(), 2u);
+    EXPECT_EQ(w.Providers()[1].Name, "orange uk");
+}
+
+TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) {
+    ProviderRecord centre = Centre("Mine");
+    centre.LineDevice = "0";
+    centre.DevConfig = sp::EncodeDeviceConfig(Config(4800));
+    WriteCentres({centre});
+    MainWindow& w = Load();
+    CentreEditor e(w, &w);
+    e.ProviderEdit(0);
+    const std::vector<uint8_t> kept = e.EditDevConfig();
+    ASSERT_EQ(sp::DecodeDeviceConfig(kept).speed, 4800u);
+
+    // A modem that cannot be read.
+    e.ReadLineDevConfig(7);
+    EXPECT_EQ(e.EditDevConfig(), kept);
+    EXPECT_NE(Log().find(" - lineGetDevConfig"), std::string::npos);
+
+    // The configuration dialog cancelled.
+    {
+        ModalDriver driver([&](QDialog& d) { d.reject(); });
+        e.cmdLineConfigDialog_Click();
+        EXPECT_EQ(driver.shown, 1);
+    }
+    EXPECT_EQ(e.EditDevConfig(), kept);
+    EXPECT_NE(Log().find(" - lineGetDevConfigEdit"), std::string::npos);
+
+    // Properties with no modem does nothing.
+    e.cmbLineDevices->setCurrentIndex(-1);
+    {
+        ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no dialog without a modem"; });
+        e.cmdLineConfigDialog_Click();
+    }
+    EXPECT_EQ(e.EditDevConfig(), kept);
+}
+
+TEST(DeviceConfigDialog, ShowsAndReturnsEveryField) {
+    EnsureApplication();
+    sp::DeviceConfig start;
+    start.speed = 115200;
+    start.dataBits = 8;
+    start.parity = sp::Parity::None;
+    start.stopBits = 2;
+    start.flow = sp::FlowControl::RtsCts;
+    start.initString = "ATZ";
+    start.dialMode = sp::DialMode::Pulse;
+    DeviceConfigDialog d("Modem", start);
+    EXPECT_EQ(d.config(), start) << "what it shows is what it started from";
+    d.parity->setCurrentIndex(d.parity->findText("Even"));
+    d.dataBits->setCurrentIndex(d.dataBits->findText("7"));
+    d.initString->clear();
+    QTest::keyClicks(d.initString, "AT&F");
+    for (const QString& typed : {QString::fromUtf8("\u00fc"), QString("\r"), QString("\x01")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(d.initString, &press);  // printable ASCII only
+    }
+    sp::DeviceConfig want = start;
+    want.parity = sp::Parity::Even;
+    want.dataBits = 7;
+    want.initString = "AT&F";
+    EXPECT_EQ(d.config(), want);
+    // A configuration the list lacks is still shown and kept.
+    sp::DeviceConfig odd;
+    odd.speed = 1200;
+    EXPECT_EQ(DeviceConfigDialog("Modem", odd).config(), odd);
+}
+
+TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
+    ProviderRecord centre = Centre("Mine");
+    centre.LineDevice = "5";
+    WriteCentres({centre});
+    MainWindow& w = Load();
+    CentreEditor e(w, &w);
+    e.ProviderEdit(0);
+    EXPECT_EQ(e.cmbLineDevices->currentIndex(), -1);
+    e.cmdProviderItemOk_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Select the Modem to Use");
+}
+
+TEST_F(CentreEditorTest, NumberBoxesTakeDigitsAndPlusOnly) {
+    WriteCentres({Centre("A")});
+    MainWindow& w = Load();
+    CentreEditor e(w, &w);
+    e.chkProviderMultiMessage->setChecked(true);
+    for (QLineEdit* box :
+         {e.txtCountryCode, e.txtPrefixCode, e.txtPagerNumber, e.txtProviderMaxChars, e.txtMaxMessages}) {
+        box->clear();
+        QTest::keyClicks(box, "1a+2");
+        EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
+    }
+    QTest::keyClicks(e.txtProviderName, "a+1");
+    EXPECT_EQ(e.txtProviderName->text(), "a+1");
+    const int before = e.cboCountry->currentIndex();
+    QTest::keyClicks(e.cboCountry, "Fr");
+    EXPECT_EQ(e.cboCountry->currentIndex(), before);
+    e.cboCountry->setCurrentIndex(e.cboCountry->findText("France"));
+    EXPECT_EQ(e.txtCountryCode->text(), "33");
+}
+
+}  // namespace

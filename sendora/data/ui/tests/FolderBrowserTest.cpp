@@ -1,0 +1,248 @@
+// The message folder browser and the Move dialog, on a real main window
+// with private folders; the trash is the test's own (XDG_DATA_HOME).
+#include "DataUiTestSupport.h"
+#include "FolderBrowser.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderBrowserTest : public WindowTest {
+protected:
+    fs::path Mail() const { return paths.MailFolder(); }
+    fs::path Trash() const { return fs::path(dir.filePath("XDG_DATA_HOME").toStdString()) / "Trash" / "files"; }
+    static void Write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    static QStringList Shown(const QComboBox* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+        return out;
+    }
+    static QStringList Shown(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    static void ChooseFolder(FolderBrowser& b, const QString& shown) {
+        const int i = b.listFolders->findText(shown);
+        ASSERT_GE(i, 0) << shown.toStdString();
+        b.listFolders->setCurrentIndex(i);
+    }
+    MainWindow& LoadWithCentre() {
+        WriteCentres({Centre("A")});
+        return Load();
+    }
+};
+
+TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
+    MainWindow& w = LoadWithCentre();
+    Write(Mail() / "Outbox" / "260102 100000.msg", "outbox text");
+    Write(Mail() / "reports" / "260103 090000.msg", "first report");
+    Write(Mail() / "reports" / "260101 090000.msg", "older report");
+    Write(Mail() / "reports" / "notes.txt", "not a message");
+    fs::create_directories(Mail() / ".hidden");
+    fs::create_directories(Mail() / "ARCHIVE");
+
+    FolderBrowser b(w, &w);
+    EXPECT_EQ(b.windowTitle(), "Sent SMS Messages");
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Archive", "Outbox", "Reports"}));
+    // The first folder is empty: nothing to move or delete.
+    EXPECT_EQ(b.listFolders->currentIndex(), 0);
+    EXPECT_EQ(b.listMessages->count(), 0);
+    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
+    EXPECT_FALSE(b.mnuMove->isEnabled());
+    EXPECT_FALSE(b.mnuDelete->isEnabled());
+
+    ChooseFolder(b, "Reports");
+    EXPECT_EQ(b.CurrentFolder(), "reports");
+    EXPECT_EQ(Shown(b.listMessages), (QStringList{"260101 090000", "260103 090000"}));
+    EXPECT_EQ(b.listMessages->currentRow(), 0);
+    EXPECT_EQ(b.txtMessage->toPlainText(), "older report");
+    EXPECT_TRUE(b.mnuMove->isEnabled());
+    EXPECT_TRUE(b.mnuDelete->isEnabled());
+    b.listMessages->setCurrentRow(1);
+    EXPECT_EQ(b.txtMessage->toPlainText(), "first report");
+}
+
+TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
+    MainWindow& w = LoadWithCentre();
+    FolderBrowser b(w, &w);
+    const QString hostile[] = {"", ".", "..", "../Escaped", "a/b", "/tmp/x", "..\\..\\x", ".secret", "tab\there"};
+    for (const QString& name : hostile) {
+        dialogs.shown.clear();
+        dialogs.texts = {name};
+        b.mnuNewFolder->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 2u) << name.toStdString();
+        EXPECT_EQ(dialogs.shown[0].title, "Create New Folder");
+        EXPECT_EQ(dialogs.shown[0].text, "Folder Name:");
+        EXPECT_EQ(dialogs.shown[1].title, "Sendora") << "refused with a message: " << name.toStdString();
+    }
+    EXPECT_FALSE(fs::exists(paths.root / "Escaped"));
+    EXPECT_FALSE(fs::exists(Mail() / "a"));
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+
+    dialogs.shown.clear();
+    dialogs.texts = {QString("kept")};
+    b.mnuNewFolder->trigger();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(Mail() / "kept"));
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
+
+    // Cancel makes nothing.
+    dialogs.texts = {std::nullopt};
+    b.mnuNewFolder->trigger();
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
+}
+
+TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
+    Write(Mail() / "Outbox" / "260102 100000.msg", "keep me");
+    struct Case {
+        const char* maildir;
+        const char* link;  // another name for the Outbox in the mail directory
+    } cases[] = {{"SMS", nullptr}, {"SMS\\.\\", nullptr}, {"SMS", "Sent"}};
+    for (const Case& c : cases) {
+        settings.Set("Settings", "maildir", c.maildir);
+        if (c.link) fs::create_directory_symlink(Mail() / "Outbox", Mail() / c.link);
+        MainWindow& w = LoadWithCentre();
+        FolderBrowser b(w, &w);
+        for (int i = 0; i < b.listFolders->count(); ++i) {
+            b.listFolders->setCurrentIndex(i);
+            dialogs.shown.clear();
+            b.mnuKill->trigger();
+            ASSERT_EQ(dialogs.shown.size(), 1u) << c.maildir;
+            EXPECT_EQ(dialogs.shown[0].text, "You can not delete the Outbox");
+            EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
+        }
+        EXPECT_EQ(Read(Mail() / "Outbox" / "260102 100000.msg"), "keep me");
+        if (c.link) fs::remove(Mail() / c.link);
+    }
+}
+
+TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
+    MainWindow& w = LoadWithCentre();
+    Write(Mail() / "Outbox" / "260102 100000.msg", "message");
+    Write(Mail() / "Old" / "260101 100000.msg", "old message");
+    FolderBrowser b(w, &w);
+    ChooseFolder(b, "Old");
+
+    dialogs.answers = {false};
+    b.mnuKill->trigger();
+    EXPECT_TRUE(fs::exists(Mail() / "Old" / "260101 100000.msg")) << "answered No";
+
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    b.mnuKill->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("\"Old\"")) << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(fs::exists(Mail() / "Old"));
+    EXPECT_EQ(Read(Trash() / "Old" / "260101 100000.msg"), "old message");
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+
+    ChooseFolder(b, "Outbox");
+    dialogs.answers = {true};
+    b.mnuDelete->trigger();
+    EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
+    EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
+    EXPECT_EQ(b.listMessages->count(), 0);
+    EXPECT_FALSE(b.mnuDelete->isEnabled());
+}
+
+TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
+    MainWindow& w = LoadWithCentre();
+    Write(Mail() / "Outbox" / "260102 100000.msg", "message");
+    Write(Mail() / "Old" / "260101 100000.msg", "old");
+    // A trash that cannot be made.
+    Write(fs::path(dir.filePath("XDG_DATA_HOME").toStdString()) / "Trash", "in the way");
+    FolderBrowser b(w, &w);
+    ChooseFolder(b, "Outbox");
+    dialogs.answers = {true};
+    b.mnuDelete->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text,
+              "Could not move the message \"260102 100000\" to the trash. Nothing has been "
+              "deleted.");
+    EXPECT_EQ(Read(Mail() / "Outbox" / "260102 100000.msg"), "message");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "files")) << "nothing lands beside the program either";
+
+    ChooseFolder(b, "Old");
+    dialogs.answers = {true};
+    b.mnuKill->trigger();
+    EXPECT_TRUE(dialogs.shown.back().text.startsWith("Could not move the folder"));
+    EXPECT_EQ(Read(Mail() / "Old" / "260101 100000.msg"), "old");
+}
+
+TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
+    MainWindow& w = LoadWithCentre();
+    Write(Mail() / "Outbox" / "260102 100000.msg", "moved");
+    Write(Mail() / "Kept" / "260102 100000.msg", "already there");
+    FolderBrowser b(w, &w);
+    ChooseFolder(b, "Outbox");
+
+    std::vector<QString> folders;
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* m = qobject_cast<MoveDialog*>(&d);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->windowTitle(), "Move");
+            for (int i = 0; i < m->listFolders->count(); ++i) folders.push_back(m->listFolders->item(i)->text());
+            // Into the folder that holds it: refused, the dialog stays.
+            m->listFolders->setCurrentItem(m->listFolders->findItems("Outbox", Qt::MatchExactly).value(0));
+            m->cmdOK->click();
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].text, "Sorry, the source and destination folders can not be the same");
+            EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
+            EXPECT_EQ(m->result(), QDialog::Rejected);
+            m->listFolders->setCurrentItem(m->listFolders->findItems("Kept", Qt::MatchExactly).value(0));
+            m->cmdOK->click();
+        });
+        b.mnuMove->trigger();
+        EXPECT_EQ(driver.shown, 1);
+    }
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<QString>{"Kept", "Outbox"}));
+    EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000.msg"), "already there");
+    EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000_002.msg"), "moved");
+    EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
+    // Afterwards the first folder is shown, with its first message.
+    EXPECT_EQ(b.listFolders->currentText(), "Kept");
+    EXPECT_EQ(Shown(b.listMessages), (QStringList{"260102 100000", "260102 100000_002"}));
+    EXPECT_EQ(b.txtMessage->toPlainText(), "already there");
+}
+
+TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {
+    MainWindow& w = LoadWithCentre();
+    FolderBrowser b(w, &w);
+    ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no move dialog"; });
+    b.mnuMove_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Please select a file to move");
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);
+}
+
+TEST_F(FolderBrowserTest, EmptySettingsAreRepairedOnOpening) {
+    MainWindow& w = LoadWithCentre();
+    settings.Set("Settings", "maildir", "");
+    Write(Mail() / "Outbox" / "260102 100000.msg", "message");
+    FolderBrowser b(w, &w);
+    EXPECT_EQ(ReadSetting(settings, setting::MailDir), "SMS");
+    EXPECT_EQ(ReadSetting(settings, setting::OutboxDir), "SMS\\Outbox");
+    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+    EXPECT_EQ(b.listMessages->count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The group window over a real main window.
+#include "EventLoopWait.h"
+#include "GroupWindow.h"
+#include "UiTestSupport.h"
+
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+class GroupWindowTest : public WindowTest {
+protected:
+    void TearDown() override {
+        window.reset();  // before the main window it belongs to
+        WindowTest::TearDown();
+    }
+
+    MainWindow& Open(const std::string& maxChars = "160") {
+        WriteCentres({Centre("Cellnet UK", maxChars)});
+        WriteDirectory(
+            {{"Carol", "44", "020", "3333", ""}, {"Ann", "44", "020", "1111", ""}, {"Bob", "44", "020", "2222", ""}});
+        MainWindow& w = Load();
+        Reopen();
+        return w;
+    }
+    void Reopen() {
+        window.reset();
+        window = std::make_unique<GroupWindow>(program->window(), &program->window());
+        window->Load();
+        window->show();
+    }
+    void AddGroup(const QString& name) {
+        dialogs.texts.push_back(name);
+        window->cmdAdd->click();
+    }
+    // Sends the events of a drag from the directory list ending on the member list.
+    bool Drop(const QString& name, const char* format = GroupWindow::kNameMimeType) {
+        QMimeData data;
+        data.setData(format, name.toUtf8());
+        QWidget* target = window->lstGroup->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+    static QStringList Items(const QListWidget& list) {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i) out << list.item(i)->text();
+        return out;
+    }
+    QStringList Shown() {
+        QStringList out;
+        for (const ShownBox& b : dialogs.shown) out << b.text;
+        dialogs.shown.clear();
+        return out;
+    }
+
+    std::unique_ptr<GroupWindow> window;
+};
+
+TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
+    Open();
+    EXPECT_EQ(window->windowTitle(), "SMS Group Lists");
+    EXPECT_EQ(Items(*window->lstNames), (QStringList{"Ann", "Bob", "Carol"}));
+    EXPECT_EQ(window->cmbGroupName->count(), 0);
+    EXPECT_FALSE(window->cmdRemove->isEnabled());
+    EXPECT_FALSE(window->cmdUse->isEnabled());
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    EXPECT_EQ(window->lblTotal->text(), "/160");
+
+    EXPECT_FALSE(Drop("Bob")) << "no group yet";
+    AddGroup("Sales Team");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Add A New Group Name");
+    EXPECT_EQ(dialogs.shown[0].text, "Enter the new Group Name");
+    dialogs.shown.clear();
+    EXPECT_EQ(window->cmbGroupName->currentText(), "Sales Team");
+
+    EXPECT_FALSE(Drop("Bob", "text/plain")) << "only our own drags are taken";
+    EXPECT_TRUE(Drop("Bob"));
+    EXPECT_TRUE(Drop("Ann"));
+    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Bob"}));
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    EXPECT_TRUE(Drop("Ann"));
+    EXPECT_EQ(Shown(), QStringList{"This name is already in the Group list and can not be added again"});
+
+    window->cmdUpdate->click();
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    window->cmdClose->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Shown().isEmpty()) << "saved: nothing to ask";
+
+    Reopen();
+    EXPECT_EQ(Items(*window->lstGroup), QStringList{});
+    EXPECT_EQ(window->cmbGroupName->currentIndex(), -1) << "no group is chosen on opening";
+    window->cmbGroupName_Click(0);
+    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Bob"}));
+}
+
+TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
+    MainWindow& w = Open();
+    AddGroup("Team");
+    for (const char* name : {"Carol", "Ann"})
+        window->lstNames_DblClick(window->lstNames->findItems(name, Qt::MatchExactly).value(0));
+    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Carol"}));
+    EXPECT_FALSE(window->cmdUse->isEnabled()) << "no text yet";
+    QTest::keyClicks(window->txtGroupMessage, "Meet");
+    QTest::keyClick(window->txtGroupMessage, Qt::Key_Return);
+    QTest::keyClicks(window->txtGroupMessage, "at 10");
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "Meetat 10") << "no line breaks";
+    EXPECT_EQ(window->lblTextCounter->text(), "9");
+    ASSERT_TRUE(window->cmdUse->isEnabled());
+
+    const size_t before = w.Queue().Pending().size();
+    dialogs.shown.clear();
+    dialogs.answers = {false};  // the members were not saved: close all the same
+    window->cmdUse->click();
+    ASSERT_EQ(w.Queue().Pending().size(), before + 2);
+    EXPECT_EQ(w.Queue().Pending()[before].Number, "1111");
+    EXPECT_EQ(w.Queue().Pending()[before + 1].Number, "3333");
+    for (size_t i = before; i < before + 2; ++i) EXPECT_EQ(w.Queue().Pending()[i].Text, "Meetat 10");
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Group messages have been queued ready to send");
+    EXPECT_TRUE(shown[1].startsWith("You have not updated the changes you made to the Team Group List"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->timFormUnload->isActive()) << "closing stops the close timer";
+}
+
+TEST_F(GroupWindowTest, TheCloseTimerClosesAWindowKeptOpenAfterUse) {
+    Open();
+    AddGroup("Team");
+    EXPECT_TRUE(Drop("Bob"));
+    QTest::keyClicks(window->txtGroupMessage, "Hi");
+    dialogs.answers = {true};  // keep the window open to save the members
+    window->cmdUse->click();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->timFormUnload->isActive());
+    dialogs.shown.clear();
+    for (int i = 0; i < 20; ++i) window->timFormUnload_Timer();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+    dialogs.answers = {false};
+    window->timFormUnload_Timer();
+    EXPECT_FALSE(window->isVisible()) << "the 21st tick closes";
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "after the question about the unsaved members";
+}
+
+TEST_F(GroupWindowTest, RemovingEveryMemberSavesAnEmptyGroup) {
+    Open();
+    AddGroup("Team");
+    EXPECT_TRUE(Drop("Bob"));
+    window->cmdUpdate->click();
+    window->lstGroup->setCurrentRow(0);
+    window->lstGroup_MouseDown(QPoint(2, 2));
+    EXPECT_TRUE(window->mnuDelete->isEnabled());
+    window->mnuPopUp->hide();
+    window->mnuDelete_Click();
+    EXPECT_EQ(window->lstGroup->count(), 0);
+    ASSERT_TRUE(window->cmdUpdate->isEnabled());
+    window->cmdUpdate->click();
+    window->lstGroup_MouseDown(QPoint(2, 2));
+    EXPECT_FALSE(window->mnuDelete->isEnabled()) << "nothing to remove";
+    window->mnuPopUp->hide();
+    window->close();
+    Reopen();
+    window->cmbGroupName_Click(0);
+    EXPECT_EQ(window->lstGroup->count(), 0);
+}
+
+TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
+    Open();
+    const auto phones = LoadPhoneDirectory(paths).records;
+    AddGroup("Team");
+    dialogs.shown.clear();
+    for (const QString& name : {QString("../phones"), QString("Team"), QString(65, 'x'), QString("a\nb")}) {
+        AddGroup(name);
+        const QStringList shown = Shown();
+        ASSERT_EQ(shown.size(), 2) << name.toStdString();  // the input box, then the refusal
+        EXPECT_TRUE(shown[1].endsWith("Please choose another name.")) << shown[1].toStdString();
+    }
+    EXPECT_EQ(window->cmbGroupName->count(), 1);
+    EXPECT_EQ(LoadPhoneDirectory(paths).records, phones);
+}
+
+TEST_F(GroupWindowTest, OpeningTheListWarnsOfUnsavedMembers) {
+    Open();
+    AddGroup("One");
+    AddGroup("Two");
+    EXPECT_TRUE(window->cmdRemove->isEnabled());
+    EXPECT_TRUE(Drop("Bob"));
+    dialogs.shown.clear();
+    window->cmbGroupName->showPopup();
+    window->cmbGroupName->hidePopup();
+    EXPECT_EQ(Shown(), QStringList{"You have made changes to the Two Group list but have not saved the changes yet"});
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "warned: no question";
+}
+
+TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
+    Open("12");
+    EXPECT_EQ(window->lblTotal->text(), "/12");
+    EXPECT_TRUE(window->fraLogo->isVisible());
+    EXPECT_FALSE(window->Frame2->isVisible());
+    window->cmdEdit->click();
+    EXPECT_TRUE(window->Frame2->isVisible());
+    EXPECT_FALSE(window->fraLogo->isVisible());
+    EXPECT_EQ(window->cmdEdit->text(), "Hide Directory");
+    EXPECT_FALSE(window->mnuFile->isEnabled());
+    window->cmdEdit->click();
+    EXPECT_EQ(window->cmdEdit->text(), "Show Directory");
+    EXPECT_TRUE(window->mnuFile->isEnabled());
+
+    const QString file = dir.filePath("note.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ab\r\ncd\tef");
+    }
+    dialogs.fileToOpen = file;
+    window->mnuInsert_Click();
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdef");
+    window->mnuInsert_Click();
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdefabcdef");
+    EXPECT_EQ(Shown(), QStringList{"Too many characters for the selected SMSC. File truncated to 12"});
+    EXPECT_FALSE(window->mnuInsert->isEnabled());
+    QTest::keyClicks(window->txtGroupMessage, "z");
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdefabcdef") << "no key past the limit";
+    window->txtGroupMessage->setPlainText("pasted text longer than twelve");
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
+    EXPECT_EQ(window->lblTextCounter->text(), "12");
+}
+
+TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
+    MainWindow& w = Open();
+    window.reset();
+    ASSERT_TRUE(w.mnuGroup->isEnabled());
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        title = modal->windowTitle();
+        modal->close();
+    });
+    w.mnuGroup->trigger();
+    EXPECT_EQ(title, "SMS Group Lists");
+}
+
+// Against centre-sim on a pseudo-terminal (real time: the calls).
+TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
+    QProcess sim;
+    const QString link = dir.filePath("modem");
+    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"), {"--link", link, "--dial-delay", "50"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Cellnet UK")});
+    WriteDirectory({{"Office", "44", "020", "7946", ""}, {"Home", "44", "020", "7947", ""}});
+    MainWindow& w = Load();
+    w.show();
+    Reopen();
+    AddGroup("Family");
+    EXPECT_TRUE(Drop("Office"));
+    EXPECT_TRUE(Drop("Home"));
+    window->cmdUpdate->click();
+    QTest::keyClicks(window->txtGroupMessage, "Dinner at 8");
+    window->cmdUse->click();
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_EQ(w.Queue().Pending().size(), 2u);
+
+    w.mnuSend_Click();
+    auto sent = [&] {
+        int n = 0;
+        for (const std::string& f : OutboxFiles())
+            n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
+        return n;
+    };
+    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.txtInfo->text().toStdString();
+    const auto files = OutboxFiles();
+    EXPECT_EQ(files.size(), 2u);
+    for (const std::string& f : files) EXPECT_NE(f.find("Dinner at 8"), std::string::npos) << f;
+
+    window.reset();
+    program.reset();
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+}  // namespace

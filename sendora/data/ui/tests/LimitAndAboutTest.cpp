@@ -1,0 +1,145 @@
+// The Server Timeout and Dialling Attempts dialogs and the about box,
+// through the main window's commands.
+#include "AboutBox.h"
+#include "DataUiTestSupport.h"
+#include "LimitDialogs.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+
+namespace {
+
+class LimitTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        WriteCentres({Centre("A")});
+    }
+};
+
+TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
+    struct Case {
+        const char* typed;
+        bool timeoutTaken;
+        const char* timeoutText;
+        bool dialTaken;
+        const char* dialText;
+    } cases[] = {
+        {"29", false, "You must enter a number of at least 30", true, nullptr},
+        {"30", true, nullptr, true, nullptr},
+        {"", false, "You must enter a number of at least 30", false, "You must enter a number even if it is only 1"},
+        {"+5", false, "You must enter a number of at least 30", true, nullptr},
+        {"0", false, "You must enter a number of at least 30", false, "You must enter a number even if it is only 1"},
+        {"1", false, "You must enter a number of at least 30", true, nullptr},
+        {"32767", true, nullptr, true, nullptr},
+        {"32768", false, "The largest number you can enter is 32767", false,
+         "The largest number you can enter is 32767"},
+    };
+    MainWindow& w = Load();
+    for (const Case& c : cases) {
+        for (const bool timeout : {true, false}) {
+            const int16_t timeoutBefore = w.ResponseTimeout(), dialBefore = w.MaxDialAttempts();
+            settings.Set("Settings", "Timeout", "45");
+            settings.Set("Settings", "MaxDial", "4");
+            dialogs.shown.clear();
+            bool closed = false;
+            ModalDriver driver([&](QDialog& d) {
+                auto* l = qobject_cast<LimitDialog*>(&d);
+                ASSERT_TRUE(l);
+                EXPECT_EQ(l->windowTitle(), timeout ? "Server Timeout" : "Dialling Attempts");
+                EXPECT_EQ(l->box->text(), timeout ? "45" : "4") << "shows the stored value";
+                l->show();
+                l->box->setText(c.typed);
+                l->cmdProvidersClose->click();
+                closed = !l->isVisible();
+                if (!closed) {
+                    EXPECT_EQ(l->focusWidget(), l->box);
+                }
+            });
+            (timeout ? w.mnuTimeOut : w.mnuRetries)->trigger();
+            const bool taken = timeout ? c.timeoutTaken : c.dialTaken;
+            const char* text = timeout ? c.timeoutText : c.dialText;
+            EXPECT_EQ(closed, taken) << c.typed;
+            const std::string stored = ReadSetting(settings, timeout ? setting::Timeout : setting::MaxDial);
+            if (taken) {
+                const int16_t n =
+                    static_cast<int16_t>(std::stoi(std::string(c.typed[0] == '+' ? c.typed + 1 : c.typed)));
+                EXPECT_EQ(stored, std::to_string(n));
+                EXPECT_EQ(timeout ? w.ResponseTimeout() : w.MaxDialAttempts(), n) << "used at once";
+                EXPECT_TRUE(dialogs.shown.empty());
+            } else {
+                EXPECT_EQ(stored, timeout ? "45" : "4") << c.typed;
+                EXPECT_EQ(w.ResponseTimeout(), timeoutBefore);
+                EXPECT_EQ(w.MaxDialAttempts(), dialBefore);
+                ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
+                EXPECT_EQ(dialogs.shown[0].text.toStdString(), text);
+                EXPECT_EQ(dialogs.shown[0].title, "Sendora");
+                EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);
+            }
+        }
+    }
+    // A stored value is what the next start uses.
+    settings.Set("Settings", "Timeout", "32767");
+    EXPECT_EQ(Load().ResponseTimeout(), 32767);
+}
+
+TEST_F(LimitTest, EveryCommandOpensItsWindow) {
+    MainWindow& w = Load();
+    QStringList opened;
+    ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
+    for (QAction* a : {w.mnuNewSMSC, w.mnuEditSMSC, w.mnuLog, w.mnuRetries, w.mnuTimeOut, w.mnuAbout}) {
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        a->trigger();
+    }
+    w.picToolIcons_Click(3);  // the Outbox button
+    EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
+                                   "frmFolders"}));
+}
+
+TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
+    MainWindow& w = Load();
+    for (const auto kind : {LimitDialog::Kind::ResponseTimeout, LimitDialog::Kind::DialAttempts}) {
+        LimitDialog d(kind, w, &w);
+        d.box->clear();
+        QTest::keyClicks(d.box, "a+5x");
+        EXPECT_EQ(d.box->text(), "+5");
+    }
+}
+
+TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
+    MainWindow& w = Load();
+    int shown = 0;
+    ModalDriver driver([&](QDialog& d) {
+        auto* a = qobject_cast<AboutBox*>(&d);
+        ASSERT_TRUE(a);
+        ++shown;
+        a->show();
+        EXPECT_EQ(a->Label2->text(), "version " + ProgramVersion());
+        EXPECT_TRUE(ProgramVersion().contains(QRegularExpression("^[1-9]?[0-9]+\\.[0-9]+$")));
+        a->imgEmailURL->click();
+        a->imgWebURL->click();
+        EXPECT_TRUE(a->isVisible()) << "the links leave the box open";
+        QTest::mouseClick(a->Label3, Qt::LeftButton);
+        EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
+    });
+    w.mnuAbout->trigger();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(dialogs.links.size(), 2);
+    EXPECT_TRUE(dialogs.links[0].startsWith("mailto:"));
+    EXPECT_TRUE(dialogs.links[1].startsWith("https://"));
+    EXPECT_TRUE(dialogs.shown.empty()) << "no message box any more";
+
+    AboutBox keyed(dialogs, "mailto:x@example.org", "https://example.org", {}, &w);
+    keyed.show();
+    QTest::keyClick(&keyed, Qt::Key_A);
+    EXPECT_FALSE(keyed.isVisible()) << "a key closes it";
+}
+
+}  // namespace

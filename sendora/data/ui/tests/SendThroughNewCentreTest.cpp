@@ -1,0 +1,114 @@
+// A centre made in the editor carries a message to centre-sim (a modem and
+// message centre on a pseudo-terminal, real time); its outcome is then
+// found in the folder browser, moved to a new folder and deleted to the
+// test's own trash.
+#include "CentreEditor.h"
+#include "DataUiTestSupport.h"
+#include "EventLoopWait.h"
+#include "FolderBrowser.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace sendora::ui;
+using namespace sendora::ui::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrowser) {
+    QProcess sim;
+    const QString link = dir.filePath("modem");
+    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
+              {"--link", link, "--dial-delay", "50", "--password", "s3cret-pass"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    lineSettings->setModems(
+        {{"Unused modem", "/dev/null", "ATE0V1", {}}, {"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Old centre")});
+
+    CallTimings timings;
+    timings.sendTimer = 200;
+    MainWindow& w = Load({}, timings);
+    w.show();
+    {
+        ModalDriver driver([&](QDialog& d) {
+            auto* e = qobject_cast<CentreEditor*>(&d);
+            ASSERT_TRUE(e);
+            e->txtProviderName->setText("Sim Centre");
+            e->txtPassword->setText("s3cret-pass");
+            e->cmbLineDevices->setCurrentIndex(1);
+            e->txtCountryCode->setText("44");
+            e->txtPrefixCode->setText("020");
+            e->txtPagerNumber->setText("7946");
+            e->txtProviderMaxChars->setText("160");
+            e->cmdProviderItemOk->click();
+        });
+        w.mnuNewSMSC->trigger();
+    }
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    ASSERT_EQ(w.Services->currentText(), "Sim Centre");
+
+    std::string outcome;
+    program->engine().onOutcome = [&](int32_t, const std::string& status, bool) { outcome = status; };
+    w.txtMessage->setPlainText("Hello from the new centre");
+    w.txtPrefixCode->setText("07700");
+    w.txtPagerNumber->setText("900123");
+    w.mnuSend->trigger();
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !outcome.empty() && !program->engine().OnLine() && !program->engine().Sending(); }, 60000))
+        << w.txtInfo->text().toStdString();
+    EXPECT_EQ(outcome, "Message Sent Successfully");
+    ASSERT_EQ(OutboxFiles().size(), 1u);
+
+    const fs::path trash = fs::path(dir.filePath("XDG_DATA_HOME").toStdString()) / "Trash" / "files";
+    std::string movedName;
+    {
+        ModalDriver driver([&](QDialog& d) {
+            if (auto* m = qobject_cast<MoveDialog*>(&d)) {
+                m->listFolders->setCurrentItem(m->listFolders->findItems("Archive", Qt::MatchExactly).value(0));
+                m->cmdOK->click();
+                return;
+            }
+            auto* b = qobject_cast<FolderBrowser*>(&d);
+            ASSERT_TRUE(b);
+            ASSERT_EQ(b->listFolders->currentText(), "Outbox");
+            ASSERT_EQ(b->listMessages->count(), 1);
+            EXPECT_TRUE(b->txtMessage->toPlainText().contains("Message Sent Successfully"));
+            EXPECT_TRUE(b->txtMessage->toPlainText().contains("Hello from the new centre"));
+            movedName = b->listMessages->item(0)->text().toStdString() + ".msg";
+
+            dialogs.texts = {QString("archive")};
+            b->mnuNewFolder->trigger();
+            ASSERT_EQ(b->listFolders->findText("Archive"), 0);
+            b->listFolders->setCurrentIndex(b->listFolders->findText("Outbox"));
+            b->mnuMove->trigger();
+            // The first folder is shown afterwards: the new one, holding the message.
+            ASSERT_EQ(b->listFolders->currentText(), "Archive");
+            ASSERT_EQ(b->listMessages->count(), 1);
+            EXPECT_TRUE(fs::exists(paths.MailFolder() / "archive" / movedName));
+
+            dialogs.answers = {true};
+            b->mnuDelete->trigger();
+            EXPECT_EQ(b->listMessages->count(), 0);
+            b->FileExit->trigger();
+        });
+        w.mnuLog->trigger();
+        EXPECT_EQ(driver.shown, 2);
+    }
+    EXPECT_TRUE(OutboxFiles().empty());
+    EXPECT_FALSE(fs::exists(paths.MailFolder() / "archive" / movedName));
+    ASSERT_TRUE(fs::exists(trash / movedName)) << "deleted to the test's own trash";
+
+    program.reset();
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "FontInstaller.h"
+
+#include "Font.h"
+#include "FontTestView.h"
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QProcess>
+
+#include <cstdlib>
+
+bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, std::string& error, bool& hadFamily) {
+    std::vector<uint8_t> bytes;
+    if (!font.BuildFontFile(bytes, &error)) return false;
+    // A throw-away copy gets the test names, so the open font keeps its own.
+    Font copy;
+    if (!copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)") || !copy.name) {
+        error = "The font has no naming table, so it cannot be shown under a test name.";
+        return false;
+    }
+    std::u16string ownFamily;
+    copy.name->GetName(1, ownFamily);
+    hadFamily = !ownFamily.empty();
+    const std::u16string renamed(family.begin(), family.end());
+    std::vector<NameEntry> changed;
+    for (uint32_t i = 1; i <= copy.name->GetRecordCount(); ++i) {
+        NameEntry e = copy.name->GetRecord(i);
+        for (uint16_t id : kTestRenamedNameIds)
+            if (e.nameID == id) changed.push_back(e);
+    }
+    for (NameEntry& e : changed) {
+        e.text = renamed;
+        copy.name->SetRecord(e);
+    }
+    copy.name->SetName(1, renamed);  // a Windows family name, also when the font had none
+    bytes.clear();
+    if (!copy.BuildFontFile(bytes, &error)) return false;
+    image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return true;
+}
+
+void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, const std::function<void(FontTestView&)>& run) {
+    const std::string family = names.Next();
+    QByteArray image;
+    std::string error;
+    bool hadFamily = true;
+    if (!BuildTestImage(font, family, image, error, hadFamily)) {
+        Prompts().Error(parent, QString::fromStdString(error));
+        return;
+    }
+    if (!hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
+    const int id = QFontDatabase::addApplicationFontFromData(image);
+    if (id < 0) {
+        Prompts().Error(parent, QStringLiteral("The font could not be loaded for the test view."));
+        return;
+    }
+    {
+        FontTestView view(QString::fromStdString(family), parent);
+        run(view);
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
+
+namespace {
+
+// Runs program with arguments (no shell); an empty text when it ran and
+// ended with 0, else what went wrong.
+QString Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000)) return QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) return QStringLiteral("%1 did not finish.").arg(program);
+    if (output) *output = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    return {};
+}
+
+}  // namespace
+
+bool ListFontconfigFonts(QString& output, QString& error) {
+    QByteArray bytes;
+    error = Run(QStringLiteral("fc-list"), {QStringLiteral("--format"), QString::fromLatin1(kFontListFormat)}, &bytes);
+    output = QString::fromUtf8(bytes);
+    return error.isEmpty();
+}
+
+bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
+    const std::filesystem::path folder = UserFontDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    std::string error;
+    const auto target = InstallTarget(QFile::encodeName(fontFileName).toStdString(), folder, &error);
+    if (!target) {
+        Prompts().Error(parent, QString::fromStdString(error));
+        return false;
+    }
+    const QString path = QFile::decodeName(QByteArray::fromStdString(target->string()));
+    if (QFileInfo::exists(path) && Prompts().Confirm(parent, QStringLiteral("Do you want to overwrite %1?").arg(path),
+                                                     true) != UserPrompts::Answer::Yes)
+        return false;
+    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder.string())))) {
+        Prompts().Error(parent, QStringLiteral("Install Error: the font folder %1 could not be made.")
+                                    .arg(QFile::decodeName(QByteArray::fromStdString(folder.string()))));
+        return false;
+    }
+    if (!font.SaveToFile(target->string())) return false;  // the model has said why
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString cached =
+        Run(QStringLiteral("fc-cache"), {QFile::decodeName(QByteArray::fromStdString(folder.string()))});
+    QString listed;
+    QString listError;
+    const bool listOk = cached.isEmpty() && ListFontconfigFonts(listed, listError);
+    QApplication::restoreOverrideCursor();
+    if (!cached.isEmpty()) {
+        Prompts().Error(parent, QStringLiteral("Install Error [fc-cache]: ") + cached);
+        return false;
+    }
+    if (!listOk) {
+        Prompts().Error(parent, QStringLiteral("Install Error [fc-list]: ") + listError);
+        return false;
+    }
+    if (!FontListHasFile(listed.toStdString(), target->string())) {
+        Prompts().Error(parent,
+                        QStringLiteral("Install Error: fontconfig does not list %1 after installing it.").arg(path));
+        return false;
+    }
+    Prompts().Information(parent, QStringLiteral("Font succesfully installed."));
+    return true;
+}

@@ -1,0 +1,34 @@
+// Trying the font being edited in the test view, and installing it for the
+// desktop.
+#pragma once
+
+#include "FontInstall.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class Font;
+class FontTestView;
+class QWidget;
+
+// The file image of font as it is now, with its family names (every
+// record of the renamed name IDs, on every platform) set to family. The
+// open font is not changed. False with error set when no image can be built.
+// hadFamily tells whether the font had a family name of its own.
+bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, std::string& error, bool& hadFamily);
+
+// Registers a renamed copy of font for this program alone, shows it in the
+// test view and takes it away again. run shows the view (tests replace it).
+void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, const std::function<void(FontTestView&)>& run);
+
+// What fc-list lists, in kFontListFormat. False, with error set, when
+// fontconfig cannot be asked.
+bool ListFontconfigFonts(QString& output, QString& error);
+
+// Writes font into the user's font folder under the name of fontFileName,
+// asking before it replaces a file, and has fontconfig take it in. Tells
+// the user how it went; true when fontconfig lists the installed file.
+bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName);

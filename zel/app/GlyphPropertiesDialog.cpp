@@ -1,0 +1,81 @@
+#include "GlyphPropertiesDialog.h"
+
+#include "DialogButtons.h"
+#include "Font.h"
+#include "GlyphNaming.h"
+#include "PostDialog.h"
+#include "UserPrompts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font.GetGlyphCount(); }
+
+}  // namespace
+
+GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent)
+    : QDialog(parent), Glyph(glyph), font_(font) {
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
+    PageControl1 = new QTabWidget(this);
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral(" General glyph properties "), page);
+    edGlyphName = new QLineEdit(group);
+    edGlyphName->setObjectName(QStringLiteral("edGlyphName"));
+    lblGlyphType = new QLabel(QStringLiteral("Glyph Type"), group);
+    lblGlyphType->setObjectName(QStringLiteral("lblGlyphType"));
+    // Room for the longest type text.
+    lblGlyphType->setMinimumWidth(lblGlyphType->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
+    auto* fields = new QGridLayout(group);
+    fields->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 0);
+    fields->addWidget(edGlyphName, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Type"), group), 1, 0);
+    fields->addWidget(lblGlyphType, 1, 1);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(2, 1);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(group);
+    PageControl1->addTab(page, QStringLiteral("General"));
+
+    const DialogButtons buttons = MakeDialogButtons(this);
+    OKButton = buttons.OK;
+    CancelButton = buttons.Cancel;
+    HelpBtn = buttons.Help;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(buttons.Row);
+    FormShow();
+    setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
+    OKButton->setFocus();
+}
+
+void GlyphPropertiesDialog::FormShow() {
+    const uint16_t g = static_cast<uint16_t>(InFont(font_, Glyph) ? Glyph + 1 : 0);
+    const auto held = HeldGlyphName(font_.post.get(), g);
+    const QString name =
+        held ? QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())) : QString();
+    edGlyphName->setText(name);
+    // Only a name of the font's own can be changed here.
+    edGlyphName->setEnabled(held && held->Index >= PostTable::FirstOwnIndex && held->Index <= PostTable::LastOwnIndex);
+    setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
+    lblGlyphType->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
+}
+
+void GlyphPropertiesDialog::done(int result) {
+    if (result == QDialog::Accepted && InFont(font_, Glyph)) {
+        const GlyphNameResult stored =
+            StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1), GlyphNameBytes(edGlyphName->text()));
+        if (const char* message = GlyphNameMessage(stored); *message) {
+            Prompts().Information(this, QString::fromLatin1(message));
+            edGlyphName->setFocus();
+            return;
+        }
+    }
+    QDialog::done(result);
+}

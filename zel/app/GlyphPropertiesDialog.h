@@ -1,0 +1,35 @@
+// The glyph properties dialog: one glyph's PostScript name and type. A name
+// of the font's own can be changed; OK stores it. Nothing is recorded for
+// undo.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class Font;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class GlyphPropertiesDialog : public QDialog {
+public:
+    // glyph is the 0-based glyph ID.
+    GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QLineEdit* edGlyphName;
+    QLabel* lblGlyphType;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    const int32_t Glyph;
+
+    void FormShow();
+    void done(int result) override;
+
+private:
+    Font& font_;
+};

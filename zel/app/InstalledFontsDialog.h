@@ -1,0 +1,31 @@
+// "Installed Fonts": the TrueType fonts installed for the desktop, to open one.
+#pragma once
+
+#include "FontInstall.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class InstalledFontsDialog : public QDialog {
+public:
+    // fonts: what fontconfig lists, sorted.
+    InstalledFontsDialog(std::vector<InstalledFont> fonts, QWidget* parent = nullptr);
+
+    // The file of the font picked; empty until one is.
+    QString ChosenFile() const { return chosen_; }
+
+    QListWidget* ListBox1;
+    QLabel* Label1;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+private:
+    std::vector<InstalledFont> fonts_;
+    QString chosen_;
+};

@@ -1,0 +1,62 @@
+// The character mapping dialog: for one glyph at a time, the codes that map
+// to it in each 'cmap' subtable; codes are added and removed, and a Unicode
+// subtable can be added. Every change goes into the font at once (OK and
+// Cancel only close) and is not recorded for undo.
+#pragma once
+
+#include "CharacterMapping.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class Font;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+
+class MappingDialog : public QDialog {
+public:
+    // The glyph shown starts at glyph ID 0.
+    explicit MappingDialog(Font& font, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;  // " Mapping tables "
+    QListWidget* ListBox1;
+    QPushButton* BitBtn4;  // Add...
+    QPushButton* BitBtn3;  // Delete (a subtable: not offered)
+    QGroupBox* GroupBox2;  // " Glyph: N "
+    QLabel* Image1;
+    QScrollBar* ScrollBar1;
+    QGroupBox* GroupBox3;  // " Mappings "
+    QListWidget* ListBox2;
+    QPushButton* BitBtn1;  // Add
+    QPushButton* BitBtn2;  // Delete
+    QSpinBox* SpinEdit1;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    uint16_t Glyph = 0;
+
+    void FormShow();
+    void ListBox1Click();
+    void ScrollBar1Change();
+    void AddMappingTable();
+    void AddMapping();
+    void DeleteMapping();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowGlyphPreview();
+    uint16_t SelectedTable() const;
+
+    Font& font_;
+    CharacterMapping mapping_;
+    bool filling_ = false;
+};

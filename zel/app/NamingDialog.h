@@ -1,0 +1,71 @@
+// The naming dialog: for one platform and encoding pair and one language,
+// the texts of name IDs 0 to 7, each behind a box that says whether the
+// font includes it. Leaving an edit box, ticking or clearing a box and OK
+// store the texts in the font at once; Cancel and Escape close without
+// storing what was typed since. Languages can be added and deleted. Nothing
+// is recorded for undo.
+#pragma once
+
+#include "PlatformNaming.h"
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class Font;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class NamingDialog : public QDialog {
+public:
+    explicit NamingDialog(Font& font, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;  // " Platforms "
+    QListWidget* ListBox1;
+    QGroupBox* GroupBox3;  // " Language "
+    QListWidget* ListBox2;
+    QPushButton* BitBtn1;  // Add a language
+    QPushButton* BitBtn2;  // Delete the language
+    QGroupBox* GroupBox4;  // " Naming "
+    std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
+    std::array<QLineEdit*, NamingIdCount> Edits{};
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    uint16_t Platform = 0;
+    uint16_t Encoding = 0;
+    uint16_t Language = 0;
+    bool Loading = false;
+
+    void FormShow();
+    void ListBox1Click();
+    void ListBox2Click();
+    void CheckBox1Click();
+    // Stores the eight texts of the language shown.
+    void Edit1Exit();
+    void AddLanguage();
+    void DeleteLanguage();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnableEdits();
+    bool HasGroup() const;
+
+    Font& font_;
+    std::vector<PlatformPair> groups_;
+    std::vector<uint16_t> languages_;
+    bool filling_ = false;
+    bool pending_ = false;  // typed since the texts were last stored
+    bool closing_ = false;
+};

@@ -1,0 +1,44 @@
+// The platform dialog: the platform and encoding pairs that have name
+// records; a pair is deleted with its name records and its 'cmap' subtable,
+// and the Microsoft Symbol pair can be added. Every change goes into the
+// font at once (OK and Cancel only close) and is not recorded for undo.
+#pragma once
+
+#include "PlatformNaming.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class Font;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+class PlatformDialog : public QDialog {
+public:
+    explicit PlatformDialog(Font& font, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;  // " Platforms "
+    QListWidget* ListBox1;
+    QPushButton* BitBtn1;  // Add
+    QPushButton* BitBtn3;  // Change (no action)
+    QPushButton* BitBtn2;  // Delete
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    void FillPlatformList();
+    // The Delete button asks first; the Delete key does not.
+    void BitBtn2Click();
+    void DeletePlatform();
+    void AddPlatform();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Font& font_;
+    std::vector<PlatformPair> groups_;
+};

@@ -1,0 +1,59 @@
+// The PostScript name dialog: every glyph in turn with its picture and its
+// name, one of the 258 standard names or a name of the font's own. A name
+// is stored when the name box is left, when another glyph is chosen and on
+// OK; Cancel and Escape close without storing what was typed since. Nothing
+// is recorded for undo.
+#pragma once
+
+#include "GlyphNaming.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class Font;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+class PostDialog : public QDialog {
+public:
+    // The glyph shown starts at glyph ID 0.
+    explicit PostDialog(Font& font, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox2;  // " Glyph: N "
+    QLabel* Image1;
+    QScrollBar* ScrollBar1;
+    QComboBox* cbGlyphName;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpBtn;
+
+    uint16_t Glyph = 0;
+
+    void FormShow();
+    void ScrollBar1Change();
+    // Stores the name box's text for the glyph shown; a refused name is
+    // reported.
+    GlyphNameResult cbGlyphNameExit();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowPostGlyph();
+
+    Font& font_;
+    bool closing_ = false;
+    // The refusal last reported, so that one refusal is told once.
+    bool refusalTold_ = false;
+};
+
+// A name box's text as the bytes a 'post' name holds (Latin-1); text with
+// other characters gives bytes that no glyph name accepts.
+std::string GlyphNameBytes(const QString& text);

@@ -1,0 +1,297 @@
+#include "SamplesWindow.h"
+
+#include "BuiltInSamplesFont.h"
+#include "ChildWindow.h"
+#include "Diagnostics.h"
+#include "MainWindow.h"
+#include "QtPolygonCanvas.h"
+#include "ResourceInline.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr uint32_t kNavy = 0x800000;  // 0x00BBGGRR
+
+// Keeps the model's messages instead of showing them.
+class HeldMessages : public DiagnosticsSink {
+public:
+    void Information(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+// ---- the picture ------------------------------------------------------------
+
+SamplesImageWidget::SamplesImageWidget(SamplesWindow* owner) : QWidget(owner), owner_(owner) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SamplesImageWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, palette().color(QPalette::Window));
+    for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
+}
+
+void SamplesImageWidget::mouseMoveEvent(QMouseEvent* event) {
+    owner_->ImageMouseMove(event->position().toPoint(), event->buttons());
+}
+
+void SamplesImageWidget::mousePressEvent(QMouseEvent* event) {
+    owner_->ImageMousePress(event->position().toPoint(), event->button());
+}
+
+void SamplesImageWidget::mouseReleaseEvent(QMouseEvent*) { owner_->ImageMouseRelease(); }
+
+void SamplesImageWidget::wheelEvent(QWheelEvent* event) {
+    const int rows = event->angleDelta().y() / 120;
+    if (rows != 0 && owner_->ScrollBar1->isEnabled()) {
+        owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+        // Another sample is under the mouse now.
+        owner_->ImageMouseMove(event->position().toPoint(), event->buttons());
+    }
+    event->accept();
+}
+
+void SamplesImageWidget::leaveEvent(QEvent*) { owner_->ImageMouseLeave(); }
+
+// ---- the window ---------------------------------------------------------------
+
+SamplesWindow::SamplesWindow(MainWindow* mainForm, const QString& dataDirectory)
+    : QWidget(mainForm, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                            Qt::WindowDoesNotAcceptFocus),
+      mainForm_(mainForm) {
+    setObjectName(QStringLiteral("SamplesWindow"));
+    setWindowTitle(QStringLiteral("Samples"));
+    // Shown beside the editors without taking the focus from them.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    ImagePresentation = new SamplesImageWidget(this);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    ScrollBar1->setRange(0, 0);
+    ScrollBar1->setEnabled(false);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RedrawSamples(); });
+    // The window manager offers whole cells while the user drags the border.
+    setMinimumSize(SampleCellSize + PanelWidth, SampleCellSize);
+    setBaseSize(PanelWidth, 0);
+    setSizeIncrement(SampleCellSize, SampleCellSize);
+
+    builtInFont_ = new ResourceInline(this);
+    const ByteView bytes = BuiltInSamplesFont();
+    builtInFont_->SetResource(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    LoadSamplesFont(dataDirectory);
+    // Two columns and five rows of cells beside the scroll bar.
+    setGeometry(224, 156, 2 * SampleCellSize + PanelWidth, 5 * SampleCellSize);
+}
+
+SamplesWindow::~SamplesWindow() = default;
+
+QString SamplesWindow::InstalledDataDirectory() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zel"));
+}
+
+void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
+    font_ = std::make_unique<Font>();
+    const QString path = QDir(dataDirectory).filePath(QStringLiteral("Samples.smp"));
+    // Without glyph list, header or glyph count there is nothing to draw or
+    // to drag.
+    auto usable = [this](bool loaded) { return loaded && font_->glyf && font_->head && font_->maxp; };
+    if (!dataDirectory.isEmpty() && QFileInfo::exists(path)) {
+        // The samples font is never saved: what a save would drop or what
+        // was repaired is no news. Only a file that cannot serve is told.
+        HeldMessages held;
+        DiagnosticsSink* previous = SetDiagnosticsSink(&held);
+        loaded_ = usable(font_->LoadFromFile(QFile::encodeName(path).toStdString()));
+        SetDiagnosticsSink(previous);
+        if (!loaded_)
+            for (const std::string& text : held.texts) ShowInformation(text);
+    }
+    if (!loaded_) {
+        font_ = std::make_unique<Font>();
+        const QByteArray& payload = builtInFont_->Resource();
+        loaded_ = usable(font_->LoadFromMemory(
+            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size()))));
+        builtIn_ = loaded_;
+    }
+}
+
+QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
+    QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
+    cell.fill(palette().color(QPalette::Midlight));
+    const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * Size))) / 2;
+    bool drawn = false;
+    {
+        QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
+        canvas.SetPenColor(kNavy);
+        drawn = font_->DrawGlyphToBitmap(glyph, canvas, offset, offset, Size);
+    }
+    QPainter p(&cell);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    p.drawLine(0, 63, 63, 63);
+    p.drawLine(63, 63, 63, 0);
+    p.drawLine(63, 0, 62, 0);
+    if (ok) *ok = drawn;
+    return cell;
+}
+
+bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
+    if (!loaded_) return false;
+    const int32_t columns = SampleColumns(Bitmap.width());
+    const int32_t position = ScrollBar1->value();
+    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(Bitmap.height()), position);
+    QPainter painter(&Bitmap);
+    bool allDrawn = true;
+    for (int32_t k = range.first; k < range.end; ++k) {
+        const auto glyph = static_cast<uint16_t>(k + 1);
+        bool ok = true;
+        QImage cell = DrawCell(glyph, Size, &ok);
+        allDrawn = allDrawn && ok;
+        if (font_->glyf->GetSelected(glyph)) cell.invertPixels();
+        const SampleCellPlace place = SampleCellAt(k, columns, position);
+        painter.drawImage(place.x, place.y, cell);
+    }
+    return allDrawn;
+}
+
+void SamplesWindow::RedrawSamples() {
+    if (!loaded_) return;
+    QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    bitmap.fill(palette().color(QPalette::Window));
+    DrawSamples(bitmap, SamplePointSize);
+    ImagePresentation->Picture = std::move(bitmap);
+    ImagePresentation->update();
+}
+
+void SamplesWindow::UpdateSampleScroll() {
+    if (!loaded_) return;
+    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(ImagePresentation->width()),
+                                                   SampleRows(ImagePresentation->height()), ScrollBar1->value());
+    // The caller draws the picture once the range is set.
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setPageStep(bar.pageStep);
+    ScrollBar1->setRange(0, bar.maximum);
+    ScrollBar1->setValue(bar.position);
+    ScrollBar1->setEnabled(bar.enabled);
+}
+
+QString SamplesWindow::SampleStatus(int32_t k) const {
+    if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
+    const auto glyph = static_cast<uint16_t>(k + 1);
+    PostGlyphName name;
+    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.Name.clear();
+    return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.Name));
+}
+
+QMimeData* SamplesWindow::SampleDragData(int32_t k) const {
+    if (!loaded_) return nullptr;
+    const std::vector<uint8_t> block = SampleContoursBlock(*font_, k);
+    if (block.empty()) return nullptr;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(GlyphContoursMimeType),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    return mime;
+}
+
+void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
+    if ((buttons & Qt::LeftButton) && pressedSample_ >= 0) {
+        // The drag begins once the mouse has moved a little.
+        if ((pixel - pressPixel_).manhattanLength() >= QApplication::startDragDistance())
+            StartDrag(std::exchange(pressedSample_, -1));
+        return;
+    }
+    if (mainForm_) mainForm_->ShowHint(QString());
+    hoveredSample_ = -1;
+    if (!loaded_) return;
+    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), ImagePresentation->width(), ImagePresentation->height(),
+                                   ScrollBar1->value(), font_->GetGlyphCount());
+    if (hoveredSample_ >= 0 && mainForm_) mainForm_->ShowHint(SampleStatus(hoveredSample_));
+}
+
+void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || !loaded_) return;
+    ImageMouseMove(pixel, Qt::NoButton);
+    pressedSample_ = hoveredSample_;
+    pressPixel_ = pixel;
+    // The sample being picked is shown inverted.
+    std::vector<uint16_t> selection;
+    if (pressedSample_ >= 0) selection.push_back(static_cast<uint16_t>(pressedSample_ + 1));
+    if (font_->glyf->GetSelection() != selection) {
+        font_->glyf->SetSelection(selection);
+        RedrawSamples();
+    }
+}
+
+void SamplesWindow::ImageMouseRelease() { pressedSample_ = -1; }
+
+void SamplesWindow::ImageMouseLeave() {
+    hoveredSample_ = -1;
+    if (mainForm_ && pressedSample_ < 0) mainForm_->ShowHint(QString());
+}
+
+void SamplesWindow::StartDrag(int32_t k) {
+    QMimeData* mime = SampleDragData(k);
+    if (!mime) return;  // nothing to carry
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
+    const SampleCellPlace place = SampleCellAt(k, SampleColumns(ImagePresentation->width()), ScrollBar1->value());
+    drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
+    drag->exec(Qt::CopyAction);
+}
+
+void SamplesWindow::resizeEvent(QResizeEvent*) {
+    const SampleSize picture{width() - PanelWidth, height()};
+    ImagePresentation->setGeometry(0, 0, std::max(0, picture.width), picture.height);
+    ScrollBar1->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
+    // One request for whole cells; its own resize finds the size snapped.
+    const SampleSize snapped = SnapSamplesPicture(picture);
+    if (snapped != picture && snapped != snapRequest_) {
+        snapRequest_ = snapped;
+        resize(snapped.width + PanelWidth, snapped.height);
+        return;
+    }
+    if (snapped == picture) snapRequest_ = {};
+    UpdateSampleScroll();
+    RedrawSamples();
+    if (isVisible()) KeepReachable();
+}
+
+void SamplesWindow::KeepReachable() {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const WindowPlace place = KeepWindowReachable({frame.left(), frame.top()}, frame.width(),
+                                                  {area.left(), area.top(), area.width(), area.height()});
+    if (place != WindowPlace{frame.left(), frame.top()}) move(place.left, place.top);
+}
+
+void SamplesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    KeepReachable();
+    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(true);
+}
+
+void SamplesWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    hoveredSample_ = pressedSample_ = -1;
+    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(false);
+}

@@ -1,0 +1,8 @@
+// The samples font the program carries inside itself, used when no
+// "Samples.smp" is installed: the bytes of resources/BuiltInSamples.ttf
+// (made by tools/samples/make_samples_font.py), compiled in at build time.
+#pragma once
+
+#include "ByteIO.h"
+
+ByteView BuiltInSamplesFont();

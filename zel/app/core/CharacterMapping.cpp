@@ -1,0 +1,61 @@
+#include "CharacterMapping.h"
+
+#include "DataTypes.h"
+
+bool CharacterMapping::Usable() const { return cmap_ && cmap_->GetTableCount() > 0 && glyphCount_ > 0; }
+
+std::vector<std::string> CharacterMapping::TableLines() const {
+    std::vector<std::string> lines;
+    if (!cmap_) return lines;
+    for (const CmapSubtable& t : cmap_->Subtables())
+        lines.push_back(PlatformEncodingName(CmapTableIds(t.platformID, t.encodingID)));
+    return lines;
+}
+
+std::optional<uint32_t> CharacterMapping::Ids(uint16_t table) const {
+    CmapTableInfo info;
+    if (!cmap_ || !cmap_->GetTableInfo(table, info)) return std::nullopt;
+    return CmapTableIds(info.platformID, info.encodingID);
+}
+
+std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, uint16_t glyph) const {
+    std::vector<uint16_t> codes;
+    const auto ids = Ids(table);
+    if (!ids) return codes;
+    // The pairs of the subtable that the edits act on (the first with these
+    // IDs); the count is 32-bit, as a subtable may map all 65536 codes.
+    const uint16_t position = cmap_->FindTable(*ids);
+    const uint32_t count = cmap_->GetMappingCount(*ids);
+    for (uint32_t k = 1; k <= count; ++k) {
+        const CmapMapping m = CmapMapping::FromValue(cmap_->GetMapping(position, k));
+        if (m.glyph == glyph) codes.push_back(m.code);
+    }
+    return codes;
+}
+
+CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t code, uint16_t glyph) const {
+    const auto ids = Ids(table);
+    if (!ids) return AddCheck::NoTable;
+    const int32_t at = cmap_->FindMapping(*ids, code);
+    if (at > 0) {
+        const CmapMapping m = CmapMapping::FromValue(cmap_->GetMapping(cmap_->FindTable(*ids), uint32_t(at)));
+        return m.glyph == glyph ? AddCheck::AlreadyHere : AddCheck::MappedElsewhere;
+    }
+    return cmap_->GetMappingCount(*ids) >= CmapTable::MaxPairs ? AddCheck::Full : AddCheck::Free;
+}
+
+bool CharacterMapping::MapCode(uint16_t table, uint16_t code, uint16_t glyph) {
+    const auto ids = Ids(table);
+    return ids && cmap_->AddMapping(*ids, CmapMapping{code, glyph}.Value());
+}
+
+std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, uint16_t glyph, size_t line) {
+    const std::vector<uint16_t> codes = GlyphCodes(table, glyph);
+    if (line >= codes.size()) return std::nullopt;
+    if (!cmap_->RemoveMapping(*Ids(table), codes[line])) return std::nullopt;
+    return codes[line];
+}
+
+bool CharacterMapping::AddUnicodeTable() { return cmap_ && cmap_->AddTable(CmapTableInfo{3, 1, 4, 0}); }
+
+const char* CharacterMapping::FullMessage() { return "This mapping table cannot hold more than 65530 mappings."; }

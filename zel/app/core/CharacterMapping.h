@@ -1,0 +1,56 @@
+// The character mapping dialog's work on a font's 'cmap' table: which codes
+// map to a glyph in one subtable, and mapping or unmapping one code. The
+// table may be absent (a font loaded without 'cmap'): then nothing is listed
+// and nothing changes; no table is ever created here.
+#pragma once
+
+#include "CmapTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CharacterMapping {
+public:
+    // cmap may be null.
+    CharacterMapping(CmapTable* cmap, uint16_t glyphCount) : cmap_(cmap), glyphCount_(glyphCount) {}
+
+    // The dialog can work: a subtable to show and a glyph to show.
+    bool Usable() const;
+    // One line per subtable, in list order: the platform and encoding name.
+    std::vector<std::string> TableLines() const;
+
+    // The codes that map to glyph (0-based ID) in the subtable at the
+    // 1-based position table, in pair order.
+    std::vector<uint16_t> GlyphCodes(uint16_t table, uint16_t glyph) const;
+
+    enum class AddCheck {
+        NoTable,          // no such subtable: nothing to do
+        AlreadyHere,      // the code maps to this glyph already
+        MappedElsewhere,  // the code maps to another glyph: ask before moving it
+        Full,             // a new pair would pass the subtable's limit
+        Free,             // the code is not mapped: map it
+    };
+    AddCheck CheckAdd(uint16_t table, uint16_t code, uint16_t glyph) const;
+    // Maps code to glyph, replacing an existing pair of that code. False
+    // when nothing changed (no subtable, or the subtable is full).
+    bool MapCode(uint16_t table, uint16_t code, uint16_t glyph);
+
+    // Removes the code on line `line` (0-based) of GlyphCodes(table, glyph)
+    // and gives it back; none when there is no such line.
+    std::optional<uint16_t> DeleteLine(uint16_t table, uint16_t glyph, size_t line);
+
+    // Adds the Microsoft Unicode subtable (3, 1), format 4. False when the
+    // font has no 'cmap' or already has that subtable.
+    bool AddUnicodeTable();
+
+    // The text shown when a new pair is refused.
+    static const char* FullMessage();
+
+private:
+    std::optional<uint32_t> Ids(uint16_t table) const;
+
+    CmapTable* cmap_;
+    uint16_t glyphCount_;
+};

@@ -1,0 +1,50 @@
+// The PostScript name and glyph properties dialogs' work on a font's 'post'
+// table, and the glyph type the properties show. Glyph numbers are 1-based
+// (glyph 1 is glyph ID 0). The tables may be absent.
+#pragma once
+
+#include "GlyfTable.h"
+#include "PostTable.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The glyph's name as the table holds it; none when the table holds no
+// name for it (no 'post', a version other than 2.0, a glyph out of range).
+std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph);
+
+enum class GlyphNameResult {
+    Unchanged,     // the name is already so
+    Stored,        // the table holds the new name
+    NotHeld,       // the table holds no name for this glyph
+    Empty,         // refused: no text
+    BadCharacter,  // refused: a character other than printable ASCII, or a blank
+    TooLong,       // refused: over 255 bytes
+    NoIndexLeft,   // refused: no name index is left for a name of the font's own
+};
+// The text for a refusal; empty for the other results.
+const char* GlyphNameMessage(GlyphNameResult result);
+
+// The PostScript name dialog's store. text is what the name box shows (as
+// bytes, Latin-1); picked is the standard index whose list entry the box
+// shows, when it shows one. A standard name (picked, or typed exactly) gives
+// its index and frees any name of the glyph's own; any other text is a name
+// of the font's own, which a glyph with a standard index gets under the
+// next free index and a glyph with its own name keeps under its index.
+GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::string& text,
+                                   std::optional<uint16_t> picked);
+
+// The properties dialog's store: a glyph with a name of its own gets the
+// new text under its index; a glyph with a standard index keeps its name.
+GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text);
+
+// Glyph types: 0 empty, 1 simple, 2 simple and used by a composite, 3
+// composite. kind is the glyph list's kind; usedAsComponent is asked only
+// for a simple glyph.
+int GlyphType(int16_t kind, const std::function<bool()>& usedAsComponent);
+// The type of a glyph of the list; an absent list gives an empty glyph.
+int GlyphType(const GlyfTable* glyf, uint16_t glyph);
+// "Empty glyph", "Simple glyph", "Simple glyph with dependancy", "Composite glyph".
+const char* GlyphTypeText(int type);

@@ -1,0 +1,106 @@
+// The samples font the program carries: what the build compiled in is the
+// committed file, outside judges accept it, and the script that made it
+// makes it again.
+#include "BuiltInSamplesFont.h"
+
+#include "Font.h"
+#include "RecordingDiagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = PROJECT_SOURCE_DIR;
+const fs::path kCommitted = kSource / "zel/app/resources/BuiltInSamples.ttf";
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return "cannot run " + command;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int rc = pclose(p);
+    if (rc != 0) out += "\nexit status " + std::to_string(rc);
+    return out;
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zel-samples-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+}  // namespace
+
+TEST(BuiltInSamplesFont, IsTheCommittedFile) {
+    const ByteView embedded = BuiltInSamplesFont();
+    const std::vector<uint8_t> committed = ReadFile(kCommitted);
+    ASSERT_FALSE(committed.empty());
+    EXPECT_EQ(std::vector<uint8_t>(embedded.data(), embedded.data() + embedded.size()), committed);
+}
+
+TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
+    RecordingDiagnostics messages;
+    Font font;
+    ASSERT_TRUE(font.LoadFromMemory(BuiltInSamplesFont()));
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_TRUE(font.head && font.glyf && font.post);
+    EXPECT_EQ(font.head->unitsPerEm, 1204);
+    ASSERT_EQ(font.GetGlyphCount(), 10);
+    for (uint16_t g = 1; g <= 10; ++g) {
+        EXPECT_EQ(font.glyf->GetGlyphKind(g), kGlyphSimple) << g;
+        PostGlyphName name;
+        EXPECT_TRUE(font.post->GetGlyphName(g, name)) << g;
+        EXPECT_FALSE(name.Name.empty()) << g;
+    }
+}
+
+TEST(BuiltInSamplesFont, PassesOtsSanitize) {
+    if (RunCommand("command -v ots-sanitize >/dev/null 2>&1") != "") GTEST_SKIP() << "ots-sanitize is not installed";
+    TempDir dir;
+    const fs::path file = dir.path / "samples.ttf";
+    {
+        const ByteView bytes = BuiltInSamplesFont();
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const std::string result =
+        RunCommand("ots-sanitize '" + file.string() + "' '" + (dir.path / "out.ttf").string() + "' 2>&1");
+    EXPECT_EQ(result, "File sanitized successfully!\n");
+}
+
+TEST(BuiltInSamplesFont, ScriptMakesTheSameBytes) {
+    if (RunCommand("/usr/bin/python3 -c 'import fontTools' 2>&1") != "")
+        GTEST_SKIP() << "fontTools is not installed for /usr/bin/python3";
+    TempDir dir;
+    const fs::path file = dir.path / "again.ttf";
+    const std::string result =
+        RunCommand("/usr/bin/python3 '" + (kSource / "tools/samples/make_samples_font.py").string() + "' '" +
+                   file.string() + "' 2>&1");
+    ASSERT_EQ(result, "");
+    EXPECT_EQ(ReadFile(file), ReadFile(kCommitted));
+}

@@ -1,0 +1,114 @@
+// The PostScript name and glyph properties dialogs' decisions over 'post',
+// and the glyph type.
+#include "GlyphNaming.h"
+
+#include "GlyphTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A version 2.0 table: one entry per index, with own names where given.
+PostTable Names(const std::vector<PostGlyphEntry>& entries) {
+    PostTable post;
+    post.version = PostTable::Version2;
+    post.entries = entries;
+    return post;
+}
+
+}  // namespace
+
+TEST(GlyphNaming, HeldName) {
+    const PostTable post = Names({{0, ""}, {3, ""}, {300, "own"}});
+    EXPECT_EQ(HeldGlyphName(&post, 2)->Name, "space");
+    EXPECT_EQ(HeldGlyphName(&post, 3)->Index, 300);
+    EXPECT_FALSE(HeldGlyphName(&post, 4));
+    EXPECT_FALSE(HeldGlyphName(nullptr, 1));
+    PostTable three;
+    three.version = PostTable::Version3;
+    EXPECT_FALSE(HeldGlyphName(&three, 1));
+}
+
+TEST(GlyphNaming, PostDialogStore) {
+    using R = GlyphNameResult;
+    struct Row {
+        const char* name;
+        std::vector<PostGlyphEntry> entries;
+        uint16_t glyph;
+        std::string text;
+        std::optional<uint16_t> picked;
+        R result;
+        uint16_t index;  // the glyph's index afterwards
+        std::string own;
+    };
+    const std::vector<Row> rows = {
+        {"pick a standard name", {{300, "mine"}, {5, ""}}, 1, "space", 3, R::Stored, 3, ""},
+        {"type a standard name", {{300, "mine"}}, 1, "space", std::nullopt, R::Stored, 3, ""},
+        {"new own name, none in use", {{3, ""}, {5, ""}}, 1, "myglyph", 3, R::Stored, 258, "myglyph"},
+        {"new own name after 300", {{3, ""}, {300, "x"}}, 1, "myglyph", std::nullopt, R::Stored, 301, "myglyph"},
+        {"own name renamed keeps its index", {{300, "old"}}, 1, "new", std::nullopt, R::Stored, 300, "new"},
+        {"same standard name", {{3, ""}}, 1, "space", 3, R::Unchanged, 3, ""},
+        {"same own name", {{300, "old"}}, 1, "old", std::nullopt, R::Unchanged, 300, "old"},
+        {"empty", {{3, ""}}, 1, "", std::nullopt, R::Empty, 3, ""},
+        {"blank inside", {{3, ""}}, 1, "a b", std::nullopt, R::BadCharacter, 3, ""},
+        {"not ASCII", {{3, ""}}, 1, "caf\xe9", std::nullopt, R::BadCharacter, 3, ""},
+        {"256 characters", {{3, ""}}, 1, std::string(256, 'a'), std::nullopt, R::TooLong, 3, ""},
+        {"255 characters", {{3, ""}}, 1, std::string(255, 'a'), std::nullopt, R::Stored, 258, std::string(255, 'a')},
+        {"no index left", {{3, ""}, {32767, "last"}}, 1, "new", std::nullopt, R::NoIndexLeft, 3, ""},
+        {"glyph without a name", {{3, ""}}, 2, "new", std::nullopt, R::NotHeld, 3, ""},
+    };
+    for (const Row& r : rows) {
+        PostTable post = Names(r.entries);
+        EXPECT_EQ(StorePostGlyphName(&post, r.glyph, r.text, r.picked), r.result) << r.name;
+        EXPECT_EQ(post.entries[0].index, r.index) << r.name;
+        EXPECT_EQ(post.entries[0].name, r.own) << r.name;
+        const bool refused = r.result != R::Stored && r.result != R::Unchanged && r.result != R::NotHeld;
+        EXPECT_EQ(std::string(GlyphNameMessage(r.result)).empty(), !refused) << r.name;
+    }
+    EXPECT_EQ(StorePostGlyphName(nullptr, 1, "a", std::nullopt), GlyphNameResult::NotHeld);
+    PostTable three;
+    three.version = PostTable::Version3;
+    EXPECT_EQ(StorePostGlyphName(&three, 1, "a", std::nullopt), GlyphNameResult::NotHeld);
+}
+
+TEST(GlyphNaming, PropertiesStore) {
+    using R = GlyphNameResult;
+    struct Row {
+        const char* name;
+        uint16_t index;
+        std::string own, text;
+        R result;
+        uint16_t indexAfter;
+        std::string ownAfter;
+    };
+    const std::vector<Row> rows = {
+        {"own name renamed", 300, "old", "new", R::Stored, 300, "new"},
+        {"standard name kept", 3, "", "new", R::Unchanged, 3, ""},
+        {"same text", 300, "old", "old", R::Unchanged, 300, "old"},
+        {"empty refused", 300, "old", "", R::Empty, 300, "old"},
+        {"too long refused", 300, "old", std::string(300, 'a'), R::TooLong, 300, "old"},
+    };
+    for (const Row& r : rows) {
+        PostTable post = Names({PostGlyphEntry{r.index, r.own}});
+        EXPECT_EQ(StoreOwnGlyphName(&post, 1, r.text), r.result) << r.name;
+        EXPECT_EQ(post.entries[0].index, r.indexAfter) << r.name;
+        EXPECT_EQ(post.entries[0].name, r.ownAfter) << r.name;
+    }
+    EXPECT_EQ(StoreOwnGlyphName(nullptr, 1, "a"), GlyphNameResult::NotHeld);
+}
+
+TEST(GlyphNaming, GlyphTypes) {
+    struct Row {
+        int16_t kind;
+        bool used;
+        int type;
+        const char* text;
+    };
+    for (const Row& r : {Row{kGlyphEmpty, true, 0, "Empty glyph"}, Row{kGlyphSimple, false, 1, "Simple glyph"},
+                         Row{kGlyphSimple, true, 2, "Simple glyph with dependancy"},
+                         Row{kGlyphComposite, true, 3, "Composite glyph"}}) {
+        EXPECT_EQ(GlyphType(r.kind, [&] { return r.used; }), r.type);
+        EXPECT_STREQ(GlyphTypeText(r.type), r.text);
+    }
+    EXPECT_EQ(GlyphType(nullptr, 1), 0);
+}

@@ -1,0 +1,161 @@
+// The font test view, installing a font for the desktop and opening an
+// installed one, with the test's own data and cache folders.
+#include "GuiTestSupport.h"
+
+#include "Font.h"
+#include "FontInstaller.h"
+#include "FontTestView.h"
+#include "HmtxTable.h"
+#include "InstalledFontsDialog.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using Answer = UserPrompts::Answer;
+
+class FontInstallWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        QDir(dir.path()).mkpath(QStringLiteral("cache"));
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toLocal8Bit());
+        m = MakeMain();
+    }
+    void TearDown() override {
+        prompts.answers = {Answer::No, Answer::No, Answer::No};
+        m.reset();
+        GuiTest::TearDown();
+    }
+
+    FontWindow* Open(const QString& as = QString()) {
+        m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf"), as));
+        return m->GetActiveFontWindow();
+    }
+    QString FontsFolder() const { return dir.filePath(QStringLiteral("data/fonts")); }
+
+    // Whether two font files hold the same tables (dates and checksums aside).
+    bool SameTables(const QString& a, const QString& b) {
+        QString out;
+        const int rc =
+            RunProgram(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\n"
+                                       "sys.path.insert(0, sys.argv[1])\n"
+                                       "import fontjudge\n"
+                                       "print(fontjudge.tables(sys.argv[2]) == fontjudge.tables(sys.argv[3]))\n"),
+                        QStringLiteral(PROJECT_SOURCE_DIR "/tools/zelfont/tests"), a, b},
+                       &out);
+        EXPECT_EQ(rc, 0) << out.toStdString();
+        return out.trimmed() == QStringLiteral("True");
+    }
+
+    bool Listed(const QString& path) {
+        QString list, error;
+        EXPECT_TRUE(ListFontconfigFonts(list, error)) << error.toStdString();
+        return FontListHasFile(list.toStdString(), QFile::encodeName(path).toStdString());
+    }
+
+    std::unique_ptr<MainWindow> m;
+};
+
+TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
+    FontWindow* w = Open();
+    Font& font = *w->FontObject;
+    const std::vector<NameRecord> names = font.name->Records();
+    // An unsaved edit: glyph 'A' (ID 36) twice as wide.
+    HorMetric& a = font.hmtx->metrics.at(36);
+    const int wide = a.advanceWidth * 2;
+    a.advanceWidth = static_cast<uint16_t>(wide);
+    const double em = font.head->unitsPerEm;
+
+    QString family;
+    double advance = 0;
+    bool sizeFollows = false;
+    OnNextModal([&](QWidget* d) {
+        auto* view = static_cast<FontTestView*>(d);
+        family = QFontInfo(view->Memo1->font()).family();
+        QFont probe = view->Memo1->font();
+        probe.setPixelSize(1000);
+        advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
+        view->SpinEdit1->setValue(100);
+        sizeFollows = view->Memo1->font().pointSize() == 100;
+        view->OKButton->click();
+    });
+    m->FontTestItemClick();
+    EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
+    EXPECT_NEAR(advance, wide * 1000 / em, 1.0) << "the edit shows before it is saved";
+    EXPECT_TRUE(sizeFollows);
+    EXPECT_FALSE(QFontDatabase::families().contains(family)) << "gone after the view closed";
+    EXPECT_EQ(font.name->Records().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(font.name->Records()[i].data, names[i].data) << i;
+
+    // A second test gets another name.
+    QString second;
+    OnNextModal([&](QWidget* d) {
+        second = QFontInfo(static_cast<FontTestView*>(d)->Memo1->font()).family();
+        static_cast<FontTestView*>(d)->OKButton->click();
+    });
+    m->FontTestItemClick();
+    EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
+    EXPECT_NE(second, family);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
+    // A name a shell would read otherwise is kept as it is.
+    FontWindow* w = Open(QStringLiteral("My \"odd\" $(x) font.ttf"));
+    const QString target = FontsFolder() + QStringLiteral("/My \"odd\" $(x) font.ttf");
+    m->FontInstallItemClick();
+    ASSERT_TRUE(QFileInfo::exists(target)) << prompts.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompts.informations.value(prompts.informations.size() - 1),
+              QStringLiteral("Font succesfully installed."));
+    EXPECT_TRUE(Listed(target));
+    const QString saved = dir.filePath(QStringLiteral("saved.ttf"));
+    ASSERT_TRUE(w->FontObject->SaveToFile(QFile::encodeName(saved).toStdString()));
+    EXPECT_TRUE(SameTables(target, saved));
+
+    // Installing again asks; No changes nothing.
+    const QDateTime written = QFileInfo(target).lastModified();
+    const qsizetype informations = prompts.informations.size();
+    prompts.answers = {Answer::No};
+    m->FontInstallItemClick();
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("Do you want to overwrite %1?").arg(target));
+    EXPECT_EQ(QFileInfo(target).lastModified(), written);
+    EXPECT_EQ(prompts.informations.size(), informations);
+
+    // The installed font is offered under its family and style and opens.
+    OnNextModal([&](QWidget* d) {
+        auto* dialog = static_cast<InstalledFontsDialog*>(d);
+        const auto found = dialog->ListBox1->findItems(QStringLiteral("DejaVu Sans Book (TrueType)"), Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        for (QListWidgetItem* item : found) {
+            dialog->ListBox1->setCurrentItem(item);
+            if (dialog->ChosenFile() == target) break;
+        }
+        EXPECT_EQ(dialog->ChosenFile(), target);
+        dialog->OKButton->click();
+    });
+    m->FileInstalledFontItemClick();
+    EXPECT_EQ(m->GetActiveFontWindow()->FontFileName, target);
+}
+
+TEST_F(FontInstallWindowTest, WithoutFcCacheTheInstallSaysSoAndClaimsNoSuccess) {
+    Open();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.filePath(QStringLiteral("run")).toLocal8Bit());  // no programs at all
+    m->FontInstallItemClick();
+    qputenv("PATH", path);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("Install Error [fc-cache]: ")))
+        << prompts.errors[0].toStdString();
+    EXPECT_FALSE(prompts.informations.contains(QStringLiteral("Font succesfully installed.")));
+}
+
+}  // namespace

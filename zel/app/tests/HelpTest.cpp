@@ -1,0 +1,68 @@
+// The bundled help: its pages, the Help menu and the Help buttons that show it.
+#include "GuiTestSupport.h"
+
+#include "ApplicationHelp.h"
+#include "Font.h"
+#include "GlyphPickerDialog.h"
+#include "MappingDialog.h"
+#include "PostDialog.h"
+#include "HelpWindow.h"
+#include "OptionsDialog.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+
+using HelpTest = GuiTest;
+
+namespace {
+
+HelpWindow* ShownHelp(MainWindow& m) {
+    for (HelpWindow* h : m.findChildren<HelpWindow*>())
+        if (h->isVisible()) return h;
+    return nullptr;
+}
+
+TEST_F(HelpTest, EveryPageIsThereAndEveryLinkLeadsToOne) {
+    const QString root = ApplicationHelpRoot();
+    const QList<HelpTopic> topics = HelpTopics(root);
+    ASSERT_GE(topics.size(), 8);
+    QStringList files;
+    for (const HelpTopic& t : topics) files << t.file;
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    for (const HelpTopic& t : topics) {
+        EXPECT_NE(t.title, t.file) << "a page has its title: " << t.file.toStdString();
+        auto it = link.globalMatch(HelpPage(root, t.file));
+        while (it.hasNext()) EXPECT_TRUE(files.contains(it.next().captured(1))) << t.file.toStdString();
+    }
+}
+
+TEST_F(HelpTest, HelpMenuShowsContentsAndSearch) {
+    auto m = MakeMain();
+    EXPECT_TRUE(m->Action("Contents1")->isEnabled());
+    EXPECT_TRUE(m->Action("SearchforHelpOn1")->isEnabled());
+    m->Action("Contents1")->trigger();
+    HelpWindow* help = ShownHelp(*m);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/index.html"));
+    m->Action("SearchforHelpOn1")->trigger();
+    help->Search(QStringLiteral("quarter turn"));
+    EXPECT_EQ(help->ListedTopics(), QStringList{QStringLiteral("Composite glyphs")});
+}
+
+TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    Font& font = *m->GetActiveFontWindow()->FontObject;
+    GlyphPickerDialog picker(font, m.get());
+    MappingDialog mapping(font, m.get());
+    PostDialog post(font, m.get());
+    for (QPushButton* help : {picker.HelpBtn, mapping.HelpBtn, post.HelpBtn}) {
+        if (HelpWindow* shown = ShownHelp(*m)) shown->hide();
+        ASSERT_TRUE(help->isEnabled());
+        help->click();
+        EXPECT_NE(ShownHelp(*m), nullptr);
+    }
+    prompts.answers = {UserPrompts::Answer::No};
+}
+
+}  // namespace

@@ -1,0 +1,637 @@
+// The table dialogs on real fonts: character mappings, platforms, names and
+// PostScript glyph names edited through the dialogs, saved, and judged by
+// fontTools and ots-sanitize; fonts that lack a table; what OK, Cancel and
+// Escape keep of a pending edit.
+#include "GuiTestSupport.h"
+
+#include "GlyphGrid.h"
+#include "GlyphPropertiesDialog.h"
+#include "MappingDialog.h"
+#include "NamingDialog.h"
+#include "PlatformDialog.h"
+#include "PostDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+using Answer = UserPrompts::Answer;
+
+namespace {
+
+// What a fontTools script prints about the font at path (sys.argv[1] is the path).
+QString FontTools(const QString& path, const QString& script) {
+    QString out;
+    const int rc = RunProgram(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\n"
+                                              "f = TTFont(sys.argv[1])\n") +
+                                   script,
+                               path},
+                              &out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    return out.trimmed();
+}
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
+int RowOf(const QListWidget* list, const QString& text) { return static_cast<int>(Lines(list).indexOf(text)); }
+
+void Key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key, Qt::NoModifier); }
+
+// The dialog as the active window, so that focus moves send their events.
+void Activate(QWidget* dialog) {
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+}
+
+// Replaces an edit box's text as a user types it.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+class TableDialogsTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        OpenFont();
+    }
+    // A main window with a fresh copy of DejaVuSans open.
+    void OpenFont() {
+        m.reset();
+        m = MakeMain();
+        m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+        w = m->GetActiveFontWindow();
+        ASSERT_NE(w, nullptr);
+        prompts.informations.clear();
+    }
+    void TearDown() override {
+        prompts.answers = {Answer::No};
+        m.reset();
+        GuiTest::TearDown();
+    }
+
+    // Runs the menu command; action gets its dialog, of type D, once shown.
+    template <typename D>
+    void WithDialog(const char* command, std::function<void(D*)> action) {
+        bool ran = false;
+        OnNextModal([&](QWidget* d) {
+            auto* dialog = dynamic_cast<D*>(d);
+            ran = true;
+            if (!dialog) {
+                ADD_FAILURE() << "another dialog came up";
+                d->close();
+                return;
+            }
+            action(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        m->Action(command)->trigger();
+        EXPECT_TRUE(ran) << command;
+    }
+
+    // Saves the font; ots-sanitize must accept the file.
+    QString SaveJudged() {
+        m->FileSaveItemClick();
+        QString out;
+        EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ots-sanitize"),
+                             {w->FontFileName, dir.filePath(QStringLiteral("ots.ttf"))}, &out),
+                  0)
+            << out.toStdString();
+        return w->FontFileName;
+    }
+
+    std::u16string NameText(uint16_t p, uint16_t e, uint16_t l, uint16_t n) const {
+        for (uint32_t i = 1; i <= w->FontObject->name->GetRecordCount(); ++i) {
+            const NameEntry r = w->FontObject->name->GetRecord(i);
+            if (r.platformID == p && r.encodingID == e && r.languageID == l && r.nameID == n) return r.text;
+        }
+        return u"<none>";
+    }
+
+    std::unique_ptr<MainWindow> m;
+    FontWindow* w = nullptr;
+};
+
+}  // namespace
+
+// U+E000 mapped to glyph 36 ('A') through the dialog is what fontTools finds.
+TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
+    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
+        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->Image1->pixmap().size(), QSize(137, 129));
+        EXPECT_EQ(Lines(d->ListBox1),
+                  (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_FALSE(d->BitBtn3->isEnabled());
+        d->ListBox1->setCurrentRow(RowOf(d->ListBox1, QStringLiteral("Microsoft Unicode")));
+        d->ScrollBar1->setValue(36);
+        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 36 "));
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65")}));
+        const QImage glyph = d->Image1->pixmap().toImage();
+        int dark = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x) dark += glyph.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(dark, 200) << "no 'A' drawn";
+
+        d->SpinEdit1->setValue(0xE000);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+
+        // Again: told, nothing changes.
+        Key(d->ListBox2, Qt::Key_Insert);
+        EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("Is already mapped to this glyph.")}));
+        EXPECT_EQ(d->ListBox2->count(), 2);
+
+        // 'B' (66) is glyph 37's: No leaves it there, Yes moves it.
+        d->SpinEdit1->setValue(66);
+        prompts.answers = {Answer::No};
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(prompts.questions.last(), QStringLiteral("Already exists, remove old one ?"));
+        EXPECT_EQ(d->ListBox2->count(), 2);
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox2),
+                  (QStringList{QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("57344")}));
+
+        // Delete puts the code into the spin box; Add maps it back.
+        d->ListBox2->setCurrentRow(1);
+        Key(d->ListBox2, Qt::Key_Delete);
+        EXPECT_EQ(d->SpinEdit1->value(), 66);
+        EXPECT_EQ(d->ListBox2->currentRow(), 1);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+        d->ScrollBar1->setValue(37);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("66")}));
+
+        // The table list: Delete does nothing; Insert asks, and a second
+        // Unicode subtable is not added.
+        Key(d->ListBox1, Qt::Key_Delete);
+        prompts.answers = {Answer::Yes};
+        Key(d->ListBox1, Qt::Key_Insert);
+        EXPECT_EQ(prompts.questions.last(), QStringLiteral("Add a mapping table ?"));
+        EXPECT_EQ(d->ListBox1->count(), 2);
+        // Cancel only closes: the changes stay.
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    });
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("c = f.getBestCmap()\nprint(c[0xE000], c[65], c[66])")),
+              QStringLiteral("A A B"));
+}
+
+// Insert in the table list adds the Unicode subtable a font lacks; it is
+// saved as a format-4 subtable.
+TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
+    CmapTable& cmap = *w->FontObject->cmap;
+    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
+    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Apple Unicode 3")}));
+        prompts.answers = {Answer::No};
+        Key(d->ListBox1, Qt::Key_Insert);
+        EXPECT_EQ(d->ListBox1->count(), 1);
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox1),
+                  (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_EQ(prompts.questions, (QStringList(2, QStringLiteral("Add a mapping table ?"))));
+        d->ListBox1->setCurrentRow(1);
+        d->ScrollBar1->setValue(36);
+        EXPECT_EQ(d->ListBox2->count(), 0);
+        EXPECT_FALSE(d->BitBtn2->isEnabled());
+        d->SpinEdit1->setValue(65);
+        Key(d->ListBox2, Qt::Key_Insert);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65")}));
+    });
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("t = f['cmap'].getcmap(3, 1)\nprint(t.format, t.cmap)")),
+              QStringLiteral("4 {65: 'A'}"));
+}
+
+// A font without 'cmap', or with an empty one: the dialog opens with its
+// groups off, and its keys change nothing and make no table.
+TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
+    for (bool keepTable : {false, true}) {
+        if (keepTable) {
+            w->FontObject->cmap = std::make_unique<CmapTable>();
+        } else {
+            w->FontObject->cmap.reset();
+        }
+        WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+            for (QGroupBox* g : {d->GroupBox1, d->GroupBox2, d->GroupBox3}) EXPECT_FALSE(g->isEnabled());
+            prompts.answers = {Answer::Yes};
+            d->AddMappingTable();
+            d->AddMapping();
+            d->DeleteMapping();
+            EXPECT_TRUE(prompts.questions.isEmpty());
+        });
+        EXPECT_EQ(w->FontObject->cmap != nullptr, keepTable);
+        if (keepTable) {
+            EXPECT_EQ(w->FontObject->cmap->GetTableCount(), 0);
+        }
+    }
+}
+
+// Deleting the Macintosh platform takes its name records and its subtable.
+TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
+    // A (1, 0) subtable to be deleted with the platform (the loaded one is
+    // of a format this program drops).
+    CmapTable& cmap = *w->FontObject->cmap;
+    ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
+    ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
+    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_EQ(d->ListBox1->currentRow(), 0);
+        prompts.answers = {Answer::No};
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Delete Platform-specific coding?")}));
+        EXPECT_EQ(d->ListBox1->count(), 2);
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Microsoft Unicode")}));
+        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("print(sum(1 for n in f['name'].names if n.platformID == 1),"
+                                             " f['cmap'].getcmap(1, 0) is None, len(f['name'].names) > 0)")),
+              QStringLiteral("0 True True"));
+}
+
+// A glyph deletion undone after the Symbol subtable was added: the
+// glyph's codes go back to the subtables they came from.
+TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
+    const uint16_t numbersign = 7;  // code 35, used by no composite
+    w->FontObject->glyf->SetSelected(numbersign, true);
+    ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs());
+    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+        prompts.answers = {Answer::Yes};
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_NE(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")), -1);
+    });
+    m->UndoItemClick();
+    const CmapTable& cmap = *w->FontObject->cmap;
+    EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(cmap.FindTable(CmapTableIds(3, 1)),
+                                                     uint32_t(cmap.FindMapping(CmapTableIds(3, 1), 35))))
+                  .glyph,
+              numbersign - 1);
+    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 0u);
+    const QString path = SaveJudged();
+    EXPECT_EQ(
+        FontTools(path, QStringLiteral("print(f['cmap'].getcmap(3, 1).cmap[35], len(f['cmap'].getcmap(3, 0).cmap))")),
+        QStringLiteral("numbersign 0"));
+}
+
+// The Delete key does not ask; Insert adds the Symbol pair, which keeps an
+// existing text; without a 'name' table nothing is offered.
+TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
+    ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+        EXPECT_EQ(d->ListBox1->count(), 3);
+        d->ListBox1->setCurrentRow(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")));
+        Key(d->ListBox1, Qt::Key_Delete);
+        EXPECT_TRUE(prompts.questions.isEmpty());
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+        prompts.answers = {Answer::Yes};
+        Key(d->ListBox1, Qt::Key_Insert);
+        EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
+        EXPECT_EQ(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")), 1);
+    });
+    EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
+    EXPECT_NE(w->FontObject->cmap->FindTable(CmapTableIds(3, 0)), 0);
+    SaveJudged();
+
+    w->FontObject->name.reset();
+    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+        EXPECT_EQ(d->ListBox1->count(), 0);
+        EXPECT_FALSE(d->BitBtn1->isEnabled());
+        EXPECT_FALSE(d->BitBtn2->isEnabled());
+        Key(d->ListBox1, Qt::Key_Insert);
+        Key(d->ListBox1, Qt::Key_Delete);
+    });
+    EXPECT_EQ(w->FontObject->name, nullptr);
+}
+
+// The family name changed on (3, 1, 1033) and kept by OK (Enter, without
+// leaving the box) is what fontTools reads back.
+TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
+    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+        Activate(d);
+        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        d->ListBox1->setCurrentRow(1);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033")}));
+        EXPECT_FALSE(d->BitBtn2->isEnabled());
+        EXPECT_EQ(d->Edits[1]->text(), QStringLiteral("DejaVu Sans"));
+        EXPECT_TRUE(d->CheckBoxes[2]->isChecked());
+        EXPECT_FALSE(d->CheckBoxes[2]->isEnabled());
+        EXPECT_EQ(d->Edits[7]->text(), QStringLiteral("not included."));
+        EXPECT_FALSE(d->Edits[7]->isEnabled());
+        TypeInto(d->Edits[1], QStringLiteral("Glyphora Test"));
+        EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans") << "typing alone stores nothing";
+        Key(d->Edits[1], Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(NameText(3, 1, 1033, 1), u"Glyphora Test");
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("print(f['name'].getName(1, 3, 1, 0x409).toUnicode())")),
+              QStringLiteral("Glyphora Test"));
+}
+
+// What a typed, not yet stored text becomes, by the way the dialog ends or
+// the box is left.
+TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
+    struct Row {
+        const char* name;
+        std::function<void(NamingDialog*)> finish;
+        bool stored;
+    };
+    const std::vector<Row> rows = {
+        {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Return); }, true},
+        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->OKButton, Qt::LeftButton); }, true},
+        {"Tab, then Cancel",
+         [](NamingDialog* d) {
+             Key(d->Edits[4], Qt::Key_Tab);
+             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+         },
+         true},
+        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); }, false},
+        {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(w->FontObject->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
+        WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+            Activate(d);
+            d->ListBox1->setCurrentRow(1);
+            TypeInto(d->Edits[4], QStringLiteral("Typed Full Name"));
+            r.finish(d);
+            EXPECT_FALSE(d->isVisible()) << r.name;
+        });
+        EXPECT_EQ(NameText(3, 1, 1033, 4), r.stored ? u"Typed Full Name" : u"DejaVu Sans") << r.name;
+    }
+}
+
+// Boxes store at once; languages are added and deleted; a language past
+// 65535 is refused with a message.
+TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
+    ASSERT_TRUE(w->FontObject->name->SetRecord({1, 0, 65500, 1, u"Far"}));
+    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+        d->ListBox1->setCurrentRow(1);
+        // Ticking the trademark box stores what it shows.
+        d->CheckBoxes[7]->click();
+        EXPECT_TRUE(d->Edits[7]->isEnabled());
+        EXPECT_EQ(NameText(3, 1, 1033, 7), u"not included.");
+        d->CheckBoxes[0]->click();
+        EXPECT_FALSE(d->Edits[0]->isEnabled());
+        EXPECT_EQ(NameText(3, 1, 1033, 0), u"<none>");
+
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033"), QStringLiteral("1133")}));
+        EXPECT_TRUE(d->BitBtn2->isEnabled());
+        EXPECT_EQ(NameText(3, 1, 1133, 5), u"");
+        // The new language shows its (empty) subfamily name, not "not included.".
+        d->ListBox2->setCurrentRow(1);
+        EXPECT_EQ(d->Language, 1133);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033")}));
+        EXPECT_EQ(NameText(3, 1, 1133, 5), u"<none>");
+        EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans");
+        // Added again, its empty records are saved.
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+
+        d->ListBox1->setCurrentRow(0);
+        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
+        d->ListBox2->setCurrentRow(1);
+        EXPECT_EQ(d->Edits[2]->text(), QString()) << "a forced subfamily box shows no text";
+        const uint16_t before = w->FontObject->name->GetRecordCount();
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(prompts.informations.size(), 1);
+        EXPECT_EQ(w->FontObject->name->GetRecordCount(), before);
+        EXPECT_EQ(d->ListBox2->count(), 2);
+    });
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("n = f['name']\n"
+                                             "print(repr(n.getName(5, 3, 1, 1133).toUnicode()),"
+                                             " n.getName(7, 3, 1, 1033).toUnicode(), n.getName(0, 3, 1, 1033))")),
+              QStringLiteral("'' not included. None"));
+}
+
+TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
+    w->FontObject->name.reset();
+    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+        for (QGroupBox* g : {d->GroupBox1, d->GroupBox3, d->GroupBox4}) EXPECT_FALSE(g->isEnabled());
+        d->AddLanguage();
+        d->DeleteLanguage();
+        d->Edit1Exit();
+        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(w->FontObject->name, nullptr);
+}
+
+// A name typed for one glyph is kept when the scroll bar moves on, another
+// by OK; fontTools finds both in the glyph order.
+TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
+    // The cell of glyph 37 as the grid shows it.
+    auto cell = [&] {
+        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+        return w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+    };
+    const QImage before = cell();
+    ASSERT_FALSE(before.isNull());
+    WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+        Activate(d);
+        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->cbGlyphName->count(), 258);
+        EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("notdef"));
+        d->ScrollBar1->setValue(36);
+        EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("A"));
+        EXPECT_EQ(d->cbGlyphName->currentIndex(), 36);
+        d->cbGlyphName->setFocus();
+        d->cbGlyphName->lineEdit()->selectAll();
+        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Aglyph"));
+        d->ScrollBar1->setValue(37);
+        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 37 "));
+        EXPECT_EQ(w->GlyphName(37), QStringLiteral("Aglyph"));
+        // Refused names are told, and not stored.
+        d->cbGlyphName->lineEdit()->selectAll();
+        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("B glyph"));
+        d->ScrollBar1->setValue(38);
+        EXPECT_EQ(prompts.informations.size(), 1);
+        EXPECT_EQ(w->GlyphName(38), QStringLiteral("B"));
+        d->ScrollBar1->setValue(37);
+        d->cbGlyphName->lineEdit()->selectAll();
+        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Bglyph"));
+        Key(d->cbGlyphName->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(w->GlyphName(38), QStringLiteral("Bglyph"));
+    // The grid was drawn again with the new names.
+    EXPECT_EQ(cell(), w->DrawCell(37, 28));
+    EXPECT_NE(cell(), before);
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("o = f.getGlyphOrder()\nprint(o[36], o[37], o[38])")),
+              QStringLiteral("Aglyph Bglyph C"));
+}
+
+// Picking a standard name gives its index; Cancel drops a typed name;
+// Escape too.
+TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
+    PostTable& post = *w->FontObject->post;
+    const uint16_t next = post.NextFreeNameIndex();
+    struct Row {
+        const char* name;
+        std::function<void(PostDialog*)> act;
+        PostGlyphName after;
+    };
+    const std::vector<Row> rows = {
+        {"picked from the list",
+         [](PostDialog* d) {
+             d->cbGlyphName->setCurrentIndex(3);
+             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+         },
+         {3, "space"}},
+        {"typed, Cancel clicked",
+         [](PostDialog* d) {
+             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
+             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+         },
+         {36, "A"}},
+        {"typed, Escape",
+         [](PostDialog* d) {
+             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
+             Key(d->cbGlyphName->lineEdit(), Qt::Key_Escape);
+         },
+         {36, "A"}},
+        {"typed, OK clicked",
+         [](PostDialog* d) {
+             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
+             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+         },
+         {next, "Azz"}},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(post.SetGlyphName(37, {36, "A"}));
+        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+            Activate(d);
+            d->ScrollBar1->setValue(36);
+            d->cbGlyphName->setFocus();
+            d->cbGlyphName->lineEdit()->end(false);
+            r.act(d);
+            EXPECT_FALSE(d->isVisible()) << r.name;
+        });
+        PostGlyphName name;
+        ASSERT_TRUE(post.GetGlyphName(37, name));
+        EXPECT_EQ(name.Index, r.after.Index) << r.name;
+        EXPECT_EQ(name.Name, r.after.Name) << r.name;
+    }
+}
+
+// Without 'post', with a table that holds no names, or with no glyphs, the
+// dialog offers nothing to store.
+TEST_F(TableDialogsTest, PostDialogWithoutNames) {
+    struct Row {
+        const char* name;
+        std::function<void(Font&)> prepare;
+        bool scroll;
+    };
+    const std::vector<Row> rows = {
+        {"no post table", [](Font& f) { f.post.reset(); }, true},
+        {"version 3.0", [](Font& f) { f.post->version = PostTable::Version3; }, true},
+        {"no glyphs", [](Font& f) { f.maxp.reset(); }, false},
+    };
+    for (const Row& r : rows) {
+        OpenFont();
+        r.prepare(*w->FontObject);
+        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+            EXPECT_FALSE(d->cbGlyphName->isEnabled()) << r.name;
+            EXPECT_EQ(d->ScrollBar1->isEnabled(), r.scroll) << r.name;
+            EXPECT_EQ(d->cbGlyphNameExit(), GlyphNameResult::Unchanged) << r.name;
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible()) << r.name;
+        });
+        EXPECT_TRUE(prompts.informations.isEmpty()) << r.name;
+    }
+}
+
+// The cell menu's Properties: the caption, the name box and the glyph type.
+TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
+    const PostTable& post = *w->FontObject->post;
+    auto named = [&](const std::string& n) {
+        for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
+            PostGlyphName name;
+            if (post.GetGlyphName(g, name) && name.Name == n) return int32_t(g - 1);
+        }
+        ADD_FAILURE() << n;
+        return int32_t(0);
+    };
+    // A simple glyph with a name of the font's own that no composite uses.
+    std::string own;
+    for (uint16_t g = 1; g <= post.GetNumberOfGlyphs() && own.empty(); ++g) {
+        PostGlyphName name;
+        if (post.GetGlyphName(g, name) && name.Index >= PostTable::FirstOwnIndex && w->GetGlyphKind(g) == 1)
+            own = name.Name;
+    }
+    struct Row {
+        std::string glyph;
+        bool editable;
+        const char* type;
+    };
+    for (const Row& r : {Row{"space", false, "Empty glyph"}, Row{"A", false, "Simple glyph with dependancy"},
+                         Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
+        HoveredGlyph = named(r.glyph);
+        w->PopupMenuGlyphPopup();
+        EXPECT_TRUE(w->Properties1->isEnabled());
+        bool shown = false;
+        OnNextModal([&](QWidget* widget) {
+            auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
+            ASSERT_NE(d, nullptr);
+            shown = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Properties [%1]").arg(QString::fromStdString(r.glyph)));
+            EXPECT_EQ(d->edGlyphName->isEnabled(), r.editable) << r.glyph;
+            EXPECT_EQ(d->lblGlyphType->text(), QString::fromLatin1(r.type)) << r.glyph;
+            d->reject();
+        });
+        w->Properties1->trigger();
+        EXPECT_TRUE(shown) << r.glyph;
+    }
+}
+
+// A name of the font's own is changed by OK; a refused one is told and the
+// dialog stays; fontTools finds the new name.
+TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
+    PostTable& post = *w->FontObject->post;
+    ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
+    w->RedrawGlyphGrid();
+    HoveredGlyph = 39;
+    OnNextModal([&](QWidget* widget) {
+        auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
+        ASSERT_NE(d, nullptr);
+        d->edGlyphName->setText(QString());
+        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
+        d->edGlyphName->setText(QStringLiteral("Drenamed"));
+        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    w->Properties1Click();
+    EXPECT_EQ(w->GlyphName(40), QStringLiteral("Drenamed"));
+    // The grid shows the new name.
+    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+    EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
+}
