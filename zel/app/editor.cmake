@@ -7,7 +7,9 @@ add_library(zelappcore STATIC
   core/GlyphGrid.cpp
   core/ResourceData.cpp
   core/CompositeRules.cpp
-  core/FontInstall.cpp)
+  core/FontInstall.cpp
+  core/ProductNews.cpp
+  core/RichTextReader.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
 target_link_libraries(zelappcore PUBLIC zelmodel)
 
@@ -16,6 +18,7 @@ if(BUILD_TESTING)
     SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp
             core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
             core/tests/FontInstallTest.cpp
+            core/tests/ProductNewsTest.cpp core/tests/RichTextReaderTest.cpp
     LIBS zelappcore)
 endif()
 
