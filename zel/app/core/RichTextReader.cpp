@@ -126,6 +126,7 @@ private:
 
     void Emit(char32_t c) {
         if (Top().skip) return;
+        if (c < 0x20 && c != U'\t') return;  // line ends come as words, never as characters
         if (!run_.empty() && !(runFormat_ == Top().format)) Flush();
         runFormat_ = Top().format;
         AppendUtf8(run_, c);
