@@ -12,6 +12,7 @@
 #include "FontTestView.h"
 #include "FontWindow.h"
 #include "InstalledFontsDialog.h"
+#include "NewVersionWindow.h"
 #include "GlyphGrid.h"
 
 #include <utility>
@@ -52,7 +53,7 @@ const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
         "FilePrintItem",    "TBButtonPrint",    "AdvancedPlatformItem", "AdvancedPostItem",
         "AdvancedCmapItem", "AdvancedNameItem", "SamplesItem",          "Samples1",
-        "Contents1",        "SearchforHelpOn1", "NewVersion1",
+        "Contents1",        "SearchforHelpOn1",
     };
     return pending;
 }
@@ -79,6 +80,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
+    newVersionForm_ = new NewVersionWindow(this);
+    newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
     FormCreate();
 }
 
@@ -261,6 +264,7 @@ void MainWindow::BuildMenus() {
     on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
     on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
     on("About1", &MainWindow::About1Click);
+    on("NewVersion1", &MainWindow::NewVersion1Click);
     on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
     on("FontTestItem", &MainWindow::FontTestItemClick);
     on("FontInstallItem", &MainWindow::FontInstallItemClick);
@@ -839,6 +843,8 @@ void MainWindow::About1Click() {
     AboutDialog box(this);
     box.exec();
 }
+
+void MainWindow::NewVersion1Click() { newVersionForm_->exec(); }
 
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;

@@ -27,6 +27,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -46,6 +47,7 @@ public:
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
+    NewVersionWindow* NewVersionForm() const { return newVersionForm_; }
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -114,6 +116,7 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void About1Click();
+    void NewVersion1Click();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -148,6 +151,7 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
     bool destroyed_ = false;
 };
