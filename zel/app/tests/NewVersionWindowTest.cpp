@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -491,9 +492,13 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
     ProxyHost = QStringLiteral("127.0.0.1");
     ProxyPort = proxy.Port();
     ProxyUse = QStringLiteral("No");
+    // Nor does a proxy the process has set for everything else.
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Port()));
     origin.script = [](const QByteArray&) { return Ok(NewsFixture(Announcement{.text = "{\\rtf1 direct}"})); };
     auto w = MakeWindow();
     w->GetButtonClick();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy());
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 1);
     EXPECT_TRUE(proxy.requestLines.isEmpty());
