@@ -111,6 +111,12 @@ struct Announcement {
     std::size_t cut = 0;  // when not 0, the file is cut to this many bytes
 };
 
+Announcement WithText(const QByteArray& text) {
+    Announcement a;
+    a.text = text;
+    return a;
+}
+
 QByteArray NewsFixture(const Announcement& a) {
     QByteArray b(kNewsHeaderSize + kNewsBlockHeaderSize, '\0');
     auto int32 = [&](std::size_t at, int32_t v) {
@@ -308,7 +314,7 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
     // Five redirects are followed.
     origin.script = [this](const QByteArray& line) {
         const int n = line.mid(line.indexOf("/r") + 2, 1).toInt();
-        if (n == 5) return Ok(NewsFixture(Announcement{.text = "{\\rtf1 five}"}));
+        if (n == 5) return Ok(NewsFixture(WithText("{\\rtf1 five}")));
         return Redirect(origin.Url(QStringLiteral("/r%1").arg(n + 1)).toLatin1());
     };
     prompts.errors.clear();
@@ -359,24 +365,23 @@ TEST_F(NewVersionTest, StoredFileAtStartUp) {
     const QString intro = MakeWindow()->NewsText->toPlainText();
     const struct {
         const char* what;
-        Announcement a;
+        std::function<void(Announcement&)> change;
         bool header;  // the buttons follow the header
         bool text;    // the text is shown
         bool kept;    // the file is still there
     } cases[] = {
-        {"whole", {.downloadAddress = "http://d.example/x"}, true, true, true},
-        {"shorter than the header",
-         {.downloadAddress = "http://d.example/x", .cut = kNewsHeaderSize - 1},
-         false,
-         false,
-         true},
-        {"file size above the size", {.downloadAddress = "http://d.example/x", .fileSize = 100000}, true, false, true},
-        {"expired", {.downloadAddress = "http://d.example/x", .expiry = 44999.5}, true, false, false},
-        {"wrong kind", {.downloadAddress = "http://d.example/x", .kind = 1}, true, false, true},
+        {"whole", [](Announcement&) {}, true, true, true},
+        {"shorter than the header", [](Announcement& a) { a.cut = kNewsHeaderSize - 1; }, false, false, true},
+        {"file size above the size", [](Announcement& a) { a.fileSize = 100000; }, true, false, true},
+        {"expired", [](Announcement& a) { a.expiry = 44999.5; }, true, false, false},
+        {"wrong kind", [](Announcement& a) { a.kind = 1; }, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteAll(NewsFile(), NewsFixture(c.a));
+        Announcement a;
+        a.downloadAddress = "http://d.example/x";
+        c.change(a);
+        WriteAll(NewsFile(), NewsFixture(a));
         auto w = MakeWindow();
         EXPECT_EQ(w->Header().has_value(), c.header);
         EXPECT_EQ(w->DownloadButton->isEnabled(), c.header);
@@ -458,7 +463,7 @@ TEST_F(NewVersionTest, DownloadRefusesWhatTheServerMayNotChoose) {
 
 TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
     StubServer proxy;
-    const QByteArray fixture = NewsFixture(Announcement{.text = "{\\rtf1 via proxy}"});
+    const QByteArray fixture = NewsFixture(WithText("{\\rtf1 via proxy}"));
     proxy.script = [&](const QByteArray&) { return Ok(fixture); };
     auto w = MakeWindow();
     // The user sets the proxy in the Settings dialog.
@@ -495,7 +500,7 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
     // Nor does a proxy the process has set for everything else.
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Port()));
-    origin.script = [](const QByteArray&) { return Ok(NewsFixture(Announcement{.text = "{\\rtf1 direct}"})); };
+    origin.script = [](const QByteArray&) { return Ok(NewsFixture(WithText("{\\rtf1 direct}"))); };
     auto w = MakeWindow();
     w->GetButtonClick();
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
