@@ -81,6 +81,7 @@ NewVersionWindow::NewVersionWindow(QWidget* parent) : QDialog(parent) {
     NewsText->setReadOnly(true);
     NewsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
     NewsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NewsText->setTabStopDistance(48);  // half an inch, as the news is written for
     NewsText->setPlainText(kIntroText);
 
     auto* panel = new QWidget(this);
