@@ -18,6 +18,7 @@
 #include "FontTestView.h"
 #include "FontWindow.h"
 #include "InstalledFontsDialog.h"
+#include "NewVersionWindow.h"
 #include "GlyphGrid.h"
 #include "SamplesWindow.h"
 
@@ -60,7 +61,6 @@ const std::set<std::string>& MainWindow::PendingCommands() {
     static const std::set<std::string> pending = {
         "FilePrintItem",
         "TBButtonPrint",
-        "NewVersion1",
     };
     return pending;
 }
@@ -88,6 +88,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
+    newVersionForm_ = new NewVersionWindow(this);
+    newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
     FormCreate();
 }
 
@@ -279,6 +281,7 @@ void MainWindow::BuildMenus() {
     on("About1", &MainWindow::About1Click);
     on("Contents1", &MainWindow::Contents1Click);
     on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
+    on("NewVersion1", &MainWindow::NewVersion1Click);
     on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
     on("FontTestItem", &MainWindow::FontTestItemClick);
     on("FontInstallItem", &MainWindow::FontInstallItemClick);
@@ -929,6 +932,8 @@ void MainWindow::About1Click() {
     AboutDialog box(this);
     box.exec();
 }
+
+void MainWindow::NewVersion1Click() { newVersionForm_->exec(); }
 
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;

@@ -29,6 +29,7 @@ class ChildWindow;
 class OptionsDialog;
 class HelpWindow;
 class SamplesWindow;
+class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -49,6 +50,7 @@ public:
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
     SamplesWindow* Samples() const { return samplesWindow_; }
+    NewVersionWindow* NewVersionForm() const { return newVersionForm_; }
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -123,6 +125,7 @@ public:
     void About1Click();
     void Contents1Click();
     void SearchforHelpOn1Click();
+    void NewVersion1Click();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -164,6 +167,7 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
     HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
