@@ -19,6 +19,7 @@
 #include "FontTestView.h"
 #include "FontWindow.h"
 #include "InstalledFontsDialog.h"
+#include "NewVersionWindow.h"
 #include "GlyphGrid.h"
 #include "SamplesWindow.h"
 
@@ -59,9 +60,7 @@ bool ClipboardHas(const char* type) {
 }  // namespace
 
 const std::set<std::string>& MainWindow::PendingCommands() {
-    static const std::set<std::string> pending = {
-        "NewVersion1",
-    };
+    static const std::set<std::string> pending = {};
     return pending;
 }
 
@@ -88,6 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
+    newVersionForm_ = new NewVersionWindow(this);
+    newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
     FormCreate();
 }
 
@@ -280,6 +281,7 @@ void MainWindow::BuildMenus() {
     on("About1", &MainWindow::About1Click);
     on("Contents1", &MainWindow::Contents1Click);
     on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
+    on("NewVersion1", &MainWindow::NewVersion1Click);
     on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
     on("FontTestItem", &MainWindow::FontTestItemClick);
     on("FontInstallItem", &MainWindow::FontInstallItemClick);
@@ -943,6 +945,8 @@ void MainWindow::About1Click() {
     AboutDialog box(this);
     box.exec();
 }
+
+void MainWindow::NewVersion1Click() { newVersionForm_->exec(); }
 
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;

@@ -31,6 +31,7 @@ class OptionsDialog;
 class HelpWindow;
 class SamplesWindow;
 class QPrinter;
+class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
 public:
@@ -53,6 +54,7 @@ public:
     SamplesWindow* Samples() const { return samplesWindow_; }
     // The printer the glyphs print on, kept with its setup while the program runs.
     QPrinter& Printer();
+    NewVersionWindow* NewVersionForm() const { return newVersionForm_; }
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& Path);
@@ -128,6 +130,7 @@ public:
     void About1Click();
     void Contents1Click();
     void SearchforHelpOn1Click();
+    void NewVersion1Click();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -169,6 +172,7 @@ private:
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
+    NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
     HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);

@@ -22,6 +22,8 @@ add_library(zelappcore STATIC
   core/CharacterMapping.cpp
   core/PlatformNaming.cpp
   core/GlyphNaming.cpp
+  core/ProductNews.cpp
+  core/RichTextReader.cpp
   core/PrintLayout.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
 target_link_libraries(zelappcore PUBLIC zeleditor zelmodel)
@@ -37,6 +39,7 @@ if(BUILD_TESTING)
     SOURCES core/tests/MenuStateTest.cpp core/tests/WindowRulesTest.cpp
             core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
             core/tests/FontInstallTest.cpp core/tests/SamplesGridTest.cpp core/tests/BuiltInSamplesFontTest.cpp
+            core/tests/ProductNewsTest.cpp core/tests/RichTextReaderTest.cpp
             core/tests/PrintLayoutTest.cpp
     LIBS zelappcore zel_testsupport)
   project_add_gtest(zeltabledialogs_core_test

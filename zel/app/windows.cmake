@@ -6,6 +6,8 @@ set(ZEL_VERSION_DEFINES
   ZEL_PRODUCT_VERSION="1.0.0"
   ZEL_LEGAL_COPYRIGHT="Copyright 2026"
   ZEL_COMMENTS="TrueType font editor")
+# Where Help > New Version asks for the product news.
+set(ZEL_NEWS_ADDRESS "http://www.glyphora.example/cgi-bin/productinfo.cgi?glyphora")
 
 add_library(zelwindows STATIC
   ApplicationHelp.cpp
@@ -39,10 +41,15 @@ add_library(zelwindows STATIC
   NamingDialog.cpp
   PostDialog.cpp
   GlyphPropertiesDialog.cpp
+  HttpTransfer.cpp
+  NewsTextDocument.cpp
+  DownloadProgressDialog.cpp
+  ProxySettingsDialog.cpp
+  NewVersionWindow.cpp
   PrintOptionsDialog.cpp
   PrintProgressWindow.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES})
+target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES} ZEL_NEWS_ADDRESS="${ZEL_NEWS_ADDRESS}")
 set_target_properties(zelwindows PROPERTIES AUTORCC ON)
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(zelwindows PUBLIC common_helpwindow zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
@@ -63,5 +70,9 @@ if(BUILD_TESTING)
   add_dependencies(zelwindows_test zel)
   project_add_gtest(zeltabledialogs_test
     SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp
+    LIBS zelwindows Qt6::Test)
+
+  project_add_gtest(zelnews_test
+    SOURCES tests/NewVersionWindowTest.cpp tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)
 endif()

@@ -65,7 +65,10 @@ std::vector<InstalledFont> ParseInstalledFonts(std::string_view fontList) {
     ForEachFont(fontList, [&](std::string_view family, std::string_view style, std::string_view file) {
         if (!IsTrueTypeFile(file)) return;
         std::string label(family);
-        if (!style.empty()) label += " " + std::string(style);
+        if (!style.empty()) {
+            label += ' ';
+            label += style;
+        }
         fonts.push_back({label + " (TrueType)", std::string(file)});
     });
     std::stable_sort(fonts.begin(), fonts.end(),

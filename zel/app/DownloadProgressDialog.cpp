@@ -1,0 +1,67 @@
+#include "DownloadProgressDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent)
+    : QDialog(parent), transfer_(transfer) {
+    setWindowTitle(QStringLiteral("Downloading..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    Label = new QLabel(QStringLiteral("Please wait while downloading..."), this);
+    Label->setAlignment(Qt::AlignCenter);
+    Label->setMinimumWidth(265);
+    CancelButton = new QPushButton(QStringLiteral("Abort"), this);
+    CancelButton->setDefault(true);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(CancelButton);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label);
+    layout->addLayout(row);
+    setFixedSize(sizeHint().expandedTo(QSize(294, 91)));
+    result_.outcome = TransferResult::Outcome::Aborted;
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, [this] { TimerFired(); });
+}
+
+void DownloadProgressDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!transfer_->Running() && result_.outcome == TransferResult::Outcome::Aborted && !timer_->isActive())
+        timer_->start();
+}
+
+void DownloadProgressDialog::TimerFired() {
+    timer_->stop();
+    transfer_->OnReceived = [this](qint64 received) {
+        const QString text = QStringLiteral("Loading... received %1 bytes.").arg(received);
+        Label->setText(text);
+        if (OnProgress) OnProgress(text);
+    };
+    transfer_->OnFinished = [this](const TransferResult& r) {
+        result_ = r;
+        transfer_->OnReceived = nullptr;
+        transfer_->OnFinished = nullptr;
+        done(r.outcome == TransferResult::Outcome::Done ? QDialog::Accepted : QDialog::Rejected);
+    };
+    transfer_->Start(Address, Destination, Proxy, MaxBytes);
+}
+
+void DownloadProgressDialog::reject() {
+    timer_->stop();
+    if (transfer_->OnFinished) {  // still running: stop it before anything more is written
+        transfer_->OnReceived = nullptr;
+        transfer_->OnFinished = nullptr;
+        transfer_->Abort();
+        result_ = TransferResult{};
+        result_.outcome = TransferResult::Outcome::Aborted;
+    }
+    QDialog::done(QDialog::Rejected);
+}

@@ -1,0 +1,42 @@
+// "Downloading...": the modal dialog a transfer runs under. It starts the
+// transfer once it is shown, shows the bytes received, and ends with OK
+// when the transfer succeeded; Abort stops the transfer at once.
+#pragma once
+
+#include "HttpTransfer.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class DownloadProgressDialog : public QDialog {
+public:
+    DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent = nullptr);
+
+    // What the transfer is given when it starts.
+    QString Address, Destination;
+    QNetworkProxy Proxy;
+    qint64 MaxBytes = 0;
+
+    QLabel* Label = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    const TransferResult& Result() const { return result_; }
+    // Called with each progress text ("Loading... received 10 bytes.").
+    std::function<void(const QString&)> OnProgress;
+
+    // Closing the dialog in any way aborts the transfer.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void TimerFired();
+
+    HttpTransfer* transfer_;
+    QTimer* timer_;
+    TransferResult result_;
+};

@@ -1,0 +1,71 @@
+// One HTTP GET into a file, for the product news and its download. The
+// answer streams into a temporary file beside the destination, which
+// replaces the destination only when the server answered 200, the whole
+// body arrived within the size limit and the transfer was not aborted.
+// Redirects are followed up to five times, to http and https only.
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QSaveFile;
+
+struct TransferResult {
+    enum class Outcome { Done, HttpError, Failed, Aborted };
+    Outcome outcome = Outcome::Failed;
+    int status = 0;  // the HTTP status of the last answer, 0 when none came
+    QString reason;  // its reason phrase, first letter in upper case
+    QString error;   // for the user, when Failed
+};
+
+class HttpTransfer : public QObject {
+public:
+    explicit HttpTransfer(QObject* parent = nullptr);
+    ~HttpTransfer() override;
+
+    // Sent with every request.
+    QString UserAgent, From;
+
+    // Starts a GET of address into destination through proxy (NoProxy for
+    // a direct connection). OnFinished comes once, after Start returned,
+    // unless Abort comes first.
+    void Start(const QString& address, const QString& destination, const QNetworkProxy& proxy, qint64 maxBytes);
+    // Stops the transfer; nothing is written from then on, the temporary
+    // file is gone and OnFinished does not come.
+    void Abort();
+    bool Running() const { return reply_ != nullptr; }
+
+    std::function<void(qint64 receivedBytes)> OnReceived;
+    std::function<void(const TransferResult&)> OnFinished;
+
+private:
+    void MetaData();
+    void ReadBody();
+    void Request(const QUrl& url);
+    // Follows a redirect to target when it may be followed; else fails.
+    bool Redirected(const QUrl& target);
+    void Finished();
+    void Fail(const QString& error);
+    void End(const TransferResult& result);
+    void DropReply();
+
+    QNetworkAccessManager manager_;
+    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<QSaveFile> file_;
+    QString destination_;
+    QString address_;
+    qint64 maxBytes_ = 0;
+    qint64 received_ = 0;
+    int redirects_ = 0;
+    int status_ = 0;
+    bool failed_ = false;
+    unsigned generation_ = 0;
+};

@@ -1,0 +1,234 @@
+#include "NewVersionWindow.h"
+
+#include "ApplicationInfo.h"
+#include "DownloadProgressDialog.h"
+#include "Executor.h"
+#include "NewsTextDocument.h"
+#include "ProgramSettings.h"
+#include "ProxySettingsDialog.h"
+#include "UserPrompts.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIntroText = QStringLiteral(
+    "Press Get Info to fetch the latest information about Glyphora from our web server.\n\n"
+    "When a new version is announced, Download saves it on this computer, and Website opens our web page.");
+
+QToolButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(80, 24);
+    return b;
+}
+
+}  // namespace
+
+QString& NewVersionWindow::NewsAddress() {
+    static QString address = QStringLiteral(ZEL_NEWS_ADDRESS);
+    return address;
+}
+
+QString NewVersionWindow::DataDirectory() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.local/share");
+    return dir + QStringLiteral("/Glyphora");
+}
+
+std::function<double()>& NewVersionWindow::Clock() {
+    static std::function<double()> clock = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate d = now.date();
+        const QTime t = now.time();
+        return NewsDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+    };
+    return clock;
+}
+
+qint64& NewVersionWindow::MaxDownloadBytes() {
+    static qint64 limit = qint64{1} << 30;
+    return limit;
+}
+
+NewVersionWindow::NewVersionWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("New Version"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    resize(543, 394);
+    GetInfoButton =
+        MakeButton(this, QStringLiteral("Get Info"), QStringLiteral("Get latest information about Glyphora."));
+    GotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
+    DownloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
+    SettingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
+    GotoSiteButton->setEnabled(false);
+    DownloadButton->setEnabled(false);
+    NewsText = new QTextEdit(this);
+    NewsText->setReadOnly(true);
+    NewsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
+    NewsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NewsText->setTabStopDistance(48);  // half an inch, as the news is written for
+    NewsText->setPlainText(kIntroText);
+
+    auto* panel = new QWidget(this);
+    panel->setFixedHeight(31);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 3, 4, 4);
+    row->setSpacing(2);
+    for (QToolButton* b : {GetInfoButton, GotoSiteButton, DownloadButton, SettingsButton}) row->addWidget(b);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addWidget(NewsText);
+
+    connect(GetInfoButton, &QToolButton::clicked, this, [this] { GetButtonClick(); });
+    connect(GotoSiteButton, &QToolButton::clicked, this, [this] { GotoSiteClick(); });
+    connect(DownloadButton, &QToolButton::clicked, this, [this] { DownloadDirectClick(); });
+    connect(SettingsButton, &QToolButton::clicked, this, [this] { SettingsClick(); });
+
+    transfer_ = new HttpTransfer(this);
+    const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().FileVersion;
+    transfer_->UserAgent = agent;
+    transfer_->From = QStringLiteral("news-check@glyphora.example");
+    executor_ = new Executor(this);
+    executor_->Wait = false;
+    executor_->HideOwner = false;
+    ProxyDialog = new ProxySettingsDialog(this);
+
+    newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
+    if (QFileInfo::exists(newsFileName_))
+        LoadVersionInfoFile(newsFileName_);
+    else
+        UpdateVersionButtons();
+}
+
+void NewVersionWindow::Status(const QString& text) {
+    if (ShowStatus) ShowStatus(text);
+}
+
+void NewVersionWindow::LoadVersionInfoFile(const QString& Path) {
+    QFile file(Path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        // A stored news file is never larger than an answer that is taken.
+        bytes = file.read(kMaxNewsBytes + 1);
+        if (bytes.size() > kMaxNewsBytes) bytes.clear();
+        file.close();
+    }
+    const NewsFile news = ReadNewsFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size()), Clock()());
+    header_ = news.header;
+    if (news.expired) QFile::remove(Path);
+    if (news.text) FillNewsDocument(NewsText->document(), QByteArray::fromStdString(*news.text));
+    UpdateVersionButtons();
+}
+
+void NewVersionWindow::UpdateVersionButtons() {
+    const NewsButtons b = NewsButtonsFor(header_);
+    GotoSiteButton->setEnabled(b.website);
+    DownloadButton->setEnabled(b.download);
+    const QString hint = QString::fromStdString(b.downloadHint);
+    DownloadButton->setToolTip(hint);
+    DownloadButton->setStatusTip(hint);
+}
+
+std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
+    if (!ProxyChosen(ProxyUse.toStdString())) return QNetworkProxy(QNetworkProxy::NoProxy);
+    if (!IsValidProxyPort(ProxyPort)) {
+        Prompts().Error(this, QStringLiteral("The proxy port %1 is not a port from 1 to 65535. Please correct it "
+                                             "under Settings.")
+                                  .arg(ProxyPort));
+        return std::nullopt;
+    }
+    if (ProxyHost.trimmed().isEmpty()) {
+        Prompts().Error(this, QStringLiteral("No proxy server is set. Please enter one under Settings."));
+        return std::nullopt;
+    }
+    return QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost.trimmed(), static_cast<quint16>(ProxyPort));
+}
+
+bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes) {
+    const std::optional<QNetworkProxy> proxy = CurrentProxy();
+    if (!proxy) return false;
+    if (!QDir().mkpath(QFileInfo(Destination).absolutePath())) {
+        Prompts().Error(this,
+                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(Destination).absolutePath()));
+        return false;
+    }
+    DownloadProgressDialog dialog(transfer_, this);
+    dialog.Address = Address;
+    dialog.Destination = Destination;
+    dialog.Proxy = *proxy;
+    dialog.MaxBytes = MaxBytes;
+    dialog.OnProgress = [this](const QString& text) { Status(text); };
+    Status(QStringLiteral("Loading..."));
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    const TransferResult& r = dialog.Result();
+    switch (r.outcome) {
+        case TransferResult::Outcome::Done:
+            Status(QStringLiteral("Done."));
+            break;
+        case TransferResult::Outcome::HttpError:
+            Prompts().Error(this, QStringLiteral("Failed : %1 %2").arg(QString::number(r.status), r.reason));
+            Status(r.reason);
+            break;
+        case TransferResult::Outcome::Failed:
+            Prompts().Error(this, r.error);
+            Status(r.error);
+            break;
+        case TransferResult::Outcome::Aborted:
+            Status(QStringLiteral("Aborted."));
+            break;
+    }
+    return ok && r.outcome == TransferResult::Outcome::Done;
+}
+
+void NewVersionWindow::GetButtonClick() {
+    if (DownloadWithProgress(NewsAddress(), newsFileName_, kMaxNewsBytes)) LoadVersionInfoFile(newsFileName_);
+}
+
+void NewVersionWindow::GotoSiteClick() {
+    if (header_ && !header_->webAddress.empty()) executor_->OpenHtml(QString::fromStdString(header_->webAddress));
+}
+
+void NewVersionWindow::DownloadDirectClick() {
+    if (!header_ || header_->downloadAddress.empty()) return;
+    const std::optional<std::string> name = DownloadSaveName(header_->downloadFileName);
+    if (!name) {
+        Prompts().Error(this, QStringLiteral("The announced file name \"%1\" cannot be used for a download.")
+                                  .arg(QString::fromStdString(header_->downloadFileName)));
+        return;
+    }
+    const QString destination = DataDirectory() + QLatin1Char('/') + QString::fromStdString(*name);
+    if (QFileInfo::exists(destination) &&
+        Prompts().Confirm(this, QStringLiteral("Overwrite %1").arg(destination), false) != UserPrompts::Answer::Yes)
+        return;
+    if (DownloadWithProgress(QString::fromStdString(header_->downloadAddress), destination, MaxDownloadBytes()))
+        Prompts().Information(this, QStringLiteral("Download completed. To install the latest version, you have to "
+                                                   "close this application and run %1.")
+                                        .arg(destination));
+}
+
+void NewVersionWindow::SettingsClick() {
+    ProxyDialog->Show(ProxyHost, ProxyPort, ProxyUse);
+    if (ProxyDialog->exec() != QDialog::Accepted) return;
+    ProxyHost = ProxyDialog->ProxyServer->text();
+    ProxyPort = ProxyDialog->ProxyPort->value();
+    ProxyUse = ProxyDialog->ProxyUse->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
+}

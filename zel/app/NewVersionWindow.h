@@ -1,0 +1,67 @@
+// "New Version": the product news from the maker's web server. Get Info
+// fetches the news file into the user's data directory and shows its text;
+// Website opens the announced page, Download saves the announced file
+// beside the news file, and Settings edits the HTTP proxy.
+#pragma once
+
+#include "HttpTransfer.h"
+#include "ProductNews.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QTextEdit;
+class QToolButton;
+class Executor;
+class ProxySettingsDialog;
+
+class NewVersionWindow : public QDialog {
+public:
+    explicit NewVersionWindow(QWidget* parent = nullptr);
+
+    QToolButton* GetInfoButton = nullptr;
+    QToolButton* GotoSiteButton = nullptr;
+    QToolButton* DownloadButton = nullptr;
+    QToolButton* SettingsButton = nullptr;
+    QTextEdit* NewsText = nullptr;
+    ProxySettingsDialog* ProxyDialog = nullptr;
+
+    // The news file: "zelnewversion.dat" in DataDirectory().
+    QString NewsFileName() const { return newsFileName_; }
+    const std::optional<NewsHeader>& Header() const { return header_; }
+
+    void LoadVersionInfoFile(const QString& Path);
+    void UpdateVersionButtons();
+    void GetButtonClick();
+    void GotoSiteClick();
+    void DownloadDirectClick();
+    void SettingsClick();
+    // Runs one transfer under the progress dialog; true when it succeeded.
+    bool DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes);
+
+    // Where the first status panel of the main window is written.
+    std::function<void(const QString&)> ShowStatus;
+
+    // The address of the news (a constant of the build; tests point it at
+    // their own server).
+    static QString& NewsAddress();
+    // The folder of the news file and of downloads: <user data>/Glyphora.
+    static QString DataDirectory();
+    // The current local time in days since 1899-12-30 (tests set their own).
+    static std::function<double()>& Clock();
+    // The largest download that is taken.
+    static qint64& MaxDownloadBytes();
+
+private:
+    void Status(const QString& text);
+    // The proxy the user chose, or no proxy; nothing (after telling the
+    // user) when the stored settings cannot be used.
+    std::optional<QNetworkProxy> CurrentProxy();
+
+    HttpTransfer* transfer_;
+    Executor* executor_;
+    QString newsFileName_;
+    std::optional<NewsHeader> header_;
+};

@@ -1,0 +1,34 @@
+#include "NewsTextDocument.h"
+
+#include "RichTextReader.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+class CursorSink : public RichTextSink {
+public:
+    explicit CursorSink(QTextDocument* document) : cursor_(document) {}
+
+    void Text(std::string_view utf8, const RichTextFormat& format) override {
+        QTextCharFormat f;
+        f.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(format.italic);
+        f.setFontUnderline(format.underline);
+        cursor_.insertText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), f);
+    }
+    void Paragraph() override { cursor_.insertBlock(); }
+
+private:
+    QTextCursor cursor_;
+};
+
+}  // namespace
+
+void FillNewsDocument(QTextDocument* document, const QByteArray& data) {
+    document->clear();
+    CursorSink sink(document);
+    ReadNewsText(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), sink);
+}

@@ -1,0 +1,27 @@
+// "Proxy Settings": the HTTP proxy the product-news window fetches through.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class ProxySettingsDialog : public QDialog {
+public:
+    explicit ProxySettingsDialog(QWidget* parent = nullptr);
+
+    QLineEdit* ProxyServer = nullptr;
+    QSpinBox* ProxyPort = nullptr;
+    QCheckBox* ProxyUse = nullptr;
+    QPushButton* LoadSystemButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // Shows host, port and use flag; a port outside 1..65535 shows as 80.
+    void Show(const QString& host, int32_t port, const QString& use);
+    // Fetches the system's proxy settings (which become the program's) and
+    // shows them.
+    void LoadSystemSettings();
+};
