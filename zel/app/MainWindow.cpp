@@ -59,11 +59,6 @@ bool ClipboardHas(const char* type) {
 
 }  // namespace
 
-const std::set<std::string>& MainWindow::PendingCommands() {
-    static const std::set<std::string> pending = {};
-    return pending;
-}
-
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Glyphora"));
@@ -111,7 +106,6 @@ QAction* MainWindow::MakeAction(const std::string& name, const QString& caption,
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
     actions_[name] = a;
-    if (PendingCommands().contains(name)) a->setEnabled(false);
     return a;
 }
 
@@ -651,7 +645,7 @@ void MainWindow::ApplyMenuState(const MenuState& state) {
 
 void MainWindow::UpdateMenuItems() {
     if (destroyed_) return;
-    ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot(), PendingCommands()));
+    ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot()));
     // Cut and Copy follow the active window's selection.
     if (ChildWindow* c = ActiveChild()) c->UpdateCutCopyItems();
     update();

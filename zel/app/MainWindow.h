@@ -96,8 +96,6 @@ public:
     void UpdateZoomControls();
     void ShowHint(const QString& hint);
     void RefreshActiveFontWindow();
-    // Commands whose windows this build does not have yet.
-    static const std::set<std::string>& PendingCommands();
 
     // ---- commands ----
     void FileNewItemClick();

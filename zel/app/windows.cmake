@@ -63,7 +63,7 @@ if(BUILD_TESTING)
   project_add_gtest(zelwindows_test
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
             tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp tests/HelpTest.cpp
-            tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp
+            tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp tests/MenuWalkTest.cpp
             tests/PrintingTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows Qt6::Test)

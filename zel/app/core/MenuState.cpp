@@ -38,7 +38,7 @@ void SetUndoItems(MenuState& m, const UndoSnapshot& u) {
 
 }  // namespace
 
-MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& pending) {
+MenuState ComputeMenuItems(const MenuSnapshot& s) {
     MenuState m;
     const bool any = s.childCount > 0;
     for (const char* name : kAnyChildItems) m.items[name].enabled = any;
@@ -76,9 +76,6 @@ MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& p
         m.items["TBShowOnPoints"].checked = !s.showAllPoints;
         SetUndoItems(m, s.undo);
     }
-
-    for (const std::string& name : pending)
-        if (auto it = m.items.find(name); it != m.items.end()) it->second.enabled = false;
 
     // Buttons that follow their items.
     auto follow = [&](const char* button, const char* item) {

@@ -54,6 +54,5 @@ struct MenuState {
     const ItemState& at(const std::string& name) const { return items.at(name); }
 };
 
-// The rules of UpdateMenuItems. Items named in pending (commands whose
-// windows this build does not have) are always disabled.
-MenuState ComputeMenuItems(const MenuSnapshot& s, const std::set<std::string>& pending = {});
+// The rules of UpdateMenuItems.
+MenuState ComputeMenuItems(const MenuSnapshot& s);

@@ -148,11 +148,3 @@ TEST(MenuState, OtherChildChangesOnlyTheCommonItems) {
     EXPECT_FALSE(m.items.contains("PasteItem"));
     EXPECT_FALSE(m.items.contains("UndoItem"));
 }
-
-TEST(MenuState, PendingCommandsStayDisabled) {
-    const MenuState m = ComputeMenuItems(FontWindow(), {"FilePrintItem", "FontTestItem"});
-    EXPECT_FALSE(m.at("FilePrintItem").enabled);
-    EXPECT_FALSE(m.at("TBButtonPrint").enabled);
-    EXPECT_FALSE(m.at("TBButtonTestInstallFont").enabled);
-    EXPECT_TRUE(m.at("FileSaveItem").enabled);
-}
