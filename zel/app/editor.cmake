@@ -41,7 +41,7 @@ if(BUILD_TESTING)
             core/tests/FontInstallTest.cpp core/tests/SamplesGridTest.cpp core/tests/BuiltInSamplesFontTest.cpp
             core/tests/ProductNewsTest.cpp core/tests/RichTextReaderTest.cpp
             core/tests/PrintLayoutTest.cpp
-    LIBS zelappcore zel_testsupport)
+    LIBS zelappcore zel_testsupport common_test_support)
   project_add_gtest(zeltabledialogs_core_test
     SOURCES core/tests/CharacterMappingTest.cpp core/tests/PlatformNamingTest.cpp core/tests/GlyphNamingTest.cpp
     LIBS zelappcore)

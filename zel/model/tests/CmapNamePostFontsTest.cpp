@@ -1,6 +1,7 @@
 // Round trip of the 'cmap', 'name' and 'post' tables of real fonts: load,
 // save, load the saved bytes again and compare; then put the saved tables
 // back into the font and let outside tools judge the result.
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,19 +95,6 @@ std::string RunCommand(const std::string& command) {
 
 bool HaveCommand(const std::string& name) { return RunCommand("command -v " + name + " >/dev/null 2>&1") == ""; }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zel-tables-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 // The saved tables of one font, after a load-save-load round trip in which
 // every mapping, name record and glyph name is compared.
 std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>& font) {
@@ -176,13 +164,13 @@ TEST_P(FontTables, RoundTripKeepsEveryMappingNameAndGlyphName) {
     // the original.
     if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const fs::path rebuilt = dir.path / "rebuilt.ttf";
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path rebuilt = dir.path() / "rebuilt.ttf";
     {
         const std::vector<uint8_t> bytes = Rebuilt(font, saved);
         std::ofstream(rebuilt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
-    const std::string sink = (dir.path / "out.ttf").string();
+    const std::string sink = (dir.path() / "out.ttf").string();
     const std::string original = RunCommand("ots-sanitize '" + GetParam() + "' '" + sink + "' 2>&1");
     const std::string ours = RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1");
     EXPECT_EQ(ours, original);
@@ -226,13 +214,13 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
     EXPECT_EQ(again.FindMapping(win, 0xFFFF), int32_t(again.GetMappingCount(win)));
 
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const fs::path rebuilt = dir.path / "edited.ttf";
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path rebuilt = dir.path() / "edited.ttf";
     {
         const std::vector<uint8_t> bytes = Rebuilt(font, tables);
         std::ofstream(rebuilt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
-    const std::string sink = (dir.path / "out.ttf").string();
+    const std::string sink = (dir.path() / "out.ttf").string();
     EXPECT_EQ(RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1"),
               "File sanitized successfully!\n");
 }
@@ -245,12 +233,12 @@ TEST(FontTablesFontTools, ReadsOurTablesLikeTheOriginals) {
     if (fonts.empty()) GTEST_SKIP() << "no test fonts installed";
     if (RunCommand("/usr/bin/python3 -c 'import fontTools' 2>&1") != "") GTEST_SKIP() << "fontTools is not installed";
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.path().empty());
     std::string args;
     for (size_t i = 0; i < fonts.size(); ++i) {
         const std::vector<uint8_t> font = ReadFile(fonts[i]);
         const std::vector<uint8_t> bytes = Rebuilt(font, RoundTrip(font));
-        const fs::path out = dir.path / (std::to_string(i) + ".ttf");
+        const fs::path out = dir.path() / (std::to_string(i) + ".ttf");
         std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         args += " '" + fonts[i] + "' '" + out.string() + "'";
     }
@@ -269,8 +257,8 @@ for original, ours in zip(a[0::2], a[1::2]):
         bad.append(original)
 print('OK' if not bad else 'differ: ' + ' '.join(bad))
 )";
-    std::ofstream(dir.path / "compare.py") << script;
-    EXPECT_EQ(RunCommand("/usr/bin/python3 '" + (dir.path / "compare.py").string() + "'" + args + " 2>&1"), "OK\n");
+    std::ofstream(dir.path() / "compare.py") << script;
+    EXPECT_EQ(RunCommand("/usr/bin/python3 '" + (dir.path() / "compare.py").string() + "'" + args + " 2>&1"), "OK\n");
 }
 
 }  // namespace

@@ -262,10 +262,8 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
 // Against centre-sim on a pseudo-terminal (real time: the calls).
 TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     QProcess sim;
-    const QString link = dir.filePath("modem");
-    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"), {"--link", link, "--dial-delay", "50"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    const QString link = StartCentreSim(sim);
+    ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     WriteCentres({Centre("Cellnet UK")});
     WriteDirectory({{"Office", "44", "020", "7946", ""}, {"Home", "44", "020", "7947", ""}});

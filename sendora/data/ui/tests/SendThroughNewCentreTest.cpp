@@ -24,11 +24,8 @@ namespace {
 
 TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrowser) {
     QProcess sim;
-    const QString link = dir.filePath("modem");
-    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-              {"--link", link, "--dial-delay", "50", "--password", "s3cret-pass"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    const QString link = StartCentreSim(sim, {"--password", "s3cret-pass"});
+    ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems(
         {{"Unused modem", "/dev/null", "ATE0V1", {}}, {"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     WriteCentres({Centre("Old centre")});

@@ -15,10 +15,8 @@ namespace {
 
 TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     QProcess sim;
-    const QString link = dir.filePath("modem");
-    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"), {"--link", link, "--dial-delay", "50"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(link); }, 8000));
+    const QString link = StartCentreSim(sim);
+    ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     ProviderRecord centre = Centre("Cellnet UK");
     centre.MultiMessage = 1;  // the first two go in one call

@@ -1,6 +1,7 @@
 // The samples font the program carries: what the build compiled in is the
 // committed file, outside judges accept it, and the script that made it
 // makes it again.
+#include "TempDir.h"
 #include "BuiltInSamplesFont.h"
 
 #include "Font.h"
@@ -41,19 +42,6 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zel-samples-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 }  // namespace
 
 TEST(BuiltInSamplesFont, IsTheCommittedFile) {
@@ -82,14 +70,14 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
 TEST(BuiltInSamplesFont, PassesOtsSanitize) {
     if (RunCommand("command -v ots-sanitize >/dev/null 2>&1") != "") GTEST_SKIP() << "ots-sanitize is not installed";
     TempDir dir;
-    const fs::path file = dir.path / "samples.ttf";
+    const fs::path file = dir.path() / "samples.ttf";
     {
         const ByteView bytes = BuiltInSamplesFont();
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     const std::string result =
-        RunCommand("ots-sanitize '" + file.string() + "' '" + (dir.path / "out.ttf").string() + "' 2>&1");
+        RunCommand("ots-sanitize '" + file.string() + "' '" + (dir.path() / "out.ttf").string() + "' 2>&1");
     EXPECT_EQ(result, "File sanitized successfully!\n");
 }
 
@@ -97,7 +85,7 @@ TEST(BuiltInSamplesFont, ScriptMakesTheSameBytes) {
     if (RunCommand("/usr/bin/python3 -c 'import fontTools' 2>&1") != "")
         GTEST_SKIP() << "fontTools is not installed for /usr/bin/python3";
     TempDir dir;
-    const fs::path file = dir.path / "again.ttf";
+    const fs::path file = dir.path() / "again.ttf";
     const std::string result =
         RunCommand("/usr/bin/python3 '" + (kSource / "tools/samples/make_samples_font.py").string() + "' '" +
                    file.string() + "' 2>&1");
