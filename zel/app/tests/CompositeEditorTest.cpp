@@ -53,10 +53,9 @@ protected:
     GlyfTable& Glyphs() { return *w->FontObject->glyf; }
 
     uint16_t Named(const char* name) {
-        for (int g = 1; g <= w->FontObject->GetGlyphCount(); ++g)
-            if (w->GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
-        ADD_FAILURE() << name;
-        return 0;
+        const uint16_t g = GlyphNamed(*w, name);
+        EXPECT_NE(g, 0) << name;
+        return g;
     }
 
     void DoubleClick(uint16_t g) {

@@ -26,13 +26,6 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-// The glyph number of the glyph named name in the font window's font.
-uint16_t GlyphNamed(const FontWindow& w, const char* name) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
-        if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
-    return 0;
-}
-
 std::vector<GlyphEditWindow*> Editors(const MainWindow& m) {
     std::vector<GlyphEditWindow*> editors;
     for (ChildWindow* c : m.Children())

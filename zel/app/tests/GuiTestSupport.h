@@ -128,6 +128,13 @@ protected:
     UserPrompts* previous = nullptr;
 };
 
+// The glyph number of the glyph named name in the font window's font, or 0.
+inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
+    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+        if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
+    return 0;
+}
+
 // Runs a program; its exit code, its output in out.
 inline int RunProgram(const QString& program, const QStringList& arguments, QString* out = nullptr) {
     QProcess p;

@@ -20,12 +20,6 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-uint16_t GlyphNamed(const FontWindow& w, const char* name) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
-        if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
-    return 0;
-}
-
 class SamplesWindowTest : public GuiTest {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // Round trip of the 'cmap', 'name' and 'post' tables of real fonts: load,
 // save, load the saved bytes again and compare; then put the saved tables
 // back into the font and let outside tools judge the result.
+#include "RunCommand.h"
 #include "TempDir.h"
 #include <gtest/gtest.h>
 
@@ -78,18 +79,6 @@ std::vector<uint8_t> Rebuilt(const std::vector<uint8_t>& font,
         w.PatchU32(12 + 16 * i + 8, uint32_t(at));
         w.PatchU32(12 + 16 * i + 12, uint32_t(length));
     }
-    return out;
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return "cannot run " + command;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int rc = pclose(p);
-    if (rc != 0) out += "\nexit status " + std::to_string(rc);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The samples font the program carries: what the build compiled in is the
 // committed file, outside judges accept it, and the script that made it
 // makes it again.
+#include "RunCommand.h"
 #include "TempDir.h"
 #include "BuiltInSamplesFont.h"
 
@@ -24,18 +25,6 @@ namespace {
 
 const fs::path kSource = PROJECT_SOURCE_DIR;
 const fs::path kCommitted = kSource / "zel/app/resources/BuiltInSamples.ttf";
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return "cannot run " + command;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int rc = pclose(p);
-    if (rc != 0) out += "\nexit status " + std::to_string(rc);
-    return out;
-}
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
