@@ -426,10 +426,15 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
             if (length == 0) return fail(GlyphPrefix(i) + reason + ".");
             if ((glyf.size() - base) % 2 != 0) glyf.push_back(0);
         }
-        const size_t written = glyf.size() - base;
+        size_t written = glyf.size() - base;
         if (written > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
-        if (written == 0) return fail("The font has no glyph with an outline.");
         locaWriter.U32(static_cast<uint32_t>(written));
+        // When every glyph is empty the table still holds one zero byte past
+        // the last offset: readers refuse a table of no bytes at all.
+        if (written == 0) {
+            glyf.push_back(0);
+            written = 1;
+        }
 
         locaBuffer.swap(loca);
         indexToLocFormat = 1;

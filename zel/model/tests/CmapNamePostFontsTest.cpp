@@ -14,6 +14,9 @@
 #include <map>
 
 #include "CmapTable.h"
+#include "Font.h"
+#include "GlyfTable.h"
+#include "RecordingDiagnostics.h"
 #include "NameTable.h"
 #include "PostTable.h"
 
@@ -212,6 +215,29 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
     const std::string sink = (dir.path() / "out.ttf").string();
     EXPECT_EQ(RunCommand("ots-sanitize '" + rebuilt.string() + "' '" + sink + "' 2>&1"),
               "File sanitized successfully!\n");
+}
+
+// A font whose glyphs have all been emptied is still saved, and both judges
+// read it: every glyph without outline.
+TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(path)) GTEST_SKIP() << "DejaVuSans is not installed";
+    if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
+    RecordingDiagnostics messages;
+    Font font;
+    ASSERT_TRUE(font.LoadFromFile(path));
+    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) font.glyf->ClearGlyph(g);
+    TempDir dir;
+    const std::string saved = (dir.path() / "empty.ttf").string();
+    ASSERT_TRUE(font.SaveToFile(saved));
+    const std::string sink = (dir.path() / "out.ttf").string();
+    EXPECT_EQ(RunCommand("ots-sanitize '" + saved + "' '" + sink + "' 2>&1"), "File sanitized successfully!\n");
+    EXPECT_EQ(
+        RunCommand("/usr/bin/python3 -c \"import sys\nfrom fontTools.ttLib import TTFont\n"
+                   "f = TTFont(sys.argv[1])\ng = f['glyf']\n"
+                   "print(sum(g[n].numberOfContours != 0 for n in f.getGlyphOrder()), len(f.getGlyphOrder()))\" '" +
+                   saved + "' 2>&1"),
+        "0 " + std::to_string(font.GetGlyphCount()) + "\n");
 }
 
 // fontTools reads the fonts with our tables exactly as it reads the

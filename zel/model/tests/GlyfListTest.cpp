@@ -275,11 +275,6 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
          "Glyph 1: a component refers to glyph ID 2, which does not exist."},
         {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(2, 1); },
          "Glyph 2: its components refer back to the glyph itself."},
-        {"all glyphs empty",
-         [](GlyfTable& l) {
-             for (uint16_t g = 1; g <= 3; ++g) l.ClearGlyph(g);
-         },
-         "The font has no glyph with an outline."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +290,21 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         EXPECT_TRUE(loca.empty());
         EXPECT_EQ(format, 0);
     }
+}
+
+TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {
+    GlyfTable list;
+    ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), CompositeDesc({0}), SimpleDesc(Square(20))})));
+    for (uint16_t g = 1; g <= 3; ++g) list.ClearGlyph(g);
+    Bytes glyf, loca;
+    int16_t format = 0;
+    std::string error;
+    ASSERT_EQ(list.SaveToTables(glyf, loca, format, &error), 1u) << error;
+    EXPECT_EQ(glyf, Bytes{0});
+    EXPECT_EQ(loca, Bytes(16, 0)) << "every glyph starts and ends at 0";
+    GlyfTable back;
+    ASSERT_TRUE(back.LoadFromTables(ByteView(glyf.data(), glyf.size()), ByteView(loca.data(), loca.size()), 3, 1));
+    for (uint16_t g = 1; g <= 3; ++g) EXPECT_EQ(back.GetGlyphKind(g), kGlyphEmpty) << g;
 }
 
 TEST(GlyphListSave, EmptyListIsRefused) {
