@@ -34,6 +34,7 @@ HelpWindow::HelpWindow(const QString& title, const QString& root, QWidget* paren
     search_ = new QLineEdit(this);
     search_->setPlaceholderText("Search for help on...");
     topics_ = new QListWidget(this);
+    topics_->setMinimumWidth(270);  // room for the longer topic titles
     page_ = new QTextBrowser(this);
     page_->setSearchPaths({root});
     page_->setOpenExternalLinks(false);
@@ -43,7 +44,7 @@ HelpWindow::HelpWindow(const QString& title, const QString& root, QWidget* paren
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addWidget(page_, 3);
-    resize(720, 480);
+    resize(820, 520);
     connect(search_, &QLineEdit::textChanged, this, &HelpWindow::filter);
     connect(topics_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (auto* item = topics_->item(row)) showTopic(item->data(Qt::UserRole).toString());
