@@ -6,7 +6,6 @@
 #include "Font.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -18,18 +17,12 @@
 
 GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Add Glyph"));
-    GroupBox2 = new QGroupBox(this);
-    Image1 = new QLabel(GroupBox2);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(kPreviewWidth, kPreviewHeight);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, GroupBox2);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setPageStep(10);
+    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(kPreviewWidth, kPreviewHeight));
+    GroupBox2 = preview.group;
+    Image1 = preview.image;
+    ScrollBar1 = preview.scroll;
     ScrollBar1->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
-    auto* preview = new QHBoxLayout(GroupBox2);
-    preview->addWidget(Image1);
-    preview->addWidget(ScrollBar1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     OKButton = buttons.OK;

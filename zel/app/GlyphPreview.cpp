@@ -4,6 +4,11 @@
 #include "PreviewGeometry.h"
 #include "QtPolygonCanvas.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+
 #include <algorithm>
 
 QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale) {
@@ -15,4 +20,21 @@ QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double vie
     canvas.SetPenColor(kColorBlack);
     font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph + 1), canvas, p.offsetX, p.offsetY, p.pointSize);
     return image;
+}
+
+GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
+    GlyphPreviewFrame f;
+    f.group = new QGroupBox(QStringLiteral(" Glyph: 0 "), parent);
+    f.image = new QLabel(f.group);
+    f.image->setObjectName(QStringLiteral("Image1"));
+    f.image->setFixedSize(size);
+    f.scroll = new QScrollBar(Qt::Vertical, f.group);
+    f.scroll->setObjectName(QStringLiteral("ScrollBar1"));
+    f.scroll->setPageStep(10);
+    f.scroll->setRange(0, 0);
+    f.scroll->setFixedHeight(size.height());
+    auto* row = new QHBoxLayout(f.group);
+    row->addWidget(f.image);
+    row->addWidget(f.scroll);
+    return f;
 }

@@ -8,6 +8,10 @@
 #include <cstdint>
 
 class Font;
+class QGroupBox;
+class QLabel;
+class QScrollBar;
+class QWidget;
 
 // glyph is a 0-based glyph ID; a glyph outside the font (or -1) gives a
 // white picture. viewScale below 1 draws the glyph smaller.
@@ -16,3 +20,13 @@ QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double vie
 // The picture's size in the table dialogs.
 inline constexpr int GlyphPreviewWidth = 137;
 inline constexpr int GlyphPreviewHeight = 129;
+
+// The glyph frame of the dialogs that step through glyphs: a group box
+// (titled by the caller) holding the picture, of the given size, and a
+// vertical scroll bar beside it that moves ten glyphs a page.
+struct GlyphPreviewFrame {
+    QGroupBox* group;
+    QLabel* image;
+    QScrollBar* scroll;
+};
+GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size);

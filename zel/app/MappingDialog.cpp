@@ -38,17 +38,10 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     tables->addWidget(ListBox1);
     tables->addLayout(tableButtons);
 
-    GroupBox2 = new QGroupBox(QStringLiteral(" Glyph: 0 "), this);
-    Image1 = new QLabel(GroupBox2);
-    Image1->setFixedSize(GlyphPreviewWidth, GlyphPreviewHeight);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, GroupBox2);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setPageStep(10);
-    ScrollBar1->setRange(0, 0);
-    ScrollBar1->setFixedHeight(GlyphPreviewHeight);
-    auto* preview = new QHBoxLayout(GroupBox2);
-    preview->addWidget(Image1);
-    preview->addWidget(ScrollBar1);
+    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
+    GroupBox2 = preview.group;
+    Image1 = preview.image;
+    ScrollBar1 = preview.scroll;
 
     GroupBox3 = new QGroupBox(QStringLiteral(" Mappings "), this);
     ListBox2 = new QListWidget(GroupBox3);

@@ -28,18 +28,11 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     setWindowTitle(QStringLiteral("Post Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    GroupBox2 = new QGroupBox(QStringLiteral(" Glyph: 0 "), this);
-    Image1 = new QLabel(GroupBox2);
-    Image1->setFixedSize(GlyphPreviewWidth, GlyphPreviewHeight);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, GroupBox2);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setPageStep(10);
-    ScrollBar1->setRange(0, 0);
-    ScrollBar1->setFixedHeight(GlyphPreviewHeight);
+    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
+    GroupBox2 = preview.group;
+    Image1 = preview.image;
+    ScrollBar1 = preview.scroll;
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
-    auto* preview = new QHBoxLayout(GroupBox2);
-    preview->addWidget(Image1);
-    preview->addWidget(ScrollBar1);
 
     cbGlyphName = new QComboBox(this);
     cbGlyphName->setObjectName(QStringLiteral("cbGlyphName"));
