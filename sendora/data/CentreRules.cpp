@@ -53,6 +53,11 @@ std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std:
             ProblemIcon::Information, Name};
     if (IsDuplicateCentreName(providers, f.name, ownIndex))
         return CentreProblem{"Duplicate Service Provider Name", ProblemIcon::Information, Name};
+    // The centre reads the password in the same code page as the messages.
+    if (Cp1252ToUtf8(Utf8ToCp1252(f.password)) != f.password)
+        return CentreProblem{
+            "The Logon Password can only use the letters and signs of Western European languages",
+            ProblemIcon::Information, Password};
     if (f.countryCode.empty())
         return CentreProblem{"Please Enter A Country Code", ProblemIcon::Information, CountryCode};
     if (f.areaCode.empty()) return CentreProblem{"Please Enter An Area Code", ProblemIcon::Information, AreaCode};
@@ -101,6 +106,8 @@ void StoreCentre(std::vector<ProviderRecord>& providers, int32_t index, const Ce
     ProviderRecord& p = providers[at];
     p.Name = f.name;
     p.Password = f.password;
+    // A new password replaces one that could not be read.
+    if (!f.password.empty()) p.UnopenedPassword.clear();
     p.LineDevice = f.modem ? std::to_string(*f.modem) : std::string();
     p.CountryCode = f.countryCode;
     p.AreaCode = f.areaCode;

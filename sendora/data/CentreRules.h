@@ -28,7 +28,7 @@ struct CentreFields {
     std::string maxMessages;
 };
 
-enum class CentreField { Modem, Name, CountryCode, AreaCode, Number, MaxChars, MaxMessages };
+enum class CentreField { Modem, Name, Password, CountryCode, AreaCode, Number, MaxChars, MaxMessages };
 
 enum class ProblemIcon { Information, Critical };
 

@@ -93,6 +93,9 @@ public:
                                       const std::vector<std::uint8_t>& configIn, VarString& configOut);
     std::int32_t tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
 
+    // How many line devices there are now (the modem dialog may change it).
+    std::uint32_t lineDeviceCount() const { return static_cast<std::uint32_t>(modems_.size()); }
+
     // The connected data stream behind a communications handle from lineGetID, or null.
     DataChannel* channelForCommHandle(std::uint32_t handle);
     // Why the last device open failed (for diagnostics).

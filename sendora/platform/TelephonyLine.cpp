@@ -145,6 +145,8 @@ void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
 void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
     const std::int32_t result = service_.lineConfigProvider(owner, 1);
     if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineConfigProvider");
+    // Modems may have been added or removed: the device list offers them at once.
+    if (lineApp_ != 0) lineDeviceCount_ = service_.lineDeviceCount();
 }
 
 std::uint32_t TelephonyLine::GetCommHandle() {

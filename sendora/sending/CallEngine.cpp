@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 using sendora::platform::Scheduler;
 
@@ -84,13 +85,24 @@ void CallEngine::timSendMessages_Timer() {
         sending_ = true;
         DialServiceCentre();
     } else {
-        SetStatus("All queued messages have been sent  ");
+        // The end of a run: it says so only when every message went.
+        SetStatus(RunEndStatus(notSentInRun_));
+        notSentInRun_ = 0;
     }
 }
 
+std::string CallEngine::RunEndStatus(int32_t notSent) {
+    if (notSent <= 0) return "All queued messages have been sent  ";
+    if (notSent == 1) return "1 queued message was not sent - see the Outbox  ";
+    return std::to_string(notSent) + " queued messages were not sent - see the Outbox  ";
+}
+
 bool CallEngine::PrepareSendQueue() {
+    const size_t before = queue_.Pending().size() + queue_.SendQueue().size();
     const bool moved = !queue_.Pending().empty();
     const bool any = queue_.TakePendingForSending();
+    // Messages whose centre is gone were recorded and dropped on the way.
+    notSentInRun_ += static_cast<int32_t>(before - std::min(before, queue_.SendQueue().size()));
     if (moved) {
         view_.QueueChanged();
         const OutboxResult& last = queue_.LastOutcome();
@@ -112,6 +124,7 @@ void CallEngine::RecordOutcome(const char* status) {
     if (q.empty()) return;
     const int32_t number = q.front().MessageNumber;
     const OutboxResult r = outbox_.SaveToOutbox(status, q.front(), providers_);
+    if (std::string_view(status) != outcome::Sent) ++notSentInRun_;
     if (!r.ok()) {
         const std::string what = "Message #" + std::to_string(number) + " (" + status + ")";
         line_.Log("Outcome not written: " + what + ": " + r.error);
@@ -152,6 +165,16 @@ void CallEngine::DialServiceCentre() {
     }
     m.CentreIndex = centre_;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
+
+    if (mode_ == Mode::Tap && !centre.UnopenedPassword.empty()) {
+        // Its sealed password does not open: nothing would log on, and the
+        // sealed bytes are never a password to send.
+        SetStatus("The password of " + centre.Name + " cannot be read: enter it again in the centre's settings  ");
+        RecordOutcome(outcome::PasswordUnreadable);
+        RemoveFirstQueued();
+        HangUp();
+        return;
+    }
 
     SetStatus("Sending  ");
     centrePassword_ = centre.Password;

@@ -166,6 +166,9 @@ private:
     void timSafetyTimer_Timer();
     void RemoveFirstQueued();
     void RecordOutcome(const char* status);
+    // The status at the end of a run in which notSent messages got an
+    // outcome other than sent.
+    static std::string RunEndStatus(int32_t notSent);
 
     // Port.
     void OpenModemPort();
@@ -184,6 +187,7 @@ private:
     void ActOnPrompt(const std::string& prompt);
     void Reset();
     void RecordRejected();
+    bool PasswordRefusal(size_t before);
     bool AwaitingAnswer() const;
     void SendLogon();
     void SendPageBlock();
@@ -234,6 +238,7 @@ private:
     int32_t lastDialledNumber_ = 0;
     int32_t dialCount_ = 0;
     int32_t safetyTicks_ = 0;
+    int32_t notSentInRun_ = 0;  // outcomes other than sent since the last end of a run
     uint64_t generation_ = 0;
 
     // Port.

@@ -69,8 +69,39 @@ void CallEngine::RecordRejected() {
 }
 
 // True when the call ended or a wait began: the chunk is done with.
+// The centre refused the password in the text before the position before:
+// the call ends, and the messages queued for this centre are recorded as
+// refused, since calling again would only offer the same password.
+bool CallEngine::PasswordRefusal(size_t before) {
+    struct Refusal {
+        const char* text;
+        const char* status;
+    };
+    static const Refusal kRefusals[] = {
+        {"BAD PASSWORD", "Unrecognised Password  "},
+        {"PASSWORD INVALID", "Invalid Password  "},
+    };
+    for (const Refusal& r : kRefusals) {
+        const size_t at = receivedText_.find(r.text);
+        if (at == std::string::npos || at >= before) continue;
+        SetStatus(r.status);
+        auto& q = queue_.SendQueue();
+        const std::string centre = q.empty() ? std::string() : q.front().CentreName;
+        while (!q.empty() && q.front().CentreName == centre) {
+            RecordOutcome(outcome::PasswordRefused);
+            RemoveFirstQueued();
+        }
+        Reset();
+        HangUp();
+        return true;
+    }
+    return false;
+}
+
 bool CallEngine::CommonTests() {
     const size_t eot = receivedText_.find(kEot);
+    // A refusal that came together with the centre's disconnect still counts.
+    if (eot != std::string::npos && PasswordRefusal(eot)) return true;
     if (eot != std::string::npos) {
         // An answer to the block that came together with the centre's
         // disconnect is recorded first.
@@ -99,23 +130,16 @@ bool CallEngine::CommonTests() {
             SendLogon();
         }
     }
+    if (PasswordRefusal(std::string::npos)) return true;
     struct Word {
         const char* text;
-        const char* status;  // shown before the call ends; null: none
         bool rejects;
     };
     static const Word kWords[] = {
-        {"BAD PASSWORD", "Unrecognised Password  ", false},
-        {"PASSWORD INVALID", "Invalid Password  ", false},
-        {"sorry", nullptr, true},
-        {"ERROR", nullptr, true},
-        {"GOODBYE", nullptr, false},
-        {"error", nullptr, true},
-        {"\x1e", nullptr, true},
+        {"sorry", true}, {"ERROR", true}, {"GOODBYE", false}, {"error", true}, {"\x1e", true},
     };
     for (const Word& w : kWords) {
         if (receivedText_.find(w.text) == std::string::npos) continue;
-        if (w.status) SetStatus(w.status);
         if (w.rejects) RecordRejected();
         Reset();
         HangUp();
@@ -180,8 +204,10 @@ void CallEngine::ActOnPrompt(const std::string& prompt) {
 
 void CallEngine::SendLogon() {
     const std::string head = std::string(1, tap::ESC) + "PG1";
-    // The monitor shows the password as asterisks, the same number of characters.
-    SendToModem(head + centrePassword_ + kCr, head + std::string(centrePassword_.size(), '*') + kCr);
+    // The centre reads the password in the same single-byte code page as the
+    // message texts. The monitor shows it as asterisks, one per character.
+    const std::string password = Utf8ToCp1252(centrePassword_);
+    SendToModem(head + password + kCr, head + std::string(password.size(), '*') + kCr);
 }
 
 void CallEngine::LogOff() {

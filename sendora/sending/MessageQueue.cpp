@@ -52,6 +52,25 @@ int16_t SubstituteCharacter(int16_t c) {
     return low == c ? c : SubstituteCharacter(low);
 }
 
+void LineBreaksToBlanks(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            // The line and paragraph separators of Unicode.
+            i += 2;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    text = std::move(out);
+}
+
 void FindAsciiCharacter(std::string& text) {
     std::string out;
     for (char32_t cp : DecodeUtf8(text)) out.push_back(static_cast<char>(SubstituteCharacter(UnicodeToCp1252(cp))));
@@ -89,6 +108,7 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
     m.AreaCode = f.areaCode;
     m.Number = f.number;
     m.Text = f.message;
+    LineBreaksToBlanks(m.Text);
     if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.Text);
     m.CentreName = f.centre;
 

@@ -50,6 +50,10 @@ int16_t SubstituteCharacter(int16_t asciiCode);
 // outside Windows-1252 counts as '?'. The text keeps its count of characters.
 void FindAsciiCharacter(std::string& text);
 
+// Every line break of text (UTF-8: CR LF, CR, LF, or a Unicode line or
+// paragraph separator) becomes one blank, for every kind of centre.
+void LineBreaksToBlanks(std::string& text);
+
 // True when the centre's name begins with "orange" or "vodafone" in any case:
 // such centres get the text as typed.
 bool IsOperatorCentreName(std::string_view name);

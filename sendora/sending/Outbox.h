@@ -80,6 +80,10 @@ inline constexpr const char* UserStopped = "Aborted - User Pressed Stop";
 inline constexpr const char* LineFailed = "Aborted - Unable to Open Line, Re-Starting Tapi";
 inline constexpr const char* TimedOut = "Message Sending Timed Out";
 inline constexpr const char* CentreNotFound = "SMSC Details not Found";
+// The centre refused the logon password ("BAD PASSWORD", "PASSWORD INVALID").
+inline constexpr const char* PasswordRefused = "Aborted - Password Refused By SMSC";
+// The centre's stored password is sealed with a key this user no longer has.
+inline constexpr const char* PasswordUnreadable = "Aborted - Stored Password Cannot Be Read";
 // "Aborted - " + name + "is Not in Telephone Directory"
 std::string NameNotInDirectory(std::string_view name);
 }  // namespace outcome

@@ -125,15 +125,14 @@ std::optional<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view 
     return out;
 }
 
-std::string PasswordProtector::Unprotect(std::span<const uint8_t> stored) {
-    const auto plain = [&] { return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()}); };
+std::optional<std::string> PasswordProtector::Unprotect(std::span<const uint8_t> stored) {
     if (stored.size() < kHeader + crypto_secretbox_MACBYTES || std::memcmp(stored.data(), kMagic, sizeof kMagic) != 0)
-        return plain();
+        return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()});
     std::string error;
-    if (!EnsureKey(error)) return plain();
+    if (!EnsureKey(error)) return std::nullopt;
     std::string out(stored.size() - kHeader - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(out.data()), stored.data() + kHeader,
                                    stored.size() - kHeader, stored.data() + sizeof kMagic, key_.data()) != 0)
-        return plain();
+        return std::nullopt;
     return out;
 }

@@ -2,8 +2,9 @@
 //
 // A password is sealed with authenticated encryption (libsodium secretbox)
 // under a per-user key. The key lives in a file that only its owner can
-// read; it is made on first use. A stored value that does not open with
-// the key is taken as a password saved in plain text by an older version.
+// read; it is made on first use. A stored value without the seal's mark is
+// a password saved in plain text by an older version; a sealed value that
+// does not open (the key was lost or replaced) gives no password at all.
 #pragma once
 
 #include <array>
@@ -33,9 +34,10 @@ public:
     // Seals a password (UTF-8). nullopt with error set when no key can be had.
     std::optional<std::vector<uint8_t>> Protect(std::string_view password, std::string& error);
 
-    // Opens a stored value; a value that does not open is a plain-text
-    // password in Windows-1252.
-    std::string Unprotect(std::span<const uint8_t> stored);
+    // Opens a stored value; a value without the seal's mark is a plain-text
+    // password in Windows-1252. nullopt: the value is sealed but does not
+    // open with this user's key (or no key can be had).
+    std::optional<std::string> Unprotect(std::span<const uint8_t> stored);
 
     // $XDG_CONFIG_HOME/Sendora/password.key (default ~/.config/Sendora/password.key).
     static std::filesystem::path DefaultKeyFile();

@@ -18,10 +18,14 @@ DataPaths DataPaths::Default() {
 
 void WriteProvider(RecordWriter& w, const ProviderRecord& r, PasswordProtector& protector) {
     w.Text(r.Name, "The service centre name");
-    std::string error;
-    const auto sealed = protector.Protect(r.Password, error);
-    if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + error);
-    w.RawText(*sealed, "The password of " + r.Name);
+    if (!r.UnopenedPassword.empty()) {
+        w.RawText(r.UnopenedPassword, "The password of " + r.Name);
+    } else {
+        std::string error;
+        const auto sealed = protector.Protect(r.Password, error);
+        if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + error);
+        w.RawText(*sealed, "The password of " + r.Name);
+    }
     w.Text(r.LineDevice, "The line device of " + r.Name);
     w.Text(r.CountryCode, "The country code of " + r.Name);
     w.Text(r.AreaCode, "The area code of " + r.Name);
@@ -49,7 +53,11 @@ ProviderRecord ReadProvider(RecordReader& r, PasswordProtector& protector) {
     p.DevConfig = r.ByteArray();
     p.MaxMessages = r.Text();
     // Opened last, so a record that turns out incomplete costs no work.
-    p.Password = protector.Unprotect(stored);
+    if (std::optional<std::string> password = protector.Unprotect(stored)) {
+        p.Password = std::move(*password);
+    } else {
+        p.UnopenedPassword = stored;
+    }
     return p;
 }
 
@@ -158,6 +166,12 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
     auto out = Load<ProviderRecord>(paths.Providers(), "service centre file",
                                     [&](std::span<const uint8_t> b) { return ParseProviders(b, protector); });
     if (out.records.empty()) out.records.emplace_back();
+    for (const ProviderRecord& p : out.records) {
+        if (p.UnopenedPassword.empty()) continue;
+        if (!out.problem.empty()) out.problem += " ";
+        out.problem += "The stored password of the service centre \"" + p.Name +
+                       "\" cannot be read (the password key is missing or was replaced): enter its password again.";
+    }
     return out;
 }
 

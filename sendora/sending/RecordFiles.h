@@ -26,6 +26,10 @@ struct ProviderRecord {
     int32_t MultiMessage = 0;
     std::vector<uint8_t> DevConfig;  // modem configuration; empty when none was taken
     std::string MaxMessages;         // decimal digits
+    // The stored password when it is sealed but does not open (the key was
+    // lost): Password is empty then, the centre cannot log on, and these
+    // bytes are written back unchanged until a new password is entered.
+    std::vector<uint8_t> UnopenedPassword;
 
     bool operator==(const ProviderRecord&) const = default;
 };
@@ -96,6 +100,7 @@ ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes);
 
 // Reads smsc.dat (created empty when missing). The list always holds at
 // least one centre: an empty or wholly damaged file gives one empty centre.
+// Centres whose stored password does not open are named in problem.
 LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProtector& protector);
 // Rewrites smsc.dat whole, every password sealed. On failure (a text too
 // long, no key, a write error) the old file stays and the error says why.

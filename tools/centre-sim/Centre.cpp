@@ -1,5 +1,7 @@
 #include "Centre.h"
 
+#include <algorithm>
+
 namespace centresim {
 
 std::string TapChecksum(std::string_view stxToEtx) {
@@ -20,6 +22,37 @@ std::string TapBlock(std::string_view fields) {
     block += TapChecksum(block);
     block += CR;
     return block;
+}
+
+std::string ToWindows1252(std::string_view utf8, bool& ok) {
+    // The code page's characters between 0x80 and 0x9F; 0 where it has none.
+    static const char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    ok = false;
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) return {};
+        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) return {};
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const char32_t* at = std::find(kHigh, kHigh + 32, cp);
+        if (cp == 0 || at == kHigh + 32) return {};
+        out += static_cast<char>(0x80 + (at - kHigh));
+    }
+    ok = true;
+    return out;
 }
 
 namespace {
@@ -70,6 +103,11 @@ CentreReply TapCentre::onData(std::string_view bytes) {
                 reply.bytes += "110 1.8" + std::string(1, CR) + Ack() + GoAhead();
                 state_ = State::Blocks;
                 blocksThisCall_ = 0;
+            } else if (pg1 && !options_.refusal.empty()) {
+                // A centre that names the refusal and ends the call.
+                reply.bytes += options_.refusal + std::string(1, CR) + Disconnect();
+                reply.hangUp = true;
+                state_ = State::Done;
             } else if (++badLogons_ >= options_.logonAttempts) {
                 reply.bytes += Disconnect();
                 reply.hangUp = true;

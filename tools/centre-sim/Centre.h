@@ -20,6 +20,11 @@ std::string TapChecksum(std::string_view stxToEtx);
 // STX + fields + ETX + checksum + CR.
 std::string TapBlock(std::string_view fields);
 
+// A UTF-8 text as the single Windows-1252 bytes a centre receives on the
+// line; empty when the text is not valid UTF-8 or has a character the code
+// page lacks (ok is false then).
+std::string ToWindows1252(std::string_view utf8, bool& ok);
+
 struct Message {
     std::string pagerId;
     std::string text;
@@ -44,11 +49,12 @@ protected:
 };
 
 struct TapOptions {
-    std::string password;             // empty: any password is accepted
+    std::string password;             // Windows-1252 bytes; empty: any password is accepted
     std::size_t maxPerCall = 0;       // 0: no limit
     std::set<std::string> rejectIds;  // blocks for these pager ids are abandoned (RS)
     int logonAttempts = 3;            // wrong passwords before the centre disconnects
     bool idOnConnect = false;         // say "ID=" at once instead of waiting for a CR
+    std::string refusal;              // non-empty: a wrong password gets this text, CR, and the disconnect
 };
 
 // A TAP 1.8 centre: "ID=" for each CR, ESC PG1 logon, go-ahead ESC [p, one

@@ -33,7 +33,9 @@ const char* kUsage =
     "  --dial-delay MS      pause before a dial result (default 100)\n"
     "  --hold-ms MS         how long a HELD entry keeps the device (default 1000)\n"
     "  --centre KIND        tap (default), orange, vodafone or none (never answers)\n"
-    "  --password TEXT      TAP logon password (default: any is accepted)\n"
+    "  --password TEXT      TAP logon password, expected on the line in Windows-1252 (default: any is accepted)\n"
+    "  --refuse-logon TEXT  a wrong TAP password is answered with TEXT and CR, then the centre disconnects\n"
+    "                       (default: NAK, and the disconnect after three wrong passwords)\n"
     "  --max-per-call N     TAP messages accepted per call before the centre disconnects\n"
     "  --reject ID          TAP pages for this pager id are refused (may repeat)\n"
     "  --id-on-connect      the TAP centre says \"ID=\" as soon as the call connects\n"
@@ -154,8 +156,15 @@ int main(int argc, char** argv) {
             holdMs = number();
         else if (a == "--centre")
             centreKind = value();
-        else if (a == "--password")
-            tap.password = value();
+        else if (a == "--password") {
+            bool ok = false;
+            tap.password = ToWindows1252(value(), ok);
+            if (!ok) {
+                std::fprintf(stderr, "centre-sim: the password cannot be written in Windows-1252\n");
+                return 2;
+            }
+        } else if (a == "--refuse-logon")
+            tap.refusal = value();
         else if (a == "--max-per-call")
             tap.maxPerCall = static_cast<std::size_t>(number());
         else if (a == "--reject")

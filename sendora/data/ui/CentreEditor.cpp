@@ -257,6 +257,8 @@ QWidget* CentreEditor::FieldWidget(CentreField field) const {
             return cmbLineDevices;
         case CentreField::Name:
             return txtProviderName;
+        case CentreField::Password:
+            return txtPassword;
         case CentreField::CountryCode:
             return txtCountryCode;
         case CentreField::AreaCode:

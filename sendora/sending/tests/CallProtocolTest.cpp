@@ -172,22 +172,40 @@ const Scenario kScenarios[] = {
      {},
      "",
      false},
-    {"BAD PASSWORD ends the call, the message stays",
+    {"BAD PASSWORD ends the call and records the refusal: no call repeats the password",
      {{"Cellnet UK", "hello"}},
-     {"dial", "connect", "<ID=", "<BAD PASSWORD\r"},
+     {"dial", "connect", "<ID=", "<BAD PASSWORD\r", "+4000", "+4000"},
      kLogon,
+     {"Aborted - Password Refused By SMSC:hello"},
      {},
-     {1},
-     {"Unrecognised Password  "},
+     {"Unrecognised Password  ", "1 queued message was not sent - see the Outbox  "},
      "",
      false},
-    {"PASSWORD INVALID ends the call, the message stays",
+    {"PASSWORD INVALID ends the call and records the refusal",
      {{"Cellnet UK", "hello"}},
      {"dial", "connect", "<ID=", "<PASSWORD INVALID\r"},
      kLogon,
+     {"Aborted - Password Refused By SMSC:hello"},
      {},
-     {1},
      {"Invalid Password  "},
+     "",
+     false},
+    {"a refusal that comes with the centre's disconnect is still a refusal",
+     {{"Cellnet UK", "hello"}},
+     {"dial", "connect", "<ID=", "<BAD PASSWORD\r\x1b\x04\r"},
+     kLogon,
+     {"Aborted - Password Refused By SMSC:hello"},
+     {},
+     {"Unrecognised Password  "},
+     "",
+     false},
+    {"a refused password ends every message for that centre, not the others",
+     {{"Single", "other"}, {"Cellnet UK", "one"}, {"Cellnet UK", "two"}},
+     {"dial", "connect", "<ID=", "<BAD PASSWORD\r"},
+     kLogon,
+     {"Aborted - Password Refused By SMSC:one", "Aborted - Password Refused By SMSC:two"},
+     {1},
+     {"Unrecognised Password  "},
      "",
      false},
     {"GOODBYE ends the call without an outcome",
@@ -358,6 +376,46 @@ TEST_F(CallEngineTest, PasswordIsMaskedInTheMonitorAndAppearsInNoLogOrFile) {
     for (const auto& name : FileNames(paths.Outbox())) {
         EXPECT_EQ(AsString(ReadBytes(paths.Outbox() / name)).find("s3cretPw"), std::string::npos);
     }
+}
+
+// The centre reads the password in Windows-1252, as it reads the texts; the
+// monitor masks one asterisk per character.
+TEST_F(CallEngineTest, PasswordGoesOutInWindows1252) {
+    const struct {
+        const char* password;  // UTF-8
+        const char* onLine;
+    } cases[] = {
+        {"Cl\xC3\xA9" "1", "Cl\xE9" "1"},
+        {"\xC2\xA3\xE2\x82\xAC!", "\xA3\x80!"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        TearDownEngine();
+        providers[0].Password = c.password;
+        Queue("Cellnet UK", "hello");
+        Send();
+        Connect();
+        Receive("ID=");
+        const std::string onLine = c.onLine;
+        EXPECT_EQ(line.sent, "\x1bPG1" + onLine + "\r");
+        EXPECT_NE(view.sent.find("\x1bPG1" + std::string(onLine.size(), '*') + "\r"), std::string::npos) << view.sent;
+    }
+}
+
+// A sealed password that did not open: the centre is not called, the
+// message is recorded with the reason, and the status names the centre.
+TEST_F(CallEngineTest, UnreadablePasswordIsNeverSentAndNamesTheCentre) {
+    providers[0].Password = "";
+    providers[0].UnopenedPassword = {'S', 'P', 'W', '1', 0x1b, '\r', 0x7f};
+    Queue("Cellnet UK", "hello");
+    Send();
+    EXPECT_EQ(line.count("MakeCall"), 0);
+    EXPECT_TRUE(line.sent.empty());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Stored Password Cannot Be Read:hello"});
+    EXPECT_TRUE(SawStatus("The password of Cellnet UK cannot be read: enter it again in the centre's settings  "));
+    scheduler.advance(4000);
+    EXPECT_TRUE(SawStatus("1 queued message was not sent - see the Outbox  "));
 }
 
 TEST_F(CallEngineTest, MonitorsShowControlCharactersInStepAndTrimTogether) {

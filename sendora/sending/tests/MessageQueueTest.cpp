@@ -168,11 +168,33 @@ TEST_F(MessageQueueTest, OperatorCentresGetTheTextAsTyped) {
     const struct {
         const char* centre;
         const char* text;
-    } cases[] = {{"Orange UK", "[x]\n\xC2\xA3"}, {"Vodafone UK", "[x]\n\xC2\xA3"}, {"Big Orange", "(x) \x01"}};
+    } cases[] = {{"Orange UK", "[x] \xC2\xA3"}, {"Vodafone UK", "[x] \xC2\xA3"}, {"Big Orange", "(x) \x01"}};
     for (const auto& c : cases) {
         MessageFields f = Filled("[x]\n\xC2\xA3", c.centre);
         ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << c.centre;
         EXPECT_EQ(queue.Pending().back().Text, c.text) << c.centre;
+    }
+}
+
+// A line break keeps the words on either side apart, whatever the centre.
+TEST_F(MessageQueueTest, EachLineBreakBecomesOneBlank) {
+    const struct {
+        const char* typed;
+        const char* queued;
+    } cases[] = {
+        {"rate\nLine two", "rate Line two"},
+        {"rate\r\nLine two", "rate Line two"},
+        {"rate\rLine two", "rate Line two"},
+        {"a\n\nb", "a  b"},
+        {"a\xE2\x80\xA9" "b\xE2\x80\xA8" "c", "a b c"},
+        {"end\n", "end "},
+    };
+    for (const char* centre : {"Orange UK", "Cellnet UK"}) {
+        for (const auto& c : cases) {
+            MessageFields f = Filled(c.typed, centre);
+            ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << centre;
+            EXPECT_EQ(queue.Pending().back().Text, c.queued) << centre << ": " << c.typed;
+        }
     }
 }
 

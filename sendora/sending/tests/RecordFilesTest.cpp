@@ -87,10 +87,41 @@ TEST_F(RecordFilesTest, KeyFileIsMadeOnFirstUseForItsOwnerOnly) {
     EXPECT_EQ(st.st_size, 32);
     EXPECT_EQ(FileNames(key.parent_path()), std::vector<std::string>{"password.key"});
 
-    // Another user's key (or a lost one) cannot open the value: it is then
-    // taken as text, never silently as the right password.
+    // Another user's key cannot open the value: it gives no password.
     PasswordProtector other = TestProtector(1);
-    EXPECT_NE(LoadProviders(paths, other).records.at(0).Password, "pw");
+    const auto loaded = LoadProviders(paths, other);
+    EXPECT_EQ(loaded.records.at(0).Password, "");
+    EXPECT_FALSE(loaded.records.at(0).UnopenedPassword.empty());
+}
+
+// A lost key file: the sealed values are never taken as clear passwords; the
+// centres are named for the user, and their sealed bytes stay in the file
+// (a key brought back opens them again).
+TEST_F(RecordFilesTest, LostKeyLeavesPasswordsUnreadNamesTheCentresAndKeepsTheSealedBytes) {
+    const fs::path key = dir.path() / "keys" / "password.key";
+    const std::vector<ProviderRecord> centres = {Centre("Cellnet UK", "pw"), Centre("Vodafone UK", "Cl\xC3\xA9" "1")};
+    ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
+    const std::vector<uint8_t> oldKey = ReadBytes(key);
+    fs::remove(key);
+
+    PasswordProtector fresh(key);
+    auto loaded = LoadProviders(paths, fresh);
+    ASSERT_EQ(loaded.records.size(), 2u);
+    for (const ProviderRecord& p : loaded.records) {
+        EXPECT_EQ(p.Password, "") << p.Name;
+        EXPECT_FALSE(p.UnopenedPassword.empty()) << p.Name;
+    }
+    EXPECT_NE(loaded.problem.find("\"Cellnet UK\" cannot be read"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.find("\"Vodafone UK\" cannot be read"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.find("enter its password again"), std::string::npos) << loaded.problem;
+
+    // Saved under the new key, then the old key is found again.
+    ASSERT_TRUE(SaveProviders(paths, loaded.records, fresh).ok());
+    WriteBytes(key, oldKey);
+    PasswordProtector restored(key);
+    const auto again = LoadProviders(paths, restored);
+    EXPECT_TRUE(again.problem.empty()) << again.problem;
+    EXPECT_EQ(again.records, centres);
 }
 
 TEST_F(RecordFilesTest, PlainTextPasswordIsReadAndSealedAtTheNextSave) {

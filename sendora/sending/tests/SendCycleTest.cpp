@@ -246,6 +246,72 @@ TEST_F(CallEngineTest, SafetyTimerCountsEachCallFromItsStart) {
     EXPECT_TRUE(SawStatus("Timed Out  "));
 }
 
+// The status at the end of a run says "all sent" only when every message
+// went; otherwise how many did not. Each run counts afresh.
+TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
+    // One call to the one-message centre, answered with ack or nak.
+    const auto call = [this](const std::string& answer) {
+        Connect();
+        Receive("ID=");
+        Receive(centre::kLogonOk);
+        Receive(answer);
+        scheduler.advance(2000);
+        Receive(centre::kBye);
+        scheduler.advance(4000);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> ends;  // the end-of-run statuses, in order
+    } cases[] = {
+        {"every message sent",
+         [&] {
+             Queue("Single", "a");
+             Send();
+             call(centre::kAck);
+             scheduler.advance(4000);
+         },
+         {"All queued messages have been sent  "}},
+        {"two of three rejected",
+         [&] {
+             Queue("Single", "a");
+             Queue("Single", "b");
+             Queue("Single", "c");
+             Send();
+             call(centre::kAck);
+             call(centre::kNak);
+             call(centre::kNak);
+             scheduler.advance(4000);
+         },
+         {"2 queued messages were not sent - see the Outbox  "}},
+        {"dial attempts used up, then a run where all went",
+         [&] {
+             engine->SetMaxDialAttempts(2);
+             line.makeResults = {-1, -1, 0};
+             Queue("Single", "a");
+             Send();
+             for (int i = 0; i < 3; ++i) scheduler.advance(4000);
+             Queue("Single", "b");
+             Send();
+             call(centre::kAck);
+             scheduler.advance(4000);
+         },
+         {"1 queued message was not sent - see the Outbox  ", "All queued messages have been sent  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownEngine();
+        c.run();
+        std::vector<std::string> ends;
+        for (const std::string& status : view.statuses) {
+            if (status.starts_with("All queued") || status.find("not sent") != std::string::npos)
+                ends.push_back(status);
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_TRUE(SendQueueNumbers().empty());
+    }
+}
+
 TEST_F(CallEngineTest, UnknownCentreAtDialTimeIsRecordedAndTheCycleGoesOn) {
     Queue("Single", "orphan");
     Queue("Cellnet UK", "fine");

@@ -146,6 +146,8 @@ void MainWindow::BuildControls() {
     cboCountry->setPlaceholderText("Country Codes");
     for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
     cboCountry->setCurrentIndex(-1);
+    // A country is chosen from the list; typing there changes nothing.
+    DiscardTyping(cboCountry);
     connect(cboCountry, &QComboBox::activated, this, [this](int) {
         const std::string code = CountryDialCode(S(cboCountry->currentText()));
         if (!code.empty()) txtCountryCode->setText(Q(code));

@@ -1,5 +1,7 @@
 #include "ProgramWiring.h"
 
+#include "Cp1252.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,9 +15,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text); }
 
 void WindowEngineView::ShowMonitors(const std::string& received, const std::string& sent) {
-    w_.FromAcm->setPlainText(Q(received));
+    // The monitors hold the line's single bytes, which are Windows-1252.
+    w_.FromAcm->setPlainText(Q(Cp1252ToUtf8(received)));
     w_.FromAcm->moveCursor(QTextCursor::End);
-    w_.ToAcm->setPlainText(Q(sent));
+    w_.ToAcm->setPlainText(Q(Cp1252ToUtf8(sent)));
     w_.ToAcm->moveCursor(QTextCursor::End);
 }
 

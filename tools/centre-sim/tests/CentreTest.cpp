@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(c.onData(kCr).bytes, "ID=");
         return c.onData(std::string(1, ESC) + "PG1" + password + kCr).bytes;
     }
-    TapOptions options{"SECRET", 2, {"000"}, 3};
+    TapOptions options{"SECRET", 2, {"000"}, 3, false, {}};
 };
 
 TEST_F(TapCentreTest, LogonBlocksAndLogoff) {
@@ -100,6 +100,50 @@ TEST_F(TapCentreTest, WrongPasswordIsRefusedThenDisconnected) {
     EXPECT_EQ(r.bytes, S({ESC, EOT, CR}));
     EXPECT_TRUE(r.hangUp);
     EXPECT_EQ(c.onData(std::string(1, ESC) + "PG1SECRET" + kCr).bytes, "");  // the call is over
+}
+
+TEST_F(TapCentreTest, ACentreThatNamesTheRefusalEndsTheCallAtTheFirstWrongPassword) {
+    options.refusal = "BAD PASSWORD";
+    TapCentre c(options);
+    const CentreReply r = [&] {
+        EXPECT_EQ(c.onData(kCr).bytes, "ID=");
+        return c.onData(std::string(1, ESC) + "PG1WRONG" + kCr);
+    }();
+    EXPECT_EQ(r.bytes, "BAD PASSWORD\r" + S({ESC, EOT, CR}));
+    EXPECT_TRUE(r.hangUp);
+}
+
+TEST_F(TapCentreTest, APasswordIsComparedAsTheBytesOnTheLine) {
+    bool ok = false;
+    options.password = ToWindows1252("Cl\xC3\xA9\xC2\xA3\xE2\x82\xAC", ok);
+    ASSERT_TRUE(ok);
+    TapCentre wrong(options);
+    EXPECT_EQ(logOn(wrong, "Cl\xC3\xA9\xC2\xA3\xE2\x82\xAC"), S({NAK, CR})) << "UTF-8 bytes are not the password";
+    TapCentre right(options);
+    EXPECT_EQ(logOn(right, "Cl\xE9\xA3\x80"), "110 1.8\r" + S({ACK, CR}) + kGoAhead);
+}
+
+TEST(ToWindows1252, MapsTheCodePageAndRefusesTheRest) {
+    const struct {
+        const char* utf8;
+        const char* bytes;  // null: refused
+    } cases[] = {
+        {"plain", "plain"},
+        {"Cl\xC3\xA9" "1", "Cl\xE9" "1"},
+        {"\xC2\xA3\xC3\xBF", "\xA3\xFF"},
+        {"\xE2\x82\xAC\xC5\xB8\xE2\x84\xA2", "\x80\x9F\x99"},
+        {"\xC4\x80", nullptr},      // A with macron: not in the code page
+        {"\xC2\x81", nullptr},      // a control character the code page leaves out
+        {"\xC3", nullptr},           // cut short
+        {"\xFF", nullptr},           // not UTF-8
+        {"\xF0\x9F\x98\x80", nullptr},  // beyond the code page
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        const std::string out = ToWindows1252(c.utf8, ok);
+        EXPECT_EQ(ok, c.bytes != nullptr) << c.utf8;
+        if (c.bytes) EXPECT_EQ(out, c.bytes) << c.utf8;
+    }
 }
 
 TEST_F(TapCentreTest, MessagesPerCallAreLimited) {

@@ -48,8 +48,21 @@ InsertResult AppendTextFile(std::u32string message, std::string_view bytes, std:
         for (unsigned char b : bytes) chars.push_back(Cp1252ToUnicode(b));
     }
     InsertResult r;
+    // A line break (CR LF, CR or LF) becomes one blank, so that the words on
+    // either side stay apart; line breaks at the end of the file add nothing.
+    size_t blanks = 0;
+    char32_t previous = 0;
     for (char32_t c : chars) {
-        if (c > 31) message.push_back(c);
+        const char32_t before = previous;
+        previous = c;
+        if (c == U'\r' || (c == U'\n' && before != U'\r')) ++blanks;
+        if (c <= 31) continue;
+        for (; blanks > 0 && !r.truncated; --blanks) {
+            message.push_back(U' ');
+            r.truncated = total && static_cast<long>(message.size()) >= *total;
+        }
+        if (r.truncated) break;
+        message.push_back(c);
         if (total && static_cast<long>(message.size()) >= *total) {
             r.truncated = true;
             break;

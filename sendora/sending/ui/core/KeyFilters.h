@@ -25,8 +25,8 @@ std::optional<long> TotalFromLabel(std::string_view label);
 bool InsertTextEnabled(long count, std::string_view totalLabel);
 
 // Insert Text File: appends the printable characters of a file to the
-// message, dropping line breaks and tabs, and stops once the message
-// reaches the total. The file is UTF-8 when it decodes as such, else
+// message, each line break between them as one blank, dropping tabs, and
+// stops once the message reaches the total. The file is UTF-8 when it decodes as such, else
 // Windows-1252.
 struct InsertResult {
     std::u32string text;

@@ -54,10 +54,17 @@ TEST(KeyFilters, InsertTextFollowsTheCounter) {
     for (const auto& c : cases) EXPECT_EQ(InsertTextEnabled(c.count, c.label), c.enabled) << c.count << c.label;
 }
 
-TEST(InsertTextFile, DropsLineBreaksAndStopsAtTheTotal) {
+TEST(InsertTextFile, LineBreaksBecomeBlanksAndTheTextStopsAtTheTotal) {
     auto text = [](const InsertResult& r) { return EncodeUtf8(r.text); };
-    EXPECT_EQ(text(AppendTextFile(U"", "ab\r\ncd\r\n", 160)), "abcd");
+    // Each line break between words is one blank; those at the end add nothing.
+    EXPECT_EQ(text(AppendTextFile(U"", "ab\r\ncd\r\n", 160)), "ab cd");
+    EXPECT_EQ(text(AppendTextFile(U"", "rate\nLine two\n", 160)), "rate Line two");
+    EXPECT_EQ(text(AppendTextFile(U"", "a\rb\n\nc", 160)), "a b  c");
     EXPECT_EQ(text(AppendTextFile(U"x", "a\tb", 160)), "xab");
+    // A blank counts towards the total like any character.
+    const InsertResult atBlank = AppendTextFile(U"", "abc\ndef", 4);
+    EXPECT_TRUE(atBlank.truncated);
+    EXPECT_EQ(text(atBlank), "abc ");
     // Windows-1252 bytes that are not UTF-8: the pound sign.
     EXPECT_EQ(text(AppendTextFile(U"",
                                   "\xa3"
