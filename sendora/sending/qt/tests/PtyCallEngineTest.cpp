@@ -159,14 +159,15 @@ protected:
             ms);
     }
 
-    // Sends everything queued and waits until the cycle is idle again.
-    void SendAll(std::size_t outcomes) {
+    // Sends everything queued and waits until the cycle is idle again, with
+    // the status of the end of the run.
+    void SendAll(std::size_t outcomes, const std::string& endStatus = "All queued messages have been sent  ") {
         engine->StartSendTimer();
         ASSERT_TRUE(RunUntil([&] {
             return Outcomes().size() >= outcomes && queue->SendQueue().empty() && !engine->Sending() &&
                    tel->LineHandle() == 0;
         })) << box.str();
-        ASSERT_TRUE(RunUntil([&] { return engine->Status() == "All queued messages have been sent  "; }));
+        ASSERT_TRUE(RunUntil([&] { return engine->Status() == endStatus; })) << engine->Status();
         while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
     }
 
@@ -270,6 +271,42 @@ TEST_F(PtyCallEngineTest, OneMessage) {
     ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
     EXPECT_NE(view.sent.find("\x1bPG1******\r"), std::string::npos);
+}
+
+// The centre compares the password with the bytes on the line, in
+// Windows-1252 as the texts are.
+TEST_F(PtyCallEngineTest, AccentedPasswordLogsOn) {
+    Start({"--password", "Cl\xC3\xA9" "1"}, Centre("Cellnet UK", "Cl\xC3\xA9" "1", 0, "1"));
+    Queue("hello there");
+    SendAll(1);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
+    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    ExpectPromptsThen(CallerData(), Logon("Cl\xE9" "1") + Block("hello there", "6=0") + "\x04\r");
+    EXPECT_NE(view.sent.find("\x1bPG1****\r"), std::string::npos);
+}
+
+// A centre that refuses the password by name is called once, however many
+// dial attempts are left, and the outcome names the refusal.
+TEST_F(PtyCallEngineTest, RefusedPasswordIsOneCallAndItsOutcomeSaysSo) {
+    Start({"--password", "right", "--refuse-logon", "BAD PASSWORD"}, Centre("Cellnet UK", "wrong", 0, "1"));
+    engine->SetMaxDialAttempts(3);
+    Queue("hello there");
+    SendAll(1, "1 queued message was not sent - see the Outbox  ");
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Password Refused By SMSC"});
+    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    ExpectPromptsThen(CallerData(), Logon("wrong"));
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Unrecognised Password  "), view.statuses.end());
+}
+
+TEST_F(PtyCallEngineTest, BusyCentreWithTwoDialAttemptsEndsSayingOneMessageWasNotSent) {
+    Start({"--dial", "BUSY"}, Centre("Cellnet UK", "", 0, "1"));
+    engine->SetMaxDialAttempts(2);
+    Queue("hello there");
+    SendAll(1, "1 queued message was not sent - see the Outbox  ");
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Maximum Dial Attempts Exceeded"});
+    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "All queued messages have been sent  "),
+              view.statuses.end());
 }
 
 TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
