@@ -3,6 +3,7 @@
 #include "CentreEditor.h"
 #include "DataUiTestSupport.h"
 #include "DeviceConfigDialog.h"
+#include "LineDialogs.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -266,9 +268,18 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
          BoxIcon::Information},
         {"Orange Vodafone", 0, "160", e.txtProviderName,
          "You can not use both the words Orange and Vodafone in the same name", BoxIcon::Critical},
+        // The password goes to the centre in Windows-1252: a character it lacks is refused.
+        {"Pass\xC4\x80", 0, "160", e.txtPassword,
+         "The Logon Password can only use the letters and signs of Western European languages",
+         BoxIcon::Information},
     };
     for (const Case& c : cases) {
         Fill(e, c.name, c.modem);
+        if (c.focus == e.txtPassword) {
+            // The case's name is the password here.
+            e.txtProviderName->setText("New");
+            e.txtPassword->setText(QString::fromUtf8(c.name));
+        }
         e.txtProviderMaxChars->setText(c.maxChars);
         e.txtPagerNumber->setFocus();
         dialogs.shown.clear();
@@ -297,6 +308,56 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     EXPECT_FALSE(e.isVisible());
     ASSERT_EQ(w.Providers().size(), 2u);
     EXPECT_EQ(w.Providers()[1].Name, "orange uk");
+}
+
+// A password with accents and the pound sign is kept as typed; the masked
+// box shows one sign per character.
+TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    CentreEditor e(w, &w);
+    e.ProviderAdd(1);
+    e.show();
+    Fill(e, "New", 0);
+    e.txtPassword->clear();
+    for (const QChar ch : QString::fromUtf8("Cl\xC3\xA9\xC2\xA3" "1")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e.txtPassword, &press);
+    }
+    EXPECT_EQ(e.txtPassword->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3" "1"));
+    EXPECT_EQ(e.txtPassword->displayText().size(), 5);
+    e.cmdProviderItemOk_Click();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    ASSERT_EQ(w.Providers().size(), 2u);
+    EXPECT_EQ(w.Providers()[1].Password, "Cl\xC3\xA9\xC2\xA3" "1");
+}
+
+// A modem added in Settings > Properties > Modems is offered by the next
+// editor, without a restart.
+TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    bool driven = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<ModemPropertiesDialog*>(QApplication::activeModalWidget());
+        if (!d || driven) return;
+        driven = true;
+        d->addModem();
+        d->nameEdit()->setText("Third modem");
+        d->deviceEdit()->setText("/dev/null");
+        d->accept();
+    });
+    poll.start(10);
+    w.mnuModemProperties->trigger();
+    poll.stop();
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(lineSettings->modems().size(), 3u);
+
+    CentreEditor e(w, &w);
+    e.ProviderAdd(1);
+    ASSERT_EQ(e.cmbLineDevices->count(), 3);
+    EXPECT_EQ(e.cmbLineDevices->itemText(2), "Third modem");
 }
 
 TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) {

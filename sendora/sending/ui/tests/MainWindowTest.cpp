@@ -112,6 +112,37 @@ TEST_F(WindowTest, TypingFiltersAndCounter) {
     EXPECT_EQ(two.Services->currentIndex(), 0);
 }
 
+// The country list is chosen from, never typed in: a typed letter changes
+// neither the country nor the code.
+TEST_F(WindowTest, TypingInTheCountryListChangesNothing) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    w.show();
+    w.txtCountryCode->setText("44");
+    const int before = w.cboCountry->currentIndex();
+    for (const char* typed : {"u", "U", "g", "9"}) {
+        QTest::keyClicks(w.cboCountry, typed);
+        EXPECT_EQ(w.cboCountry->currentIndex(), before) << typed;
+        EXPECT_EQ(w.txtCountryCode->text(), "44") << typed;
+    }
+    // Choosing from the list still sets the code.
+    const int uganda = w.cboCountry->findText("Uganda");
+    ASSERT_GE(uganda, 0);
+    w.cboCountry->setCurrentIndex(uganda);
+    emit w.cboCountry->activated(uganda);
+    EXPECT_EQ(w.txtCountryCode->text(), "256");
+}
+
+// The monitors show the line's bytes as Windows-1252 characters.
+TEST_F(WindowTest, MonitorsShowWindows1252Characters) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    WindowEngineView view(w);
+    view.ShowMonitors("caf\xE9 \xA3" "5 \x80<13>", ".... ... .\x9C");
+    EXPECT_EQ(w.FromAcm->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3" "5 \xE2\x82\xAC<13>"));
+    EXPECT_EQ(w.ToAcm->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
+}
+
 TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     WriteCentres({Centre("Cellnet UK", "6")});
     const QString file = dir.filePath("in.txt");
@@ -122,10 +153,11 @@ TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     MainWindow& w = Load();
     dialogs.fileToOpen = file;
     w.mnuInsert->trigger();
-    EXPECT_EQ(w.txtMessage->toPlainText(), "abcd");
+    // The line break between the lines is a blank; the one at the end adds nothing.
+    EXPECT_EQ(w.txtMessage->toPlainText(), "ab cd");
     EXPECT_TRUE(dialogs.shown.empty());
     w.mnuInsert->trigger();
-    EXPECT_EQ(w.txtMessage->toPlainText(), "abcdab");
+    EXPECT_EQ(w.txtMessage->toPlainText(), "ab cda");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Too many characters for the selected SMSC. File truncated to 6");
     EXPECT_FALSE(w.mnuInsert->isEnabled());
