@@ -142,7 +142,9 @@ TEST(ToWindows1252, MapsTheCodePageAndRefusesTheRest) {
         bool ok = false;
         const std::string out = ToWindows1252(c.utf8, ok);
         EXPECT_EQ(ok, c.bytes != nullptr) << c.utf8;
-        if (c.bytes) EXPECT_EQ(out, c.bytes) << c.utf8;
+        if (c.bytes) {
+            EXPECT_EQ(out, c.bytes) << c.utf8;
+        }
     }
 }
 
