@@ -232,13 +232,14 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
     }
     dialogs.fileToOpen = file;
     window->mnuInsert_Click();
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdef");
+    // The line break is a blank, the tab is dropped.
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdef");
     window->mnuInsert_Click();
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdefabcdef");
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdefab cd");
     EXPECT_EQ(Shown(), QStringList{"Too many characters for the selected SMSC. File truncated to 12"});
     EXPECT_FALSE(window->mnuInsert->isEnabled());
     QTest::keyClicks(window->txtGroupMessage, "z");
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "abcdefabcdef") << "no key past the limit";
+    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdefab cd") << "no key past the limit";
     window->txtGroupMessage->setPlainText("pasted text longer than twelve");
     EXPECT_EQ(window->txtGroupMessage->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
     EXPECT_EQ(window->lblTextCounter->text(), "12");
