@@ -246,6 +246,39 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     EXPECT_EQ(w.MaxMessageChars(), 120);
 }
 
+TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
+    WriteCentres({Full("Cellnet UK"), Full("Other")});
+    WriteDirectory({{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
+    settings.Set("SMSC", "Default", "Other");
+    MainWindow& w = Load();
+    ASSERT_EQ(w.Services->currentText(), "Other");
+    ModalDriver driver([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        e->txtProviderName->setText("Renamed");
+        e->chkDefaultSMSC->setChecked(false);  // still the only centre of that name: it stays the default
+        e->cmdProviderItemOk->click();
+    });
+    w.mnuEditSMSC->trigger();
+    const std::vector<DirectoryEntry> expected = {
+        {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
+    EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
+    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
+    EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
+
+    // Keeping the name changes nobody.
+    const std::string before = FileText(paths.Directory());
+    ModalDriver keep([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        e->txtProviderMaxChars->setText("100");
+        e->cmdProviderItemOk->click();
+    });
+    w.mnuEditSMSC->trigger();
+    EXPECT_EQ(FileText(paths.Directory()), before);
+}
+
 TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();
