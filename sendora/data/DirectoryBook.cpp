@@ -11,8 +11,8 @@ std::string FailureStatus(std::string_view doing, std::string_view error) {
     return std::string(doing) + ": " + std::string(error);
 }
 
-std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 std::string_view doing, std::vector<DirectoryEntry>* inFile) {
+std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory, std::string_view doing,
+                                 std::vector<DirectoryEntry>* inFile) {
     LoadedRecords<DirectoryEntry> loaded = LoadPhoneDirectory(paths);
     if (inFile) *inFile = loaded.records;
     if (!loaded.records.empty()) directory = std::move(loaded.records);

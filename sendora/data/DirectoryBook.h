@@ -21,8 +21,8 @@ std::string FailureStatus(std::string_view doing, std::string_view error);
 // leaves the list as it was. Gives a text for the status box when the file
 // could not be read whole (doing, then the problem), else an empty text.
 // inFile, when given, receives the whole records the file holds.
-std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 std::string_view doing, std::vector<DirectoryEntry>* inFile = nullptr);
+std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory, std::string_view doing,
+                                 std::vector<DirectoryEntry>* inFile = nullptr);
 
 // A service centre was renamed (to: its new name) or deleted (to: nothing):
 // every entry whose own centre it was follows the rename or has no own

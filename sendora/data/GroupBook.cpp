@@ -130,8 +130,7 @@ bool GroupBook::ChooseGroup(size_t row) {
     if (changed_) {
         // The same group again keeps the changes; another one would drop them.
         if (groups_.Selected() == row) return true;
-        if (!MayLeaveChanges(
-                "Do you want to stay with this group so that you can make the changes permanent?"))
+        if (!MayLeaveChanges("Do you want to stay with this group so that you can make the changes permanent?"))
             return false;
     }
     groups_.Select(row);
@@ -158,9 +157,9 @@ void GroupBook::GroupListOpening() {
 
 bool GroupBook::MayLeaveChanges(const std::string& stayQuestion) {
     if (!changed_) return true;
-    if (user_.AskYesNo("You have not updated the changes you made to the " + CurrentGroup() + " Group List\r\n\r\n" +
-                           stayQuestion,
-                       Icon::Information))
+    if (user_.AskYesNo(
+            "You have not updated the changes you made to the " + CurrentGroup() + " Group List\r\n\r\n" + stayQuestion,
+            Icon::Information))
         return false;
     changed_ = false;
     return true;

@@ -157,7 +157,8 @@ TEST_F(DirectoryBookTest, OpeningAndClosingWithoutAChangeWritesNothing) {
 
     EXPECT_EQ(book.Apply(Entry("Cy")), DirectoryBook::Stored::Added);
     ASSERT_TRUE(book.Save(paths).ok());
-    EXPECT_EQ(LoadPhoneDirectory(paths).records, (std::vector<DirectoryEntry>{Entry("Ann"), Entry("Bob"), Entry("Cy")}));
+    EXPECT_EQ(LoadPhoneDirectory(paths).records,
+              (std::vector<DirectoryEntry>{Entry("Ann"), Entry("Bob"), Entry("Cy")}));
     // Written once: the same directory again writes nothing.
     std::ofstream(paths.Directory(), std::ios::binary | std::ios::app) << "y";
     const std::string marked2 = FileBytes();

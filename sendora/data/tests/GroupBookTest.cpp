@@ -152,8 +152,8 @@ TEST_F(GroupBookTest, HostileNamesAreRefusedAndTouchNoFile) {
     const std::vector<uint8_t> phones = ReadBytes(paths.Directory());
     const std::vector<uint8_t> groups = ReadBytes(paths.GroupNames());
     user.Shown();
-    for (const std::string& name :
-         std::vector<std::string>{"../phones", "a/b", "a\\b", ".", "..", "group", std::string(65, 'y'), "   ", " Keep2", "Keep2 "}) {
+    for (const std::string& name : std::vector<std::string>{"../phones", "a/b", "a\\b", ".", "..", "group",
+                                                            std::string(65, 'y'), "   ", " Keep2", "Keep2 "}) {
         AddGroup(name);
         const std::vector<std::string> shown = user.Shown();
         ASSERT_EQ(shown.size(), 1u) << name;

@@ -746,7 +746,8 @@ void MainWindow::ForgetCentre(const std::string& deleted) {
 }
 
 void MainWindow::CentreRenamed(const std::string& from, const std::string& to) {
-    const sendora::data::FollowedCentre followed = sendora::data::FollowCentreInDirectory(env_.paths, directory_, from, to);
+    const sendora::data::FollowedCentre followed =
+        sendora::data::FollowCentreInDirectory(env_.paths, directory_, from, to);
     if (!followed.error.empty()) SetStatus(followed.error);
     if (ReadDefaultCentreName(env_.settings) == from) WriteSetting(env_.settings, setting::DefaultCentre, to);
     queue_->CentreRenamed(from, to);

@@ -249,7 +249,8 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
 
 TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
-    WriteDirectory({{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
+    WriteDirectory(
+        {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
     settings.Set("SMSC", "Default", "Other");
     MainWindow& w = Load();
     ASSERT_EQ(w.Services->currentText(), "Other");
@@ -277,7 +278,8 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
     EXPECT_EQ(w.Queue().Pending()[0].CentreName, "Renamed");
     EXPECT_EQ(w.Queue().SendQueue()[0].CentreName, "Renamed");
-    EXPECT_TRUE(w.MessageQueue->item(0)->text().startsWith("Renamed 44 020 1234 ")) << w.MessageQueue->item(0)->text().toStdString();
+    EXPECT_TRUE(w.MessageQueue->item(0)->text().startsWith("Renamed 44 020 1234 "))
+        << w.MessageQueue->item(0)->text().toStdString();
     w.Queue().SendQueue().clear();
     ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
     EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "Renamed");

@@ -88,8 +88,8 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     MainWindow& w = LoadWithCentre();
     FolderBrowser b(w, &w);
-    const QString hostile[] = {"",      ".",      "..",        "../Escaped", "a/b",  "/tmp/x", "..\\..\\x",
-                               ".secret", "tab\there", "   ",  " Lead",      "Trail "};
+    const QString hostile[] = {"",          ".",       "..",        "../Escaped", "a/b",   "/tmp/x",
+                               "..\\..\\x", ".secret", "tab\there", "   ",        " Lead", "Trail "};
     for (const QString& name : hostile) {
         dialogs.shown.clear();
         dialogs.texts = {name};

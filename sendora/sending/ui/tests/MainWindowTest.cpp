@@ -93,8 +93,8 @@ TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
     for (int i = 0; i < 5; ++i) {
         w.txtPrefixCode->setText("020");
         w.txtPagerNumber->setText("1234");
-        w.txtMessage->setPlainText("A message long enough to need the scroll bar under the queue: " +
-                                   QString::number(i) + QString(60, 'x'));
+        w.txtMessage->setPlainText(
+            "A message long enough to need the scroll bar under the queue: " + QString::number(i) + QString(60, 'x'));
         w.mnuQueue->trigger();
     }
     ASSERT_EQ(w.MessageQueue->count(), 5);

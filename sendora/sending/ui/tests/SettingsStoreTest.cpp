@@ -118,8 +118,8 @@ TEST_F(WindowTest, HelpAndLinks) {
     // Every window of the program has its page.
     QStringList titles;
     for (const HelpTopic& t : topics) titles << t.title;
-    for (const char* title : {"The telephone directory", "Groups", "The service-centre editor",
-                              "The Outbox and message folders"})
+    for (const char* title :
+         {"The telephone directory", "Groups", "The service-centre editor", "The Outbox and message folders"})
         EXPECT_TRUE(titles.contains(title)) << title << " in " << titles.join(", ").toStdString();
 
     WriteCentres({Centre("Cellnet UK")});
