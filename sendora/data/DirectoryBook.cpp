@@ -1,5 +1,7 @@
 #include "DirectoryBook.h"
 
+#include <algorithm>
+
 namespace sendora::data {
 
 std::string FailureStatus(std::string_view doing, std::string_view error) {
@@ -9,12 +11,42 @@ std::string FailureStatus(std::string_view doing, std::string_view error) {
     return std::string(doing) + ": " + std::string(error);
 }
 
-std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 std::string_view doing) {
+std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory, std::string_view doing,
+                                 std::vector<DirectoryEntry>* inFile) {
     LoadedRecords<DirectoryEntry> loaded = LoadPhoneDirectory(paths);
+    if (inFile) *inFile = loaded.records;
     if (!loaded.records.empty()) directory = std::move(loaded.records);
     if (loaded.problem.empty()) return {};
     return FailureStatus(doing, loaded.problem);
+}
+
+std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, std::string_view from,
+                                      const std::optional<std::string>& to) {
+    std::vector<std::string> changed;
+    if (from.empty()) return changed;  // an empty Service means no own centre
+    for (DirectoryEntry& e : directory) {
+        if (e.Service != from) continue;
+        e.Service = to.value_or(std::string());
+        changed.push_back(e.Name);
+    }
+    return changed;
+}
+
+FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
+                                       std::string_view from, const std::optional<std::string>& to) {
+    FollowedCentre out;
+    out.entries = FollowCentre(directory, from, to);
+    LoadedRecords<DirectoryEntry> file = LoadPhoneDirectory(paths);
+    if (!file.problem.empty()) {
+        out.error = file.problem + ". Its entries still name " + std::string(from);
+        return out;
+    }
+    const std::vector<std::string> inFile = FollowCentre(file.records, from, to);
+    if (inFile.empty()) return out;
+    for (const std::string& name : inFile)
+        if (std::find(out.entries.begin(), out.entries.end(), name) == out.entries.end()) out.entries.push_back(name);
+    if (const FileResult saved = SavePhoneDirectory(paths, file.records); !saved.ok()) out.error = saved.error;
+    return out;
 }
 
 std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
@@ -29,7 +61,7 @@ std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_
 }
 
 std::string DirectoryBook::Load(const DataPaths& paths) {
-    std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ");
+    std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ", &inFile_);
     names_.Clear();
     for (const DirectoryEntry& e : directory_) names_.Insert(e.Name);
     if (!names_.empty()) names_.Select(0);
@@ -90,9 +122,11 @@ std::optional<DirectoryEntry> DirectoryBook::Selected() const {
     return directory_[static_cast<size_t>(at)];
 }
 
-FileResult DirectoryBook::Save(const DataPaths& paths) const {
-    if (directory_.empty()) return {};
-    return SavePhoneDirectory(paths, directory_);
+FileResult DirectoryBook::Save(const DataPaths& paths) {
+    if (directory_.empty() || directory_ == inFile_) return {};
+    FileResult saved = SavePhoneDirectory(paths, directory_);
+    if (saved.ok()) inFile_ = directory_;
+    return saved;
 }
 
 }  // namespace sendora::data

@@ -20,8 +20,26 @@ std::string FailureStatus(std::string_view doing, std::string_view error);
 // list; an empty file (or one whose first record is already damaged)
 // leaves the list as it was. Gives a text for the status box when the file
 // could not be read whole (doing, then the problem), else an empty text.
-std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                 std::string_view doing);
+// inFile, when given, receives the whole records the file holds.
+std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory, std::string_view doing,
+                                 std::vector<DirectoryEntry>* inFile = nullptr);
+
+// A service centre was renamed (to: its new name) or deleted (to: nothing):
+// every entry whose own centre it was follows the rename or has no own
+// centre any more. Gives the names of the entries changed, in list order.
+std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, std::string_view from,
+                                      const std::optional<std::string>& to);
+
+// FollowCentre on the directory in memory and on phones.dat. The file is
+// written only when an entry in it changed; a file that cannot be read
+// whole is left as it is and error says so. entries names every entry of
+// either that changed.
+struct FollowedCentre {
+    std::vector<std::string> entries;
+    std::string error;
+};
+FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
+                                       std::string_view from, const std::optional<std::string>& to);
 
 // The longest text the entry editor takes in one field.
 inline constexpr int kMaxEntryFieldChars = 255;
@@ -78,8 +96,10 @@ public:
     // Use: the selected entry, when there is one.
     std::optional<DirectoryEntry> Selected() const;
 
-    // Writes phones.dat whole; an empty directory writes nothing.
-    FileResult Save(const DataPaths& paths) const;
+    // Writes phones.dat whole when the directory differs from what the
+    // file held when it was loaded (or last written); an empty directory
+    // writes nothing.
+    FileResult Save(const DataPaths& paths);
 
     NameList& Names() { return names_; }
     const NameList& Names() const { return names_; }
@@ -88,6 +108,8 @@ public:
 private:
     std::vector<DirectoryEntry>& directory_;
     NameList names_;
+    // The whole records of phones.dat as last read or written.
+    std::vector<DirectoryEntry> inFile_;
 };
 
 }  // namespace sendora::data

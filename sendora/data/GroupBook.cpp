@@ -31,6 +31,20 @@ std::string Shown(std::string_view name) {
     return EncodeUtf8(text);
 }
 
+bool IsBlank(char32_t c) { return c == U' ' || c == 0xA0; }
+
+// True when name begins (front) or ends with a blank.
+bool IsBlankAt(std::string_view name, bool front) {
+    const std::u32string text = DecodeUtf8(name);
+    return !text.empty() && IsBlank(front ? text.front() : text.back());
+}
+
+bool IsBlanksOnly(std::string_view name) {
+    for (char32_t c : DecodeUtf8(name))
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
 void Join(std::string& status, const std::string& more) {
     if (more.empty()) return;
     if (!status.empty()) status += "; ";
@@ -54,6 +68,13 @@ std::string GroupNameProblem(std::string_view name) {
     // Its member file would be the list of groups itself.
     if (Lower(name) == "group") return "\"group\" cannot be a group name: the list of groups has that name";
     return {};
+}
+
+std::string NewGroupNameProblem(std::string_view name) {
+    if (!name.empty() && IsBlanksOnly(name)) return "A group name cannot be empty";
+    if (!name.empty() && (IsBlankAt(name, true) || IsBlankAt(name, false)))
+        return "A group name cannot begin or end with a blank";
+    return GroupNameProblem(name);
 }
 
 fs::path GroupMemberFile(const DataPaths& paths, const std::string& group) {
@@ -104,13 +125,13 @@ void GroupBook::LoadGroupNames(std::string& status) {
 
 // ---- groups -------------------------------------------------------------------
 
-void GroupBook::ChooseGroup(size_t row) {
-    if (row >= groups_.size()) return;
+bool GroupBook::ChooseGroup(size_t row) {
+    if (row >= groups_.size()) return false;
     if (changed_) {
-        // Chosen without opening the list (with the arrow keys).
-        user_.Message(
-            "You have made changes to the " + CurrentGroup() + " Group list but have not saved the changes yet",
-            Icon::Information);
+        // The same group again keeps the changes; another one would drop them.
+        if (groups_.Selected() == row) return true;
+        if (!MayLeaveChanges("Do you want to stay with this group so that you can make the changes permanent?"))
+            return false;
     }
     groups_.Select(row);
     members_.Clear();
@@ -122,13 +143,26 @@ void GroupBook::ChooseGroup(size_t row) {
         if (!members_.Contains(name)) members_.Insert(name);
     if (!loaded.problem.empty())
         user_.SetStatus(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
+    return true;
 }
 
 void GroupBook::GroupListOpening() {
-    if (!changed_) return;
+    // A warning only: the changes stay until they are saved or the user
+    // answers the question that leaving them asks.
+    if (!changed_ || listWarned_) return;
     user_.Message("You have made changes to the " + CurrentGroup() + " Group list but have not saved the changes yet",
                   Icon::Information);
+    listWarned_ = true;
+}
+
+bool GroupBook::MayLeaveChanges(const std::string& stayQuestion) {
+    if (!changed_) return true;
+    if (user_.AskYesNo(
+            "You have not updated the changes you made to the " + CurrentGroup() + " Group List\r\n\r\n" + stayQuestion,
+            Icon::Information))
+        return false;
     changed_ = false;
+    return true;
 }
 
 FileResult GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
@@ -144,7 +178,7 @@ void GroupBook::AddGroup() {
     const std::optional<std::string> answer = user_.AskText("Add A New Group Name", "Enter the new Group Name");
     if (!answer || answer->empty()) return;
     const std::string& name = *answer;
-    if (const std::string why = GroupNameProblem(name); !why.empty()) {
+    if (const std::string why = NewGroupNameProblem(name); !why.empty()) {
         user_.Message(why + ". Please choose another name.", Icon::Information);
         return;
     }
@@ -167,9 +201,9 @@ void GroupBook::RemoveGroup() {
         user_.Message("You must leave at least one Group Name in the directory", Icon::Critical);
         return;
     }
-    const std::string shown = groups_.Selected() ? CurrentGroup() : "Groups Available";
-    if (!user_.AskYesNo("Are you sure you want to remove " + shown + " group?", Icon::Critical)) return;
+    // With no group chosen there is nothing to ask about.
     if (!groups_.Selected()) return;
+    if (!user_.AskYesNo("Are you sure you want to remove " + CurrentGroup() + " group?", Icon::Critical)) return;
     const size_t row = *groups_.Selected();
     const std::string group = CurrentGroup();
     NameList after = groups_;
@@ -205,6 +239,7 @@ void GroupBook::AddMember(const std::string& name) {
     if (!directoryNames_.Contains(name)) return;
     members_.Insert(name);
     changed_ = true;
+    listWarned_ = false;
     updateEnabled_ = true;
 }
 
@@ -221,6 +256,7 @@ void GroupBook::RemoveSelectedMember() {
     members_.RemoveAt(*members_.Selected());
     // Also for the last member: an empty list is saved like any other.
     changed_ = true;
+    listWarned_ = false;
     updateEnabled_ = true;
 }
 
@@ -279,14 +315,7 @@ bool GroupBook::Use() {
 // ---- closing --------------------------------------------------------------------
 
 bool GroupBook::MayClose() {
-    if (!changed_) return true;
-    if (user_.AskYesNo("You have not updated the changes you made to the " + CurrentGroup() +
-                           " Group List\r\n\r\n"
-                           "Do you want to keep this window open so that you can make the changes permanent?",
-                       Icon::Information))
-        return false;
-    changed_ = false;
-    return true;
+    return MayLeaveChanges("Do you want to keep this window open so that you can make the changes permanent?");
 }
 
 void GroupBook::StartCloseTimer() {

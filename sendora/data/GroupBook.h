@@ -29,6 +29,11 @@ inline constexpr int kCloseTimerTicks = 20;
 // character set unchanged.
 std::string GroupNameProblem(std::string_view name);
 
+// As GroupNameProblem, for a name the user gives a new group: also a name
+// of blanks only, or one that begins or ends with a blank, is refused (a
+// stored group keeps the name it has).
+std::string NewGroupNameProblem(std::string_view name);
+
 // The member file of a group whose name GroupNameProblem accepts; throws
 // std::invalid_argument for any other name, so no other name becomes a path.
 std::filesystem::path GroupMemberFile(const DataPaths& paths, const std::string& group);
@@ -66,10 +71,11 @@ public:
     void Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars);
 
     // Choosing the group of row in Groups(): its members are read from its
-    // member file (unsaved member changes are dropped, with a warning when
-    // the drop-down did not give one).
-    void ChooseGroup(size_t row);
-    // The group list's drop-down is opening: warns about unsaved member changes.
+    // member file. With unsaved member changes the user is asked first, as
+    // on closing; false when the current group stays chosen.
+    bool ChooseGroup(size_t row);
+    // The group list's drop-down is opening: warns (once) about unsaved
+    // member changes; they stay.
     void GroupListOpening();
     // Add Group and Remove Group; both rewrite group.dat.
     void AddGroup();
@@ -114,7 +120,7 @@ public:
     // Unsaved member changes.
     bool Changed() const { return changed_; }
 
-    bool RemoveGroupEnabled() const { return groups_.size() >= 2; }
+    bool RemoveGroupEnabled() const { return groups_.size() >= 2 && groups_.Selected().has_value(); }
     bool UpdateEnabled() const { return updateEnabled_; }
     bool UseEnabled() const;
     // A drag from the directory list starts only while a group is chosen.
@@ -129,6 +135,9 @@ public:
 
 private:
     void LoadGroupNames(std::string& status);
+    // Asks about unsaved member changes before they are left; true (and
+    // the changes dropped) unless the user answers Yes to stay.
+    bool MayLeaveChanges(const std::string& stayQuestion);
     FileResult SaveGroupNames(const std::vector<std::string>& names);
 
     DataPaths paths_;
@@ -139,6 +148,8 @@ private:
     std::string message_;
     int16_t maxMessageChars_ = 160;
     bool changed_ = false;
+    // The drop-down's warning was given for the current changes.
+    bool listWarned_ = false;
     bool updateEnabled_ = false;
     bool memberRemoveEnabled_ = false;
     bool showsDirectory_ = false;

@@ -22,8 +22,9 @@ bool IsMessageFile(std::string_view name) {
     return name.size() > kMessageExtension.size() && name.ends_with(kMessageExtension);
 }
 
-// Renames without replacing an existing file; errno EEXIST when the name is taken.
-int RenameNoReplace(const fs::path& from, const fs::path& to) {
+}  // namespace
+
+int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // File systems without the flag: a hard link never replaces either.
@@ -35,8 +36,6 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     }
     return 0;
 }
-
-}  // namespace
 
 std::vector<size_t> ShellSortGaps(size_t n) {
     size_t g = 1;
@@ -102,7 +101,8 @@ std::string ShownMessageName(std::string_view fileName) {
 }
 
 std::optional<std::string> FolderNameProblem(std::string_view name) {
-    if (name.empty()) return "Please enter a name for the folder";
+    if (name.find_first_not_of(' ') == std::string_view::npos) return "Please enter a name for the folder";
+    if (name.front() == ' ' || name.back() == ' ') return "A folder name can not begin or end with a blank";
     if (name == "." || name == "..") return std::string("\".\" and \"..\" can not be used as folder names");
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
@@ -148,7 +148,7 @@ std::optional<std::string> FreeMessageName(std::string_view fileName,
     return std::nullopt;
 }
 
-MoveResult MoveMessageFile(const fs::path& source, const fs::path& destFolder) {
+MoveResult MoveMessageFile(const fs::path& source, const fs::path& destFolder, const RenameFunction& rename) {
     const std::string fileName = source.filename().string();
     // Names are tried in turn; the rename itself refuses a taken name, so a
     // file that appears meanwhile is not replaced either.
@@ -161,7 +161,7 @@ MoveResult MoveMessageFile(const fs::path& source, const fs::path& destFolder) {
         if (!name)
             return {{}, "Could not move " + fileName + ": the folder already holds too many messages of that name"};
         const fs::path target = destFolder / *name;
-        const int e = RenameNoReplace(source, target);
+        const int e = rename(source, target);
         if (e == 0) return {target, {}};
         if (e != EEXIST) return {{}, "Could not move " + fileName + ": " + std::strerror(e)};
         refused.insert(*name);

@@ -41,7 +41,8 @@ std::vector<std::string> ListMessageFiles(const std::filesystem::path& folder);
 std::string ShownMessageName(std::string_view fileName);
 
 // Why a typed folder name cannot be used, or nothing when it can: one plain
-// name, no separators, no control characters, not "." or "..", not hidden.
+// name, no separators, no control characters, not "." or "..", not hidden,
+// not blanks only and without blanks before or after it.
 std::optional<std::string> FolderNameProblem(std::string_view name);
 
 // Makes the folder; the error (for the user) when it cannot.
@@ -55,12 +56,20 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 std::optional<std::string> FreeMessageName(std::string_view fileName,
                                            const std::function<bool(const std::string&)>& taken);
 
-// Moves a message file into destFolder without replacing anything there.
+// Renames without replacing an existing file: 0, or the errno (EEXIST when
+// the name is taken).
+int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+using RenameFunction = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+// Moves a message file into destFolder without replacing anything there:
+// a name is taken only when no file has it, and the rename itself refuses
+// a name that a file took meanwhile.
 struct MoveResult {
     std::filesystem::path moved;  // where the file is now
     std::string error;            // for the user; the file stays where it was
     bool ok() const { return error.empty(); }
 };
-MoveResult MoveMessageFile(const std::filesystem::path& source, const std::filesystem::path& destFolder);
+MoveResult MoveMessageFile(const std::filesystem::path& source, const std::filesystem::path& destFolder,
+                           const RenameFunction& rename = RenameWithoutReplacing);
 
 }  // namespace sendora::data

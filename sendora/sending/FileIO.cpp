@@ -27,6 +27,9 @@ std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<
             error = "Cannot keep a copy of " + path.string() + ": " + written.reason;
             return std::nullopt;
         }
+        // The same damage is kept once, however often the file is read.
+        std::vector<uint8_t> kept;
+        if (ReadWholeFile(copy, kept).ok() && kept == bytes) return copy;
     }
     error = "Cannot keep a copy of " + path.string() + ": too many earlier copies";
     return std::nullopt;

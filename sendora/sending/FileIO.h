@@ -23,6 +23,7 @@ FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8
 
 // Copies path to a new file beside it named path + ".damaged" (then
 // ".damaged-2", ".damaged-3", ... so that no earlier copy is replaced).
-// Gives the copy's path, or nullopt with error set.
+// A copy that already holds exactly these bytes is kept instead of a new
+// one. Gives the copy's path, or nullopt with error set.
 std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path,
                                                      const std::vector<uint8_t>& bytes, std::string& error);

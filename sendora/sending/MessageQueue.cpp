@@ -181,6 +181,18 @@ void MessageQueueModel::QueGroupMessage(std::string_view name, MessageFields& f)
 
 void MessageQueueModel::ShowCount() { user_.SetStatus(lines_.empty() ? std::string() : CountText(lines_.size())); }
 
+void MessageQueueModel::CentreRenamed(std::string_view from, const std::string& to) {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].CentreName != from) continue;
+        pending_[i].CentreName = to;
+        // The shown line begins with the centre's name.
+        if (i < lines_.size() && lines_[i].starts_with(std::string(from) + " "))
+            lines_[i] = to + lines_[i].substr(from.size());
+    }
+    for (QueuedMessage& m : sendQueue_)
+        if (m.CentreName == from) m.CentreName = to;
+}
+
 void MessageQueueModel::RemoveLine(size_t line) {
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(line));
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));

@@ -101,6 +101,10 @@ public:
     // send queue holds a message.
     bool TakePendingForSending();
 
+    // The centre named from is now named to: the queued messages for it
+    // (pending or taken for sending) keep it under its new name.
+    void CentreRenamed(std::string_view from, const std::string& to);
+
     const std::vector<std::string>& Lines() const { return lines_; }
     const std::vector<QueuedMessage>& Pending() const { return pending_; }
     std::vector<QueuedMessage>& SendQueue() { return sendQueue_; }

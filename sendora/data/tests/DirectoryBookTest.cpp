@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,81 @@ TEST_F(DirectoryBookTest, DamagedFileGivesItsWholeRecordsAndAStatus) {
     const std::string status = book.Load(paths);
     EXPECT_EQ(directory, std::vector<DirectoryEntry>{Entry("Ann")});
     EXPECT_EQ(status.rfind("Loading Telephone Directory: The telephone directory", 0), 0u) << status;
+}
+
+TEST_F(DirectoryBookTest, OpeningAndClosingWithoutAChangeWritesNothing) {
+    ASSERT_TRUE(SavePhoneDirectory(paths, {Entry("Ann"), Entry("Bob")}).ok());
+    book.Load(paths);
+    // Whatever stands in the file now is left alone by a save without a change.
+    std::ofstream(paths.Directory(), std::ios::binary | std::ios::app) << "x";
+    const std::string marked = FileBytes();
+    ASSERT_TRUE(book.Save(paths).ok());
+    EXPECT_EQ(FileBytes(), marked);
+
+    // A damaged file is kept once however often it is opened, and is not
+    // rewritten until the directory changes.
+    std::vector<std::string> status;
+    for (int i = 0; i < 3; ++i) {
+        status.push_back(book.Load(paths));
+        ASSERT_TRUE(book.Save(paths).ok());
+    }
+    EXPECT_EQ(FileBytes(), marked);
+    EXPECT_NE(status[2].find("phones.dat.damaged"), std::string::npos) << status[2];
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(paths.root)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"phones.dat", "phones.dat.damaged"}));
+
+    EXPECT_EQ(book.Apply(Entry("Cy")), DirectoryBook::Stored::Added);
+    ASSERT_TRUE(book.Save(paths).ok());
+    EXPECT_EQ(LoadPhoneDirectory(paths).records,
+              (std::vector<DirectoryEntry>{Entry("Ann"), Entry("Bob"), Entry("Cy")}));
+    // Written once: the same directory again writes nothing.
+    std::ofstream(paths.Directory(), std::ios::binary | std::ios::app) << "y";
+    const std::string marked2 = FileBytes();
+    ASSERT_TRUE(book.Save(paths).ok());
+    EXPECT_EQ(FileBytes(), marked2);
+}
+
+TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
+    directory = {Entry("Ann", "1", "Old"), Entry("Bob", "2", ""), Entry("Cy", "3", "Other"), Entry("Di", "4", "Old")};
+    ASSERT_TRUE(SavePhoneDirectory(paths, directory).ok());
+    directory.push_back(Entry("Ed", "5", "Old"));  // in memory only (the window closed by its title bar)
+
+    FollowedCentre renamed = FollowCentreInDirectory(paths, directory, "Old", std::string("New"));
+    EXPECT_EQ(renamed.error, "");
+    EXPECT_EQ(renamed.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    EXPECT_EQ(directory[0].Service, "New");
+    EXPECT_EQ(directory[4].Service, "New");
+    EXPECT_EQ(directory[2].Service, "Other");
+    const auto file = LoadPhoneDirectory(paths).records;
+    ASSERT_EQ(file.size(), 4u) << "only the file's own entries are written";
+    EXPECT_EQ(file[0].Service, "New");
+    EXPECT_EQ(file[3].Service, "New");
+    EXPECT_EQ(file[1].Service, "");
+
+    FollowedCentre deleted = FollowCentreInDirectory(paths, directory, "New", std::nullopt);
+    EXPECT_EQ(deleted.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    EXPECT_EQ(directory[0].Service, "");
+    EXPECT_EQ(LoadPhoneDirectory(paths).records[3].Service, "");
+
+    // Nobody's centre: nothing changes and the file is not written.
+    std::ofstream(paths.Directory(), std::ios::binary | std::ios::app).flush();
+    const std::string before = FileBytes();
+    EXPECT_TRUE(FollowCentreInDirectory(paths, directory, "Nobody", std::string("X")).entries.empty());
+    EXPECT_TRUE(FollowCentreInDirectory(paths, directory, "", std::string("X")).entries.empty())
+        << "an empty Service is no centre";
+    EXPECT_EQ(FileBytes(), before);
+
+    // A damaged file is left as it is, and said so.
+    std::vector<DirectoryEntry> more = {Entry("Fay", "6", "Other"), Entry("Gus", "7", "Other")};
+    ASSERT_TRUE(SavePhoneDirectory(paths, more).ok());
+    fs::resize_file(paths.Directory(), fs::file_size(paths.Directory()) - 2);
+    const std::string damaged = FileBytes();
+    FollowedCentre refused = FollowCentreInDirectory(paths, directory, "Other", std::string("Third"));
+    EXPECT_NE(refused.error.find("damaged"), std::string::npos) << refused.error;
+    EXPECT_EQ(FileBytes(), damaged);
+    EXPECT_EQ(directory[2].Service, "Third") << "the directory in memory follows all the same";
 }
 
 TEST_F(DirectoryBookTest, SaveWritesWholeOrNothing) {

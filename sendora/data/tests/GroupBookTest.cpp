@@ -11,6 +11,7 @@ using sendora::data::GroupBook;
 using sendora::data::GroupBookUser;
 using sendora::data::GroupMemberFile;
 using sendora::data::GroupNameProblem;
+using sendora::data::NewGroupNameProblem;
 using Icon = GroupBookUser::Icon;
 using Field = GroupBookUser::Field;
 
@@ -125,6 +126,22 @@ TEST(GroupName, OnlyOnePlainFileNameComponentIsAGroupName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GroupNameProblem(c.name).empty(), c.good) << "[" << c.name << "] " << GroupNameProblem(c.name);
+    // A new group's name has no blanks around it and is not blanks only;
+    // one already stored keeps its name.
+    struct NewCase {
+        std::string name;
+        std::string problem;
+    } newCases[] = {
+        {"Sales Team", ""},
+        {"   ", "A group name cannot be empty"},
+        {" ", "A group name cannot be empty"},
+        {"\xC2\xA0", "A group name cannot be empty"},
+        {" Team", "A group name cannot begin or end with a blank"},
+        {"Team ", "A group name cannot begin or end with a blank"},
+        {"../phones", GroupNameProblem("../phones")},
+    };
+    for (const NewCase& c : newCases) EXPECT_EQ(NewGroupNameProblem(c.name), c.problem) << "[" << c.name << "]";
+    EXPECT_EQ(GroupNameProblem("Team "), "");
     EXPECT_THROW(GroupMemberFile(DataPaths{"/x"}, "../phones"), std::invalid_argument);
     EXPECT_EQ(GroupMemberFile(DataPaths{"/x"}, "Sales Team"), fs::path("/x/Data/Sales Team.dat"));
 }
@@ -135,8 +152,8 @@ TEST_F(GroupBookTest, HostileNamesAreRefusedAndTouchNoFile) {
     const std::vector<uint8_t> phones = ReadBytes(paths.Directory());
     const std::vector<uint8_t> groups = ReadBytes(paths.GroupNames());
     user.Shown();
-    for (const std::string& name :
-         std::vector<std::string>{"../phones", "a/b", "a\\b", ".", "..", "group", std::string(65, 'y')}) {
+    for (const std::string& name : std::vector<std::string>{"../phones", "a/b", "a\\b", ".", "..", "group",
+                                                            std::string(65, 'y'), "   ", " Keep2", "Keep2 "}) {
         AddGroup(name);
         const std::vector<std::string> shown = user.Shown();
         ASSERT_EQ(shown.size(), 1u) << name;
@@ -209,6 +226,15 @@ TEST_F(GroupBookTest, RemovingAGroupAsksThenDeletesItsMemberFile) {
     EXPECT_FALSE(book->Changed()) << "the removed group's changes went with it";
     EXPECT_EQ(Names(paths.GroupNames()), std::vector<std::string>{"Only"});
     EXPECT_EQ(FileNames(paths.DataFolder()), (std::vector<std::string>{"Only.dat", "group.dat"}));
+
+    // With no group chosen (as on opening) Remove is off and asks nothing.
+    AddGroup("Third");
+    Open();
+    user.Shown();
+    EXPECT_FALSE(book->RemoveGroupEnabled());
+    book->RemoveGroup();
+    EXPECT_TRUE(user.Shown().empty());
+    EXPECT_EQ(book->Groups().size(), 2u);
 }
 
 TEST_F(GroupBookTest, AMemberIsAddedOnceAndOnlyFromTheDirectory) {
@@ -284,30 +310,67 @@ TEST_F(GroupBookTest, UnsavedChangesAreAskedAboutOnClosingAndWarnedOfOnOpeningTh
     EXPECT_TRUE(book->Changed());
     user.Shown();
 
+    // The drop-down warns once and the changes stay: leaving still asks.
     book->GroupListOpening();
     EXPECT_EQ(user.Shown(), std::vector<std::string>{
                                 "You have made changes to the Team Group list but have not saved the changes yet"});
-    EXPECT_FALSE(book->Changed());
-    EXPECT_TRUE(book->UpdateEnabled()) << "the changes can still be saved";
+    EXPECT_TRUE(book->Changed());
+    EXPECT_TRUE(book->UpdateEnabled());
     book->GroupListOpening();
     EXPECT_TRUE(user.Shown().empty()) << "warned once";
-    EXPECT_TRUE(book->MayClose());
-
-    book->AddMember("Carol");
     user.answers = {false};
     EXPECT_TRUE(book->MayClose()) << "No closes without saving";
+    EXPECT_EQ(user.Shown().size(), 1u) << "the question, also after the warning";
     EXPECT_FALSE(book->Changed());
     EXPECT_EQ(Names(GroupMemberFile(paths, "Team")), std::vector<std::string>{});
+}
 
-    // Choosing another group without opening the list still warns before
-    // the changes are dropped.
-    book->AddMember("alice");
+TEST_F(GroupBookTest, ChoosingAnotherGroupAsksBeforeUnsavedMembersAreDropped) {
+    const std::string question =
+        "You have not updated the changes you made to the Team Group List\r\n\r\n"
+        "Do you want to stay with this group so that you can make the changes permanent?";
+    Open();
+    AddGroup("Other");
+    AddGroup("Team");
+    book->AddMember("Bob");
     user.Shown();
-    Choose("Other");
-    EXPECT_EQ(user.Shown(), std::vector<std::string>{
-                                "You have made changes to the Team Group list but have not saved the changes yet"});
+
+    // Yes: the group and its unsaved members stay.
+    user.answers = {true};
+    EXPECT_FALSE(book->ChooseGroup(*book->Groups().Find("Other")));
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{question});
+    EXPECT_EQ(book->CurrentGroup(), "Team");
+    EXPECT_EQ(book->Members().Names(), std::vector<std::string>{"Bob"});
+    EXPECT_TRUE(book->Changed());
+    EXPECT_TRUE(book->UpdateEnabled());
+
+    // The same group again keeps them without a question.
+    EXPECT_TRUE(book->ChooseGroup(*book->Groups().Find("Team")));
+    EXPECT_TRUE(user.Shown().empty());
+    EXPECT_EQ(book->Members().Names(), std::vector<std::string>{"Bob"});
+
+    // After the drop-down's warning the question still comes.
+    book->GroupListOpening();
+    user.Shown();
+    user.answers = {true};
+    EXPECT_FALSE(book->ChooseGroup(*book->Groups().Find("Other")));
+    EXPECT_EQ(user.Shown(), std::vector<std::string>{question});
+
+    // Adding a group moves to it only when the user lets the changes go.
+    user.answers = {true};
+    AddGroup("Zed");
+    EXPECT_EQ(book->CurrentGroup(), "Team");
+    EXPECT_TRUE(book->Groups().Contains("Zed"));
+    EXPECT_EQ(book->Members().Names(), std::vector<std::string>{"Bob"});
+    user.Shown();
+
+    // No: the other group is chosen and the changes are gone.
+    user.answers = {false};
+    EXPECT_TRUE(book->ChooseGroup(*book->Groups().Find("Other")));
+    EXPECT_EQ(book->CurrentGroup(), "Other");
     EXPECT_FALSE(book->Changed());
     EXPECT_FALSE(book->UpdateEnabled());
+    EXPECT_EQ(Names(GroupMemberFile(paths, "Team")), std::vector<std::string>{});
 }
 
 TEST_F(GroupBookTest, UseChecksInOrderThenQueuesEveryMemberInListOrder) {

@@ -1,6 +1,9 @@
 #include "MessageFolders.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <set>
@@ -12,19 +15,14 @@ namespace {
 
 class FolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::path(::testing::TempDir()) /
-               ("folders-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root / "SMS" / "Outbox");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "SMS" / "Outbox"); }
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     static std::string Read(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
-    fs::path root;
+    TempDir dir;
+    fs::path root = dir.path();
 };
 
 TEST(ShellSortStrings, SortsByBytesWithItsGaps) {
@@ -78,8 +76,14 @@ TEST(MessageFolders, FolderNameRuleRefusesAnythingButOnePlainName) {
         {std::string("nul\0x", 5), false},
         {std::string("del\x7f"), false},
         {std::string(256, 'x'), false},
+        {"   ", false},
+        {" ", false},
+        {" Reports", false},
+        {"Reports ", false},
+        {"old  reports", true},
     };
     for (const Case& c : cases) EXPECT_EQ(!FolderNameProblem(c.name).has_value(), c.ok) << c.name;
+    EXPECT_EQ(FolderNameProblem("   "), "Please enter a name for the folder");
 }
 
 TEST_F(FolderTest, CreatingAFolderStaysInsideTheMailDirectory) {
@@ -150,6 +154,45 @@ TEST_F(FolderTest, MovingNeverReplacesAFile) {
     const MoveResult nowhere = MoveMessageFile(dest / "260102 100001.msg", root / "SMS" / "Missing");
     EXPECT_FALSE(nowhere.ok());
     EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there") << "a failed move keeps the file";
+}
+
+// Each of the two guards has a case that only it catches.
+TEST_F(FolderTest, AFileAppearingBeforeTheRenameIsNotReplaced) {
+    const fs::path box = root / "SMS" / "Outbox";
+    const fs::path dest = root / "SMS" / "Kept";
+    fs::create_directory(dest);
+    Write(box / "260102 100001.msg", "moved");
+    // Another program writes the chosen name after it was found free.
+    int renames = 0;
+    const MoveResult r =
+        MoveMessageFile(box / "260102 100001.msg", dest, [&](const fs::path& from, const fs::path& to) {
+            if (renames++ == 0) Write(to, "arrived meanwhile");
+            return RenameWithoutReplacing(from, to);
+        });
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(Read(dest / "260102 100001.msg"), "arrived meanwhile");
+    EXPECT_EQ(r.moved, dest / "260102 100001_002.msg");
+    EXPECT_EQ(Read(r.moved), "moved");
+    EXPECT_EQ(renames, 2);
+}
+
+TEST_F(FolderTest, ATakenNameIsNotTriedWhereTheRenameCannotRefuseIt) {
+    const fs::path box = root / "SMS" / "Outbox";
+    const fs::path dest = root / "SMS" / "Kept";
+    fs::create_directory(dest);
+    Write(box / "260102 100001.msg", "moved");
+    Write(dest / "260102 100001.msg", "already there");
+    Write(dest / "260102 100001_002.msg", "there too");
+    // A rename that replaces whatever has the name: only the check before it keeps the files.
+    const auto replacing = [](const fs::path& from, const fs::path& to) {
+        return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    };
+    const MoveResult r = MoveMessageFile(box / "260102 100001.msg", dest, replacing);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.moved, dest / "260102 100001_003.msg");
+    EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there");
+    EXPECT_EQ(Read(dest / "260102 100001_002.msg"), "there too");
+    EXPECT_EQ(Read(r.moved), "moved");
 }
 
 TEST_F(FolderTest, OutboxIsRecognisedHoweverItIsSpelt) {

@@ -297,7 +297,12 @@ void CentreEditor::cmdProviderItemOk_Click() {
             return;
         }
     }
+    const std::vector<ProviderRecord>& before = host_.Providers();
+    const std::string oldName = providerIndex_ >= 0 && providerIndex_ < static_cast<int32_t>(before.size())
+                                    ? before[static_cast<size_t>(providerIndex_)].Name
+                                    : std::string();
     sendora::data::StoreCentre(host_.Providers(), providerIndex_, f, editDevConfig_);
+    if (!oldName.empty() && oldName != f.name) host_.CentreRenamed(oldName, f.name);
     host_.CentresChanged(f.name);
     if (chkDefaultSMSC->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
     accept();

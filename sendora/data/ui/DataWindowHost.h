@@ -63,6 +63,10 @@ public:
     // Refills the centre list from Providers() and selects the centre named
     // exactly name (which sets the maximum message length).
     virtual void CentresChanged(const std::string& name) = 0;
+    // The centre named from is now named to: the directory entries whose
+    // own centre it was, the default centre setting and the queued
+    // messages for it follow it.
+    virtual void CentreRenamed(const std::string& from, const std::string& to) = 0;
     // The values the call engine uses from now on.
     virtual void SetResponseTimeout(int16_t seconds) = 0;
     virtual void SetMaxDialAttempts(int16_t attempts) = 0;

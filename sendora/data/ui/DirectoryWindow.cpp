@@ -129,7 +129,16 @@ void DirectoryItemDialog::Save() {
         field->setFocus();
         return;
     }
-    if (chkUseService->isChecked()) typed.Service = S(Services->currentText());
+    if (chkUseService->isChecked()) {
+        // A tick without a centre would be lost without a word.
+        if (Services->currentIndex() < 0) {
+            dialogs_.Message(this, "Sendora", "Please select the Service Centre to use for this entry",
+                             BoxIcon::Information);
+            Services->setFocus();
+            return;
+        }
+        typed.Service = S(Services->currentText());
+    }
     result_ = typed;
     accept();
 }

@@ -30,6 +30,9 @@ protected:
             if (key == 0) return false;
             switch (rule_) {
                 case Rule::Numbers:
+                    // Enter is no character of the number: it goes on to
+                    // the dialog's default button.
+                    if (key == 13) return false;
                     return NumberKeyPress(key) == 0;
                 case Rule::NoTyping:
                     return true;

@@ -115,7 +115,7 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     // Loading.
     mailDir_ = LoadMailDir(host_);
     ListFolders();
-    ChooseFirstFolder();
+    ChooseFolder({});
 }
 
 void FolderBrowser::ListFolders() {
@@ -124,6 +124,18 @@ void FolderBrowser::ListFolders() {
     for (const auto& f : SortedFolders(sendora::data::ListMessageFolders(mailDir_)))
         listFolders->addItem(Q(f.shown), Q(f.name));
     listFolders->setCurrentIndex(-1);
+}
+
+void FolderBrowser::ChooseFolder(const std::string& name) {
+    int row = name.empty() ? -1 : listFolders->findData(Q(name));
+    for (int i = 0; row < 0 && i < listFolders->count(); ++i)
+        if (sendora::data::SameFolder(mailDir_ / S(listFolders->itemData(i).toString()), host_.Paths().Outbox()))
+            row = i;
+    if (row <= 0) return ChooseFirstFolder();
+    if (listFolders->currentIndex() == row)
+        listFolders_Click();
+    else
+        listFolders->setCurrentIndex(row);
 }
 
 void FolderBrowser::ChooseFirstFolder() {
@@ -214,8 +226,9 @@ void FolderBrowser::mnuDelete_Click() {
     if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
         return;
     MoveToTrash(path, what);
+    const std::string stay = currentFolder_;
     ListFolders();
-    ChooseFirstFolder();
+    ChooseFolder(stay);
 }
 
 void FolderBrowser::mnuKill_Click() {
@@ -229,9 +242,10 @@ void FolderBrowser::mnuKill_Click() {
     const QString what = "the folder \"" + listFolders->currentText() + "\" and its messages";
     if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
         return;
-    MoveToTrash(path, what);
+    // A folder that is gone leaves the browser on the Outbox.
+    const std::string stay = MoveToTrash(path, what) ? std::string() : currentFolder_;
     ListFolders();
-    ChooseFirstFolder();
+    ChooseFolder(stay);
 }
 
 void FolderBrowser::mnuNewFolder_Click() {
@@ -241,8 +255,9 @@ void FolderBrowser::mnuNewFolder_Click() {
         host_.Dialogs().Message(this, "Sendora", Q(*problem), BoxIcon::Information);
         return;
     }
+    const std::string stay = currentFolder_;
     ListFolders();
-    ChooseFirstFolder();
+    ChooseFolder(stay);
 }
 
 void FolderBrowser::mnuMove_Click() {
@@ -254,8 +269,9 @@ void FolderBrowser::mnuMove_Click() {
     MoveDialog move(host_, mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString()), this);
     RunModal(move);
     if (move.Moved().empty()) return;
+    const std::string stay = currentFolder_;
     ListFolders();
-    ChooseFirstFolder();
+    ChooseFolder(stay);
 }
 
 MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)

@@ -48,6 +48,9 @@ private:
     void ListFolders();
     void ListMessages(const std::string& folder);
     void ChooseFirstFolder();
+    // Chooses the folder named name on disk; when it is not listed (or name
+    // is empty), the Outbox; when that is not there either, the first.
+    void ChooseFolder(const std::string& name);
     void listFolders_Click();
     void listMessages_Click();
     void SelectFirstMessage();

@@ -161,10 +161,18 @@ TEST_F(RecordFilesTest, DamagedTailLoadsCompleteRecordsAndKeepsACopy) {
     EXPECT_EQ(ReadBytes(loaded.damagedCopy), bytes);
     EXPECT_EQ(ReadBytes(paths.Directory()), bytes);  // loading changes nothing
 
-    // A second damaged load keeps the first copy and makes another.
+    // The same damage read again is kept once; another damage gets its
+    // own copy beside the first.
     const auto again = LoadPhoneDirectory(paths);
-    EXPECT_EQ(again.damagedCopy, dir.path() / "phones.dat.damaged-2");
-    EXPECT_TRUE(fs::exists(dir.path() / "phones.dat.damaged"));
+    EXPECT_EQ(again.damagedCopy, dir.path() / "phones.dat.damaged");
+    EXPECT_NE(again.problem.find("phones.dat.damaged"), std::string::npos) << again.problem;
+    EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-2"));
+    bytes.back() = 0xFE;
+    WriteBytes(paths.Directory(), bytes);
+    EXPECT_EQ(LoadPhoneDirectory(paths).damagedCopy, dir.path() / "phones.dat.damaged-2");
+    EXPECT_EQ(LoadPhoneDirectory(paths).damagedCopy, dir.path() / "phones.dat.damaged-2");
+    EXPECT_EQ(ReadBytes(dir.path() / "phones.dat.damaged-2"), bytes);
+    EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-3"));
 }
 
 TEST_F(RecordFilesTest, CentreFileDamagedInItsFirstRecordStillGivesOneCentre) {

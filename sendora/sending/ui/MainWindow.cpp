@@ -6,6 +6,7 @@
 #include "LimitDialogs.h"
 #include "ModalRun.h"
 #include "CountryCodes.h"
+#include "DirectoryBook.h"
 #include "DirectoryWindow.h"
 #include "FieldFilters.h"
 #include "Cp1252.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -203,7 +205,16 @@ void MainWindow::BuildControls() {
     auto* queueLayout = new QVBoxLayout(fraQueue);
     queueLayout->setContentsMargins(4, 2, 4, 4);
     queueLayout->addWidget(MessageQueue);
-    fraQueue->setFixedHeight(1160 / kTwipsPerPixel);
+    // Room for whole rows: the queue's lines are long, so the scroll bar
+    // under them is always there and never covers part of a row.
+    MessageQueue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MessageQueue->ensurePolished();
+    MessageQueue->addItem(QStringLiteral("X"));
+    const int rowHeight = MessageQueue->sizeHintForRow(0);
+    MessageQueue->clear();
+    MessageQueue->setFixedHeight(kQueueRows * rowHeight + MessageQueue->horizontalScrollBar()->sizeHint().height() +
+                                 2 * MessageQueue->frameWidth());
+    fraQueue->setFixedHeight(fraQueue->sizeHint().height());
 
     auto* all = new QVBoxLayout(central);
     all->setContentsMargins(0, 0, 0, 4);
@@ -350,7 +361,7 @@ void MainWindow::FormLoad(const QString& commandLine) {
     // 17: the queue panel.
     const bool shown = ReadQueueView(env_.settings);
     ShowQueuePanel(shown, false);
-    if (shown) resize(width(), height() + 1160 / kTwipsPerPixel);
+    if (shown) resize(width(), height() + fraQueue->maximumHeight());
     // 18.
     responseTimeout_ = ReadResponseTimeout(env_.settings);
     loaded_ = true;
@@ -611,7 +622,7 @@ void MainWindow::mnuViewQueue_Click() {
 }
 
 void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
-    const int delta = 1160 / kTwipsPerPixel;
+    const int delta = fraQueue->maximumHeight();
     mnuViewQueue->setChecked(shown);
     if (resizeWindow && shown == fraQueue->isHidden()) {
         fraQueue->setVisible(shown);
@@ -699,6 +710,7 @@ void MainWindow::mnuDeleteSMSC_Click() {
     }
     if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + Services->currentText(),
                            BoxIcon::None)) {
+        const std::string deleted = providers_[static_cast<size_t>(k)].Name;
         providers_.erase(providers_.begin() + k);
         {
             const QSignalBlocker block(Services);
@@ -709,9 +721,39 @@ void MainWindow::mnuDeleteSMSC_Click() {
         // Messages already taken for sending name their centre; the indexes
         // behind the deleted one have moved.
         ResolveSendQueueCentres();
+        ForgetCentre(deleted);
     }
     const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
     if (!saved.ok()) SetStatus(saved.error);
+}
+
+void MainWindow::ForgetCentre(const std::string& deleted) {
+    // Another centre of the same name still answers to it.
+    if (deleted.empty() || FindServiceCentre(providers_, deleted) >= 0) return;
+    QStringList told;
+    const sendora::data::FollowedCentre followed =
+        sendora::data::FollowCentreInDirectory(env_.paths, directory_, deleted, std::nullopt);
+    if (!followed.error.empty()) SetStatus(followed.error);
+    if (!followed.entries.empty()) {
+        QStringList names;
+        for (const std::string& n : followed.entries) names << Q(n);
+        told << "These directory entries used " + Q(deleted) +
+                    " as their own Service Centre and no longer have one: " + names.join(", ");
+    }
+    if (ReadDefaultCentreName(env_.settings) == deleted && !providers_.empty()) {
+        WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().Name);
+        told << Q(deleted) + " was the default Service Centre; the default is now " + Q(providers_.front().Name);
+    }
+    if (!told.isEmpty()) env_.dialogs.Message(this, "Sendora", told.join("\r\n\r\n"), BoxIcon::Information);
+}
+
+void MainWindow::CentreRenamed(const std::string& from, const std::string& to) {
+    const sendora::data::FollowedCentre followed =
+        sendora::data::FollowCentreInDirectory(env_.paths, directory_, from, to);
+    if (!followed.error.empty()) SetStatus(followed.error);
+    if (ReadDefaultCentreName(env_.settings) == from) WriteSetting(env_.settings, setting::DefaultCentre, to);
+    queue_->CentreRenamed(from, to);
+    RefreshQueueList();
 }
 
 void MainWindow::ResolveSendQueueCentres() {

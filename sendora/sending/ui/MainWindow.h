@@ -163,6 +163,7 @@ public:
     // dial-attempt and about windows (shown through RunModal) ----
     SettingsStore& UserSettings() override { return env_.settings; }
     void CentresChanged(const std::string& name) override;
+    void CentreRenamed(const std::string& from, const std::string& to) override;
     void SetResponseTimeout(int16_t seconds) override;
     void SetMaxDialAttempts(int16_t attempts) override;
     void mnuNewSMSC_Click();
@@ -171,6 +172,8 @@ public:
     void mnuRetries_Click();
     void mnuTimeOut_Click();
 
+    // The queue panel shows this many whole rows.
+    static constexpr int kQueueRows = 3;
     // Twips per pixel at the designed 96 dots per inch.
     static constexpr int kTwipsPerPixel = 15;
 
@@ -194,6 +197,9 @@ private:
     void CheckCommandLineExit();
     void ProvidersChanged();
     void ResolveSendQueueCentres();
+    // The centre named deleted is gone: it is no longer any directory
+    // entry's own centre nor the default, and the user hears which were.
+    void ForgetCentre(const std::string& deleted);
     void SaveCentresFile();
 
     MainWindowEnv env_;

@@ -1,11 +1,16 @@
 #include "UserDialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace sendora::ui {
 
@@ -25,6 +30,20 @@ QMessageBox::Icon ToIcon(BoxIcon icon) {
 
 }  // namespace
 
+int TitleBarWidth(const QString& title) {
+    // The title bar's font is the window manager's: room for a bold one,
+    // the window's icon and its three buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) * 5 / 4 + kTitleBarFurniture;
+}
+
+void FitTitle(QWidget& window) {
+    // A layout that sets the window's least size would undo the width.
+    if (QLayout* layout = window.layout()) layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    window.setMinimumWidth(std::max(window.minimumWidth(), TitleBarWidth(window.windowTitle())));
+}
+
 void DesktopDialogs::Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
     QMessageBox box(ToIcon(icon), title, text, QMessageBox::Ok, parent);
     box.exec();
@@ -37,10 +56,15 @@ bool DesktopDialogs::YesNo(QWidget* parent, const QString& title, const QString&
 
 std::optional<QString> DesktopDialogs::AskText(QWidget* parent, const QString& title, const QString& prompt,
                                                const QString& initial) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(parent);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    (void)box.minimumSizeHint();  // lays the box out, so that its width can be set
+    FitTitle(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 QString DesktopDialogs::OpenTextFile(QWidget* parent, const QString& title, const QString& directory) {

@@ -12,6 +12,13 @@ namespace sendora::ui {
 
 enum class BoxIcon { None, Information, Critical };
 
+// Room a title bar takes besides its text: the window's icon and buttons.
+inline constexpr int kTitleBarFurniture = 120;
+// The least width of a window whose title bar shows title whole.
+int TitleBarWidth(const QString& title);
+// Makes window at least that wide for its own title.
+void FitTitle(QWidget& window);
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -246,6 +247,55 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     EXPECT_EQ(w.Services->currentText(), "Renamed");
     EXPECT_EQ(w.lblTotal->text(), "/120") << "selecting the stored centre sets the length";
     EXPECT_EQ(w.MaxMessageChars(), 120);
+}
+
+TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
+    WriteCentres({Full("Cellnet UK"), Full("Other")});
+    WriteDirectory(
+        {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
+    settings.Set("SMSC", "Default", "Other");
+    MainWindow& w = Load();
+    ASSERT_EQ(w.Services->currentText(), "Other");
+    // A message queued for the centre, and one already taken for sending.
+    w.txtMessage->setPlainText("queued before the rename");
+    w.txtPrefixCode->setText("020");
+    w.txtPagerNumber->setText("1234");
+    w.mnuQueue->trigger();
+    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+    QueuedMessage taken = w.Queue().Pending()[0];
+    w.Queue().SendQueue().push_back(taken);
+    ModalDriver driver([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        e->txtProviderName->setText("Renamed");
+        e->chkDefaultSMSC->setChecked(false);  // still the only centre of that name: it stays the default
+        e->cmdProviderItemOk->click();
+    });
+    w.mnuEditSMSC->trigger();
+    const std::vector<DirectoryEntry> expected = {
+        {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
+    EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
+    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
+    EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
+    EXPECT_EQ(w.Queue().Pending()[0].CentreName, "Renamed");
+    EXPECT_EQ(w.Queue().SendQueue()[0].CentreName, "Renamed");
+    EXPECT_TRUE(w.MessageQueue->item(0)->text().startsWith("Renamed 44 020 1234 "))
+        << w.MessageQueue->item(0)->text().toStdString();
+    w.Queue().SendQueue().clear();
+    ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
+    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "Renamed");
+
+    // Keeping the name changes nobody.
+    const std::string before = FileText(paths.Directory());
+    ModalDriver keep([&](QDialog& d) {
+        auto* e = qobject_cast<CentreEditor*>(&d);
+        ASSERT_TRUE(e);
+        e->txtProviderMaxChars->setText("100");
+        e->cmdProviderItemOk->click();
+    });
+    w.mnuEditSMSC->trigger();
+    EXPECT_EQ(FileText(paths.Directory()), before);
 }
 
 TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {

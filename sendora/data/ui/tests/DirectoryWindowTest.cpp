@@ -118,6 +118,31 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
         << "Cancel stores nothing";
 }
 
+TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
+    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    bool stayedOpen = false;
+    window->runEditor = [&](DirectoryItemDialog& d) {
+        d.show();
+        d.txtName->setText("Bob");
+        d.txtCountryCode->setText("44");
+        d.txtPrefixCode->setText("020");
+        d.txtPagerNumber->setText("2");
+        d.chkUseService->setChecked(true);
+        ASSERT_EQ(d.Services->currentIndex(), -1);
+        d.cmdProviderItemOk->click();
+        stayedOpen = d.isVisible();
+        EXPECT_EQ(d.focusWidget(), d.Services);
+        d.Services->setCurrentIndex(1);
+        d.cmdProviderItemOk->click();
+    };
+    window->cmdAddAddBook->click();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Please select the Service Centre to use for this entry");
+    EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);
+    EXPECT_EQ(w.PhoneDirectory().back(), (DirectoryEntry{"Bob", "44", "020", "2", "Vodafone UK"}));
+}
+
 TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
     window->cmbNames->setCurrentText("Bob");
@@ -152,6 +177,8 @@ TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
 
 TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    window->runEditor = Type("Cy", "5", -1);
+    window->cmdAddAddBook->click();
     // Something that is not a file stands where phones.dat goes.
     std::filesystem::remove(paths.Directory());
     std::filesystem::create_directory(paths.Directory());

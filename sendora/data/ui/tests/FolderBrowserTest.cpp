@@ -61,8 +61,14 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
     FolderBrowser b(w, &w);
     EXPECT_EQ(b.windowTitle(), "Sent SMS Messages");
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Archive", "Outbox", "Reports"}));
-    // The first folder is empty: nothing to move or delete.
-    EXPECT_EQ(b.listFolders->currentIndex(), 0);
+    // It opens on the Outbox, not on the first folder of the list.
+    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
+    EXPECT_EQ(b.CurrentFolder(), "Outbox");
+    EXPECT_EQ(Shown(b.listMessages), QStringList{"260102 100000"});
+    EXPECT_EQ(b.txtMessage->toPlainText(), "outbox text");
+
+    // An empty folder: nothing to move or delete.
+    ChooseFolder(b, "Archive");
     EXPECT_EQ(b.listMessages->count(), 0);
     EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
     EXPECT_FALSE(b.mnuMove->isEnabled());
@@ -82,7 +88,8 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     MainWindow& w = LoadWithCentre();
     FolderBrowser b(w, &w);
-    const QString hostile[] = {"", ".", "..", "../Escaped", "a/b", "/tmp/x", "..\\..\\x", ".secret", "tab\there"};
+    const QString hostile[] = {"",          ".",       "..",        "../Escaped", "a/b",   "/tmp/x",
+                               "..\\..\\x", ".secret", "tab\there", "   ",        " Lead", "Trail "};
     for (const QString& name : hostile) {
         dialogs.shown.clear();
         dialogs.texts = {name};
@@ -95,6 +102,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     EXPECT_FALSE(fs::exists(paths.root / "Escaped"));
     EXPECT_FALSE(fs::exists(Mail() / "a"));
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+    EXPECT_EQ(dialogs.shown[1].text, "A folder name can not begin or end with a blank");
 
     dialogs.shown.clear();
     dialogs.texts = {QString("kept")};
@@ -102,6 +110,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(fs::is_directory(Mail() / "kept"));
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
+    EXPECT_EQ(b.listFolders->currentText(), "Outbox") << "the browser stays where the user was";
 
     // Cancel makes nothing.
     dialogs.texts = {std::nullopt};
@@ -152,6 +161,20 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     EXPECT_FALSE(fs::exists(Mail() / "Old"));
     EXPECT_EQ(Read(Trash() / "Old" / "260101 100000.msg"), "old message");
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
+
+    // A deleted message leaves the browser on its folder, not on the first one.
+    Write(Mail() / "Archive" / "x.msg", "archived");
+    Write(Mail() / "Zed" / "260103 100000.msg", "zed one");
+    Write(Mail() / "Zed" / "260104 100000.msg", "zed two");
+    dialogs.texts = {QString("Newer")};
+    b.mnuNewFolder->trigger();  // lists the folders again
+    ChooseFolder(b, "Zed");
+    dialogs.answers = {true};
+    b.mnuDelete->trigger();
+    EXPECT_EQ(b.listFolders->currentText(), "Zed");
+    EXPECT_EQ(Shown(b.listMessages), QStringList{"260104 100000"});
+    EXPECT_EQ(b.txtMessage->toPlainText(), "zed two");
 
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
@@ -218,10 +241,11 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
     EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000.msg"), "already there");
     EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000_002.msg"), "moved");
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
-    // Afterwards the first folder is shown, with its first message.
-    EXPECT_EQ(b.listFolders->currentText(), "Kept");
-    EXPECT_EQ(Shown(b.listMessages), (QStringList{"260102 100000", "260102 100000_002"}));
-    EXPECT_EQ(b.txtMessage->toPlainText(), "already there");
+    // Afterwards the browser stays on the folder the message left.
+    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
+    EXPECT_TRUE(Shown(b.listMessages).isEmpty());
+    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
+    EXPECT_FALSE(b.mnuMove->isEnabled());
 }
 
 TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {

@@ -16,6 +16,7 @@
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
+using sendora::data::GroupMemberFile;
 
 namespace {
 
@@ -196,18 +197,79 @@ TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
     EXPECT_EQ(LoadPhoneDirectory(paths).records, phones);
 }
 
-TEST_F(GroupWindowTest, OpeningTheListWarnsOfUnsavedMembers) {
+// Every way out of unsaved members asks, also after the drop-down's warning.
+TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
+    const QString closeQuestion =
+        "You have not updated the changes you made to the Two Group List\r\n\r\n"
+        "Do you want to keep this window open so that you can make the changes permanent?";
+    const QString groupQuestion =
+        "You have not updated the changes you made to the Two Group List\r\n\r\n"
+        "Do you want to stay with this group so that you can make the changes permanent?";
+    struct Way {
+        const char* name;
+        std::function<void(GroupWindow&)> leave;
+        QString question;
+    } ways[] = {
+        {"Exit", [](GroupWindow& g) { g.cmdClose->click(); }, closeQuestion},
+        {"title bar", [](GroupWindow& g) { g.close(); }, closeQuestion},
+        {"Escape", [](GroupWindow& g) { QTest::keyClick(&g, Qt::Key_Escape); }, closeQuestion},
+        {"another group", [](GroupWindow& g) { g.cmbGroupName_Click(0); }, groupQuestion},
+        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.cmbGroupName, Qt::Key_Up); }, groupQuestion},
+    };
     Open();
     AddGroup("One");
     AddGroup("Two");
-    EXPECT_TRUE(window->cmdRemove->isEnabled());
+    window->cmdUpdate->click();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Reopen();
+        window->cmbGroupName_Click(1);
+        ASSERT_EQ(window->cmbGroupName->currentText(), "Two");
+        EXPECT_TRUE(Drop("Bob"));
+        dialogs.shown.clear();
+        window->cmbGroupName->showPopup();
+        window->cmbGroupName->hidePopup();
+        EXPECT_EQ(Shown(),
+                  QStringList{"You have made changes to the Two Group list but have not saved the changes yet"});
+        EXPECT_TRUE(window->cmdUpdate->isEnabled()) << "the warning keeps the changes";
+
+        dialogs.answers = {true};  // stay
+        way.leave(*window);
+        EXPECT_EQ(Shown(), QStringList{way.question});
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->cmbGroupName->currentText(), "Two");
+        EXPECT_EQ(Items(*window->lstGroup), QStringList{"Bob"});
+
+        window->cmdUpdate->click();
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(LoadNameFile(GroupMemberFile(paths, "Two"), "test").records, std::vector<std::string>{"Bob"});
+        ASSERT_TRUE(SaveNameFile(GroupMemberFile(paths, "Two"), {}).ok());
+    }
+
+    // No lets the changes go.
+    Reopen();
+    window->cmbGroupName_Click(1);
     EXPECT_TRUE(Drop("Bob"));
+    dialogs.answers = {false};
+    QTest::keyClick(window->cmbGroupName, Qt::Key_Up);
+    EXPECT_EQ(window->cmbGroupName->currentText(), "One");
+    EXPECT_TRUE(Items(*window->lstGroup).isEmpty());
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+}
+
+TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
+    Open();
+    AddGroup("One");
+    AddGroup("Two");
+    Reopen();
+    EXPECT_EQ(window->cmbGroupName->currentIndex(), -1);
+    EXPECT_FALSE(window->cmdRemove->isEnabled());
     dialogs.shown.clear();
-    window->cmbGroupName->showPopup();
-    window->cmbGroupName->hidePopup();
-    EXPECT_EQ(Shown(), QStringList{"You have made changes to the Two Group list but have not saved the changes yet"});
-    window->close();
-    EXPECT_FALSE(window->isVisible()) << "warned: no question";
+    window->cmdRemove_Click();
+    EXPECT_TRUE(Shown().isEmpty()) << "nothing to ask about";
+    window->cmbGroupName_Click(0);
+    EXPECT_TRUE(window->cmdRemove->isEnabled());
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {

@@ -113,6 +113,32 @@ TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
     }
 }
 
+TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
+    MainWindow& w = Load();
+    struct Case {
+        LimitDialog::Kind kind;
+        const char* typed;
+        bool closes;
+    } cases[] = {
+        {LimitDialog::Kind::ResponseTimeout, "45", true},
+        {LimitDialog::Kind::ResponseTimeout, "29", false},
+        {LimitDialog::Kind::DialAttempts, "2", true},
+        {LimitDialog::Kind::DialAttempts, "0", false},
+    };
+    for (const Case& c : cases) {
+        LimitDialog d(c.kind, w, &w);
+        d.show();
+        d.box->setFocus();
+        d.box->setText(c.typed);
+        dialogs.shown.clear();
+        QTest::keyClick(d.box, Qt::Key_Return);
+        EXPECT_EQ(!d.isVisible(), c.closes) << c.typed;
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.closes) << c.typed;
+        EXPECT_EQ(dialogs.shown.size(), c.closes ? 0u : 1u) << "a refused value is said, as by Close";
+        EXPECT_EQ(d.box->text(), c.typed) << "Enter types nothing";
+    }
+}
+
 TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
     MainWindow& w = Load();
     int shown = 0;

@@ -86,10 +86,12 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             ASSERT_EQ(b->listFolders->findText("Archive"), 0);
             b->listFolders->setCurrentIndex(b->listFolders->findText("Outbox"));
             b->mnuMove->trigger();
-            // The first folder is shown afterwards: the new one, holding the message.
-            ASSERT_EQ(b->listFolders->currentText(), "Archive");
-            ASSERT_EQ(b->listMessages->count(), 1);
+            // The browser stays on the Outbox, now empty; the new folder holds the message.
+            ASSERT_EQ(b->listFolders->currentText(), "Outbox");
+            EXPECT_EQ(b->listMessages->count(), 0);
             EXPECT_TRUE(fs::exists(paths.MailFolder() / "archive" / movedName));
+            b->listFolders->setCurrentIndex(b->listFolders->findText("Archive"));
+            ASSERT_EQ(b->listMessages->count(), 1);
 
             dialogs.answers = {true};
             b->mnuDelete->trigger();

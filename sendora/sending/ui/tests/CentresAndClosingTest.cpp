@@ -64,6 +64,42 @@ TEST_F(WindowTest, DeleteAnsweredNoWritesTheFileAgainUnchanged) {
     EXPECT_EQ(w.Services->currentIndex(), 1);
 }
 
+TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
+    WriteCentres({Centre("A", "100"), Centre("B", "101"), Centre("C", "102")});
+    WriteDirectory({{"Ann", "44", "020", "1", "B"}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", "B"}});
+    settings.Set("SMSC", "Default", "B");
+    MainWindow& w = Load();
+    ASSERT_EQ(w.Services->currentText(), "B");
+    dialogs.answers = {true};
+    w.mnuDeleteSMSC->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text,
+              "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
+              "\r\n\r\nB was the default Service Centre; the default is now A");
+    EXPECT_EQ(dialogs.shown[1].icon, BoxIcon::Information);
+    const std::vector<DirectoryEntry> expected = {
+        {"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", ""}};
+    EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
+    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(ReadDefaultCentreName(settings), "A");
+
+    // A centre that was nobody's: nothing to tell.
+    dialogs.shown.clear();
+    w.Services->setCurrentIndex(0);
+    dialogs.answers = {true};
+    w.mnuDeleteSMSC->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "A was the default Service Centre; the default is now C");
+    dialogs.shown.clear();
+    WriteCentres({Centre("A"), Centre("C")});
+    MainWindow& again = Load();
+    again.Services->setCurrentIndex(0);
+    dialogs.answers = {true};
+    again.mnuDeleteSMSC->trigger();
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "only the question";
+    EXPECT_EQ(ReadDefaultCentreName(settings), "C");
+}
+
 TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     WriteCentres({Centre("A", "100"), Centre("B", "101"), Centre("C", "102")});
     MainWindow& w = Load();

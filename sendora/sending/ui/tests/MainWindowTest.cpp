@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "UserDialogs.h"
 
 #include "MessageQueue.h"
 #include "ProgramIcon.h"
@@ -7,11 +8,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -62,8 +66,9 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
     EXPECT_TRUE(hidden.fraQueue->isHidden());
     EXPECT_FALSE(hidden.mnuViewQueue->isChecked());
 
+    const int room = hidden.fraQueue->maximumHeight();
     hidden.mnuViewQueue->trigger();
-    EXPECT_EQ(hidden.height(), designed + 1160 / MainWindow::kTwipsPerPixel);
+    EXPECT_EQ(hidden.height(), designed + room);
     EXPECT_EQ(ReadSetting(settings, setting::QueueView), "1");
     EXPECT_FALSE(hidden.fraQueue->isHidden());
     hidden.mnuViewQueue->trigger();
@@ -74,10 +79,51 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
         WriteSetting(settings, setting::QueueView, stored);
         MainWindow& w = Load();
         const bool shown = std::string(stored) == "1";
-        EXPECT_EQ(w.height(), designed + (shown ? 1160 / MainWindow::kTwipsPerPixel : 0)) << stored;
+        EXPECT_EQ(w.height(), designed + (shown ? room : 0)) << stored;
         EXPECT_EQ(w.fraQueue->isHidden(), !shown) << stored;
         EXPECT_EQ(w.mnuViewQueue->isChecked(), shown) << stored;
     }
+}
+
+TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteSetting(settings, setting::QueueView, "1");
+    MainWindow& w = Load();
+    w.show();
+    for (int i = 0; i < 5; ++i) {
+        w.txtPrefixCode->setText("020");
+        w.txtPagerNumber->setText("1234");
+        w.txtMessage->setPlainText(
+            "A message long enough to need the scroll bar under the queue: " + QString::number(i) + QString(60, 'x'));
+        w.mnuQueue->trigger();
+    }
+    ASSERT_EQ(w.MessageQueue->count(), 5);
+    QApplication::processEvents();
+    const int row = w.MessageQueue->sizeHintForRow(0);
+    const int shownHeight = w.MessageQueue->viewport()->height();
+    EXPECT_EQ(shownHeight, MainWindow::kQueueRows * row) << "row " << row;
+    for (int i = 0; i < MainWindow::kQueueRows; ++i) {
+        const QRect r = w.MessageQueue->visualItemRect(w.MessageQueue->item(i));
+        EXPECT_TRUE(r.top() >= 0 && r.bottom() < shownHeight) << "row " << i << " shown whole";
+    }
+}
+
+TEST_F(WindowTest, TheInputBoxShowsItsWholeTitle) {
+    WriteCentres({Centre("Cellnet UK")});
+    MainWindow& w = Load();
+    const QString title = "Add A New Group Name";
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        width = box->width();
+        static_cast<QDialog*>(box)->reject();
+    });
+    DesktopDialogs desktop;
+    EXPECT_FALSE(desktop.AskText(&w, title, "Enter the new Group Name", {}));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + kTitleBarFurniture);
 }
 
 TEST_F(WindowTest, TypingFiltersAndCounter) {

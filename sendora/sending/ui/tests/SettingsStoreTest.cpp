@@ -115,6 +115,12 @@ TEST_F(WindowTest, HelpAndLinks) {
     ASSERT_GE(topics.size(), 5);
     EXPECT_EQ(topics[0].title, "Sendora Help");
     for (const HelpTopic& t : topics) EXPECT_FALSE(HelpPage(HelpRoot(), t.file).isEmpty()) << t.file.toStdString();
+    // Every window of the program has its page.
+    QStringList titles;
+    for (const HelpTopic& t : topics) titles << t.title;
+    for (const char* title :
+         {"The telephone directory", "Groups", "The service-centre editor", "The Outbox and message folders"})
+        EXPECT_TRUE(titles.contains(title)) << title << " in " << titles.join(", ").toStdString();
 
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();
