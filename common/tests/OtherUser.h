@@ -68,7 +68,10 @@ private:
         if (fd < 0 || path.size() >= sizeof addr.sun_path) return 3;
         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 4;
-        if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return 5;
+        // A far end that hangs up at once may refuse the bytes: what counts
+        // is what comes back.
+        ::signal(SIGPIPE, SIG_IGN);
+        [[maybe_unused]] const ssize_t sent = bytes.empty() ? 0 : ::write(fd, bytes.data(), bytes.size());
         char answer[63];
         size_t got = 0;
         for (ssize_t n; got < sizeof answer && (n = ::read(fd, answer + got, sizeof answer - got)) > 0;)

@@ -66,7 +66,7 @@ if(BUILD_TESTING)
             tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp tests/MenuWalkTest.cpp
             tests/PrintingTest.cpp
             tests/LeakSuppressions.cpp
-    LIBS zelwindows Qt6::Test)
+    LIBS zelwindows common_test_support Qt6::Test)
   add_dependencies(zelwindows_test zel)
   project_add_gtest(zeltabledialogs_test
     SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp

@@ -622,11 +622,12 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
         m->SetReady();
         m->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));
-        EXPECT_EQ(m->geometry(), QRect(120, 90, 700, 500)) << "start " << start;
+        EXPECT_EQ(m->geometry(), QRect(120, 90, 700, 500))
+            << "start " << start << ": " << m->x() << "," << m->y() << " " << m->width() << "x" << m->height();
         EXPECT_TRUE(m->close());
         m.reset();
         QString text;
         ASSERT_TRUE(ReadRegistryString(key, QStringLiteral("Position"), text));
-        EXPECT_EQ(text, stored) << "start " << start;
+        EXPECT_EQ(text.toStdString(), stored.toStdString()) << "start " << start;
     }
 }

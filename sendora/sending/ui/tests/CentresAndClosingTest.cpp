@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -161,20 +162,20 @@ TEST_F(WindowTest, TheWindowReopensWhereItWasClosed) {
         MainWindow& w = Load();
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        const QPoint at = w.geometry().topLeft();
+        const std::pair<int, int> at(w.geometry().x(), w.geometry().y());
         if (moveTo) w.setGeometry(QRect(*moveTo, w.size()));
         EXPECT_TRUE(w.close());
         return at;
     };
     for (int start = 1; start <= 5; ++start) {
-        EXPECT_EQ(startAndExit(std::nullopt), QPoint(100, 150)) << "start " << start;
+        EXPECT_EQ(startAndExit(std::nullopt), std::make_pair(100, 150)) << "start " << start;
         EXPECT_EQ(ReadMainLeft(settings), 1500.0f) << "start " << start;
         EXPECT_EQ(ReadMainTop(settings), 2250.0f) << "start " << start;
     }
     startAndExit(QPoint(300, 40));
     EXPECT_EQ(ReadMainLeft(settings), 4500.0f);
     EXPECT_EQ(ReadMainTop(settings), 600.0f);
-    EXPECT_EQ(startAndExit(std::nullopt), QPoint(300, 40));
+    EXPECT_EQ(startAndExit(std::nullopt), std::make_pair(300, 40));
 }
 
 struct CommandLineCase {

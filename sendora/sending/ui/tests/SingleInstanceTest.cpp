@@ -158,8 +158,8 @@ TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
     const QString path = dir.filePath("s.sock");
     SingleInstance running(path);
     ASSERT_TRUE(running.Listen());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                    QFileDevice::WriteOther);
+    QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     QStringList got;
     running.onHandOver = [&](const QString& line) { got << line; };
 
