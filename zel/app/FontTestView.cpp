@@ -1,6 +1,7 @@
 #include "FontTestView.h"
 
 #include "FontInstall.h"
+#include "PasteSafeTextEdit.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,7 +13,7 @@
 FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("View current font"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new PasteSafeTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

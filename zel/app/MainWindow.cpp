@@ -410,15 +410,15 @@ void MainWindow::FormDestroy() {
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     SaveSamplesPlace();
-    SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    SaveMainPlace();
 }
 
-bool MainWindow::ListenForHandOver() {
+bool MainWindow::ListenForHandOver(const QString& socket) {
     if (!handOver_) {
         handOver_ = new SingleInstanceServer(this);
         handOver_->OnHandOver = [this](const QString& path) { CopyDataMessage(path); };
     }
-    return handOver_->Listen();
+    return handOver_->Listen(socket);
 }
 
 // ---- children -------------------------------------------------------------
@@ -773,9 +773,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
-    // Stored now: once the main window is gone the samples window is
-    // hidden with it, and would be stored so.
+    // Stored now: once the main window is closed it is hidden, and the
+    // samples window with it, and both would be stored so.
     SaveSamplesPlace();
+    SaveMainPlace();
     event->accept();
 }
 
@@ -924,6 +925,11 @@ void MainWindow::SaveSamplesPlace() {
     if (samplesWindow_ && !samplesPlaceSaved_)
         SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     samplesPlaceSaved_ = true;
+}
+
+void MainWindow::SaveMainPlace() {
+    if (!mainPlaceSaved_) SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    mainPlaceSaved_ = true;
 }
 
 void MainWindow::SamplesItemClick(bool checked) {

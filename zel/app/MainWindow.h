@@ -6,6 +6,7 @@
 #include "Font.h"
 #include "FontInstall.h"
 #include "MenuState.h"
+#include "SingleInstance.h"
 #include "WindowRules.h"
 
 #include <QMainWindow>
@@ -85,7 +86,8 @@ public:
 
     // The running copy received a path from a second start.
     void CopyDataMessage(const QString& Path);
-    bool ListenForHandOver();
+    // Listens on socket (this user's own; none when it is empty).
+    bool ListenForHandOver(const QString& socket = SingleInstanceServerName());
 
     // ---- menu state ----
     void UpdateMenuItems();
@@ -158,6 +160,8 @@ private:
     void FormDestroy();
     // Stores the samples window's place under "1.0\Tool Windows", once.
     void SaveSamplesPlace();
+    // Stores the main window's position once, while it is still shown.
+    void SaveMainPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
 
@@ -176,6 +180,7 @@ private:
     void ShowHelp(bool search);
     SamplesWindow* samplesWindow_ = nullptr;
     bool samplesPlaceSaved_ = false;
+    bool mainPlaceSaved_ = false;
     std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;
 };

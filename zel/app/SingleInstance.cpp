@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "PrivateSocketFolder.h"
 #include "WindowRules.h"
 
 #include <QDeadlineTimer>
@@ -7,16 +8,18 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
 
-QString SingleInstanceServerName() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir + QStringLiteral("/zel-%1.sock").arg(getuid());
+QString SingleInstanceServerName(QString* problem) {
+    // Only in a folder of this user's own can no one else take the socket
+    // first and receive the paths meant for this copy.
+    const common::SocketFolder folder = common::PrivateSocketFolder("zel");
+    if (problem) *problem = QString::fromStdString(folder.problem);
+    if (folder.path.empty()) return QString();
+    return QString::fromStdString(folder.path) + QStringLiteral("/zel-%1.sock").arg(geteuid());
 }
 
 SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
@@ -27,6 +30,7 @@ SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), s
 SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::Listen(const QString& name) {
+    if (name.isEmpty()) return false;
     // Somebody answers there: another copy runs, and keeps its socket (with
     // the access option the server is made aside and renamed over the path,
     // which would take it away). Nobody: a socket left by a copy that died.
@@ -42,6 +46,12 @@ bool SingleInstanceServer::Listen(const QString& name) {
 
 void SingleInstanceServer::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // Paths from another user are never taken.
+        if (!common::PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A sender that never completes its frame is dropped.
@@ -63,6 +73,7 @@ void SingleInstanceServer::Accept() {
 }
 
 HandOverSend SendPathToRunningInstance(const QString& path, const QString& name, int answerTimeoutMs) {
+    if (name.isEmpty()) return HandOverSend::NoInstance;
     QLocalSocket socket;
     bool connected = false;
     for (int look = 0; look < 6 && !connected; ++look) {

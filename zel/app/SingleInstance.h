@@ -11,8 +11,11 @@
 class QLocalServer;
 class QLocalSocket;
 
-// The socket's path for this user.
-QString SingleInstanceServerName();
+// The socket's path for this user, in a folder only this user can enter
+// (the runtime directory, else a private folder in the temporary
+// directory). Empty when there is no such folder; problem then says why,
+// and this copy neither hands over nor listens.
+QString SingleInstanceServerName(QString* problem = nullptr);
 
 // The receiving side, owned by the main window. Frames are read as they
 // arrive (never blocking the window); a complete, valid frame calls
@@ -23,7 +26,8 @@ public:
     explicit SingleInstanceServer(QObject* parent = nullptr);
     ~SingleInstanceServer() override;
     // Starts listening; a socket left behind by a copy that died is replaced.
-    // False when another copy listens there: its socket is left alone.
+    // False when another copy listens there (its socket is left alone), or
+    // when name is empty. Connections from other users are dropped unread.
     bool Listen(const QString& name = SingleInstanceServerName());
     std::function<void(const QString& path)> OnHandOver;
 

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
@@ -22,9 +24,14 @@ int main(int argc, char** argv) {
 
     const QStringList args = QApplication::arguments().mid(1);
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
+    QString socketProblem;
+    const QString socket = SingleInstanceServerName(&socketProblem);
+    if (socket.isEmpty())  // nothing handed over, nothing taken: a copy of its own
+        std::fprintf(stderr, "zel: runs as a copy of its own: no private folder for the hand-over socket: %s\n",
+                     qPrintable(socketProblem));
     if (!noSingle) {
         const QString path = args.isEmpty() ? QString() : args[0];
-        const HandOverSend sent = SendPathToRunningInstance(path);
+        const HandOverSend sent = SendPathToRunningInstance(path, socket);
         if (sent == HandOverSend::PathTooLong) {
             Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
                                                     "Glyphora (at most 255 bytes):\n%1")
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
 
     GlyphEditWindow::Install();
     MainWindow mainForm;
-    mainForm.ListenForHandOver();
+    mainForm.ListenForHandOver(socket);
     if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
     mainForm.show();
     mainForm.SetReady();

@@ -52,7 +52,7 @@ target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES} ZEL_NEWS_ADDRESS="${ZEL_NEWS_ADDRESS}")
 set_target_properties(zelwindows PROPERTIES AUTORCC ON)
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
-target_link_libraries(zelwindows PUBLIC common_helpwindow zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
+target_link_libraries(zelwindows PUBLIC common_helpwindow common_socketfolder common_textbox zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
                                          Qt6::Widgets Qt6::Network Qt6::PrintSupport)
 
 add_executable(zel main.cpp)
@@ -66,7 +66,7 @@ if(BUILD_TESTING)
             tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp tests/MenuWalkTest.cpp
             tests/PrintingTest.cpp
             tests/LeakSuppressions.cpp
-    LIBS zelwindows Qt6::Test)
+    LIBS zelwindows common_test_support Qt6::Test)
   add_dependencies(zelwindows_test zel)
   project_add_gtest(zeltabledialogs_test
     SOURCES tests/TableDialogsTest.cpp tests/LeakSuppressions.cpp

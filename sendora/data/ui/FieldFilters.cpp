@@ -1,5 +1,6 @@
 #include "FieldFilters.h"
 
+#include "PasteSafeTextEdit.h"
 #include "core/KeyFilters.h"
 
 #include <QComboBox>
@@ -82,7 +83,7 @@ MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) 
     MessagePanel p;
     p.frame = new QGroupBox("Message To Send:");
     p.frame->setObjectName("fraLogo");
-    p.text = new QPlainTextEdit;
+    p.text = new PasteSafeTextEdit;
     p.text->setObjectName(name);
     p.text->setToolTip(tip);
     p.text->setTabChangesFocus(true);

@@ -349,11 +349,14 @@ void MainWindow::FormLoad(const QString& commandLine) {
     maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
     // 12, 13: selecting the default centre sets the maximum length.
     SelectDefaultCentre();
-    // 14: position in twips.
+    // 14: position in twips: the place of the window's inside, stored and
+    // restored alike. The frame around it is the window manager's, and a
+    // frame's place stored but restored as the inside's would move the
+    // window by the frame at every start.
     loadedLeft_ = ReadMainLeft(env_.settings);
     loadedTop_ = ReadMainTop(env_.settings);
     loadedPos_ = QPoint(static_cast<int>(loadedLeft_) / kTwipsPerPixel, static_cast<int>(loadedTop_) / kTwipsPerPixel);
-    move(loadedPos_);
+    setGeometry(QRect(loadedPos_, size()));
     // 15, 16: the message folders.
     mailFolders_ = ReadMailFolders(env_.settings);
     const FileResult folders = CreateMessageFolders(env_.paths);
@@ -397,11 +400,12 @@ void MainWindow::DropQueuedMessages() {
 void MainWindow::FormUnload() {
     if (!isMinimized()) {
         // A window that did not move keeps its stored position exactly.
-        if (pos() == loadedPos_)
+        const QPoint at = geometry().topLeft();
+        if (at == loadedPos_)
             WriteMainPosition(env_.settings, loadedLeft_, loadedTop_);
         else
-            WriteMainPosition(env_.settings, static_cast<float>(x() * kTwipsPerPixel),
-                              static_cast<float>(y() * kTwipsPerPixel));
+            WriteMainPosition(env_.settings, static_cast<float>(at.x() * kTwipsPerPixel),
+                              static_cast<float>(at.y() * kTwipsPerPixel));
     }
     comm_->CloseCommPort();
     tel_->TapiShutdown();

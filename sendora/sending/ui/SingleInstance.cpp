@@ -1,12 +1,10 @@
 #include "SingleInstance.h"
 
-#include <QDir>
-#include <QFile>
-#include <QLocalSocket>
-#include <QStandardPaths>
-#include <QtEndian>
+#include "PrivateSocketFolder.h"
 
-#include <unistd.h>
+#include <QLocalSocket>
+#include <QVariant>
+#include <QtEndian>
 
 namespace sendora::ui {
 
@@ -29,47 +27,59 @@ std::optional<QString> DecodeHandOver(const QByteArray& frame) {
     return QString::fromUtf8(frame.constData() + 8, static_cast<qsizetype>(n));
 }
 
-QString SingleInstanceSocketPath() {
-    // The runtime directory is the user's own (mode 0700), so no one else
-    // can hand words to this copy.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath() + "/sendora-" + QString::number(::getuid());
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return dir + "/sendora.sock";
+QString SingleInstanceSocketPath(QString* problem) {
+    // Only in a folder of this user's own can no one else take the socket
+    // first and receive the words meant for this copy.
+    const common::SocketFolder folder = common::PrivateSocketFolder("sendora");
+    if (problem) *problem = QString::fromStdString(folder.problem);
+    return folder.path.empty() ? QString() : QString::fromStdString(folder.path) + "/sendora.sock";
+}
+
+SingleInstance::SingleInstance() {
+    QString problem;
+    path_ = SingleInstanceSocketPath(&problem);
+    if (path_.isEmpty()) problem_ = "no private folder for the hand-over socket: " + problem;
+    connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
 SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server_.nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                QByteArray buf = s->property("buf").toByteArray() + s->readAll();
-                if (buf.size() > 8 + kMaxHandOverBytes) {
-                    s->abort();
-                    return;
-                }
-                s->setProperty("buf", buf);
-                if (buf.size() < 8) return;
-                const quint32 n = qFromLittleEndian<quint32>(buf.constData() + 4);
-                if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
-                    return;  // more to come
-                const std::optional<QString> line = DecodeHandOver(buf);
-                // Only a whole, valid frame is confirmed, and only while this copy
-                // goes on; the sender keeps anything else.
-                const bool taken = line && (!takesHandOvers || takesHandOvers());
-                s->write(taken ? "OK" : "NO");
-                s->flush();
-                s->disconnectFromServer();
-                if (taken && onHandOver) onHandOver(*line);
-            });
+    connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+}
+
+void SingleInstance::Accept() {
+    while (QLocalSocket* s = server_.nextPendingConnection()) {
+        // Words from another user are never taken.
+        if (!common::PeerIsThisUser(static_cast<int>(s->socketDescriptor()))) {
+            s->abort();
+            s->deleteLater();
+            continue;
         }
-    });
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, s, [this, s] {
+            QByteArray buf = s->property("buf").toByteArray() + s->readAll();
+            if (buf.size() > 8 + kMaxHandOverBytes) {
+                s->abort();
+                return;
+            }
+            s->setProperty("buf", buf);
+            if (buf.size() < 8) return;
+            const quint32 n = qFromLittleEndian<quint32>(buf.constData() + 4);
+            if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
+                return;  // more to come
+            const std::optional<QString> line = DecodeHandOver(buf);
+            // Only a whole, valid frame is confirmed, and only while this copy
+            // goes on; the sender keeps anything else.
+            const bool taken = line && (!takesHandOvers || takesHandOvers());
+            s->write(taken ? "OK" : "NO");
+            s->flush();
+            s->disconnectFromServer();
+            if (taken && onHandOver) onHandOver(*line);
+        });
+    }
 }
 
 SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& commandLine, int answerTimeoutMs) {
+    if (path_.isEmpty()) return HandOverResult::NoRunningCopy;
     QLocalSocket s;
     s.connectToServer(path_);
     if (!s.waitForConnected(1000)) return HandOverResult::NoRunningCopy;
@@ -85,6 +95,7 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
 }
 
 bool SingleInstance::Listen() {
+    if (path_.isEmpty()) return false;
     // No socket options: with them the server would be made elsewhere and
     // renamed over the path, taking a live copy's socket away.
     {

@@ -21,12 +21,17 @@ QByteArray EncodeHandOver(const QString& commandLine);
 // The command line of a whole, valid frame, else nothing.
 std::optional<QString> DecodeHandOver(const QByteArray& frame);
 
-// The socket name for this user: in the runtime directory.
-QString SingleInstanceSocketPath();
+// The socket for this user, in a folder only this user can enter (the
+// runtime directory, else a private folder in the temporary directory).
+// Empty when there is no such folder; problem then says why.
+QString SingleInstanceSocketPath(QString* problem = nullptr);
 
 class SingleInstance : public QObject {
 public:
-    explicit SingleInstance(QString socketPath = SingleInstanceSocketPath());
+    // On this user's own socket; without a safe folder for it there is no
+    // hand-over either way, and errorText() says why.
+    SingleInstance();
+    explicit SingleInstance(QString socketPath);
 
     enum class HandOverResult {
         NoRunningCopy,  // nobody listens: this copy is the first
@@ -44,10 +49,15 @@ public:
     // Asked before a hand-over is confirmed; false (the copy is ending)
     // refuses it, so that the words are never confirmed and then lost.
     std::function<bool()> takesHandOvers;
-    QString errorText() const { return server_.errorString(); }
+    QString errorText() const { return path_.isEmpty() ? problem_ : server_.errorString(); }
+    // Why this copy has no socket (empty when it has one).
+    const QString& problem() const { return problem_; }
 
 private:
+    void Accept();
+
     QString path_;
+    QString problem_;
     QLocalServer server_;
 };
 

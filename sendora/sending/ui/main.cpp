@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     const QString commandLine = QString::fromStdString(JoinArguments(args));
 
     SingleInstance instance;
+    // Without a private folder for the socket this copy neither hands over
+    // nor listens: it runs on its own.
+    if (!instance.problem().isEmpty())
+        std::fprintf(stderr, "sendora: runs as a copy of its own: %s\n", qPrintable(instance.problem()));
     switch (instance.HandToRunningCopy(commandLine)) {
         case SingleInstance::HandOverResult::HandedOver:
             return 0;

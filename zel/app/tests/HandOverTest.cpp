@@ -1,6 +1,7 @@
 // The hand-over between two copies: frames read without blocking, bad
 // frames dropped, the sender's results, and two real processes.
 #include "GuiTestSupport.h"
+#include "OtherUser.h"
 
 #include "SingleInstance.h"
 #include "WindowRules.h"
@@ -137,10 +138,9 @@ private:
 
 class HandOverTest : public GuiTest {
 protected:
-    QProcess* StartZel(const QStringList& args) {
+    QProcess* StartZel(const QStringList& args, QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
         auto* p = new QProcess;
         processes.emplace_back(p);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(dir.path());
@@ -349,5 +349,67 @@ TEST_F(HandOverTest, StartsOnItsOwnWhenTheRunningCopyDoesNotAnswer) {
     const int connections = running.connections;
     ASSERT_TRUE(Accepts(SingleInstanceServerName()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.connections > connections; }, 10000));
+    ExpectRunsUntilStopped(*zel);
+}
+
+// A running copy takes paths only from its own user: another user who can
+// reach the socket gets no answer, and nothing opens.
+TEST_F(HandOverTest, PathsFromAnotherUserAreNeverTaken) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "cannot connect as another user: not run as root";
+    // A folder the other user can enter, so that only the peer check stands
+    // in the way.
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    SingleInstanceServer server;
+    const QString name = open + QStringLiteral("/test.sock");
+    ASSERT_TRUE(server.Listen(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+    QStringList received;
+    server.OnHandOver = [&](const QString& path) { received << path; };
+
+    const QByteArray frame = Frame("/fonts/a.ttf");
+    OtherUserClient other(name.toStdString(), frame.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.Done(); }, 10000));
+    EXPECT_EQ(other.Result(), "") << "no answer for another user";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(received.isEmpty());
+}
+
+// Without a runtime folder the socket lives in the temporary folder, where
+// another local user may have made ZEL's folder first and listen in it. The
+// start then hands nothing over there: it runs as a copy of its own, says
+// why, and opens its font itself.
+TEST_F(HandOverTest, AFolderAnotherUserMadeFirstGetsNoPath) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can make a folder as another user; not run as root";
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROJECT_BINARY_DIR "/bin/zel")));
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("f.ttf"));
+    const QString folder = dir.filePath(QStringLiteral("zel-%1").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(folder + QStringLiteral("/zel-%1.sock").arg(::geteuid())));
+    int connections = 0;
+    QObject::connect(&other, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* s = other.nextPendingConnection()) {
+            ++connections;
+            s->deleteLater();
+        }
+    });
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    ReadWatch fontRead(f);
+    QProcess* zel = StartZel({f}, env);
+    ExpectOpensItsOwnFont(*zel, fontRead);
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(zel->readAllStandardError().contains(
+        QStringLiteral("zel: runs as a copy of its own: no private folder for the hand-over socket: %1 belongs to "
+                       "user 65534, not to this user\n")
+            .arg(folder)
+            .toUtf8()));
     ExpectRunsUntilStopped(*zel);
 }

@@ -610,3 +610,24 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     EXPECT_GT(small->ImagePresentation->width(), 0);
     prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }
+
+// The main window reopens where it was closed, and is stored as shown:
+// five starts and exits leave it where it was.
+TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
+    const QString key = QStringLiteral("1.0\\Main Window");
+    const QString stored = QStringLiteral("1,0,120,90,700,500");
+    ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Position"), stored));
+    for (int start = 1; start <= 5; ++start) {
+        auto m = std::make_unique<MainWindow>();
+        m->SetReady();
+        m->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+        EXPECT_EQ(m->geometry(), QRect(120, 90, 700, 500))
+            << "start " << start << ": " << m->x() << "," << m->y() << " " << m->width() << "x" << m->height();
+        EXPECT_TRUE(m->close());
+        m.reset();
+        QString text;
+        ASSERT_TRUE(ReadRegistryString(key, QStringLiteral("Position"), text));
+        EXPECT_EQ(text.toStdString(), stored.toStdString()) << "start " << start;
+    }
+}

@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <optional>
+#include <utility>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -181,6 +185,33 @@ TEST_F(WindowTest, ClosingWithEmptyQueuesAsksNothingAndKeepsThePosition) {
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(ReadMainLeft(settings), 1234.5f);
     EXPECT_EQ(ReadMainTop(settings), 777.0f);
+}
+
+// The window reopens where it was closed: five starts and exits leave it
+// where it was, and one that was moved opens where it was left. The frame
+// around it (the platform's) does not count.
+TEST_F(WindowTest, TheWindowReopensWhereItWasClosed) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteSetting(settings, setting::MainLeft, "1500");
+    WriteSetting(settings, setting::MainTop, "2250");
+    const auto startAndExit = [&](std::optional<QPoint> moveTo) {
+        MainWindow& w = Load();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const std::pair<int, int> at(w.geometry().x(), w.geometry().y());
+        if (moveTo) w.setGeometry(QRect(*moveTo, w.size()));
+        EXPECT_TRUE(w.close());
+        return at;
+    };
+    for (int start = 1; start <= 5; ++start) {
+        EXPECT_EQ(startAndExit(std::nullopt), std::make_pair(100, 150)) << "start " << start;
+        EXPECT_EQ(ReadMainLeft(settings), 1500.0f) << "start " << start;
+        EXPECT_EQ(ReadMainTop(settings), 2250.0f) << "start " << start;
+    }
+    startAndExit(QPoint(300, 40));
+    EXPECT_EQ(ReadMainLeft(settings), 4500.0f);
+    EXPECT_EQ(ReadMainTop(settings), 600.0f);
+    EXPECT_EQ(startAndExit(std::nullopt), std::make_pair(300, 40));
 }
 
 struct CommandLineCase {

@@ -2,6 +2,7 @@
 #include "UserDialogs.h"
 
 #include "MessageQueue.h"
+#include "PasteSafeTextEdit.h"
 #include "ProgramIcon.h"
 #include "ToolbarWidget.h"
 #include "core/KeyFilters.h"
@@ -260,3 +261,20 @@ TEST_F(WindowTest, MainWindowShowsTheProgramsOwnIcon) {
     ASSERT_FALSE(own.isNull());
     EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), own);
 }
+
+namespace {
+
+// Every text box that takes a paste reads the clipboard's text itself (the
+// toolkit's own paste can crash once the clipboard's owner has quit).
+TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
+    MainWindow& w = Load();
+    int editable = 0;
+    for (QPlainTextEdit* box : w.findChildren<QPlainTextEdit*>()) {
+        if (box->isReadOnly()) continue;
+        ++editable;
+        EXPECT_NE(dynamic_cast<PasteSafeTextEdit*>(box), nullptr) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(editable, 1);
+}
+
+}  // namespace

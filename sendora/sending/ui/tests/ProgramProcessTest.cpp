@@ -2,6 +2,7 @@
 // line sending against the simulated modem and message centre.
 // Real time: each case waits for the program's own timers (a few seconds).
 #include "EventLoopWait.h"
+#include "OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +222,40 @@ TEST_P(CommandLineSendTest, SendsAndEndsWhenItsOutcomeIsWritten) {
     }
     ExpectNoPasswordInFiles(DataRoot(), "s3cret-pw");
     ExpectNoPasswordInFiles(dir.filePath("XDG_CONFIG_HOME"), "s3cret-pw");
+}
+
+// Without a runtime folder the socket lives in the temporary folder, where
+// another local user may have made the program's folder first and listen
+// in it. The start then hands nothing over there: it runs as a copy of its
+// own, says why, and keeps its words.
+TEST_F(ProgramTest, AFolderAnotherUserMadeFirstGetsNoWords) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can make a folder as another user; not run as root";
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", dir.path());
+    const QString folder = dir.filePath(QStringLiteral("sendora-%1").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(folder + "/sendora.sock"));
+    int connections = 0;
+    QObject::connect(&other, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* s = other.nextPendingConnection()) {
+            ++connections;
+            s->deleteLater();
+        }
+    });
+
+    QProcess* words = Start("sendora", {"Nobody", "hello"});
+    ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 15000)) << words->readAll().toStdString();
+    EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
+    EXPECT_EQ(connections, 0);
+    EXPECT_EQ(words->state(), QProcess::Running);
+    EXPECT_TRUE(words->readAll().contains(
+        QStringLiteral("sendora: runs as a copy of its own: no private folder for the hand-over socket: %1 "
+                       "belongs to user 65534, not to this user\n")
+            .arg(folder)
+            .toUtf8()));
 }
 
 TEST_F(ProgramTest, CommandLineCopySendsWhatLaterStartsHandOverAndEndsWithoutAsking) {

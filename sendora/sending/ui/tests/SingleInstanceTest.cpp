@@ -1,7 +1,10 @@
 #include "SingleInstance.h"
 
+#include "OtherUser.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -133,6 +136,42 @@ TEST(SingleInstance, SenderFollowsTheAnswer) {
         ASSERT_TRUE(listening);
         EXPECT_EQ(received, frame);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A running copy takes words only from its own user: another user who can
+// reach the socket gets no answer, and the words go nowhere.
+TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "cannot connect as another user: not run as root";
+    static int argc = 1;
+    static char name[] = "single-instance-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    QTemporaryDir dir;
+    // A folder the other user can enter, so that only the peer check stands
+    // in the way.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString path = dir.filePath("s.sock");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QStringList got;
+    running.onHandOver = [&](const QString& line) { got << line; };
+
+    const QByteArray frame = EncodeHandOver("Office secret words");
+    OtherUserClient other(path.toStdString(), frame.toStdString());
+    QElapsedTimer t;
+    t.start();
+    while (!other.Done() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(other.Done());
+    EXPECT_EQ(other.Result(), "") << "no answer for another user";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(got.isEmpty());
 }
 
 }  // namespace

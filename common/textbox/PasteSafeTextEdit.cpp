@@ -1,0 +1,60 @@
+#include "PasteSafeTextEdit.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+namespace {
+
+// Sets the source for the time of one event and puts the old one back.
+template <typename T>
+class SourceScope {
+public:
+    SourceScope(T& slot, T value) : slot_(slot), old_(slot) { slot_ = value; }
+    ~SourceScope() { slot_ = old_; }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    T& slot_;
+    T old_;
+};
+
+}  // namespace
+
+bool PasteSafeTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    if (source_ == Source::Drag) return QPlainTextEdit::canInsertFromMimeData(source);
+    // A paste of nothing changes nothing, so the clipboard is not read here.
+    return true;
+}
+
+void PasteSafeTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (source_ == Source::Drag) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text(mode());
+    if (text.isEmpty()) return;
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+void PasteSafeTextEdit::dragEnterEvent(QDragEnterEvent* e) {
+    SourceScope scope(source_, Source::Drag);
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void PasteSafeTextEdit::dragMoveEvent(QDragMoveEvent* e) {
+    SourceScope scope(source_, Source::Drag);
+    QPlainTextEdit::dragMoveEvent(e);
+}
+
+void PasteSafeTextEdit::dropEvent(QDropEvent* e) {
+    SourceScope scope(source_, Source::Drag);
+    QPlainTextEdit::dropEvent(e);
+}
+
+void PasteSafeTextEdit::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the selection where the system has one.
+    SourceScope scope(source_, e->button() == Qt::MiddleButton ? Source::Selection : source_);
+    QPlainTextEdit::mouseReleaseEvent(e);
+}
