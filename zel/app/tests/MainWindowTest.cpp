@@ -637,8 +637,9 @@ TEST_F(MainWindowTest, ToolButtonsShowPicturesAndFitANormalWindow) {
         EXPECT_FALSE(a->statusTip().isEmpty()) << name;
     }
     EXPECT_EQ(buttons, 24);
-    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
         EXPECT_FALSE(more->isVisible());
+    }
 }
 
 // The icon theme gives the pictures it has under the standard names; every
