@@ -100,6 +100,9 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setRange(1, 1);
+    // One component a step and a page, so that the thumb is as long as one
+    // component's share of the bar and stands where the current one is.
+    ScrollBar1->setPageStep(1);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
         if (showing_) return;
         current_ = v;
@@ -291,7 +294,9 @@ void CompositeGlyphEditor::DrawCompositeViews() {
     Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, Image1->size(), viewScale_)));
     int32_t part = 0;
     if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
-    Image2->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, part - 1, Image2->size())));
+    // The component's glyph whole, wherever it lies: an accent sits far from
+    // its origin.
+    Image2->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, Image2->size())));
 }
 
 bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -177,9 +177,13 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     positionPanel_ = new QLabel(status);
     positionPanel_->setFixedWidth(150);
     statusPanel_ = new QLabel(status);
-    statusPanel_->setFixedWidth(100);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
+    // The status text takes the rest of the bar, and at least the room of
+    // the longest text a drag usually writes.
+    statusPanel_->setMinimumWidth(
+        statusPanel_->fontMetrics().horizontalAdvance(QStringLiteral("rotating: -180.0 degrees")) + 8);
     status->addWidget(positionPanel_);
-    status->addWidget(statusPanel_);
+    status->addWidget(statusPanel_, 1);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

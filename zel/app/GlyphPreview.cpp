@@ -1,6 +1,9 @@
 #include "GlyphPreview.h"
 
 #include "Font.h"
+#include "GlyfTable.h"
+#include "HeadTable.h"
+#include "OutlineRasterizer.h"
 #include "PreviewGeometry.h"
 #include "QtPolygonCanvas.h"
 
@@ -10,6 +13,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -17,6 +21,47 @@ QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double vie
     if (glyph < 0 || glyph >= font.GetGlyphCount()) return image;
     const PreviewPlacement p = PlacePreview(size.width(), size.height(), viewScale);
     QtPolygonCanvas canvas(image);
+    canvas.SetPenColor(kColorBlack);
+    font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph + 1), canvas, p.offsetX, p.offsetY, p.pointSize);
+    return image;
+}
+
+namespace {
+
+constexpr int kPreviewDpi = 96;
+
+// The pixel box of glyph ID glyph's outline (composites included) at one
+// pixel per font unit, y growing downwards; nothing for a glyph without one.
+std::optional<Rect> OutlineBox(const Font& font, int32_t glyph) {
+    if (!font.glyf) return std::nullopt;
+    GlyphRasterizer coordinates;
+    // Far beyond any outline: offsets and scales keep within 4 * 32768 units.
+    constexpr int32_t kFar = 1 << 20;
+    coordinates.ClipRect = Rect{-kFar, -kFar, kFar, kFar};
+    font.glyf->AddGlyphToCoordinates(static_cast<uint16_t>(glyph + 1), coordinates, GlyphComponent{});
+    if (coordinates.BuildPolygons() == 0) return std::nullopt;
+    Rect box{kFar, kFar, -kFar, -kFar};
+    for (const Point& p : coordinates.Points()) {
+        box.Left = std::min(box.Left, p.X);
+        box.Top = std::min(box.Top, p.Y);
+        box.Right = std::max(box.Right, p.X);
+        box.Bottom = std::max(box.Bottom, p.Y);
+    }
+    return box;
+}
+
+}  // namespace
+
+QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (glyph < 0 || glyph >= font.GetGlyphCount() || !font.head) return image;
+    const std::optional<Rect> box = OutlineBox(font, glyph);
+    if (!box) return image;
+    // Pixel y grows downwards: the font's yMin is the box's bottom.
+    const FittedPreview p = FitPreview(size.width(), size.height(), box->Left, -box->Bottom, box->Right, -box->Top,
+                                       font.head->unitsPerEm, kPreviewDpi);
+    QtPolygonCanvas canvas(image, kPreviewDpi, kPreviewDpi);
     canvas.SetPenColor(kColorBlack);
     font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph + 1), canvas, p.offsetX, p.offsetY, p.pointSize);
     return image;

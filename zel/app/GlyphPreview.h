@@ -16,6 +16,9 @@ class QWidget;
 // glyph is a 0-based glyph ID; a glyph outside the font (or -1) gives a
 // white picture. viewScale below 1 draws the glyph smaller.
 QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale = 1.0);
+// The same with the glyph's outline whole and centred in the picture (see
+// FitPreview), wherever its points lie relative to its origin.
+QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size);
 
 // The picture's size in the table dialogs.
 inline constexpr int GlyphPreviewWidth = 137;

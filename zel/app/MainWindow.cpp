@@ -22,6 +22,7 @@
 #include "NewVersionWindow.h"
 #include "GlyphGrid.h"
 #include "SamplesWindow.h"
+#include "ToolBarIcons.h"
 
 #include <utility>
 #include <QAction>
@@ -293,10 +294,12 @@ void MainWindow::BuildToolBar() {
     toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
     toolBar_->setObjectName(QStringLiteral("ToolBar1"));
     toolBar_->setMovable(false);
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures only; each button's hint is its tool tip and status text.
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto button = [&](const std::string& name, const QString& text, const QString& hint,
                       void (MainWindow::*handler)() = nullptr) {
         QAction* a = MakeAction(name, text, hint);
+        a->setIcon(ToolButtonIcon(name));
         a->setToolTip(hint);
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -391,9 +394,15 @@ void MainWindow::FormCreate() {
         connect(item, &QAction::triggered, this, [this, item] { ReopenFile(item->text()); });
         reopenItems_[i] = item;
     }
+    QString stored;
+    const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samplesWindow_ = new SamplesWindow(this);
+    const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
+    if (!samplesStored) PlaceSamplesFirst(!mainStored);
     RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    // Once shown, its frame is known: the place again, frame and all.
+    if (!samplesStored) PlaceSamplesFirst(false);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -401,6 +410,23 @@ void MainWindow::FormCreate() {
     recentFiles_.Assign(std::move(entries));
     UpdateReopenMenu();
     UpdateMenuItems();
+}
+
+void MainWindow::PlaceSamplesFirst(bool mainMovable) {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The samples window's frame: its own size in the main window's frame.
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    const QSize samples = samplesWindow_->size().grownBy(margins);
+    const int workTop = mdiArea_->mapTo(this, QPoint(0, 0)).y() + margins.top();
+    const FirstWindowPlaces p = FirstSamplesPlaces({frame.left(), frame.top(), frame.width(), frame.height()}, workTop,
+                                                   samples.width(), samples.height(),
+                                                   {area.left(), area.top(), area.width(), area.height()}, mainMovable);
+    if (p.main != WindowPlace{frame.left(), frame.top()}) move(p.main.left, p.main.top);
+    samplesWindow_->move(p.samples.left, p.samples.top);
 }
 
 void MainWindow::FormDestroy() {
@@ -504,11 +530,30 @@ QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const 
     const QMargins frame = FrameMargins();
     const QSize size = contentSize.grownBy(frame);
     const QSize area = mdiArea_->viewport()->size();
+    const int step = std::max(frame.top(), 8);
+    if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
+        child && child->Kind() == ActiveChildKind::GlyphEditor) {
+        // A glyph editor takes the part of the area the font windows leave
+        // free, so that the glyph is drawn large; the size given is the least.
+        std::vector<AreaRect> fontWindows;
+        int editors = 0;
+        for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+            auto* c = dynamic_cast<ChildWindow*>(other->widget());
+            if (other == sub || other->isHidden() || !c) continue;
+            if (c->Kind() == ActiveChildKind::GlyphEditor) ++editors;
+            if (c->Kind() == ActiveChildKind::FontWindow && !other->isMinimized()) {
+                const QRect g = other->geometry();
+                fontWindows.push_back({g.x(), g.y(), g.width(), g.height()});
+            }
+        }
+        const AreaRect r =
+            NewEditorRect(editors, step, size.width(), size.height(), area.width(), area.height(), fontWindows);
+        return QRect(r.x, r.y, r.width, r.height);
+    }
     int open = 0;
     for (QMdiSubWindow* other : mdiArea_->subWindowList())
         if (other != sub && !other->isHidden()) ++open;
-    const WindowOrigin origin =
-        CascadeOrigin(open, std::max(frame.top(), 8), size.width(), size.height(), area.width(), area.height());
+    const WindowOrigin origin = CascadeOrigin(open, step, size.width(), size.height(), area.width(), area.height());
     return QRect(QPoint(origin.x, origin.y), size);
 }
 

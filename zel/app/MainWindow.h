@@ -158,6 +158,9 @@ private:
     void ApplyMenuState(const MenuState& state);
     void FormCreate();
     void FormDestroy();
+    // Gives the samples window its place at a first start, beside the main
+    // window (which moves over when it may and that makes room).
+    void PlaceSamplesFirst(bool mainMovable);
     // Stores the samples window's place under "1.0\Tool Windows", once.
     void SaveSamplesPlace();
     // Stores the main window's position once, while it is still shown.

@@ -97,8 +97,10 @@ SamplesWindow::SamplesWindow(MainWindow* mainForm, const QString& dataDirectory)
     const ByteView bytes = BuiltInSamplesFont();
     builtInFont_->SetResource(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     LoadSamplesFont(dataDirectory);
-    // Two columns and five rows of cells beside the scroll bar.
-    setGeometry(224, 156, 2 * SampleCellSize + PanelWidth, 5 * SampleCellSize);
+    // Three columns and four rows of cells beside the scroll bar: room for
+    // the caption in the title bar, and for the whole built-in font. The
+    // main window gives the window its first place.
+    setGeometry(224, 156, 3 * SampleCellSize + PanelWidth, 4 * SampleCellSize);
 }
 
 SamplesWindow::~SamplesWindow() = default;

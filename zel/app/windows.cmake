@@ -13,6 +13,7 @@ add_library(zelwindows STATIC
   ApplicationHelp.cpp
   help/help.qrc
   ApplicationIcon.cpp
+  ToolBarIcons.cpp
   ApplicationInfo.cpp
   ProgramSettings.cpp
   UserPrompts.cpp

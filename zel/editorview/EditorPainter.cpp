@@ -181,12 +181,12 @@ void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const Edi
     if (!simple) return;
     surface.SetPen(kOverlayPen);
     surface.SetBrush(kNoBrush);
-    // The metric lines: left side bearing and advance width.
+    // The metric lines: the glyph's origin and its advance width. (The side
+    // bearing is where the outline starts, not where the glyph does.)
     if (font.hmtx) {
         const uint32_t metric = font.hmtx->GetMetric(glyph);
-        const double lsb = static_cast<int16_t>(metric >> 16);
         const double advance = static_cast<uint16_t>(metric & 0xFFFF);
-        for (const double x : {lsb, lsb + advance}) {
+        for (const double x : {0.0, advance}) {
             const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).X;
             surface.Line(Point{px, 0}, Point{px, surface.Height()});
         }

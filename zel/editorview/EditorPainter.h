@@ -106,8 +106,8 @@ public:
     // The grid dots in silver for a positive grid setting.
     static void DrawGrid(const EditorView& view, int32_t gridSetting, EditorSurface& surface);
 
-    // Point mode: the two metric lines (from the glyph's left side bearing
-    // and advance width, over the surface's whole height) and every point in
+    // Point mode: the two metric lines (at the origin and at the advance
+    // width, over the surface's whole height) and every point in
     // view: on-curve squares, off-curve circles when showAllPoints; selected
     // points grey. Not-xor. Nothing unless the glyph is simple.
     static void DrawPointOverlay(const Font& font, uint16_t glyph, const EditorView& view,

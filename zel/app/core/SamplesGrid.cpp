@@ -65,6 +65,35 @@ WindowPlace KeepWindowReachable(WindowPlace window, int32_t width, const ScreenA
     return {static_cast<int32_t>(left), static_cast<int32_t>(top)};
 }
 
+FirstWindowPlaces FirstSamplesPlaces(const ScreenArea& mainFrame, int32_t workTop, int32_t samplesWidth,
+                                     int32_t samplesHeight, const ScreenArea& screen, bool mainMovable) {
+    const int64_t screenRight = int64_t{screen.left} + screen.width;
+    const int64_t screenBottom = int64_t{screen.top} + screen.height;
+    // A top within the screen for the samples window's whole height where it can.
+    auto inside = [&](int64_t top) {
+        return std::max<int64_t>(screen.top, std::min<int64_t>(top, screenBottom - samplesHeight));
+    };
+    FirstWindowPlaces p;
+    p.main = {mainFrame.left, mainFrame.top};
+    int64_t left = int64_t{mainFrame.left} + mainFrame.width + SideBySideGap;
+    int64_t top = mainFrame.top;
+    if (left + samplesWidth > screenRight) {
+        left = int64_t{mainFrame.left} - SideBySideGap - samplesWidth;
+        if (left < screen.left) {
+            const int64_t both = int64_t{mainFrame.width} + SideBySideGap + samplesWidth;
+            if (mainMovable && both <= screen.width) {
+                p.main.left = static_cast<int32_t>(screen.left + (screen.width - both) / 2);
+                left = int64_t{p.main.left} + mainFrame.width + SideBySideGap;
+            } else {
+                left = std::max<int64_t>(screen.left, screenRight - samplesWidth);
+                top = int64_t{mainFrame.top} + workTop;
+            }
+        }
+    }
+    p.samples = {static_cast<int32_t>(left), static_cast<int32_t>(inside(top))};
+    return p;
+}
+
 std::string SampleStatusText(int16_t kind, const std::string& name) {
     const char* text = kind == kGlyphComposite ? "Composite glyph:"
                        : kind == kGlyphEmpty   ? "Empty glyph:"

@@ -75,6 +75,25 @@ struct WindowPlace {
 inline constexpr int32_t ReachableStrip = 24;
 WindowPlace KeepWindowReachable(WindowPlace window, int32_t width, const ScreenArea& screen);
 
+// Where the main window and the samples window first stand when no place
+// of the samples window is stored. mainFrame is the main window's frame on
+// the screen, workTop the distance from its top to its working area (below
+// menu and tool bar). The samples window (frame of the given size) goes
+// beside the main window, right of it where the screen has room, else left
+// of it, top edges level. Where neither side has room and the main window
+// may move (no place of its own is stored), both are centred side by side
+// when they fit the screen's width. Else the samples window stands at the
+// screen's right edge, level with the main window's working area, so that
+// it covers neither the menu nor the tool bar. Always inside the screen.
+struct FirstWindowPlaces {
+    WindowPlace main;
+    WindowPlace samples;
+    bool operator==(const FirstWindowPlaces&) const = default;
+};
+inline constexpr int32_t SideBySideGap = 4;
+FirstWindowPlaces FirstSamplesPlaces(const ScreenArea& mainFrame, int32_t workTop, int32_t samplesWidth,
+                                     int32_t samplesHeight, const ScreenArea& screen, bool mainMovable);
+
 // The status text for a sample glyph: its kind (as the font window names
 // it) and its PostScript name.
 std::string SampleStatusText(int16_t kind, const std::string& name);

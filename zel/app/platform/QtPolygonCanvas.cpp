@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
@@ -77,6 +78,38 @@ bool CountsFit(std::span<const Point> points, std::span<const int32_t> counts) {
 
 }  // namespace
 
+bool QtPolygonCanvas::FillOnDevice(std::span<const Point> points, std::span<const int32_t> counts) {
+    // A printer or PDF writer keeps the shape and has it drawn later, with
+    // antialiasing: there the two edges of a bridge between contours do not
+    // cancel but leave a hairline across the glyph. So each contour is a
+    // closed subpath of one path, filled once with the winding rule.
+    if (!painter_->isActive()) return false;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    size_t first = 0;
+    for (const int32_t count : counts) {
+        if (count > 0) {
+            bool start = true;
+            KeepTurningPoints(points.data() + first, count, [&](Point p) {
+                if (start)
+                    path.moveTo(p.X, p.Y);
+                else
+                    path.lineTo(p.X, p.Y);
+                start = false;
+            });
+            path.closeSubpath();
+        }
+        first += static_cast<size_t>(count);
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(ToQColor(brush_));
+    painter_->drawPath(path);
+    painter_->restore();
+    return true;
+}
+
 bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts) {
     if (counts.empty() || (image_ && image_->isNull()) || !CountsFit(points, counts)) return false;
     const bool direct =
@@ -102,6 +135,7 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_->bits()),
                             image_->width(), image_->height(), image_->bytesPerLine() / 4, colour);
     }
+    if (painter_ && !image_) return FillOnDevice(points, counts);
     // All polygons are filled together with the winding rule, so that
     // overlapping contours and holes are resolved across the whole glyph.
     // They travel as one polygon: after each contour the outline returns to

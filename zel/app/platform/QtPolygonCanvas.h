@@ -42,6 +42,9 @@ public:
     static uint32_t FromQColor(const QColor& color);
 
 private:
+    // The fill on a device that is not an image: one path of closed contours.
+    bool FillOnDevice(std::span<const Point> points, std::span<const int32_t> counts);
+
     QImage* image_ = nullptr;      // none when drawing on the painter's device
     QPainter* painter_ = nullptr;  // the caller's, when given
     int32_t dpiX_;

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -225,6 +227,56 @@ TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
     e.UpDownXDirection->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
     e.UpDownXDirection->interpretText();
     EXPECT_DOUBLE_EQ(Glyphs().GetComponents(Named("Aacute"))->at(0).xScale, 1.999);
+}
+
+TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
+    // The acute of Aacute lies left of its origin (x -653 to -272): it
+    // still shows whole and in the middle of the small view.
+    CompositeGlyphEditor e(*w->FontObject, Named("Aacute"));
+    e.show();
+    e.ScrollBar1->setValue(2);
+    QApplication::processEvents();
+    const QImage picture = e.Image2->pixmap().toImage();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    const QRect inner = picture.rect().adjusted(picture.width() / 20, picture.height() / 20, -picture.width() / 20,
+                                                -picture.height() / 20);
+    EXPECT_TRUE(inner.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_LE(std::abs(ink.center().x() - picture.width() / 2), 2);
+    EXPECT_LE(std::abs(ink.center().y() - picture.height() / 2), 2);
+    EXPECT_GT(ink.width(), picture.width() / 4) << "fitted, not a dot";
+}
+
+TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
+    // Three components: the thumb takes a third of the groove, the top
+    // third for the first component and the bottom third for the last.
+    CompositeGlyphEditor e(*w->FontObject, Named("onequarter"));
+    e.show();
+    QApplication::processEvents();
+    ASSERT_EQ(e.ScrollBar1->maximum(), 3);
+    QScrollBar* bar = e.ScrollBar1;
+    for (int current = 1; current <= 3; ++current) {
+        bar->setValue(current);
+        EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("%1 of 3 glyphs").arg(current));
+        QStyleOptionSlider o;
+        o.initFrom(bar);
+        o.orientation = bar->orientation();
+        o.minimum = bar->minimum();
+        o.maximum = bar->maximum();
+        o.sliderPosition = o.sliderValue = bar->value();
+        o.singleStep = bar->singleStep();
+        o.pageStep = bar->pageStep();
+        o.upsideDown = bar->invertedAppearance();
+        o.subControls = QStyle::SC_All;
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+        const double middle = double(thumb.center().y() - groove.top()) / groove.height();
+        EXPECT_GE(middle, (current - 1) / 3.0) << current;
+        EXPECT_LE(middle, current / 3.0) << current;
+    }
 }
 
 }  // namespace

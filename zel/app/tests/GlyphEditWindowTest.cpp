@@ -8,6 +8,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,6 +132,23 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     EXPECT_NEAR(xy[1].toInt(), cy, 1000.0 / e->Zoom() + 1);
 }
 
+TEST_F(GlyphEditWindowTest, ANewEditorTakesThePartTheFontWindowLeavesFree) {
+    const uint16_t g = GlyphNamed(*fontWindow, "B");
+    const int columns = GridColumns(fontWindow->ImagePresentation->width());
+    fontWindow->ScrollBar1->setValue((g - 1) / columns);
+    QApplication::processEvents();
+    const CellPlace p = GridCellPlace(g, columns, fontWindow->ScrollBar1->value());
+    fontWindow->ImagePresentationDblClick(p.x + 30, p.y + 40);
+    QApplication::processEvents();
+    auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
+    ASSERT_NE(e, nullptr);
+    const QRect editor = e->parentWidget()->geometry();
+    const QRect font = fontWindow->parentWidget()->geometry();
+    EXPECT_FALSE(editor.intersects(font)) << "the font window stays in view";
+    EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(editor));
+    EXPECT_GT(e->width() * e->height(), e->sizeHint().width() * e->sizeHint().height()) << "larger than usual";
+}
+
 TEST_F(GlyphEditWindowTest, ZoomCommandsAndTheZoomEdit) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
     ASSERT_NE(e, nullptr);
@@ -190,17 +208,26 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
         }
     EXPECT_GT(differing, 0);
 
-    // The metric lines at the left side bearing and at the advance run down
-    // the whole surface.
+    // The metric lines at the origin and at the advance run down the whole
+    // surface; the side bearing has none.
+    m->RouteEditorCommand("TBZoomOut");
     const HorMetric& metric = fontWindow->FontObject->hmtx->metrics[g - 1];
-    const Point left = e->View().FontToPixelRounded(PointF{double(metric.leftSideBearing), 0});
+    ASSERT_NE(metric.leftSideBearing, 0);
     const int bottom = e->SurfaceImage().height() - 1;
-    ASSERT_GT(left.X, 0);
-    ASSERT_LT(left.X, e->SurfaceImage().width());
+    auto column = [&](double x) {
+        const Point p = e->View().FontToPixelRounded(PointF{x, 0});
+        EXPECT_GT(p.X, 0);
+        EXPECT_LT(p.X, e->SurfaceImage().width());
+        return p.X;
+    };
+    const int origin = column(0), advance = column(metric.advanceWidth), bearing = column(metric.leftSideBearing);
     e->SetContourMode(true);
-    const QColor before = e->SurfaceImage().pixelColor(left.X, bottom);
+    const QImage contours = e->SurfaceImage().copy();
     e->SetContourMode(false);
-    EXPECT_NE(e->SurfaceImage().pixelColor(left.X, bottom), before);
+    const QImage points = e->SurfaceImage();
+    EXPECT_NE(points.pixelColor(origin, bottom), contours.pixelColor(origin, bottom));
+    EXPECT_NE(points.pixelColor(advance, bottom), contours.pixelColor(advance, bottom));
+    EXPECT_EQ(points.pixelColor(bearing, bottom), contours.pixelColor(bearing, bottom));
 }
 
 TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
@@ -432,6 +459,11 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
         SendMouse(surface, QEvent::MouseMove, i == 8 ? turned : at, Qt::NoButton, Qt::LeftButton);
     }
     EXPECT_TRUE(e->StatusText().contains(QStringLiteral("90.0"))) << e->StatusText().toStdString();
+    // The status panel shows its text whole, also a longer angle.
+    auto* panel = e->findChild<QLabel*>(QStringLiteral("StatusPanel"));
+    ASSERT_NE(panel, nullptr);
+    for (const QString& text : {e->StatusText(), QStringLiteral("rotating: -127.6 degrees")})
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     SendMouse(surface, QEvent::MouseButtonRelease, turned, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor.History().GetUndoName(), "Rotate contours");
     undoneExactly("rotate");

@@ -5,6 +5,7 @@
 #include "GridDistanceDialog.h"
 #include "ProgramSettings.h"
 #include "InsertDialog.h"
+#include "ToolBarIcons.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -18,7 +19,9 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <set>
 
@@ -630,4 +633,73 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
         ASSERT_TRUE(ReadRegistryString(key, QStringLiteral("Position"), text));
         EXPECT_EQ(text.toStdString(), stored.toStdString()) << "start " << start;
     }
+}
+
+// Every tool button shows a picture, with its hint as tool tip and status
+// text, and all of them fit a main window 1000 pixels wide.
+TEST_F(MainWindowTest, ToolButtonsShowPicturesAndFitANormalWindow) {
+    auto m = MakeMain();
+    m->resize(1000, 760);
+    QApplication::processEvents();
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        const std::string name = a->objectName().toStdString();
+        QWidget* shown = bar->widgetForAction(a);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->isVisible()) << name << " is behind the tool bar's extension";
+        if (qobject_cast<QWidgetAction*>(a)) continue;  // the zoom edit
+        ++buttons;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+        EXPECT_FALSE(a->toolTip().isEmpty()) << name;
+        EXPECT_FALSE(a->statusTip().isEmpty()) << name;
+    }
+    EXPECT_EQ(buttons, 24);
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        EXPECT_FALSE(more->isVisible());
+    }
+}
+
+// The icon theme gives the pictures it has under the standard names; every
+// other button, and every button without a theme, gets its own picture.
+TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QTemporaryDir themes;
+    ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("test/24x24/actions")));
+    QFile index(themes.filePath(QStringLiteral("test/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=test\nDirectories=24x24/actions\n\n[24x24/actions]\nSize=24\nType=Fixed\n");
+    index.close();
+    QImage open(24, 24, QImage::Format_ARGB32);
+    open.fill(Qt::red);
+    ASSERT_TRUE(open.save(themes.filePath(QStringLiteral("test/24x24/actions/document-open.png"))));
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("test"));
+    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").name(), QStringLiteral("document-open"));
+    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").pixmap(24).toImage().pixelColor(12, 12), QColor(Qt::red));
+    for (const char* own : {"TBButtonSave", "TBShowGrid"}) {  // not in this theme; no standard name
+        const QIcon icon = ToolButtonIcon(own);
+        EXPECT_FALSE(icon.isNull()) << own;
+        EXPECT_TRUE(icon.name().isEmpty()) << own;
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+
+    // Our own pictures differ from button to button.
+    std::set<QByteArray> pictures;
+    auto m = MakeMain();
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+        ++buttons;
+        const QImage picture = DrawnToolButtonIcon(a->objectName().toStdString()).pixmap(24).toImage();
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), size_t(buttons));
 }

@@ -14,7 +14,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 using Answer = UserPrompts::Answer;
 
@@ -189,6 +192,28 @@ TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
     // The window never takes the focus from the main window.
     EXPECT_TRUE(samples->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(samples->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+// At a first start the window stands beside the main window or, where the
+// screen has no room for that, at the screen's right edge below the main
+// window's menu and tool bar; three cells wide, so its caption has room.
+TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
+    m = std::make_unique<MainWindow>();
+    samples = m->Samples();
+    QApplication::processEvents();
+    ASSERT_TRUE(samples->isVisible());
+    const QRect frame = samples->frameGeometry();
+    const QRect main = m->frameGeometry();
+    const QRect screen = samples->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame));
+    const bool beside = frame.left() > main.right() || frame.right() < main.left();
+    const bool atTheEdge = frame.right() == screen.right() && frame.top() >= m->MdiArea()->mapToGlobal(QPoint()).y();
+    EXPECT_TRUE(beside || atTheEdge) << frame.x() << "," << frame.y();
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size())));
+    EXPECT_FALSE(frame.intersects(QRect(m->menuBar()->mapToGlobal(QPoint()), m->menuBar()->size())));
+    EXPECT_EQ(samples->ImagePresentation->width(), 3 * 64);
 }
 
 // The place is stored under "1.0\Tool Windows", shown or hidden as the

@@ -166,8 +166,10 @@ TEST(EditorPainter, TheDrawnFrameIsClampedAroundTheView) {
     EXPECT_EQ(RecordingSurface::PointText(frame.DrawCentre), "-201,-201");
 }
 
-TEST(EditorPainter, PointOverlayDrawsMetricsOverTheWholeHeightAndEveryPoint) {
+TEST(EditorPainter, PointOverlayDrawsOriginAndAdvanceOverTheWholeHeightAndEveryPoint) {
     const auto font = MakeFont();
+    // Glyph 3's metric lines lie at x 0 and at its advance 150 (pixels 500
+    // and 650); its side bearing of 10 moves neither.
     const EditorView view = MakeView(1000, 1300);  // taller than 1000 rows
     struct Case {
         std::vector<uint16_t> selected;
@@ -180,8 +182,8 @@ TEST(EditorPainter, PointOverlayDrawsMetricsOverTheWholeHeightAndEveryPoint) {
         {{},
          true,
          {
-             "line 510,0-510,1300 " + black,
-             "line 660,0-660,1300 " + black,
+             "line 500,0-500,1300 " + black,
+             "line 650,0-650,1300 " + black,
              "rect 497,647,504,654 " + black + " brush FFFFFF",
              "rect 499,649,502,652 " + black + " brush 000000",
              "ellipse 597,647,603,653 " + black + " brush FFFFFF",
@@ -192,8 +194,8 @@ TEST(EditorPainter, PointOverlayDrawsMetricsOverTheWholeHeightAndEveryPoint) {
         {{2, 3},
          true,
          {
-             "line 510,0-510,1300 " + black,
-             "line 660,0-660,1300 " + black,
+             "line 500,0-500,1300 " + black,
+             "line 650,0-650,1300 " + black,
              "rect 497,647,504,654 " + black + " brush FFFFFF",
              "rect 499,649,502,652 " + black + " brush 000000",
              "ellipse 597,647,603,653 " + grey + " brush 808080",
@@ -204,8 +206,8 @@ TEST(EditorPainter, PointOverlayDrawsMetricsOverTheWholeHeightAndEveryPoint) {
         {{},
          false,
          {
-             "line 510,0-510,1300 " + black,
-             "line 660,0-660,1300 " + black,
+             "line 500,0-500,1300 " + black,
+             "line 650,0-650,1300 " + black,
              "rect 497,647,504,654 " + black + " brush FFFFFF",
              "rect 499,649,502,652 " + black + " brush 000000",
              "rect 597,547,604,554 " + black + " brush FFFFFF",

@@ -97,6 +97,33 @@ TEST(SamplesGrid, KeptReachableOnTheScreen) {
     EXPECT_EQ(KeepWindowReachable({3000, 5}, 180, {1280, 0, 1280, 1024}), (WindowPlace{2536, 5}));
 }
 
+TEST(SamplesGrid, FirstPlaceIsBesideTheMainWindow) {
+    // A samples frame of 214 x 280 on a 1280 x 1024 screen; the main
+    // window's working area starts 60 pixels below its top.
+    const ScreenArea screen{0, 0, 1280, 1024};
+    const struct {
+        const char* what;
+        ScreenArea main;
+        bool movable;
+        FirstWindowPlaces expected;
+    } cases[] = {
+        {"room on the right", {20, 50, 900, 700}, false, {{20, 50}, {924, 50}}},
+        {"room only on the left", {300, 50, 960, 700}, false, {{300, 50}, {82, 50}}},
+        {"centred side by side", {140, 132, 1000, 760}, true, {{31, 132}, {1035, 132}}},
+        {"a stored main window stays: right edge, below the tool bar",
+         {140, 132, 1000, 760},
+         false,
+         {{140, 132}, {1066, 192}}},
+        {"too wide to go beside", {0, 0, 1280, 1000}, true, {{0, 0}, {1066, 60}}},
+        {"kept inside the screen at the bottom", {0, 900, 1280, 100}, false, {{0, 900}, {1066, 744}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstSamplesPlaces(c.main, 60, 214, 280, screen, c.movable), c.expected) << c.what;
+    // A second screen to the right of the first: its own left edge.
+    EXPECT_EQ(FirstSamplesPlaces({1300, 0, 1200, 900}, 60, 214, 280, {1280, 0, 1280, 1024}, false).samples,
+              (WindowPlace{2346, 60}));
+}
+
 TEST(SamplesGrid, StatusTextNamesTheKind) {
     EXPECT_EQ(SampleStatusText(kGlyphSimple, "star"), "Simple glyph: star");
     EXPECT_EQ(SampleStatusText(kGlyphComposite, "Aacute"), "Composite glyph: Aacute");

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +130,42 @@ TEST(QtPolygonCanvas, FillsOnWhateverDeviceThePainterIsOn) {
     EXPECT_EQ(Rows(device.convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 0)),
               (std::vector<std::string>{"......", ".###..", ".###..", "......", "......"}));
     EXPECT_FALSE(canvas.FillPolygons(square, std::vector<int32_t>{4}));  // the painter has ended
+}
+
+TEST(QtPolygonCanvas, AGlyphWithAHoleIsPrintedWithoutASeam) {
+    // A ring whose hole, a second contour, starts at its far corner (as the
+    // counter of a Q does), printed into a PDF and drawn by poppler as a
+    // viewer draws it, smoothed. The hole must stay white: nothing may run
+    // across it from the hole's first point to the outer contour's.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("ring.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QSizeF(2, 2), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QtPolygonCanvas canvas(painter, 600, 600);
+        canvas.SetBrushColor(0x000000);
+        const std::vector<Point> ring = {{100, 100}, {1100, 100}, {1100, 1100}, {100, 1100},
+                                         {800, 800}, {800, 400},  {400, 400},   {400, 800}};
+        ASSERT_TRUE(canvas.FillPolygons(ring, std::vector<int32_t>{4, 4}));
+    }
+    // 300 dpi: half the writer's dots.
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                               QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("ring"))});
+    ASSERT_TRUE(poppler.waitForFinished(-1));
+    ASSERT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
+    const QImage page(dir.filePath(QStringLiteral("ring.pgm")));
+    ASSERT_EQ(page.size(), QSize(600, 600));
+    EXPECT_LT(qGray(page.pixel(100, 300)), 16);  // the ink
+    EXPECT_GT(qGray(page.pixel(20, 20)), 250);   // outside
+    int darkest = 255;
+    for (int y = 205; y < 395; ++y)
+        for (int x = 205; x < 395; ++x) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    EXPECT_GT(darkest, 250) << "a line runs across the hole";
 }
 
 TEST(QtPolygonCanvas, TheCallersPainterKeepsItsTransformClipAndComposition) {

@@ -1,0 +1,19 @@
+// The pictures of the main window's tool buttons: the desktop's icon theme
+// gives the ones it has a fitting icon for (open, save, cut, undo, zoom
+// in...); every other button, and every button where no theme is
+// installed, gets a small picture of our own in the colours of the
+// program's icon.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <string_view>
+
+// The theme icon that fits a tool button (by its object name), or an empty
+// name where no standard one fits.
+QString ToolButtonThemeName(std::string_view button);
+// The button's own picture; never null (an unknown name gets a plain tile).
+QIcon DrawnToolButtonIcon(std::string_view button);
+// The theme's icon where the theme has it, else the drawn one.
+QIcon ToolButtonIcon(std::string_view button);
