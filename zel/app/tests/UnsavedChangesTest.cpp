@@ -204,7 +204,8 @@ TEST_F(UnsavedChangesTest, ClipboardQuestionOnlyForDataThisProgramPutThere) {
     QGuiApplication::clipboard()->setMimeData(foreign);
     EXPECT_TRUE(m->close());
     EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(kept && kept->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 
     // Copied here, then replaced by another program: no question either.
     m = MakeMain();
