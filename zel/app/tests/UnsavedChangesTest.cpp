@@ -144,7 +144,9 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
             EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
         }
         // Answered No, or not asked: the file is as it was, byte for byte and time.
-        if (!c.saved) EXPECT_TRUE(StateOf(f) == before);
+        if (!c.saved) {
+            EXPECT_TRUE(StateOf(f) == before);
+        }
     }
 }
 
