@@ -19,6 +19,14 @@ class MainWindow;
 inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
 inline constexpr char GlyphContoursMimeType[] = "application/x-zel-glyph-contours";
 
+class QMimeData;
+
+// Puts data on the clipboard as this program's own.
+void PutOnProgramClipboard(QMimeData* data);
+// Whether the clipboard holds data of this type that this program put there
+// (and that no other program has replaced since).
+bool ProgramClipboardHas(const char* mimeType);
+
 class ChildWindow : public QWidget {
 public:
     explicit ChildWindow(MainWindow* mainForm) : mainForm_(mainForm) {}
@@ -48,6 +56,8 @@ public:
     virtual void GlyphNumbersMoved(const Font::GlyphNumbersMoved&) {}
     // The outline of a glyph of that font was replaced as a whole.
     virtual void GlyphReplaced(uint16_t /*glyph*/) {}
+    // The glyph (1-based) the window edits, 0 for none.
+    virtual uint16_t EditedGlyph() const { return 0; }
     // Sets the main window's Cut and Copy from what the window has selected.
     virtual void UpdateCutCopyItems() {}
 

@@ -4,6 +4,7 @@
 #include "GlyphGrid.h"
 #include "CompositeGlyphEditor.h"
 #include "EmptyGlyphDialog.h"
+#include "FontChanges.h"
 #include "GlyphNaming.h"
 #include "GlyphPropertiesDialog.h"
 #include "GlyphPagePainter.h"
@@ -19,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -203,6 +205,52 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
         FontObject->OnGlyphReplaced = [this](uint16_t glyph) { mainForm_->GlyphReplaced(Tag, glyph); };
     }
     lastGlyphCount_ = -1;
+}
+
+bool FontWindow::FontChanged() const {
+    if (!FontLoaded) return false;
+    if (FontObject->Changed()) return true;
+    if (mainForm_)
+        for (ChildWindow* child : mainForm_->Children())
+            if (child->Tag == Tag + 1)
+                if (const UndoHistory* history = child->UndoComponent(); history && !history->AtCleanState())
+                    return true;
+    return false;
+}
+
+void FontWindow::UpdateCaption() {
+    const QString caption = FontChanged() ? FontFileName + QStringLiteral("*") : FontFileName;
+    if (windowTitle() != caption) setWindowTitle(caption);
+    if (QWidget* frame = parentWidget(); frame && frame->windowTitle() != caption) frame->setWindowTitle(caption);
+}
+
+bool FontWindow::SaveFont(const QString& path) {
+    if (!FontLoaded || !FontObject->SaveToFile(QFile::encodeName(path).toStdString())) return false;
+    FontObject->MarkUnchanged();
+    if (mainForm_)
+        for (ChildWindow* child : mainForm_->Children())
+            if (child->Tag == Tag + 1)
+                if (UndoHistory* history = child->UndoComponent()) history->SetCleanState();
+    UpdateCaption();
+    return true;
+}
+
+void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
+    if (!FontLoaded) return;
+    const std::string before = TableDialogState(*FontObject);
+    dialog();
+    if (FontLoaded && TableDialogState(*FontObject) != before) FontObject->MarkChanged();
+    UpdateCaption();
+}
+
+QString FontWindow::SaveQuestion() const {
+    QString question = QStringLiteral("Save changes to %1?").arg(FontFileName);
+    const std::vector<std::string> dropped = FontLoaded ? FontObject->NotKeptParts() : std::vector<std::string>();
+    if (!dropped.empty()) {
+        question += QStringLiteral("\n\nA save does not keep these parts of the font:");
+        for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);
+    }
+    return question;
 }
 
 std::vector<bool> FontWindow::ComponentGlyphs() const {
@@ -487,6 +535,9 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
     if (index < 0 || !FontObject->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
     GlyfTable& glyphs = *FontObject->glyf;
+    // The choice of kind and the composite editor record no undo steps: the
+    // glyph as it was tells whether they changed the font.
+    const std::string before = CompositeGlyphState(*FontObject, g);
     if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
         ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
         EmptyGlyphDialog choice(this);
@@ -501,13 +552,19 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
         }
         // A composite left without components is an empty glyph again.
         if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
+        if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
+        UpdateCaption();
         RedrawGlyphGrid();
         mainForm_->UpdateMenuItems();
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
-    if (glyphs.GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory())
+    if (glyphs.GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory()) {
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
+        return;
+    }
+    if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
+    UpdateCaption();
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
@@ -521,7 +578,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
         --EditorCount;
         RedrawGlyphGrid();
     });
-    mainForm_->AddChildWindow(editor, FontFileName + QStringLiteral(" ") + GlyphName(g), editor->sizeHint());
+    mainForm_->AddChildWindow(editor, EditorCaption(g), editor->sizeHint());
 }
 
 void FontWindow::PopupMenuGlyphPopup() {
@@ -537,8 +594,12 @@ void FontWindow::PopupMenuGlyphPopup() {
 
 void FontWindow::Properties1Click() {
     if (!FontLoaded || HoveredGlyph < 0 || HoveredGlyph >= FontObject->GetGlyphCount()) return;
-    GlyphPropertiesDialog dialog(*FontObject, HoveredGlyph, this);
-    if (dialog.exec() == QDialog::Accepted) RedrawGlyphGrid();
+    bool accepted = false;
+    RunTableDialog([&] {
+        GlyphPropertiesDialog dialog(*FontObject, HoveredGlyph, this);
+        accepted = dialog.exec() == QDialog::Accepted;
+    });
+    if (accepted) RedrawGlyphGrid();
 }
 
 void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
@@ -567,7 +628,7 @@ void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType),
                   QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
-    QGuiApplication::clipboard()->setMimeData(mime);
+    PutOnProgramClipboard(mime);
 }
 
 void FontWindow::CutCommand() {
@@ -721,12 +782,15 @@ void FontWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    const auto answer = Prompts().Confirm(this, QStringLiteral("Save changes to %1?").arg(FontFileName), true);
-    if (answer == UserPrompts::Answer::Cancel ||
-        (answer == UserPrompts::Answer::Yes &&
-         !FontObject->SaveToFile(QFile::encodeName(FontFileName).toStdString()))) {
-        event->ignore();
-        return;
+    // Only a font with changes is asked about: closing an untouched font
+    // leaves its file alone (a save would also drop what this program does
+    // not keep).
+    if (FontChanged()) {
+        const auto answer = Prompts().Confirm(this, SaveQuestion(), true);
+        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(FontFileName))) {
+            event->ignore();
+            return;
+        }
     }
     // This window's own editors go before the font they edit.
     mainForm_->DeleteGlyphEditors(Tag);

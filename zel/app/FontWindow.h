@@ -90,9 +90,26 @@ public:
     // The hint text of a glyph (0-based), empty for none.
     QString GlyphHint(int32_t Index) const;
     QString GlyphName(uint16_t Glyph) const;
+    // The caption of an editor of glyph g (1-based): the file and the glyph's name.
+    QString EditorCaption(uint16_t g) const { return FontFileName + QStringLiteral(" ") + GlyphName(g); }
 
     // Hands the window its loaded font.
     void SetFont(std::unique_ptr<Font> font, const QString& fileName);
+
+    // Whether the font has changes its file does not hold: its own undo
+    // steps, the steps of its open editors, and changes noted without steps.
+    bool FontChanged() const;
+    // The caption: the file name, with a "*" after it while the font has
+    // unsaved changes.
+    void UpdateCaption();
+    // Writes the font to path; on success the font is what that file holds.
+    bool SaveFont(const QString& path);
+    // Runs a dialog that changes the font without undo steps (the table
+    // dialogs); the font counts as changed when what they change differs.
+    void RunTableDialog(const std::function<void()>& dialog);
+    // The question asked before the window closes on a changed font: it
+    // names the parts of the font a save drops.
+    QString SaveQuestion() const;
 
     // Opens the editor of glyph g (1-based) once the current event is done.
     void OpenGlyphEditor(uint16_t g);

@@ -120,7 +120,9 @@ void EditorImageWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditorImageWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (role_ == Role::Surface) owner_->SurfaceResized();
+    // The rulers are drawn with the surface: a ruler that is laid out after
+    // the surface is drawn again at its own new size.
+    if (role_ != Role::Corner) owner_->SurfaceResized();
 }
 
 void EditorImageWidget::dragEnterEvent(QDragEnterEvent* event) {
@@ -207,7 +209,13 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     pointsMenu_ = MakePopupMenu(kPointsMenuItems);
     contoursMenu_ = MakePopupMenu(kContoursMenuItems);
 
-    editor_.OnOutlineChanged = [this] { RepaintGlyph(); };
+    editor_.OnOutlineChanged = [this] {
+        RepaintGlyph();
+        // The font window's cell of the glyph (under its number of the
+        // moment) shows the edit too.
+        if (mainForm_)
+            if (FontWindow* fontWindow = mainForm_->FontWindowOf(Tag)) fontWindow->GlyphEdited(Glyph());
+    };
     editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
     editor_.History().OnChange = [this] {
         if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
@@ -320,7 +328,11 @@ void GlyphEditWindow::SurfaceResized() {
         CenterGlyph();
         return;
     }
-    if (centred_) RepaintGlyph();
+    // Once per layout: only when a picture no longer has its widget's size.
+    if (centred_ && (surface_->Picture.size() != surface_->size() ||
+                     horizontalRuler_->Picture.size() != horizontalRuler_->size() ||
+                     verticalRuler_->Picture.size() != verticalRuler_->size()))
+        RepaintGlyph();
 }
 
 void GlyphEditWindow::RepaintGlyph() {
@@ -553,7 +565,7 @@ bool GlyphEditWindow::PutContoursOnClipboard(const std::vector<uint8_t>& block) 
     QClipboard* clipboard = QGuiApplication::clipboard();
     auto* mime = new QMimeData;
     mime->setData(ContoursType(), Bytes(block));
-    clipboard->setMimeData(mime);
+    PutOnProgramClipboard(mime);
     // Another program may hold the clipboard: only what arrived counts.
     const QMimeData* now = clipboard->mimeData();
     return now && now->hasFormat(ContoursType()) && now->data(ContoursType()) == Bytes(block);
@@ -768,6 +780,9 @@ void GlyphEditWindow::GlyphReplaced(uint16_t glyph) {
 }
 
 void GlyphEditWindow::closeEvent(QCloseEvent* event) {
+    // The editor's steps go with it: the font keeps the note that they
+    // changed it.
+    if (!editor_.History().AtCleanState()) editor_.GetFont().MarkChanged();
     // A glyph left without contours becomes an empty glyph.
     if (!glyphGone_) {
         GlyfTable* list = editor_.GetFont().glyf.get();

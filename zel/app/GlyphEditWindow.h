@@ -91,6 +91,7 @@ public:
     void UpdateCutCopyItems() override;
 
     uint16_t Glyph() const { return editor_.Glyph(); }
+    uint16_t EditedGlyph() const override { return Glyph(); }
     OutlineEditor& Editor() { return editor_; }
     const EditorView& View() const { return view_; }
     double Zoom() const { return view_.Zoom(); }

@@ -36,6 +36,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
@@ -97,6 +102,11 @@ MainWindow::~MainWindow() {
             if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
                 child && IsFontWindowTag(child->Tag) != editors)
                 delete sub;
+}
+
+void MainWindow::SetChildCaption(ChildWindow* child, const QString& caption) {
+    child->setWindowTitle(caption);
+    if (QWidget* frame = child->parentWidget()) frame->setWindowTitle(caption);
 }
 
 QAction* MainWindow::MakeAction(const std::string& name, const QString& caption, const QString& hint,
@@ -401,8 +411,15 @@ void MainWindow::FormCreate() {
     const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
     if (!samplesStored) PlaceSamplesFirst(!mainStored);
     RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
-    // Once shown, its frame is known: the place again, frame and all.
-    if (!samplesStored) PlaceSamplesFirst(false);
+    samplesNeedPlace_ = !samplesStored;
+    if (!isVisible() && samplesWindow_->isVisible()) {
+        samplesWindow_->hide();
+        samplesHeld_ = true;
+    } else if (samplesNeedPlace_ && samplesWindow_->isVisible()) {
+        // Once shown, its frame is known: the place again, frame and all.
+        samplesNeedPlace_ = false;
+        PlaceSamplesFirst(false);
+    }
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -489,6 +506,7 @@ FontWindow* MainWindow::GetActiveFontWindow() const {
 QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize) {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this);
     sub->setWindowIcon(ApplicationIcon());
     sub->setWindowTitle(caption);
     child->setWindowTitle(caption);
@@ -627,6 +645,36 @@ void MainWindow::ReopenFile(const QString& Path) {
 
 // ---- hand-over ------------------------------------------------------------
 
+void MainWindow::Start(const QString& path) {
+    starting_ = true;
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    starting_ = false;
+    ShowHeldToolWindows();
+    if (!path.isEmpty()) OpenFontFile(path);
+    SetReady();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (samplesHeld_ && !starting_) QTimer::singleShot(0, this, [this] { ShowHeldToolWindows(); });
+}
+
+void MainWindow::ShowHeldToolWindows() {
+    if (!samplesHeld_ || !samplesWindow_ || !isVisible()) return;
+    samplesHeld_ = false;
+    samplesWindow_->show();
+    if (samplesNeedPlace_) {
+        // Once shown, its frame is known: the place again, frame and all.
+        samplesNeedPlace_ = false;
+        PlaceSamplesFirst(false);
+    }
+}
+
 void MainWindow::SetReady() {
     ready_ = true;
     const QStringList waiting = std::exchange(pendingHandOvers_, {});
@@ -691,6 +739,9 @@ void MainWindow::ApplyMenuState(const MenuState& state) {
 void MainWindow::UpdateMenuItems() {
     if (destroyed_) return;
     ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot()));
+    // Every command ends here: the captions tell which fonts have unsaved changes.
+    for (ChildWindow* child : Children())
+        if (auto* w = dynamic_cast<FontWindow*>(child)) w->UpdateCaption();
     // Cut and Copy follow the active window's selection.
     if (ChildWindow* c = ActiveChild()) c->UpdateCutCopyItems();
     update();
@@ -755,8 +806,7 @@ void MainWindow::FileFontFileItemClick() {
 }
 
 void MainWindow::FileSaveItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
-        w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) w->SaveFont(w->FontFileName);
 }
 
 void MainWindow::FileSaveAsItemClick() {
@@ -770,17 +820,18 @@ void MainWindow::FileSaveAsItemClick() {
         Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
             UserPrompts::Answer::Yes)
         return;
-    if (!w->FontObject->SaveToFile(QFile::encodeName(name).toStdString())) return;
+    if (!w->SaveFont(name)) return;
     w->FontFileName = name;
-    w->setWindowTitle(name);
-    if (w->parentWidget()) w->parentWidget()->setWindowTitle(name);
+    w->UpdateCaption();
+    // The editors of the font are captioned with its file name too.
+    for (ChildWindow* child : Children())
+        if (child->Tag == w->Tag + 1) SetChildCaption(child, w->EditorCaption(child->EditedGlyph()));
 }
 
 void MainWindow::FileSaveAllItemClick() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontLoaded)
-            w->FontObject->SaveToFile(QFile::encodeName(w->FontFileName).toStdString());
+        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontLoaded) w->SaveFont(w->FontFileName);
 }
 
 void MainWindow::FileCloseItemClick() {
@@ -791,30 +842,56 @@ void MainWindow::FileCloseItemClick() {
     UpdateMenuItems();
 }
 
-void MainWindow::FileCloseAllItemClick() {
-    auto children = Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
-    children = Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
+bool MainWindow::CloseFontWindows() {
+    // Last to first, each font with its editors, so that the editors of a
+    // font that stays open stay open too. A font window that does not close
+    // (its question was cancelled, or its save failed) ends the whole round.
+    std::vector<QPointer<QWidget>> frames;
+    for (ChildWindow* child : Children())
+        if (IsFontWindowTag(child->Tag)) frames.emplace_back(child->parentWidget());
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        QWidget* frame = *it;
+        if (!frame || frame->isHidden()) continue;
+        if (!frame->close()) {
+            UpdateMenuItems();
+            return false;
+        }
+    }
     UpdateMenuItems();
+    return true;
 }
+
+void MainWindow::FileCloseAllItemClick() { CloseFontWindows(); }
 
 void MainWindow::FileExitItemClick() { close(); }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (sub && !destroyed_) {
+        auto* child = dynamic_cast<ChildWindow*>(sub->widget());
+        const bool editor = child && !IsFontWindowTag(child->Tag);
+        if (event->type() == QEvent::Close) {
+            closingActiveEditor_ = editor && sub == mdiArea_->currentSubWindow() ? sub : nullptr;
+        } else if (event->type() == QEvent::Hide && sub == closingActiveEditor_ && sub->isHidden()) {
+            // The area has activated some other window meanwhile.
+            closingActiveEditor_ = nullptr;
+            if (FontWindow* w = FontWindowOf(child->Tag))
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdiArea_->setActiveSubWindow(frame);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    const auto children = Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag)) (*it)->parentWidget()->close();
+    const bool closed = CloseFontWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!Children().empty()) {
+    if (!closed || !Children().empty()) {
         event->ignore();
         UpdateMenuItems();
         return;
     }
     for (const char* type : {GlyphSelectionMimeType, GlyphContoursMimeType})
-        if (ClipboardHas(type) &&
+        if (ProgramClipboardHas(type) &&
             Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
@@ -900,15 +977,19 @@ void MainWindow::GlyphClearItemClick() {
 void MainWindow::AdvancedPlatformItemClick() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->FontLoaded) return;
-    PlatformDialog dialog(*w->FontObject, this);
-    dialog.exec();
+    w->RunTableDialog([&] {
+        PlatformDialog dialog(*w->FontObject, this);
+        dialog.exec();
+    });
 }
 
 void MainWindow::AdvancedPostItemClick() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->FontLoaded) return;
-    PostDialog dialog(*w->FontObject, this);
-    dialog.exec();
+    w->RunTableDialog([&] {
+        PostDialog dialog(*w->FontObject, this);
+        dialog.exec();
+    });
     // The grid shows the names.
     w->RedrawGlyphGrid();
 }
@@ -916,15 +997,19 @@ void MainWindow::AdvancedPostItemClick() {
 void MainWindow::AdvancedCmapItemClick() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->FontLoaded) return;
-    MappingDialog dialog(*w->FontObject, this);
-    dialog.exec();
+    w->RunTableDialog([&] {
+        MappingDialog dialog(*w->FontObject, this);
+        dialog.exec();
+    });
 }
 
 void MainWindow::AdvancedNameItemClick() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->FontLoaded) return;
-    NamingDialog dialog(*w->FontObject, this);
-    dialog.exec();
+    w->RunTableDialog([&] {
+        NamingDialog dialog(*w->FontObject, this);
+        dialog.exec();
+    });
 }
 
 void MainWindow::GridItemClick() {
@@ -967,8 +1052,17 @@ void MainWindow::WindowMinimizeItemClick() {
 }
 
 void MainWindow::SaveSamplesPlace() {
-    if (samplesWindow_ && !samplesPlaceSaved_)
-        SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    if (samplesWindow_ && !samplesPlaceSaved_) {
+        if (samplesHeld_) {
+            // Never shown in this run: it is still to be shown at the next.
+            const QRect g = samplesWindow_->geometry();
+            WriteRegistryString(kToolWindowsKey, QStringLiteral("Samples"),
+                                QString::fromStdString(
+                                    FormatFormPosition(true, false, g.left(), g.top(), g.width(), g.height(), false)));
+        } else {
+            SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+        }
+    }
     samplesPlaceSaved_ = true;
 }
 

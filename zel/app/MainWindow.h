@@ -43,6 +43,14 @@ public:
     // first font opens, or while its message box is up) waits until then.
     bool Ready() const { return ready_; }
     void SetReady();
+    // The program's start: shows the frame and waits (a short while at
+    // most) until the window system shows it at its size, maximised too;
+    // then the tool windows stored as shown, the font named on the command
+    // line (path, may be empty) in a window sized for that frame, and the
+    // hand-overs (SetReady).
+    void Start(const QString& path);
+    // Shows the tool windows that were to be shown once the frame is.
+    void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting = -2;
     QString LastZoomText;
@@ -71,6 +79,12 @@ public:
     ChildWindow* ActiveChild() const;
     FontWindow* GetActiveFontWindow() const;
     FontWindow* FontWindowOf(int32_t tag) const;
+    // Gives a child window (and its frame) a caption.
+    static void SetChildCaption(ChildWindow* child, const QString& caption);
+    // Closes the font windows, last first, each with its editors and each
+    // asking about its own changes. The first that stays open (its question
+    // cancelled, its save failed) ends the round: false then.
+    bool CloseFontWindows();
     // Frees every editor opened from the font window tagged FontTag.
     void DeleteGlyphEditors(int32_t FontTag);
     void GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved);
@@ -147,6 +161,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Sees the child windows' frames close: an editor that closes while it
+    // is active hands the activation to its own font window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool ready_ = false;
@@ -184,6 +202,13 @@ private:
     SamplesWindow* samplesWindow_ = nullptr;
     bool samplesPlaceSaved_ = false;
     bool mainPlaceSaved_ = false;
+    // The samples window is stored as shown but waits for the frame: a tool
+    // window shown before its frame ends up behind it.
+    bool samplesHeld_ = false;
+    bool starting_ = false;
+    // No stored place: the first place is taken again once the window is shown.
+    bool samplesNeedPlace_ = false;
     std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;
+    QMdiSubWindow* closingActiveEditor_ = nullptr;
 };

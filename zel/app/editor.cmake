@@ -22,6 +22,7 @@ add_library(zelappcore STATIC
   core/CharacterMapping.cpp
   core/PlatformNaming.cpp
   core/GlyphNaming.cpp
+  core/FontChanges.cpp
   core/ProductNews.cpp
   core/RichTextReader.cpp
   core/PrintLayout.cpp)

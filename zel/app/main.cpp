@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     GlyphEditWindow::Install();
     MainWindow mainForm;
     mainForm.ListenForHandOver(socket);
-    if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
-    mainForm.show();
-    mainForm.SetReady();
+    // The font opens in the frame as it is shown (maximised too), not in
+    // the hidden frame's empty area.
+    mainForm.Start(args.isEmpty() ? QString() : args[0]);
     const int result = QApplication::exec();
     SaveProxySettings();
     return result;

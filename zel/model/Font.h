@@ -87,6 +87,18 @@ public:
     // The undo component of the glyph-list operations.
     UndoHistory undo;
 
+    // Whether the font was changed since it was loaded or last saved to its
+    // file: a step of `undo` that undo and redo have not led back from, or a
+    // change that no step of `undo` records (the table dialogs, the outline
+    // editors with their own histories), which MarkChanged notes.
+    bool Changed() const { return changedOutsideUndo_ || !undo.AtCleanState(); }
+    void MarkChanged() { changedOutsideUndo_ = true; }
+    // The font is now what its file holds (after a save to it).
+    void MarkUnchanged() {
+        changedOutsideUndo_ = false;
+        undo.SetCleanState();
+    }
+
     // =====================================================================
     // Glyph-list operations and the glyph-selection clipboard
     // (defined in FontGlyphOperations.cpp)
@@ -208,4 +220,5 @@ private:
     std::vector<std::string> droppedTables_;
     std::vector<CmapDroppedSubtable> droppedCmapSubtables_;
     int32_t droppedInstructionGlyphs_ = 0;
+    bool changedOutsideUndo_ = false;
 };

@@ -55,8 +55,20 @@ void UndoHistory::SetStepName(int32_t step, const UndoStepName& name) {
     // Slots above the new step belong to steps that no longer exist.
     stepNames_.resize(static_cast<std::size_t>(step));
     stepNames_[static_cast<std::size_t>(step) - 1] = name;
+    // Whatever the step holds now is new.
+    stepIds_.resize(static_cast<std::size_t>(step));
+    stepIds_[static_cast<std::size_t>(step) - 1] = ++lastStepId_;
     nameSlots_ = step;
 }
+
+uint64_t UndoHistory::CurrentStepId() const {
+    if (currentStep_ < 1 || static_cast<std::size_t>(currentStep_) > stepIds_.size()) return 0;
+    return stepIds_[static_cast<std::size_t>(currentStep_) - 1];
+}
+
+void UndoHistory::SetCleanState() { cleanStepId_ = CurrentStepId(); }
+
+bool UndoHistory::AtCleanState() const { return !updating_ && cleanStepId_ == CurrentStepId(); }
 
 bool UndoHistory::BeginUpdate(std::string_view Name) {
     if (!active_) return false;
@@ -198,6 +210,9 @@ void UndoHistory::DropHistory() noexcept {
     undoEntries_.clear();
     repeatEntries_.clear();
     stepNames_.clear();
+    stepIds_.clear();
+    // The document is no longer the one any step leads to.
+    cleanStepId_ = kNoCleanState;
     nameSlots_ = 0;
     currentStep_ = 0;
     lastStep_ = 0;

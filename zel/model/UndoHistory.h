@@ -180,6 +180,15 @@ public:
     // Reports Text when Debugging is True.
     void DebugMessage(const std::string& Text);
 
+    // The clean state: the document as it was last loaded or saved. Marking
+    // it remembers the current step; the history is at it again only when
+    // undo and redo lead back to that very step. A step that is begun anew
+    // (also one that continues the current step), a repeat, or a lost
+    // history leaves it, until it is marked again. A new history is at its
+    // clean state.
+    void SetCleanState();
+    bool AtCleanState() const;
+
     // State, for the windows and for tests.
     int32_t CurrentStep() const { return currentStep_; }
     int32_t LastStep() const { return lastStep_; }
@@ -201,6 +210,13 @@ private:
 
     std::vector<UndoEntry> repeatEntries_;
     std::vector<UndoStepName> stepNames_;  // slot n-1 holds the name of step n
+    // Slot n-1 holds an identity of step n, given anew whenever the step's
+    // content is begun; 0 stands for the state before every step.
+    std::vector<uint64_t> stepIds_;
+    uint64_t lastStepId_ = 0;
+    static constexpr uint64_t kNoCleanState = ~uint64_t{0};
+    uint64_t cleanStepId_ = 0;
+    uint64_t CurrentStepId() const;
     int32_t nameSlots_ = 0;                // the most recently begun step
     std::vector<UndoEntry> pendingEntries_;
     int32_t currentStep_ = 0;

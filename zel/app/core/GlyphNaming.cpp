@@ -4,6 +4,8 @@
 
 #include "GlyphTypes.h"
 
+#include <algorithm>
+
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph) {
     PostGlyphName name;
     if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
@@ -15,9 +17,12 @@ const char* GlyphNameMessage(GlyphNameResult result) {
         case GlyphNameResult::Empty:
             return "A glyph name cannot be empty.";
         case GlyphNameResult::BadCharacter:
-            return "A glyph name may contain only printable ASCII characters and no blanks.";
+            return "A glyph name may contain only the letters A to Z and a to z, the digits 0 to 9, the period and "
+                   "the underscore, and it may not begin with a digit or a period.";
         case GlyphNameResult::TooLong:
-            return "A glyph name cannot be longer than 255 characters.";
+            return "A glyph name cannot be longer than 63 characters.";
+        case GlyphNameResult::InUse:
+            return "Another glyph already has this name; each glyph needs a name of its own.";
         case GlyphNameResult::NoIndexLeft:
             return "The font has no name index left for another glyph name of its own.";
         default:
@@ -33,12 +38,25 @@ std::optional<uint16_t> StandardIndex(const std::string& text) {
     return std::nullopt;
 }
 
+bool PostScriptNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
 GlyphNameResult CheckOwnName(const std::string& text) {
     if (text.empty()) return GlyphNameResult::Empty;
-    for (char c : text)
-        if (c <= ' ' || c > '~') return GlyphNameResult::BadCharacter;
-    if (text.size() > PostTable::MaxNameLength) return GlyphNameResult::TooLong;
+    if (!std::all_of(text.begin(), text.end(), PostScriptNameCharacter) || text[0] == '.' ||
+        (text[0] >= '0' && text[0] <= '9'))
+        return GlyphNameResult::BadCharacter;
+    if (text.size() > MaxOwnGlyphNameLength) return GlyphNameResult::TooLong;
     return GlyphNameResult::Stored;
+}
+
+// Whether a glyph other than glyph has the name text.
+bool NameInUse(const PostTable& post, uint16_t glyph, const std::string& text) {
+    PostGlyphName other;
+    for (uint32_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
+        if (g != glyph && post.GetGlyphName(static_cast<uint16_t>(g), other) && other.Name == text) return true;
+    return false;
 }
 
 GlyphNameResult Store(PostTable& post, uint16_t glyph, const PostGlyphName& name) {
@@ -59,9 +77,11 @@ GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::s
         standard = StandardIndex(text);
     if (standard) {
         if (held->Index == *standard) return GlyphNameResult::Unchanged;
+        if (*standard != 0 && NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
         return Store(*post, glyph, PostGlyphName{*standard, text});
     }
     if (const GlyphNameResult check = CheckOwnName(text); check != GlyphNameResult::Stored) return check;
+    if (NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
     uint16_t index = held->Index;
     if (index < PostTable::FirstOwnIndex) {
         index = post->NextFreeNameIndex();
@@ -76,6 +96,7 @@ GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::st
     if (held->Index < PostTable::FirstOwnIndex || held->Index > PostTable::LastOwnIndex || held->Name == text)
         return GlyphNameResult::Unchanged;
     if (const GlyphNameResult check = CheckOwnName(text); check != GlyphNameResult::Stored) return check;
+    if (NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
     return Store(*post, glyph, PostGlyphName{held->Index, text});
 }
 

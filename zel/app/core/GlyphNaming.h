@@ -20,10 +20,13 @@ enum class GlyphNameResult {
     Stored,        // the table holds the new name
     NotHeld,       // the table holds no name for this glyph
     Empty,         // refused: no text
-    BadCharacter,  // refused: a character other than printable ASCII, or a blank
-    TooLong,       // refused: over 255 bytes
+    BadCharacter,  // refused: not a PostScript glyph name (A-Z a-z 0-9 . _, not first a digit or a period)
+    TooLong,       // refused: over 63 characters
     NoIndexLeft,   // refused: no name index is left for a name of the font's own
+    InUse,         // refused: another glyph has this name
 };
+// The longest glyph name a name of the font's own may have.
+inline constexpr size_t MaxOwnGlyphNameLength = 63;
 // The text for a refusal; empty for the other results.
 const char* GlyphNameMessage(GlyphNameResult result);
 
@@ -32,12 +35,15 @@ const char* GlyphNameMessage(GlyphNameResult result);
 // shows, when it shows one. A standard name (picked, or typed exactly) gives
 // its index and frees any name of the glyph's own; any other text is a name
 // of the font's own, which a glyph with a standard index gets under the
-// next free index and a glyph with its own name keeps under its index.
+// next free index and a glyph with its own name keeps under its index. A
+// name that another glyph has already is refused (but for the standard
+// name of index 0, which unnamed glyphs share).
 GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::string& text,
                                    std::optional<uint16_t> picked);
 
 // The properties dialog's store: a glyph with a name of its own gets the
-// new text under its index; a glyph with a standard index keeps its name.
+// new text under its index, unless another glyph has that name; a glyph
+// with a standard index keeps its name.
 GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text);
 
 // Glyph types: 0 empty, 1 simple, 2 simple and used by a composite, 3

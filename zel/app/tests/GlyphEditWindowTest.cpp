@@ -867,3 +867,93 @@ TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
         ASSERT_TRUE(e->Editor().Undo());
     }
 }
+
+// The editor's steps are changes of the font: the font window's caption
+// shows them, undoing them takes the mark away, and they stay changes once
+// the editor is gone; a save makes the font and the editor clean.
+TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
+    const QString clean = fontWindow->FontFileName;
+    const QString marked = clean + QStringLiteral("*");
+    QWidget* frame = fontWindow->parentWidget();
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "period"));
+    ASSERT_NE(e, nullptr);
+    OutlineEditor& editor = e->Editor();
+    editor.SelectContour(1);
+    ASSERT_TRUE(editor.DeleteContoursCommand());
+    m->UpdateMenuItems();
+    EXPECT_EQ(frame->windowTitle(), marked);
+    m->UndoItemClick();
+    EXPECT_EQ(frame->windowTitle(), clean);
+    m->RedoItemClick();
+    EXPECT_EQ(frame->windowTitle(), marked);
+    m->FileSaveItemClick();
+    EXPECT_EQ(frame->windowTitle(), clean);
+    EXPECT_TRUE(editor.History().AtCleanState());
+
+    m->UndoItemClick();
+    EXPECT_EQ(frame->windowTitle(), marked);
+    e->parentWidget()->close();
+    Settle();
+    m->UpdateMenuItems();
+    EXPECT_TRUE(Editors(*m).empty());
+    EXPECT_EQ(frame->windowTitle(), marked);
+    prompts.questions.clear();
+    prompts.answers = {Answer::Cancel};
+    frame->close();
+    EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
+    const uint16_t b = GlyphNamed(*fontWindow, "B");
+    GlyphEditWindow* e = Open(b);
+    ASSERT_NE(e, nullptr);
+
+    // Save As: the editor's caption names the new file.
+    const QString renamed = dir.filePath(QStringLiteral("renamed.ttf"));
+    prompts.saveNames = {renamed};
+    m->FileSaveAsItemClick();
+    EXPECT_EQ(fontWindow->FontFileName, renamed);
+    EXPECT_EQ(e->windowTitle(), renamed + QStringLiteral(" B"));
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" B"));
+
+    // Tile: the rulers are drawn over the editor's new size.
+    m->MdiArea()->tileSubWindows();
+    Settle();
+    EXPECT_EQ(e->HorizontalRulerImage().size(), e->HorizontalRulerWidget()->size());
+    EXPECT_EQ(e->VerticalRulerImage().size(), e->VerticalRulerWidget()->size());
+    EXPECT_EQ(e->SurfaceImage().size(), e->SurfaceWidget()->size());
+
+    // An insert at the top moves B; an edit of B then shows in B's cell.
+    fontWindow->InsertCommand(Font::InsertAtTop, 1);
+    Settle();
+    ASSERT_EQ(e->Glyph(), b + 1);
+    const int columns = GridColumns(fontWindow->ImagePresentation->width());
+    fontWindow->ScrollBar1->setValue(b / columns);
+    Settle();
+    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->ScrollBar1->value());
+    const QRect cell(place.x, place.y, 64, 77);
+    ASSERT_TRUE(fontWindow->ImagePresentation->Picture.rect().contains(cell));
+    const QImage shownBefore = fontWindow->ImagePresentation->Picture.copy(cell);
+    e->Editor().SelectContour(1);
+    ASSERT_TRUE(e->Editor().DeleteContoursCommand());
+    const QImage shown = fontWindow->ImagePresentation->Picture.copy(cell);
+    EXPECT_NE(shown, shownBefore);
+    QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
+    if (fontWindow->FontObject->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
+
+    // Closing the active editor activates its own font window, not the
+    // first one.
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    FontWindow* second = m->GetActiveFontWindow();
+    ASSERT_NE(second, fontWindow);
+    second->OpenGlyphEditor(GlyphNamed(*second, "A"));
+    Settle();
+    auto* onSecond = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
+    ASSERT_NE(onSecond, nullptr);
+    ASSERT_EQ(onSecond->Tag, second->Tag + 1);
+    onSecond->parentWidget()->close();
+    Settle();
+    EXPECT_EQ(m->ActiveChild(), second);
+    prompts.answers = {Answer::No, Answer::No, Answer::No};
+}

@@ -209,6 +209,10 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     m->OpenFontFile(f);
     FontWindow* first = FontWindowTagged(*m, 100);
     FontWindow* second = FontWindowTagged(*m, 200);
+    for (FontWindow* w : {first, second}) {
+        SelectSimpleGlyph(*w);
+        w->DeleteCommand();
+    }
     first->OpenGlyphEditor(10);
     second->OpenGlyphEditor(20);
     second->OpenGlyphEditor(21);
@@ -216,15 +220,17 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     Activate(*m, m->Children()[2]);
     ASSERT_EQ(m->ActiveChild()->Tag, 101);
 
-    // Asked last window first: Cancel for the second font, No for the first.
+    // Asked last window first: Cancel for the second font ends the Exit;
+    // the first font is not asked and nothing closes.
     prompts.answers = {Answer::Cancel, Answer::No};
     EXPECT_FALSE(m->close());
     QApplication::processEvents();
-    EXPECT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 101, 201, 201}));
     EXPECT_EQ(second->EditorCount, 2);
     EXPECT_TRUE(second->FontLoaded);
-    // The remaining editors still reach their font.
+    EXPECT_TRUE(first->FontLoaded);
+    // The editors still reach their font.
     m->ViewUpdateWindowsItemClick();
     for (ChildWindow* c : m->Children()) {
         if (auto* e = dynamic_cast<StubEditor*>(c)) {
@@ -234,11 +240,9 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_TRUE(m->isVisible());
 
     // Closing a font window while another window is active removes only its own editors.
-    m->OpenFontFile(f);
-    FontWindowTagged(*m, 100)->OpenGlyphEditor(3);
     Activate(*m, second);
     prompts.answers = {Answer::No};
-    FontWindowTagged(*m, 100)->parentWidget()->close();
+    first->parentWidget()->close();
     QApplication::processEvents();
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
     prompts.answers = {Answer::No};
@@ -252,10 +256,11 @@ TEST_F(MainWindowTest, ClipboardQuestionComesOnceAtExit) {
     SelectSimpleGlyph(*w);
     m->CopyItemClick();
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
-    prompts.answers = {Answer::No, Answer::No};
+    prompts.answers = {Answer::No};
     EXPECT_TRUE(m->close());
-    ASSERT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(prompts.questions[1], QStringLiteral("Leave data on Clipboard for other applications?"));
+    // The font is unchanged: only the clipboard is asked about.
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("Leave data on Clipboard for other applications?"));
     const QMimeData* left = QGuiApplication::clipboard()->mimeData();
     EXPECT_FALSE(left && left->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 }

@@ -499,10 +499,11 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
     const std::vector<Row> rows = {
         {"picked from the list",
          [](PostDialog* d) {
-             d->cbGlyphName->setCurrentIndex(3);
+             // A standard name no other glyph of the font has.
+             d->cbGlyphName->setCurrentIndex(210);
              QTest::mouseClick(d->OKButton, Qt::LeftButton);
          },
-         {3, "space"}},
+         {210, "applelogo"}},
         {"typed, Cancel clicked",
          [](PostDialog* d) {
              QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
@@ -623,12 +624,25 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
+        // A name another glyph has, or no PostScript name: refused with a message.
+        for (const char* refused : {"B", "A/02(x)"}) {
+            prompts.informations.clear();
+            d->edGlyphName->setText(QString::fromLatin1(refused));
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible()) << refused;
+            EXPECT_EQ(prompts.informations.size(), 1) << refused;
+        }
+        EXPECT_EQ(w->GlyphName(40), QStringLiteral("Down"));
         d->edGlyphName->setText(QStringLiteral("Drenamed"));
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
+    const QString clean = w->parentWidget()->windowTitle();
     w->Properties1Click();
     EXPECT_EQ(w->GlyphName(40), QStringLiteral("Drenamed"));
+    // The rename is a change of the font, though no undo step records it.
+    EXPECT_TRUE(w->FontChanged());
+    EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
     const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
     EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));

@@ -2,6 +2,7 @@
 // repeat component, observed through callbacks that write a trace.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -672,3 +673,128 @@ TEST_F(UndoRedoRepeatTest, EntryWithoutCallbackIsRejected) {
 }
 
 }  // namespace
+
+// The clean state (the document as loaded or saved) is reached again only by
+// undoing or redoing back to the very step it was marked at.
+namespace {
+
+// A callback that records itself as its own inverse.
+void SelfInverse(void* object, UndoBlock, UndoBlock, UndoBlock) {
+    static_cast<UndoHistory*>(object)->AddUndo(&SelfInverse, object);
+}
+
+void CleanStep(UndoHistory& undo, const char* name) {
+    undo.BeginUpdate(name);
+    undo.AddUndo(&SelfInverse, &undo);
+    undo.EndUpdate();
+}
+
+}  // namespace
+
+TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
+    struct Case {
+        const char* name;
+        std::function<void(UndoHistory&)> act;
+        bool clean;
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", [](UndoHistory&) {}, true},
+        {"one step", [](UndoHistory& u) { CleanStep(u, "Move points"); }, false},
+        {"one step undone",
+         [](UndoHistory& u) {
+             CleanStep(u, "Move points");
+             u.Undo();
+         },
+         true},
+        {"an update that recorded nothing",
+         [](UndoHistory& u) {
+             u.BeginUpdate("Nothing");
+             u.EndUpdate();
+         },
+         true},
+        {"undone and redone",
+         [](UndoHistory& u) {
+             CleanStep(u, "Move points");
+             u.Undo();
+             u.Redo();
+         },
+         false},
+        {"undone, another step, that undone too",
+         [](UndoHistory& u) {
+             CleanStep(u, "Move points");
+             u.Undo();
+             CleanStep(u, "Move points");
+             u.Undo();
+         },
+         true},
+        {"while an update is open",
+         [](UndoHistory& u) {
+             u.BeginUpdate("Open");
+             u.AddUndo(&SelfInverse, &u);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoHistory undo;
+        undo.SetAllowGroupUndo(false);
+        c.act(undo);
+        EXPECT_EQ(undo.AtCleanState(), c.clean);
+        if (undo.Updating()) undo.EndUpdate();
+    }
+
+    // Marked after a step (a save): undoing leaves it, redoing comes back;
+    // a step that replaces the undone one never leads back to it.
+    UndoHistory undo;
+    undo.SetAllowGroupUndo(false);
+    CleanStep(undo, "First");
+    CleanStep(undo, "Second");
+    undo.SetCleanState();
+    EXPECT_TRUE(undo.AtCleanState());
+    undo.Undo();
+    EXPECT_FALSE(undo.AtCleanState());
+    undo.Redo();
+    EXPECT_TRUE(undo.AtCleanState());
+    undo.Undo();
+    CleanStep(undo, "Second");
+    EXPECT_EQ(undo.CurrentStep(), 2);
+    EXPECT_FALSE(undo.AtCleanState());
+    undo.Undo();
+    EXPECT_FALSE(undo.AtCleanState());
+    undo.Redo();
+    EXPECT_FALSE(undo.AtCleanState());
+
+    // A step continued under grouping changes the document too.
+    UndoHistory grouped;
+    CleanStep(grouped, "Move points");
+    grouped.SetCleanState();
+    CleanStep(grouped, "Move points");
+    EXPECT_EQ(grouped.CurrentStep(), 1);
+    EXPECT_FALSE(grouped.AtCleanState());
+
+    // So does a repeat; undoing it comes back.
+    UndoHistory repeated;
+    repeated.SetAllowGroupUndo(false);
+    repeated.BeginUpdate("Insert Glyphs");
+    repeated.AddRepeat(&SelfInverse, &repeated);
+    repeated.AddUndo(&SelfInverse, &repeated);
+    repeated.EndUpdate();
+    repeated.SetCleanState();
+    EXPECT_TRUE(repeated.Repeat());
+    EXPECT_FALSE(repeated.AtCleanState());
+    repeated.Undo();
+    EXPECT_TRUE(repeated.AtCleanState());
+}
+
+// A history lost to a failed roll-back leads back to no saved state.
+TEST_F(UndoRedoRepeatTest, LostHistoryIsNeverClean) {
+    undo.BeginUpdate("Second");
+    AddUndo("b", "b'");
+    AddUndo("c", "c'");
+    undo.EndUpdate();
+    undo.SetCleanState();
+    throwOn = {"b", "c'"};
+    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_EQ(undo.CurrentStep(), 0);
+    EXPECT_FALSE(undo.AtCleanState());
+}

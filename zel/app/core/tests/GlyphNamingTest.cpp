@@ -2,6 +2,7 @@
 // and the glyph type.
 #include "GlyphNaming.h"
 
+#include "DataTypes.h"
 #include "GlyphTypes.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,17 @@ TEST(GlyphNaming, PostDialogStore) {
         {"empty", {{3, ""}}, 1, "", std::nullopt, R::Empty, 3, ""},
         {"blank inside", {{3, ""}}, 1, "a b", std::nullopt, R::BadCharacter, 3, ""},
         {"not ASCII", {{3, ""}}, 1, "caf\xe9", std::nullopt, R::BadCharacter, 3, ""},
-        {"256 characters", {{3, ""}}, 1, std::string(256, 'a'), std::nullopt, R::TooLong, 3, ""},
-        {"255 characters", {{3, ""}}, 1, std::string(255, 'a'), std::nullopt, R::Stored, 258, std::string(255, 'a')},
+        {"64 characters", {{3, ""}}, 1, std::string(64, 'a'), std::nullopt, R::TooLong, 3, ""},
+        {"63 characters", {{3, ""}}, 1, std::string(63, 'a'), std::nullopt, R::Stored, 258, std::string(63, 'a')},
+        {"PostScript delimiters", {{3, ""}}, 1, "A/02(x)", std::nullopt, R::BadCharacter, 3, ""},
+        {"a hyphen", {{3, ""}}, 1, "a-b", std::nullopt, R::BadCharacter, 3, ""},
+        {"first a digit", {{3, ""}}, 1, "1a", std::nullopt, R::BadCharacter, 3, ""},
+        {"first a period", {{3, ""}}, 1, ".alt", std::nullopt, R::BadCharacter, 3, ""},
+        {"letters, digits, periods, underscores", {{3, ""}}, 1, "A_b.ss01", std::nullopt, R::Stored, 258, "A_b.ss01"},
+        {"own name of another glyph", {{300, "A.ss01"}, {301, "B"}}, 1, "B", std::nullopt, R::InUse, 300, "A.ss01"},
+        {"standard name of another glyph typed", {{300, "x"}, {36, ""}}, 1, "A", std::nullopt, R::InUse, 300, "x"},
+        {"standard name of another glyph picked", {{300, "x"}, {3, ""}}, 1, "space", 3, R::InUse, 300, "x"},
+        {"the shared standard name of index 0", {{300, "x"}, {0, ""}}, 1, MacGlyphNames[0], 0, R::Stored, 0, ""},
         {"no index left", {{3, ""}, {32767, "last"}}, 1, "new", std::nullopt, R::NoIndexLeft, 3, ""},
         {"glyph without a name", {{3, ""}}, 2, "new", std::nullopt, R::NotHeld, 3, ""},
     };
@@ -86,10 +96,14 @@ TEST(GlyphNaming, PropertiesStore) {
         {"standard name kept", 3, "", "new", R::Unchanged, 3, ""},
         {"same text", 300, "old", "old", R::Unchanged, 300, "old"},
         {"empty refused", 300, "old", "", R::Empty, 300, "old"},
-        {"too long refused", 300, "old", std::string(300, 'a'), R::TooLong, 300, "old"},
+        {"too long refused", 300, "old", std::string(64, 'a'), R::TooLong, 300, "old"},
+        {"not a PostScript name refused", 300, "old", "A/02(x)", R::BadCharacter, 300, "old"},
+        {"name of another glyph refused", 300, "old", "B", R::InUse, 300, "old"},
+        {"standard name of another glyph refused", 300, "old", "space", R::InUse, 300, "old"},
     };
     for (const Row& r : rows) {
-        PostTable post = Names({PostGlyphEntry{r.index, r.own}});
+        // Glyph 2 is named "B", glyph 3 "space".
+        PostTable post = Names({PostGlyphEntry{r.index, r.own}, PostGlyphEntry{301, "B"}, PostGlyphEntry{3, ""}});
         EXPECT_EQ(StoreOwnGlyphName(&post, 1, r.text), r.result) << r.name;
         EXPECT_EQ(post.entries[0].index, r.indexAfter) << r.name;
         EXPECT_EQ(post.entries[0].name, r.ownAfter) << r.name;

@@ -1,0 +1,17 @@
+// What the windows compare to learn whether a dialog without undo steps
+// changed a font: the content a dialog can change, as one comparable value.
+#pragma once
+
+#include "Font.h"
+
+#include <cstdint>
+#include <string>
+
+// The character map, the naming table and the PostScript names: what the
+// table dialogs (mapping, platform, naming, PostScript names, glyph
+// properties) change.
+std::string TableDialogState(const Font& font);
+
+// A glyph's kind and components: what the empty-glyph choice and the
+// composite editor change. Glyph numbers are 1-based.
+std::string CompositeGlyphState(const Font& font, uint16_t glyph);

@@ -1,0 +1,261 @@
+// Unsaved changes: which fonts are asked about when they close, what the
+// question says, the caption's mark, Close All and Exit stopping at Cancel,
+// the clipboard question at the end, and the start with a stored maximised
+// frame.
+#include "GuiTestSupport.h"
+
+#include "GlyphNaming.h"
+#include "ProgramSettings.h"
+#include "SamplesWindow.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QShowEvent>
+
+#include <functional>
+
+using Answer = UserPrompts::Answer;
+
+namespace {
+
+struct FileState {
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return {f.readAll(), QFileInfo(path).lastModified()};
+}
+
+// Gives the file a modification time long past, so that any rewrite shows.
+FileState Aged(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC),
+                              QFileDevice::FileModificationTime));
+    f.close();
+    return StateOf(path);
+}
+
+// Selects the first simple glyph no composite uses; its number.
+uint16_t SelectFreeGlyph(FontWindow& w) {
+    GlyfTable& list = *w.FontObject->glyf;
+    for (uint16_t g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+        if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
+            list.SetSelection({g});
+            return g;
+        }
+    return 0;
+}
+
+std::vector<int32_t> Tags(const MainWindow& m) {
+    std::vector<int32_t> tags;
+    for (ChildWindow* c : m.Children()) tags.push_back(c->Tag);
+    return tags;
+}
+
+}  // namespace
+
+using UnsavedChangesTest = GuiTest;
+
+TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow&, FontWindow&)> act;
+        bool changed;
+        bool saved = false;
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", [](MainWindow&, FontWindow&) {}, false},
+        {"a glyph deleted",
+         [](MainWindow&, FontWindow& w) {
+             SelectFreeGlyph(w);
+             w.DeleteCommand();
+         },
+         true},
+        {"a glyph deleted, then undone",
+         [](MainWindow& m, FontWindow& w) {
+             SelectFreeGlyph(w);
+             w.DeleteCommand();
+             m.UndoItemClick();
+         },
+         false},
+        {"glyphs inserted, undone and redone",
+         [](MainWindow& m, FontWindow& w) {
+             w.InsertCommand(Font::InsertAtTop, 2);
+             m.UndoItemClick();
+             m.RedoItemClick();
+         },
+         true},
+        {"a table dialog that renamed a glyph",
+         [](MainWindow&, FontWindow& w) {
+             w.RunTableDialog([&] {
+                 for (uint16_t g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+                     if (HeldGlyphName(w.FontObject->post.get(), g)->Index >= PostTable::FirstOwnIndex) {
+                         ASSERT_EQ(StoreOwnGlyphName(w.FontObject->post.get(), g, "zzrenamed"), GlyphNameResult::Stored);
+                         return;
+                     }
+                 FAIL() << "no glyph with a name of its own";
+             });
+         },
+         true},
+        {"a table dialog that changed nothing", [](MainWindow&, FontWindow& w) { w.RunTableDialog([] {}); }, false},
+        {"a change, then saved",
+         [](MainWindow& m, FontWindow& w) {
+             SelectFreeGlyph(w);
+             w.DeleteCommand();
+             m.FileSaveItemClick();
+         },
+         false, true},
+    };
+    auto m = MakeMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("case.ttf"));
+        const FileState before = Aged(f);
+        m->OpenFontFile(f);
+        FontWindow* w = m->GetActiveFontWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->windowTitle(), f);
+        c.act(*m, *w);
+        m->UpdateMenuItems();
+        EXPECT_EQ(w->FontChanged(), c.changed);
+        EXPECT_EQ(w->parentWidget()->windowTitle(), c.changed ? f + QStringLiteral("*") : f);
+
+        prompts.questions.clear();
+        prompts.answers = {Answer::No};
+        m->FileCloseItemClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(m->Children().empty());
+        if (c.changed) {
+            ASSERT_EQ(prompts.questions.size(), 1);
+            // The question names what a save drops.
+            const QStringList lines = prompts.questions[0].split(QLatin1Char('\n'));
+            EXPECT_EQ(lines[0], QStringLiteral("Save changes to %1?").arg(f));
+            EXPECT_TRUE(lines.contains(QStringLiteral("A save does not keep these parts of the font:")));
+            EXPECT_TRUE(lines.contains(QStringLiteral("The 'GPOS' table")));
+        } else {
+            EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+        }
+        // Answered No, or not asked: the file is as it was, byte for byte and time.
+        if (!c.saved) {
+            EXPECT_TRUE(StateOf(f) == before);
+        }
+    }
+}
+
+TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
+    auto m = MakeMain();
+    InstallStubEditors();
+    std::vector<QString> files;
+    std::vector<FileState> states;
+    for (const char* name : {"a.ttf", "b.ttf", "c.ttf"}) {
+        files.push_back(FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QString::fromLatin1(name)));
+        states.push_back(Aged(files.back()));
+        m->OpenFontFile(files.back());
+        FontWindow* w = m->GetActiveFontWindow();
+        w->OpenGlyphEditor(SelectFreeGlyph(*w) + 1);
+        SelectFreeGlyph(*w);
+        w->DeleteCommand();
+    }
+    const std::vector<int32_t> all{100, 101, 200, 201, 300, 301};
+    ASSERT_EQ(Tags(*m), all);
+
+    // Cancel at the first question (the last font): nothing closes, not
+    // even an editor, and no file is touched.
+    prompts.answers = {Answer::Cancel};
+    m->FileCloseAllItemClick();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Save changes to %1?").arg(files[2])));
+    EXPECT_EQ(Tags(*m), all);
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(StateOf(files[i]) == states[i]) << i;
+
+    // Exit the same: the main window stays, with every window.
+    prompts.questions.clear();
+    prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(m->close());
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(Tags(*m), all);
+
+    // No for the last font, Cancel for the one before: the first is never asked.
+    prompts.questions.clear();
+    prompts.answers = {Answer::No, Answer::Cancel};
+    m->FileCloseAllItemClick();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 101, 200, 201}));
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(StateOf(files[i]) == states[i]) << i;
+
+    prompts.answers = {Answer::No, Answer::No};
+    EXPECT_TRUE(m->close());
+}
+
+TEST_F(UnsavedChangesTest, ClipboardQuestionOnlyForDataThisProgramPutThere) {
+    // Another program (another copy of this one, say) put glyphs there.
+    auto m = MakeMain();
+    auto* foreign = new QMimeData;
+    foreign->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray(12, '\0'));
+    QGuiApplication::clipboard()->setMimeData(foreign);
+    EXPECT_TRUE(m->close());
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+    const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(kept && kept->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+
+    // Copied here, then replaced by another program: no question either.
+    m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
+    SelectFreeGlyph(*m->GetActiveFontWindow());
+    m->CopyItemClick();
+    auto* other = new QMimeData;
+    other->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray(12, '\0'));
+    QGuiApplication::clipboard()->setMimeData(other);
+    EXPECT_TRUE(m->close());
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+}
+
+TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) {
+    // As the last run left it: maximised (and hidden when it was stored),
+    // the samples window shown.
+    WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"), QStringLiteral("0,1"));
+    WriteRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"),
+                        QStringLiteral("1,0,224,156,144,320"));
+    struct ShowWatch : QObject {
+        QWidget* frame = nullptr;
+        int shown = 0, shownBeforeFrame = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) {
+                ++shown;
+                if (!frame || !frame->isVisible()) ++shownBeforeFrame;
+            }
+            return false;
+        }
+    } watch;
+    auto m = std::make_unique<MainWindow>();
+    watch.frame = m.get();
+    m->Samples()->installEventFilter(&watch);
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    m->Start(f);
+    EXPECT_TRUE(m->Ready());
+    EXPECT_TRUE(m->isMaximized());
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    // A window of whole cells, many of them, as File > Open gives.
+    EXPECT_GE(w->ImagePresentation->width(), 4 * 64);
+    EXPECT_GE(w->ImagePresentation->height(), 3 * 77);
+    EXPECT_EQ(w->ImagePresentation->width() % 64, 0);
+    // The samples window is shown, after the frame, and its item is checked.
+    QApplication::processEvents();
+    EXPECT_TRUE(m->Samples()->isVisible());
+    EXPECT_TRUE(m->Action("SamplesItem")->isChecked());
+    EXPECT_GE(watch.shown, 1);
+    EXPECT_EQ(watch.shownBeforeFrame, 0);
+    m->Samples()->removeEventFilter(&watch);
+}
