@@ -674,7 +674,7 @@ void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("
 void MainWindow::FileNewItemClick() { NotImplemented(); }
 
 void MainWindow::ShowHelp(bool search) {
-    if (!help_) help_ = new HelpWindow(QStringLiteral("Glyphora Help"), ApplicationHelpRoot(), this);
+    if (!help_) help_ = new HelpWindow(ApplicationHelpTitle(), ApplicationHelpRoot(), this);
     if (search)
         help_->showSearch();
     else

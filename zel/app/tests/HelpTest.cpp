@@ -9,7 +9,9 @@
 #include "HelpWindow.h"
 #include "OptionsDialog.h"
 
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 
 using HelpTest = GuiTest;
@@ -62,6 +64,37 @@ TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
         help->click();
         EXPECT_NE(ShownHelp(*m), nullptr);
     }
+    prompts.answers = {UserPrompts::Answer::No};
+}
+
+// The character map's Help, pressed while the modal dialog is up, shows the
+// character-map topic in a help window that takes the mouse: a click on
+// another topic shows that one.
+TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    bool ran = false;
+    OnNextModal([&](QWidget* d) {
+        ran = true;
+        auto* dialog = dynamic_cast<MappingDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->HelpBtn->click();
+        HelpWindow* help = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* h = dynamic_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/tables.html#cmap"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        auto* topics = help->findChild<QListWidget*>();
+        ASSERT_NE(topics, nullptr);
+        ASSERT_GT(topics->count(), 1);
+        EXPECT_EQ(topics->currentItem()->text(), QStringLiteral("Character map, names and glyph names"));
+        QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(topics->item(0)).center());
+        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/index.html"));
+        dialog->reject();
+    });
+    m->Action("AdvancedCmapItem")->trigger();
+    EXPECT_TRUE(ran);
     prompts.answers = {UserPrompts::Answer::No};
 }
 
