@@ -13,14 +13,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QRegularExpression>
+#include <QWindow>
 
 using HelpTest = GuiTest;
 
 namespace {
 
 HelpWindow* ShownHelp(MainWindow& m) {
-    for (HelpWindow* h : m.findChildren<HelpWindow*>())
-        if (h->isVisible()) return h;
+    for (QWidget* w : m.findChildren<QWidget*>())
+        if (auto* h = dynamic_cast<HelpWindow*>(w); h && h->isVisible()) return h;
     return nullptr;
 }
 
@@ -68,14 +69,16 @@ TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
 }
 
 // The character map's Help, pressed while the modal dialog is up, shows the
-// character-map topic in a help window that takes the mouse: a click on
-// another topic shows that one.
+// character-map topic in a help window that the dialog does not block; a
+// click on another topic shows that one.
 TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     bool ran = false;
     OnNextModal([&](QWidget* d) {
         ran = true;
+        // The dialog closes however the checks end.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(d, [](QWidget* w) { w->close(); });
         auto* dialog = dynamic_cast<MappingDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         dialog->HelpBtn->click();
@@ -85,13 +88,18 @@ TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/tables.html#cmap"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        // A modal window blocks every window but itself and those it is a
+        // (transient) parent of.
+        ASSERT_NE(help->windowHandle(), nullptr);
+        EXPECT_TRUE(dialog->windowHandle()->isAncestorOf(help->windowHandle(), QWindow::IncludeTransients));
         auto* topics = help->findChild<QListWidget*>();
         ASSERT_NE(topics, nullptr);
         ASSERT_GT(topics->count(), 1);
         EXPECT_EQ(topics->currentItem()->text(), QStringLiteral("Character map, names and glyph names"));
-        QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(topics->item(0)).center());
-        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/index.html"));
-        dialog->reject();
+        const int other = topics->currentRow() == 1 ? 2 : 1;
+        const QString otherPage = HelpTopics(ApplicationHelpRoot()).at(other).file;
+        QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(topics->item(other)).center());
+        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/") + otherPage);
     });
     m->Action("AdvancedCmapItem")->trigger();
     EXPECT_TRUE(ran);

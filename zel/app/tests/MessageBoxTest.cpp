@@ -47,6 +47,8 @@ TEST_F(MessageBoxTest, ALongRepairReportFitsTheScreen) {
     bool ran = false;
     OnNextModal([&](QWidget* w) {
         ran = true;
+        // The box closes however the checks end.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(w, [](QWidget* d) { d->close(); });
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().startsWith(QStringLiteral("Some parts of %1 were damaged").arg(path)))
