@@ -89,6 +89,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
     ApplicationHelp() = nullptr;
+    // The test view last held the focus: it goes while this window still
+    // is one, as focus changes reach it.
+    delete testView_;
+    testView_ = nullptr;
     FormDestroy();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
@@ -696,8 +700,11 @@ void MainWindow::FileInstalledFontItemClick() {
 }
 
 void MainWindow::FontTestItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
-        TestFont(this, *w->FontObject, testNames_, [](FontTestView& view) { view.exec(); });
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) {
+        // One view for the whole run: it keeps the user's text and size.
+        if (!testView_) testView_ = new FontTestView(QString(), this);
+        TestFont(this, *w->FontObject, testNames_, *testView_, [](FontTestView& view) { view.exec(); });
+    }
 }
 
 void MainWindow::FontInstallItemClick() {

@@ -28,6 +28,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class FontTestView;
 class HelpWindow;
 class SamplesWindow;
 class QPrinter;
@@ -172,6 +173,7 @@ private:
     OptionsDialog* optionsForm_ = nullptr;
     NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
+    FontTestView* testView_ = nullptr;
     HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
     SamplesWindow* samplesWindow_ = nullptr;

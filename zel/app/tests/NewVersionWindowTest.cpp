@@ -467,6 +467,26 @@ TEST_F(NewVersionTest, DownloadRefusesWhatTheServerMayNotChoose) {
     }
 }
 
+// "Load proxy settings from registry" shows the system's proxy and takes it
+// at once: Cancel afterwards keeps it.
+TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
+    qputenv("http_proxy", "http://proxy.example:3128/");
+    auto w = MakeWindow();
+    OnNextModal([&](QWidget* modal) {
+        auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
+        ASSERT_NE(d, nullptr);
+        d->LoadSystemButton->click();
+        EXPECT_EQ(d->ProxyServer->text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(d->ProxyPort->value(), 3128);
+        EXPECT_TRUE(d->ProxyUse->isChecked());
+        d->CancelButton->click();
+    });
+    w->SettingsButton->click();
+    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
+    EXPECT_EQ(ProxyPort, 3128);
+    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
+}
+
 TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
     StubServer proxy;
     const QByteArray fixture = NewsFixture(WithText("{\\rtf1 via proxy}"));
