@@ -2,6 +2,7 @@
 // the same work (the ten tables decompiled, every glyph expanded, saved).
 #include "Diagnostics.h"
 #include "AtomicFile.h"
+#include "CmapTable.h"
 #include "Font.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,35 @@ void SaveOnly(benchmark::State& state, const char* path) {
     }
 }
 
+// A 'cmap' table of 65,535 encoding records that all point at one small
+// format-4 subtable (512 KB of records): each offset is read once.
+void CmapSharedSubtable(benchmark::State& state) {
+    std::vector<uint8_t> bytes;
+    auto u16 = [&](uint32_t v) {
+        bytes.push_back(uint8_t(v >> 8));
+        bytes.push_back(uint8_t(v));
+    };
+    const uint32_t records = 0xFFFF;
+    u16(0);
+    u16(records);
+    const uint32_t offset = 4 + 8 * records;
+    for (uint32_t r = 0; r < records; ++r) {
+        u16(3);
+        u16(r);
+        u16(offset >> 16);
+        u16(offset & 0xFFFF);
+    }
+    // Segments 0x41..0x43 (+1) and the closing 0xFFFF.
+    for (uint32_t v : {4u, 32u, 0u, 4u, 0u, 0u, 0u, 0x43u, 0xFFFFu, 0u, 0x41u, 0xFFFFu, 1u, 1u, 0u, 0u}) u16(v);
+    for (auto _ : state) {
+        CmapTable cmap;
+        TableNotes notes;
+        benchmark::DoNotOptimize(cmap.LoadFromTable(ByteView(bytes), &notes));
+    }
+    state.counters["records"] = records;
+}
+
+BENCHMARK(CmapSharedSubtable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SaveOnly, DejaVuSans, kFonts[0])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadOnly, ipag, kFonts[2])->Unit(benchmark::kMillisecond);

@@ -79,6 +79,20 @@ void HelpWindow::showContents() {
     topics_->setFocus();
 }
 
+void HelpWindow::showPage(const QString& file) {
+    search_->clear();
+    const QString page = file.section('#', 0, 0);
+    for (int row = 0; row < topics_->count(); ++row)
+        if (topics_->item(row)->data(Qt::UserRole).toString() == page) {
+            const QSignalBlocker block(topics_);
+            topics_->setCurrentRow(row);
+        }
+    showTopic(file);
+    show();
+    raise();
+    topics_->setFocus();
+}
+
 void HelpWindow::showSearch() {
     show();
     raise();

@@ -28,6 +28,9 @@ public:
     void showContents();
     void showSearch();
     void showTopic(const QString& file);
+    // Shows the window with the page file (optionally "page.html#anchor")
+    // chosen in the contents.
+    void showPage(const QString& file);
 
     // The topics listed now (after a search, only the matching ones).
     QStringList ListedTopics() const;

@@ -1,5 +1,7 @@
 #include "ApplicationHelp.h"
 
+#include "HelpWindow.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -21,9 +23,21 @@ std::function<void(bool search)>& ApplicationHelp() {
     return show;
 }
 
-void OfferApplicationHelp(QPushButton* help) {
+QString ApplicationHelpTitle() { return QStringLiteral("Glyphora Help"); }
+
+void OfferApplicationHelp(QPushButton* help, const QString& topic) {
     help->setEnabled(true);
-    QObject::connect(help, &QPushButton::clicked, help, [] {
-        if (ApplicationHelp()) ApplicationHelp()(false);
+    QObject::connect(help, &QPushButton::clicked, help, [help, topic] {
+        // A modal dialog blocks every window but its own: the help it shows
+        // is one of its windows.
+        QWidget* dialog = help->window();
+        HelpWindow* window = nullptr;
+        for (QObject* child : dialog->children())
+            if (auto* help = dynamic_cast<HelpWindow*>(child)) window = help;
+        if (!window) window = new HelpWindow(ApplicationHelpTitle(), ApplicationHelpRoot(), dialog);
+        if (topic.isEmpty())
+            window->showContents();
+        else
+            window->showPage(topic);
     });
 }

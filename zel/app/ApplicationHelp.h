@@ -2,10 +2,11 @@
 // Help menu and by the dialogs whose Help button shows it.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QPushButton;
-class QString;
 
 // Where the bundled pages are (loaded on first use).
 QString ApplicationHelpRoot();
@@ -14,5 +15,9 @@ QString ApplicationHelpRoot();
 // what does it; without one nothing happens.
 std::function<void(bool search)>& ApplicationHelp();
 
-// Makes a dialog's Help button show the help's contents.
-void OfferApplicationHelp(QPushButton* help);
+// Makes a dialog's Help button show the help: the page topic (a page file,
+// optionally with "#anchor"), or the contents when topic is empty. The help
+// window belongs to the dialog, so it can be used while the dialog is up.
+void OfferApplicationHelp(QPushButton* help, const QString& topic = QString());
+// The caption of every help window.
+QString ApplicationHelpTitle();

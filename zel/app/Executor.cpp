@@ -14,7 +14,12 @@ std::function<bool(const QUrl&)>& Executor::UrlOpener() {
 
 int Executor::Execute() {
     const QString verb = LaunchOperation.isEmpty() ? QStringLiteral("open") : LaunchOperation;
-    const QString address = FileName.isEmpty() ? CommandLine.trimmed() : FileName;
+    // A page (the .html association) is what a browser is given; an address
+    // without a scheme is a web address to it.
+    const QString address = !FileName.isEmpty() ? FileName
+                            : LaunchType.compare(QStringLiteral(".html"), Qt::CaseInsensitive) == 0
+                                ? QString::fromStdString(WithWebScheme(CommandLine.trimmed().toStdString()))
+                                : CommandLine.trimmed();
     if (verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0) {
         errorMessage_ = QStringLiteral("The operation \"%1\" is not supported.").arg(verb);
         return 1;

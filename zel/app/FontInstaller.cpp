@@ -42,7 +42,8 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
     return true;
 }
 
-void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, const std::function<void(FontTestView&)>& run) {
+void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
+              const std::function<void(FontTestView&)>& run) {
     const std::string family = names.Next();
     QByteArray image;
     std::string error;
@@ -57,10 +58,8 @@ void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, const std::fu
         Prompts().Error(parent, QStringLiteral("The font could not be loaded for the test view."));
         return;
     }
-    {
-        FontTestView view(QString::fromStdString(family), parent);
-        run(view);
-    }
+    view.SetFamily(QString::fromStdString(family));
+    run(view);
     QFontDatabase::removeApplicationFont(id);
 }
 

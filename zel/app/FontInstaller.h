@@ -22,7 +22,8 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
 
 // Registers a renamed copy of font for this program alone, shows it in the
 // test view and takes it away again. run shows the view (tests replace it).
-void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, const std::function<void(FontTestView&)>& run);
+void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
+              const std::function<void(FontTestView&)>& run);
 
 // What fc-list lists, in kFontListFormat. False, with error set, when
 // fontconfig cannot be asked.

@@ -48,6 +48,12 @@ FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(par
     resize(577, 344);
 }
 
+void FontTestView::SetFamily(const QString& family) {
+    QFont f = Memo1->font();
+    f.setFamilies({family});
+    Memo1->setFont(f);
+}
+
 void FontTestView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Memo1->setFocus();

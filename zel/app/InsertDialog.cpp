@@ -83,7 +83,8 @@ void InsertDialog::Edit1Enter() {
 }
 
 void InsertDialog::Edit1Exit() {
-    if (!ParseInsertCount(Edit1->text().toStdString(), nullptr)) Edit1->setText(QString::number(rememberedCount));
+    const QString shown = QString::number(LeaveInsertCountField(Edit1->text().toStdString(), rememberedCount));
+    if (Edit1->text() != shown) Edit1->setText(shown);
 }
 
 void InsertDialog::Step(int delta) {

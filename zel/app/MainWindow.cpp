@@ -95,6 +95,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
     ApplicationHelp() = nullptr;
+    // The test view last held the focus: it goes while this window still
+    // is one, as focus changes reach it.
+    delete testView_;
+    testView_ = nullptr;
     FormDestroy();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
@@ -770,7 +774,7 @@ void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("
 void MainWindow::FileNewItemClick() { NotImplemented(); }
 
 void MainWindow::ShowHelp(bool search) {
-    if (!help_) help_ = new HelpWindow(QStringLiteral("Glyphora Help"), ApplicationHelpRoot(), this);
+    if (!help_) help_ = new HelpWindow(ApplicationHelpTitle(), ApplicationHelpRoot(), this);
     if (search)
         help_->showSearch();
     else
@@ -792,8 +796,11 @@ void MainWindow::FileInstalledFontItemClick() {
 }
 
 void MainWindow::FontTestItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded)
-        TestFont(this, *w->FontObject, testNames_, [](FontTestView& view) { view.exec(); });
+    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) {
+        // One view for the whole run: it keeps the user's text and size.
+        if (!testView_) testView_ = new FontTestView(QString(), this);
+        TestFont(this, *w->FontObject, testNames_, *testView_, [](FontTestView& view) { view.exec(); });
+    }
 }
 
 void MainWindow::FontInstallItemClick() {

@@ -29,6 +29,7 @@ class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
+class FontTestView;
 class HelpWindow;
 class SamplesWindow;
 class QPrinter;
@@ -197,6 +198,7 @@ private:
     OptionsDialog* optionsForm_ = nullptr;
     NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
+    FontTestView* testView_ = nullptr;
     HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
     SamplesWindow* samplesWindow_ = nullptr;

@@ -65,7 +65,7 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
-    OfferApplicationHelp(HelpBtn);
+    OfferApplicationHelp(HelpBtn, QStringLiteral("tables.html#cmap"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(GroupBox1, 0, 0);
@@ -135,6 +135,11 @@ void MappingDialog::ListBox1Click() {
 
 void MappingDialog::AddMappingTable() {
     if (!GroupBox1->isEnabled()) return;
+    if (const uint16_t existing = mapping_.UnicodeTable()) {
+        ListBox1->setCurrentRow(existing - 1);
+        Prompts().Information(this, QString::fromLatin1(CharacterMapping::UnicodeTableExistsMessage()));
+        return;
+    }
     if (Prompts().Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     mapping_.AddUnicodeTable();
     FormShow();

@@ -67,8 +67,6 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
-    // A click on Cancel leaves the edit box without storing it.
-    CancelButton->setFocusPolicy(Qt::TabFocus);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(GroupBox1, 0, 0);
@@ -179,7 +177,7 @@ void NamingDialog::DeleteLanguage() {
 
 void NamingDialog::done(int result) {
     // OK keeps what was typed in the box that still has the focus (Enter
-    // does not leave it); Cancel and Escape drop it.
+    // does not leave it); Escape, which does not leave it either, drops it.
     if (result == QDialog::Accepted && pending_) Edit1Exit();
     closing_ = true;
     QDialog::done(result);

@@ -1,9 +1,10 @@
 // The naming dialog: for one platform and encoding pair and one language,
 // the texts of name IDs 0 to 7, each behind a box that says whether the
-// font includes it. Leaving an edit box, ticking or clearing a box and OK
-// store the texts in the font at once; Cancel and Escape close without
-// storing what was typed since. Languages can be added and deleted. Nothing
-// is recorded for undo.
+// font includes it. Leaving an edit box (also by a click on Cancel),
+// ticking or clearing a box and OK store the texts in the font at once; OK
+// and Cancel only close. Escape closes without leaving the box, so what was
+// typed since is not stored. Languages can be added and deleted. Nothing is
+// recorded for undo.
 #pragma once
 
 #include "PlatformNaming.h"

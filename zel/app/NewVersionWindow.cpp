@@ -112,10 +112,20 @@ NewVersionWindow::NewVersionWindow(QWidget* parent) : QDialog(parent) {
     ProxyDialog = new ProxySettingsDialog(this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
-    if (QFileInfo::exists(newsFileName_))
-        LoadVersionInfoFile(newsFileName_);
-    else
-        UpdateVersionButtons();
+    UpdateVersionButtons();
+}
+
+void NewVersionWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ReadStoredNews();
+}
+
+void NewVersionWindow::ReadStoredNews() {
+    // The stored news is read when the window is first shown, not while the
+    // program starts: a large file must not hold up the start.
+    if (storedNewsRead_) return;
+    storedNewsRead_ = true;
+    if (QFileInfo::exists(newsFileName_)) LoadVersionInfoFile(newsFileName_);
 }
 
 void NewVersionWindow::Status(const QString& text) {
@@ -200,7 +210,10 @@ bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QStrin
 }
 
 void NewVersionWindow::GetButtonClick() {
-    if (DownloadWithProgress(NewsAddress(), newsFileName_, kMaxNewsBytes)) LoadVersionInfoFile(newsFileName_);
+    if (DownloadWithProgress(NewsAddress(), newsFileName_, kMaxNewsBytes)) {
+        storedNewsRead_ = true;
+        LoadVersionInfoFile(newsFileName_);
+    }
 }
 
 void NewVersionWindow::GotoSiteClick() {

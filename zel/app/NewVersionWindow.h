@@ -33,6 +33,8 @@ public:
     const std::optional<NewsHeader>& Header() const { return header_; }
 
     void LoadVersionInfoFile(const QString& Path);
+    // Reads the stored news file, once: done when the window is first shown.
+    void ReadStoredNews();
     void UpdateVersionButtons();
     void GetButtonClick();
     void GotoSiteClick();
@@ -54,6 +56,9 @@ public:
     // The largest download that is taken.
     static qint64& MaxDownloadBytes();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Status(const QString& text);
     // The proxy the user chose, or no proxy; nothing (after telling the
@@ -64,4 +69,5 @@ private:
     Executor* executor_;
     QString newsFileName_;
     std::optional<NewsHeader> header_;
+    bool storedNewsRead_ = false;
 };

@@ -20,6 +20,8 @@ public:
         cursor_.insertText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), f);
     }
     void Paragraph() override { cursor_.insertBlock(); }
+    void Begin() { cursor_.beginEditBlock(); }
+    void End() { cursor_.endEditBlock(); }
 
 private:
     QTextCursor cursor_;
@@ -29,6 +31,13 @@ private:
 
 void FillNewsDocument(QTextDocument* document, const QByteArray& data) {
     document->clear();
+    // One edit block: the document is laid out once at its end, not after
+    // every run of text (which costs time quadratic in the number of runs).
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
     CursorSink sink(document);
+    sink.Begin();
     ReadNewsText(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), sink);
+    sink.End();
+    document->setUndoRedoEnabled(undo);
 }

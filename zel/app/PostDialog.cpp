@@ -48,9 +48,7 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
     HelpBtn = buttons.Help;
-    OfferApplicationHelp(HelpBtn);
-    // A click on Cancel leaves the name box without storing it.
-    CancelButton->setFocusPolicy(Qt::TabFocus);
+    OfferApplicationHelp(HelpBtn, QStringLiteral("tables.html"));
 
     auto* side = new QVBoxLayout;
     side->addWidget(cbGlyphName);

@@ -1,7 +1,8 @@
 // The PostScript name dialog: every glyph in turn with its picture and its
 // name, one of the 258 standard names or a name of the font's own. A name
-// is stored when the name box is left, when another glyph is chosen and on
-// OK; Cancel and Escape close without storing what was typed since. Nothing
+// is stored whenever the name box is left (also by a click on Cancel), when
+// another glyph is chosen and on OK; OK and Cancel only close. Escape closes
+// without leaving the box, so what was typed since is not stored. Nothing
 // is recorded for undo.
 #pragma once
 

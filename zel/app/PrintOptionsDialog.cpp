@@ -202,6 +202,9 @@ void PrintOptionsDialog::CountChosen(bool rows, int32_t count) {
 
 void PrintOptionsDialog::LeaveCount(bool rows) {
     QLineEdit* edit = rows ? RowsEdit : ColumnsEdit;
+    // A count the dialog worked out itself is only passed through: solving
+    // the size from it would replace the size the user chose.
+    if (!edit->isModified()) return;
     if (const std::optional<int32_t> count = ParseCountText(edit->text().toStdString()))
         CountChosen(rows, *count);
     else
@@ -246,7 +249,8 @@ bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
                               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (withinDialog) {
         if (watched == SizeEdit && out) {
-            LeaveSize();
+            // Likewise a size the dialog solved from a count keeps all its decimals.
+            if (SizeEdit->isModified()) LeaveSize();
         } else if (watched == RowsEdit || watched == ColumnsEdit) {
             const bool rows = watched == RowsEdit;
             if (in) {

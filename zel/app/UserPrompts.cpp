@@ -1,6 +1,7 @@
 #include "UserPrompts.h"
 
 #include "Diagnostics.h"
+#include "WindowRules.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,10 +11,23 @@ namespace {
 
 const QString kTitle = QStringLiteral("Glyphora");
 
+// A message with more lines than this is summed up, its whole text in the
+// box's scrollable details, so that the box and its OK fit the screen.
+constexpr std::size_t MaxMessageLines = 25;
+
+void ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
+    const MessageParts parts = SplitLongMessage(text.toStdString(), MaxMessageLines);
+    QMessageBox box(icon, kTitle, QString::fromStdString(parts.shown), QMessageBox::Ok, parent);
+    if (!parts.details.empty()) box.setDetailedText(text);
+    box.exec();
+}
+
 class QtPrompts : public UserPrompts {
 public:
-    void Information(QWidget* parent, const QString& text) override { QMessageBox::information(parent, kTitle, text); }
-    void Error(QWidget* parent, const QString& text) override { QMessageBox::critical(parent, kTitle, text); }
+    void Information(QWidget* parent, const QString& text) override {
+        ShowMessage(QMessageBox::Information, parent, text);
+    }
+    void Error(QWidget* parent, const QString& text) override { ShowMessage(QMessageBox::Critical, parent, text); }
     Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
         auto buttons = QMessageBox::Yes | QMessageBox::No;
         if (withCancel) buttons |= QMessageBox::Cancel;

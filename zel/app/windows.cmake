@@ -66,7 +66,7 @@ if(BUILD_TESTING)
     SOURCES tests/MainWindowTest.cpp tests/GlyphGridWindowTest.cpp tests/HandOverTest.cpp tests/ComponentsTest.cpp
             tests/CompositeEditorTest.cpp tests/FontInstallWindowTest.cpp tests/HelpTest.cpp
             tests/GlyphEditWindowTest.cpp tests/SamplesWindowTest.cpp tests/MenuWalkTest.cpp
-            tests/PrintingTest.cpp tests/UnsavedChangesTest.cpp
+            tests/PrintingTest.cpp tests/UnsavedChangesTest.cpp tests/MessageBoxTest.cpp
             tests/LeakSuppressions.cpp
     LIBS zelwindows common_test_support Qt6::Test)
   add_dependencies(zelwindows_test zel)

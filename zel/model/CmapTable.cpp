@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -232,35 +234,60 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
             count = fit;
         }
         size_t totalPairs = 0;
+        // Several encoding records may point at one subtable: each offset is
+        // read once, and its notes are left once.
+        struct ReadSubtable {
+            bool readable = false;
+            uint16_t format = 0, language = 0;
+            std::vector<CmapMapping> pairs;
+            std::optional<uint64_t> mappings;  // of a format that is not kept
+        };
+        std::map<uint32_t, ReadSubtable> read;
         for (size_t r = 0; r < count; ++r) {
             CmapSubtable table;
             table.platformID = data.U16(4 + 8 * r);
             table.encodingID = data.U16(6 + 8 * r);
             const uint32_t offset = data.U32(8 + 8 * r);
             const std::string what = Describe(r + 1, table.platformID, table.encodingID);
-            try {
-                ByteView sub = data.From(offset);
-                table.format = sub.U16(0);
-                table.language = sub.U16(4);
-                if (table.format == 0) {
-                    const uint16_t length = sub.U16(2);
-                    const size_t n = length < 6 ? 256 : std::min<size_t>(256, length - 6u);
-                    ByteView glyphs = sub.Sub(6, n);
-                    for (size_t j = 0; j < n; ++j) table.pairs.push_back({uint16_t(j), glyphs.U8(j)});
-                } else if (table.format == 4) {
-                    ParseFormat4(sub, table, what, notes);
-                } else {  // other formats are not kept
-                    dropped_.push_back({table.platformID, table.encodingID, table.format, CountMappings(sub)});
-                    continue;
+            auto [at, first] = read.try_emplace(offset);
+            ReadSubtable& sub = at->second;
+            if (first) {
+                try {
+                    ByteView bytes = data.From(offset);
+                    sub.format = bytes.U16(0);
+                    sub.language = bytes.U16(4);
+                    if (sub.format == 0) {
+                        const uint16_t length = bytes.U16(2);
+                        const size_t n = length < 6 ? 256 : std::min<size_t>(256, length - 6u);
+                        ByteView glyphs = bytes.Sub(6, n);
+                        for (size_t j = 0; j < n; ++j) sub.pairs.push_back({uint16_t(j), glyphs.U8(j)});
+                    } else if (sub.format == 4) {
+                        CmapSubtable parsed;
+                        ParseFormat4(bytes, parsed, what, notes);
+                        sub.pairs = std::move(parsed.pairs);
+                    } else {  // other formats are not kept
+                        sub.mappings = CountMappings(bytes);
+                    }
+                    sub.readable = true;
+                } catch (const FontDataError&) {
+                    sub.pairs.clear();
                 }
-            } catch (const FontDataError&) {
+            }
+            if (!sub.readable) {
                 AddNote(notes, what + " runs past the end of the table and was dropped.");
                 continue;
             }
-            if (totalPairs + table.pairs.size() > MaxTotalPairs) {
+            table.format = sub.format;
+            table.language = sub.language;
+            if (sub.format != 0 && sub.format != 4) {
+                dropped_.push_back({table.platformID, table.encodingID, table.format, sub.mappings});
+                continue;
+            }
+            if (totalPairs + sub.pairs.size() > MaxTotalPairs) {
                 AddNote(notes, what + " was dropped: the table holds too many mappings.");
                 continue;
             }
+            table.pairs = sub.pairs;
             totalPairs += table.pairs.size();
             subtables_.push_back(std::move(table));
         }

@@ -58,4 +58,10 @@ std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, uint16_t gl
 
 bool CharacterMapping::AddUnicodeTable() { return cmap_ && cmap_->AddTable(CmapTableInfo{3, 1, 4, 0}); }
 
+uint16_t CharacterMapping::UnicodeTable() const { return cmap_ ? cmap_->FindTable(CmapTableIds(3, 1)) : 0; }
+
+const char* CharacterMapping::UnicodeTableExistsMessage() {
+    return "The font has a Microsoft Unicode mapping table already; a font holds only one.";
+}
+
 const char* CharacterMapping::FullMessage() { return "This mapping table cannot hold more than 65530 mappings."; }

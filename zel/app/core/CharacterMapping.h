@@ -44,6 +44,10 @@ public:
     // Adds the Microsoft Unicode subtable (3, 1), format 4. False when the
     // font has no 'cmap' or already has that subtable.
     bool AddUnicodeTable();
+    // The 1-based position of the Microsoft Unicode subtable, 0 when there
+    // is none; and why a second one is not added.
+    uint16_t UnicodeTable() const;
+    static const char* UnicodeTableExistsMessage();
 
     // The text shown when a new pair is refused.
     static const char* FullMessage();

@@ -133,6 +133,12 @@ std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* er
     return v;
 }
 
+int32_t LeaveInsertCountField(const std::string& text, int32_t remembered) {
+    const auto v = ToInt(text);
+    if (!v || *v < -32768 || *v > 32767) return remembered;
+    return std::clamp(*v, int32_t{1}, MaxInsertCount);
+}
+
 bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::string* error) {
     const int64_t total = int64_t{glyphCount} + int64_t{count} * std::max(places, 1);
     if (total > 65535) {
@@ -171,6 +177,59 @@ std::string FormatKilobytes(uint64_t bytes, char separator) {
         out += digits[i];
     }
     return out + " KB";
+}
+
+MessageParts SplitLongMessage(const std::string& text, std::size_t maxLines) {
+    constexpr std::size_t MaxLineLength = 200;
+    std::vector<std::vector<std::string>> paragraphs(1);
+    std::size_t lineCount = 0;
+    bool longLine = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        longLine = longLine || line.size() > MaxLineLength;
+        ++lineCount;
+        if (line.empty()) {
+            if (!paragraphs.back().empty()) paragraphs.emplace_back();
+        } else {
+            paragraphs.back().push_back(std::move(line));
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (lineCount <= maxLines && !longLine) return {text, {}};
+    if (paragraphs.back().empty()) paragraphs.pop_back();
+
+    // Each paragraph gets an equal share of the lines, at least its first
+    // line and one more; paragraphs past the limit are only counted.
+    const std::size_t share = std::max<std::size_t>(2, maxLines / std::max<std::size_t>(1, paragraphs.size()));
+    std::string shown;
+    std::size_t used = 0;
+    std::size_t leftOutParagraphs = 0;
+    for (const std::vector<std::string>& p : paragraphs) {
+        if (used >= maxLines) {
+            ++leftOutParagraphs;
+            continue;
+        }
+        if (!shown.empty()) shown += "\n\n";
+        const std::size_t keep = p.size() <= share ? p.size() : share - 1;
+        for (std::size_t i = 0; i < keep; ++i) {
+            if (i > 0) shown += '\n';
+            if (p[i].size() <= MaxLineLength) {
+                shown += p[i];
+                continue;
+            }
+            // Cut between two characters of the UTF-8 text.
+            std::size_t cut = MaxLineLength;
+            while (cut > 0 && (static_cast<unsigned char>(p[i][cut]) & 0xC0) == 0x80) --cut;
+            shown += p[i].substr(0, cut) + "...";
+        }
+        if (keep < p.size()) shown += "\n... and " + std::to_string(p.size() - keep) + " more.";
+        used += keep + 2;
+    }
+    if (leftOutParagraphs > 0) shown += "\n\n... and " + std::to_string(leftOutParagraphs) + " more paragraphs.";
+    shown += "\n\nShow Details... lists the whole text.";
+    return {shown, text};
 }
 
 bool IsLaunchableAddress(const std::string& address) {
@@ -230,6 +289,23 @@ AreaRect NewEditorRect(int32_t n, int32_t step, int32_t width, int32_t height, i
     }
     const WindowOrigin o = CascadeOrigin(n, step, width, height, areaWidth, areaHeight);
     return {o.x, o.y, width, height};
+}
+
+std::string WithWebScheme(const std::string& address) {
+    const auto isAlnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (address.empty() || !isAlnum(address.front())) return address;
+    const std::size_t end = address.find_first_of(":/?#");
+    if (end != std::string::npos && address[end] == ':') {
+        // "name:" starts a scheme unless what follows is a port number.
+        std::size_t i = end + 1;
+        while (i < address.size() && isDigit(address[i])) ++i;
+        const bool port = i > end + 1 && (i == address.size() || address.find_first_of("/?#", i) == i);
+        const bool schemeName = std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(end),
+                                            [&](char c) { return isAlnum(c) || c == '+' || c == '-' || c == '.'; });
+        if (!port && schemeName && std::isalpha(static_cast<unsigned char>(address.front()))) return address;
+    }
+    return "http://" + address;
 }
 
 WindowOrigin CascadeOrigin(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth,

@@ -115,6 +115,10 @@ ProxySettings ParseProxyAddress(const std::string& address);
 // *error holds the message for the user.
 inline constexpr int32_t MaxInsertCount = 10000;
 std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* error);
+// The count the Insert dialog's edit box shows on being left: a whole
+// number (of the up-down's 16-bit range) limited to 1..10000, or, for any
+// other text, the count remembered when the box was entered.
+int32_t LeaveInsertCountField(const std::string& text, int32_t remembered);
 // Refuses (with *error) an insertion that would pass 65535 glyphs.
 bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::string* error);
 
@@ -122,8 +126,24 @@ bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::st
 int32_t GridSliderForDistance(int32_t distance);
 int32_t GridSettingFromDialog(int32_t slider, bool showGrid);
 
+// A message too long for one box on the screen (one line per damaged glyph,
+// say): what the box shows, a summary that keeps the first line of each
+// paragraph (paragraphs are separated by an empty line) with its first few
+// lines and says how many more there are, and the whole text for the box's
+// scrollable details. A message of at most maxLines lines is shown as it is
+// and has no details.
+struct MessageParts {
+    std::string shown;
+    std::string details;  // empty: the message is shown whole
+};
+MessageParts SplitLongMessage(const std::string& text, std::size_t maxLines);
+
 // "65,536 KB" for a byte count, with the given thousands separator.
 std::string FormatKilobytes(uint64_t bytes, char separator);
 
 // The document launcher opens only these schemes.
 bool IsLaunchableAddress(const std::string& address);
+// A web address as the browser would take it: one without a scheme that
+// starts like a host name ("www.example.org", "localhost:8080/x") is given
+// "http://"; every other text is returned as it is.
+std::string WithWebScheme(const std::string& address);

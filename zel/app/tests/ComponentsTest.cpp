@@ -92,11 +92,14 @@ TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
     EXPECT_FALSE(e.Wait);
     EXPECT_EQ(e.LaunchType, QStringLiteral(".html"));
     EXPECT_EQ(e.OpenHtml(QStringLiteral("mailto:someone@example.org")), 0);
+    // A page named without a scheme is a web page.
+    EXPECT_EQ(e.OpenHtml(QStringLiteral("www.example.org")), 0);
+    EXPECT_EQ(opened.value(2), QUrl(QStringLiteral("http://www.example.org")));
     for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)"}) {
         EXPECT_NE(e.OpenHtml(QString::fromLatin1(refused)), 0) << refused;
         EXPECT_FALSE(e.ErrorMessage().isEmpty()) << refused;
     }
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.size(), 3);
     Executor::UrlOpener() = [](const QUrl&) { return false; };
     EXPECT_NE(e.OpenHtml(QStringLiteral("http://example.org")), 0);
     Executor::UrlOpener() = saved;

@@ -86,6 +86,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
         view->SpinEdit1->setValue(100);
         sizeFollows = view->Memo1->font().pointSize() == 100;
+        view->Memo1->setPlainText(QStringLiteral("Sphinx of black quartz"));
         view->OKButton->click();
     });
     m->FontTestItemClick();
@@ -96,15 +97,23 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     EXPECT_EQ(font.name->Records().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(font.name->Records()[i].data, names[i].data) << i;
 
-    // A second test gets another name.
-    QString second;
+    // A second test gets another name, and keeps the user's text and size.
+    QString second, text;
+    int size = 0, fontSize = 0;
     OnNextModal([&](QWidget* d) {
-        second = QFontInfo(static_cast<FontTestView*>(d)->Memo1->font()).family();
-        static_cast<FontTestView*>(d)->OKButton->click();
+        auto* view = static_cast<FontTestView*>(d);
+        second = QFontInfo(view->Memo1->font()).family();
+        text = view->Memo1->toPlainText();
+        size = view->SpinEdit1->value();
+        fontSize = view->Memo1->font().pointSize();
+        view->OKButton->click();
     });
     m->FontTestItemClick();
     EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
     EXPECT_NE(second, family);
+    EXPECT_EQ(text, QStringLiteral("Sphinx of black quartz"));
+    EXPECT_EQ(size, 100);
+    EXPECT_EQ(fontSize, 100);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -146,16 +155,46 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     EXPECT_EQ(m->GetActiveFontWindow()->FontFileName, target);
 }
 
-TEST_F(FontInstallWindowTest, WithoutFcCacheTheInstallSaysSoAndClaimsNoSuccess) {
+// Each of fontconfig's steps that fails is told, and no success is claimed:
+// fc-cache missing, fc-list failing, and fc-list not listing the file that
+// fc-cache has just taken in. The programs are scripts in a folder of
+// their own, which is the whole PATH.
+TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
+    const struct {
+        const char* name;
+        const char* fcCache;  // script body, or none: no such program
+        const char* fcList;
+        const char* error;    // how the message starts
+    } cases[] = {
+        {"no fc-cache", nullptr, nullptr, "Install Error [fc-cache]: "},
+        {"fc-list fails", "exit 0", "echo broken >&2; exit 1", "Install Error [fc-list]: "},
+        {"file not listed", "exit 0", "printf 'Other\\tBook\\t/usr/share/fonts/other.ttf\\n'; exit 0",
+         "Install Error: fontconfig does not list "},
+    };
     Open();
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", dir.filePath(QStringLiteral("run")).toLocal8Bit());  // no programs at all
-    m->FontInstallItemClick();
-    qputenv("PATH", path);
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].startsWith(QStringLiteral("Install Error [fc-cache]: ")))
-        << prompts.errors[0].toStdString();
-    EXPECT_FALSE(prompts.informations.contains(QStringLiteral("Font succesfully installed.")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir programs(dir.filePath(QStringLiteral("programs/%1").arg(&c - cases)));
+        ASSERT_TRUE(programs.mkpath(QStringLiteral(".")));
+        for (auto [program, body] : {std::pair{"fc-cache", c.fcCache}, std::pair{"fc-list", c.fcList}}) {
+            if (!body) continue;
+            QFile script(programs.filePath(QString::fromLatin1(program)));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + body + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        prompts.errors.clear();
+        prompts.informations.clear();
+        prompts.answers = {Answer::Yes};  // overwrite what an earlier case wrote
+        qputenv("PATH", programs.path().toLocal8Bit());
+        m->FontInstallItemClick();
+        qputenv("PATH", path);
+        ASSERT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromLatin1(c.error))) << prompts.errors[0].toStdString();
+        EXPECT_FALSE(prompts.informations.contains(QStringLiteral("Font succesfully installed.")));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "GuiTestSupport.h"
 #include "OtherUser.h"
 
+#include "NewVersionWindow.h"
+#include "ProductNews.h"
 #include "SingleInstance.h"
 #include "WindowRules.h"
 
@@ -329,6 +331,53 @@ TEST_F(HandOverTest, SecondStartHandsOverAndEnds) {
     ExpectOpensItsOwnFont(*third, ownRead);
     EXPECT_EQ(Inode(socket), firstSocket);
     ExpectRunsUntilStopped(*third);
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A stored news file of 4 MB made of many small formatting runs (as anyone
+// on the plain-http path can send one): the program starts, listens and
+// takes a hand-over as without it. The bound is far above a normal start;
+// a start that lays the news out run by run takes minutes.
+TEST_F(HandOverTest, StoredNewsDoesNotHoldUpTheStart) {
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROJECT_BINARY_DIR "/bin/zel")));
+    const QByteArray run = "{\\b a}{\\i b}";
+    QByteArray text = "{\\rtf1 ";
+    const qsizetype room = kMaxNewsBytes - static_cast<qsizetype>(kNewsHeaderSize + kNewsBlockHeaderSize) - 1;
+    while (text.size() + run.size() < room) text += run;
+    text += "}";
+    QByteArray news(kNewsHeaderSize + kNewsBlockHeaderSize, '\0');
+    const double expiry = 50000.0;  // in 2036
+    std::memcpy(news.data() + 92, &expiry, sizeof expiry);
+    news[kNewsHeaderSize + 4] = static_cast<char>(kNewsRichTextBlock);
+    const auto size = static_cast<uint32_t>(text.size());
+    const auto offset = static_cast<uint32_t>(kNewsBlockHeaderSize);
+    for (int i = 0; i < 4; ++i) {
+        news[kNewsHeaderSize + 8 + i] = static_cast<char>(size >> (8 * i));
+        news[kNewsHeaderSize + 12 + i] = static_cast<char>(offset >> (8 * i));
+    }
+    news += text;
+    ASSERT_LE(news.size(), kMaxNewsBytes);
+    QDir().mkpath(NewVersionWindow::DataDirectory());
+    QFile stored(NewVersionWindow::DataDirectory() + QStringLiteral("/zelnewversion.dat"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    ASSERT_EQ(stored.write(news), news.size());
+    stored.close();
+
+    const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("f.ttf"));
+    const QString handed = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("g.ttf"));
+    {
+        Font font;  // saved as the model saves it, it opens without a message
+        ASSERT_TRUE(font.LoadFromFile(QFile::encodeName(f).toStdString()));
+        ASSERT_TRUE(font.SaveToFile(QFile::encodeName(f).toStdString()));
+    }
+    QProcess* first = StartZel({f});
+    const QString socket = SingleInstanceServerName();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Accepts(socket); }, 20000)) << "not listening after 20 s";
+    ReadWatch handedRead(handed);
+    QProcess* second = StartZel({QStringLiteral("g.ttf")});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedRead.Read(); }, 20000)) << "the hand-over was not taken";
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 

@@ -9,16 +9,19 @@
 #include "HelpWindow.h"
 #include "OptionsDialog.h"
 
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
+#include <QWindow>
 
 using HelpTest = GuiTest;
 
 namespace {
 
 HelpWindow* ShownHelp(MainWindow& m) {
-    for (HelpWindow* h : m.findChildren<HelpWindow*>())
-        if (h->isVisible()) return h;
+    for (QWidget* w : m.findChildren<QWidget*>())
+        if (auto* h = dynamic_cast<HelpWindow*>(w); h && h->isVisible()) return h;
     return nullptr;
 }
 
@@ -62,6 +65,44 @@ TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
         help->click();
         EXPECT_NE(ShownHelp(*m), nullptr);
     }
+    prompts.answers = {UserPrompts::Answer::No};
+}
+
+// The character map's Help, pressed while the modal dialog is up, shows the
+// character-map topic in a help window that the dialog does not block; a
+// click on another topic shows that one.
+TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    bool ran = false;
+    OnNextModal([&](QWidget* d) {
+        ran = true;
+        // The dialog closes however the checks end.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(d, [](QWidget* w) { w->close(); });
+        auto* dialog = dynamic_cast<MappingDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->HelpBtn->click();
+        HelpWindow* help = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* h = dynamic_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/tables.html#cmap"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        // A modal window blocks every window but itself and those it is a
+        // (transient) parent of.
+        ASSERT_NE(help->windowHandle(), nullptr);
+        EXPECT_TRUE(dialog->windowHandle()->isAncestorOf(help->windowHandle(), QWindow::IncludeTransients));
+        auto* topics = help->findChild<QListWidget*>();
+        ASSERT_NE(topics, nullptr);
+        ASSERT_GT(topics->count(), 1);
+        EXPECT_EQ(topics->currentItem()->text(), QStringLiteral("Character map, names and glyph names"));
+        const int other = topics->currentRow() == 1 ? 2 : 1;
+        const QString otherPage = HelpTopics(ApplicationHelpRoot()).at(other).file;
+        QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(topics->item(other)).center());
+        EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/") + otherPage);
+    });
+    m->Action("AdvancedCmapItem")->trigger();
+    EXPECT_TRUE(ran);
     prompts.answers = {UserPrompts::Answer::No};
 }
 

@@ -372,6 +372,15 @@ TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     dialog.Edit1->setText(QStringLiteral("abc"));
     dialog.Edit1Exit();
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("12"));
+    // A number outside 1..10000 is brought to the nearer end, as the up-down
+    // limits it, not replaced by the remembered count.
+    for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
+        dialog.Edit1Enter();
+        dialog.Edit1->setText(QString::fromLatin1(typed));
+        dialog.Edit1Exit();
+        EXPECT_EQ(dialog.Edit1->text(), QString::fromLatin1(shown)) << typed;
+    }
+    dialog.Edit1->setText(QStringLiteral("12"));
     dialog.UpButton->click();
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("13"));
     dialog.Edit1->setText(QStringLiteral("10000"));

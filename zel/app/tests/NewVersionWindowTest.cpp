@@ -192,9 +192,11 @@ protected:
         GuiTest::TearDown();
     }
 
+    // The window as the user sees it: shown, so it has read the stored news.
     std::unique_ptr<NewVersionWindow> MakeWindow() {
         auto w = std::make_unique<NewVersionWindow>();
         w->ShowStatus = [this](const QString& text) { statuses << text; };
+        w->ReadStoredNews();
         return w;
     }
     QString NewsFile() const { return NewVersionWindow::DataDirectory() + QStringLiteral("/zelnewversion.dat"); }
@@ -251,10 +253,14 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     w->GotoSiteButton->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.glyphora.example/")});
 
-    // Created again (a new start), the window reads the stored file.
-    auto again = MakeWindow();
-    EXPECT_EQ(again->NewsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
-    EXPECT_TRUE(again->DownloadButton->isEnabled());
+    // Created again (a new start), the window reads the stored file when
+    // it is shown, not before.
+    NewVersionWindow again;
+    EXPECT_TRUE(again.NewsText->toPlainText().contains(QStringLiteral("Get Info")));
+    EXPECT_FALSE(again.DownloadButton->isEnabled());
+    again.show();
+    EXPECT_EQ(again.NewsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
+    EXPECT_TRUE(again.DownloadButton->isEnabled());
 }
 
 // Every failed transfer leaves the stored news file as it was and no
@@ -459,6 +465,26 @@ TEST_F(NewVersionTest, DownloadRefusesWhatTheServerMayNotChoose) {
         EXPECT_EQ(ReadAll(NewsFile()), stored);
         EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("zelnewversion.dat")});
     }
+}
+
+// "Load proxy settings from registry" shows the system's proxy and takes it
+// at once: Cancel afterwards keeps it.
+TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
+    qputenv("http_proxy", "http://proxy.example:3128/");
+    auto w = MakeWindow();
+    OnNextModal([&](QWidget* modal) {
+        auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
+        ASSERT_NE(d, nullptr);
+        d->LoadSystemButton->click();
+        EXPECT_EQ(d->ProxyServer->text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(d->ProxyPort->value(), 3128);
+        EXPECT_TRUE(d->ProxyUse->isChecked());
+        d->CancelButton->click();
+    });
+    w->SettingsButton->click();
+    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
+    EXPECT_EQ(ProxyPort, 3128);
+    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
 }
 
 TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {

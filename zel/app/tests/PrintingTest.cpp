@@ -219,6 +219,47 @@ TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns() - 1);
 }
 
+// Passing through a field the user did not type in changes nothing: the
+// counts shown for a typed size do not solve a size of their own, and a size
+// solved from a count keeps its decimals.
+TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
+    PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+    OnNextModal([&](QWidget*) {
+        // The main window's stay-on-top samples window may take the activation first.
+        for (int i = 0; i < 200 && !d.isActiveWindow(); ++i) {
+            d.activateWindow();
+            QTest::qWait(10);
+        }
+        d.SizeEdit->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != d.SizeEdit) {
+            ADD_FAILURE() << "the dialog did not become active";
+            d.reject();
+            return;
+        }
+        Type(d.SizeEdit, QStringLiteral("72"));
+        QTest::keyClick(d.SizeEdit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.RowsEdit);
+        EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("6"));
+        QTest::keyClick(d.RowsEdit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.ColumnsEdit);
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        if (d.isVisible()) d.reject();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_EQ(d.Size(), 72);
+    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("72.0000"));
+
+    PrintOptionsDialog solved(*window->FontObject, Printer());
+    Enter(solved.RowsEdit);
+    Type(solved.RowsEdit, QStringLiteral("10"));
+    Leave(solved.RowsEdit);
+    const double size = solved.Size();
+    ASSERT_NE(solved.SizeEdit->text().toDouble(), size);  // shown with four decimals
+    Enter(solved.SizeEdit);
+    Leave(solved.SizeEdit);
+    EXPECT_EQ(solved.Size(), size);
+}
+
 TEST_F(PrintingTest, SetupChangesTheLayout) {
     PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
     bool sawPrintDialog = false;

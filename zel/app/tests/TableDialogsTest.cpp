@@ -178,13 +178,25 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("66")}));
 
-        // The table list: Delete does nothing; Insert asks, and a second
-        // Unicode subtable is not added.
+        // The table list: Delete does nothing; a second Unicode subtable is
+        // not added, and the user is told why (its line is chosen).
         Key(d->ListBox1, Qt::Key_Delete);
-        prompts.answers = {Answer::Yes};
-        Key(d->ListBox1, Qt::Key_Insert);
-        EXPECT_EQ(prompts.questions.last(), QStringLiteral("Add a mapping table ?"));
-        EXPECT_EQ(d->ListBox1->count(), 2);
+        d->ListBox1->setCurrentRow(0);
+        const qsizetype asked = prompts.questions.size();
+        for (QWidget* add : {static_cast<QWidget*>(d->ListBox1), static_cast<QWidget*>(d->BitBtn4)}) {
+            prompts.informations.clear();
+            prompts.answers = {Answer::Yes};
+            if (add == d->BitBtn4)
+                QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+            else
+                Key(d->ListBox1, Qt::Key_Insert);
+            EXPECT_EQ(prompts.informations,
+                      QStringList{QStringLiteral(
+                          "The font has a Microsoft Unicode mapping table already; a font holds only one.")});
+            EXPECT_EQ(prompts.questions.size(), asked);
+            EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
+            EXPECT_EQ(d->ListBox1->currentRow(), 1);
+        }
         // Cancel only closes: the changes stay.
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     });
@@ -368,7 +380,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
              QTest::mouseClick(d->CancelButton, Qt::LeftButton);
          },
          true},
-        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); }, false},
+        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); }, true},
         {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
     };
     for (const Row& r : rows) {
@@ -486,8 +498,8 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
               QStringLiteral("Aglyph Bglyph C"));
 }
 
-// Picking a standard name gives its index; Cancel drops a typed name;
-// Escape too.
+// Picking a standard name gives its index; a typed name is stored when the
+// box is left, also by a click on Cancel; Escape drops it.
 TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
     PostTable& post = *w->FontObject->post;
     const uint16_t next = post.NextFreeNameIndex();
@@ -509,7 +521,7 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
              QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
              QTest::mouseClick(d->CancelButton, Qt::LeftButton);
          },
-         {36, "A"}},
+         {next, "Azz"}},
         {"typed, Escape",
          [](PostDialog* d) {
              QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));

@@ -626,6 +626,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Rising(0, 0, 0xFFFF)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Encoding records that point at one subtable: each gets the subtable's
+// mappings; the subtable is read once, so its note is left once.
+TEST(CmapLoad, RecordsSharingASubtableReadItOnce) {
+    const std::vector<uint8_t> shared = Format4({{0x41, 0x43, 1, 0}, {0xFFFF, 0xFFFF, 1, 0}}, {}, 10);
+    const std::vector<uint8_t> other = Format4({{0x50, 0x50, 0, 0}, {0xFFFF, 0xFFFF, 1, 0}});
+    const uint16_t records[][3] = {{0, 3, 0}, {1, 0, 1}, {3, 1, 0}, {3, 10, 0}};  // platform, encoding, which
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    w.U16(0);
+    w.U16(uint16_t(std::size(records)));
+    const uint32_t first = uint32_t(4 + 8 * std::size(records));
+    for (const auto& r : records) {
+        w.U16(r[0]);
+        w.U16(r[1]);
+        w.U32(r[2] == 0 ? first : first + uint32_t(shared.size()));
+    }
+    w.Bytes(shared.data(), shared.size());
+    w.Bytes(other.data(), other.size());
+    CmapTable cmap;
+    TableNotes notes;
+    ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
+    EXPECT_EQ(notes.items.size(), 1u) << "the wrong length field is told once";
+    ASSERT_EQ(cmap.GetTableCount(), 4);
+    for (uint16_t t : {1, 3, 4}) EXPECT_EQ(Held(cmap, t), GoodPairs) << t;
+    EXPECT_EQ(Held(cmap, 2), Codes(0x50, {0x50}));
+}
+
 TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {
     std::vector<RawSeg> segs(2000, RawSeg{0, 0xFFFE, 3, 0});
     segs.push_back({0xFFFF, 0xFFFF, 1, 0});

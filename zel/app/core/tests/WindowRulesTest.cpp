@@ -159,6 +159,15 @@ TEST(WindowRules, InsertCount) {
         EXPECT_FALSE(ParseInsertCount(bad, &error)) << bad;
         EXPECT_EQ(error, "Please enter a number of glyphs from 1 to 10000.") << bad;
     }
+    // Leaving the edit box: a number is brought into 1..10000, anything else
+    // (also a number beyond the up-down's 16-bit range) gives back the count
+    // remembered on entering.
+    const struct {
+        const char* text;
+        int32_t shown;
+    } leaving[] = {{"0", 1},     {"-5", 1},     {"20000", 10000}, {"32767", 10000}, {"32768", 7},
+                   {"-32769", 7}, {"abc", 7},   {"", 7},          {" 25 ", 25},     {"10000", 10000}};
+    for (const auto& c : leaving) EXPECT_EQ(LeaveInsertCountField(c.text, 7), c.shown) << c.text;
     EXPECT_TRUE(CheckInsertTotal(65000, 535, 1, &error));
     EXPECT_FALSE(CheckInsertTotal(65000, 536, 1, &error));
     EXPECT_FALSE(CheckInsertTotal(100, 10000, 7, &error));  // at each of seven places
@@ -224,6 +233,68 @@ TEST(WindowRules, NewEditorsUseTheFreePartOfTheArea) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewEditorRect(c.n, 20, 506, 308, 1000, 640, c.fontWindows), c.expected) << c.what;
+}
+
+namespace {
+std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+}  // namespace
+
+// A report of one line per damaged glyph is summed up; its whole text goes
+// to the details. Short messages are shown as they are.
+TEST(WindowRules, LongMessagesAreSummedUp) {
+    const std::string shortText = "Some parts were damaged:\nglyph 1\n\nNot kept:\nThe 'GPOS' table";
+    EXPECT_EQ(SplitLongMessage(shortText, 25).shown, shortText);
+    EXPECT_EQ(SplitLongMessage(shortText, 25).details, "");
+
+    std::string report = "Some parts of a.ttf were damaged and have been repaired or left out:";
+    for (int g = 1; g <= 1759; ++g) report += "\nGlyph " + std::to_string(g) + " is damaged and was emptied.";
+    report += "\n\nThese parts of a.ttf are not kept when the font is saved:\nThe 'GPOS' table\nThe 'GSUB' table";
+    const MessageParts parts = SplitLongMessage(report, 25);
+    EXPECT_EQ(parts.details, report);
+    EXPECT_LE(LineCount(parts.shown), 30u) << parts.shown;
+    EXPECT_TRUE(parts.shown.starts_with("Some parts of a.ttf were damaged and have been repaired or left out:\nGlyph 1 "))
+        << parts.shown;
+    EXPECT_NE(parts.shown.find(" more."), std::string::npos) << parts.shown;
+    // The short paragraph after the long one is shown whole.
+    EXPECT_NE(parts.shown.find("not kept when the font is saved:\nThe 'GPOS' table\nThe 'GSUB' table"), std::string::npos)
+        << parts.shown;
+    EXPECT_NE(parts.shown.find("Show Details..."), std::string::npos);
+
+    // Many paragraphs: only as many as fit are shown, the rest counted.
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += (i ? "\n\n" : "") + std::string("paragraph ") + std::to_string(i);
+    const MessageParts counted = SplitLongMessage(many, 25);
+    EXPECT_LE(LineCount(counted.shown), 30u) << counted.shown;
+    EXPECT_NE(counted.shown.find("more paragraphs."), std::string::npos) << counted.shown;
+
+    // One endless line is cut, between two characters.
+    std::string endless = "x";
+    for (int i = 0; i < 3000; ++i) endless += "\xC3\xA9";
+    const MessageParts cut = SplitLongMessage(endless, 25);
+    EXPECT_EQ(cut.details, endless);
+    EXPECT_LT(cut.shown.size(), 300u);
+    EXPECT_NE(cut.shown.find("x\xC3\xA9"), std::string::npos);
+    EXPECT_EQ(cut.shown.find("\xC3..."), std::string::npos);
+}
+
+TEST(WindowRules, WebAddressesWithoutASchemeAreHttp) {
+    const struct {
+        const char* address;
+        const char* opened;
+    } cases[] = {
+        {"www.example.org", "http://www.example.org"},
+        {"www.example.org/news?a=b", "http://www.example.org/news?a=b"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"example.org:80/x", "http://example.org:80/x"},
+        {"https://www.example.org", "https://www.example.org"},
+        {"HTTP://example.org", "HTTP://example.org"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"javascript:alert(1)", "javascript:alert(1)"},
+        {"file:///etc/passwd", "file:///etc/passwd"},
+        {"/usr/bin/xterm", "/usr/bin/xterm"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithWebScheme(c.address), c.opened) << c.address;
 }
 
 TEST(WindowRules, CascadeKeepsNewWindowsInTheArea) {
