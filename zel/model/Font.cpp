@@ -89,7 +89,7 @@ uint32_t AddWords(uint32_t sum, const uint8_t* data, size_t length) {
 // kept as they go, word by word from the start of the file.
 class FontOutput {
 public:
-    static constexpr size_t kDrainAt = size_t{1} << 20;
+    static constexpr size_t kDrainAt = size_t{64} << 10;
 
     FontOutput(std::vector<uint8_t>& buffer, AtomicFileWriter* file) : buffer(buffer), file_(file) {}
 
