@@ -5,7 +5,8 @@ with every glyph expanded and saving them (bench/fontio/fonttools_load_save.py)
 and FontForge's scripting engine opening and generating the font. Each runs
 in a process of its own, all started in turn RUNS times per font, outputs in
 /dev/shm. Prints per font its size, zelfont's and cp's wall times
-(min-median-max), zelfont / cp (min-median-max of the runs' ratios), how many
+(min-median-max), zelfont / cp (min-median-max of the runs' ratios, of wall
+and of processor time), how many
 times slower the peers are than zelfont (medians), and the peak memory (max
 RSS) of zelfont, also over the font's size. A peer that is not installed is
 left out ("-"). Exits with 77 when GNU time is missing."""
@@ -30,18 +31,20 @@ FONTS = [
 
 
 def run_once(argv, err):
-    """Runs argv to its end; returns its wall time in seconds."""
+    """Runs argv to its end; returns its wall time and its processor time
+    (user and system) in seconds. On a busy machine the wall time counts
+    the waits for a processor too; the processor time does not."""
     err.seek(0)
     err.truncate()
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=err)
-    _, status, _ = os.wait4(proc.pid, 0)
+    _, status, usage = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         err.seek(0)
         sys.exit(f"bench_roundtrip: {' '.join(argv)} failed ({proc.returncode}): {err.read().strip()}")
-    return seconds
+    return seconds, usage.ru_utime + usage.ru_stime
 
 
 def peak_memory(argv, peak_file):
@@ -88,8 +91,8 @@ def main():
     if not fonts:
         return 1
 
-    print(f"{'font':<16}{'KiB':>7}{'cp ms':>17}{'zelfont ms':>19}{'zelfont/cp':>17}{'fontTools/zel':>15}"
-          f"{'FontForge/zel':>15}{'zel MiB':>9}{'zel/size':>10}")
+    print(f"{'font':<16}{'KiB':>7}{'cp ms':>17}{'zelfont ms':>19}{'zelfont/cp':>17}{'cpu zel/cp':>17}"
+          f"{'fontTools/zel':>15}{'FontForge/zel':>15}{'zel MiB':>9}{'zel/size':>10}")
     # The outputs go to memory where the system has it, so that the time a
     # disk takes to flush zelfont's safe save (which waits for the data to
     # reach the disk; the others do not) is not counted against it.
@@ -112,24 +115,31 @@ def main():
                     FONTFORGE, "-quiet", "-lang=py", "-c",
                     "import fontforge, sys; fontforge.open(sys.argv[1]).generate(sys.argv[2])", font, out]
             times = {key: [] for key in commands}
+            cpu = {key: [] for key in commands}
             for _ in range(args.runs):
                 for key, argv in commands.items():
-                    times[key].append(run_once(argv, err))
+                    wall, used = run_once(argv, err)
+                    times[key].append(wall)
+                    cpu[key].append(used)
             peak = peak_memory(commands["zelfont"], peak_file)
             size = os.path.getsize(font)
             zel = statistics.median(times["zelfont"])
             ratios = [z / c for z, c in zip(times["zelfont"], times["cp"])]
+            # Processor times are counted in clock ticks: a run of cp may show none.
+            cpu_ratios = [z / max(c, 0.001) for z, c in zip(cpu["zelfont"], cpu["cp"])]
 
             def peer(key):
                 return f"{statistics.median(times[key]) / zel:.0f}x" if key in times else "-"
 
             name = os.path.splitext(os.path.basename(font))[0]
             print(f"{name:<16}{size / 1024:>7.0f}{spread(times['cp'], 1e3):>17}{spread(times['zelfont'], 1e3):>19}"
-                  f"{spread(ratios, digits=2):>17}{peer('fontTools'):>15}{peer('FontForge'):>15}"
+                  f"{spread(ratios, digits=2):>17}{spread(cpu_ratios, digits=2):>17}"
+                  f"{peer('fontTools'):>15}{peer('FontForge'):>15}"
                   f"{peak / 1024:>9.1f}{peak * 1024 / size:>10.2f}", flush=True)
     print(f"wall times of {args.runs} runs each (min-median-max), all started in turn; zelfont/cp: the runs' "
-          "ratios; peers: their median over zelfont's; zel MiB: zelfont's peak memory (max RSS), zel/size: "
-          "the same over the font's size" + (f"; outputs written to {shm}" if shm else ""))
+          "ratios; cpu zel/cp: the same for processor time (user and system); peers: their median wall time "
+          "over zelfont's; zel MiB: zelfont's peak memory (max RSS), zel/size: the same over the font's size"
+          + (f"; outputs written to {shm}" if shm else ""))
     return 0
 
 

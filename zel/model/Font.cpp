@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -76,9 +77,12 @@ bool IsKeptTag(const std::string& tag) {
 // Adds to sum the big-endian 32-bit words of [data, data + length), a
 // multiple of 4 bytes.
 uint32_t AddWords(uint32_t sum, const uint8_t* data, size_t length) {
-    for (size_t i = 0; i < length; i += 4)
-        sum += (uint32_t(data[i]) << 24) | (uint32_t(data[i + 1]) << 16) | (uint32_t(data[i + 2]) << 8) |
-               uint32_t(data[i + 3]);
+    for (size_t i = 0; i < length; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, data + i, 4);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+        sum += word;  // the words are big-endian
+    }
     return sum;
 }
 

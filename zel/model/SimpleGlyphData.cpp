@@ -151,7 +151,8 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     // Every point needs at least one flag byte or repeat slot: refuse counts
     // the span cannot hold before making room for them.
     if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return kTruncated;
-    uint8_t* const flags = g.flags.Room(numPoints);
+    // The flags are kept per point only for the coordinates.
+    uint8_t* const flags = coordinates ? g.flags.Room(numPoints) : nullptr;
     g.flagsStart = pos;
     // The coordinate bytes are counted run by run as the flags are read.
     size_t coordinateBytes = 0;
@@ -169,10 +170,12 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
             runsAsWritten &= count != 0 && count < numPoints - i;
         }
         if (run > numPoints - i) run = numPoints - i;  // a run past the last point ends there
-        if (run == 1)
-            flags[i] = f;
-        else
-            std::memset(flags + i, f, run);
+        if (flags) {
+            if (run == 1)
+                flags[i] = f;
+            else
+                std::memset(flags + i, f, run);
+        }
         coordinateBytes += run * kCoordinateSizes[f];
         i += run;
     }
@@ -343,17 +346,15 @@ void AppendCopy(const uint8_t* bytes, size_t contours, size_t instructionLength,
                 bool flagsAsWritten, std::vector<uint8_t>& out) {
     const size_t ends = kHeaderSize + 2 * contours;
     const size_t flagsStart = ends + 2 + instructionLength;
-    const size_t at = out.size();
-    out.resize(at + ends + 2 + (length - flagsStart));
-    uint8_t* w = out.data() + at;
-    std::memcpy(w, bytes, ends);
-    w += ends;
-    *w++ = 0;
-    *w++ = 0;
+    out.insert(out.end(), bytes, bytes + ends);
+    out.insert(out.end(), 2, 0);
     if (flagsAsWritten) {
-        std::memcpy(w, bytes + flagsStart, length - flagsStart);
+        out.insert(out.end(), bytes + flagsStart, bytes + length);
         return;
     }
+    const size_t at = out.size();
+    out.resize(at + (length - flagsStart));
+    uint8_t* w = out.data() + at;
     // Each run of points keeps its flag byte, without the bits the writer
     // never sets; its count byte goes when the run is of one point, and a
     // run past the last point ends there.
