@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -25,23 +26,30 @@ FileOutcome Failed(const char* what, const fs::path& path, int code) {
     return out;
 }
 
-// Writes all of bytes to fd, flushes them to the disk and closes fd (in
-// every case). Gives 0, or the errno of the step that failed.
-int WriteAndClose(int fd, std::span<const uint8_t> bytes) {
-    int err = 0;
+// Writes all of bytes to fd, at offset when it is not negative, else at
+// the file position. Gives 0, or the errno of the call that failed.
+int WriteAll(int fd, std::span<const uint8_t> bytes, off_t offset = -1) {
     const uint8_t* p = bytes.data();
     size_t left = bytes.size();
-    while (err == 0 && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+    while (left > 0) {
+        const ssize_t n = offset >= 0 ? ::pwrite(fd, p, left, offset) : ::write(fd, p, left);
         if (n > 0) {
             p += n;
             left -= static_cast<size_t>(n);
+            if (offset >= 0) offset += n;
         } else if (n == 0) {
-            err = EIO;  // no progress: give up rather than loop for ever
+            return EIO;  // no progress: give up rather than loop for ever
         } else if (errno != EINTR) {
-            err = errno;
+            return errno;
         }
     }
+    return 0;
+}
+
+// Writes all of bytes to fd, flushes them to the disk and closes fd (in
+// every case). Gives 0, or the errno of the step that failed.
+int WriteAndClose(int fd, std::span<const uint8_t> bytes) {
+    int err = WriteAll(fd, bytes);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
@@ -93,25 +101,54 @@ void SyncFolder(const fs::path& path) {
 }  // namespace
 
 FileOutcome WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, mode_t newFileMode) {
-    struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    AtomicFileWriter writer(path, newFileMode);
+    writer.Write(bytes);
+    return writer.Commit();
+}
 
-    fs::path temp;
-    const int fd = CreateTemporary(path, newFileMode, temp);
-    if (fd < 0) return Failed("Cannot save", path, errno);
-    int err = 0;
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        err = errno;
-        ::close(fd);
-    } else {
-        err = WriteAndClose(fd, bytes);
+AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(std::move(path)) {
+    struct stat old {};
+    const bool replacing = ::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    fd_ = CreateTemporary(path_, newFileMode, temp_);
+    if (fd_ < 0) {
+        error_ = errno;
+        temp_.clear();  // nothing was created
+    } else if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+        error_ = errno;
     }
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
+    if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes);
+    return error_ == 0;
+}
+
+bool AtomicFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
+    if (error_ == 0 && offset > uint64_t(std::numeric_limits<off_t>::max())) error_ = EFBIG;
+    if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes, static_cast<off_t>(offset));
+    return error_ == 0;
+}
+
+FileOutcome AtomicFileWriter::Commit() {
+    if (committed_) return {};
+    int err = error_;
+    if (fd_ >= 0) {
+        if (err == 0 && ::fsync(fd_) != 0) err = errno;
+        if (::close(fd_) != 0 && err == 0) err = errno;
+        fd_ = -1;
+    }
+    if (err == 0 && ::rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
     if (err != 0) {
-        ::unlink(temp.c_str());
-        return Failed("Cannot save", path, err);
+        error_ = err;
+        return Failed("Cannot save", path_, err);  // the destructor removes the temporary file
     }
-    SyncFolder(path);
+    committed_ = true;
+    SyncFolder(path_);
     return {};
 }
 

@@ -31,6 +31,34 @@ std::string ErrnoText(int code);
 FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                 mode_t newFileMode = 0666);
 
+// The same for a file written piece by piece: the pieces go to a new
+// temporary file beside path, which Commit flushes to the disk and renames
+// over path. Until then path is untouched; a writer destroyed without a
+// successful Commit removes its temporary file. After the first failure
+// the writer writes nothing more, and Commit reports that failure.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path, mode_t newFileMode = 0666);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Appends bytes; false once anything has failed.
+    bool Write(std::span<const uint8_t> bytes);
+    // Writes bytes at offset, over bytes written before; false once
+    // anything has failed.
+    bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
+    // Puts the file in place of path (see WriteFileAtomically).
+    FileOutcome Commit();
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    int error_ = 0;  // errno of the first step that failed
+    bool committed_ = false;
+};
+
 // Creates path with bytes, never replacing a file that is already there
 // (systemError is then EEXIST). Like WriteFileAtomically, the bytes go to a
 // temporary file first, so path appears whole or not at all; on failure

@@ -37,15 +37,19 @@ constexpr double kPointSize = 28.0;
 constexpr int kDpi = 96;
 constexpr FT_Int32 kFreeTypeGray = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER;
 
+// The application and the window live until main() closes them, before
+// the static objects of Qt and its platform plugin go.
+std::unique_ptr<QApplication> gApp;
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "bench_grid";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    if (!gApp) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+        gApp = std::make_unique<QApplication>(argc, argv);
+    }
+    return *gApp;
 }
 
 // Counts the paint events of the picture control and the pixels they
@@ -114,11 +118,14 @@ void Open(GridWindow& g) {
     w.ScrollBar1->installEventFilter(&g.counter);
 }
 
+std::unique_ptr<GridWindow> gGrid;
+
 GridWindow& Window() {
-    static GridWindow grid;
-    static const bool opened = (Open(grid), true);
-    (void)opened;
-    return grid;
+    if (!gGrid) {
+        gGrid = std::make_unique<GridWindow>();
+        Open(*gGrid);
+    }
+    return *gGrid;
 }
 
 // A whole file in memory for FreeType, as the model holds the whole font.
@@ -283,4 +290,12 @@ BENCHMARK(WholeRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gGrid.reset();
+    gApp.reset();
+    return 0;
+}

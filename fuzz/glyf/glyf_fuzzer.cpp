@@ -1,6 +1,6 @@
 // Reads arbitrary 'glyf' and 'loca' bytes into a glyph list. Whatever loads
 // must give finite counts and bounds; whatever saves must load again with
-// the same glyphs, and save the same with every glyph expanded.
+// the same glyphs, also when every glyph is expanded for a change.
 //
 // Input: byte 0 the 'loca' format (low two bits: 0, 1, or an invalid 2/3),
 // bytes 1-2 numGlyphs, bytes 3-4 the 'loca' length (all big-endian), then
@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteView loca = input.Sub(5, locaLength);
     const ByteView glyf = input.From(5 + locaLength);
 
-    // The 'glyf' bytes as one description: checking and rewriting it
-    // without expanding it agree with reading it and writing it again.
+    // The 'glyf' bytes as one description: checking it without expanding
+    // it agrees with reading it, and its copy for a save reads back as the
+    // same glyph, with flags as the writer puts them, and copies to itself.
     {
         SimpleGlyphData parsed;
         SimpleGlyphSummary summary;
@@ -28,12 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (read != CheckSimpleGlyph(glyf, summary, &checkError) || parseError != checkError) std::abort();
         if (read && (summary.numPoints != parsed.numPoints() || summary.numberOfContours != parsed.numberOfContours()))
             std::abort();
-        std::vector<uint8_t> built, rewritten;
-        std::string buildError, rewriteError;
-        const size_t builtLength = read ? BuildSimpleGlyph(parsed, built, &buildError) : 0;
-        const size_t rewrittenLength = RewriteSimpleGlyph(glyf, rewritten, &rewriteError);
-        if (builtLength != rewrittenLength || built != rewritten) std::abort();
-        if (read && buildError != rewriteError) std::abort();
+        std::vector<uint8_t> copied;
+        std::string copyError;
+        const size_t copiedLength = CopySimpleGlyph(glyf, copied, &copyError);
+        if (!read && (copiedLength != 0 || copyError != parseError)) std::abort();
+        if (read && parsed.numPoints() <= 0xFFFF) {
+            SimpleGlyphData back;
+            SimpleGlyphSummary copySummary;
+            if (copiedLength == 0 || !ParseSimpleGlyph(back, ByteView(copied)) ||
+                !CheckSimpleGlyph(ByteView(copied), copySummary) || !copySummary.flagsAsWritten ||
+                copySummary.length != copied.size() || back.endPts != parsed.endPts ||
+                back.numPoints() != parsed.numPoints() || back.xMin != parsed.xMin || back.yMax != parsed.yMax)
+                std::abort();
+            for (size_t i = 0; i < back.points.size(); ++i)
+                if (back.points[i].x != parsed.points[i].x || back.points[i].y != parsed.points[i].y ||
+                    back.points[i].onCurve != parsed.points[i].onCurve)
+                    std::abort();
+            std::vector<uint8_t> again;
+            if (CopySimpleGlyph(ByteView(copied), again) != copiedLength || again != copied) std::abort();
+        }
     }
 
     GlyfTable list;
@@ -49,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t savedFormat = format;
     std::string error;
     if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0) return 0;
-    // Every simple glyph expanded for a change: the same bytes.
+    // Every simple glyph expanded for a change: encoded, not copied, and
+    // the same outlines (unless the encoder refuses a glyph the copy kept).
     {
         GlyfTable expanded;
         TableNotes ignored;
@@ -58,9 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (expanded.GetGlyphKind(uint16_t(n)) == kGlyphSimple) expanded.GetGlyphArrays(uint16_t(n));
         std::vector<uint8_t> glyfExpanded, locaExpanded;
         int16_t expandedFormat = format;
-        if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat) == 0 || glyfExpanded != glyfOut ||
-            locaExpanded != locaOut)
-            std::abort();
+        if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat) > 0) {
+            GlyfTable reloaded;
+            if (!reloaded.LoadFromTables(ByteView(glyfExpanded), ByteView(locaExpanded), numGlyphs, expandedFormat,
+                                         &ignored))
+                std::abort();
+            for (int32_t n = 1; n <= list.GetCount(); ++n) {
+                const SimpleGlyphData* a = list.GetSimpleGlyph(uint16_t(n));
+                const SimpleGlyphData* b = reloaded.GetSimpleGlyph(uint16_t(n));
+                if (bool(a) != bool(b)) std::abort();
+                if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints())) std::abort();
+                for (size_t i = 0; a && i < a->points.size(); ++i)
+                    if (a->points[i].x != b->points[i].x || a->points[i].y != b->points[i].y) std::abort();
+            }
+        }
     }
     GlyfTable again;
     if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes)) std::abort();

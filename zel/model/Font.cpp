@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,6 +73,77 @@ bool IsKeptTag(const std::string& tag) {
         if (tag == kept) return true;
     return false;
 }
+
+// Adds to sum the big-endian 32-bit words of [data, data + length), a
+// multiple of 4 bytes.
+uint32_t AddWords(uint32_t sum, const uint8_t* data, size_t length) {
+    for (size_t i = 0; i < length; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, data + i, 4);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+        sum += word;  // the words are big-endian
+    }
+    return sum;
+}
+
+// The file as it is written: its bytes are appended to buffer; when there
+// is a file behind it (file set), all but the last few of them are handed
+// on to the file whenever buffer has grown past kDrainAt, so that the whole
+// file is never in memory. The checksum of the bytes appended so far is
+// kept as they go, word by word from the start of the file.
+class FontOutput {
+public:
+    static constexpr size_t kDrainAt = size_t{64} << 10;
+
+    FontOutput(std::vector<uint8_t>& buffer, AtomicFileWriter* file) : buffer(buffer), file_(file) {}
+
+    std::vector<uint8_t>& buffer;
+
+    // Offset in the file of the next byte appended.
+    size_t Size() const { return drained_ + buffer.size(); }
+    // Checksum of the file's bytes before offset, a multiple of 4 at or
+    // past everything handed on.
+    uint32_t SumTo(size_t offset) {
+        const size_t from = summed_ - drained_;
+        const size_t to = offset - drained_;
+        sum_ = AddWords(sum_, buffer.data() + from, to - from);
+        summed_ = offset;
+        return sum_;
+    }
+    // Hands on the front of buffer when it has grown large enough (whole
+    // words, so the checksum stays on word boundaries); returns how many
+    // bytes were taken from its front.
+    size_t Drain() {
+        if (!file_ || buffer.size() < kDrainAt) return 0;
+        const size_t n = buffer.size() & ~size_t(3);
+        SumTo(drained_ + n);
+        file_->Write(std::span<const uint8_t>(buffer.data(), n));
+        buffer.erase(buffer.begin(), buffer.begin() + ptrdiff_t(n));
+        drained_ += n;
+        return n;
+    }
+    // Writes a 32-bit value over four bytes appended before.
+    void PatchU32(size_t offset, uint32_t v) {
+        const uint8_t bytes[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        if (offset >= drained_)
+            std::memcpy(buffer.data() + (offset - drained_), bytes, 4);
+        else
+            file_->WriteAt(offset, bytes);
+    }
+    // Hands on what is left.
+    void Finish() {
+        if (!file_) return;
+        file_->Write(buffer);
+        drained_ += buffer.size();
+        buffer.clear();
+    }
+
+private:
+    AtomicFileWriter* file_;
+    size_t drained_ = 0;  // bytes handed on to the file
+    size_t summed_ = 0;   // bytes counted in sum_, from the start of the file
+    uint32_t sum_ = 0;
+};
 
 }  // namespace
 
@@ -246,6 +318,10 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
 }
 
 bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
+    return WriteFontFile(image, nullptr, error);
+}
+
+bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error) {
     auto fail = [error](const std::string& text) {
         if (error) *error = text;
         return false;
@@ -319,10 +395,14 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
         total += padded(t->bytes.size());
 
     image.clear();
-    ReserveLargeBuffer(image, total);
+    // The whole file in memory, or the part of it that is not yet handed on
+    // to the file.
+    const size_t room = file ? std::min(total, 2 * FontOutput::kDrainAt) : total;
+    ReserveLargeBuffer(image, room);
     // Most of what the room allows is written at once; the file as loaded
     // tells how much.
-    PrefaultPages(image.data(), std::min(total, size_t(std::max(fileSize, 0))));
+    PrefaultPages(image.data(), std::min(room, size_t(std::max(fileSize, 0))));
+    FontOutput out(image, file);
     ByteWriter w(image);
     w.U32(sfntVersion);
     w.U16(numTables);
@@ -335,24 +415,32 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
     w.U16(e);
     w.U16(uint16_t(16 * (numTables - p)));
     w.Zeros(16 * size_t(numTables));
-    size_t entryIndex = 0;
+    // The directory is filled in at the end; its checksum is added then.
+    const uint32_t headerSum = out.SumTo(12);
+    std::vector<uint8_t> directory;
+    directory.reserve(16 * size_t(numTables));
+    ByteWriter d(directory);
+    uint32_t tableSums = 0;
     size_t headOffset = 0;
     // Finishes the table that starts at offset: pads it and fills its
     // directory entry.
-    auto finish = [&](const char* tag, size_t offset) {
-        const size_t length = image.size() - offset;
+    auto finish = [&](const char* tag, size_t offset, uint32_t sumBefore) {
+        const size_t length = out.Size() - offset;
         w.Zeros(padded(length) - length);
-        const size_t entry = 12 + 16 * entryIndex++;
-        std::memcpy(image.data() + entry, tag, 4);
-        w.PatchU32(entry + 4, CalcTableChecksum(image.data() + offset, length));
-        w.PatchU32(entry + 8, static_cast<uint32_t>(offset));
-        w.PatchU32(entry + 12, static_cast<uint32_t>(length));
+        const uint32_t checksum = out.SumTo(out.Size()) - sumBefore;
+        tableSums += checksum;
+        d.Bytes(reinterpret_cast<const uint8_t*>(tag), 4);
+        d.U32(checksum);
+        d.U32(static_cast<uint32_t>(offset));
+        d.U32(static_cast<uint32_t>(length));
     };
     auto put = [&](const Built& t) {
         if (!t.present) return;
-        const size_t offset = image.size();
+        const size_t offset = out.Size();
+        const uint32_t sumBefore = out.SumTo(offset);
         w.Bytes(t.bytes.data(), t.bytes.size());
-        finish(t.tag, offset);
+        finish(t.tag, offset, sumBefore);
+        out.Drain();
     };
     auto failed = [&](const std::string& text) {
         image.clear();
@@ -361,43 +449,54 @@ bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
 
     put(os2Table);
     put(cmapTable);
-    const size_t glyfOffset = image.size();
+    const size_t glyfOffset = out.Size();
+    const uint32_t glyfSumBefore = out.SumTo(glyfOffset);
     std::vector<uint8_t> locaBytes;
-    if (glyf->AppendToTables(image, locaBytes, head->indexToLocFormat, &why) == 0)
+    const BufferDrain drain = [&out](std::vector<uint8_t>&) { return out.Drain(); };
+    if (glyf->AppendToTables(image, locaBytes, head->indexToLocFormat, &why, file ? drain : BufferDrain()) == 0)
         return failed(why.empty() ? "The 'glyf' table could not be written." : why);
     for (const Built* t : {&hmtxTable, &os2Table, &cmapTable})
         if (!t->error.empty()) return failed(t->error);
-    finish("glyf", glyfOffset);
+    finish("glyf", glyfOffset, glyfSumBefore);
     Built headTable = build("head", head);
     if (!headTable.error.empty()) return failed(headTable.error);
     for (const Built* t : {&hheaTable, &maxpTable, &nameTable, &postTable})
         if (!t->error.empty()) return failed(t->error);
-    headOffset = image.size();
+    headOffset = out.Size();
     put(headTable);
     put(hheaTable);
     put(hmtxTable);
-    const size_t locaOffset = image.size();
+    const size_t locaOffset = out.Size();
+    const uint32_t locaSumBefore = out.SumTo(locaOffset);
     w.Bytes(locaBytes.data(), locaBytes.size());
-    finish("loca", locaOffset);
+    finish("loca", locaOffset, locaSumBefore);
     put(maxpTable);
     put(nameTable);
     put(postTable);
-    if (image.size() > size_t(kMaxFileSize)) return failed("The font would be larger than 2 GB.");
+    if (out.Size() > size_t(kMaxFileSize)) return failed("The font would be larger than 2 GB.");
 
-    // The whole-file checksum adjustment, computed with the field at zero.
-    head->checkSumAdjustment = kChecksumMagic - CalcTableChecksum(image.data(), image.size());
-    w.PatchU32(headOffset + HeadTable::kChecksumAdjustmentOffset, head->checkSumAdjustment);
+    // The whole-file checksum adjustment, computed with the field at zero:
+    // the file's words are the header's, the directory's and the tables'.
+    head->checkSumAdjustment =
+        kChecksumMagic - (headerSum + CalcTableChecksum(directory.data(), directory.size()) + tableSums);
+    out.PatchU32(headOffset + HeadTable::kChecksumAdjustmentOffset, head->checkSumAdjustment);
+    for (size_t i = 0; i < directory.size(); i += 4)
+        out.PatchU32(12 + i, ByteView(directory).U32(i));
+    const size_t written = out.Size();
+    out.Finish();
 
     tableCount = numTables;
-    fileSize = static_cast<int32_t>(image.size());
+    fileSize = static_cast<int32_t>(written);
     return true;
 }
 
 bool Font::SaveToFile(const std::string& fileName) {
-    std::vector<uint8_t> image;
+    // Written to the file as it is built: the file is never whole in memory.
+    std::vector<uint8_t> buffer;
     std::string error;
-    if (BuildFontFile(image, &error)) {
-        const FileOutcome saved = WriteFileAtomically(fileName, image);
+    AtomicFileWriter file(fileName);
+    if (WriteFontFile(buffer, &file, &error)) {
+        const FileOutcome saved = file.Commit();
         if (saved.ok()) return true;
         error = saved.reason;
     }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class AtomicFileWriter;
 class PolygonCanvas;
 
 class Font {
@@ -36,8 +37,9 @@ public:
     // as a file is; the result is false (after the message) when it is not
     // a TrueType font.
     bool LoadFromMemory(ByteView image, const std::string& displayName = "(built-in font)");
-    // Writes the whole file: built in memory, written to a temporary file
-    // beside the target and renamed over it. On failure the old file stays.
+    // Writes the whole file: written to a temporary file beside the target
+    // as it is built (never whole in memory) and renamed over it. On
+    // failure the old file stays.
     bool SaveToFile(const std::string& fileName);
     // Brings the derived values up to date and builds the file image.
     // False with *error set when a table is missing or cannot be written.
@@ -215,6 +217,9 @@ private:
     // Loads image; owner, when given, holds it, and the glyph list may keep
     // it instead of a copy of its outlines.
     bool LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName);
+    // Builds the file image in image or, with file, writes it to file as it
+    // is built, with image as the buffer of what is not yet written.
+    bool WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error);
 
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;

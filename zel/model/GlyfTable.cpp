@@ -315,7 +315,7 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
                 leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
             } else if (CheckSimpleGlyph(description, entries[i].summary, &reason)) {
                 entries[i].sourceOffset = static_cast<uint32_t>(start);
-                entries[i].sourceLength = static_cast<uint32_t>(end - start);
+                entries[i].sourceLength = entries[i].summary.length;  // without bytes past the coordinates
                 instructionLength = entries[i].summary.instructionLength;
             } else {
                 leaveEmpty(reason);
@@ -361,7 +361,7 @@ size_t GlyfTable::SaveSizeBound() const {
         if (e.simple)
             bound += 13 + 2 * e.simple->endPts.size() + e.simple->instructions.size() + 5 * e.simple->points.size();
         else if (e.IsLoadedForm())
-            bound += 13 + 2 * size_t(e.summary.numberOfContours) + 5 * size_t(e.summary.numPoints);
+            bound += 1 + size_t(e.summary.length) - e.summary.instructionLength;  // copied
         else if (e.composite)
             bound += 13 + 16 * e.composite->components.size() + e.composite->instructions.size();
     }
@@ -375,11 +375,13 @@ uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<u
 }
 
 uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                                   int16_t& indexToLocFormat, std::string* error) {
-    const size_t base = glyfBuffer.size();
+                                   int16_t& indexToLocFormat, std::string* error, const BufferDrain& drain) {
+    // The table starts at base in the buffer; drain may take bytes from the
+    // front, which moves the start down (below 0 once it takes table bytes).
+    int64_t base = int64_t(glyfBuffer.size());
     locaBuffer.clear();
     auto fail = [&](const std::string& message) -> uint32_t {
-        glyfBuffer.resize(base);
+        glyfBuffer.resize(size_t(std::max<int64_t>(base, 0)));
         locaBuffer.clear();
         if (error) *error = message;
         return 0;
@@ -402,20 +404,23 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
         // Room for the largest description each glyph can take, so the
         // table is built without moving it.
         std::vector<uint8_t>& glyf = glyfBuffer;
-        glyf.reserve(base + SaveSizeBound());
+        if (!drain) glyf.reserve(size_t(base) + SaveSizeBound());
+        // Bytes of the table written so far.
+        auto tableSize = [&] { return size_t(int64_t(glyf.size()) - base); };
         std::vector<uint8_t> loca;
         loca.reserve(4 * (n + 1));
         ByteWriter locaWriter(loca);
         std::vector<uint8_t> description;
         std::string reason;
         for (size_t i = 0; i < n; ++i) {
-            if (glyf.size() - base > std::numeric_limits<uint32_t>::max())
+            if (drain) base -= int64_t(drain(glyf));
+            if (tableSize() > std::numeric_limits<uint32_t>::max())
                 return fail("The glyph outlines are larger than 4 GB.");
-            locaWriter.U32(static_cast<uint32_t>(glyf.size() - base));
+            locaWriter.U32(static_cast<uint32_t>(tableSize()));
             const GlyphEntry& e = entries_[i];
             size_t length = 0;
             if (e.IsLoadedForm()) {
-                length = RewriteSimpleGlyph(SourceOf(e), glyf, &reason);  // appended in place
+                length = CopySimpleGlyph(SourceOf(e), e.summary, glyf, &reason);  // appended in place
             } else if (e.simple || (e.composite && !e.composite->components.empty())) {
                 length = e.simple ? BuildSimpleGlyph(*e.simple, description, &reason)
                                   : BuildCompositeGlyph(*e.composite, description, &reason);
@@ -424,9 +429,9 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
                 continue;  // empty, or a composite with nothing to draw: saved as an empty glyph
             }
             if (length == 0) return fail(GlyphPrefix(i) + reason + ".");
-            if ((glyf.size() - base) % 2 != 0) glyf.push_back(0);
+            if (tableSize() % 2 != 0) glyf.push_back(0);
         }
-        size_t written = glyf.size() - base;
+        size_t written = tableSize();
         if (written > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
         locaWriter.U32(static_cast<uint32_t>(written));
         // When every glyph is empty the table still holds one zero byte past

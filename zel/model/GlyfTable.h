@@ -11,8 +11,10 @@
 // its loaded form (a span of the 'glyf' bytes, which the list keeps) until
 // something needs its points: a read through the accessors expands it once
 // and keeps the expansion; drawing reads the loaded form without keeping
-// anything; a glyph never expanded is written back straight from its
-// loaded form, exactly as it would be written after expanding it.
+// anything. Any change lets the loaded form go. A glyph still in its loaded
+// form is saved as a copy of it (CopySimpleGlyph: its bytes without the
+// instructions, not decoded), which reads as the same outline; only glyphs
+// that were changed are encoded.
 //
 // Component references are checked when loading and saving; anything that
 // walks the component tree must still stop at kMaxComponentDepth and skip
@@ -26,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +36,10 @@
 
 class GlyphRasterizer;
 class PolygonCanvas;
+
+// Takes bytes from the front of a buffer being filled (to write them out)
+// and returns how many it took.
+using BufferDrain = std::function<size_t(std::vector<uint8_t>& buffer)>;
 
 // The 44-byte glyph header record and the 20-byte outline point record of
 // the clipboard and undo blocks: integers and doubles little-endian, padding
@@ -68,9 +75,12 @@ public:
     uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer, int16_t& indexToLocFormat,
                           std::string* error = nullptr);
     // The same, with the 'glyf' table appended to glyfBuffer's content; on
-    // failure glyfBuffer is cut back to what it held.
+    // failure glyfBuffer is cut back to what it held. With drain, the
+    // buffer is offered to it after each glyph, and it may take bytes from
+    // the front (to write them out); the offsets stay those of the whole
+    // table, and after a failure the caller drops what drain took.
     uint32_t AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                            int16_t& indexToLocFormat, std::string* error = nullptr);
+                            int16_t& indexToLocFormat, std::string* error = nullptr, const BufferDrain& drain = {});
     // At least the bytes SaveToTables writes for 'glyf'.
     size_t SaveSizeBound() const;
     // How many glyphs of the last load carried instructions, which are not

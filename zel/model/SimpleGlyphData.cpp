@@ -18,10 +18,14 @@ constexpr uint8_t kYShort = 0x04;
 constexpr uint8_t kRepeat = 0x08;
 constexpr uint8_t kXSameOrPositive = 0x10;
 constexpr uint8_t kYSameOrPositive = 0x20;
+// The bits the writer sets (0x40 and 0x80 it never does).
+constexpr uint8_t kWrittenFlagBits = 0x3F;
 
 constexpr size_t kHeaderSize = 10;  // numberOfContours and the box
 
 constexpr const char* kTruncated = "its description ends before its outline data";
+constexpr const char* kTooManyPoints = "it has more points than a glyph can hold";
+constexpr size_t kMaxPoints = 0xFFFF;
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
@@ -56,6 +60,11 @@ struct DecodedGlyph {
     ScratchArray<uint8_t> flags;  // one per point
     ScratchArray<int16_t> xs, ys;
     size_t numPoints = 0;
+    size_t flagsStart = 0;  // offset of the first flag byte
+    size_t length = 0;      // bytes up to the end of the y coordinates
+    // The flag bytes are as the writer would put them: no bit it never sets
+    // (0x40, 0x80), no repeat count of 0 and no run past the last point.
+    bool flagsAsWritten = true;
 };
 
 DecodedGlyph& Scratch() {
@@ -142,26 +151,37 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     // Every point needs at least one flag byte or repeat slot: refuse counts
     // the span cannot hold before making room for them.
     if (numPoints > 0 && size - pos < 1 + (numPoints - 1) / 256) return kTruncated;
-    uint8_t* const flags = g.flags.Room(numPoints);
+    // The flags are kept per point only for the coordinates.
+    uint8_t* const flags = coordinates ? g.flags.Room(numPoints) : nullptr;
+    g.flagsStart = pos;
     // The coordinate bytes are counted run by run as the flags are read.
     size_t coordinateBytes = 0;
+    uint8_t flagBits = 0;
+    bool runsAsWritten = true;
     for (size_t i = 0; i < numPoints;) {
         if (pos >= size) return kTruncated;
         const uint8_t f = bytes[pos++];
+        flagBits |= f;
         size_t run = 1;
         if (f & kRepeat) {
             if (pos >= size) return kTruncated;
-            run += bytes[pos++];
+            const uint8_t count = bytes[pos++];
+            run += count;
+            runsAsWritten &= count != 0 && count < numPoints - i;
         }
         if (run > numPoints - i) run = numPoints - i;  // a run past the last point ends there
-        if (run == 1)
-            flags[i] = f;
-        else
-            std::memset(flags + i, f, run);
+        if (flags) {
+            if (run == 1)
+                flags[i] = f;
+            else
+                std::memset(flags + i, f, run);
+        }
         coordinateBytes += run * kCoordinateSizes[f];
         i += run;
     }
     if (size - pos < coordinateBytes) return kTruncated;
+    g.length = pos + coordinateBytes;
+    g.flagsAsWritten = runsAsWritten && (flagBits & ~kWrittenFlagBits) == 0;
     if (coordinates) {
         const uint8_t* end = bytes + size;
         const uint8_t* p =
@@ -178,7 +198,7 @@ const char* Encode(const int16_t box[4], const uint16_t* endPts, size_t contours
                    size_t instructionLength, const uint8_t* onCurve, const int16_t* xs, const int16_t* ys,
                    size_t numPoints, std::vector<uint8_t>& out) {
     if (contours > size_t(std::numeric_limits<int16_t>::max())) return "it has more contours than a glyph can hold";
-    if (numPoints > 0xFFFF) return "it has more points than a glyph can hold";
+    if (numPoints > kMaxPoints) return kTooManyPoints;
     if (instructionLength > 0xFFFF) return "its instructions are longer than 65535 bytes";
     if (contours == 0 ? numPoints != 0 : size_t(endPts[contours - 1]) + 1 != numPoints)
         return "its contour ends do not match its points";
@@ -311,24 +331,76 @@ bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::st
     summary.numPoints = static_cast<int32_t>(g.numPoints);
     summary.numberOfContours = static_cast<uint16_t>(g.contours);
     summary.instructionLength = g.instructionLength;
+    summary.length = static_cast<uint32_t>(g.length);
+    summary.flagsAsWritten = g.flagsAsWritten;
     for (int i = 0; i < 4; ++i) summary.box[i] = g.box[i];
     return true;
 }
 
-size_t RewriteSimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error) {
-    DecodedGlyph& g = Scratch();
-    const size_t before = out.size();
-    const char* reason = Decode(description, g, true);
-    if (!reason) {
-        uint8_t* flags = g.flags.data();
-        for (size_t i = 0; i < g.numPoints; ++i) flags[i] &= kOnCurve;
-        reason =
-            Encode(g.box, g.endPts.data(), g.contours, nullptr, 0, flags, g.xs.data(), g.ys.data(), g.numPoints, out);
+namespace {
+
+// Appends the copy of a checked description: its header and contour ends,
+// an instruction length of 0, its flags (cleaned when they are not as the
+// writer would put them) and its coordinate bytes.
+void AppendCopy(const uint8_t* bytes, size_t contours, size_t instructionLength, size_t numPoints, size_t length,
+                bool flagsAsWritten, std::vector<uint8_t>& out) {
+    const size_t ends = kHeaderSize + 2 * contours;
+    const size_t flagsStart = ends + 2 + instructionLength;
+    out.insert(out.end(), bytes, bytes + ends);
+    out.insert(out.end(), 2, 0);
+    if (flagsAsWritten) {
+        out.insert(out.end(), bytes + flagsStart, bytes + length);
+        return;
     }
+    const size_t at = out.size();
+    out.resize(at + (length - flagsStart));
+    uint8_t* w = out.data() + at;
+    // Each run of points keeps its flag byte, without the bits the writer
+    // never sets; its count byte goes when the run is of one point, and a
+    // run past the last point ends there.
+    size_t pos = flagsStart;
+    for (size_t i = 0; i < numPoints;) {
+        const uint8_t f = static_cast<uint8_t>(bytes[pos++] & kWrittenFlagBits);
+        size_t run = 1;
+        if (f & kRepeat) run += bytes[pos++];
+        run = std::min(run, numPoints - i);
+        if (run == 1) {
+            *w++ = static_cast<uint8_t>(f & ~kRepeat);
+        } else {
+            *w++ = f;
+            *w++ = static_cast<uint8_t>(run - 1);
+        }
+        i += run;
+    }
+    std::memcpy(w, bytes + pos, length - pos);
+    w += length - pos;
+    out.resize(size_t(w - out.data()));
+}
+
+}  // namespace
+
+size_t CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error) {
+    DecodedGlyph& g = Scratch();
+    const char* reason = Decode(description, g, false);
+    if (!reason && g.numPoints > kMaxPoints) reason = kTooManyPoints;
     if (reason) {
         if (error) *error = reason;
         return 0;
     }
+    const size_t before = out.size();
+    AppendCopy(description.data(), g.contours, g.instructionLength, g.numPoints, g.length, g.flagsAsWritten, out);
+    return out.size() - before;
+}
+
+size_t CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out,
+                       std::string* error) {
+    if (size_t(summary.numPoints) > kMaxPoints) {
+        if (error) *error = kTooManyPoints;
+        return 0;
+    }
+    const size_t before = out.size();
+    AppendCopy(description.data(), summary.numberOfContours, summary.instructionLength, size_t(summary.numPoints),
+               summary.length, summary.flagsAsWritten, out);
     return out.size() - before;
 }
 
@@ -345,7 +417,7 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         // checks them, so that the first fault found is named.
         if (contours > size_t(std::numeric_limits<int16_t>::max()))
             return fail("it has more contours than a glyph can hold");
-        if (numPoints > 0xFFFF) return fail("it has more points than a glyph can hold");
+        if (numPoints > kMaxPoints) return fail(kTooManyPoints);
         if (glyph.instructions.size() > 0xFFFF) return fail("its instructions are longer than 65535 bytes");
         if (contours == 0 ? numPoints != 0 : size_t(glyph.endPts.back()) + 1 != numPoints)
             return fail("its contour ends do not match its points");

@@ -45,6 +45,11 @@ struct SimpleGlyphSummary {
     uint16_t numberOfContours = 0;
     uint16_t instructionLength = 0;  // as read; not kept
     int16_t box[4] = {};             // xMin, yMin, xMax, yMax
+    uint32_t length = 0;             // bytes of the description up to its last coordinate
+    // The flag bytes are as the writer would put them: none carries a bit
+    // the writer never sets (0x40, 0x80), no repeat count is 0 and no run
+    // passes the last point.
+    bool flagsAsWritten = true;
 };
 
 // Checks one simple glyph description exactly as ParseSimpleGlyph does
@@ -52,11 +57,21 @@ struct SimpleGlyphSummary {
 // expanding it, and fills summary. Coordinates are not decoded.
 bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::string* error = nullptr);
 
-// Appends to out what BuildSimpleGlyph writes for the glyph
-// ParseSimpleGlyph reads from description (instructions dropped), without
-// expanding it, and returns its length; 0 with *error set and out
-// unchanged when either step fails.
-size_t RewriteSimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error = nullptr);
+// Appends to out the description as a save writes a glyph that was not
+// changed, and returns its length: the box, contour ends, flags and
+// coordinate bytes as they are, without the instructions (length 0). Flag
+// bytes that are not as BuildSimpleGlyph would put them are cleaned: the
+// bits it never sets (0x40, 0x80) cleared, a repeat of no further point
+// written as a single flag, a run past the last point ended there. The
+// copy reads back as exactly the glyph ParseSimpleGlyph reads from
+// description, and it is not decoded on the way. 0 with *error set and out
+// unchanged when description cannot be read (the reasons of CheckSimpleGlyph)
+// or has more points than a glyph can hold (65535).
+size_t CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error = nullptr);
+// The same for a description CheckSimpleGlyph has accepted with summary,
+// without reading it again.
+size_t CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out,
+                       std::string* error = nullptr);
 
 // Writes the description of glyph into out (replacing its content) and
 // returns its length; 0 on failure, with out cleared and *error set to a

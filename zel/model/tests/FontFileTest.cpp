@@ -498,6 +498,51 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     EXPECT_GT(Read(Path("old.ttf")).size(), 64u * 1024);
 }
 
+// A font of several megabytes goes to the file in pieces as it is built:
+// the file holds exactly the bytes built in memory, and a write that fails
+// after some pieces have gone leaves the old file and no temporary file.
+TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
+    const std::string real = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
+    if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
+    RecordingDiagnostics diagnostics;
+    Font font;
+    ASSERT_TRUE(font.LoadFromFile(real));
+    diagnostics.messages.clear();
+    ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
+    std::vector<uint8_t> built;
+    std::string error;
+    ASSERT_TRUE(font.BuildFontFile(built, &error)) << error;
+    std::vector<uint8_t> written = Read(Path("out.ttf"));
+    ASSERT_GT(written.size(), 1u << 20);  // more than one piece
+    ASSERT_EQ(written.size(), built.size());
+    EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
+    // The two may be a second apart: the modified date and the checksum
+    // adjustment that covers it aside, they are the same.
+    const ByteView v(built);
+    size_t head = 0;
+    for (size_t i = 0; i < v.U16(4); ++i)
+        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) head = v.U32(12 + 16 * i + 8);
+    ASSERT_GT(head, 0u);
+    for (std::vector<uint8_t>* bytes : {&built, &written}) {
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);   // checkSumAdjustment
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);  // modified
+    }
+    EXPECT_TRUE(written == built);
+
+    Write(Path("old.ttf"), {1, 2, 3});
+    bool saved = true;
+    {
+        FileSizeLimit limit(1200 * 1024);  // past the first piece, short of the whole font
+        ASSERT_TRUE(limit.active());
+        saved = font.SaveToFile(Path("old.ttf"));
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
+    EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
+}
+
 TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     RecordingDiagnostics diagnostics;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -231,6 +232,117 @@ TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
     EXPECT_EQ(LocaAt(loca, 2), 14u);  // the empty glyph
     EXPECT_EQ(LocaAt(loca, 3), glyf.size());
     EXPECT_EQ(glyf.size(), 14u + (SimpleDesc(Square(10)).size() + 1) / 2 * 2);
+}
+
+// The description of glyph number g in saved tables.
+Bytes SavedGlyph(const Bytes& glyf, const Bytes& loca, uint16_t g) {
+    return Bytes(glyf.begin() + LocaAt(loca, g - 1u), glyf.begin() + LocaAt(loca, g));
+}
+
+// A glyph stored otherwise than the writer stores it: instructions, the
+// overlap bit, points not grouped into a run, a word where a byte would do,
+// and bytes past its end. A save that did not touch it copies its bytes
+// without the instructions and the overlap bit; once changed it is encoded.
+TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
+    const Bytes stored = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5,  // one contour, box 0 0 5 5
+                          0, 2,                          // ends at point 2
+                          0, 2, 0xB0, 0x01,              // two instruction bytes
+                          0x77, 0x37, 0x25,              // overlap bit; no run; x of the third point a word
+                          5, 0, 0, 0,                    // x: +5, +0 as a byte, +0 as a word
+                          5, 0, 0, 0xEE};                // y: +5, +0, +0 as bytes; a byte past the end
+    const Bytes copied = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5, 0, 2, 0, 0, 0x37, 0x37, 0x25, 5, 0, 0, 0, 5, 0, 0};
+    const Tables t = Pack({stored, SimpleDesc(Square(10))});
+    GlyfTable list;
+    ASSERT_TRUE(Load(list, t));
+    SimpleGlyphData read;
+    ASSERT_TRUE(ParseSimpleGlyph(read, ByteView(stored)));
+    Bytes encoded;
+    ASSERT_GT(BuildSimpleGlyph(read, encoded), 0u);
+    ASSERT_NE(encoded, copied);
+
+    Bytes glyf, loca;
+    int16_t format = 1;
+    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    EXPECT_EQ(SavedGlyph(glyf, loca, 1), copied);
+    Bytes square = SimpleDesc(Square(10));
+    square.resize((square.size() + 1) / 2 * 2);  // padded to an even length
+    EXPECT_EQ(SavedGlyph(glyf, loca, 2), square);
+    // Read, drawn or counted, it is still copied.
+    ASSERT_NE(list.GetSimpleGlyph(1), nullptr);
+    GlyphHeader header;
+    list.GetGlyphHeader(1, header);
+    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    EXPECT_EQ(SavedGlyph(glyf, loca, 1), copied);
+    // Taken for a change, it is encoded.
+    list.GetGlyphArrays(1);
+    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    Bytes expected = encoded;
+    if (expected.size() % 2) expected.push_back(0);
+    EXPECT_EQ(SavedGlyph(glyf, loca, 1), expected);
+}
+
+// Every way of changing a glyph lets its loaded form go: the save holds
+// what the list holds, not the glyph as it was loaded.
+TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
+    const Tables t = Pack({SimpleDesc(Square(10)), SimpleDesc(Points(5)), SimpleDesc(Square(20, 2))});
+    struct Case {
+        const char* name;
+        std::function<void(GlyfTable&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"box set through the header",
+         [](GlyfTable& l) {
+             GlyphHeader h;
+             l.GetGlyphHeader(2, h);
+             h.xMax += 100;
+             l.SetGlyphHeader(2, h);
+         }},
+        {"points changed in place", [](GlyfTable& l) { l.GetGlyphArrays(2).points[1].x += 7; }},
+        {"contour ends changed in place",
+         [](GlyfTable& l) {
+             GlyphArrays& a = l.GetGlyphArrays(2);
+             a.endPts = {1, 4};
+         }},
+        {"arrays handed back",
+         [](GlyfTable& l) {
+             GlyphArrays a = static_cast<const GlyfTable&>(l).GetGlyphArrays(3);  // a copy of another glyph's
+             l.SetGlyphArrays(2, std::move(a));
+         }},
+        {"made simple anew", [](GlyfTable& l) { l.MakeSimpleGlyph(2); }},
+        {"made composite", [](GlyfTable& l) {
+             l.SetGlyphKind(2, kGlyphComposite);
+             l.AddComponent(2, 0);
+         }},
+        {"cleared", [](GlyfTable& l) { l.ClearGlyph(2); }},
+        {"deleted", [](GlyfTable& l) { l.DeleteGlyph(2); }},
+        {"inserted before", [](GlyfTable& l) { l.InsertGlyph(2, kGlyphSimple); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlyfTable list;
+        ASSERT_TRUE(Load(list, t));
+        c.change(list);
+        Bytes glyf, loca;
+        int16_t format = 1;
+        std::string error;
+        ASSERT_GT(list.SaveToTables(glyf, loca, format, &error), 0u) << error;
+        GlyfTable back;
+        ASSERT_TRUE(back.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), 1));
+        ASSERT_EQ(Kinds(back), Kinds(list));
+        for (uint16_t g = 1; g <= list.GetCount(); ++g) {
+            EXPECT_EQ(back.GetComponentCount(g), list.GetComponentCount(g)) << "glyph " << g;
+            const SimpleGlyphData* held = static_cast<const GlyfTable&>(list).GetSimpleGlyph(g);
+            const SimpleGlyphData* saved = back.GetSimpleGlyph(g);
+            if (!held) continue;
+            EXPECT_EQ(saved->endPts, held->endPts) << "glyph " << g;
+            ASSERT_EQ(saved->points.size(), held->points.size()) << "glyph " << g;
+            for (size_t i = 0; i < held->points.size(); ++i) {
+                EXPECT_EQ(saved->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
+                EXPECT_EQ(saved->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
+            }
+            EXPECT_EQ(saved->xMax, held->xMax) << "glyph " << g;
+        }
+    }
 }
 
 TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {

@@ -144,7 +144,8 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
 }
 
 // Loading, drawing and saving keep every simple glyph in its loaded form;
-// a glyph expanded for a change is written exactly as it was read.
+// a glyph expanded for reading is still saved as a copy of it, and a glyph
+// expanded for a change is encoded again, with the same outline.
 TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     FontFile font;
     if (!ReadFont(GetParam(), font)) GTEST_SKIP() << GetParam() << " is not installed";
@@ -163,7 +164,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     ASSERT_GT(list.SaveToTables(lazyGlyf, lazyLoca, savedFormat), 0u);
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), 0u);
 
-    // Expanded for reading, then for a change: the same bytes either way.
+    // Odd glyphs expanded for reading, even ones for a change.
     size_t simple = 0;
     for (uint16_t g = 1; g <= numGlyphs; ++g) {
         if (list.GetGlyphKind(g) != kGlyphSimple) continue;
@@ -178,8 +179,16 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), simple);
     Bytes expandedGlyf, expandedLoca;
     ASSERT_GT(list.SaveToTables(expandedGlyf, expandedLoca, savedFormat), 0u);
-    EXPECT_TRUE(expandedGlyf == lazyGlyf);
-    EXPECT_TRUE(expandedLoca == lazyLoca);
+    GlyfTable lazy, expanded;
+    ASSERT_TRUE(lazy.LoadFromTables(ByteView(lazyGlyf), ByteView(lazyLoca), numGlyphs, savedFormat));
+    ASSERT_TRUE(expanded.LoadFromTables(ByteView(expandedGlyf), ByteView(expandedLoca), numGlyphs, savedFormat));
+    ExpectSameGlyphs(lazy, expanded);
+    auto span = [](const Bytes& glyf, const Bytes& loca, uint16_t g) {
+        const ByteView l(loca);
+        return Bytes(glyf.begin() + l.U32(4 * (g - 1u)), glyf.begin() + l.U32(4 * g));
+    };
+    for (uint16_t g = 1; g <= numGlyphs; g += 2)
+        ASSERT_EQ(span(lazyGlyf, lazyLoca, g), span(expandedGlyf, expandedLoca, g)) << "glyph " << g;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RealFontRoundTrip,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -213,16 +214,16 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     SimpleGlyphData twoContours = good;
     twoContours.endPts = {1, 3};
     const Bytes d = Build(twoContours);
-    // The check that stands in for a parse at load, and the rewrite that
+    // The check that stands in for a parse at load, and the copy that
     // stands in for parse-then-build at save, refuse with the same reason.
     auto expectSameRefusal = [](ByteView description, const std::string& error, const std::string& name) {
         SimpleGlyphSummary summary;
-        std::string checkError, rewriteError;
+        std::string checkError, copyError;
         EXPECT_FALSE(CheckSimpleGlyph(description, summary, &checkError)) << name;
         EXPECT_EQ(checkError, error) << name;
         Bytes out = {7};
-        EXPECT_EQ(RewriteSimpleGlyph(description, out, &rewriteError), 0u) << name;
-        EXPECT_EQ(rewriteError, error) << name;
+        EXPECT_EQ(CopySimpleGlyph(description, out, &copyError), 0u) << name;
+        EXPECT_EQ(copyError, error) << name;
         EXPECT_EQ(out, Bytes{7}) << name;
     };
     for (size_t n = 0; n < d.size(); ++n) {
@@ -258,10 +259,11 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     }
 }
 
-// A description read without expanding it gives what reading and writing
-// it gives: the same counts and box when checked, the same bytes when
-// rewritten, and the same refusal when the rewritten form cannot be written.
-TEST(SimpleGlyphRewriter, AgreesWithReadingThenWriting) {
+// A description copied for a save reads back as exactly the glyph read
+// from it, as reading and writing it would give: its bytes kept, except the
+// instructions and flag bytes the writer would not write, which are
+// cleaned. Its summary from the check at load copies it the same way.
+TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
     auto description = [](std::initializer_list<uint8_t> bytes) { return Bytes(bytes); };
     const Bytes twoContours = [] {
         SimpleGlyphData g = OneContour({{1, 0, 0}, {0, 300, -300}, {1, 10, 10}, {1, -5, 7}, {0, -5, 7}});
@@ -272,62 +274,128 @@ TEST(SimpleGlyphRewriter, AgreesWithReadingThenWriting) {
         g.yMax = 10;
         return Build(g);
     }();
+    // Header of a one-point glyph: one contour ending at point 0, box 1 2 3
+    // 4, no instructions.
+    auto withOnePoint = [](Bytes rest) {
+        Bytes d = {0, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0};
+        d.insert(d.end(), rest.begin(), rest.end());
+        return d;
+    };
+    // Header of a two-point glyph: one contour ending at point 1, no box,
+    // no instructions.
+    auto withTwoPoints = [](Bytes rest) {
+        Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+        d.insert(d.end(), rest.begin(), rest.end());
+        return d;
+    };
     struct Case {
         const char* name;
         Bytes data;
-        const char* error;  // nullptr when it can be written
+        Bytes copy;                      // what the copy holds
+        bool sameAsBuilt;                // the writer would write the same bytes
+        const char* buildError;          // when the writer refuses the glyph
     };
     const std::vector<Case> cases = {
-        {"two contours", twoContours, nullptr},
-        {"no contours", description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}), nullptr},
-        // One point, with 3 instruction bytes, the overlap bit and a byte
-        // delta written as a word: rewritten without them.
-        {"instructions and a wide delta",
-         description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 9, 9, 9, 0x41, 0, 5, 0xFF, 0xF9}), nullptr},
+        {"as the writer writes it", twoContours, twoContours, true, nullptr},
+        {"no contours", description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}),
+         description({0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0}), true, nullptr},
+        // Three instruction bytes go; the overlap bit goes; the word delta
+        // (where the writer takes a byte) and the bytes past the
+        // coordinates' end stay and go as they are.
+        {"instructions, overlap bit, a wide delta and bytes past the end",
+         description({0, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 3, 9, 9, 9, 0x41, 0, 5, 0xFF, 0xF9, 0xEE, 0xEE}),
+         withOnePoint({0x01, 0, 5, 0xFF, 0xF9}), false, nullptr},
+        {"bit 0x80", withOnePoint({0xB7, 5, 7}), withOnePoint({0x37, 5, 7}), true, nullptr},
+        {"repeat count of 0", withOnePoint({0x3F, 0, 5, 7}), withOnePoint({0x37, 5, 7}), true, nullptr},
+        {"repeat on the last point", withTwoPoints({0x36, 0x3F, 0, 5, 6, 7, 8}),
+         withTwoPoints({0x36, 0x37, 5, 6, 7, 8}), true, nullptr},
         // Repeat counts running past the last point end there.
-        {"long repeat", description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x3F, 200, 5, 6, 7, 8}), nullptr},
+        {"run past the last point", withTwoPoints({0x3F, 200, 5, 6, 7, 8}), withTwoPoints({0x3F, 1, 5, 6, 7, 8}),
+         true, nullptr},
+        // Points not grouped into runs stay so.
+        {"runs not grouped", withTwoPoints({0x37, 0x37, 5, 6, 7, 8}), withTwoPoints({0x37, 0x37, 5, 6, 7, 8}), false,
+         nullptr},
         // Two points, x unchanged, y words 30000 then +5536, which wraps to
-        // -30000: the step down does not fit a 16-bit delta once written again.
-        {"wrapping coordinates",
-         description({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x19, 1, 0x75, 0x30, 0x15, 0xA0}),
+        // -30000: kept as read, though the step down does not fit a 16-bit
+        // delta once written again.
+        {"wrapping coordinates", withTwoPoints({0x19, 1, 0x75, 0x30, 0x15, 0xA0}),
+         withTwoPoints({0x19, 1, 0x75, 0x30, 0x15, 0xA0}), false,
          "the distance between two points does not fit in 16 bits"},
-        {"65536 points",
-         [] {
-             Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
-             for (int i = 0; i < 256; ++i) d.insert(d.end(), {0x39, 255});
-             return d;
-         }(),
-         "it has more points than a glyph can hold"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SimpleGlyphData parsed;
         std::string error;
-        ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(c.data), &error)) << c.name << ": " << error;
+        ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(c.data), &error)) << error;
         SimpleGlyphSummary summary;
-        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.data), summary, &error)) << c.name;
-        EXPECT_EQ(summary.numPoints, parsed.numPoints()) << c.name;
-        EXPECT_EQ(summary.numberOfContours, parsed.numberOfContours()) << c.name;
+        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.data), summary, &error));
+        EXPECT_EQ(summary.numPoints, parsed.numPoints());
+        EXPECT_EQ(summary.numberOfContours, parsed.numberOfContours());
         const double box[4] = {parsed.xMin, parsed.yMin, parsed.xMax, parsed.yMax};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(summary.box[i], box[i]) << c.name << " box " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(summary.box[i], box[i]) << "box " << i;
+
+        Bytes copied = {1, 2, 3};  // appended to
+        ASSERT_EQ(CopySimpleGlyph(ByteView(c.data), copied, &error), c.copy.size()) << error;
+        EXPECT_EQ(Bytes(copied.begin() + 3, copied.end()), c.copy);
+        Bytes fromSummary;
+        ASSERT_EQ(CopySimpleGlyph(ByteView(c.data), summary, fromSummary, &error), c.copy.size()) << error;
+        EXPECT_EQ(fromSummary, c.copy);
+
+        // The copy reads as the glyph, and a copy of it is itself.
+        SimpleGlyphData back;
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(c.copy), &error)) << error;
+        EXPECT_EQ(back.endPts, parsed.endPts);
+        ASSERT_EQ(back.numPoints(), parsed.numPoints());
+        for (size_t i = 0; i < back.points.size(); ++i) {
+            EXPECT_EQ(back.points[i].onCurve, parsed.points[i].onCurve) << "point " << i;
+            EXPECT_EQ(back.points[i].x, parsed.points[i].x) << "point " << i;
+            EXPECT_EQ(back.points[i].y, parsed.points[i].y) << "point " << i;
+        }
+        EXPECT_EQ((std::array{back.xMin, back.yMin, back.xMax, back.yMax}),
+                  (std::array{parsed.xMin, parsed.yMin, parsed.xMax, parsed.yMax}));
+        SimpleGlyphSummary copySummary;
+        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.copy), copySummary));
+        EXPECT_TRUE(copySummary.flagsAsWritten);
+        EXPECT_EQ(copySummary.length, c.copy.size());
+        Bytes again;
+        CopySimpleGlyph(ByteView(c.copy), again);
+        EXPECT_EQ(again, c.copy);
 
         Bytes built;
         std::string buildError;
         const size_t builtLength = BuildSimpleGlyph(parsed, built, &buildError);
-        Bytes rewritten = {1, 2, 3};  // appended to
-        std::string rewriteError;
-        const size_t rewrittenLength = RewriteSimpleGlyph(ByteView(c.data), rewritten, &rewriteError);
-        if (c.error) {
-            EXPECT_EQ(builtLength, 0u) << c.name;
-            EXPECT_EQ(buildError, c.error) << c.name;
-            EXPECT_EQ(rewrittenLength, 0u) << c.name;
-            EXPECT_EQ(rewriteError, c.error) << c.name;
-            EXPECT_EQ(rewritten, (Bytes{1, 2, 3})) << c.name;
+        if (c.buildError) {
+            EXPECT_EQ(builtLength, 0u);
+            EXPECT_EQ(buildError, c.buildError);
         } else {
-            ASSERT_GT(builtLength, 0u) << c.name << ": " << buildError;
-            EXPECT_EQ(rewrittenLength, builtLength) << c.name;
-            EXPECT_EQ(Bytes(rewritten.begin() + 3, rewritten.end()), built) << c.name;
+            ASSERT_GT(builtLength, 0u) << buildError;
+            EXPECT_EQ(built == c.copy, c.sameAsBuilt);
         }
     }
+}
+
+// A glyph of 65536 points reads, but neither the writer nor the copier
+// writes it: no count of the font can hold it.
+TEST(SimpleGlyphCopier, RefusesMorePointsThanAGlyphCanHold) {
+    Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+    for (int i = 0; i < 256; ++i) d.insert(d.end(), {0x39, 255});
+    SimpleGlyphData parsed;
+    ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(d)));
+    SimpleGlyphSummary summary;
+    ASSERT_TRUE(CheckSimpleGlyph(ByteView(d), summary));
+    const std::string reason = "it has more points than a glyph can hold";
+    Bytes out = {7};
+    std::string error;
+    EXPECT_EQ(BuildSimpleGlyph(parsed, out, &error), 0u);
+    EXPECT_EQ(error, reason);
+    out = {7};
+    error.clear();
+    EXPECT_EQ(CopySimpleGlyph(ByteView(d), out, &error), 0u);
+    EXPECT_EQ(error, reason);
+    error.clear();
+    EXPECT_EQ(CopySimpleGlyph(ByteView(d), summary, out, &error), 0u);
+    EXPECT_EQ(error, reason);
+    EXPECT_EQ(out, Bytes{7});
 }
 
 }  // namespace
