@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
     GlyphEditWindow::Install();
     MainWindow mainForm;
     mainForm.ListenForHandOver();
-    if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
+    // Shown before the font opens, so that its window is drawn before any
+    // message about the font comes up over it.
     mainForm.show();
+    if (!args.isEmpty()) mainForm.OpenFontFile(args[0]);
     mainForm.SetReady();
     const int result = QApplication::exec();
     SaveProxySettings();
