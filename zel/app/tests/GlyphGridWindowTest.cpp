@@ -436,10 +436,25 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    const std::pair<uint16_t, uint16_t> pair = CompositeAndComponent(*w);
-    const uint16_t composite = pair.first, component = pair.second;
-    ASSERT_GT(composite, 0);
     GlyfTable& list = *w->FontObject->glyf;
+    // A simple glyph that just one composite uses, once: without it that
+    // composite, the glyph is plainly simple.
+    std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
+    for (int g = 1; g <= list.GetCount(); ++g)
+        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+            for (const GlyphComponent& c : *components)
+                if (c.glyphIndex + 1u < users.size()) ++users[c.glyphIndex + 1u];
+    uint16_t composite = 0, component = 0;
+    for (int g = 1; g <= list.GetCount() && composite == 0; ++g)
+        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+            for (const GlyphComponent& c : *components)
+                if (c.glyphIndex + 1u < users.size() && users[c.glyphIndex + 1u] == 1 &&
+                    list.GetGlyphKind(static_cast<uint16_t>(c.glyphIndex + 1)) == kGlyphSimple) {
+                    composite = static_cast<uint16_t>(g);
+                    component = static_cast<uint16_t>(c.glyphIndex + 1);
+                    break;
+                }
+    ASSERT_GT(composite, 0);
     uint16_t shift = 0;  // glyphs inserted before both
     const auto expectKinds = [&](const char* when) {
         for (const uint16_t g : {uint16_t(composite + shift), uint16_t(component + shift)}) {
@@ -490,12 +505,14 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         step.act();
         expectKinds(step.what);
     }
+    ASSERT_EQ(w->GetGlyphKind(component), 2);
     // The grid draws the kinds it names: the component's marker, after its
     // composite lost it, is that of a simple glyph.
     while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
     w->ScrollBar1->setValue(std::min((component - 1) / 6, w->ScrollBar1->maximum()));
     w->RedrawGlyphGrid();
-    if (!list.IsUsedAsComponent(component)) EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
+    EXPECT_EQ(w->GetGlyphKind(component), 1);
+    EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
     prompts.answers = {Answer::No};
 }
 
