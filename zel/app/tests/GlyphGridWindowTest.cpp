@@ -554,7 +554,9 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     EXPECT_EQ(w->ScrollBar1->value(), 1);
     EXPECT_EQ(PictureDifference(*w), "");
     EXPECT_EQ(ScreenDifferences(*w), 0);
-    if (quick) EXPECT_EQ(bar.paints, 0) << "the slider was repainted within the step";
+    if (quick) {
+        EXPECT_EQ(bar.paints, 0) << "the slider was repainted within the step";
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > 0; }, 10000));
     w->ScrollBar1->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
