@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,12 +50,6 @@ const char* const kKindTexts[4] = {
     "Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:", "Composite glyph:"};
 
 QColor Colour(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
-
-// Copies lines [fromY, fromY + lines) of one image to line toY of another of the same width and format.
-void CopyLines(const QImage& from, int fromY, QImage& to, int toY, int lines) {
-    const size_t bytes = static_cast<size_t>(std::min(from.bytesPerLine(), to.bytesPerLine()));
-    for (int i = 0; i < lines; ++i) std::memcpy(to.scanLine(toY + i), from.constScanLine(fromY + i), bytes);
-}
 
 // Whether a composite shows glyph (1-based) through its components, at any depth.
 bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
@@ -76,6 +72,54 @@ bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
     return false;
 }
 
+// The grid's scroll bar. A wheel step over the grid moves its slider
+// without repainting it at once: the repaint follows a moment later, once
+// for all the steps of that moment, so a step costs only the grid's rows.
+class LazyScrollBar : public QScrollBar {
+public:
+    explicit LazyScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+        repaint_.setSingleShot(true);
+        repaint_.setInterval(40);
+        connect(&repaint_, &QTimer::timeout, this, [this] { update(); });
+    }
+    // Sets the value as a wheel step does.
+    void SetValueLater(int value) {
+        later_ = true;
+        setValue(value);
+        later_ = false;
+    }
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (!later_ || change != SliderValueChange) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        if (!repaint_.isActive()) repaint_.start();
+    }
+
+private:
+    QTimer repaint_;
+    bool later_ = false;
+};
+
+void NoteFirstGridPaint() {
+    // For timing the start from outside (bench/startup): the monotonic
+    // clock in seconds when a grid was painted first, into the file that
+    // ZEL_FIRST_GRID_PAINT_LOG names.
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    const QByteArray path = qgetenv("ZEL_FIRST_GRID_PAINT_LOG");
+    if (path.isEmpty()) return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (std::FILE* log = std::fopen(path.constData(), "w")) {
+        std::fprintf(log, "%.6f\n", seconds);
+        std::fclose(log);
+    }
+}
+
 }  // namespace
 
 // ---- picture control ------------------------------------------------------
@@ -88,10 +132,14 @@ GlyphGridWidget::GlyphGridWidget(FontWindow* owner) : QWidget(owner), owner_(own
 
 void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     // Only the region asked for: after a scroll, the rows that came into view.
-    QPainter p(this);
-    for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, Qt::white);
-    for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
+    {
+        QPainter p(this);
+        for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, Qt::white);
+        for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
+    }
+    if (!Picture.isNull()) NoteFirstGridPaint();
 }
+
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
@@ -121,7 +169,8 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->ScrollBar1->isEnabled()) owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+    if (rows != 0 && owner_->ScrollBar1->isEnabled())
+        static_cast<LazyScrollBar*>(owner_->ScrollBar1)->SetValueLater(owner_->ScrollBar1->value() - rows);
     event->accept();
 }
 
@@ -147,7 +196,7 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 
 FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     ImagePresentation = new GlyphGridWidget(this);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1 = new LazyScrollBar(this);
     ScrollBar1->setFixedWidth(16);
     ScrollBar1->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
     ScrollBar1->setRange(0, 0);
@@ -253,16 +302,22 @@ QString FontWindow::SaveQuestion() const {
     return question;
 }
 
-std::vector<bool> FontWindow::ComponentGlyphs() const {
-    std::vector<bool> used;
-    if (!FontLoaded || !FontObject->glyf) return used;
+const std::vector<bool>& FontWindow::ComponentGlyphs() const {
+    std::vector<bool>& used = componentGlyphs_;
+    if (!FontLoaded || !FontObject->glyf) {
+        used.clear();
+        componentGlyphsRevision_ = 0;
+        return used;
+    }
     const GlyfTable& list = *FontObject->glyf;
+    if (componentGlyphsRevision_ == list.ComponentsRevision()) return used;
     const int32_t count = list.GetCount();
     used.assign(static_cast<size_t>(count) + 1, false);
     for (int32_t g = 1; g <= count; ++g)
         if (const std::vector<GlyphComponent>* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
                 if (uint32_t{c.glyphIndex} + 1 <= static_cast<uint32_t>(count)) used[c.glyphIndex + 1u] = true;
+    componentGlyphsRevision_ = list.ComponentsRevision();
     return used;
 }
 
@@ -270,9 +325,7 @@ int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const 
     return GridKind(g, [&] { return g < components.size() && components[g]; });
 }
 
-int FontWindow::GetGlyphKind(uint16_t Glyph) const {
-    return GridKind(Glyph, [&] { return FontObject->glyf->IsUsedAsComponent(Glyph); });
-}
+int FontWindow::GetGlyphKind(uint16_t Glyph) const { return CellKind(Glyph, ComponentGlyphs()); }
 
 int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
     if (!FontLoaded || !FontObject->glyf) return 0;
@@ -353,7 +406,7 @@ bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t columns = GridColumns(Bitmap.width());
     const int32_t top = ScrollBar1->value();
-    const std::vector<bool> components = ComponentGlyphs();
+    const std::vector<bool>& components = ComponentGlyphs();
     bool allDrawn = true;
     for (int32_t slot = 0; slot < GridShownRows(Bitmap.height()); ++slot)
         allDrawn = DrawGridRow(Bitmap, slot * GridCellHeight, top + slot, columns, components, PointSize) && allDrawn;
@@ -362,33 +415,33 @@ bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
 }
 
 void FontWindow::DrawPictureRow(int32_t slot, const std::vector<bool>& components) {
-    QImage& picture = ImagePresentation->Picture;
-    const int y = slot * GridCellHeight;
-    const int32_t row = pictureTop_ + slot;
-    if (y + GridCellHeight <= picture.height()) {
-        DrawGridRow(picture, y, row, pictureColumns_, components, kGridPointSize);
-        return;
-    }
-    if (partialRow_.size() != QSize(picture.width(), GridCellHeight))
-        partialRow_ = QImage(picture.width(), GridCellHeight, QImage::Format_RGB32);
-    DrawGridRow(partialRow_, 0, row, pictureColumns_, components, kGridPointSize);
-    CopyLines(partialRow_, 0, picture, y, picture.height() - y);
+    DrawGridRow(store_, (storeBase_ + slot) * GridCellHeight, pictureTop_ + slot, pictureColumns_, components,
+                kGridPointSize);
+}
+
+void FontWindow::ShowStoreRows() {
+    const int height = ImagePresentation->size().expandedTo(QSize(1, 1)).height();
+    ImagePresentation->Picture =
+        QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height, store_.bytesPerLine(),
+               QImage::Format_RGB32);
 }
 
 void FontWindow::RedrawGlyphGrid() {
     if (FontLoaded) {
         // The range follows every change of the glyph count.
         if (FontObject->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        QImage& picture = ImagePresentation->Picture;
         const QSize size = ImagePresentation->size().expandedTo(QSize(1, 1));
-        if (picture.size() != size || picture.format() != QImage::Format_RGB32)
-            picture = QImage(size, QImage::Format_RGB32);
+        const int32_t shown = GridShownRows(size.height());
+        const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
+        if (store_.size() != storeSize) store_ = QImage(storeSize, QImage::Format_RGB32);
+        storeBase_ = shown / 2;  // room to move either way
+        ShowStoreRows();
         pictureTop_ = ScrollBar1->value();
-        pictureColumns_ = GridColumns(picture.width());
+        pictureColumns_ = GridColumns(size.width());
         pictureGlyphs_ = FontObject->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<bool> components = ComponentGlyphs();
-        for (int32_t slot = 0; slot < GridShownRows(picture.height()); ++slot) DrawPictureRow(slot, components);
+        const std::vector<bool>& components = ComponentGlyphs();
+        for (int32_t slot = 0; slot < shown; ++slot) DrawPictureRow(slot, components);
         QApplication::restoreOverrideCursor();
         ImagePresentation->update();
     }
@@ -403,8 +456,8 @@ void FontWindow::ScrollGlyphGrid() {
     QImage& picture = ImagePresentation->Picture;
     const int32_t top = ScrollBar1->value();
     const int32_t shown = GridShownRows(picture.height());
-    const int32_t whole = GridVisibleRows(picture.height());
     if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
+        store_.height() != 2 * shown * GridCellHeight ||
         pictureColumns_ != GridColumns(picture.width()) || pictureGlyphs_ != FontObject->GetGlyphCount() ||
         std::abs(int64_t{top} - pictureTop_) >= shown) {
         RedrawGlyphGrid();
@@ -412,23 +465,24 @@ void FontWindow::ScrollGlyphGrid() {
     }
     const int32_t delta = top - pictureTop_;
     if (delta != 0) {
-        // The rows still in view move; the partly visible row, kept in
-        // full, moves in and out of view with them.
-        const qsizetype band = qsizetype{GridCellHeight} * picture.bytesPerLine();
-        uchar* bits = picture.bits();
-        const int32_t kept = whole - std::abs(delta);
-        if (delta > 0) {
-            std::memmove(bits, bits + delta * band, static_cast<size_t>(kept * band));
-            if (shown > whole) CopyLines(partialRow_, 0, picture, kept * GridCellHeight, GridCellHeight);
-        } else {
-            if (shown > whole) CopyLines(picture, kept * GridCellHeight, partialRow_, 0, GridCellHeight);
-            std::memmove(bits - delta * band, bits, static_cast<size_t>(kept * band));
-            if (shown > whole)
-                CopyLines(partialRow_, 0, picture, whole * GridCellHeight, picture.height() - whole * GridCellHeight);
+        // The view moves over the store; the rows that stay in view are
+        // moved only when the view would leave the store, to its far end.
+        const int32_t storeRows = store_.height() / GridCellHeight;
+        int32_t base = storeBase_ + delta;
+        if (base < 0 || base + shown > storeRows) {
+            const int32_t kept = shown - std::abs(delta);
+            const int32_t from = delta > 0 ? storeBase_ + delta : storeBase_;
+            base = delta > 0 ? 0 : storeRows - shown;
+            const int32_t to = delta > 0 ? base : base - delta;
+            const qsizetype band = qsizetype{GridCellHeight} * store_.bytesPerLine();
+            uchar* bits = store_.bits();
+            std::memmove(bits + to * band, bits + from * band, static_cast<size_t>(kept * band));
         }
+        storeBase_ = base;
         pictureTop_ = top;
+        ShowStoreRows();
         const RowSpan drawn = GridRowsToDraw(shown, delta);
-        const std::vector<bool> components = ComponentGlyphs();
+        const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = drawn.first; slot < drawn.first + drawn.count; ++slot) DrawPictureRow(slot, components);
         ImagePresentation->scroll(0, -delta * GridCellHeight);
         ImagePresentation->update(
@@ -447,11 +501,8 @@ QRect FontWindow::PictureCell(uint16_t g) const {
 void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
-    QImage& picture = ImagePresentation->Picture;
-    if (place.bottom() >= picture.height() && partialRow_.height() == GridCellHeight)
-        QPainter(&partialRow_).drawImage(place.x(), 0, cell);
-    QPainter(&picture).drawImage(place.topLeft(), cell);
-    ImagePresentation->update(place.intersected(picture.rect()));
+    QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
+    ImagePresentation->update(place.intersected(ImagePresentation->Picture.rect()));
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {

@@ -157,9 +157,11 @@ private:
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());
     void PutOnClipboard(const std::vector<uint8_t>& block);
-    // Which glyphs (by 1-based number) some composite uses, in one pass
-    // over the list; GetGlyphKind with it answers without a pass per glyph.
-    std::vector<bool> ComponentGlyphs() const;
+    // Which glyphs (by 1-based number) some composite uses. Built in one
+    // pass over the list and kept until the list's component references
+    // change (its ComponentsRevision), so scrolling and hovering never walk
+    // the list; GetGlyphKind with it answers without a pass per glyph.
+    const std::vector<bool>& ComponentGlyphs() const;
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
@@ -168,12 +170,14 @@ private:
     // (white where there is no cell); false when a glyph could not be drawn.
     bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
                      double PointSize);
-    // Draws row `slot` of the picture (0 for the top one) afresh: the
-    // partly visible row in full into partialRow_, and its top into the picture.
+    // Draws row `slot` of the picture (0 for the top one) afresh, in full
+    // (a partly visible row too) in the store.
     void DrawPictureRow(int32_t slot, const std::vector<bool>& components);
+    // Points the picture at the store's rows from storeBase_ on.
+    void ShowStoreRows();
     // The picture's rectangle of glyph g's cell, empty when not in view.
     QRect PictureCell(uint16_t g) const;
-    // Draws a cell in view (the partly visible row's in partialRow_ too).
+    // Draws a cell in view (a partly visible one in full in the store).
     void PutPictureCell(uint16_t g, const QImage& cell);
     int32_t lastGlyphCount_ = -1;
     // What the picture shows: the grid row at its top (-1 when it is to be
@@ -181,7 +185,17 @@ private:
     int32_t pictureTop_ = -1;
     int32_t pictureColumns_ = 0;
     int32_t pictureGlyphs_ = 0;
-    // The row below the whole rows in view, drawn in full, when the picture
-    // shows part of one: a scroll by one row brings all of it into view.
-    QImage partialRow_;
+    // The rows the picture shows, each in full (a partly visible one too,
+    // so that a scroll brings all of it into view), lie in store_ from row
+    // storeBase_ on; the picture is a view of those lines, not a copy. The
+    // store holds twice the rows shown: a scroll moves the view over the
+    // store and draws only the rows that come into view; the rows that stay
+    // are moved back to the store's far end only when the view reaches its
+    // end, once every so many rows.
+    QImage store_;
+    int32_t storeBase_ = 0;
+    // The component use of ComponentGlyphs and the list revision it was
+    // built from.
+    mutable std::vector<bool> componentGlyphs_;
+    mutable uint64_t componentGlyphsRevision_ = 0;
 };

@@ -158,6 +158,9 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     horizontalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::HorizontalRuler);
     verticalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::VerticalRuler);
     surface_ = new EditorImageWidget(this, EditorImageWidget::Role::Surface);
+    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->Picture);
+    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->Picture);
+    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->Picture);
     horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
     verticalBar_ = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
@@ -352,9 +355,9 @@ void GlyphEditWindow::RepaintGlyph() {
     fresh(surface_->Picture, QSize(w, h));
     fresh(horizontalRuler_->Picture, horizontalRuler_->size());
     fresh(verticalRuler_->Picture, verticalRuler_->size());
-    QtEditorSurface surface(surface_->Picture);
-    QtEditorSurface top(horizontalRuler_->Picture);
-    QtEditorSurface left(verticalRuler_->Picture);
+    QtEditorSurface& surface = *surfaceCanvas_;
+    QtEditorSurface& top = *horizontalCanvas_;
+    QtEditorSurface& left = *verticalCanvas_;
 
     EditorPaintState state;
     state.ContourMode = contourMode_;
@@ -400,8 +403,8 @@ void GlyphEditWindow::ShowMousePosition(QPoint pixel) {
 
 void GlyphEditWindow::MarkRulers(QPoint pixel) {
     if (horizontalRuler_->Picture.isNull() || verticalRuler_->Picture.isNull()) return;
-    QtEditorSurface top(horizontalRuler_->Picture);
-    QtEditorSurface left(verticalRuler_->Picture);
+    QtEditorSurface& top = *horizontalCanvas_;
+    QtEditorSurface& left = *verticalCanvas_;
     RulerColors colors;
     colors.Face = ColorRef(palette().color(QPalette::Button));
     colors.Marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
@@ -414,7 +417,7 @@ void GlyphEditWindow::MarkRulers(QPoint pixel) {
 
 void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style) {
     if (surface_->Picture.isNull() || (!feedback.Erase && !feedback.Draw)) return;
-    QtEditorSurface surface(surface_->Picture);
+    QtEditorSurface& surface = *surfaceCanvas_;
     if (feedback.Erase) EditorPainter::DrawGuideLine(*feedback.Erase, style, surface);
     if (feedback.Draw) EditorPainter::DrawGuideLine(*feedback.Draw, style, surface);
     surface_->update();
@@ -468,7 +471,7 @@ void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::Key
     const bool shift = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
     MouseOutcome outcome;
     {
-        QtEditorSurface surface(surface_->Picture);
+        QtEditorSurface& surface = *surfaceCanvas_;
         outcome = mouse_.Press(ToPoint(pixel), which, shift, surface);
     }
     ApplyMouseOutcome(outcome, pixel);
@@ -479,7 +482,7 @@ void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
     MarkRulers(pixel);
     MouseOutcome outcome;
     {
-        QtEditorSurface surface(surface_->Picture);
+        QtEditorSurface& surface = *surfaceCanvas_;
         outcome = mouse_.Move(ToPoint(pixel), surface);
     }
     ApplyMouseOutcome(outcome, pixel);
@@ -493,7 +496,7 @@ void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
                                                           : MouseButton::Middle;
     MouseOutcome outcome;
     {
-        QtEditorSurface surface(surface_->Picture);
+        QtEditorSurface& surface = *surfaceCanvas_;
         outcome = mouse_.Release(ToPoint(pixel), which, surface);
     }
     ApplyMouseOutcome(outcome, pixel);

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -188,6 +189,9 @@ private:
     EditorImageWidget* surface_;
     EditorImageWidget* horizontalRuler_;
     EditorImageWidget* verticalRuler_;
+    // All drawing on the three pictures goes through these, which keep a
+    // record of what they drew: a repaint then draws only what changed.
+    std::unique_ptr<QtEditorSurface> surfaceCanvas_, horizontalCanvas_, verticalCanvas_;
     QScrollBar* horizontalBar_;
     QScrollBar* verticalBar_;
     QLabel* positionPanel_;

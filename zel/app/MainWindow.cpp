@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Diagnostics.h"
 #include "GridDistanceDialog.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -596,18 +597,47 @@ void MainWindow::GlyphReplaced(int32_t FontTag, uint16_t glyph) {
         if (child->Tag == FontTag + 1) child->GlyphReplaced(glyph);
 }
 
+namespace {
+
+// Keeps the model's messages while it lives; Release shows them.
+class HeldMessages : public DiagnosticsSink {
+public:
+    HeldMessages() : previous_(SetDiagnosticsSink(this)) {}
+    ~HeldMessages() override { Release(); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    void Information(const std::string& text) override { texts_.push_back(text); }
+    void Release() {
+        if (released_) return;
+        released_ = true;
+        SetDiagnosticsSink(previous_);
+        for (const std::string& text : std::exchange(texts_, {})) ShowInformation(text);
+    }
+
+private:
+    DiagnosticsSink* previous_;
+    std::vector<std::string> texts_;
+    bool released_ = false;
+};
+
+}  // namespace
+
 void MainWindow::OpenFontFile(const QString& Path) {
     try {
         RemoveFileFromMostRecentClosedFiles(Path);
     } catch (const std::exception&) {
         Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
     }
+    // What the loading has to say (what a save will not keep, what was
+    // repaired) is said over the font's window, once its grid is on screen.
+    HeldMessages held;
     auto font = std::make_unique<Font>();
     if (!font->LoadFromFile(QFile::encodeName(Path).toStdString())) return;
     FontWindow* window = nullptr;
     try {
         window = CreateMDIChild(Path);
     } catch (const std::exception&) {
+        held.Release();
         Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
         return;
     }
@@ -615,6 +645,8 @@ void MainWindow::OpenFontFile(const QString& Path) {
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
+    window->ImagePresentation->repaint();
+    held.Release();
 }
 
 // ---- recent files ---------------------------------------------------------

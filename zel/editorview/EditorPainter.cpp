@@ -109,9 +109,23 @@ EditorPainter::~EditorPainter() = default;
 Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
                             EditorSurface& surface, EditorSurface* horizontalRuler, EditorSurface* verticalRuler) {
     static const std::vector<uint16_t> kNone;
-    surface.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, kEditorWhite);
-    DrawRulers(view, horizontalRuler, verticalRuler, state.Colors);
-    DrawGrid(view, state.GridSetting, surface);
+    const GroundKey ground{KeyOf(view), surface.Width(), surface.Height(), std::max(state.GridSetting, 0)};
+    std::vector<Rect> drawn;
+    if (surface.TakeDrawn(drawn) && groundSurface_ == &surface && ground == ground_) {
+        // The ground is as it was: only where something was drawn since.
+        for (const Rect& r : drawn) RestoreGround(r, surface);
+        UpdateRulers(view, horizontalRuler, verticalRuler, state.Colors);
+    } else {
+        surface.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, kEditorWhite);
+        UpdateRulers(view, horizontalRuler, verticalRuler, state.Colors);
+        DrawGrid(view, state.GridSetting, surface);
+        GridDotLines lines = GridDotAxes(HorizontalRulerLayout(view), VerticalRulerLayout(view), state.GridSetting);
+        gridXs_ = std::move(lines.Xs);
+        gridYs_ = std::move(lines.Ys);
+        groundSurface_ = &surface;
+        ground_ = ground;
+    }
+    surface.TakeDrawn(drawn);  // what is drawn from here on lies on the ground
     const Rect bounds = FillGlyph(font, glyph, view, surface);
     if (state.ContourMode) {
         UpdateSelectionFrame(view, state.SelectedContours ? *state.SelectedContours : kNone, state.HandleMode, surface);
@@ -122,6 +136,42 @@ Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& 
     }
     if (state.DrawGuides) DrawGuides(state.Guides ? *state.Guides : ProgramGuides(), view, surface);
     return bounds;
+}
+
+EditorPainter::ViewKey EditorPainter::KeyOf(const EditorView& view) {
+    return ViewKey{view.Width(), view.Height(), view.Zoom(),    view.HPos(),
+                   view.VPos(),  view.OffsetX(), view.OffsetY()};
+}
+
+void EditorPainter::RestoreGround(const Rect& rect, EditorSurface& surface) {
+    surface.FillRect(rect, kEditorWhite);
+    std::vector<Point> dots;
+    for (const int32_t y : gridYs_) {
+        if (y < rect.Top || y >= rect.Bottom) continue;
+        for (const int32_t x : gridXs_)
+            if (x >= rect.Left && x < rect.Right) dots.push_back(Point{x, y});
+    }
+    if (!dots.empty()) surface.SetPixels(dots, kEditorSilver);
+}
+
+void EditorPainter::UpdateRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,
+                                 const RulerColors& colors) {
+    const RulerKey key{KeyOf(view), colors, horizontalRuler, verticalRuler};
+    std::vector<Rect> drawn;
+    auto untouched = [&drawn](EditorSurface* ruler) { return !ruler || (ruler->TakeDrawn(drawn) && drawn.empty()); };
+    const bool kept = rulersKnown_ && key == rulers_;
+    // Both records are taken, so that each starts afresh.
+    const bool horizontalUntouched = untouched(horizontalRuler);
+    const bool verticalUntouched = untouched(verticalRuler);
+    if (kept && horizontalUntouched && verticalUntouched) {
+        rulerMarker_ = Point{-1000, -1000};  // nothing was drawn on them: no marker either
+        return;
+    }
+    DrawRulers(view, horizontalRuler, verticalRuler, colors);
+    for (EditorSurface* ruler : {horizontalRuler, verticalRuler})
+        if (ruler) ruler->TakeDrawn(drawn);
+    rulersKnown_ = true;
+    rulers_ = key;
 }
 
 Rect EditorPainter::FillGlyph(const Font& font, uint16_t glyph, const EditorView& view, EditorSurface& surface) {

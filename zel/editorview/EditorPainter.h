@@ -12,6 +12,15 @@
 // The painter keeps what lives between repaints: the rasteriser of the last
 // fill (the window's hit tests read Outline()), the selection frame and the
 // mouse marker of the rulers.
+//
+// A repaint draws only what may have changed. When the view (size, zoom,
+// scroll positions) and the grid are as at the last repaint on the same
+// surface, and the surface can tell what was drawn on it since
+// (EditorSurface::TakeDrawn), only those rectangles get their white and
+// grid dots back before the glyph, overlays and guides are drawn; the
+// rulers are drawn only when their view or colours changed or something was
+// drawn on them (a mouse marker). The picture is the same as a repaint from
+// white would make.
 #pragma once
 
 #include <cstddef>  // before GlyphTypes.h, which uses size_t
@@ -169,7 +178,45 @@ public:
     static void DrawGuideLine(const GuideLine& line, GuideLineStyle style, EditorSurface& surface);
 
 private:
+    // What the white ground with its grid dots and the rulers depend on.
+    struct ViewKey {
+        int32_t Width = -1, Height = -1;
+        double Zoom = 0.0;
+        int32_t HPos = 0, VPos = 0, OffsetX = 0, OffsetY = 0;
+        friend bool operator==(const ViewKey&, const ViewKey&) = default;
+    };
+    struct GroundKey {
+        ViewKey View;
+        int32_t SurfaceWidth = -1, SurfaceHeight = -1;
+        int32_t GridSetting = 0;
+        friend bool operator==(const GroundKey&, const GroundKey&) = default;
+    };
+    struct RulerKey {
+        ViewKey View;
+        RulerColors Colors;
+        const EditorSurface* Horizontal = nullptr;
+        const EditorSurface* Vertical = nullptr;
+        friend bool operator==(const RulerKey& a, const RulerKey& b) {
+            return a.View == b.View && a.Colors.Face == b.Colors.Face && a.Colors.Marker == b.Colors.Marker &&
+                   a.Horizontal == b.Horizontal && a.Vertical == b.Vertical;
+        }
+    };
+    static ViewKey KeyOf(const EditorView& view);
+    // White and the grid dots within rect (the dots from gridXs_ and gridYs_).
+    void RestoreGround(const Rect& rect, EditorSurface& surface);
+    // The rulers, unless they still show this view untouched.
+    void UpdateRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,
+                      const RulerColors& colors);
+
     std::unique_ptr<EditorRasterizer> outline_;
     SelectionFrame frame_;
     Point rulerMarker_{-1000, -1000};
+    // The ground of the last repaint: its surface (nullptr: none yet), what
+    // it was drawn for, and the columns and rows of its grid dots.
+    const EditorSurface* groundSurface_ = nullptr;
+    GroundKey ground_;
+    std::vector<int32_t> gridXs_, gridYs_;
+    // The rulers of the last repaint (both surfaces nullptr: none yet).
+    bool rulersKnown_ = false;
+    RulerKey rulers_;
 };

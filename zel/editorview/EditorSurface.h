@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 inline constexpr uint32_t kEditorBlack = 0x000000;
 inline constexpr uint32_t kEditorSilver = 0xC0C0C0;
@@ -105,4 +106,15 @@ public:
     virtual void Text(int32_t x, int32_t y, std::string_view text, uint32_t color) = 0;
     virtual int32_t TextWidth(std::string_view text) const = 0;
     virtual int32_t TextHeight(std::string_view text) const = 0;
+
+    // What was drawn since the last call: rectangles that together cover
+    // every pixel that any drawing call may have changed since then, and
+    // true; false when the surface cannot tell (it keeps no record, or its
+    // pixels were replaced or changed other than through it), and the
+    // caller must take every pixel as changed. Either way the record starts
+    // afresh.
+    virtual bool TakeDrawn(std::vector<Rect>& drawn) {
+        drawn.clear();
+        return false;
+    }
 };

@@ -96,19 +96,23 @@ std::vector<int32_t> VerticalLabelCharacterTops(int32_t p, int32_t n, int32_t la
     return tops;
 }
 
-std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
-    std::vector<Point> dots;
-    if (gridSize <= 0) return dots;
-    std::vector<int32_t> xs;
+GridDotLines GridDotAxes(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
+    GridDotLines lines;
+    if (gridSize <= 0) return lines;
     for (const RulerInterval& h : horizontal.Intervals)
         for (int k = 0; k < 10; k += 1)
-            if (k % gridSize == 0) xs.push_back(h.P + RoundToInt((h.Q - h.P) * k * 0.1));
-    std::vector<int32_t> ys;
+            if (k % gridSize == 0) lines.Xs.push_back(h.P + RoundToInt((h.Q - h.P) * k * 0.1));
     for (const RulerInterval& v : vertical.Intervals)
         for (int k = 0; k < 10; k += 1)
-            if (k % gridSize == 0) ys.push_back(v.P + RoundToInt((v.Q - v.P) * k * 0.1));
-    dots.reserve(xs.size() * ys.size());
-    for (const int32_t x : xs)
-        for (const int32_t y : ys) dots.push_back(Point{x, y});
+            if (k % gridSize == 0) lines.Ys.push_back(v.P + RoundToInt((v.Q - v.P) * k * 0.1));
+    return lines;
+}
+
+std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
+    const GridDotLines lines = GridDotAxes(horizontal, vertical, gridSize);
+    std::vector<Point> dots;
+    dots.reserve(lines.Xs.size() * lines.Ys.size());
+    for (const int32_t x : lines.Xs)
+        for (const int32_t y : lines.Ys) dots.push_back(Point{x, y});
     return dots;
 }

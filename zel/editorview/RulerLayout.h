@@ -92,3 +92,9 @@ inline constexpr int32_t kVerticalLabelCentre = 6;
 // Nothing for g <= 0. Dots outside the surface are left for the surface to
 // ignore.
 std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize);
+// The same dots as columns and rows: GridDots gives every pair (x, y) of
+// an x of Xs and a y of Ys.
+struct GridDotLines {
+    std::vector<int32_t> Xs, Ys;
+};
+GridDotLines GridDotAxes(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize);

@@ -398,7 +398,7 @@ void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     RecordUndo(&Font::ClearGlyph, Data1);
-    composite->components = std::move(components);
+    *glyf->GetComponents(glyph) = std::move(components);  // through the list, which notes the change
     const uint8_t* p = Data3.data();
     composite->xMin = std::bit_cast<double>(GetLE(p, 8));
     composite->yMin = std::bit_cast<double>(GetLE(p + 8, 8));

@@ -3,6 +3,7 @@
 #include "DataTypes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -86,7 +87,7 @@ GlyphPoint ReadGlyphPointRecord(ByteView d, size_t offset) {
 // ---------------------------------------------------------------------------
 // Construction and access
 
-GlyfTable::GlyfTable() = default;
+GlyfTable::GlyfTable() { ComponentsChanged(); }
 GlyfTable::~GlyfTable() = default;
 
 int32_t GlyfTable::GetCount() const { return static_cast<int32_t>(entries_.size()); }
@@ -344,6 +345,7 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
             AddNote(notes, GlyphPrefix(i) + "its components refer back to the glyph itself; the glyph was left empty.");
             entries_[i].composite.reset();
         }
+        ComponentsChanged();
         return true;
     } catch (const std::exception& e) {
         AddNote(notes, std::string("The 'glyf' table was not loaded: ") + e.what());
@@ -541,7 +543,9 @@ int32_t GlyfTable::GetComponentCount(uint16_t glyph) const {
 
 std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) {
     GlyphEntry* e = Entry(glyph);
-    return (e && e->composite) ? &e->composite->components : nullptr;
+    if (!e || !e->composite) return nullptr;
+    ComponentsChanged();  // the caller may change the references through it
+    return &e->composite->components;
 }
 
 const std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) const {
@@ -605,7 +609,13 @@ std::vector<uint16_t> GlyfTable::ComponentPath(uint16_t from, uint16_t to) const
     return {};
 }
 
+void GlyfTable::ComponentsChanged() {
+    static std::atomic<uint64_t> last{0};
+    componentsRevision_ = ++last;
+}
+
 void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
+    ComponentsChanged();
     for (GlyphEntry& e : entries_) {
         if (!e.composite) continue;
         for (GlyphComponent& c : e.composite->components) {
@@ -628,6 +638,7 @@ void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
         entry.composite = std::make_unique<CompositeGlyphData>();
     entry.selected = true;
     entries_.insert(entries_.begin() + (position - 1), std::move(entry));
+    ComponentsChanged();
 }
 
 void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimple); }
@@ -635,6 +646,7 @@ void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimp
 int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
     GlyphEntry* e = Entry(glyph);
     if (!e) return kind;
+    ComponentsChanged();
     e->Clear();
     if (kind == kGlyphSimple)
         e->simple = std::make_unique<SimpleGlyphData>();
@@ -646,13 +658,16 @@ int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
 
 void GlyfTable::ClearGlyph(uint16_t glyph) {
     if (GlyphEntry* e = Entry(glyph)) {
+        ComponentsChanged();
         e->Clear();
         e->selected = false;
     }
 }
 
 void GlyfTable::DeleteGlyph(uint16_t glyph) {
-    if (Entry(glyph)) entries_.erase(entries_.begin() + (glyph - 1));
+    if (!Entry(glyph)) return;
+    entries_.erase(entries_.begin() + (glyph - 1));
+    ComponentsChanged();
 }
 
 // ---------------------------------------------------------------------------

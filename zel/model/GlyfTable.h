@@ -101,6 +101,13 @@ public:
     bool DeleteComponent(uint16_t glyph, int32_t component);
     int16_t AddComponent(uint16_t glyph, uint16_t componentGlyph);
     bool IsUsedAsComponent(uint16_t glyph) const;
+    // Changes whenever the component references may have changed: on
+    // loading, on every entry operation (insert, delete, clear, kind), on
+    // adding, deleting and shifting components, and whenever the live
+    // component array is handed out for changing. Never the same value for
+    // two states of any two lists, so a value says which references a
+    // caller's derived data was built from.
+    uint64_t ComponentsRevision() const { return componentsRevision_; }
     // A shortest chain of component references that leads from glyph ID
     // from to glyph ID to: the glyph IDs from first to last, or nothing when
     // to cannot be reached (from == to gives just that ID).
@@ -195,7 +202,11 @@ private:
     // Points and contours of a simple entry.
     std::pair<int32_t, int32_t> SimpleCounts(const GlyphEntry& e) const;
 
+    // Gives componentsRevision_ a value no list has had.
+    void ComponentsChanged();
+
     std::vector<GlyphEntry> entries_;
+    uint64_t componentsRevision_ = 0;
     // The bytes the loaded descriptions lie in, and where the 'glyf' table
     // starts in them.
     std::shared_ptr<const void> source_;

@@ -54,6 +54,34 @@ Rect Ordered(const Rect& r) {
                 std::max(r.Top, r.Bottom)};
 }
 
+// The pixels around points, margin pixels wider on every side.
+Rect Around(std::span<const Point> points, int32_t margin) {
+    if (points.empty()) return Rect{0, 0, 0, 0};
+    Rect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const Point p : points) {
+        r.Left = std::min(r.Left, p.X);
+        r.Top = std::min(r.Top, p.Y);
+        r.Right = std::max(r.Right, p.X);
+        r.Bottom = std::max(r.Bottom, p.Y);
+    }
+    const int64_t m = margin;
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return Rect{clamp(r.Left - m), clamp(r.Top - m), clamp(int64_t{r.Right} + 1 + m), clamp(int64_t{r.Bottom} + 1 + m)};
+}
+
+Rect Widened(const Rect& rect, int32_t margin) {
+    const Rect r = Ordered(rect);
+    const Point corners[2] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+    return Around(corners, margin);
+}
+
+int64_t Area(const Rect& r) { return int64_t{r.Right - r.Left} * (r.Bottom - r.Top); }
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom)};
+}
+
 // The pixels of one period of a Qt pen style's dash pattern for a one-pixel
 // pen: 1 where the pen draws.
 std::vector<uint8_t> DashPixels(PenStyle style) {
@@ -136,6 +164,58 @@ QtEditorSurface::QtEditorSurface(QImage& image, int dpi) : image_(image), dpi_(d
 
 QtEditorSurface::~QtEditorSurface() = default;
 
+// --- Record of what was drawn -------------------------------------------------
+
+QtEditorSurface::Drawing::Drawing(QtEditorSurface& surface, const Rect& rect) : surface_(surface), rect_(rect) {
+    if (surface_.image_.cacheKey() != surface_.imageKey_) surface_.drawnUnknown_ = true;
+}
+
+QtEditorSurface::Drawing::~Drawing() { surface_.NoteDrawn(rect_); }
+
+void QtEditorSurface::NoteDrawn(const Rect& rect) {
+    // Fetching the pixels for writing changes the cache key: what it is now
+    // is this surface's own doing.
+    imageKey_ = image_.cacheKey();
+    if (drawnUnknown_) return;
+    Rect r = Ordered(rect);
+    r = Rect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, image_.width()),
+             std::min(r.Bottom, image_.height())};
+    if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+    for (const Rect& d : drawn_)
+        if (d.Left <= r.Left && d.Top <= r.Top && r.Right <= d.Right && r.Bottom <= d.Bottom) return;
+    // Rectangles that lie close together become one, so that the record
+    // stays short and a pixel is rarely listed twice.
+    constexpr int64_t kSlack = 4096;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const Rect u = Union(drawn_[i], r);
+            if (Area(u) <= Area(drawn_[i]) + Area(r) + kSlack) {
+                r = u;
+                drawn_.erase(drawn_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    drawn_.push_back(r);
+    constexpr size_t kMostRects = 64;
+    if (drawn_.size() > kMostRects) {
+        Rect all = drawn_[0];
+        for (const Rect& d : drawn_) all = Union(all, d);
+        drawn_.assign(1, all);
+    }
+}
+
+bool QtEditorSurface::TakeDrawn(std::vector<Rect>& drawn) {
+    const bool known = !drawnUnknown_ && image_.cacheKey() == imageKey_;
+    drawn = std::move(drawn_);
+    drawn_.clear();
+    drawnUnknown_ = false;
+    imageKey_ = image_.cacheKey();
+    return known;
+}
+
 bool QtEditorSurface::Drawable() const {
     return image_.format() == QImage::Format_RGB32 || image_.format() == QImage::Format_ARGB32 ||
            image_.format() == QImage::Format_ARGB32_Premultiplied;
@@ -158,6 +238,7 @@ bool QtEditorSurface::Begin() {
 }
 
 void QtEditorSurface::FillRect(const Rect& rect, uint32_t color) {
+    const Drawing drawing(*this, rect);
     if (!Begin()) return;
     const Rect r = Ordered(rect);
     const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, Width());
@@ -171,10 +252,12 @@ void QtEditorSurface::FillRect(const Rect& rect, uint32_t color) {
 }
 
 void QtEditorSurface::SetPixel(int32_t x, int32_t y, uint32_t color) {
+    const Drawing drawing(*this, Rect{x, y, x + 1, y + 1});
     if (Begin()) Plot(x, y, Rgb(color), PenMode::Copy);
 }
 
 void QtEditorSurface::SetPixels(std::span<const Point> points, uint32_t color) {
+    const Drawing drawing(*this, Around(points, 0));
     if (!Begin()) return;
     const uint32_t rgb = Rgb(color);
     for (const Point p : points) Plot(p.X, p.Y, rgb, PenMode::Copy);
@@ -182,6 +265,7 @@ void QtEditorSurface::SetPixels(std::span<const Point> points, uint32_t color) {
 
 void QtEditorSurface::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts, uint32_t fill,
                                    uint32_t outline) {
+    const Drawing drawing(*this, Around(points, 1));
     // The inside exactly as the font window fills it.
     QtPolygonCanvas canvas(image_);
     canvas.SetBrushColor(fill);
@@ -263,6 +347,8 @@ void QtEditorSurface::PreparePainter(QPainter& painter) const {
 }
 
 void QtEditorSurface::Line(Point a, Point b) {
+    const Point ends[2] = {a, b};
+    const Drawing drawing(*this, Around(ends, std::max(pen_.Width, 1) + 1));
     if (!Begin()) return;
     if (pen_.Width <= 1) {
         phase_ = 0;
@@ -276,6 +362,7 @@ void QtEditorSurface::Line(Point a, Point b) {
 }
 
 void QtEditorSurface::Polyline(std::span<const Point> points) {
+    const Drawing drawing(*this, Around(points, std::max(pen_.Width, 1) + 1));
     if (points.size() < 2 || !Begin()) return;
     if (pen_.Width <= 1) {
         phase_ = 0;
@@ -294,6 +381,7 @@ void QtEditorSurface::Polyline(std::span<const Point> points) {
 // --- Shapes -----------------------------------------------------------------
 
 void QtEditorSurface::Rectangle(const Rect& rect) {
+    const Drawing drawing(*this, Widened(rect, 1));
     if (!Begin()) return;
     const Rect r = Ordered(rect);
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
@@ -332,37 +420,79 @@ void QtEditorSurface::Rectangle(const Rect& rect) {
 }
 
 void QtEditorSurface::Ellipse(const Rect& rect) {
+    const Drawing drawing(*this, Widened(rect, 1));
     if (!Begin()) return;
     const Rect r = Ordered(rect);
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
     // A pixel belongs to the ellipse when its centre does; it is outline
-    // when it lies outside the ellipse made smaller by the pen's width.
+    // when it lies outside the ellipse made smaller by the pen's width. The
+    // test depends only on the pixel's place in the rectangle, so the
+    // ellipse of one size is worked out once and kept (the point markers
+    // are many ellipses of one size).
+    const int32_t ew = r.Right - r.Left, eh = r.Bottom - r.Top, pw = std::max(pen_.Width, 1);
+    if (ellipseWidth_ != ew || ellipseHeight_ != eh || ellipsePen_ != pw) {
+        ellipseWidth_ = ew;
+        ellipseHeight_ = eh;
+        ellipsePen_ = pw;
+        const double cx = ew * 0.5, cy = eh * 0.5;
+        const double rx = ew * 0.5, ry = eh * 0.5;
+        const double w = pw;
+        const double ox = 1.0 / (rx * rx), oy = 1.0 / (ry * ry);
+        const bool innerExists = rx > w && ry > w;
+        const double ix = innerExists ? 1.0 / ((rx - w) * (rx - w)) : 0.0;
+        const double iy = innerExists ? 1.0 / ((ry - w) * (ry - w)) : 0.0;
+        const bool small = int64_t{ew} * eh <= 4096;
+        ellipseCells_.assign(small ? static_cast<size_t>(ew) * static_cast<size_t>(eh) : 0, 0);
+        for (int32_t y = 0; small && y < eh; ++y) {
+            const double dy = y + 0.5 - cy;
+            for (int32_t x = 0; x < ew; ++x) {
+                const double dx = x + 0.5 - cx;
+                if (dx * dx * ox + dy * dy * oy > 1.0) continue;
+                const bool inner = innerExists && dx * dx * ix + dy * dy * iy <= 1.0;
+                ellipseCells_[static_cast<size_t>(y) * static_cast<size_t>(ew) + static_cast<size_t>(x)] =
+                    inner ? 2 : 1;
+            }
+        }
+    }
+    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
+    const bool drawPen = pen_.Style == PenStyle::Solid;
+    auto put = [&](uint32_t& pixel, bool inner) {
+        if (!inner) {
+            if (drawPen) Apply(pixel, penRgb, pen_.Mode);
+        } else if (brush_.Solid) {
+            Apply(pixel, brushRgb, pen_.Mode);
+        }
+    };
+    if (!ellipseCells_.empty()) {
+        for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, Height()); ++y) {
+            uint32_t* line = Row(y);
+            const uint8_t* cells = ellipseCells_.data() + static_cast<size_t>(y - r.Top) * static_cast<size_t>(ew);
+            for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, Width()); ++x)
+                if (const uint8_t cell = cells[x - r.Left]) put(line[x], cell == 2);
+        }
+        return;
+    }
+    // A large ellipse: each pixel worked out where it lies.
     const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
     const double rx = (r.Right - r.Left) * 0.5, ry = (r.Bottom - r.Top) * 0.5;
-    const double w = std::max(pen_.Width, 1);
+    const double w = pw;
     const double ox = 1.0 / (rx * rx), oy = 1.0 / (ry * ry);
     const bool innerExists = rx > w && ry > w;
     const double ix = innerExists ? 1.0 / ((rx - w) * (rx - w)) : 0.0;
     const double iy = innerExists ? 1.0 / ((ry - w) * (ry - w)) : 0.0;
-    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
-    const bool drawPen = pen_.Style == PenStyle::Solid;
     for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, Height()); ++y) {
         uint32_t* line = Row(y);
         const double dy = y + 0.5 - cy;
         for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, Width()); ++x) {
             const double dx = x + 0.5 - cx;
             if (dx * dx * ox + dy * dy * oy > 1.0) continue;
-            const bool inner = innerExists && dx * dx * ix + dy * dy * iy <= 1.0;
-            if (!inner) {
-                if (drawPen) Apply(line[x], penRgb, pen_.Mode);
-            } else if (brush_.Solid) {
-                Apply(line[x], brushRgb, pen_.Mode);
-            }
+            put(line[x], innerExists && dx * dx * ix + dy * dy * iy <= 1.0);
         }
     }
 }
 
 void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
+    const Drawing drawing(*this, Widened(box, std::max(pen_.Width, 1) + 1));
     if (!Drawable()) return;
     const Rect r = Ordered(box);
     const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
@@ -381,6 +511,9 @@ void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
 // --- Text -------------------------------------------------------------------
 
 void QtEditorSurface::Text(int32_t x, int32_t y, std::string_view text, uint32_t color) {
+    // The characters may reach beyond their advance and height: the whole
+    // image is taken as drawn.
+    const Drawing drawing(*this, Rect{0, 0, image_.width(), image_.height()});
     if (!Begin()) return;
     RulerGlyphs& glyphs = GlyphsFor(dpi_);
     const uint32_t rgb = Rgb(color);

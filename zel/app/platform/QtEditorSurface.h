@@ -56,10 +56,30 @@ public:
     int32_t TextWidth(std::string_view text) const override;
     int32_t TextHeight(std::string_view text) const override;
 
+    // Keeps a record of the rectangles each call draws into; the image's
+    // cache key tells when something else changed or replaced its pixels.
+    bool TakeDrawn(std::vector<Rect>& drawn) override;
+
     // The ruler font for dpi as this system resolves it.
     static QFont RulerFont(int dpi = 96);
 
 private:
+    // Set up by each drawing call with the rectangle it may change: notes
+    // a change of the image by anything else before the call, and the
+    // rectangle after it.
+    class Drawing {
+    public:
+        Drawing(QtEditorSurface& surface, const Rect& rect);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+    private:
+        QtEditorSurface& surface_;
+        Rect rect_;
+    };
+    void NoteDrawn(const Rect& rect);
+
     // Fetches the image's pixels for the drawing call that follows; false
     // when the image's format cannot be drawn on.
     bool Begin();
@@ -101,4 +121,14 @@ private:
     Brush brush_;
     std::vector<uint8_t> dashes_;  // one entry per pixel of the pattern's period: 1 drawn
     size_t phase_ = 0;
+    // The record of TakeDrawn: the rectangles drawn since it was last
+    // taken, whether something else changed the image meanwhile, and the
+    // image's cache key after this surface's last call.
+    std::vector<Rect> drawn_;
+    bool drawnUnknown_ = true;
+    qint64 imageKey_ = 0;
+    // The last small ellipse's cells (0 outside, 1 pen, 2 inside) and its
+    // width, height and pen width.
+    int32_t ellipseWidth_ = -1, ellipseHeight_ = -1, ellipsePen_ = -1;
+    std::vector<uint8_t> ellipseCells_;
 };

@@ -8,6 +8,8 @@
 #include "QtPolygonCanvas.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QPixmap>
@@ -316,6 +318,23 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
             {"a page up", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepSub); }},
             {"three rows down", [&] { scrollBy(3); }},
+            // The rows kept in view move back to the other end of the
+            // picture's store now and then: every step must show the same.
+            {"eight single rows down",
+             [&] {
+                 for (int i = 0; i < 8; ++i) {
+                     scrollBy(1);
+                     EXPECT_EQ(PictureDifference(*w), "") << "row " << i << ", height " << height;
+                 }
+             }},
+            {"eight single rows up",
+             [&] {
+                 for (int i = 0; i < 8; ++i) {
+                     scrollBy(-1);
+                     EXPECT_EQ(PictureDifference(*w), "") << "row " << i << ", height " << height;
+                 }
+             }},
+            {"two rows down twice", [&] { scrollBy(2), scrollBy(2); }},
             {"far down", [&] { scrollBy(40); }},
             {"back to the composite",
              [&] { w->ScrollBar1->setValue(std::min((composite - 1) / 6, w->ScrollBar1->maximum())); }},
@@ -405,5 +424,140 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
         EXPECT_EQ(PictureDifference(*w), "") << step.what;
         EXPECT_EQ(ScreenDifferences(*w), 0) << step.what;
     }
+    prompts.answers = {Answer::No};
+}
+
+// The grid's kinds (marker colours and hints) follow every change of the
+// component references: the list of glyphs used as components is kept
+// while the grid scrolls, never past an edit.
+TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    SizeGrid(*w, 6 * 64, 4 * 77);
+    GlyfTable& list = *w->FontObject->glyf;
+    // A simple glyph that just one composite uses, once: without it that
+    // composite, the glyph is plainly simple.
+    std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
+    for (int g = 1; g <= list.GetCount(); ++g)
+        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+            for (const GlyphComponent& c : *components)
+                if (c.glyphIndex + 1u < users.size()) ++users[c.glyphIndex + 1u];
+    uint16_t composite = 0, component = 0;
+    for (int g = 1; g <= list.GetCount() && composite == 0; ++g)
+        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+            for (const GlyphComponent& c : *components)
+                if (c.glyphIndex + 1u < users.size() && users[c.glyphIndex + 1u] == 1 &&
+                    list.GetGlyphKind(static_cast<uint16_t>(c.glyphIndex + 1)) == kGlyphSimple) {
+                    composite = static_cast<uint16_t>(g);
+                    component = static_cast<uint16_t>(c.glyphIndex + 1);
+                    break;
+                }
+    ASSERT_GT(composite, 0);
+    uint16_t shift = 0;  // glyphs inserted before both
+    const auto expectKinds = [&](const char* when) {
+        for (const uint16_t g : {uint16_t(composite + shift), uint16_t(component + shift)}) {
+            const int16_t kind = list.GetGlyphKind(g);
+            const int expected = kind == kGlyphEmpty       ? 0
+                                 : kind == kGlyphComposite ? 3
+                                 : list.IsUsedAsComponent(g) ? 2
+                                                             : 1;
+            EXPECT_EQ(w->GetGlyphKind(g), expected) << when << ", glyph " << g;
+        }
+    };
+    expectKinds("opened");
+    ASSERT_EQ(w->GetGlyphKind(component), 2);
+    const std::vector<GlyphComponent> components = *list.GetComponents(composite);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"components deleted in the composite editor",
+         [&] {
+             while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
+         }},
+        {"components added in the composite editor",
+         [&] {
+             for (const GlyphComponent& c : components) list.AddComponent(composite, c.glyphIndex);
+         }},
+        {"a component changed in place",
+         [&] { (*list.GetComponents(composite))[0].glyphIndex = static_cast<uint16_t>(composite - 1); }},
+        {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
+        {"a glyph inserted before them",
+         [&] {
+             ASSERT_TRUE(w->FontObject->InsertGlyphs(1, 1));
+             shift = 1;
+         }},
+        {"the insertion undone",
+         [&] {
+             m->UndoItemClick();
+             shift = 0;
+         }},
+        {"the composite cleared",
+         [&] {
+             list.SetSelection({composite});
+             ASSERT_TRUE(w->FontObject->ClearSelectedGlyphs());
+         }},
+        {"the clearing undone", [&] { m->UndoItemClick(); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        expectKinds(step.what);
+    }
+    ASSERT_EQ(w->GetGlyphKind(component), 2);
+    // The grid draws the kinds it names: the component's marker, after its
+    // composite lost it, is that of a simple glyph.
+    while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
+    w->ScrollBar1->setValue(std::min((component - 1) / 6, w->ScrollBar1->maximum()));
+    w->RedrawGlyphGrid();
+    EXPECT_EQ(w->GetGlyphKind(component), 1);
+    EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
+    prompts.answers = {Answer::No};
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+// A wheel step over the grid shows the rows that came in at once; the
+// scroll bar's slider is repainted a moment later, out of the step.
+TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    SizeGrid(*w, 6 * 64, 4 * 77);
+    QApplication::processEvents();
+    PaintCount bar;
+    w->ScrollBar1->installEventFilter(&bar);
+    QElapsedTimer clock;
+    clock.start();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, w->ImagePresentation->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->ImagePresentation, &wheel);
+    QApplication::processEvents();
+    const bool quick = clock.elapsed() < 25;  // well before the slider's repaint is due
+    EXPECT_EQ(w->ScrollBar1->value(), 1);
+    EXPECT_EQ(PictureDifference(*w), "");
+    EXPECT_EQ(ScreenDifferences(*w), 0);
+    if (quick) {
+        EXPECT_EQ(bar.paints, 0) << "the slider was repainted within the step";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > 0; }, 10000));
+    w->ScrollBar1->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
 }

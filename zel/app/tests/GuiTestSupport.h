@@ -28,8 +28,12 @@ public:
     std::deque<Answer> answers;     // for Confirm; Cancel when none is left
     std::deque<QString> saveNames;  // for SaveFontFileName
     QStringList informations, errors, questions;
+    std::function<void(const QString&)> onInformation;  // called as each information is shown
 
-    void Information(QWidget*, const QString& text) override { informations << text; }
+    void Information(QWidget*, const QString& text) override {
+        informations << text;
+        if (onInformation) onInformation(text);
+    }
     void Error(QWidget*, const QString& text) override { errors << text; }
     Answer Confirm(QWidget*, const QString& text, bool withCancel) override {
         questions << text;

@@ -126,7 +126,19 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
 TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
+    // The message comes over the font's window, whose grid is on screen by then.
+    bool gridOnScreen = false;
+    prompts.onInformation = [&](const QString&) {
+        const FontWindow* w = m->GetActiveFontWindow();
+        if (!w || w->ImagePresentation->Picture.isNull()) return;
+        const QImage screen =
+            w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect control(w->ImagePresentation->mapTo(w->window(), QPoint(0, 0)), w->ImagePresentation->size());
+        gridOnScreen = screen.copy(control) == w->ImagePresentation->Picture.convertToFormat(QImage::Format_RGB32);
+    };
     m->OpenFontFile(f);
+    prompts.onInformation = nullptr;
+    EXPECT_TRUE(gridOnScreen);
     ASSERT_EQ(prompts.informations.size(), 1);
     const QStringList lines = prompts.informations[0].split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0],

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -710,3 +711,43 @@ TEST(GlyphRecords, PointRecordLayout) {
 }
 
 }  // namespace
+
+// Whoever keeps data derived from the component references (the font
+// window's list of glyphs used as components) rebuilds it when the revision
+// moves: every change of the references must move it, reading must not.
+TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
+    GlyfTable list;
+    list.InsertGlyph(1, kGlyphSimple);
+    list.InsertGlyph(2, kGlyphSimple);
+    list.InsertGlyph(3, kGlyphComposite);
+    ASSERT_EQ(list.AddComponent(3, 0), 1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const GlyfTable& readOnly = list;
+    const Step steps[] = {
+        {"add a component", [&] { list.AddComponent(3, 1); }, true},
+        {"hand out the live components", [&] { (*list.GetComponents(3))[0].glyphIndex = 1; }, true},
+        {"delete a component", [&] { list.DeleteComponent(3, 1); }, true},
+        {"shift the component indices", [&] { list.ShiftComponentIndices(0, 1); }, true},
+        {"insert a glyph", [&] { list.InsertGlyph(1, kGlyphEmpty); }, true},
+        {"delete a glyph", [&] { list.DeleteGlyph(1); }, true},
+        {"set a kind", [&] { list.SetGlyphKind(2, kGlyphComposite); }, true},
+        {"make a glyph simple", [&] { list.MakeSimpleGlyph(2); }, true},
+        {"clear a glyph", [&] { list.ClearGlyph(3); }, true},
+        {"read the components", [&] { EXPECT_EQ(readOnly.GetComponents(3), nullptr); }, false},
+        {"ask for use", [&] { EXPECT_FALSE(list.IsUsedAsComponent(1)); }, false},
+        {"select", [&] { list.SetSelected(1, true); }, false},
+        {"change a simple outline", [&] { list.SetGlyphArrays(1, Points(5)); }, false},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = list.ComponentsRevision();
+        step.act();
+        EXPECT_EQ(list.ComponentsRevision() != before, step.moves) << step.what;
+    }
+    // No two lists share a revision, so a value names one state of one list.
+    GlyfTable other;
+    EXPECT_NE(other.ComponentsRevision(), list.ComponentsRevision());
+}

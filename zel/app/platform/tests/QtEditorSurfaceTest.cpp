@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -200,3 +201,92 @@ TEST(QtEditorSurface, PenModesAndShapes) {
 }
 
 }  // namespace
+
+// A repaint draws only what may have changed since the last one on the same
+// pictures: after every kind of change the pictures must be those a painter
+// that never painted before makes on pictures of any content.
+TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
+    App();
+    const auto font = SquareFont();
+    constexpr int kW = 320, kH = 260;
+    EditorView view;
+    view.SetSize(kW, kH);
+    view.SetZoom(400);
+    view.ScrollTo(10, -20);
+    GuideStore guides;
+    std::vector<uint16_t> contours, points;
+    EditorPaintState state;
+    state.ContourMode = false;
+    state.GridSetting = 2;
+    state.Guides = &guides;
+    state.SelectedContours = &contours;
+    state.SelectedPoints = &points;
+
+    EditorPainter kept;
+    QImage picture(kW, kH, QImage::Format_RGB32), top(kW, kRulerThickness, QImage::Format_RGB32),
+        left(kRulerThickness, kH, QImage::Format_RGB32);
+    QtEditorSurface surface(picture), topSurface(top), leftSurface(left);
+    const auto repaintKept = [&] {
+        view.ApplyScrollRanges();
+        return kept.Repaint(*font, 1, view, state, surface, &topSurface, &leftSurface);
+    };
+    // What a painter that never painted makes, on pictures of another colour.
+    const auto expectFresh = [&](const char* what) {
+        EditorPainter fresh;
+        QImage p(kW, kH, QImage::Format_RGB32), t(kW, kRulerThickness, QImage::Format_RGB32),
+            l(kRulerThickness, kH, QImage::Format_RGB32);
+        for (QImage* image : {&p, &t, &l}) image->fill(qRgb(0x12, 0x80, 0x34));
+        QtEditorSurface ps(p), ts(t), ls(l);
+        fresh.Repaint(*font, 1, view, state, ps, &ts, &ls);
+        EXPECT_TRUE(SameBytes(picture, p)) << what;
+        EXPECT_TRUE(SameBytes(top, t)) << what << " (horizontal ruler)";
+        EXPECT_TRUE(SameBytes(left, l)) << what << " (vertical ruler)";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the first repaint", [] {}},
+        {"nothing changed", [] {}},
+        {"points selected", [&] { points = {1, 3, 6}; }},
+        {"contour mode with a contour selected",
+         [&] {
+             state.ContourMode = true;
+             contours = {2};
+         }},
+        {"rotate handles", [&] { state.HandleMode = kRotateHandles; }},
+        {"a rubber band left on the picture",
+         [&] { EditorPainter::DrawRubberBand(Point{5, 7}, Point{kW - 20, kH - 9}, surface); }},
+        {"an outline edit",
+         [&] {
+             GlyphArrays& arrays = font->glyf->GetGlyphArrays(1);
+             for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
+         }},
+        {"back to point mode", [&] { state.ContourMode = false; }},
+        {"ruler markers", [&] { kept.MarkRulers(Point{40, 50}, view, &topSurface, &leftSurface, state.Colors); }},
+        {"a guide added", [&] { guides.Add(GuideKind::Horizontal, 120); }},
+        {"the guide removed", [&] { guides.Remove(GuideKind::Horizontal, 0); }},
+        {"scrolled", [&] { view.ScrollTo(view.HPos() + 37, view.VPos() - 11); }},
+        {"zoomed", [&] { view.SetZoom(900); }},
+        {"the grid at another size", [&] { state.GridSetting = 5; }},
+        {"the grid hidden", [&] { state.GridSetting = -5; }},
+        {"other ruler colours", [&] { state.Colors.Face = 0xD4D0C8; }},
+        {"the picture painted over by someone else",
+         [&] {
+             QPainter painter(&picture);
+             painter.fillRect(QRect(0, 0, kW / 2, kH / 3), Qt::red);
+         }},
+        {"a ruler painted over by someone else", [&] { top.fill(Qt::blue); }},
+        {"a new picture in place of the old one",
+         [&] {
+             picture = QImage(kW, kH, QImage::Format_RGB32);
+             picture.fill(Qt::green);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        repaintKept();
+        expectFresh(step.what);
+    }
+}
