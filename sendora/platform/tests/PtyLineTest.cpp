@@ -77,12 +77,12 @@ protected:
     }
 
     // Dials and waits for the call to connect or to be disconnected.
-    std::int16_t dial(const std::string& digits) {
+    DialResult dial(const std::string& digits) {
         captions.clear();
         EXPECT_TRUE(tel->OpenLine(0));
         std::string number = digits;
-        const std::int16_t r = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
-        if (r == 0) {
+        const DialResult r = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
+        if (r == DialResult::Placed) {
             EXPECT_TRUE(RunUntil([&] { return !captions.empty() && captions.back() != "16"; })) << box.str();
         }
         return r;
@@ -125,7 +125,7 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         box.setText("");
-        ASSERT_EQ(dial("0123" + std::to_string(n)), 0) << box.str() << service->lastDeviceError();
+        ASSERT_EQ(dial("0123" + std::to_string(n)), DialResult::Placed) << box.str() << service->lastDeviceError();
         EXPECT_EQ(captions, c.captions);
         EXPECT_NE(box.str().find("Call Placed TelNum:- 0123" + std::to_string(n) + " - lineMakeCall\r\n"),
                   std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
     EXPECT_TRUE(waitEvent("DIAL 01236"));
     // After a connected call was dropped, the modem is free for the next one.
     ASSERT_TRUE(waitEvent("HANGUP"));
-    ASSERT_EQ(dial("999"), 0);
+    ASSERT_EQ(dial("999"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
 }
@@ -152,12 +152,12 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
 TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
     start({"--dial", "HELD,CONNECT", "--hold-ms", "600"});
     ASSERT_TRUE(waitEvent("HELD"));
-    EXPECT_EQ(dial("555"), 1);
+    EXPECT_EQ(dial("555"), DialResult::LineBusy);
     EXPECT_NE(box.str().find("LINEERR_INUSE [8000000F] - lineMakeCall"), std::string::npos);
     EXPECT_TRUE(captions.empty());
     tel->CloseLine();
     ASSERT_TRUE(waitEvent("RELEASED"));
-    EXPECT_EQ(dial("555"), 0);
+    EXPECT_EQ(dial("555"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
 }
@@ -165,7 +165,7 @@ TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
 TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     const QString transcript = dir.filePath("transcript.txt");
     start({"--id-on-connect", "--password", "PW", "--transcript", transcript});
-    ASSERT_EQ(dial("0800"), 0);
+    ASSERT_EQ(dial("0800"), DialResult::Placed);
     ASSERT_EQ(captions.back(), "256");
     CommPortLibrary port(*service, scheduler);
     int callbacks = 0;

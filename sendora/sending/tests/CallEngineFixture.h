@@ -19,6 +19,8 @@
 #include <vector>
 
 using sendora::platform::CallState;
+using sendora::platform::DialResult;
+using sendora::platform::LineError;
 
 // Records every telephony call; the test decides each result.
 class FakeCallLine : public CallLine {
@@ -30,20 +32,20 @@ public:
         return openLineOk;
     }
     void CloseLine() override { calls.push_back("CloseLine"); }
-    int16_t MakeCall(std::string& dialable) override {
+    DialResult MakeCall(std::string& dialable) override {
         calls.push_back("MakeCall " + dialable);
-        if (makeResults.empty()) return 0;
-        const int16_t r = makeResults.front();
+        if (makeResults.empty()) return DialResult::Placed;
+        const DialResult r = makeResults.front();
         if (makeResults.size() > 1) makeResults.pop_front();
         return r;
     }
     void DropCall() override { calls.push_back("DropCall"); }
     void DeallocateCall() override { calls.push_back("DeallocateCall"); }
-    int32_t SetDevConfig(uint32_t, const std::vector<uint8_t>&) override {
+    LineError SetDevConfig(uint32_t, const std::vector<uint8_t>&) override {
         calls.push_back("SetDevConfig");
         return devConfigResult;
     }
-    int32_t TranslateAddress(uint32_t, const std::string& number, std::string& dialable) override {
+    LineError TranslateAddress(uint32_t, const std::string& number, std::string& dialable) override {
         calls.push_back("Translate " + number);
         dialable.clear();
         for (char c : number) {
@@ -51,7 +53,9 @@ public:
         }
         return translateResult;
     }
-    std::string ErrorText(int32_t code) override { return "ERR" + std::to_string(code); }
+    std::string ErrorText(LineError error) override {
+        return "ERR" + std::to_string(static_cast<int32_t>(error));
+    }
     void Log(const std::string& text) override { log += text + "\n"; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
@@ -85,9 +89,9 @@ public:
     std::vector<std::string> calls;
     bool openLineOk = true;
     bool openPortOk = true;
-    std::deque<int16_t> makeResults;  // the last one repeats; empty: placed
-    int32_t devConfigResult = 0;
-    int32_t translateResult = 0;
+    std::deque<DialResult> makeResults;  // the last one repeats; empty: placed
+    LineError devConfigResult = LineError::None;
+    LineError translateResult = LineError::None;
     bool portOpen = false;
     std::function<void(int32_t)> event;
     std::string sent;
