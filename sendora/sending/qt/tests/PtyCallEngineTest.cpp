@@ -309,64 +309,65 @@ TEST_F(PtyCallEngineTest, BusyCentreWithTwoDialAttemptsEndsSayingOneMessageWasNo
               view.statuses.end());
 }
 
-TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
-    Start({"--max-per-call", "2"}, Centre("Cellnet UK", "", 1, "2"));
-    Queue("one");
-    Queue("two");
-    Queue("three");
-    SendAll(3);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+// Several messages over several calls: each call's data, after the CRs of its
+// prompting, in call order. When the centre's ACK and the modem's NO CARRIER
+// arrive in one write, the ACK still counts, so nothing is sent twice.
+struct CallsCase {
+    const char* name;
+    QStringList simArgs;
+    int multiMessage;
+    const char* maxMessages;
+    std::vector<std::string> texts;
+    std::vector<std::string> calls;  // what the program sent in each call
+};
+
+// 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE; 644 + 536 = 1180 = 0x49C.
+const CallsCase kCallsCases[] = {
+    {"ThreeMessagesToACentreThatTakesTwoPerCall",
+     {"--max-per-call", "2"},
+     1,
+     "2",
+     {"one", "two", "three"},
+     {Logon("") + Block("one", "3<6") + Block("two", "3=>") + "\x04\r", Logon("") + Block("three", "49<") + "\x04\r"}},
+    {"AckInTheSameWriteAsNoCarrierCountsOnMultiMessageCalls",
+     {"--drop-with-ack", "2"},
+     1,
+     "5",
+     {"one", "two", "three"},
+     {Logon("") + Block("one", "3<6") + Block("two", "3=>"), Logon("") + Block("three", "49<") + "\x04\r"}},
+    {"AckInTheSameWriteAsNoCarrierCountsWithOnePagePerCall",
+     {"--drop-with-ack", "1"},
+     0,
+     "1",
+     {"one", "two"},
+     {Logon("") + Block("one", "3<6"), Logon("") + Block("two", "3=>")}},
+};
+
+void PrintTo(const CallsCase& c, std::ostream* os) { *os << c.name; }
+
+class PtyCallEngineCalls : public PtyCallEngineTest, public ::testing::WithParamInterface<CallsCase> {};
+
+TEST_P(PtyCallEngineCalls, EachCallSendsItsShareOnce) {
+    const CallsCase& c = GetParam();
+    Start(c.simArgs, Centre("Cellnet UK", "", c.multiMessage, c.maxMessages));
+    for (const auto& text : c.texts) Queue(text);
+    SendAll(c.texts.size());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(c.texts.size(), "Message Sent Successfully"));
+    EXPECT_EQ(events.filter("DIAL ").size(), static_cast<qsizetype>(c.calls.size())) << events.join("/").toStdString();
+    EXPECT_EQ(events.filter("MESSAGE ").size(), static_cast<qsizetype>(c.texts.size()))
+        << events.join("/").toStdString();
     const std::string data = CallerData();
-    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE.
-    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>") + "\x04\r";
-    const size_t cut = data.find(first);
-    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
-    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
-    // 644 + 536 = 1180 = 0x49C.
-    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
+    std::size_t at = 0;
+    for (const auto& call : c.calls) {
+        at = std::min(data.find_first_not_of('\r', at), data.size());
+        ASSERT_EQ(data.compare(at, call.size(), call), 0) << testing::PrintToString(data);
+        at += call.size();
+    }
+    EXPECT_EQ(at, data.size()) << testing::PrintToString(data);
 }
 
-// How often needle occurs in haystack.
-std::size_t Count(const std::string& haystack, const std::string& needle) {
-    std::size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
-
-// The centre's ACK and the modem's NO CARRIER arrive in one write: the ACK
-// still counts, so nothing is sent twice.
-TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsOnMultiMessageCalls) {
-    Start({"--drop-with-ack", "2"}, Centre("Cellnet UK", "", 1, "5"));
-    Queue("one");
-    Queue("two");
-    Queue("three");
-    SendAll(3);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
-    EXPECT_EQ(events.filter("MESSAGE ").size(), 3) << events.join("/").toStdString();
-    const std::string data = CallerData();
-    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE; 644 + 536 = 1180 = 0x49C.
-    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>");
-    const size_t cut = data.find(first);
-    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
-    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
-    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
-}
-
-TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsWithOnePagePerCall) {
-    Start({"--drop-with-ack", "1"}, Centre("Cellnet UK", "", 0, "1"));
-    Queue("one");
-    Queue("two");
-    SendAll(2);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(2, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
-    EXPECT_EQ(events.filter("MESSAGE ").size(), 2) << events.join("/").toStdString();
-    const std::string data = CallerData();
-    EXPECT_EQ(Count(data, Block("one", "3<6")), 1u) << testing::PrintToString(data);
-    EXPECT_EQ(Count(data, Block("two", "3=>")), 1u) << testing::PrintToString(data);
-    EXPECT_EQ(Count(data, Logon("")), 2u) << testing::PrintToString(data);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineCalls, ::testing::ValuesIn(kCallsCases),
+                         [](const ::testing::TestParamInfo<CallsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
