@@ -1,5 +1,6 @@
 // The line layer on the Qt event loop against centre-sim on a pseudo-terminal.
 // Real time, so few and short: every wait is bounded by a few seconds.
+#include "CentreSimProcess.h"
 #include "EventLoopWait.h"
 #include <gtest/gtest.h>
 
@@ -36,20 +37,14 @@ protected:
     }
 
     void TearDown() override {
-        if (sim.state() != QProcess::NotRunning) {
-            sim.terminate();
-            sim.waitForFinished(2000);
-        }
+        sim.Stop();
     }
 
     // Starts the simulator and the line layer with one modem on its device.
     void start(const QStringList& args) {
         ASSERT_TRUE(dir.isValid());
         const QString link = dir.filePath("modem");
-        sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-                  QStringList{"--link", link, "--dial-delay", "50"} + args);
-        ASSERT_TRUE(sim.waitForStarted(3000));
-        ASSERT_TRUE(waitEvent("PTY "));
+        ASSERT_TRUE(sim.Start(link, args));
         settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
         service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
         tel = std::make_unique<TelephonyLine>(*service, log, box);
@@ -62,18 +57,6 @@ protected:
             }
         };
         tel->TapiInitialize();
-    }
-
-    bool waitEvent(const QString& prefix, int ms = 4000) {
-        return RunUntil(
-            [&] {
-                while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
-                for (const QString& e : events) {
-                    if (e.startsWith(prefix)) return true;
-                }
-                return false;
-            },
-            ms);
     }
 
     // Dials and waits for the call to connect or to be disconnected.
@@ -94,8 +77,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcess sim;
-    QStringList events;
+    CentreSimProcess sim;
     InMemoryLineSettings settings;
     PosixSerialDeviceFactory devices;
     QtScheduler scheduler;
@@ -137,13 +119,14 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
         EXPECT_EQ(tel->LineHandle(), 0u);
         if (n == 5) {
             // The dial time-out's abort reached the modem before the next call.
-            EXPECT_TRUE(waitEvent("DIAL ABORTED") || waitEvent("HANGUP", 10)) << events.join(" / ").toStdString();
+            EXPECT_TRUE(sim.WaitEvent("DIAL ABORTED") || sim.WaitEvent("HANGUP", 10))
+                << sim.events.join(" / ").toStdString();
         }
         ++n;
     }
-    EXPECT_TRUE(waitEvent("DIAL 01236"));
+    EXPECT_TRUE(sim.WaitEvent("DIAL 01236"));
     // After a connected call was dropped, the modem is free for the next one.
-    ASSERT_TRUE(waitEvent("HANGUP"));
+    ASSERT_TRUE(sim.WaitEvent("HANGUP"));
     ASSERT_EQ(dial("999"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
@@ -151,12 +134,12 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
 
 TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
     start({"--dial", "HELD,CONNECT", "--hold-ms", "600"});
-    ASSERT_TRUE(waitEvent("HELD"));
+    ASSERT_TRUE(sim.WaitEvent("HELD"));
     EXPECT_EQ(dial("555"), DialResult::LineBusy);
     EXPECT_NE(box.str().find("LINEERR_INUSE [8000000F] - lineMakeCall"), std::string::npos);
     EXPECT_TRUE(captions.empty());
     tel->CloseLine();
-    ASSERT_TRUE(waitEvent("RELEASED"));
+    ASSERT_TRUE(sim.WaitEvent("RELEASED"));
     EXPECT_EQ(dial("555"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
@@ -196,7 +179,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
         "091\r";
     port.TxChars(block.data(), static_cast<std::int32_t>(block.size()));
     ASSERT_TRUE(readUntil("\x06\r"));
-    EXPECT_TRUE(waitEvent("MESSAGE 1 A"));
+    EXPECT_TRUE(sim.WaitEvent("MESSAGE 1 A"));
     port.TxChars("\x04\r", 2);
     // The centre says goodbye and the modem reports the lost carrier: the
     // goodbye reaches the port before the call is reported disconnected.
@@ -209,7 +192,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     EXPECT_NE(port.CloseCommPort(), 0);
     EXPECT_NE(port.CloseCommPort(), 0);
     hangUpAndWaitIdle();
-    EXPECT_TRUE(waitEvent("NO CARRIER"));
+    EXPECT_TRUE(sim.WaitEvent("NO CARRIER"));
     // Both directions in the simulator's hex transcript.
     QFile file(transcript);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CallEngine.h"
+#include "EngineStandIns.h"
 #include "ManualScheduler.h"
 #include "MemorySettingsStore.h"
 #include "MessageQueue.h"
@@ -126,31 +127,6 @@ public:
     bool sendingControls = false;
     int queueChanges = 0;
     std::vector<std::string> failures;
-};
-
-class FakeDialog : public NoResponseDialog {
-public:
-    void Open(const std::string& l) override {
-        open = true;
-        label = l;
-        ++opened;
-    }
-    void Close() override {
-        open = false;
-        ++closed;
-    }
-    bool open = false;
-    std::string label;
-    int opened = 0, closed = 0;
-};
-
-class NullQueueUser : public QueueUser {
-public:
-    void Information(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void Focus(MessageField) override {}
-    void SetStatus(const std::string&) override {}
-    void StartSendTimer() override {}
 };
 
 inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {

@@ -1,8 +1,10 @@
 // The call engine with the real line layer and serial port against
 // centre-sim on a pseudo-terminal, in real time. The engine's pauses are
 // shortened; every wait is bounded by a few seconds.
-#include "EventLoopWait.h"
 #include "CallEngine.h"
+#include "CentreSimProcess.h"
+#include "EngineStandIns.h"
+#include "EventLoopWait.h"
 #include "CommPort.h"
 #include "LineService.h"
 #include "MemorySettingsStore.h"
@@ -49,22 +51,6 @@ public:
     std::string received, sent;
 };
 
-class NoDialog : public NoResponseDialog {
-public:
-    void Open(const std::string&) override { ++opened; }
-    void Close() override {}
-    int opened = 0;
-};
-
-class NullUser : public QueueUser {
-public:
-    void Information(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void Focus(MessageField) override {}
-    void SetStatus(const std::string&) override {}
-    void StartSendTimer() override {}
-};
-
 // Hex transcript of centre-sim: the bytes of one direction, in order.
 std::string TranscriptBytes(const QString& path, char direction) {
     QFile f(path);
@@ -89,22 +75,14 @@ protected:
         port.reset();
         tel.reset();
         service.reset();
-        if (sim.state() != QProcess::NotRunning) {
-            sim.terminate();
-            sim.waitForFinished(2000);
-        }
+        sim.Stop();
     }
 
     void Start(const QStringList& args, ProviderRecord centre) {
         ASSERT_TRUE(dir.isValid());
         transcript = dir.filePath("transcript.txt");
         const QString link = dir.filePath("modem");
-        sim.start(
-            QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-            QStringList{"--link", link, "--dial-delay", "50", "--prompt-delay", "100", "--transcript", transcript} +
-                args);
-        ASSERT_TRUE(sim.waitForStarted(3000));
-        ASSERT_TRUE(WaitEvent("PTY "));
+        ASSERT_TRUE(sim.Start(link, QStringList{"--prompt-delay", "100", "--transcript", transcript} + args));
         settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
         service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
         tel = std::make_unique<TelephonyLine>(*service, log, box);
@@ -147,18 +125,6 @@ protected:
         ASSERT_EQ(queue->QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
     }
 
-    bool WaitEvent(const QString& prefix, int ms = 4000) {
-        return RunUntil(
-            [&] {
-                while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
-                for (const QString& e : events) {
-                    if (e.startsWith(prefix)) return true;
-                }
-                return false;
-            },
-            ms);
-    }
-
     // Sends everything queued and waits until the cycle is idle again, with
     // the status of the end of the run.
     void SendAll(std::size_t outcomes, const std::string& endStatus = "All queued messages have been sent  ") {
@@ -168,7 +134,7 @@ protected:
                    tel->LineHandle() == 0;
         })) << box.str();
         ASSERT_TRUE(RunUntil([&] { return engine->Status() == endStatus; })) << engine->Status();
-        while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
+        sim.ReadEvents();
     }
 
     std::vector<std::string> Outcomes() const {
@@ -216,8 +182,7 @@ protected:
 
     QTemporaryDir dir;
     QString transcript;
-    QProcess sim;
-    QStringList events;
+    CentreSimProcess sim;
     InMemoryLineSettings settings;
     PosixSerialDeviceFactory devices;
     QtScheduler scheduler;
@@ -234,11 +199,11 @@ protected:
     DataPaths paths;
     SystemClock clock;
     StrftimeDateTimeFormat format;
-    NullUser user;
+    NullQueueUser user;
     std::unique_ptr<Outbox> outbox;
     std::unique_ptr<MessageQueueModel> queue;
     QuietView view;
-    NoDialog dialog;
+    FakeDialog dialog;
     std::unique_ptr<CallEngine> engine;
 };
 
@@ -265,8 +230,8 @@ TEST_F(PtyCallEngineTest, OneMessage) {
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
-        << events.join("/").toStdString();
+    EXPECT_TRUE(sim.events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
+        << sim.events.join("/").toStdString();
     // 644 + 1100 = 1744 = 0x6D0.
     ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
@@ -280,7 +245,7 @@ TEST_F(PtyCallEngineTest, AccentedPasswordLogsOn) {
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
     ExpectPromptsThen(CallerData(), Logon("Cl\xE9" "1") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_NE(view.sent.find("\x1bPG1****\r"), std::string::npos);
 }
@@ -293,7 +258,7 @@ TEST_F(PtyCallEngineTest, RefusedPasswordIsOneCallAndItsOutcomeSaysSo) {
     Queue("hello there");
     SendAll(1, "1 queued message was not sent - see the Outbox  ");
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Password Refused By SMSC"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
     ExpectPromptsThen(CallerData(), Logon("wrong"));
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Unrecognised Password  "), view.statuses.end());
 }
@@ -304,7 +269,7 @@ TEST_F(PtyCallEngineTest, BusyCentreWithTwoDialAttemptsEndsSayingOneMessageWasNo
     Queue("hello there");
     SendAll(1, "1 queued message was not sent - see the Outbox  ");
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Maximum Dial Attempts Exceeded"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 2) << sim.events.join("/").toStdString();
     EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "All queued messages have been sent  "),
               view.statuses.end());
 }
@@ -353,9 +318,10 @@ TEST_P(PtyCallEngineCalls, EachCallSendsItsShareOnce) {
     for (const auto& text : c.texts) Queue(text);
     SendAll(c.texts.size());
     EXPECT_EQ(Outcomes(), std::vector<std::string>(c.texts.size(), "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), static_cast<qsizetype>(c.calls.size())) << events.join("/").toStdString();
-    EXPECT_EQ(events.filter("MESSAGE ").size(), static_cast<qsizetype>(c.texts.size()))
-        << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), static_cast<qsizetype>(c.calls.size()))
+        << sim.events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("MESSAGE ").size(), static_cast<qsizetype>(c.texts.size()))
+        << sim.events.join("/").toStdString();
     const std::string data = CallerData();
     std::size_t at = 0;
     for (const auto& call : c.calls) {
@@ -371,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineCalls, ::testing::ValuesIn(kCallsCas
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
-    ASSERT_TRUE(WaitEvent("HELD"));
+    ASSERT_TRUE(sim.WaitEvent("HELD"));
     Queue("after the wait");
     SendAll(1);
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Line In Use  "), view.statuses.end());
@@ -387,7 +353,7 @@ TEST_F(PtyCallEngineTest, OrangeDialogue) {
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" + "hi from the test\r" + "\r");
-    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
+    EXPECT_TRUE(sim.events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
 }
 
 TEST_F(PtyCallEngineTest, OrangeDialogueCarriesWindows1252BytesThroughThePort) {
