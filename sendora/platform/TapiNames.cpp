@@ -174,19 +174,21 @@ std::string TapiErrorText(std::int32_t code) {
     return name + " [" + HexUpper(value) + "]";
 }
 
+std::string LineErrorText(LineError error) { return TapiErrorText(static_cast<std::int32_t>(error)); }
+
 std::string LineMessageText(std::int32_t message) {
     std::string name = "Unknown Message";
     if (message >= 0 && message < static_cast<std::int32_t>(kMessages.size())) name = kMessages[message];
     return name + " [" + std::to_string(message) + "]";
 }
 
-std::string CallStateText(std::int32_t state) {
+std::string CallStateText(CallState state) {
     std::string name = "Unknown Call State";
     const auto value = static_cast<std::uint32_t>(state);
     for (std::size_t bit = 0; bit < kCallStates.size(); ++bit) {
         if (value == (1u << bit)) name = std::string("LINECALLSTATE_") + kCallStates[bit];
     }
-    return name + " [ " + std::to_string(state) + "]";
+    return name + " [ " + std::to_string(static_cast<std::int32_t>(value)) + "]";
 }
 
 std::string MediaModesText(std::uint32_t flags) {

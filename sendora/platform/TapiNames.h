@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "TapiTypes.h"
+
 namespace sendora::platform {
 
 // "LINEERR_INUSE [8000000F]"; "Unknown TAPI Error! [80000004]" for codes without a name.
 std::string TapiErrorText(std::int32_t code);
+// The same text for a typed error ("LINEERR_INUSE [8000000F]").
+std::string LineErrorText(LineError error);
 // "LINE_REPLY [12]"; "Unknown Message [19]".
 std::string LineMessageText(std::int32_t message);
 // "LINECALLSTATE_CONNECTED [ 256]"; "Unknown Call State [ 3]".
-std::string CallStateText(std::int32_t state);
+std::string CallStateText(CallState state);
 std::string MediaModesText(std::uint32_t flags);
 std::string DigitModesText(std::uint32_t flags);
 

@@ -34,6 +34,44 @@ inline constexpr std::uint32_t LINEERR_UNINITIALIZED = 0x80000050;
 
 inline constexpr std::int32_t AsResult(std::uint32_t code) { return static_cast<std::int32_t>(code); }
 
+// Why a line request failed; None when it succeeded. A code the line reports
+// without a name here keeps its number (its text says so).
+enum class LineError : std::uint32_t {
+    None = 0,
+    Allocated = LINEERR_ALLOCATED,
+    BadDeviceId = LINEERR_BADDEVICEID,
+    CallUnavailable = LINEERR_CALLUNAVAIL,
+    IncompatibleApiVersion = LINEERR_INCOMPATIBLEAPIVERSION,
+    InUse = LINEERR_INUSE,
+    InvalidAddress = LINEERR_INVALADDRESS,
+    InvalidAppHandle = LINEERR_INVALAPPHANDLE,
+    InvalidCallHandle = LINEERR_INVALCALLHANDLE,
+    InvalidCallSelect = LINEERR_INVALCALLSELECT,
+    InvalidCallState = LINEERR_INVALCALLSTATE,
+    InvalidCard = LINEERR_INVALCARD,
+    InvalidDeviceClass = LINEERR_INVALDEVICECLASS,
+    InvalidLineHandle = LINEERR_INVALLINEHANDLE,
+    InvalidMediaMode = LINEERR_INVALMEDIAMODE,
+    InvalidParam = LINEERR_INVALPARAM,
+    InvalidPrivilegeSelect = LINEERR_INVALPRIVSELECT,
+    NoDevice = LINEERR_NODEVICE,
+    OperationFailed = LINEERR_OPERATIONFAILED,
+    OperationUnavailable = LINEERR_OPERATIONUNAVAIL,
+    Uninitialized = LINEERR_UNINITIALIZED,
+};
+
+// The error of a line-layer result: None for 0 and for a request ID (> 0).
+inline constexpr LineError ToLineError(std::int32_t result) {
+    return result < 0 ? static_cast<LineError>(static_cast<std::uint32_t>(result)) : LineError::None;
+}
+
+// What became of an attempt to place a call.
+enum class DialResult {
+    Placed,
+    LineBusy,  // the modem is in use (by another call or program)
+    Failed,    // any other failure
+};
+
 // Callback messages.
 inline constexpr std::uint32_t LINE_CALLSTATE = 2;
 inline constexpr std::uint32_t LINE_CLOSE = 3;

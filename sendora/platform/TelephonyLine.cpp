@@ -28,13 +28,13 @@ void TelephonyLine::setCallState(CallState state) {
 
 void TelephonyLine::TapiInitialize() {
     setCallState(CallState::Idle);
-    const std::int32_t result = service_.lineInitialize(
+    const LineError error = ToLineError(service_.lineInitialize(
         lineApp_,
         [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2,
                std::uint32_t p3) { LineCallback(d, m, i, p1, p2, p3); },
-        "Sendora", lineDeviceCount_);
-    if (result != 0) {
-        AddToTapiLog(TapiErrorText(result) + " - lineInitalize");
+        "Sendora", lineDeviceCount_));
+    if (error != LineError::None) {
+        AddToTapiLog(LineErrorText(error) + " - lineInitalize");
     } else {
         AddToTapiLog("NumLineDevices: " + Dec(lineDeviceCount_) + " - lineInitalize");
     }
@@ -59,17 +59,17 @@ void TelephonyLine::ListLineDevices(DeviceListControl& list) {
 
 void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
     LineExtensionId extension;
-    std::int32_t result = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
-                                                           apiVersion_, extension);
-    if (result < 0) {
-        AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
+    LineError error = ToLineError(service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion,
+                                                                   kHighestApiVersion, apiVersion_, extension));
+    if (error != LineError::None) {
+        AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         caps.usedSize = 0;
         return;
     }
     AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
-    result = service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
-    if (result != 0) {
-        AddToTapiLog(TapiErrorText(result) + " - lineGetDevCaps");
+    error = ToLineError(service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps));
+    if (error != LineError::None) {
+        AddToTapiLog(LineErrorText(error) + " - lineGetDevCaps");
         caps.usedSize = 0;
         return;
     }
@@ -90,51 +90,52 @@ void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
 
 bool TelephonyLine::OpenLine(std::uint32_t device) {
     LineExtensionId extension;
-    std::int32_t result = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
-                                                           apiVersion_, extension);
-    if (result < 0) {
-        AddToTapiLog(TapiErrorText(result) + " - LineNegAPI(" + Dec(device) + "}");
+    LineError error = ToLineError(service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion,
+                                                                   kHighestApiVersion, apiVersion_, extension));
+    if (error != LineError::None) {
+        AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         return false;
     }
     AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
     callParams_ = LineCallParams{};
-    result = service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
-                               LINEMEDIAMODE_DATAMODEM, &callParams_);
-    if (result != 0) {
-        AddToTapiLog(TapiErrorText(result) + " - lineOpen");
+    error = ToLineError(service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
+                                          LINEMEDIAMODE_DATAMODEM, &callParams_));
+    if (error != LineError::None) {
+        AddToTapiLog(LineErrorText(error) + " - lineOpen");
         return false;
     }
     AddToTapiLog("Line #" + Dec(device) + " - lineOpen");
     return true;
 }
 
-std::int16_t TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
+DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
     callParams_.mediaMode = mediaMode;
-    const std::int32_t result = service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_);
-    if (result >= 0) {
+    const LineError error = ToLineError(service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_));
+    if (error == LineError::None) {
         AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
-        return 0;
+        return DialResult::Placed;
     }
-    AddToTapiLog(TapiErrorText(result) + " - lineMakeCall");
-    const auto code = static_cast<std::uint32_t>(result);
-    return (code == LINEERR_CALLUNAVAIL || code == LINEERR_INUSE) ? 1 : -1;
+    AddToTapiLog(LineErrorText(error) + " - lineMakeCall");
+    return (error == LineError::CallUnavailable || error == LineError::InUse) ? DialResult::LineBusy
+                                                                               : DialResult::Failed;
 }
 
 void TelephonyLine::DropCall() {
-    const std::int32_t result = service_.lineDrop(callHandle_, "", 0);
-    AddToTapiLog(result >= 0 ? std::string("Success! - lineDrop") : TapiErrorText(result) + " - lineDrop");
+    const LineError error = ToLineError(service_.lineDrop(callHandle_, "", 0));
+    AddToTapiLog(error == LineError::None ? std::string("Success! - lineDrop") : LineErrorText(error) + " - lineDrop");
 }
 
 void TelephonyLine::DeallocateCall() {
-    const std::int32_t result = service_.lineDeallocateCall(callHandle_);
-    AddToTapiLog(result == 0 ? std::string("Success! - lineDeallocateCall")
-                             : TapiErrorText(result) + " - lineDeallocateCall");
+    const LineError error = ToLineError(service_.lineDeallocateCall(callHandle_));
+    AddToTapiLog(error == LineError::None ? std::string("Success! - lineDeallocateCall")
+                                          : LineErrorText(error) + " - lineDeallocateCall");
 }
 
 void TelephonyLine::CloseLine() {
-    const std::int32_t result = service_.lineClose(lineHandle_);
+    const LineError error = ToLineError(service_.lineClose(lineHandle_));
     lineHandle_ = 0;
-    AddToTapiLog(result == 0 ? std::string("Success! - LineClose") : TapiErrorText(result) + " - lineClose");
+    AddToTapiLog(error == LineError::None ? std::string("Success! - LineClose")
+                                          : LineErrorText(error) + " - lineClose");
 }
 
 void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
@@ -166,9 +167,10 @@ void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, s
                                "dwInstance=" + Signed(instance) + ", " + "dwParam1=" + Signed(param1) + ", " +
                                "dwParam2=" + Signed(param2) + ", " + "dwParam3=" + Signed(param3);
     if (message == LINE_CALLSTATE) {
-        AddToTapiLog("Line CallState " + CallStateText(static_cast<std::int32_t>(param1)));
-        if (param1 == LINECALLSTATE_OFFERING) callHandle_ = hDevice;
-        setCallState(static_cast<CallState>(param1));
+        const auto state = static_cast<CallState>(param1);
+        AddToTapiLog("Line CallState " + CallStateText(state));
+        if (state == CallState::Offering) callHandle_ = hDevice;
+        setCallState(state);
     } else if (message == LINE_REPLY) {
         AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
     } else {

@@ -34,8 +34,7 @@ public:
     void ListLineDevices(DeviceListControl& list);
     void GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps);
     bool OpenLine(std::uint32_t device);
-    // 0 placed, 1 line busy, -1 other failure.
-    std::int16_t MakeCall(std::string& number, std::uint32_t mediaMode);
+    DialResult MakeCall(std::string& number, std::uint32_t mediaMode);
     void DropCall();
     void DeallocateCall();
     void CloseLine();

@@ -213,13 +213,15 @@ void CallEngine::DialServiceCentre() {
 }
 
 void CallEngine::Dial() {
+    using sendora::platform::DialResult;
+    using sendora::platform::LineError;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
     // A centre without a stored modem configuration dials with the modem's own.
     if (!centre.DevConfig.empty()) {
-        const int32_t r = line_.SetDevConfig(dialLineDevice_, centre.DevConfig);
-        if (r != 0) {
+        const LineError error = line_.SetDevConfig(dialLineDevice_, centre.DevConfig);
+        if (error != LineError::None) {
             // The attempt ends here and counts: the next pass tries again.
-            line_.Log(line_.ErrorText(r) + " - lineSetDevConfig");
+            line_.Log(line_.ErrorText(error) + " - lineSetDevConfig");
             lineInUse_ = false;
             HangUp();
             return;
@@ -230,9 +232,9 @@ void CallEngine::Dial() {
                                    ? centre.Number
                                    : "+" + centre.CountryCode + " (" + centre.AreaCode + ") " + centre.Number;
     std::string dialable;
-    const int32_t r = line_.TranslateAddress(dialLineDevice_, number, dialable);
-    if (r != 0) {
-        line_.Log(line_.ErrorText(r) + " - LineTranslateAddress");
+    const LineError error = line_.TranslateAddress(dialLineDevice_, number, dialable);
+    if (error != LineError::None) {
+        line_.Log(line_.ErrorText(error) + " - LineTranslateAddress");
         lineInUse_ = false;
         HangUp();
         return;
@@ -241,13 +243,13 @@ void CallEngine::Dial() {
 
     SetStatus("Dialling  ");
     lineInUse_ = false;
-    const int16_t made = line_.MakeCall(dialable);
-    if (made == -1) {
+    const DialResult made = line_.MakeCall(dialable);
+    if (made == DialResult::Failed) {
         SetStatus("Error Making Call  ");
         HangUp();
         return;
     }
-    if (made == 1) {
+    if (made == DialResult::LineBusy) {
         SetStatus("Line In Use  ");
         lineInUse_ = true;
         busyWait_->Enable();

@@ -36,15 +36,15 @@ public:
     virtual void TapiShutdown() = 0;
     virtual bool OpenLine(uint32_t device) = 0;
     virtual void CloseLine() = 0;
-    // 0 placed, 1 line busy (the device is in use), -1 any other failure.
-    virtual int16_t MakeCall(std::string& dialable) = 0;
+    virtual sendora::platform::DialResult MakeCall(std::string& dialable) = 0;
     virtual void DropCall() = 0;
     virtual void DeallocateCall() = 0;
-    // 0 or a telephony error code (negative).
-    virtual int32_t SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) = 0;
-    // Canonical or plain number in, dialable string out; 0 or an error code.
-    virtual int32_t TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) = 0;
-    virtual std::string ErrorText(int32_t code) = 0;
+    virtual sendora::platform::LineError SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) = 0;
+    // Canonical or plain number in, dialable string out.
+    virtual sendora::platform::LineError TranslateAddress(uint32_t device, const std::string& number,
+                                                          std::string& dialable) = 0;
+    // The telephony log's text of an error.
+    virtual std::string ErrorText(sendora::platform::LineError error) = 0;
     // A line of the telephony log.
     virtual void Log(const std::string& text) = 0;
 

@@ -17,12 +17,13 @@ public:
     void TapiShutdown() override { tel_.TapiShutdown(); }
     bool OpenLine(uint32_t device) override { return tel_.OpenLine(device); }
     void CloseLine() override { tel_.CloseLine(); }
-    int16_t MakeCall(std::string& dialable) override;
+    sendora::platform::DialResult MakeCall(std::string& dialable) override;
     void DropCall() override { tel_.DropCall(); }
     void DeallocateCall() override { tel_.DeallocateCall(); }
-    int32_t SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) override;
-    int32_t TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) override;
-    std::string ErrorText(int32_t code) override;
+    sendora::platform::LineError SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) override;
+    sendora::platform::LineError TranslateAddress(uint32_t device, const std::string& number,
+                                                  std::string& dialable) override;
+    std::string ErrorText(sendora::platform::LineError error) override;
     void Log(const std::string& text) override { tel_.AddToTapiLog(text); }
 
     bool OpenPort(std::function<void(int32_t code)> onEvent) override;

@@ -110,93 +110,187 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything the options set.
+struct SimSettings {
     ModemOptions modem;
     TapOptions tap;
     std::string centreKind = "tap", link, transcriptPath;
     std::int64_t holdMs = 1000, splitGap = 30;
     std::size_t split = 0;
+};
+
+enum class ValueKind { None, Text, Number };
+
+// One option: its name, what value it takes and what it sets. apply gets the
+// value as text and, for a number, as its (non-negative) value; it returns
+// false after saying on standard error why the value is refused.
+struct SimOption {
+    const char* name;
+    ValueKind kind;
+    bool (*apply)(SimSettings& s, const std::string& text, long number);
+};
+
+bool ApplyDialList(SimSettings& s, const std::string& text, long) {
+    s.modem.script.clear();
+    const std::string list = text + ",";
+    for (std::size_t p = 0, q; (q = list.find(',', p)) != std::string::npos; p = q + 1) {
+        DialResult r;
+        if (!ParseDialResult(list.substr(p, q - p), r)) {
+            std::fprintf(stderr, "centre-sim: unknown dial result \"%s\"\n", list.substr(p, q - p).c_str());
+            return false;
+        }
+        s.modem.script.push_back(r);
+    }
+    return true;
+}
+
+bool ApplyPassword(SimSettings& s, const std::string& text, long) {
+    bool ok = false;
+    s.tap.password = ToWindows1252(text, ok);
+    if (!ok) std::fprintf(stderr, "centre-sim: the password cannot be written in Windows-1252\n");
+    return ok;
+}
+
+constexpr SimOption kOptions[] = {
+    {"--link", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.link = t;
+         return true;
+     }},
+    {"--dial", ValueKind::Text, ApplyDialList},
+    {"--dial-delay", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.modem.dialDelayMs = n;
+         return true;
+     }},
+    {"--hold-ms", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.holdMs = n;
+         return true;
+     }},
+    {"--centre", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.centreKind = t;
+         return true;
+     }},
+    {"--password", ValueKind::Text, ApplyPassword},
+    {"--refuse-logon", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.tap.refusal = t;
+         return true;
+     }},
+    {"--max-per-call", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.tap.maxPerCall = static_cast<std::size_t>(n);
+         return true;
+     }},
+    {"--reject", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.tap.rejectIds.insert(t);
+         return true;
+     }},
+    {"--id-on-connect", ValueKind::None,
+     [](SimSettings& s, const std::string&, long) {
+         s.tap.idOnConnect = true;
+         return true;
+     }},
+    {"--banner", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.modem.banner = Unescape(t);
+         return true;
+     }},
+    {"--connect-text", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.modem.connectText = t;
+         return true;
+     }},
+    {"--echo", ValueKind::None,
+     [](SimSettings& s, const std::string&, long) {
+         s.modem.echo = true;
+         return true;
+     }},
+    {"--split", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.split = static_cast<std::size_t>(n);
+         return true;
+     }},
+    {"--split-gap", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.splitGap = n;
+         return true;
+     }},
+    {"--drop-after", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.modem.dropAfterMs = n;
+         return true;
+     }},
+    {"--drop-with-ack", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.modem.dropWithAck = static_cast<std::size_t>(n);
+         return true;
+     }},
+    {"--prompt-delay", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         s.modem.promptDelayMs = n;
+         return true;
+     }},
+    {"--transcript", ValueKind::Text,
+     [](SimSettings& s, const std::string& t, long) {
+         s.transcriptPath = t;
+         return true;
+     }},
+};
+
+// Reads the options into s: -1 to go on, else the exit code (0 after --help).
+int ParseOptions(int argc, char** argv, SimSettings& s) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "centre-sim: %s needs a value\n%s", a.c_str(), kUsage);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        auto number = [&]() -> long {
-            const std::string v = value();
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0) {
-                std::fprintf(stderr, "centre-sim: %s needs a number, not \"%s\"\n", a.c_str(), v.c_str());
-                std::exit(2);
-            }
-            return n;
-        };
-        if (a == "--link")
-            link = value();
-        else if (a == "--dial") {
-            modem.script.clear();
-            std::string list = value() + ",";
-            for (std::size_t p = 0, q; (q = list.find(',', p)) != std::string::npos; p = q + 1) {
-                DialResult r;
-                if (!ParseDialResult(list.substr(p, q - p), r)) {
-                    std::fprintf(stderr, "centre-sim: unknown dial result \"%s\"\n", list.substr(p, q - p).c_str());
-                    return 2;
-                }
-                modem.script.push_back(r);
-            }
-        } else if (a == "--dial-delay")
-            modem.dialDelayMs = number();
-        else if (a == "--hold-ms")
-            holdMs = number();
-        else if (a == "--centre")
-            centreKind = value();
-        else if (a == "--password") {
-            bool ok = false;
-            tap.password = ToWindows1252(value(), ok);
-            if (!ok) {
-                std::fprintf(stderr, "centre-sim: the password cannot be written in Windows-1252\n");
-                return 2;
-            }
-        } else if (a == "--refuse-logon")
-            tap.refusal = value();
-        else if (a == "--max-per-call")
-            tap.maxPerCall = static_cast<std::size_t>(number());
-        else if (a == "--reject")
-            tap.rejectIds.insert(value());
-        else if (a == "--id-on-connect")
-            tap.idOnConnect = true;
-        else if (a == "--banner")
-            modem.banner = Unescape(value());
-        else if (a == "--connect-text")
-            modem.connectText = value();
-        else if (a == "--echo")
-            modem.echo = true;
-        else if (a == "--split")
-            split = static_cast<std::size_t>(number());
-        else if (a == "--split-gap")
-            splitGap = number();
-        else if (a == "--drop-after")
-            modem.dropAfterMs = number();
-        else if (a == "--drop-with-ack")
-            modem.dropWithAck = static_cast<std::size_t>(number());
-        else if (a == "--prompt-delay")
-            modem.promptDelayMs = number();
-        else if (a == "--transcript")
-            transcriptPath = value();
-        else if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else {
+        }
+        const SimOption* option = nullptr;
+        for (const SimOption& o : kOptions) {
+            if (a == o.name) option = &o;
+        }
+        if (!option) {
             std::fprintf(stderr, "centre-sim: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
         }
+        std::string text;
+        long number = 0;
+        if (option->kind != ValueKind::None) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "centre-sim: %s needs a value\n%s", a.c_str(), kUsage);
+                return 2;
+            }
+            text = argv[++i];
+        }
+        if (option->kind == ValueKind::Number) {
+            char* end = nullptr;
+            number = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || number < 0) {
+                std::fprintf(stderr, "centre-sim: %s needs a number, not \"%s\"\n", a.c_str(), text.c_str());
+                return 2;
+            }
+        }
+        if (!option->apply(s, text, number)) return 2;
     }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimSettings settings;
+    if (const int code = ParseOptions(argc, argv, settings); code >= 0) return code;
+    ModemOptions& modem = settings.modem;
+    TapOptions& tap = settings.tap;
+    const std::string& centreKind = settings.centreKind;
+    const std::string& link = settings.link;
+    const std::string& transcriptPath = settings.transcriptPath;
+    const std::int64_t holdMs = settings.holdMs, splitGap = settings.splitGap;
+    const std::size_t split = settings.split;
     if (centreKind != "tap" && centreKind != "orange" && centreKind != "vodafone" && centreKind != "none") {
         std::fprintf(stderr, "centre-sim: unknown centre \"%s\"\n", centreKind.c_str());
         return 2;

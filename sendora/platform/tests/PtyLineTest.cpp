@@ -1,5 +1,6 @@
 // The line layer on the Qt event loop against centre-sim on a pseudo-terminal.
 // Real time, so few and short: every wait is bounded by a few seconds.
+#include "CentreSimProcess.h"
 #include "EventLoopWait.h"
 #include <gtest/gtest.h>
 
@@ -36,20 +37,14 @@ protected:
     }
 
     void TearDown() override {
-        if (sim.state() != QProcess::NotRunning) {
-            sim.terminate();
-            sim.waitForFinished(2000);
-        }
+        sim.Stop();
     }
 
     // Starts the simulator and the line layer with one modem on its device.
     void start(const QStringList& args) {
         ASSERT_TRUE(dir.isValid());
         const QString link = dir.filePath("modem");
-        sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-                  QStringList{"--link", link, "--dial-delay", "50"} + args);
-        ASSERT_TRUE(sim.waitForStarted(3000));
-        ASSERT_TRUE(waitEvent("PTY "));
+        ASSERT_TRUE(sim.Start(link, args));
         settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
         service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
         tel = std::make_unique<TelephonyLine>(*service, log, box);
@@ -64,25 +59,13 @@ protected:
         tel->TapiInitialize();
     }
 
-    bool waitEvent(const QString& prefix, int ms = 4000) {
-        return RunUntil(
-            [&] {
-                while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
-                for (const QString& e : events) {
-                    if (e.startsWith(prefix)) return true;
-                }
-                return false;
-            },
-            ms);
-    }
-
     // Dials and waits for the call to connect or to be disconnected.
-    std::int16_t dial(const std::string& digits) {
+    DialResult dial(const std::string& digits) {
         captions.clear();
         EXPECT_TRUE(tel->OpenLine(0));
         std::string number = digits;
-        const std::int16_t r = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
-        if (r == 0) {
+        const DialResult r = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
+        if (r == DialResult::Placed) {
             EXPECT_TRUE(RunUntil([&] { return !captions.empty() && captions.back() != "16"; })) << box.str();
         }
         return r;
@@ -94,8 +77,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QProcess sim;
-    QStringList events;
+    CentreSimProcess sim;
     InMemoryLineSettings settings;
     PosixSerialDeviceFactory devices;
     QtScheduler scheduler;
@@ -125,7 +107,7 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         box.setText("");
-        ASSERT_EQ(dial("0123" + std::to_string(n)), 0) << box.str() << service->lastDeviceError();
+        ASSERT_EQ(dial("0123" + std::to_string(n)), DialResult::Placed) << box.str() << service->lastDeviceError();
         EXPECT_EQ(captions, c.captions);
         EXPECT_NE(box.str().find("Call Placed TelNum:- 0123" + std::to_string(n) + " - lineMakeCall\r\n"),
                   std::string::npos);
@@ -137,27 +119,28 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
         EXPECT_EQ(tel->LineHandle(), 0u);
         if (n == 5) {
             // The dial time-out's abort reached the modem before the next call.
-            EXPECT_TRUE(waitEvent("DIAL ABORTED") || waitEvent("HANGUP", 10)) << events.join(" / ").toStdString();
+            EXPECT_TRUE(sim.WaitEvent("DIAL ABORTED") || sim.WaitEvent("HANGUP", 10))
+                << sim.events.join(" / ").toStdString();
         }
         ++n;
     }
-    EXPECT_TRUE(waitEvent("DIAL 01236"));
+    EXPECT_TRUE(sim.WaitEvent("DIAL 01236"));
     // After a connected call was dropped, the modem is free for the next one.
-    ASSERT_TRUE(waitEvent("HANGUP"));
-    ASSERT_EQ(dial("999"), 0);
+    ASSERT_TRUE(sim.WaitEvent("HANGUP"));
+    ASSERT_EQ(dial("999"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
 }
 
 TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
     start({"--dial", "HELD,CONNECT", "--hold-ms", "600"});
-    ASSERT_TRUE(waitEvent("HELD"));
-    EXPECT_EQ(dial("555"), 1);
+    ASSERT_TRUE(sim.WaitEvent("HELD"));
+    EXPECT_EQ(dial("555"), DialResult::LineBusy);
     EXPECT_NE(box.str().find("LINEERR_INUSE [8000000F] - lineMakeCall"), std::string::npos);
     EXPECT_TRUE(captions.empty());
     tel->CloseLine();
-    ASSERT_TRUE(waitEvent("RELEASED"));
-    EXPECT_EQ(dial("555"), 0);
+    ASSERT_TRUE(sim.WaitEvent("RELEASED"));
+    EXPECT_EQ(dial("555"), DialResult::Placed);
     EXPECT_EQ(captions, (std::vector<std::string>{"16", "256"}));
     hangUpAndWaitIdle();
 }
@@ -165,7 +148,7 @@ TEST_F(PtyLineTest, HeldDeviceIsLineInUseUntilReleased) {
 TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     const QString transcript = dir.filePath("transcript.txt");
     start({"--id-on-connect", "--password", "PW", "--transcript", transcript});
-    ASSERT_EQ(dial("0800"), 0);
+    ASSERT_EQ(dial("0800"), DialResult::Placed);
     ASSERT_EQ(captions.back(), "256");
     CommPortLibrary port(*service, scheduler);
     int callbacks = 0;
@@ -196,7 +179,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
         "091\r";
     port.TxChars(block.data(), static_cast<std::int32_t>(block.size()));
     ASSERT_TRUE(readUntil("\x06\r"));
-    EXPECT_TRUE(waitEvent("MESSAGE 1 A"));
+    EXPECT_TRUE(sim.WaitEvent("MESSAGE 1 A"));
     port.TxChars("\x04\r", 2);
     // The centre says goodbye and the modem reports the lost carrier: the
     // goodbye reaches the port before the call is reported disconnected.
@@ -209,7 +192,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     EXPECT_NE(port.CloseCommPort(), 0);
     EXPECT_NE(port.CloseCommPort(), 0);
     hangUpAndWaitIdle();
-    EXPECT_TRUE(waitEvent("NO CARRIER"));
+    EXPECT_TRUE(sim.WaitEvent("NO CARRIER"));
     // Both directions in the simulator's hex transcript.
     QFile file(transcript);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

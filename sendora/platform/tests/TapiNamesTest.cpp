@@ -36,12 +36,12 @@ TEST(TapiNames, MessageAndCallStateTexts) {
     EXPECT_EQ(LineMessageText(18), "PHONE_STATE [18]");
     EXPECT_EQ(LineMessageText(19), "Unknown Message [19]");
     EXPECT_EQ(LineMessageText(-1), "Unknown Message [-1]");
-    EXPECT_EQ(CallStateText(256), "LINECALLSTATE_CONNECTED [ 256]");
-    EXPECT_EQ(CallStateText(1), "LINECALLSTATE_IDLE [ 1]");
-    EXPECT_EQ(CallStateText(16384), "LINECALLSTATE_DISCONNECTED [ 16384]");
-    EXPECT_EQ(CallStateText(0x8000), "LINECALLSTATE_UNKNOWN [ 32768]");
-    EXPECT_EQ(CallStateText(3), "Unknown Call State [ 3]");
-    EXPECT_EQ(CallStateText(0), "Unknown Call State [ 0]");
+    EXPECT_EQ(CallStateText(CallState::Connected), "LINECALLSTATE_CONNECTED [ 256]");
+    EXPECT_EQ(CallStateText(CallState::Idle), "LINECALLSTATE_IDLE [ 1]");
+    EXPECT_EQ(CallStateText(CallState::Disconnected), "LINECALLSTATE_DISCONNECTED [ 16384]");
+    EXPECT_EQ(CallStateText(static_cast<CallState>(0x8000)), "LINECALLSTATE_UNKNOWN [ 32768]");
+    EXPECT_EQ(CallStateText(static_cast<CallState>(3)), "Unknown Call State [ 3]");
+    EXPECT_EQ(CallStateText(static_cast<CallState>(0)), "Unknown Call State [ 0]");
 }
 
 TEST(TapiNames, ModeFlagTexts) {

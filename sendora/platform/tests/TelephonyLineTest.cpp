@@ -118,7 +118,7 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
         t.TapiInitialize();
         ASSERT_TRUE(t.OpenLine(0));
         std::string number = "0123";
-        EXPECT_EQ(t.MakeCall(number, LINEMEDIAMODE_DATAMODEM), 0);
+        EXPECT_EQ(t.MakeCall(number, LINEMEDIAMODE_DATAMODEM), DialResult::Placed);
         fake.feed("OK\r\n");
         fake.feed(c.answer);
         std::vector<std::string> expected = {"NumLineDevices: 1 - lineInitalize", "LineNegAPI(0) Ver 65540",
@@ -154,10 +154,10 @@ TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
     logLines();
     fake.state->heldElsewhere = true;
     std::string number = "0123";
-    EXPECT_EQ(tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM), 1);
+    EXPECT_EQ(tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM), DialResult::LineBusy);
     fake.state->heldElsewhere = false;
     std::string empty;
-    EXPECT_EQ(tel.MakeCall(empty, LINEMEDIAMODE_DATAMODEM), -1);
+    EXPECT_EQ(tel.MakeCall(empty, LINEMEDIAMODE_DATAMODEM), DialResult::Failed);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"LINEERR_INUSE [8000000F] - lineMakeCall",
                                                     "LINEERR_INVALADDRESS [80000010] - lineMakeCall"}));
     EXPECT_TRUE(captions.empty());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CallEngine.h"
+#include "EngineStandIns.h"
 #include "ManualScheduler.h"
 #include "MemorySettingsStore.h"
 #include "MessageQueue.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 using sendora::platform::CallState;
+using sendora::platform::DialResult;
+using sendora::platform::LineError;
 
 // Records every telephony call; the test decides each result.
 class FakeCallLine : public CallLine {
@@ -30,20 +33,20 @@ public:
         return openLineOk;
     }
     void CloseLine() override { calls.push_back("CloseLine"); }
-    int16_t MakeCall(std::string& dialable) override {
+    DialResult MakeCall(std::string& dialable) override {
         calls.push_back("MakeCall " + dialable);
-        if (makeResults.empty()) return 0;
-        const int16_t r = makeResults.front();
+        if (makeResults.empty()) return DialResult::Placed;
+        const DialResult r = makeResults.front();
         if (makeResults.size() > 1) makeResults.pop_front();
         return r;
     }
     void DropCall() override { calls.push_back("DropCall"); }
     void DeallocateCall() override { calls.push_back("DeallocateCall"); }
-    int32_t SetDevConfig(uint32_t, const std::vector<uint8_t>&) override {
+    LineError SetDevConfig(uint32_t, const std::vector<uint8_t>&) override {
         calls.push_back("SetDevConfig");
         return devConfigResult;
     }
-    int32_t TranslateAddress(uint32_t, const std::string& number, std::string& dialable) override {
+    LineError TranslateAddress(uint32_t, const std::string& number, std::string& dialable) override {
         calls.push_back("Translate " + number);
         dialable.clear();
         for (char c : number) {
@@ -51,7 +54,9 @@ public:
         }
         return translateResult;
     }
-    std::string ErrorText(int32_t code) override { return "ERR" + std::to_string(code); }
+    std::string ErrorText(LineError error) override {
+        return "ERR" + std::to_string(static_cast<int32_t>(error));
+    }
     void Log(const std::string& text) override { log += text + "\n"; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
@@ -85,9 +90,9 @@ public:
     std::vector<std::string> calls;
     bool openLineOk = true;
     bool openPortOk = true;
-    std::deque<int16_t> makeResults;  // the last one repeats; empty: placed
-    int32_t devConfigResult = 0;
-    int32_t translateResult = 0;
+    std::deque<DialResult> makeResults;  // the last one repeats; empty: placed
+    LineError devConfigResult = LineError::None;
+    LineError translateResult = LineError::None;
     bool portOpen = false;
     std::function<void(int32_t)> event;
     std::string sent;
@@ -122,31 +127,6 @@ public:
     bool sendingControls = false;
     int queueChanges = 0;
     std::vector<std::string> failures;
-};
-
-class FakeDialog : public NoResponseDialog {
-public:
-    void Open(const std::string& l) override {
-        open = true;
-        label = l;
-        ++opened;
-    }
-    void Close() override {
-        open = false;
-        ++closed;
-    }
-    bool open = false;
-    std::string label;
-    int opened = 0, closed = 0;
-};
-
-class NullQueueUser : public QueueUser {
-public:
-    void Information(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void Focus(MessageField) override {}
-    void SetStatus(const std::string&) override {}
-    void StartSendTimer() override {}
 };
 
 inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {

@@ -81,14 +81,14 @@ protected:
 
 TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
     const FailureKind kinds[] = {
-        {"error making call", [](CallEngineTest& t) { t.line.makeResults = {-1}; }, nullptr, "MakeCall"},
+        {"error making call", [](CallEngineTest& t) { t.line.makeResults = {DialResult::Failed}; }, nullptr, "MakeCall"},
         {"device configuration refused",
          [](CallEngineTest& t) {
              t.providers[0].DevConfig = {1, 2, 3};
-             t.line.devConfigResult = -5;
+             t.line.devConfigResult = LineError::BadDeviceId;
          },
          nullptr, "SetDevConfig"},
-        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = -16; }, nullptr, "Translate"},
+        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = LineError::InvalidAddress; }, nullptr, "Translate"},
         {"no carrier", nullptr,
          [](CallEngineTest& t) {
              t.engine->OnCallStateChange(CallState::Disconnected);
@@ -121,7 +121,7 @@ TEST_F(CallEngineTest, LineThatCannotBeOpenedAbortsTheMessageAndRestartsTelephon
 
 TEST_F(CallEngineTest, BusyLineRedialsEveryTenSecondsWithoutCountingAttempts) {
     engine->SetMaxDialAttempts(1);
-    line.makeResults = {1, 1, 0};
+    line.makeResults = {DialResult::LineBusy, DialResult::LineBusy, DialResult::Placed};
     Queue("Cellnet UK");
     Send();
     EXPECT_TRUE(engine->LineInUse());
@@ -177,7 +177,7 @@ TEST_F(CallEngineTest, StopWhileConnectedEndsTheCall) {
 }
 
 TEST_F(CallEngineTest, StopDuringTheBusyWaitEndsTheWait) {
-    line.makeResults = {1};
+    line.makeResults = {DialResult::LineBusy};
     Queue("Cellnet UK");
     Send();
     ASSERT_TRUE(engine->LineInUse());
@@ -287,7 +287,7 @@ TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
         {"dial attempts used up, then a run where all went",
          [&] {
              engine->SetMaxDialAttempts(2);
-             line.makeResults = {-1, -1, 0};
+             line.makeResults = {DialResult::Failed, DialResult::Failed, DialResult::Placed};
              Queue("Single", "a");
              Send();
              for (int i = 0; i < 3; ++i) scheduler.advance(4000);

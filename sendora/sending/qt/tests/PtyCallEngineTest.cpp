@@ -1,8 +1,10 @@
 // The call engine with the real line layer and serial port against
 // centre-sim on a pseudo-terminal, in real time. The engine's pauses are
 // shortened; every wait is bounded by a few seconds.
-#include "EventLoopWait.h"
 #include "CallEngine.h"
+#include "CentreSimProcess.h"
+#include "EngineStandIns.h"
+#include "EventLoopWait.h"
 #include "CommPort.h"
 #include "LineService.h"
 #include "MemorySettingsStore.h"
@@ -49,22 +51,6 @@ public:
     std::string received, sent;
 };
 
-class NoDialog : public NoResponseDialog {
-public:
-    void Open(const std::string&) override { ++opened; }
-    void Close() override {}
-    int opened = 0;
-};
-
-class NullUser : public QueueUser {
-public:
-    void Information(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void Focus(MessageField) override {}
-    void SetStatus(const std::string&) override {}
-    void StartSendTimer() override {}
-};
-
 // Hex transcript of centre-sim: the bytes of one direction, in order.
 std::string TranscriptBytes(const QString& path, char direction) {
     QFile f(path);
@@ -89,22 +75,14 @@ protected:
         port.reset();
         tel.reset();
         service.reset();
-        if (sim.state() != QProcess::NotRunning) {
-            sim.terminate();
-            sim.waitForFinished(2000);
-        }
+        sim.Stop();
     }
 
     void Start(const QStringList& args, ProviderRecord centre) {
         ASSERT_TRUE(dir.isValid());
         transcript = dir.filePath("transcript.txt");
         const QString link = dir.filePath("modem");
-        sim.start(
-            QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-            QStringList{"--link", link, "--dial-delay", "50", "--prompt-delay", "100", "--transcript", transcript} +
-                args);
-        ASSERT_TRUE(sim.waitForStarted(3000));
-        ASSERT_TRUE(WaitEvent("PTY "));
+        ASSERT_TRUE(sim.Start(link, QStringList{"--prompt-delay", "100", "--transcript", transcript} + args));
         settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
         service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
         tel = std::make_unique<TelephonyLine>(*service, log, box);
@@ -147,18 +125,6 @@ protected:
         ASSERT_EQ(queue->QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
     }
 
-    bool WaitEvent(const QString& prefix, int ms = 4000) {
-        return RunUntil(
-            [&] {
-                while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
-                for (const QString& e : events) {
-                    if (e.startsWith(prefix)) return true;
-                }
-                return false;
-            },
-            ms);
-    }
-
     // Sends everything queued and waits until the cycle is idle again, with
     // the status of the end of the run.
     void SendAll(std::size_t outcomes, const std::string& endStatus = "All queued messages have been sent  ") {
@@ -168,7 +134,7 @@ protected:
                    tel->LineHandle() == 0;
         })) << box.str();
         ASSERT_TRUE(RunUntil([&] { return engine->Status() == endStatus; })) << engine->Status();
-        while (sim.canReadLine()) events << QString::fromUtf8(sim.readLine()).trimmed();
+        sim.ReadEvents();
     }
 
     std::vector<std::string> Outcomes() const {
@@ -216,8 +182,7 @@ protected:
 
     QTemporaryDir dir;
     QString transcript;
-    QProcess sim;
-    QStringList events;
+    CentreSimProcess sim;
     InMemoryLineSettings settings;
     PosixSerialDeviceFactory devices;
     QtScheduler scheduler;
@@ -234,11 +199,11 @@ protected:
     DataPaths paths;
     SystemClock clock;
     StrftimeDateTimeFormat format;
-    NullUser user;
+    NullQueueUser user;
     std::unique_ptr<Outbox> outbox;
     std::unique_ptr<MessageQueueModel> queue;
     QuietView view;
-    NoDialog dialog;
+    FakeDialog dialog;
     std::unique_ptr<CallEngine> engine;
 };
 
@@ -265,8 +230,8 @@ TEST_F(PtyCallEngineTest, OneMessage) {
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
-        << events.join("/").toStdString();
+    EXPECT_TRUE(sim.events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hello there"))
+        << sim.events.join("/").toStdString();
     // 644 + 1100 = 1744 = 0x6D0.
     ExpectPromptsThen(CallerData(), Logon("Pw9x!z") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_TRUE(NoPasswordAnywhere("Pw9x!z"));
@@ -280,7 +245,7 @@ TEST_F(PtyCallEngineTest, AccentedPasswordLogsOn) {
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
     ExpectPromptsThen(CallerData(), Logon("Cl\xE9" "1") + Block("hello there", "6=0") + "\x04\r");
     EXPECT_NE(view.sent.find("\x1bPG1****\r"), std::string::npos);
 }
@@ -293,7 +258,7 @@ TEST_F(PtyCallEngineTest, RefusedPasswordIsOneCallAndItsOutcomeSaysSo) {
     Queue("hello there");
     SendAll(1, "1 queued message was not sent - see the Outbox  ");
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Password Refused By SMSC"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 1) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
     ExpectPromptsThen(CallerData(), Logon("wrong"));
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Unrecognised Password  "), view.statuses.end());
 }
@@ -304,73 +269,75 @@ TEST_F(PtyCallEngineTest, BusyCentreWithTwoDialAttemptsEndsSayingOneMessageWasNo
     Queue("hello there");
     SendAll(1, "1 queued message was not sent - see the Outbox  ");
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Maximum Dial Attempts Exceeded"});
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 2) << sim.events.join("/").toStdString();
     EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "All queued messages have been sent  "),
               view.statuses.end());
 }
 
-TEST_F(PtyCallEngineTest, ThreeMessagesToACentreThatTakesTwoPerCall) {
-    Start({"--max-per-call", "2"}, Centre("Cellnet UK", "", 1, "2"));
-    Queue("one");
-    Queue("two");
-    Queue("three");
-    SendAll(3);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
+// Several messages over several calls: each call's data, after the CRs of its
+// prompting, in call order. When the centre's ACK and the modem's NO CARRIER
+// arrive in one write, the ACK still counts, so nothing is sent twice.
+struct CallsCase {
+    const char* name;
+    QStringList simArgs;
+    int multiMessage;
+    const char* maxMessages;
+    std::vector<std::string> texts;
+    std::vector<std::string> calls;  // what the program sent in each call
+};
+
+// 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE; 644 + 536 = 1180 = 0x49C.
+const CallsCase kCallsCases[] = {
+    {"ThreeMessagesToACentreThatTakesTwoPerCall",
+     {"--max-per-call", "2"},
+     1,
+     "2",
+     {"one", "two", "three"},
+     {Logon("") + Block("one", "3<6") + Block("two", "3=>") + "\x04\r", Logon("") + Block("three", "49<") + "\x04\r"}},
+    {"AckInTheSameWriteAsNoCarrierCountsOnMultiMessageCalls",
+     {"--drop-with-ack", "2"},
+     1,
+     "5",
+     {"one", "two", "three"},
+     {Logon("") + Block("one", "3<6") + Block("two", "3=>"), Logon("") + Block("three", "49<") + "\x04\r"}},
+    {"AckInTheSameWriteAsNoCarrierCountsWithOnePagePerCall",
+     {"--drop-with-ack", "1"},
+     0,
+     "1",
+     {"one", "two"},
+     {Logon("") + Block("one", "3<6"), Logon("") + Block("two", "3=>")}},
+};
+
+void PrintTo(const CallsCase& c, std::ostream* os) { *os << c.name; }
+
+class PtyCallEngineCalls : public PtyCallEngineTest, public ::testing::WithParamInterface<CallsCase> {};
+
+TEST_P(PtyCallEngineCalls, EachCallSendsItsShareOnce) {
+    const CallsCase& c = GetParam();
+    Start(c.simArgs, Centre("Cellnet UK", "", c.multiMessage, c.maxMessages));
+    for (const auto& text : c.texts) Queue(text);
+    SendAll(c.texts.size());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(c.texts.size(), "Message Sent Successfully"));
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), static_cast<qsizetype>(c.calls.size()))
+        << sim.events.join("/").toStdString();
+    EXPECT_EQ(sim.events.filter("MESSAGE ").size(), static_cast<qsizetype>(c.texts.size()))
+        << sim.events.join("/").toStdString();
     const std::string data = CallerData();
-    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE.
-    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>") + "\x04\r";
-    const size_t cut = data.find(first);
-    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
-    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
-    // 644 + 536 = 1180 = 0x49C.
-    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
+    std::size_t at = 0;
+    for (const auto& call : c.calls) {
+        at = std::min(data.find_first_not_of('\r', at), data.size());
+        ASSERT_EQ(data.compare(at, call.size(), call), 0) << testing::PrintToString(data);
+        at += call.size();
+    }
+    EXPECT_EQ(at, data.size()) << testing::PrintToString(data);
 }
 
-// How often needle occurs in haystack.
-std::size_t Count(const std::string& haystack, const std::string& needle) {
-    std::size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
-
-// The centre's ACK and the modem's NO CARRIER arrive in one write: the ACK
-// still counts, so nothing is sent twice.
-TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsOnMultiMessageCalls) {
-    Start({"--drop-with-ack", "2"}, Centre("Cellnet UK", "", 1, "5"));
-    Queue("one");
-    Queue("two");
-    Queue("three");
-    SendAll(3);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(3, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
-    EXPECT_EQ(events.filter("MESSAGE ").size(), 3) << events.join("/").toStdString();
-    const std::string data = CallerData();
-    // 644 + 322 = 966 = 0x3C6; 644 + 346 = 990 = 0x3DE; 644 + 536 = 1180 = 0x49C.
-    const std::string first = Logon("") + Block("one", "3<6") + Block("two", "3=>");
-    const size_t cut = data.find(first);
-    ASSERT_NE(cut, std::string::npos) << testing::PrintToString(data);
-    ExpectPromptsThen(data.substr(0, cut + first.size()), first);
-    ExpectPromptsThen(data.substr(cut + first.size()), Logon("") + Block("three", "49<") + "\x04\r");
-}
-
-TEST_F(PtyCallEngineTest, AckInTheSameWriteAsNoCarrierCountsWithOnePagePerCall) {
-    Start({"--drop-with-ack", "1"}, Centre("Cellnet UK", "", 0, "1"));
-    Queue("one");
-    Queue("two");
-    SendAll(2);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(2, "Message Sent Successfully"));
-    EXPECT_EQ(events.filter("DIAL ").size(), 2) << events.join("/").toStdString();
-    EXPECT_EQ(events.filter("MESSAGE ").size(), 2) << events.join("/").toStdString();
-    const std::string data = CallerData();
-    EXPECT_EQ(Count(data, Block("one", "3<6")), 1u) << testing::PrintToString(data);
-    EXPECT_EQ(Count(data, Block("two", "3=>")), 1u) << testing::PrintToString(data);
-    EXPECT_EQ(Count(data, Logon("")), 2u) << testing::PrintToString(data);
-}
+INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineCalls, ::testing::ValuesIn(kCallsCases),
+                         [](const ::testing::TestParamInfo<CallsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
-    ASSERT_TRUE(WaitEvent("HELD"));
+    ASSERT_TRUE(sim.WaitEvent("HELD"));
     Queue("after the wait");
     SendAll(1);
     EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Line In Use  "), view.statuses.end());
@@ -386,7 +353,7 @@ TEST_F(PtyCallEngineTest, OrangeDialogue) {
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" + "hi from the test\r" + "\r");
-    EXPECT_TRUE(events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
+    EXPECT_TRUE(sim.events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
 }
 
 TEST_F(PtyCallEngineTest, OrangeDialogueCarriesWindows1252BytesThroughThePort) {
