@@ -525,16 +525,21 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     ASSERT_GT(written.size(), 1u << 20);  // more than one piece
     ASSERT_EQ(written.size(), built.size());
     EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
-    // The two may be a second apart: the modified date and the checksum
-    // adjustment that covers it aside, they are the same.
+    // The two may be a second apart: the modified date, the head table's
+    // checksum and the checksum adjustment that cover it aside, they are
+    // the same.
     const ByteView v(built);
-    size_t head = 0;
+    size_t head = 0, headEntry = 0;
     for (size_t i = 0; i < v.U16(4); ++i)
-        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) head = v.U32(12 + 16 * i + 8);
+        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) {
+            headEntry = 12 + 16 * i;
+            head = v.U32(headEntry + 8);
+        }
     ASSERT_GT(head, 0u);
     for (std::vector<uint8_t>* bytes : {&built, &written}) {
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);   // checkSumAdjustment
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);  // modified
+        std::fill_n(bytes->begin() + ptrdiff_t(headEntry + 4), 4, 0);  // the head table's checksum
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);       // checkSumAdjustment
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);      // modified
     }
     EXPECT_TRUE(written == built);
 
