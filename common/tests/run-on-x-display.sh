@@ -7,6 +7,8 @@
 # Exits 77 (skipped) when Xvfb or xclip is missing.
 set -uo pipefail
 
+. "$(dirname "$0")/private-x-display.sh"
+
 missing=()
 for tool in Xvfb xclip; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -15,28 +17,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-  fi
+  stop_private_x_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 60 display <"$work/display"
-if [ -z "$display" ]; then
-  cat "$work/xvfb.log"
+if ! start_private_x_display "$work"; then
   echo "FAIL: Xvfb did not start"
   exit 1
 fi
 
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 timeout -k 10 300 "$@"

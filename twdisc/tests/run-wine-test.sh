@@ -10,6 +10,8 @@
 # wine64 or that compiler is missing.
 set -uo pipefail
 
+. "$(dirname "$0")/../../common/tests/private-x-display.sh"
+
 host=$1
 prefix=$2
 
@@ -35,30 +37,15 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb; scripts
 [ -f "$(dirname "$host")/TWDISC.dll" ] || fail "$(dirname "$host")/TWDISC.dll was not built"
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
   [ -d "$prefix" ] && WINEPREFIX=$prefix timeout 30 "$wineserver" -k >/dev/null 2>&1
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-  fi
+  stop_private_x_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 60 display <"$work/display"
-if [ -z "$display" ]; then
-  cat "$work/xvfb.log"
-  fail "Xvfb did not start"
-fi
+start_private_x_display "$work" || fail "Xvfb did not start"
 
-export DISPLAY=":$display"
 export WINEPREFIX="$prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all

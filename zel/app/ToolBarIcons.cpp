@@ -147,15 +147,28 @@ QPainterPath Curve() {
     return c;
 }
 
+// A page crossed by two orange strokes.
+void MarkedPage(QPainter& p, QLineF first, QLineF second) {
+    Page(p);
+    p.setPen(QPen(kOrange, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(first);
+    p.drawLine(second);
+}
+
+// The curve as a line of the given width, with its on-curve points marked.
+void CurveWithPoints(QPainter& p, qreal width) {
+    Outline(p, width);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Curve());
+    Dot(p, 4, 16);
+    Dot(p, 19, 6);
+    Dot(p, 12, 20);
+}
+
 const std::map<std::string, Draw, std::less<>>& Pictures() {
     static const std::map<std::string, Draw, std::less<>> pictures = {
         {"TBButtonNew",
-         [](QPainter& p) {
-             Page(p);
-             p.setPen(QPen(kOrange, 3, Qt::SolidLine, Qt::RoundCap));
-             p.drawLine(QPointF(12, 10), QPointF(12, 18));
-             p.drawLine(QPointF(8, 14), QPointF(16, 14));
-         }},
+         [](QPainter& p) { MarkedPage(p, QLineF(12, 10, 12, 18), QLineF(8, 14, 16, 14)); }},
         {"TBButtonOpenInstalledFont", [](QPainter& p) { ZTile(p, 1, 1, 22); }},
         {"TBButtonOpenFontFile",
          [](QPainter& p) {
@@ -180,12 +193,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawPath(front);
          }},
         {"TBButtonClose",
-         [](QPainter& p) {
-             Page(p);
-             p.setPen(QPen(kOrange, 3, Qt::SolidLine, Qt::RoundCap));
-             p.drawLine(QPointF(9, 10), QPointF(15, 17));
-             p.drawLine(QPointF(15, 10), QPointF(9, 17));
-         }},
+         [](QPainter& p) { MarkedPage(p, QLineF(9, 10, 15, 17), QLineF(15, 10, 9, 17)); }},
         {"TBButtonSave", [](QPainter& p) { Floppy(p, 2, 2, 20); }},
         {"TBButtonSaveAll",
          [](QPainter& p) {
@@ -297,35 +305,16 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawRect(QRectF(2, 2, 20, 20));
          }},
         {"TBPoint",
-         [](QPainter& p) {
-             Outline(p, 1.5);
-             p.setBrush(Qt::NoBrush);
-             p.drawPath(Curve());
-             Dot(p, 4, 16);
-             Dot(p, 19, 6);
-             Dot(p, 12, 20);
-         }},
+         [](QPainter& p) { CurveWithPoints(p, 1.5); }},
         {"TBShowAllPoints",
          [](QPainter& p) {
-             Outline(p, 1);
-             p.setBrush(Qt::NoBrush);
-             p.drawPath(Curve());
-             Dot(p, 4, 16);
-             Dot(p, 19, 6);
-             Dot(p, 12, 20);
+             CurveWithPoints(p, 1);
              p.setPen(QPen(kDark, 1));
              p.setBrush(Qt::white);
              for (const QPointF& off : {QPointF(3, 6), QPointF(14, 2), QPointF(22, 11)}) p.drawEllipse(off, 2.5, 2.5);
          }},
         {"TBShowOnPoints",
-         [](QPainter& p) {
-             Outline(p, 1);
-             p.setBrush(Qt::NoBrush);
-             p.drawPath(Curve());
-             Dot(p, 4, 16);
-             Dot(p, 19, 6);
-             Dot(p, 12, 20);
-         }},
+         [](QPainter& p) { CurveWithPoints(p, 1); }},
     };
     return pictures;
 }

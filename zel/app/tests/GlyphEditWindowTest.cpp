@@ -79,12 +79,7 @@ protected:
     // Opens an editor on glyph g by a double-click on its cell.
     GlyphEditWindow* Open(uint16_t g) {
         fontWindow->ScrollBar1->setValue(0);
-        const int columns = GridColumns(fontWindow->ImagePresentation->width());
-        fontWindow->ScrollBar1->setValue((g - 1) / columns);
-        QApplication::processEvents();
-        const CellPlace p = GridCellPlace(g, columns, fontWindow->ScrollBar1->value());
-        fontWindow->ImagePresentationDblClick(p.x + 30, p.y + 40);
-        QApplication::processEvents();
+        DoubleClickGlyphCell(*fontWindow, g);
         auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
         if (e) {
             e->parentWidget()->resize(620, 460);
@@ -133,13 +128,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
 }
 
 TEST_F(GlyphEditWindowTest, ANewEditorTakesThePartTheFontWindowLeavesFree) {
-    const uint16_t g = GlyphNamed(*fontWindow, "B");
-    const int columns = GridColumns(fontWindow->ImagePresentation->width());
-    fontWindow->ScrollBar1->setValue((g - 1) / columns);
-    QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, fontWindow->ScrollBar1->value());
-    fontWindow->ImagePresentationDblClick(p.x + 30, p.y + 40);
-    QApplication::processEvents();
+    DoubleClickGlyphCell(*fontWindow, GlyphNamed(*fontWindow, "B"));
     auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(e, nullptr);
     const QRect editor = e->parentWidget()->geometry();

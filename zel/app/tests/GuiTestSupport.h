@@ -6,6 +6,7 @@
 #include "UserPrompts.h"
 #include "ChildWindow.h"
 #include "FontWindow.h"
+#include "GlyphGrid.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -137,6 +139,16 @@ inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
     for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
         if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
     return 0;
+}
+
+// Scrolls glyph g's row into the font window's grid and double-clicks its cell.
+inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
+    const int columns = GridColumns(w.ImagePresentation->width());
+    w.ScrollBar1->setValue((g - 1) / columns);
+    QApplication::processEvents();
+    const CellPlace p = GridCellPlace(g, columns, w.ScrollBar1->value());
+    w.ImagePresentationDblClick(p.x + 30, p.y + 40);
+    QApplication::processEvents();
 }
 
 // Runs a program; its exit code, its output in out.

@@ -170,13 +170,8 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     EXPECT_GT(QFileInfo(path).lastModified(), before.addSecs(-60)) << "saved";
 
     // A glyph editor: its commands are on as the rules say, and they act on it.
-    const int columns = GridColumns(w->ImagePresentation->width());
     const uint16_t a = 37;  // "A"
-    w->ScrollBar1->setValue((a - 1) / columns);
-    QApplication::processEvents();
-    const CellPlace p = GridCellPlace(a, columns, w->ScrollBar1->value());
-    w->ImagePresentationDblClick(p.x + 30, p.y + 40);
-    QApplication::processEvents();
+    DoubleClickGlyphCell(*w, a);
     auto* editor = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(editor, nullptr);
     ExpectOnAsTheRulesSay("a glyph editor active");

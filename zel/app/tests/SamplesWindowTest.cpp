@@ -249,13 +249,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* fontWindow = m->GetActiveFontWindow();
     ASSERT_NE(fontWindow, nullptr);
-    const uint16_t g = GlyphNamed(*fontWindow, "L");
-    const int columns = GridColumns(fontWindow->ImagePresentation->width());
-    fontWindow->ScrollBar1->setValue((g - 1) / columns);
-    QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, fontWindow->ScrollBar1->value());
-    fontWindow->ImagePresentationDblClick(p.x + 30, p.y + 40);
-    QApplication::processEvents();
+    DoubleClickGlyphCell(*fontWindow, GlyphNamed(*fontWindow, "L"));
     auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(e, nullptr);
     const std::vector<GlyphPoint> original = e->Editor().Arrays().points;

@@ -114,7 +114,24 @@ protected:
     fs::path dir_;
 };
 
-using FontFile = TempDir;
+class FontFile : public TempDir {
+protected:
+    // Saves font over old.ttf, which holds 1, 2, 3, while writes past limit
+    // bytes fail as on a full disk: the save fails with one message and the
+    // old file stays as it was.
+    void ExpectFullDiskSaveKeepsTheOldFile(Font& font, const RecordingDiagnostics& diagnostics, rlim_t limit) {
+        bool saved = true;
+        {
+            FileSizeLimit fileLimit(limit);
+            ASSERT_TRUE(fileLimit.active());
+            saved = font.SaveToFile(Path("old.ttf"));
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(diagnostics.messages.size(), 1u);
+        EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
+        EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    }
+};
 
 const std::string kCorrupt = "Corrupted TrueType Font File: \n\r";
 
@@ -481,16 +498,8 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     Font font;
     ASSERT_TRUE(font.LoadFromFile(real));
     diagnostics.messages.clear();
-    bool saved = true;
-    {
-        FileSizeLimit limit(64 * 1024);  // the font is ten times that: the disk is full halfway
-        ASSERT_TRUE(limit.active());
-        saved = font.SaveToFile(Path("old.ttf"));
-    }
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
-    EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    // The font is ten times the limit: the disk is full halfway.
+    ASSERT_NO_FATAL_FAILURE(ExpectFullDiskSaveKeepsTheOldFile(font, diagnostics, 64 * 1024));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);  // no temporary left
 
     // The same font saves whole once the disk has room again.
@@ -516,30 +525,27 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     ASSERT_GT(written.size(), 1u << 20);  // more than one piece
     ASSERT_EQ(written.size(), built.size());
     EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
-    // The two may be a second apart: the modified date and the checksum
-    // adjustment that covers it aside, they are the same.
+    // The two may be a second apart: the modified date, the head table's
+    // checksum and the checksum adjustment that cover it aside, they are
+    // the same.
     const ByteView v(built);
-    size_t head = 0;
+    size_t head = 0, headEntry = 0;
     for (size_t i = 0; i < v.U16(4); ++i)
-        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) head = v.U32(12 + 16 * i + 8);
+        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) {
+            headEntry = 12 + 16 * i;
+            head = v.U32(headEntry + 8);
+        }
     ASSERT_GT(head, 0u);
     for (std::vector<uint8_t>* bytes : {&built, &written}) {
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);   // checkSumAdjustment
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);  // modified
+        std::fill_n(bytes->begin() + ptrdiff_t(headEntry + 4), 4, 0);  // the head table's checksum
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);       // checkSumAdjustment
+        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);      // modified
     }
     EXPECT_TRUE(written == built);
 
     Write(Path("old.ttf"), {1, 2, 3});
-    bool saved = true;
-    {
-        FileSizeLimit limit(1200 * 1024);  // past the first piece, short of the whole font
-        ASSERT_TRUE(limit.active());
-        saved = font.SaveToFile(Path("old.ttf"));
-    }
-    EXPECT_FALSE(saved);
-    ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0], "Could not save file: " + Path("old.ttf") + "\n\r" + std::strerror(EFBIG));
-    EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
+    // The limit lies past the first piece, short of the whole font.
+    ASSERT_NO_FATAL_FAILURE(ExpectFullDiskSaveKeepsTheOldFile(font, diagnostics, 1200 * 1024));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
 }
 
