@@ -140,7 +140,6 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     if (!Picture.isNull()) NoteFirstGridPaint();
 }
 
-
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     owner_->ImagePresentationMouseMove(pos.x(), pos.y());
@@ -259,12 +258,17 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
 bool FontWindow::FontChanged() const {
     if (!FontLoaded) return false;
     if (FontObject->Changed()) return true;
+    const std::vector<UndoHistory*> histories = EditorHistories();
+    return std::any_of(histories.begin(), histories.end(), [](const UndoHistory* h) { return !h->AtCleanState(); });
+}
+
+std::vector<UndoHistory*> FontWindow::EditorHistories() const {
+    std::vector<UndoHistory*> histories;
     if (mainForm_)
         for (ChildWindow* child : mainForm_->Children())
             if (child->Tag == Tag + 1)
-                if (const UndoHistory* history = child->UndoComponent(); history && !history->AtCleanState())
-                    return true;
-    return false;
+                if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
+    return histories;
 }
 
 void FontWindow::UpdateCaption() {
@@ -276,10 +280,7 @@ void FontWindow::UpdateCaption() {
 bool FontWindow::SaveFont(const QString& path) {
     if (!FontLoaded || !FontObject->SaveToFile(QFile::encodeName(path).toStdString())) return false;
     FontObject->MarkUnchanged();
-    if (mainForm_)
-        for (ChildWindow* child : mainForm_->Children())
-            if (child->Tag == Tag + 1)
-                if (UndoHistory* history = child->UndoComponent()) history->SetCleanState();
+    for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
     return true;
 }
@@ -589,6 +590,10 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
     // The choice of kind and the composite editor record no undo steps: the
     // glyph as it was tells whether they changed the font.
     const std::string before = CompositeGlyphState(*FontObject, g);
+    const auto noteChange = [&] {
+        if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
+        UpdateCaption();
+    };
     if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
         ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
         EmptyGlyphDialog choice(this);
@@ -603,8 +608,7 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
         }
         // A composite left without components is an empty glyph again.
         if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
-        if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
-        UpdateCaption();
+        noteChange();
         RedrawGlyphGrid();
         mainForm_->UpdateMenuItems();
         return;
@@ -614,8 +618,7 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
         return;
     }
-    if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
-    UpdateCaption();
+    noteChange();
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {

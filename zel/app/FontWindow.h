@@ -153,6 +153,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The undo histories of this font's open glyph editors.
+    std::vector<UndoHistory*> EditorHistories() const;
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());

@@ -20,7 +20,7 @@ struct ThemeName {
     const char* button;
     const char* theme;
 };
-// Standard names of the freedesktop icon naming specification.
+// Standard icon names that desktop icon themes provide.
 constexpr ThemeName kThemeNames[] = {
     {"TBButtonNew", "document-new"},        {"TBButtonOpenFontFile", "document-open"},
     {"TBButtonClose", "document-close"},    {"TBButtonSave", "document-save"},
