@@ -83,12 +83,6 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
     SetWhatsThis();
 
     logBox_ = std::make_unique<PlainTextLogBox>(*Text1);
-    auto host = std::make_unique<QtLineDialogHost>(env_.lineSettings, env_.dialogs, this);
-    lineService_ = std::make_unique<sendora::platform::LineService>(env_.lineSettings, env_.devices, scheduler_);
-    lineService_->setDialogHost(host.get());
-    dialogHost_ = std::move(host);
-    tel_ = std::make_unique<sendora::platform::TelephonyLine>(*lineService_, tapiLog_, *logBox_);
-    comm_ = std::make_unique<sendora::platform::CommPortLibrary>(*lineService_, scheduler_);
     outbox_ = std::make_unique<Outbox>(env_.paths, env_.clock, env_.dateFormat);
     queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_, *this);
 
@@ -96,12 +90,7 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
     connect(&tmrCommandCompleted_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
 }
 
-MainWindow::~MainWindow() {
-    // The port goes before the line layer it reads from.
-    comm_.reset();
-    tel_.reset();
-    lineService_.reset();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
     auto* central = new QWidget(this);
@@ -558,7 +547,7 @@ void MainWindow::QueueGroupMessage(const std::string& text, const std::string& m
 
 std::optional<LocationCodes> MainWindow::CurrentLocation() {
     std::string country, city;
-    if (lineService_->tapiGetLocationInfo(country, city) < 0) return std::nullopt;
+    if (tel_->service().tapiGetLocationInfo(country, city) < 0) return std::nullopt;
     return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
                          S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
 }

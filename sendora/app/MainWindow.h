@@ -8,7 +8,6 @@
 #include "MessageQueue.h"
 #include "Outbox.h"
 #include "PasswordProtector.h"
-#include "QtScheduler.h"
 #include "QtSettingsStore.h"
 #include "RecordFiles.h"
 #include "SendController.h"
@@ -112,9 +111,14 @@ public:
     MessageQueueModel& Queue() { return *queue_; }
     Outbox& outbox() { return *outbox_; }
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
-    sendora::platform::LineService& Lines() { return *lineService_; }
-    sendora::platform::CommPortLibrary& CommPort() { return *comm_; }
-    sendora::platform::Scheduler& scheduler() { return scheduler_; }
+    // The box the telephony log is shown in.
+    sendora::platform::LogTextBox& TapiLogBox() { return *logBox_; }
+    // The program's telephony line and serial port, which the window opens,
+    // shuts and shows; set once, before FormLoad, and kept until the window goes.
+    void AttachLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port) {
+        tel_ = &telephony;
+        comm_ = &port;
+    }
     const MainWindowEnv& env() const { return env_; }
     int16_t MaxDialAttempts() const { return maxDialAttempts_; }
     int16_t ResponseTimeout() const { return responseTimeout_; }
@@ -203,13 +207,9 @@ private:
     void SaveCentresFile();
 
     MainWindowEnv env_;
-    sendora::platform::QtScheduler scheduler_;
-    sendora::platform::TapiLog tapiLog_;
     std::unique_ptr<sendora::platform::LogTextBox> logBox_;
-    std::unique_ptr<sendora::platform::LineDialogHost> dialogHost_;
-    std::unique_ptr<sendora::platform::LineService> lineService_;
-    std::unique_ptr<sendora::platform::TelephonyLine> tel_;
-    std::unique_ptr<sendora::platform::CommPortLibrary> comm_;
+    sendora::platform::TelephonyLine* tel_ = nullptr;
+    sendora::platform::CommPortLibrary* comm_ = nullptr;
     std::unique_ptr<Outbox> outbox_;
     std::unique_ptr<MessageQueueModel> queue_;
     SendController* send_ = nullptr;

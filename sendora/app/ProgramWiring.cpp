@@ -46,28 +46,42 @@ void WindowEngineView::ReportOutcomeFailure(const std::string& text) {
     w_.SetStatus(text);
 }
 
+LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFactory& devices, UserDialogs& dialogs,
+                     QWidget* dialogParent, sendora::platform::LogTextBox& logBox)
+    : dialogHost_(settings, dialogs, dialogParent),
+      service_(settings, devices, scheduler_),
+      telephony_(service_, tapiLog_, logBox),
+      port_(service_, scheduler_) {
+    service_.setDialogHost(&dialogHost_);
+}
+
 Program::Program(MainWindowEnv env, CallTimings timings) {
     window_ = std::make_unique<MainWindow>(std::move(env));
-    line_ = std::make_unique<PlatformCallLine>(window_->Telephony(), window_->CommPort());
+    const MainWindowEnv& stores = window_->env();
+    lineLayer_ = std::make_unique<LineLayer>(stores.lineSettings, stores.devices, stores.dialogs, window_.get(),
+                                             window_->TapiLogBox());
+    sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
+    window_->AttachLine(telephony, lineLayer_->port());
+    line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
     noResponse_ = new ::NoResponseWindow(window_.get());
-    engine_ = std::make_unique<CallEngine>(window_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
+    engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
                                            window_->Providers(), window_->outbox(), timings);
     noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };
-    window_->Telephony().onCallStateChange = [this](sendora::platform::CallState state) {
-        engine_->OnCallStateChange(state);
-    };
+    telephony.onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
     controller_ = std::make_unique<EngineSendController>(*engine_);
     window_->setSendController(controller_.get());
 }
 
 Program::~Program() {
     window_->setSendController(nullptr);
-    window_->Telephony().onCallStateChange = nullptr;
+    lineLayer_->telephony().onCallStateChange = nullptr;
     controller_.reset();
     engine_.reset();
     view_.reset();
     line_.reset();
+    // The line layer writes its log to the window's box: it goes first.
+    lineLayer_.reset();
     window_.reset();
 }
 

@@ -1,12 +1,19 @@
 // The program's parts put together: settings stores, the main window, the
-// call engine on the window's line layer, and the No Response question.
+// line layer with the telephony and the serial port, the call engine on
+// them, and the No Response question.
 #pragma once
 
 #include "CallEngine.h"
+#include "CommPort.h"
+#include "LineDialogs.h"
+#include "LineService.h"
 #include "MainWindow.h"
 #include "NoResponseWindow.h"
 #include "PlatformCallLine.h"
+#include "QtScheduler.h"
 #include "SendController.h"
+#include "TapiLog.h"
+#include "TelephonyLine.h"
 
 #include <memory>
 
@@ -46,8 +53,34 @@ private:
     CallEngine& engine_;
 };
 
+// The line layer the window and the engine share: the modem line service
+// with its dialogs, the telephony line writing its log to logBox, and the
+// serial port, all on one scheduler of the Qt event loop.
+class LineLayer {
+public:
+    LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFactory& devices, UserDialogs& dialogs,
+              QWidget* dialogParent, sendora::platform::LogTextBox& logBox);
+    LineLayer(const LineLayer&) = delete;
+    LineLayer& operator=(const LineLayer&) = delete;
+
+    sendora::platform::Scheduler& scheduler() { return scheduler_; }
+    sendora::platform::TelephonyLine& telephony() { return telephony_; }
+    sendora::platform::CommPortLibrary& port() { return port_; }
+
+private:
+    // Declared in the order they are built; the port goes first, before
+    // the line service it reads from.
+    sendora::platform::QtScheduler scheduler_;
+    sendora::platform::TapiLog tapiLog_;
+    QtLineDialogHost dialogHost_;
+    sendora::platform::LineService service_;
+    sendora::platform::TelephonyLine telephony_;
+    sendora::platform::CommPortLibrary port_;
+};
+
 // Everything the program runs on. env gives the stores and devices; the
-// engine's timings can be shortened by tests.
+// engine's timings can be shortened by tests. The program owns the line
+// layer and hands its telephony and port to the window and the engine.
 class Program {
 public:
     explicit Program(MainWindowEnv env, CallTimings timings = {});
@@ -58,6 +91,7 @@ public:
 
 private:
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<LineLayer> lineLayer_;
     std::unique_ptr<PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
     ::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
