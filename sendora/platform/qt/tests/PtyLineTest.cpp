@@ -1,6 +1,5 @@
 // The line layer on the Qt event loop against centre-sim on a pseudo-terminal.
 // Real time, so few and short: every wait is bounded by a few seconds.
-#include "CentreSimProcess.h"
 #include "EventLoopWait.h"
 #include <gtest/gtest.h>
 
@@ -13,10 +12,7 @@
 #include <functional>
 
 #include "CommPort.h"
-#include "LineService.h"
-#include "QtScheduler.h"
-#include "StringLogTextBox.h"
-#include "TelephonyLine.h"
+#include "SimulatedModemLine.h"
 
 using namespace sendora::platform;
 
@@ -27,7 +23,7 @@ std::string StateNumber(CallState state) { return std::to_string(static_cast<std
 
 bool RunUntil(const std::function<bool()>& done, int ms = 4000) { return RunEventsUntil(done, ms); }
 
-class PtyLineTest : public ::testing::Test {
+class PtyLineTest : public ::testing::Test, protected SimulatedModemLine {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
@@ -43,11 +39,7 @@ protected:
     // Starts the simulator and the line layer with one modem on its device.
     void start(const QStringList& args) {
         ASSERT_TRUE(dir.isValid());
-        const QString link = dir.filePath("modem");
-        ASSERT_TRUE(sim.Start(link, args));
-        settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
-        service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
-        tel = std::make_unique<TelephonyLine>(*service, log, box);
+        ASSERT_TRUE(StartLine(dir.filePath("modem"), args));
         tel->onCallStateChange = [this](CallState state) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
@@ -77,14 +69,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    CentreSimProcess sim;
-    InMemoryLineSettings settings;
-    PosixSerialDeviceFactory devices;
-    QtScheduler scheduler;
-    std::unique_ptr<LineService> service;
-    StringLogTextBox box;
-    TapiLog log;
-    std::unique_ptr<TelephonyLine> tel;
     std::vector<std::string> captions;
 };
 

@@ -2,20 +2,16 @@
 // centre-sim on a pseudo-terminal, in real time. The engine's pauses are
 // shortened; every wait is bounded by a few seconds.
 #include "CallEngine.h"
-#include "CentreSimProcess.h"
 #include "EngineStandIns.h"
 #include "EventLoopWait.h"
 #include "CommPort.h"
-#include "LineService.h"
 #include "MemorySettingsStore.h"
 #include "MessageQueue.h"
 #include "Outbox.h"
 #include "PlatformCallLine.h"
-#include "QtScheduler.h"
 #include "QtTestApp.h"
 #include "Settings.h"
-#include "StringLogTextBox.h"
-#include "TelephonyLine.h"
+#include "SimulatedModemLine.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,7 +62,7 @@ std::string TranscriptBytes(const QString& path, char direction) {
     return out;
 }
 
-class PtyCallEngineTest : public ::testing::Test {
+class PtyCallEngineTest : public ::testing::Test, protected SimulatedModemLine {
 protected:
     static void SetUpTestSuite() { EnsureQtApp(); }
 
@@ -81,11 +77,8 @@ protected:
     void Start(const QStringList& args, ProviderRecord centre) {
         ASSERT_TRUE(dir.isValid());
         transcript = dir.filePath("transcript.txt");
-        const QString link = dir.filePath("modem");
-        ASSERT_TRUE(sim.Start(link, QStringList{"--prompt-delay", "100", "--transcript", transcript} + args));
-        settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
-        service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{2000, 1500, 200, 100, 10});
-        tel = std::make_unique<TelephonyLine>(*service, log, box);
+        ASSERT_TRUE(
+            StartLine(dir.filePath("modem"), QStringList{"--prompt-delay", "100", "--transcript", transcript} + args));
         port = std::make_unique<CommPortLibrary>(*service, scheduler);
         callLine = std::make_unique<PlatformCallLine>(*tel, *port);
 
@@ -182,14 +175,6 @@ protected:
 
     QTemporaryDir dir;
     QString transcript;
-    CentreSimProcess sim;
-    InMemoryLineSettings settings;
-    PosixSerialDeviceFactory devices;
-    QtScheduler scheduler;
-    StringLogTextBox box;
-    TapiLog log;
-    std::unique_ptr<LineService> service;
-    std::unique_ptr<TelephonyLine> tel;
     std::unique_ptr<CommPortLibrary> port;
     std::unique_ptr<PlatformCallLine> callLine;
 

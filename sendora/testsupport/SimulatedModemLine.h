@@ -1,0 +1,44 @@
+// The real line layer on the Qt event loop over centre-sim's pseudo-terminal,
+// as the real-time tests run it: the simulator's device is the one modem,
+// "Simulated modem", and the line's waits are short. Test fixtures derive
+// from it and reach its parts by name.
+#pragma once
+
+#include "CentreSimProcess.h"
+#include "LineService.h"
+#include "LineSettings.h"
+#include "QtScheduler.h"
+#include "SerialDevice.h"
+#include "StringLogTextBox.h"
+#include "TapiLog.h"
+#include "TelephonyLine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class SimulatedModemLine {
+protected:
+    // Starts centre-sim with args, its device linked at link, and builds the
+    // line service and the telephony line on that device; false when the
+    // simulator did not start.
+    bool StartLine(const QString& link, const QStringList& args) {
+        if (!sim.Start(link, args)) return false;
+        settings.setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+        service = std::make_unique<sendora::platform::LineService>(
+            settings, devices, scheduler, sendora::platform::LineTimings{2000, 1500, 200, 100, 10});
+        tel = std::make_unique<sendora::platform::TelephonyLine>(*service, log, box);
+        return true;
+    }
+
+    CentreSimProcess sim;
+    sendora::platform::InMemoryLineSettings settings;
+    sendora::platform::PosixSerialDeviceFactory devices;
+    sendora::platform::QtScheduler scheduler;
+    sendora::platform::StringLogTextBox box;
+    sendora::platform::TapiLog log;
+    // Built by StartLine; the telephony line goes before the service it uses.
+    std::unique_ptr<sendora::platform::LineService> service;
+    std::unique_ptr<sendora::platform::TelephonyLine> tel;
+};
