@@ -19,6 +19,12 @@ struct PointF {
     double Y = 0.0;
 };
 
+// How many points and contours an outline holds (the 'maxp' limits).
+struct OutlineCounts {
+    int32_t points = 0;
+    int32_t contours = 0;
+};
+
 struct Rect {
     int32_t Left = 0;
     int32_t Top = 0;
