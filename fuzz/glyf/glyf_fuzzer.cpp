@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GlyfTable list;
     TableNotes notes;
     if (!list.LoadFromTables(glyf, loca, numGlyphs, format, &notes)) return 0;
-    Point counts;
+    OutlineCounts counts;
     list.GetMaxCompositeCounts(counts);
     list.GetMaxSimpleCounts(counts);
     Rect bounds;

@@ -19,12 +19,6 @@
 
 #include <cstdint>
 
-// A point in font units or in unrounded pixels.
-struct PointF {
-    double X = 0.0;
-    double Y = 0.0;
-};
-
 // A glyph's bounding box in font units (the glyph header's box).
 struct FontBox {
     double XMin = 0.0;

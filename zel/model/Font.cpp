@@ -341,7 +341,7 @@ bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, st
         Rect bounds;
         glyf->GetFontBounds(bounds);
         head->SetBounds(bounds);
-        Point counts;
+        OutlineCounts counts;
         glyf->GetMaxSimpleCounts(counts);
         maxp->SetMaxPoints(counts);
         glyf->GetMaxCompositeCounts(counts);

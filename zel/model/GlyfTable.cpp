@@ -484,34 +484,34 @@ std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, Cou
     return total;
 }
 
-void GlyfTable::GetMaxSimpleCounts(Point& counts) const {
-    counts = Point{};
+void GlyfTable::GetMaxSimpleCounts(OutlineCounts& counts) const {
+    counts = OutlineCounts{};
     for (const GlyphEntry& e : entries_) {
         if (!e.IsSimple()) continue;
         const auto [points, contours] = SimpleCounts(e);
-        counts.X = std::max(counts.X, points);
-        counts.Y = std::max(counts.Y, contours);
+        counts.points = std::max(counts.points, points);
+        counts.contours = std::max(counts.contours, contours);
     }
 }
 
-void GlyfTable::GetCompositeCounts(uint16_t glyph, Point& counts) const {
-    counts = Point{};
+void GlyfTable::GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const {
+    counts = OutlineCounts{};
     const GlyphEntry* e = Entry(glyph);
     if (!e || !e->composite) return;
     CountMemo memo(entries_.size());
     const auto total = CountComponents(glyph - 1u, 0, memo);
-    counts.X = Saturate32(total.first);
-    counts.Y = Saturate32(total.second);
+    counts.points = Saturate32(total.first);
+    counts.contours = Saturate32(total.second);
 }
 
-void GlyfTable::GetMaxCompositeCounts(Point& counts) const {
-    counts = Point{};
+void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
+    counts = OutlineCounts{};
     CountMemo memo(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].composite) continue;
         const auto total = CountComponents(i, 0, memo);
-        counts.X = std::max(counts.X, Saturate32(total.first));
-        counts.Y = std::max(counts.Y, Saturate32(total.second));
+        counts.points = std::max(counts.points, Saturate32(total.first));
+        counts.contours = std::max(counts.contours, Saturate32(total.second));
     }
 }
 

@@ -88,9 +88,9 @@ public:
     int32_t DroppedInstructionGlyphs() const { return droppedInstructionGlyphs_; }
 
     // Derived values for 'maxp' and 'head'.
-    void GetMaxSimpleCounts(Point& counts) const;
-    void GetCompositeCounts(uint16_t glyph, Point& counts) const;
-    void GetMaxCompositeCounts(Point& counts) const;
+    void GetMaxSimpleCounts(OutlineCounts& counts) const;
+    void GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const;
+    void GetMaxCompositeCounts(OutlineCounts& counts) const;
     void GetFontBounds(Rect& bounds) const;
     int32_t GetCount() const;
 

@@ -5,9 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 
+// A point in whole units: a pixel of a surface or a canvas, or a position
+// rounded to whole font units.
 struct Point {
     int32_t X = 0;
     int32_t Y = 0;
+};
+
+// A point where fractions count: font units as outline points carry them, or
+// pixels before rounding (the glyph editor's view transform).
+struct PointF {
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+// How many points and contours an outline holds (the 'maxp' limits).
+struct OutlineCounts {
+    int32_t points = 0;
+    int32_t contours = 0;
 };
 
 struct Rect {

@@ -56,16 +56,16 @@ uint32_t MaxpTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*err
     return static_cast<uint32_t>(buffer.size());
 }
 
-void MaxpTable::SetMaxPoints(const Point& counts) {
-    const uint16_t points = CheckedCount(counts.X);
-    const uint16_t contours = CheckedCount(counts.Y);
+void MaxpTable::SetMaxPoints(const OutlineCounts& counts) {
+    const uint16_t points = CheckedCount(counts.points);
+    const uint16_t contours = CheckedCount(counts.contours);
     maxPoints = points;
     maxContours = contours;
 }
 
-void MaxpTable::SetMaxCompositePoints(const Point& counts) {
-    const uint16_t points = CheckedCount(counts.X);
-    const uint16_t contours = CheckedCount(counts.Y);
+void MaxpTable::SetMaxCompositePoints(const OutlineCounts& counts) {
+    const uint16_t points = CheckedCount(counts.points);
+    const uint16_t contours = CheckedCount(counts.contours);
     maxCompositePoints = points;
     maxCompositeContours = contours;
 }

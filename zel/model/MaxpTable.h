@@ -22,8 +22,8 @@ public:
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
 
-    // Counts.X := maxPoints / maxCompositePoints, Counts.Y := the contours.
-    // Throw std::range_error for a value outside 0..65535.
-    void SetMaxPoints(const Point& counts);
-    void SetMaxCompositePoints(const Point& counts);
+    // The simple or the composite glyphs' largest counts. Throw
+    // std::range_error for a value outside 0..65535.
+    void SetMaxPoints(const OutlineCounts& counts);
+    void SetMaxCompositePoints(const OutlineCounts& counts);
 };

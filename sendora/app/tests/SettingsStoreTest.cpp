@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -71,18 +72,24 @@ TEST_F(WindowTest, LineSettingsKeepModemsInOrderAndTheLocation) {
 
 TEST_F(WindowTest, ModemDialogEditsAddsAndRemovesModems) {
     ModemPropertiesDialog d({{"One", "/dev/ttyS0", "ATZ", {1}}}, dialogs);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.deviceEdit()->setText("/dev/ttyUSB3");
     d.addModem();
     EXPECT_EQ(d.list()->count(), 2);
     d.nameEdit()->setText("Two");
     d.deviceEdit()->setText("");
     d.accept();  // the new modem has no device: refused, the dialog stays
+    EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please give every modem a name and a serial device");
-    EXPECT_TRUE(d.deviceEdit()->hasFocus() || !d.isVisible());
+    EXPECT_EQ(d.list()->currentRow(), 1);
+    EXPECT_TRUE(d.deviceEdit()->hasFocus());
     d.deviceEdit()->setText("/tmp/modem");
     d.accept();
+    EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     ASSERT_EQ(d.modems().size(), 2u);
     EXPECT_EQ(d.modems()[0].device, "/dev/ttyUSB3");

@@ -2,7 +2,6 @@
 // about box and the splash window.
 #include "GuiTestSupport.h"
 
-#include "ApplicationInfo.h"
 #include "ProgramSettings.h"
 #include "Executor.h"
 #include "ResourceInline.h"
@@ -168,17 +167,14 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 }
 
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
-    const VersionInfo& info = ApplicationInfo();
-    ASSERT_FALSE(info.ProductVersion.isEmpty());
     AboutDialog about;
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("About ") + info.ProductName);
-    EXPECT_EQ(about.Version->text(),
-              QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") + info.FileVersion + ")");
-    EXPECT_EQ(about.LegalText->text(), info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Glyphora"));
+    EXPECT_EQ(about.Version->text(), QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
+    EXPECT_EQ(about.LegalText->text(), QStringLiteral("Copyright 2026 Quenby Software"));
     EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
-    EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version ") + info.ProductVersion);
+    EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version 1.0.0"));
     EXPECT_TRUE(splash->regionInline->Active());
     EXPECT_FALSE(splash->regionInline->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
     EXPECT_TRUE(splash->regionInline->StoredRegion().contains(QPoint(175, 130)));
@@ -190,6 +186,12 @@ TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
 }
 
 TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
+    // The memory's digits are grouped as the user's locale groups them.
+    struct RestoreLocale {
+        QLocale before;
+        ~RestoreLocale() { QLocale::setDefault(before); }
+    } restoreLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QFont original = QApplication::font();
     for (int points : {0, 7, 11, 16, 24}) {
         if (points > 0) {
@@ -216,10 +218,8 @@ TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
         ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
         const QString total = QString::fromLatin1(meminfo.readLine()).simplified();
         ASSERT_TRUE(total.startsWith(QStringLiteral("MemTotal:"))) << total.toStdString();
-        const uint64_t kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
-        const QString group = QLocale().groupSeparator();
-        const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
-        EXPECT_EQ(about.Comments2b->text(), QString::fromStdString(FormatKilobytes(kb * 1024, separator)));
+        const qulonglong kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
+        EXPECT_EQ(about.Comments2b->text(), QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
 #endif
     }
     QApplication::setFont(original);

@@ -231,7 +231,10 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(ruler, QEvent::MouseMove, inside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
-    EXPECT_EQ(ProgramGuides().Guides(GuideKind::Horizontal)[0], e->View().PixelToFontRounded(Point{100, 120}).Y);
+    // Row 120 at the zoom and scroll the editor opens "H" with (268.805 pixels
+    // per 1000 units, vpos -201, a surface 379 pixels high):
+    // -(-201 + 120 - 379 / 2) * 1000 / 268.805 = 1006.3.
+    EXPECT_EQ(ProgramGuides().Guides(GuideKind::Horizontal)[0], 1006);
     EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 0);
 
     // Let go outside the surface: nothing is added.

@@ -444,8 +444,8 @@ protected:
                                      {},
                                      SimpleDesc(Square(5, 2))})));
     }
-    Point Counts(uint16_t glyph) {
-        Point p;
+    OutlineCounts Counts(uint16_t glyph) {
+        OutlineCounts p;
         list.GetCompositeCounts(glyph, p);
         return p;
     }
@@ -453,28 +453,28 @@ protected:
 };
 
 TEST_F(CompositeCounts, SumComponentsOfComponents) {
-    EXPECT_EQ(Counts(3).X, 30);
-    EXPECT_EQ(Counts(3).Y, 2);
-    EXPECT_EQ(Counts(4).X, 30);
-    EXPECT_EQ(Counts(4).Y, 2);
-    EXPECT_EQ(Counts(1).X, 0);  // not a composite
-    Point max;
+    EXPECT_EQ(Counts(3).points, 30);
+    EXPECT_EQ(Counts(3).contours, 2);
+    EXPECT_EQ(Counts(4).points, 30);
+    EXPECT_EQ(Counts(4).contours, 2);
+    EXPECT_EQ(Counts(1).points, 0);  // not a composite
+    OutlineCounts max;
     list.GetMaxCompositeCounts(max);
-    EXPECT_EQ(max.X, 30);
-    EXPECT_EQ(max.Y, 2);
+    EXPECT_EQ(max.points, 30);
+    EXPECT_EQ(max.contours, 2);
     list.GetMaxSimpleCounts(max);
-    EXPECT_EQ(max.X, 20);  // largest points and largest contours, each on its own
-    EXPECT_EQ(max.Y, 2);
+    EXPECT_EQ(max.points, 20);  // largest points and largest contours, each on its own
+    EXPECT_EQ(max.contours, 2);
 }
 
 TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
     list.AddComponent(3, 3);  // 3 -> 4 -> 3
     list.AddComponent(4, 3);  // 4 -> itself
-    EXPECT_EQ(Counts(3).X, 30);
-    EXPECT_EQ(Counts(4).X, 30);
-    Point max;
+    EXPECT_EQ(Counts(3).points, 30);
+    EXPECT_EQ(Counts(4).points, 30);
+    OutlineCounts max;
     list.GetMaxCompositeCounts(max);
-    EXPECT_EQ(max.X, 30);
+    EXPECT_EQ(max.points, 30);
 }
 
 TEST(CompositeCountsGuard, ExponentialNestingSaturates) {
@@ -485,9 +485,9 @@ TEST(CompositeCountsGuard, ExponentialNestingSaturates) {
     d.push_back(SimpleDesc(Points(10)));
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack(d)));
-    Point max;
+    OutlineCounts max;
     list.GetMaxCompositeCounts(max);
-    EXPECT_EQ(max.X, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(max.points, std::numeric_limits<int32_t>::max());
 }
 
 TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {

@@ -108,13 +108,13 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     ASSERT_EQ(original.GetCount(), numGlyphs);
 
     // The fonts' own 'maxp' and 'head' values are an outside check of the reader.
-    Point simple, composite;
+    OutlineCounts simple, composite;
     original.GetMaxSimpleCounts(simple);
     original.GetMaxCompositeCounts(composite);
-    EXPECT_EQ(simple.X, font.maxp.U16(6));
-    EXPECT_EQ(simple.Y, font.maxp.U16(8));
-    EXPECT_EQ(composite.X, font.maxp.U16(10));
-    EXPECT_EQ(composite.Y, font.maxp.U16(12));
+    EXPECT_EQ(simple.points, font.maxp.U16(6));
+    EXPECT_EQ(simple.contours, font.maxp.U16(8));
+    EXPECT_EQ(composite.points, font.maxp.U16(10));
+    EXPECT_EQ(composite.contours, font.maxp.U16(12));
     Rect bounds;
     original.GetFontBounds(bounds);
     EXPECT_EQ(bounds.Left, font.head.S16(36));

@@ -332,35 +332,72 @@ TEST_F(PtyCallEngineTest, BusyThenConnect) {
     ExpectPromptsThen(CallerData(), Logon("") + Block("after the wait", "7<<") + "\x04\r");
 }
 
-TEST_F(PtyCallEngineTest, OrangeDialogue) {
-    Start({"--centre", "orange"}, Centre("Orange UK", "", 0, "1"));
-    Queue("hi from the test");
-    SendAll(1);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" + "hi from the test\r" + "\r");
-    EXPECT_TRUE(sim.events.contains("MESSAGE " + QString::fromStdString(kPagerId) + " hi from the test"));
+// The other centres' dialogues: after the modem connects, exactly these
+// bytes, and the centre takes each text as it went on the line (in
+// Windows-1252).
+struct DialogueCase {
+    const char* name;
+    QStringList simArgs;
+    const char* centre;
+    int multiMessage;
+    const char* maxMessages;
+    std::vector<std::string> texts;
+    std::string callerData;
+    std::vector<std::string> textsOnTheLine;
+};
+
+const DialogueCase kDialogueCases[] = {
+    {"Orange",
+     {"--centre", "orange"},
+     "Orange UK",
+     0,
+     "1",
+     {"hi from the test"},
+     "s" + kPagerId + "\r" + "hi from the test\r" + "\r",
+     {"hi from the test"}},
+    {"OrangeCarriesWindows1252BytesThroughThePort",
+     {"--centre", "orange"},
+     "Orange UK",
+     0,
+     "1",
+     {"\xC2\xA3"
+      "5 caf\xC3\xA9 \xC3\xBF\xE2\x82\xAC"},
+     "s" + kPagerId + "\r" +
+         "\xA3"
+         "5 caf\xE9 \xFF\x80\r" +
+         "\r",
+     {"\xA3"
+      "5 caf\xE9 \xFF\x80"}},
+    {"VodafoneSplitIntoSmallWrites",
+     {"--centre", "vodafone", "--split", "5", "--split-gap", "20"},
+     "Vodafone UK",
+     1,
+     "2",
+     {"first", "second"},
+     kPagerId + "\r" + "first\r" + kPagerId + "\r" + "second\r" + "\r",
+     {"first", "second"}},
+};
+
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
+
+class PtyCallEngineDialogues : public PtyCallEngineTest, public ::testing::WithParamInterface<DialogueCase> {};
+
+TEST_P(PtyCallEngineDialogues, SendsTheCentresBytes) {
+    const DialogueCase& c = GetParam();
+    Start(c.simArgs, Centre(c.centre, "", c.multiMessage, c.maxMessages));
+    for (const auto& text : c.texts) Queue(text);
+    SendAll(c.texts.size());
+    EXPECT_EQ(Outcomes(), std::vector<std::string>(c.texts.size(), "Message Sent Successfully"));
+    EXPECT_EQ(CallerData(), c.callerData);
+    // centre-sim reports the bytes it took as if they were UTF-8.
+    for (const auto& text : c.textsOnTheLine)
+        EXPECT_TRUE(sim.events.contains(QString::fromUtf8("MESSAGE " + kPagerId + " " + text)))
+            << sim.events.join("/").toStdString();
 }
 
-TEST_F(PtyCallEngineTest, OrangeDialogueCarriesWindows1252BytesThroughThePort) {
-    Start({"--centre", "orange"}, Centre("Orange UK", "", 0, "1"));
-    Queue(
-        "\xC2\xA3"
-        "5 caf\xC3\xA9 \xC3\xBF\xE2\x82\xAC");
-    SendAll(1);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
-    EXPECT_EQ(CallerData(), "s" + kPagerId + "\r" +
-                                "\xA3"
-                                "5 caf\xE9 \xFF\x80\r" +
-                                "\r");
-}
-
-TEST_F(PtyCallEngineTest, VodafoneDialogueSplitIntoSmallWrites) {
-    Start({"--centre", "vodafone", "--split", "5", "--split-gap", "20"}, Centre("Vodafone UK", "", 1, "2"));
-    Queue("first");
-    Queue("second");
-    SendAll(2);
-    EXPECT_EQ(Outcomes(), std::vector<std::string>(2, "Message Sent Successfully"));
-    EXPECT_EQ(CallerData(), kPagerId + "\r" + "first\r" + kPagerId + "\r" + "second\r" + "\r");
-}
+INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineDialogues, ::testing::ValuesIn(kDialogueCases),
+                         [](const ::testing::TestParamInfo<DialogueCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
