@@ -440,7 +440,7 @@ void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     if (isMinimized() || isMaximized()) showNormal();
     const int32_t before = queue_->Counter();
     txtMessage->setPlainText(Q(m->text));
-    QueMessage(m->name);
+    QueueMessage(m->name);
     // Only a message that went into the queue arms the exit; from then on
     // the program ends once every queued message has its outcome.
     if (queue_->Counter() != before && !queue_->Pending().empty() &&
@@ -462,7 +462,7 @@ void MainWindow::HandOver(const QString& commandLine) {
         if (m) {
             const MessageFields kept = Fields();
             txtMessage->setPlainText(Q(m->text));
-            QueMessage(m->name);
+            QueueMessage(m->name);
             // What the user was writing comes back, whatever became of the words.
             SetFields(kept);
         }
@@ -537,23 +537,23 @@ void MainWindow::mnuQueue_Click() {
     RefreshQueueList();
 }
 
-void MainWindow::QueMessage(const std::string& name) {
+void MainWindow::QueueMessage(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueMessage(name, f);
+    queue_->QueueMessage(name, f);
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::QueGroupMessage(const std::string& name) {
+void MainWindow::QueueForGroupMember(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueGroupMessage(name, f);
+    queue_->QueueForGroupMember(name, f);
     SetFields(f);
     RefreshQueueList();
 }
 
 void MainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
     txtMessage->setPlainText(Q(text));
-    QueGroupMessage(member);
+    QueueForGroupMember(member);
 }
 
 std::optional<LocationCodes> MainWindow::CurrentLocation() {

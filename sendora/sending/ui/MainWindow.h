@@ -62,8 +62,8 @@ public:
     bool TakesHandOvers() const { return !closing_; }
 
     // The public procedures of the window.
-    void QueMessage(const std::string& name);
-    void QueGroupMessage(const std::string& name);
+    void QueueMessage(const std::string& name);
+    void QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
     // QueueUser.
