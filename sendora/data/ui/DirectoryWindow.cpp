@@ -43,7 +43,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         SelectAllOnFocus(e);
         return e;
     };
-    txtName = box("txtName", "", entry.Name, false);
+    nameEdit = box("nameEdit", "", entry.Name, false);
     txtCountryCode = box("txtCountryCode", "Country Code", entry.CountryCode, true);
     txtCountryCode->setFixedWidth(60);
     txtPrefixCode = box("txtPrefixCode", "Area Code", entry.AreaCode, true);
@@ -59,8 +59,8 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
     connect(cboCountry, &QComboBox::activated, this,
             [this](int) { txtCountryCode->setText(Q(CountryDialCode(S(cboCountry->currentText())))); });
 
-    chkUseService = new QCheckBox("Always use this Service Centre", this);
-    chkUseService->setObjectName("chkUseService");
+    useCentreCheck = new QCheckBox("Always use this Service Centre", this);
+    useCentreCheck->setObjectName("useCentreCheck");
     Services = new QComboBox(this);
     Services->setObjectName("Services");
     Services->setToolTip("Service Provider");
@@ -69,9 +69,9 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
     Services->setCurrentIndex(-1);
     for (int i = 0; i < Services->count(); ++i)
         if (!entry.Service.empty() && S(Services->itemText(i)) == entry.Service) Services->setCurrentIndex(i);
-    chkUseService->setChecked(Services->currentIndex() >= 0);
-    Services->setEnabled(chkUseService->isChecked());
-    connect(chkUseService, &QCheckBox::toggled, Services, &QWidget::setEnabled);
+    useCentreCheck->setChecked(Services->currentIndex() >= 0);
+    Services->setEnabled(useCentreCheck->isChecked());
+    connect(useCentreCheck, &QCheckBox::toggled, Services, &QWidget::setEnabled);
 
     cmdProviderItemOk = new QPushButton("Sa&ve", this);
     cmdProviderItemOk->setObjectName("cmdProviderItemOk");
@@ -83,7 +83,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel("Name:", this));
-    nameRow->addWidget(txtName, 1);
+    nameRow->addWidget(nameEdit, 1);
 
     auto* mobile = new QGroupBox("Mobile To Send To:", this);
     auto* numbers = new QGridLayout(mobile);
@@ -97,7 +97,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
     numbers->setColumnStretch(2, 1);
 
     auto* service = new QVBoxLayout;
-    service->addWidget(chkUseService);
+    service->addWidget(useCentreCheck);
     service->addWidget(Services);
 
     auto* buttons = new QHBoxLayout;
@@ -116,7 +116,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 
 void DirectoryItemDialog::Save() {
     DirectoryEntry typed;
-    typed.Name = S(txtName->text());
+    typed.Name = S(nameEdit->text());
     typed.CountryCode = S(txtCountryCode->text());
     typed.AreaCode = S(txtPrefixCode->text());
     typed.Number = S(txtPagerNumber->text());
@@ -125,11 +125,11 @@ void DirectoryItemDialog::Save() {
         QLineEdit* field = refusal->focus == EntryField::CountryCode ? txtCountryCode
                            : refusal->focus == EntryField::AreaCode  ? txtPrefixCode
                            : refusal->focus == EntryField::Number    ? txtPagerNumber
-                                                                     : txtName;
+                                                                     : nameEdit;
         field->setFocus();
         return;
     }
-    if (chkUseService->isChecked()) {
+    if (useCentreCheck->isChecked()) {
         // A tick without a centre would be lost without a word.
         if (Services->currentIndex() < 0) {
             dialogs_.Message(this, "Sendora", "Please select the Service Centre to use for this entry",
@@ -155,10 +155,10 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
     setObjectName("frmDirectory");
     setWindowTitle("SMS Telephone Directory");
 
-    cmbNames = new QComboBox(this);
-    cmbNames->setObjectName("cmbNames");
-    DiscardTyping(cmbNames);
-    connect(cmbNames, &QComboBox::currentIndexChanged, this, [this](int row) {
+    nameCombo = new QComboBox(this);
+    nameCombo->setObjectName("nameCombo");
+    DiscardTyping(nameCombo);
+    connect(nameCombo, &QComboBox::currentIndexChanged, this, [this](int row) {
         book_.Names().Select(row < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(row)));
     });
 
@@ -169,24 +169,24 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    cmdAddAddBook = button("cmdAddAddBook", "New", &DirectoryWindow::New);
-    cmdEditAddBook = button("cmdEditAddBook", "Edit", &DirectoryWindow::Edit);
-    cmdDeleteProvider = button("cmdDeleteProvider", "Remove", &DirectoryWindow::Remove);
-    cmdAddBookClose = button("cmdAddBookClose", "Use", &DirectoryWindow::Use);
-    cmdAddBookClose->setDefault(true);
-    cmdCancel = button("cmdCancel", "Close", &DirectoryWindow::Close);
+    newButton = button("newButton", "New", &DirectoryWindow::New);
+    editButton = button("editButton", "Edit", &DirectoryWindow::Edit);
+    removeButton = button("removeButton", "Remove", &DirectoryWindow::Remove);
+    useEntryButton = button("useEntryButton", "Use", &DirectoryWindow::Use);
+    useEntryButton->setDefault(true);
+    closeButton = button("closeButton", "Close", &DirectoryWindow::Close);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* b : {cmdAddAddBook, cmdEditAddBook, cmdDeleteProvider}) edits->addWidget(b);
+    for (QPushButton* b : {newButton, editButton, removeButton}) edits->addWidget(b);
     edits->addStretch();
     auto* closes = new QHBoxLayout;
     closes->addStretch();
-    closes->addWidget(cmdAddBookClose);
-    closes->addWidget(cmdCancel);
+    closes->addWidget(useEntryButton);
+    closes->addWidget(closeButton);
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("Select a directory entry:", this));
-    all->addWidget(cmbNames);
+    all->addWidget(nameCombo);
     all->addLayout(edits);
     all->addStretch();
     all->addLayout(closes);
@@ -200,11 +200,11 @@ void DirectoryWindow::Load() {
 }
 
 void DirectoryWindow::ShowNames() {
-    const QSignalBlocker quiet(cmbNames);
-    cmbNames->clear();
-    for (const std::string& name : book_.Names().Names()) cmbNames->addItem(Q(name));
+    const QSignalBlocker quiet(nameCombo);
+    nameCombo->clear();
+    for (const std::string& name : book_.Names().Names()) nameCombo->addItem(Q(name));
     const std::optional<size_t> selected = book_.Names().Selected();
-    cmbNames->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
+    nameCombo->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
 }
 
 void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
@@ -215,7 +215,7 @@ void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
 
 void DirectoryWindow::Refuse(const EntryRefusal& refusal) {
     host_.Dialogs().Message(this, "Sendora", Q(refusal.message), BoxIcon::Information);
-    cmbNames->setFocus();
+    nameCombo->setFocus();
 }
 
 void DirectoryWindow::New() {

@@ -57,7 +57,7 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 EXPECT_EQ(l->box->text(), timeout ? "45" : "4") << "shows the stored value";
                 l->show();
                 l->box->setText(c.typed);
-                l->cmdProvidersClose->click();
+                l->closeButton->click();
                 closed = !l->isVisible();
                 if (!closed) {
                     EXPECT_EQ(l->focusWidget(), l->box);
@@ -147,12 +147,12 @@ TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
         ASSERT_TRUE(a);
         ++shown;
         a->show();
-        EXPECT_EQ(a->Label2->text(), "version " + ProgramVersion());
+        EXPECT_EQ(a->versionLabel->text(), "version " + ProgramVersion());
         EXPECT_TRUE(ProgramVersion().contains(QRegularExpression("^[1-9]?[0-9]+\\.[0-9]+$")));
-        a->imgEmailURL->click();
-        a->imgWebURL->click();
+        a->supportMailLink->click();
+        a->webPageLink->click();
         EXPECT_TRUE(a->isVisible()) << "the links leave the box open";
-        QTest::mouseClick(a->Label3, Qt::LeftButton);
+        QTest::mouseClick(a->descriptionLabel, Qt::LeftButton);
         EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
     });
     w.mnuAbout->trigger();

@@ -70,7 +70,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
         ModalDriver driver([&](QDialog& d) {
             if (auto* m = qobject_cast<MoveDialog*>(&d)) {
                 m->listFolders->setCurrentItem(m->listFolders->findItems("Archive", Qt::MatchExactly).value(0));
-                m->cmdOK->click();
+                m->okButton->click();
                 return;
             }
             auto* b = qobject_cast<FolderBrowser*>(&d);
@@ -82,10 +82,10 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             movedName = b->listMessages->item(0)->text().toStdString() + ".msg";
 
             dialogs.texts = {QString("archive")};
-            b->mnuNewFolder->trigger();
+            b->newFolderAction->trigger();
             ASSERT_EQ(b->listFolders->findText("Archive"), 0);
             b->listFolders->setCurrentIndex(b->listFolders->findText("Outbox"));
-            b->mnuMove->trigger();
+            b->moveMessageAction->trigger();
             // The browser stays on the Outbox, now empty; the new folder holds the message.
             ASSERT_EQ(b->listFolders->currentText(), "Outbox");
             EXPECT_EQ(b->listMessages->count(), 0);
@@ -94,9 +94,9 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             ASSERT_EQ(b->listMessages->count(), 1);
 
             dialogs.answers = {true};
-            b->mnuDelete->trigger();
+            b->deleteMessageAction->trigger();
             EXPECT_EQ(b->listMessages->count(), 0);
-            b->FileExit->trigger();
+            b->exitAction->trigger();
         });
         w.mnuLog->trigger();
         EXPECT_EQ(driver.shown, 2);
