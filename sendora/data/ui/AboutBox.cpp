@@ -89,8 +89,9 @@ AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, c
     setFixedWidth(420);
 
     // A click on any picture or label closes the box, as one on the box does.
-    for (QWidget* w : {static_cast<QWidget*>(splashFrame), static_cast<QWidget*>(pictureLabel), static_cast<QWidget*>(title),
-                       static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(descriptionLabel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(splashFrame), static_cast<QWidget*>(pictureLabel), static_cast<QWidget*>(title),
+          static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(descriptionLabel)})
         w->installEventFilter(this);
 }
 

@@ -158,11 +158,11 @@ void CentreEditor::FormLoad() {
 void CentreEditor::ProviderAdd(int32_t providerId) {
     providerIndex_ = providerId;
     std::string country, city;
-    const int32_t r = host_.Telephony().service().tapiGetLocationInfo(country, city);
-    if (r >= 0)
-        host_.Telephony().AddToTapiLog("RequestID " + std::to_string(r) + " - TapiGetLocationInfo");
+    const sp::LineError error = host_.Telephony().service().tapiGetLocationInfo(country, city);
+    if (error == sp::LineError::None)
+        host_.Telephony().AddToTapiLog("RequestID 0 - TapiGetLocationInfo");
     else
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - TapiGetLocationInfo");
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
     txtCountryCode->setText(Q(sp::NullsToSpaces(country)).trimmed());
     txtPrefixCode->setText(Q(sp::NullsToSpaces(city)).trimmed());
 }
@@ -206,9 +206,9 @@ void CentreEditor::cmbLineDevices_Click() {
 
 void CentreEditor::ReadLineDevConfig(uint32_t device) {
     sp::VarString reply;
-    const int32_t r = host_.Telephony().service().lineGetDevConfig(device, reply, sp::kDataModemClass);
-    if (r != 0) {
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - lineGetDevConfig");
+    const sp::LineError error = host_.Telephony().service().lineGetDevConfig(device, reply, sp::kDataModemClass);
+    if (error != sp::LineError::None) {
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfig");
         return;
     }
     host_.Telephony().AddToTapiLog("Success! - lineGetDevConfig");
@@ -219,10 +219,10 @@ void CentreEditor::cmdLineConfigDialog_Click() {
     const std::optional<uint32_t> device = SelectedModem();
     if (!device) return;
     sp::VarString reply;
-    const int32_t r = host_.Telephony().service().lineConfigDialogEdit(*device, static_cast<sp::OwnerWindow>(winId()),
-                                                                       sp::kDataModemClass, editDevConfig_, reply);
-    if (r != 0) {
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - lineGetDevConfigEdit");
+    const sp::LineError error = host_.Telephony().service().lineConfigDialogEdit(
+        *device, static_cast<sp::OwnerWindow>(winId()), sp::kDataModemClass, editDevConfig_, reply);
+    if (error != sp::LineError::None) {
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfigEdit");
         return;
     }
     host_.Telephony().AddToTapiLog("Success! - lineGetDevConfigEdit");

@@ -143,13 +143,16 @@ void GroupWindow::BuildControls() {
     connect(groupCombo, &QComboBox::activated, this, [this](int row) { OnGroupChosen(row); });
 
     addGroupButton = button("addGroupButton", "Add Group", "Create A New Group", [this] { OnAddGroup(); });
-    removeGroupButton = button("removeGroupButton", "Remove Group", "Remove the selected Group", [this] { OnRemoveGroup(); });
-    useGroupButton = button("useGroupButton", "Use", "Queue selected message with selected Group ", [this] { OnUseGroup(); });
-    showDirectoryButton = button("showDirectoryButton", "Show Directory", "Switch between Telephone Directory and Message Text Windows",
-                     [this] { OnSwitchPanel(); });
+    removeGroupButton =
+        button("removeGroupButton", "Remove Group", "Remove the selected Group", [this] { OnRemoveGroup(); });
+    useGroupButton =
+        button("useGroupButton", "Use", "Queue selected message with selected Group ", [this] { OnUseGroup(); });
+    showDirectoryButton =
+        button("showDirectoryButton", "Show Directory", "Switch between Telephone Directory and Message Text Windows",
+               [this] { OnSwitchPanel(); });
     exitButton = button("exitButton", "Exit", "Exit", [this] { close(); });
-    updateGroupButton =
-        button("updateGroupButton", "Update This Group List", "Updates the current Group List", [this] { OnUpdateGroup(); });
+    updateGroupButton = button("updateGroupButton", "Update This Group List", "Updates the current Group List",
+                               [this] { OnUpdateGroup(); });
 
     // The left panel: the directory or the message, in the same place.
     directoryFrame = new QGroupBox("Telephone Directory");
@@ -157,7 +160,8 @@ void GroupWindow::BuildControls() {
     directoryList = new DirectoryNameList;
     directoryList->setObjectName("directoryList");
     directoryList->setToolTip("Telephone Directory Listing");
-    connect(directoryList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { OnDirectoryNameDoubleClicked(i); });
+    connect(directoryList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { OnDirectoryNameDoubleClicked(i); });
     auto* dirLayout = new QVBoxLayout(directoryFrame);
     dirLayout->addWidget(directoryList);
 

@@ -88,7 +88,8 @@ public:
 
     // Controls, by their names.
     GroupNameBox* groupCombo = nullptr;
-    QPushButton *addGroupButton = nullptr, *removeGroupButton = nullptr, *useGroupButton = nullptr, *showDirectoryButton = nullptr;
+    QPushButton *addGroupButton = nullptr, *removeGroupButton = nullptr, *useGroupButton = nullptr,
+                *showDirectoryButton = nullptr;
     QPushButton *exitButton = nullptr, *updateGroupButton = nullptr;
     QGroupBox *directoryFrame = nullptr, *fraLogo = nullptr, *memberFrame = nullptr;
     DirectoryNameList* directoryList = nullptr;

@@ -558,7 +558,7 @@ void MainWindow::QueueGroupMessage(const std::string& text, const std::string& m
 
 std::optional<LocationCodes> MainWindow::CurrentLocation() {
     std::string country, city;
-    if (lineService_->tapiGetLocationInfo(country, city) < 0) return std::nullopt;
+    if (lineService_->tapiGetLocationInfo(country, city) != sendora::platform::LineError::None) return std::nullopt;
     return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
                          S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
 }
