@@ -44,42 +44,42 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         return e;
     };
     nameEdit = box("nameEdit", "", entry.Name, false);
-    txtCountryCode = box("txtCountryCode", "Country Code", entry.CountryCode, true);
-    txtCountryCode->setFixedWidth(60);
-    txtPrefixCode = box("txtPrefixCode", "Area Code", entry.AreaCode, true);
-    txtPrefixCode->setFixedWidth(80);
-    txtPagerNumber = box("txtPagerNumber", "Telephone Number", entry.Number, true);
+    countryCodeEdit = box("countryCodeEdit", "Country Code", entry.CountryCode, true);
+    countryCodeEdit->setFixedWidth(60);
+    areaCodeEdit = box("areaCodeEdit", "Area Code", entry.AreaCode, true);
+    areaCodeEdit->setFixedWidth(80);
+    numberEdit = box("numberEdit", "Telephone Number", entry.Number, true);
 
-    cboCountry = new QComboBox(this);
-    cboCountry->setObjectName("cboCountry");
-    cboCountry->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
-    cboCountry->setCurrentIndex(-1);
-    DiscardTyping(cboCountry);
-    connect(cboCountry, &QComboBox::activated, this,
-            [this](int) { txtCountryCode->setText(Q(CountryDialCode(S(cboCountry->currentText())))); });
+    countryCombo = new QComboBox(this);
+    countryCombo->setObjectName("countryCombo");
+    countryCombo->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
+    countryCombo->setCurrentIndex(-1);
+    DiscardTyping(countryCombo);
+    connect(countryCombo, &QComboBox::activated, this,
+            [this](int) { countryCodeEdit->setText(Q(CountryDialCode(S(countryCombo->currentText())))); });
 
     useCentreCheck = new QCheckBox("Always use this Service Centre", this);
     useCentreCheck->setObjectName("useCentreCheck");
-    Services = new QComboBox(this);
-    Services->setObjectName("Services");
-    Services->setToolTip("Service Provider");
-    DiscardTyping(Services, true);
-    for (const ProviderRecord& p : providers) Services->addItem(Q(p.Name));
-    Services->setCurrentIndex(-1);
-    for (int i = 0; i < Services->count(); ++i)
-        if (!entry.Service.empty() && S(Services->itemText(i)) == entry.Service) Services->setCurrentIndex(i);
-    useCentreCheck->setChecked(Services->currentIndex() >= 0);
-    Services->setEnabled(useCentreCheck->isChecked());
-    connect(useCentreCheck, &QCheckBox::toggled, Services, &QWidget::setEnabled);
+    centreCombo = new QComboBox(this);
+    centreCombo->setObjectName("centreCombo");
+    centreCombo->setToolTip("Service Provider");
+    DiscardTyping(centreCombo, true);
+    for (const ProviderRecord& p : providers) centreCombo->addItem(Q(p.Name));
+    centreCombo->setCurrentIndex(-1);
+    for (int i = 0; i < centreCombo->count(); ++i)
+        if (!entry.Service.empty() && S(centreCombo->itemText(i)) == entry.Service) centreCombo->setCurrentIndex(i);
+    useCentreCheck->setChecked(centreCombo->currentIndex() >= 0);
+    centreCombo->setEnabled(useCentreCheck->isChecked());
+    connect(useCentreCheck, &QCheckBox::toggled, centreCombo, &QWidget::setEnabled);
 
-    cmdProviderItemOk = new QPushButton("Sa&ve", this);
-    cmdProviderItemOk->setObjectName("cmdProviderItemOk");
-    cmdProviderItemOk->setDefault(true);
-    cmdProviderItemCancel = new QPushButton("&Cancel", this);
-    cmdProviderItemCancel->setObjectName("cmdProviderItemCancel");
-    connect(cmdProviderItemOk, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdProviderItemCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    saveButton = new QPushButton("Sa&ve", this);
+    saveButton->setObjectName("saveButton");
+    saveButton->setDefault(true);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel("Name:", this));
@@ -90,20 +90,20 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
     numbers->addWidget(new QLabel("Country", this), 0, 0);
     numbers->addWidget(new QLabel("Area", this), 0, 1);
     numbers->addWidget(new QLabel("Number", this), 0, 2);
-    numbers->addWidget(txtCountryCode, 1, 0);
-    numbers->addWidget(txtPrefixCode, 1, 1);
-    numbers->addWidget(txtPagerNumber, 1, 2);
-    numbers->addWidget(cboCountry, 2, 0, 1, 3);
+    numbers->addWidget(countryCodeEdit, 1, 0);
+    numbers->addWidget(areaCodeEdit, 1, 1);
+    numbers->addWidget(numberEdit, 1, 2);
+    numbers->addWidget(countryCombo, 2, 0, 1, 3);
     numbers->setColumnStretch(2, 1);
 
     auto* service = new QVBoxLayout;
     service->addWidget(useCentreCheck);
-    service->addWidget(Services);
+    service->addWidget(centreCombo);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdProviderItemOk);
-    buttons->addWidget(cmdProviderItemCancel);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(nameRow);
@@ -117,27 +117,27 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 void DirectoryItemDialog::Save() {
     DirectoryEntry typed;
     typed.Name = S(nameEdit->text());
-    typed.CountryCode = S(txtCountryCode->text());
-    typed.AreaCode = S(txtPrefixCode->text());
-    typed.Number = S(txtPagerNumber->text());
+    typed.CountryCode = S(countryCodeEdit->text());
+    typed.AreaCode = S(areaCodeEdit->text());
+    typed.Number = S(numberEdit->text());
     if (const std::optional<EntryRefusal> refusal = sendora::data::CheckEntry(typed, ownName_, directory_)) {
         dialogs_.Message(this, "Sendora", Q(refusal->message), BoxIcon::Information);
-        QLineEdit* field = refusal->focus == EntryField::CountryCode ? txtCountryCode
-                           : refusal->focus == EntryField::AreaCode  ? txtPrefixCode
-                           : refusal->focus == EntryField::Number    ? txtPagerNumber
+        QLineEdit* field = refusal->focus == EntryField::CountryCode ? countryCodeEdit
+                           : refusal->focus == EntryField::AreaCode  ? areaCodeEdit
+                           : refusal->focus == EntryField::Number    ? numberEdit
                                                                      : nameEdit;
         field->setFocus();
         return;
     }
     if (useCentreCheck->isChecked()) {
         // A tick without a centre would be lost without a word.
-        if (Services->currentIndex() < 0) {
+        if (centreCombo->currentIndex() < 0) {
             dialogs_.Message(this, "Sendora", "Please select the Service Centre to use for this entry",
                              BoxIcon::Information);
-            Services->setFocus();
+            centreCombo->setFocus();
             return;
         }
-        typed.Service = S(Services->currentText());
+        typed.Service = S(centreCombo->currentText());
     }
     result_ = typed;
     accept();

@@ -30,14 +30,14 @@ public:
     void Cancel();
 
     QLineEdit* nameEdit = nullptr;
-    QComboBox* cboCountry = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
-    QLineEdit* txtPrefixCode = nullptr;
-    QLineEdit* txtPagerNumber = nullptr;
+    QComboBox* countryCombo = nullptr;
+    QLineEdit* countryCodeEdit = nullptr;
+    QLineEdit* areaCodeEdit = nullptr;
+    QLineEdit* numberEdit = nullptr;
     QCheckBox* useCentreCheck = nullptr;
-    QComboBox* Services = nullptr;
-    QPushButton* cmdProviderItemOk = nullptr;
-    QPushButton* cmdProviderItemCancel = nullptr;
+    QComboBox* centreCombo = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     const std::vector<DirectoryEntry>& directory_;

@@ -87,10 +87,10 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     listMessages->setObjectName("listMessages");
     listMessages->setSelectionMode(QAbstractItemView::SingleSelection);
     listMessages->setContextMenuPolicy(Qt::CustomContextMenu);
-    txtMessage = new QPlainTextEdit;
-    txtMessage->setObjectName("txtMessage");
-    txtMessage->setReadOnly(true);
-    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageBox = new QPlainTextEdit;
+    messageBox->setObjectName("messageBox");
+    messageBox->setReadOnly(true);
+    messageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(listFolders, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
     connect(listMessages, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
     connect(listMessages, &QListWidget::customContextMenuRequested, this,
@@ -106,7 +106,7 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     left->addWidget(listMessages, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
-    body->addWidget(txtMessage, 3);
+    body->addWidget(messageBox, 3);
     auto* all = new QVBoxLayout(this);
     all->setMenuBar(bar);
     all->addLayout(body);
@@ -142,7 +142,7 @@ void FolderBrowser::ChooseFirstFolder() {
     if (listFolders->count() == 0) {
         currentFolder_.clear();
         listMessages->clear();
-        txtMessage->clear();
+        messageBox->clear();
         deleteMessageAction->setEnabled(false);
         moveMessageAction->setEnabled(false);
         return;
@@ -168,7 +168,7 @@ void FolderBrowser::ListMessages(const std::string& folder) {
 }
 
 void FolderBrowser::OnFolderChosen() {
-    txtMessage->clear();
+    messageBox->clear();
     ListMessages(S(listFolders->currentData().toString()));
     SelectFirstMessage();
 }
@@ -181,7 +181,7 @@ void FolderBrowser::SelectFirstMessage() {
         else
             listMessages->setCurrentRow(0);
     } else {
-        txtMessage->clear();
+        messageBox->clear();
     }
     deleteMessageAction->setEnabled(any);
     moveMessageAction->setEnabled(any);
@@ -190,13 +190,13 @@ void FolderBrowser::SelectFirstMessage() {
 void FolderBrowser::OnMessageChosen() {
     QListWidgetItem* item = listMessages->currentItem();
     if (!item) {
-        txtMessage->clear();
+        messageBox->clear();
         return;
     }
     QFile f(PathText(mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString())));
     if (!f.open(QIODevice::ReadOnly)) return;  // the text box keeps what it showed
     const QByteArray bytes = f.read(1 << 20);
-    txtMessage->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
+    messageBox->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
 }
 
 bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {

@@ -36,7 +36,7 @@ public:
 
     QComboBox* listFolders = nullptr;
     QListWidget* listMessages = nullptr;
-    QPlainTextEdit* txtMessage = nullptr;
+    QPlainTextEdit* messageBox = nullptr;
     QAction* newFolderAction = nullptr;
     QAction* deleteFolderAction = nullptr;
     QAction* exitAction = nullptr;

@@ -166,10 +166,10 @@ void GroupWindow::BuildControls() {
     dirLayout->addWidget(directoryList);
 
     const MessagePanel panel = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this);
-    fraLogo = panel.frame;
+    messageFrame = panel.frame;
     messageBox = panel.text;
-    lblTextCounter = panel.counter;
-    lblTotal = panel.total;
+    charCountLabel = panel.counter;
+    charLimitLabel = panel.total;
     connect(messageBox, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     memberFrame = new QGroupBox("Names In This Group:");
@@ -190,9 +190,9 @@ void GroupWindow::BuildControls() {
 
     auto* menuBar = new QMenuBar(this);
     fileMenu = menuBar->addMenu("File");
-    mnuInsert = fileMenu->addAction("Insert Text File");
-    mnuInsert->setObjectName("mnuInsert");
-    connect(mnuInsert, &QAction::triggered, this, [this] { mnuInsert_Click(); });
+    insertTextFileAction = fileMenu->addAction("Insert Text File");
+    insertTextFileAction->setObjectName("insertTextFileAction");
+    connect(insertTextFileAction, &QAction::triggered, this, [this] { OnInsertTextFile(); });
     memberMenu = new QMenu("PopUp", this);
     removeMemberAction = memberMenu->addAction("Remove");
     removeMemberAction->setObjectName("removeMemberAction");
@@ -211,7 +211,7 @@ void GroupWindow::BuildControls() {
 
     auto* panels = new QGridLayout;
     panels->addWidget(directoryFrame, 0, 0);
-    panels->addWidget(fraLogo, 0, 0);
+    panels->addWidget(messageFrame, 0, 0);
     panels->addWidget(memberFrame, 0, 1);
     panels->setColumnStretch(0, 3);
     panels->setColumnStretch(1, 2);
@@ -250,11 +250,11 @@ void GroupWindow::Refresh() {
     directoryList->dragAllowed = book_.DragAllowed();
     memberList->acceptsNames = book_.DragAllowed();
     directoryFrame->setVisible(book_.ShowsDirectory());
-    fraLogo->setVisible(!book_.ShowsDirectory());
+    messageFrame->setVisible(!book_.ShowsDirectory());
     showDirectoryButton->setText(book_.ShowsDirectory() ? "Hide Directory" : "Show Directory");
     fileMenu->setEnabled(book_.FileMenuEnabled());
-    lblTotal->setText(Q(book_.TotalText()));
-    mnuInsert->setEnabled(InsertTextEnabled(lblTextCounter->text().toLong(), S(lblTotal->text())));
+    charLimitLabel->setText(Q(book_.TotalText()));
+    insertTextFileAction->setEnabled(InsertTextEnabled(charCountLabel->text().toLong(), S(charLimitLabel->text())));
 }
 
 // ---- commands --------------------------------------------------------------------
@@ -328,8 +328,8 @@ void GroupWindow::OnRemoveMember() {
     Refresh();
 }
 
-void GroupWindow::mnuInsert_Click() {
-    InsertTextFile(this, host_.Dialogs(), *messageBox, lblTotal->text(), Q(host_.Paths().root.string()));
+void GroupWindow::OnInsertTextFile() {
+    InsertTextFile(this, host_.Dialogs(), *messageBox, charLimitLabel->text(), Q(host_.Paths().root.string()));
 }
 
 void GroupWindow::OnCloseTimer() {
@@ -345,14 +345,14 @@ void GroupWindow::OnMessageChanged() {
         messageBox->moveCursor(QTextCursor::End);
         return;
     }
-    lblTextCounter->setText(QString::number(messageBox->toPlainText().toUcs4().size()));
+    charCountLabel->setText(QString::number(messageBox->toPlainText().toUcs4().size()));
     Refresh();
 }
 
 bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == messageBox && event->type() == QEvent::KeyPress) {
         const int key = TypedKey(static_cast<QKeyEvent*>(event));
-        if (key != 0) return MessageKeyPress(key, lblTextCounter->text().toLong(), book_.MaxMessageChars()) == 0;
+        if (key != 0) return MessageKeyPress(key, charCountLabel->text().toLong(), book_.MaxMessageChars()) == 0;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -81,7 +81,7 @@ public:
     void OnDirectoryNameDoubleClicked(QListWidgetItem* item);
     void OnMemberContextMenu(const QPoint& pos);
     void OnRemoveMember();
-    void mnuInsert_Click();
+    void OnInsertTextFile();
     void OnCloseTimer();
 
     const sendora::data::GroupBook& book() const { return book_; }
@@ -91,13 +91,13 @@ public:
     QPushButton *addGroupButton = nullptr, *removeGroupButton = nullptr, *useGroupButton = nullptr,
                 *showDirectoryButton = nullptr;
     QPushButton *exitButton = nullptr, *updateGroupButton = nullptr;
-    QGroupBox *directoryFrame = nullptr, *fraLogo = nullptr, *memberFrame = nullptr;
+    QGroupBox *directoryFrame = nullptr, *messageFrame = nullptr, *memberFrame = nullptr;
     DirectoryNameList* directoryList = nullptr;
     QPlainTextEdit* messageBox = nullptr;
-    QLabel *lblTextCounter = nullptr, *lblTotal = nullptr;
+    QLabel *charCountLabel = nullptr, *charLimitLabel = nullptr;
     MemberList* memberList = nullptr;
     QMenu *fileMenu = nullptr, *memberMenu = nullptr;
-    QAction *mnuInsert = nullptr, *removeMemberAction = nullptr;
+    QAction *insertTextFileAction = nullptr, *removeMemberAction = nullptr;
     QTimer* closeTimer = nullptr;
 
 protected:

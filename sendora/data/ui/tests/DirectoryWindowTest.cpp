@@ -37,12 +37,12 @@ protected:
         return [=](DirectoryItemDialog& d) {
             d.nameEdit->clear();
             QTest::keyClicks(d.nameEdit, name);
-            d.txtPagerNumber->clear();
-            QTest::keyClicks(d.txtPagerNumber, number);
-            d.txtPrefixCode->setText("020");
+            d.numberEdit->clear();
+            QTest::keyClicks(d.numberEdit, number);
+            d.areaCodeEdit->setText("020");
             d.useCentreCheck->setChecked(centre >= 0);
-            if (centre >= 0) d.Services->setCurrentIndex(centre);
-            (save ? d.cmdProviderItemOk : d.cmdProviderItemCancel)->click();
+            if (centre >= 0) d.centreCombo->setCurrentIndex(centre);
+            (save ? d.saveButton : d.cancelButton)->click();
         };
     }
 
@@ -54,19 +54,19 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     here.countryCode = "31";
     lineSettings->setLocation(here);
     MainWindow& w = Open({});
-    ASSERT_EQ(w.Services->currentText(), "Cellnet UK");
+    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
     EXPECT_EQ(window->nameCombo->count(), 0);
 
     std::string presetCountry;
     window->runEditor = [&](DirectoryItemDialog& d) {
-        presetCountry = d.txtCountryCode->text().toStdString();
-        EXPECT_FALSE(d.Services->isEnabled()) << "no centre for a new entry";
+        presetCountry = d.countryCodeEdit->text().toStdString();
+        EXPECT_FALSE(d.centreCombo->isEnabled()) << "no centre for a new entry";
         // Every field holds at most what a record field is meant to carry.
-        for (QLineEdit* field : {d.nameEdit, d.txtCountryCode, d.txtPrefixCode, d.txtPagerNumber}) {
+        for (QLineEdit* field : {d.nameEdit, d.countryCodeEdit, d.areaCodeEdit, d.numberEdit}) {
             field->setText(QString(300, '1'));
             EXPECT_EQ(field->text().size(), 255) << field->objectName().toStdString();
         }
-        d.txtCountryCode->setText(QString::fromStdString(presetCountry));
+        d.countryCodeEdit->setText(QString::fromStdString(presetCountry));
         Type("Ann", "79-46x", 1)(d);
     };
     window->newButton->click();
@@ -76,21 +76,21 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
 
     window->useEntryButton->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(w.txtCountryCode->text(), "31");
-    EXPECT_EQ(w.txtPrefixCode->text(), "020");
-    EXPECT_EQ(w.txtPagerNumber->text(), "7946");
-    EXPECT_EQ(w.Services->currentText(), "Vodafone UK");
+    EXPECT_EQ(w.countryCodeEdit->text(), "31");
+    EXPECT_EQ(w.areaCodeEdit->text(), "020");
+    EXPECT_EQ(w.numberEdit->text(), "7946");
+    EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK");
     EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "Use writes the file";
 }
 
 TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
     MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
         window->nameCombo->setCurrentText(name);
         window->Use();
-        EXPECT_EQ(w.Services->currentText(), "Vodafone UK") << name;
-        EXPECT_EQ(w.txtPagerNumber->text(), name == std::string("Gone") ? "2" : "4");
+        EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK") << name;
+        EXPECT_EQ(w.numberEdit->text(), name == std::string("Gone") ? "2" : "4");
         window->show();
     }
 }
@@ -102,14 +102,14 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
     std::vector<std::string> refusals;
     window->runEditor = [&](DirectoryItemDialog& d) {
         d.show();
-        ticked = d.useCentreCheck->isChecked() && d.Services->currentText() == "Cellnet UK";
+        ticked = d.useCentreCheck->isChecked() && d.centreCombo->currentText() == "Cellnet UK";
         d.nameEdit->setText("Ann");
-        d.cmdProviderItemOk->click();  // another entry's name
+        d.saveButton->click();  // another entry's name
         d.nameEdit->clear();
-        d.cmdProviderItemOk->click();
+        d.saveButton->click();
         EXPECT_TRUE(d.isVisible()) << "a refusal keeps the editor open";
         for (const ShownBox& b : dialogs.shown) refusals.push_back(b.text.toStdString());
-        d.cmdProviderItemCancel->click();
+        d.cancelButton->click();
     };
     window->editButton->click();
     EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
@@ -124,16 +124,16 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     window->runEditor = [&](DirectoryItemDialog& d) {
         d.show();
         d.nameEdit->setText("Bob");
-        d.txtCountryCode->setText("44");
-        d.txtPrefixCode->setText("020");
-        d.txtPagerNumber->setText("2");
+        d.countryCodeEdit->setText("44");
+        d.areaCodeEdit->setText("020");
+        d.numberEdit->setText("2");
         d.useCentreCheck->setChecked(true);
-        ASSERT_EQ(d.Services->currentIndex(), -1);
-        d.cmdProviderItemOk->click();
+        ASSERT_EQ(d.centreCombo->currentIndex(), -1);
+        d.saveButton->click();
         stayedOpen = d.isVisible();
-        EXPECT_EQ(d.focusWidget(), d.Services);
-        d.Services->setCurrentIndex(1);
-        d.cmdProviderItemOk->click();
+        EXPECT_EQ(d.focusWidget(), d.centreCombo);
+        d.centreCombo->setCurrentIndex(1);
+        d.saveButton->click();
     };
     window->newButton->click();
     EXPECT_TRUE(stayedOpen);
@@ -184,7 +184,8 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     std::filesystem::create_directory(paths.Directory());
     window->closeButton->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(w.txtInfo->text().startsWith("Saving SMS Telephone Directory: ")) << w.txtInfo->text().toStdString();
+    EXPECT_TRUE(w.statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
+        << w.statusEdit->text().toStdString();
     window->useEntryButton->click();
     EXPECT_TRUE(window->isVisible()) << "Use neither";
     std::filesystem::remove(paths.Directory());
@@ -195,7 +196,7 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
 
 TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
     MainWindow& w = Open({});
-    EXPECT_TRUE(w.mnuAddressBook->isEnabled());
+    EXPECT_TRUE(w.directoryAction->isEnabled());
 }
 
 }  // namespace

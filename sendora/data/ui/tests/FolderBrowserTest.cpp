@@ -65,12 +65,12 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
     EXPECT_EQ(b.listFolders->currentText(), "Outbox");
     EXPECT_EQ(b.CurrentFolder(), "Outbox");
     EXPECT_EQ(Shown(b.listMessages), QStringList{"260102 100000"});
-    EXPECT_EQ(b.txtMessage->toPlainText(), "outbox text");
+    EXPECT_EQ(b.messageBox->toPlainText(), "outbox text");
 
     // An empty folder: nothing to move or delete.
     ChooseFolder(b, "Archive");
     EXPECT_EQ(b.listMessages->count(), 0);
-    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
+    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
     EXPECT_FALSE(b.moveMessageAction->isEnabled());
     EXPECT_FALSE(b.deleteMessageAction->isEnabled());
 
@@ -78,11 +78,11 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
     EXPECT_EQ(b.CurrentFolder(), "reports");
     EXPECT_EQ(Shown(b.listMessages), (QStringList{"260101 090000", "260103 090000"}));
     EXPECT_EQ(b.listMessages->currentRow(), 0);
-    EXPECT_EQ(b.txtMessage->toPlainText(), "older report");
+    EXPECT_EQ(b.messageBox->toPlainText(), "older report");
     EXPECT_TRUE(b.moveMessageAction->isEnabled());
     EXPECT_TRUE(b.deleteMessageAction->isEnabled());
     b.listMessages->setCurrentRow(1);
-    EXPECT_EQ(b.txtMessage->toPlainText(), "first report");
+    EXPECT_EQ(b.messageBox->toPlainText(), "first report");
 }
 
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
@@ -174,7 +174,7 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     b.deleteMessageAction->trigger();
     EXPECT_EQ(b.listFolders->currentText(), "Zed");
     EXPECT_EQ(Shown(b.listMessages), QStringList{"260104 100000"});
-    EXPECT_EQ(b.txtMessage->toPlainText(), "zed two");
+    EXPECT_EQ(b.messageBox->toPlainText(), "zed two");
 
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
@@ -244,7 +244,7 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
     // Afterwards the browser stays on the folder the message left.
     EXPECT_EQ(b.listFolders->currentText(), "Outbox");
     EXPECT_TRUE(Shown(b.listMessages).isEmpty());
-    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
+    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
     EXPECT_FALSE(b.moveMessageAction->isEnabled());
 }
 

@@ -80,7 +80,7 @@ TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
     EXPECT_FALSE(window->removeGroupButton->isEnabled());
     EXPECT_FALSE(window->useGroupButton->isEnabled());
     EXPECT_FALSE(window->updateGroupButton->isEnabled());
-    EXPECT_EQ(window->lblTotal->text(), "/160");
+    EXPECT_EQ(window->charLimitLabel->text(), "/160");
 
     EXPECT_FALSE(Drop("Bob")) << "no group yet";
     AddGroup("Sales Team");
@@ -122,7 +122,7 @@ TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     QTest::keyClick(window->messageBox, Qt::Key_Return);
     QTest::keyClicks(window->messageBox, "at 10");
     EXPECT_EQ(window->messageBox->toPlainText(), "Meetat 10") << "no line breaks";
-    EXPECT_EQ(window->lblTextCounter->text(), "9");
+    EXPECT_EQ(window->charCountLabel->text(), "9");
     ASSERT_TRUE(window->useGroupButton->isEnabled());
 
     const size_t before = w.Queue().Pending().size();
@@ -274,12 +274,12 @@ TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
     Open("12");
-    EXPECT_EQ(window->lblTotal->text(), "/12");
-    EXPECT_TRUE(window->fraLogo->isVisible());
+    EXPECT_EQ(window->charLimitLabel->text(), "/12");
+    EXPECT_TRUE(window->messageFrame->isVisible());
     EXPECT_FALSE(window->directoryFrame->isVisible());
     window->showDirectoryButton->click();
     EXPECT_TRUE(window->directoryFrame->isVisible());
-    EXPECT_FALSE(window->fraLogo->isVisible());
+    EXPECT_FALSE(window->messageFrame->isVisible());
     EXPECT_EQ(window->showDirectoryButton->text(), "Hide Directory");
     EXPECT_FALSE(window->fileMenu->isEnabled());
     window->showDirectoryButton->click();
@@ -293,24 +293,24 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
         f.write("ab\r\ncd\tef");
     }
     dialogs.fileToOpen = file;
-    window->mnuInsert_Click();
+    window->OnInsertTextFile();
     // The line break is a blank, the tab is dropped.
     EXPECT_EQ(window->messageBox->toPlainText(), "ab cdef");
-    window->mnuInsert_Click();
+    window->OnInsertTextFile();
     EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd");
     EXPECT_EQ(Shown(), QStringList{"Too many characters for the selected SMSC. File truncated to 12"});
-    EXPECT_FALSE(window->mnuInsert->isEnabled());
+    EXPECT_FALSE(window->insertTextFileAction->isEnabled());
     QTest::keyClicks(window->messageBox, "z");
     EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd") << "no key past the limit";
     window->messageBox->setPlainText("pasted text longer than twelve");
     EXPECT_EQ(window->messageBox->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
-    EXPECT_EQ(window->lblTextCounter->text(), "12");
+    EXPECT_EQ(window->charCountLabel->text(), "12");
 }
 
 TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
     MainWindow& w = Open();
     window.reset();
-    ASSERT_TRUE(w.mnuGroup->isEnabled());
+    ASSERT_TRUE(w.groupDirectoryAction->isEnabled());
     QString title;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -318,7 +318,7 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
         title = modal->windowTitle();
         modal->close();
     });
-    w.mnuGroup->trigger();
+    w.groupDirectoryAction->trigger();
     EXPECT_EQ(title, "SMS Group Lists");
 }
 
@@ -342,14 +342,14 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     ASSERT_FALSE(window->isVisible());
     ASSERT_EQ(w.Queue().Pending().size(), 2u);
 
-    w.mnuSend_Click();
+    w.OnSend();
     auto sent = [&] {
         int n = 0;
         for (const std::string& f : OutboxFiles())
             n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
         return n;
     };
-    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.txtInfo->text().toStdString();
+    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.statusEdit->text().toStdString();
     const auto files = OutboxFiles();
     EXPECT_EQ(files.size(), 2u);
     for (const std::string& f : files) EXPECT_NE(f.find("Dinner at 8"), std::string::npos) << f;
