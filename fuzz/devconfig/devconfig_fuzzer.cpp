@@ -58,9 +58,10 @@ void Blob(const uint8_t* data, size_t size) {
     } devices;
     ManualScheduler scheduler;
     LineService service(settings, devices, scheduler);
-    Check(service.lineSetDevConfig(0, size ? data : nullptr, static_cast<uint32_t>(size), kDataModemClass) == 0);
+    Check(service.lineSetDevConfig(0, size ? data : nullptr, static_cast<uint32_t>(size), kDataModemClass) ==
+          LineError::None);
     VarString stored;
-    Check(service.lineGetDevConfig(0, stored, kDataModemClass) == 0);
+    Check(service.lineGetDevConfig(0, stored, kDataModemClass) == LineError::None);
     Check(stored.bytes == encoded);
     Check(settings.modems()[0].devConfig == encoded);
 }
@@ -177,12 +178,12 @@ void Session(const uint8_t* data, size_t size) {
         rank[hDevice] = r;
     };
     uint32_t app = 0, devices = 0, line = 0, call = 0;
-    Check(service.lineInitialize(app, callback, "fuzz", devices) == 0 && devices == 1);
+    Check(service.lineInitialize(app, callback, "fuzz", devices) == LineError::None && devices == 1);
     Check(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                           nullptr) == 0);
+                           nullptr) == LineError::None);
     auto makeCall = [&] {
         inCall = true;
-        const int32_t req = service.lineMakeCall(line, call, "0123456", 0, nullptr);
+        const LineRequest req = service.lineMakeCall(line, call, "0123456", 0, nullptr);
         inCall = false;
         (void)req;
     };
@@ -234,9 +235,10 @@ void Session(const uint8_t* data, size_t size) {
                     default: {
                         VarString id;
                         inCall = true;
-                        const int32_t got = service.lineGetID(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
+                        const LineError got =
+                            service.lineGetID(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
                         inCall = false;
-                        if (got != 0) break;
+                        if (got != LineError::None) break;
                         Check(id.bytes.size() >= 5);
                         const uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 |
                                                 static_cast<uint32_t>(id.bytes[3]) << 24;

@@ -180,21 +180,23 @@ void DiallingPropertiesDialog::accept() {
     QDialog::accept();
 }
 
-std::int32_t QtLineDialogHost::showDialingProperties(sendora::platform::OwnerWindow, const std::string&) {
+sendora::platform::LineError QtLineDialogHost::showDialingProperties(sendora::platform::OwnerWindow,
+                                                                     const std::string&) {
     DiallingPropertiesDialog dialog(settings_.location(), dialogs_, parent_);
     // Cancel is no error: nothing changes.
     if (dialog.exec() == QDialog::Accepted) settings_.setLocation(dialog.location());
-    return 0;
+    return sendora::platform::LineError::None;
 }
 
-std::int32_t QtLineDialogHost::showModemProperties(sendora::platform::OwnerWindow) {
+sendora::platform::LineError QtLineDialogHost::showModemProperties(sendora::platform::OwnerWindow) {
     ModemPropertiesDialog dialog(settings_.modems(), dialogs_, parent_);
     if (dialog.exec() == QDialog::Accepted) settings_.setModems(dialog.modems());
-    return 0;
+    return sendora::platform::LineError::None;
 }
 
-std::int32_t QtLineDialogHost::editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
-                                                sendora::platform::DeviceConfig& config) {
+sendora::platform::LineError QtLineDialogHost::editDeviceConfig(sendora::platform::OwnerWindow owner,
+                                                                std::uint32_t device,
+                                                                sendora::platform::DeviceConfig& config) {
     // Over the window that asked (the service-centre editor).
     QWidget* over = QWidget::find(static_cast<WId>(owner));
     const std::vector<sendora::platform::ModemEntry> modems = settings_.modems();

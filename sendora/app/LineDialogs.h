@@ -65,10 +65,11 @@ class QtLineDialogHost final : public sendora::platform::LineDialogHost {
 public:
     QtLineDialogHost(QtLineSettings& settings, UserDialogs& dialogs, QWidget* parent)
         : settings_(settings), dialogs_(dialogs), parent_(parent) {}
-    std::int32_t showDialingProperties(sendora::platform::OwnerWindow owner, const std::string& address) override;
-    std::int32_t showModemProperties(sendora::platform::OwnerWindow owner) override;
-    std::int32_t editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
-                                  sendora::platform::DeviceConfig& config) override;
+    sendora::platform::LineError showDialingProperties(sendora::platform::OwnerWindow owner,
+                                                       const std::string& address) override;
+    sendora::platform::LineError showModemProperties(sendora::platform::OwnerWindow owner) override;
+    sendora::platform::LineError editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
+                                                  sendora::platform::DeviceConfig& config) override;
 
 private:
     QtLineSettings& settings_;

@@ -82,12 +82,12 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
     BuildMenus();
     SetWhatsThis();
 
-    logBox_ = std::make_unique<PlainTextLogBox>(*Text1);
+    logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog);
     outbox_ = std::make_unique<Outbox>(env_.paths, env_.clock, env_.dateFormat);
     queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_, *this);
 
-    tmrCommandCompleted_.setInterval(500);
-    connect(&tmrCommandCompleted_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
+    commandLineExitTimer_.setInterval(500);
+    connect(&commandLineExitTimer_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
 }
 
 MainWindow::~MainWindow() = default;
@@ -98,27 +98,27 @@ void MainWindow::BuildControls() {
     central->installEventFilter(this);
     setCentralWidget(central);
 
-    Services = new QComboBox;
-    Services->setObjectName("Services");
-    Services->setToolTip("Service Provider");
-    Services->setFixedSize(170, 22);
-    Services->installEventFilter(this);
-    connect(Services, &QComboBox::currentIndexChanged, this, [this] { Services_Click(); });
-    toolbar = new ToolbarWidget(Services, central);
-    toolbar->onClick = [this](int i) { picToolIcons_Click(i); };
+    centreCombo = new QComboBox;
+    centreCombo->setObjectName("centreCombo");
+    centreCombo->setToolTip("Service Provider");
+    centreCombo->setFixedSize(170, 22);
+    centreCombo->installEventFilter(this);
+    connect(centreCombo, &QComboBox::currentIndexChanged, this, [this] { OnCentreChosen(); });
+    toolbar = new ToolbarWidget(centreCombo, central);
+    toolbar->onClick = [this](int i) { OnToolbarButton(i); };
     toolbar->button(1)->setEnabled(false);
 
     // Message To Send.
-    const MessagePanel panel = MakeMessagePanel("txtMessage", "SMS Message Text", this);
-    QGroupBox* fraLogo = panel.frame;
-    txtMessage = panel.text;
-    lblTextCounter = panel.counter;
-    lblTotal = panel.total;
-    connect(txtMessage, &QPlainTextEdit::textChanged, this, [this] { txtMessage_Change(); });
+    const MessagePanel panel = MakeMessagePanel("messageBox", "SMS Message Text", this);
+    QGroupBox* messageFrame = panel.frame;
+    messageBox = panel.text;
+    charCountLabel = panel.counter;
+    charLimitLabel = panel.total;
+    connect(messageBox, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     // Mobile To Send To.
-    auto* fraMobile = new QGroupBox("Mobile To Send To:");
-    fraMobile->setObjectName("fraMobile");
+    auto* recipientFrame = new QGroupBox("Mobile To Send To:");
+    recipientFrame->setObjectName("recipientFrame");
     auto numberBox = [this](const char* name, const char* tip, int width) {
         auto* e = new QLineEdit;
         e->setObjectName(name);
@@ -127,36 +127,36 @@ void MainWindow::BuildControls() {
         e->installEventFilter(this);
         return e;
     };
-    txtCountryCode = numberBox("txtCountryCode", "Country Code", 50);
-    txtCountryCode->setText("44");
-    txtPrefixCode = numberBox("txtPrefixCode", "Area Code", 70);
-    txtPagerNumber = numberBox("txtPagerNumber", "Telephone Number", 120);
-    cboCountry = new QComboBox;
-    cboCountry->setObjectName("cboCountry");
-    cboCountry->setToolTip("International Dialling Codes");
-    cboCountry->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
-    cboCountry->setCurrentIndex(-1);
+    countryCodeEdit = numberBox("countryCodeEdit", "Country Code", 50);
+    countryCodeEdit->setText("44");
+    areaCodeEdit = numberBox("areaCodeEdit", "Area Code", 70);
+    numberEdit = numberBox("numberEdit", "Telephone Number", 120);
+    countryCombo = new QComboBox;
+    countryCombo->setObjectName("countryCombo");
+    countryCombo->setToolTip("International Dialling Codes");
+    countryCombo->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
+    countryCombo->setCurrentIndex(-1);
     // A country is chosen from the list; typing there changes nothing.
-    DiscardTyping(cboCountry);
-    connect(cboCountry, &QComboBox::activated, this, [this](int) {
-        const std::string code = CountryDialCode(S(cboCountry->currentText()));
-        if (!code.empty()) txtCountryCode->setText(Q(code));
+    DiscardTyping(countryCombo);
+    connect(countryCombo, &QComboBox::activated, this, [this](int) {
+        const std::string code = CountryDialCode(S(countryCombo->currentText()));
+        if (!code.empty()) countryCodeEdit->setText(Q(code));
     });
-    auto* mobileLayout = new QGridLayout(fraMobile);
+    auto* mobileLayout = new QGridLayout(recipientFrame);
     mobileLayout->addWidget(new QLabel("Country"), 0, 0);
     mobileLayout->addWidget(new QLabel("Area"), 0, 1);
     mobileLayout->addWidget(new QLabel("Number"), 0, 2);
-    mobileLayout->addWidget(txtCountryCode, 1, 0);
-    mobileLayout->addWidget(txtPrefixCode, 1, 1);
-    mobileLayout->addWidget(txtPagerNumber, 1, 2);
-    mobileLayout->addWidget(cboCountry, 1, 3);
+    mobileLayout->addWidget(countryCodeEdit, 1, 0);
+    mobileLayout->addWidget(areaCodeEdit, 1, 1);
+    mobileLayout->addWidget(numberEdit, 1, 2);
+    mobileLayout->addWidget(countryCombo, 1, 3);
     mobileLayout->setColumnStretch(3, 1);
 
-    txtInfo = new QLineEdit;
-    txtInfo->setObjectName("txtInfo");
-    txtInfo->setToolTip("Status Messages");
-    txtInfo->installEventFilter(this);
+    statusEdit = new QLineEdit;
+    statusEdit->setObjectName("statusEdit");
+    statusEdit->setToolTip("Status Messages");
+    statusEdit->installEventFilter(this);
 
     // The line monitors and the telephony log.
     auto monitor = [](const char* name, const char* tip) {
@@ -172,49 +172,49 @@ void MainWindow::BuildControls() {
         m->setFont(f);
         return m;
     };
-    FromAcm = monitor("FromAcm", "Received From Message Centre");
-    ToAcm = monitor("ToAcm", "Sent To Message Centre");
-    Text1 = monitor("Text1", "Telephony Log");
+    receivedMonitor = monitor("receivedMonitor", "Received From Message Centre");
+    sentMonitor = monitor("sentMonitor", "Sent To Message Centre");
+    telephonyLog = monitor("telephonyLog", "Telephony Log");
     auto* monitors = new QGridLayout;
     monitors->addWidget(new QLabel("Received:"), 0, 0);
     monitors->addWidget(new QLabel("Sent:"), 0, 1);
-    monitors->addWidget(FromAcm, 1, 0);
-    monitors->addWidget(ToAcm, 1, 1);
+    monitors->addWidget(receivedMonitor, 1, 0);
+    monitors->addWidget(sentMonitor, 1, 1);
     monitors->addWidget(new QLabel("Telephony Log:"), 2, 0, 1, 2);
-    monitors->addWidget(Text1, 3, 0, 1, 2);
+    monitors->addWidget(telephonyLog, 3, 0, 1, 2);
 
-    fraQueue = new QGroupBox("Message Queue:");
-    fraQueue->setObjectName("fraQueue");
-    MessageQueue = new QListWidget;
-    MessageQueue->setObjectName("MessageQueue");
-    MessageQueue->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MessageQueue, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { MessageQueue_MouseDown(p); });
-    connect(MessageQueue, &QListWidget::itemDoubleClicked, this, [this] { mnuEdit_Click(); });
-    auto* queueLayout = new QVBoxLayout(fraQueue);
+    queueFrame = new QGroupBox("Message Queue:");
+    queueFrame->setObjectName("queueFrame");
+    queueList = new QListWidget;
+    queueList->setObjectName("queueList");
+    queueList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(queueList, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { OnQueueContextMenu(p); });
+    connect(queueList, &QListWidget::itemDoubleClicked, this, [this] { OnEditQueued(); });
+    auto* queueLayout = new QVBoxLayout(queueFrame);
     queueLayout->setContentsMargins(4, 2, 4, 4);
-    queueLayout->addWidget(MessageQueue);
+    queueLayout->addWidget(queueList);
     // Room for whole rows: the queue's lines are long, so the scroll bar
     // under them is always there and never covers part of a row.
-    MessageQueue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MessageQueue->ensurePolished();
-    MessageQueue->addItem(QStringLiteral("X"));
-    const int rowHeight = MessageQueue->sizeHintForRow(0);
-    MessageQueue->clear();
-    MessageQueue->setFixedHeight(kQueueRows * rowHeight + MessageQueue->horizontalScrollBar()->sizeHint().height() +
-                                 2 * MessageQueue->frameWidth());
-    fraQueue->setFixedHeight(fraQueue->sizeHint().height());
+    queueList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    queueList->ensurePolished();
+    queueList->addItem(QStringLiteral("X"));
+    const int rowHeight = queueList->sizeHintForRow(0);
+    queueList->clear();
+    queueList->setFixedHeight(kQueueRows * rowHeight + queueList->horizontalScrollBar()->sizeHint().height() +
+                              2 * queueList->frameWidth());
+    queueFrame->setFixedHeight(queueFrame->sizeHint().height());
 
     auto* all = new QVBoxLayout(central);
     all->setContentsMargins(0, 0, 0, 4);
     all->addWidget(toolbar);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(fraLogo, 1);
-    body->addWidget(fraMobile);
-    body->addWidget(txtInfo);
+    body->addWidget(messageFrame, 1);
+    body->addWidget(recipientFrame);
+    body->addWidget(statusEdit);
     body->addLayout(monitors);
-    body->addWidget(fraQueue);
+    body->addWidget(queueFrame);
     all->addLayout(body, 1);
     resize(520, 520);
 }
@@ -227,94 +227,94 @@ void MainWindow::BuildMenus() {
         return a;
     };
     QMenu* file = menuBar()->addMenu("&File");
-    mnuQueue = act(file, "mnuQueue", "Queue Current Message", [this] { mnuQueue_Click(); });
+    queueAction = act(file, "queueAction", "Queue Current Message", [this] { OnQueue(); });
     file->addSeparator();
-    mnuSend = act(file, "mnuSend", "Send All Messages", [this] { mnuSend_Click(); });
+    sendAction = act(file, "sendAction", "Send All Messages", [this] { OnSend(); });
     file->addSeparator();
-    mnuInsert = act(file, "mnuInsert", "Insert Text File", [this] { mnuInsert_Click(); });
+    insertTextFileAction = act(file, "insertTextFileAction", "Insert Text File", [this] { OnInsertTextFile(); });
     file->addSeparator();
-    mnuExit = act(file, "mnuExit", "E&xit", [this] { mnuExit_Click(); });
+    exitAction = act(file, "exitAction", "E&xit", [this] { OnExit(); });
 
     QMenu* view = menuBar()->addMenu("View");
     QMenu* dirs = view->addMenu("Directories");
-    mnuAddressBook = act(dirs, "mnuAddressBook", "Telephone Directory", [this] { mnuAddressBook_Click(); });
-    mnuGroup = act(dirs, "mnuGroup", "Group Directory", [this] { mnuGroup_Click(); });
+    directoryAction = act(dirs, "directoryAction", "Telephone Directory", [this] { OnDirectory(); });
+    groupDirectoryAction = act(dirs, "groupDirectoryAction", "Group Directory", [this] { OnGroupDirectory(); });
     view->addSeparator();
-    mnuLog = act(view, "mnuLog", "Outbox", [this] { mnuLog_Click(); });
+    outboxAction = act(view, "outboxAction", "Outbox", [this] { OnOutbox(); });
     view->addSeparator();
-    mnuViewQueue = act(view, "mnuViewQueue", "Message Queue", [this] { mnuViewQueue_Click(); });
-    mnuViewQueue->setCheckable(true);
+    viewQueueAction = act(view, "viewQueueAction", "Message Queue", [this] { OnViewQueue(); });
+    viewQueueAction->setCheckable(true);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
-    mnuNewSMSC = act(centres, "mnuNewSMSC", "New", [this] { mnuNewSMSC_Click(); });
-    mnuEditSMSC = act(centres, "mnuEditSMSC", "Edit", [this] { mnuEditSMSC_Click(); });
-    mnuDeleteSMSC = act(centres, "mnuDeleteSMSC", "Delete", [this] { mnuDeleteSMSC_Click(); });
+    newCentreAction = act(centres, "newCentreAction", "New", [this] { OnNewCentre(); });
+    editCentreAction = act(centres, "editCentreAction", "Edit", [this] { OnEditCentre(); });
+    deleteCentreAction = act(centres, "deleteCentreAction", "Delete", [this] { OnDeleteCentre(); });
     settings->addSeparator();
     QMenu* props = settings->addMenu("Properties");
-    mnuModemProperties = act(props, "mnuModemProperties", "Modems", [this] {
+    modemPropertiesAction = act(props, "modemPropertiesAction", "Modems", [this] {
         tel_->ShowModemProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
-    mnuDialLocation = act(props, "mnuDialLocation", "Dialling", [this] {
+    diallingPropertiesAction = act(props, "diallingPropertiesAction", "Dialling", [this] {
         tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
     settings->addSeparator();
-    mnuRetries = act(settings, "mnuRetries", "Dial Attempts", [this] { mnuRetries_Click(); });
-    mnuTimeOut = act(settings, "mnuTimeOut", "Server Timeout", [this] { mnuTimeOut_Click(); });
+    dialAttemptsAction = act(settings, "dialAttemptsAction", "Dial Attempts", [this] { OnDialAttempts(); });
+    responseTimeoutAction = act(settings, "responseTimeoutAction", "Server Timeout", [this] { OnResponseTimeout(); });
 
-    mnuHangUp = menuBar()->addAction("Stop");
-    mnuHangUp->setObjectName("mnuHangUp");
-    mnuHangUp->setEnabled(false);
-    connect(mnuHangUp, &QAction::triggered, this, [this] { mnuHangUp_Click(); });
+    stopAction = menuBar()->addAction("Stop");
+    stopAction->setObjectName("stopAction");
+    stopAction->setEnabled(false);
+    connect(stopAction, &QAction::triggered, this, [this] { OnStop(); });
 
     QMenu* help = menuBar()->addMenu("Help");
-    mnuContents = act(help, "mnuContents", "Contents", [this] { mnuContents_Click(); });
-    mnuContents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    mnuSearch = act(help, "mnuSearch", "Search For Help On...", [this] { mnuSearch_Click(); });
-    mnuWhatsThis = act(help, "mnuWhatsThis", "What's This", [this] { mnuWhatsThis_Click(); });
-    mnuWhatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    helpContentsAction = act(help, "helpContentsAction", "Contents", [this] { OnHelpContents(); });
+    helpContentsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    helpSearchAction = act(help, "helpSearchAction", "Search For Help On...", [this] { OnHelpSearch(); });
+    whatsThisAction = act(help, "whatsThisAction", "What's This", [this] { OnWhatsThis(); });
+    whatsThisAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
-    mnuSupportInternet =
-        act(help, "mnuSupportInternet", "Support On The Internet", [this] { env_.dialogs.OpenLink(kSupportPage); });
-    mnuSupportEmail =
-        act(help, "mnuSupportEmail", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
+    supportPageAction =
+        act(help, "supportPageAction", "Support On The Internet", [this] { env_.dialogs.OpenLink(kSupportPage); });
+    supportMailAction =
+        act(help, "supportMailAction", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
     help->addSeparator();
-    mnuReadme = act(help, "mnuReadme", "Readme", [this] { mnuReadme_Click(); });
+    readmeAction = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
     help->addSeparator();
-    mnuAbout = act(help, "mnuAbout", "About", [this] { mnuAbout_Click(); });
+    aboutAction = act(help, "aboutAction", "About", [this] { OnAbout(); });
 
-    mnuPopUp = new QMenu("PopUp", this);
-    mnuEdit = act(mnuPopUp, "mnuEdit", "Edit", [this] { mnuEdit_Click(); });
-    mnuPopUpSeparator = mnuPopUp->addSeparator();
-    mnuRemove = act(mnuPopUp, "mnuRemove", "Delete", [this] { mnuRemove_Click(); });
-    mnuClear = act(mnuPopUp, "mnuClear", "Clear", [this] { mnuClear_Click(); });
-    mnuEdit->setEnabled(false);
-    mnuRemove->setEnabled(false);
+    queueMenu = new QMenu("PopUp", this);
+    editQueuedAction = act(queueMenu, "editQueuedAction", "Edit", [this] { OnEditQueued(); });
+    queueMenuSeparator = queueMenu->addSeparator();
+    removeQueuedAction = act(queueMenu, "removeQueuedAction", "Delete", [this] { OnRemoveQueued(); });
+    clearQueueAction = act(queueMenu, "clearQueueAction", "Clear", [this] { OnClearQueue(); });
+    editQueuedAction->setEnabled(false);
+    removeQueuedAction->setEnabled(false);
 }
 
 void MainWindow::SetWhatsThis() {
     auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
-    txtMessage->setWhatsThis(topic("Message To Send",
+    messageBox->setWhatsThis(topic("Message To Send",
                                    "The text of the message. Line breaks are not sent; the counter below shows how "
                                    "many characters the selected service centre still takes."));
-    txtCountryCode->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
-    txtPrefixCode->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
-    txtPagerNumber->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
-    cboCountry->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
-    Services->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
-    txtInfo->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
-    MessageQueue->setWhatsThis(topic("Message Queue",
-                                     "Messages waiting to be sent. Double-click one to take it back for editing; "
-                                     "right-click for Edit, Delete and Clear."));
-    FromAcm->setWhatsThis(topic("Received", "What the message centre sent during the call."));
-    ToAcm->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
-    Text1->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
+    countryCodeEdit->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
+    areaCodeEdit->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
+    numberEdit->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
+    countryCombo->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
+    centreCombo->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
+    statusEdit->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
+    queueList->setWhatsThis(topic("Message Queue",
+                                  "Messages waiting to be sent. Double-click one to take it back for editing; "
+                                  "right-click for Edit, Delete and Clear."));
+    receivedMonitor->setWhatsThis(topic("Received", "What the message centre sent during the call."));
+    sentMonitor->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
+    telephonyLog->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
     toolbar->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
 }
 
 // ---- loading and closing ----------------------------------------------------
 
-void MainWindow::FormLoad(const QString& commandLine) {
+void MainWindow::Load(const QString& commandLine) {
     // 3: the tool bar is laid out by its widget.
     // 5: telephony.
     tel_->TapiInitialize();
@@ -331,7 +331,7 @@ void MainWindow::FormLoad(const QString& commandLine) {
     directory_ = std::move(dir.records);
     if (problem.empty()) problem = dir.problem;
     // 9: the own country code.
-    if (const std::optional<LocationCodes> here = CurrentLocation()) txtCountryCode->setText(Q(here->countryCode));
+    if (const std::optional<LocationCodes> here = CurrentLocation()) countryCodeEdit->setText(Q(here->countryCode));
     // 10: the centre list.
     ProvidersChanged();
     // 11.
@@ -353,7 +353,7 @@ void MainWindow::FormLoad(const QString& commandLine) {
     // 17: the queue panel.
     const bool shown = ReadQueueView(env_.settings);
     ShowQueuePanel(shown, false);
-    if (shown) resize(width(), height() + fraQueue->maximumHeight());
+    if (shown) resize(width(), height() + queueFrame->maximumHeight());
     // 18.
     responseTimeout_ = ReadResponseTimeout(env_.settings);
     loaded_ = true;
@@ -363,7 +363,7 @@ void MainWindow::FormLoad(const QString& commandLine) {
     GetCommandLine(commandLine);
 }
 
-bool MainWindow::QueryUnload() {
+bool MainWindow::ConfirmClose() {
     // Messages already taken for sending count too: closing loses them as well.
     const size_t waiting = queue_->Pending().size() + queue_->SendQueue().size();
     if (waiting == 0) return true;
@@ -386,7 +386,7 @@ void MainWindow::DropQueuedMessages() {
     queue_->SendQueue().clear();
 }
 
-void MainWindow::FormUnload() {
+void MainWindow::SaveAndShutDown() {
     if (!isMinimized()) {
         // A window that did not move keeps its stored position exactly.
         const QPoint at = geometry().topLeft();
@@ -406,7 +406,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!QueryUnload()) {
+    if (!ConfirmClose()) {
         e->ignore();
         return;
     }
@@ -414,12 +414,12 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     // A call in progress is dropped before the messages it carried are recorded.
     if (send_) send_->Shutdown();
     DropQueuedMessages();
-    FormUnload();
+    SaveAndShutDown();
     e->accept();
     QApplication::quit();
 }
 
-void MainWindow::mnuExit_Click() { close(); }
+void MainWindow::OnExit() { close(); }
 
 // ---- command line -----------------------------------------------------------
 
@@ -428,14 +428,14 @@ void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
     const int32_t before = queue_->Counter();
-    txtMessage->setPlainText(Q(m->text));
-    QueMessage(m->name);
+    messageBox->setPlainText(Q(m->text));
+    QueueMessage(m->name);
     // Only a message that went into the queue arms the exit; from then on
     // the program ends once every queued message has its outcome.
     if (queue_->Counter() != before && !queue_->Pending().empty() &&
         queue_->Pending().back().MessageNumber == queue_->Counter()) {
         exit_.Arm();
-        tmrCommandCompleted_.start();
+        commandLineExitTimer_.start();
     }
 }
 
@@ -450,8 +450,8 @@ void MainWindow::HandOver(const QString& commandLine) {
         const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
         if (m) {
             const MessageFields kept = Fields();
-            txtMessage->setPlainText(Q(m->text));
-            QueMessage(m->name);
+            messageBox->setPlainText(Q(m->text));
+            QueueMessage(m->name);
             // What the user was writing comes back, whatever became of the words.
             SetFields(kept);
         }
@@ -467,8 +467,8 @@ void MainWindow::HandOver(const QString& commandLine) {
 void MainWindow::CheckCommandLineExit() {
     const bool call = send_ && send_->CallInProgress();
     if (exit_.ShouldExit(queue_->Pending(), queue_->SendQueue(), call)) {
-        tmrCommandCompleted_.stop();
-        mnuExit_Click();
+        commandLineExitTimer_.stop();
+        OnExit();
     }
 }
 
@@ -476,110 +476,110 @@ void MainWindow::CheckCommandLineExit() {
 
 MessageFields MainWindow::Fields() const {
     MessageFields f;
-    f.message = S(txtMessage->toPlainText());
-    f.centre = S(Services->currentText());
-    f.countryCode = S(txtCountryCode->text());
-    f.areaCode = S(txtPrefixCode->text());
-    f.number = S(txtPagerNumber->text());
+    f.message = S(messageBox->toPlainText());
+    f.centre = S(centreCombo->currentText());
+    f.countryCode = S(countryCodeEdit->text());
+    f.areaCode = S(areaCodeEdit->text());
+    f.number = S(numberEdit->text());
     return f;
 }
 
 void MainWindow::SetFields(const MessageFields& f) {
-    if (S(txtMessage->toPlainText()) != f.message) txtMessage->setPlainText(Q(f.message));
-    if (S(Services->currentText()) != f.centre) SelectCentreByName(f.centre);
-    txtCountryCode->setText(Q(f.countryCode));
-    txtPrefixCode->setText(Q(f.areaCode));
-    txtPagerNumber->setText(Q(f.number));
+    if (S(messageBox->toPlainText()) != f.message) messageBox->setPlainText(Q(f.message));
+    if (S(centreCombo->currentText()) != f.centre) SelectCentreByName(f.centre);
+    countryCodeEdit->setText(Q(f.countryCode));
+    areaCodeEdit->setText(Q(f.areaCode));
+    numberEdit->setText(Q(f.number));
 }
 
 void MainWindow::SelectCentreByName(const std::string& name) {
     int found = -1;
-    for (int i = 0; i < Services->count(); ++i)
-        if (S(Services->itemText(i)) == name) found = i;
-    if (found >= 0) Services->setCurrentIndex(found);
+    for (int i = 0; i < centreCombo->count(); ++i)
+        if (S(centreCombo->itemText(i)) == name) found = i;
+    if (found >= 0) centreCombo->setCurrentIndex(found);
 }
 
 void MainWindow::SelectDefaultCentre() {
-    if (Services->count() == 0) return;
+    if (centreCombo->count() == 0) return;
     const std::string name = ReadDefaultCentreName(env_.settings);
     int found = -1;
-    for (int i = 0; i < Services->count(); ++i)
-        if (S(Services->itemText(i)) == name) found = i;
+    for (int i = 0; i < centreCombo->count(); ++i)
+        if (S(centreCombo->itemText(i)) == name) found = i;
     const int index = found >= 0 ? found : 0;
-    if (Services->currentIndex() == index)
-        Services_Click();
+    if (centreCombo->currentIndex() == index)
+        OnCentreChosen();
     else
-        Services->setCurrentIndex(index);
+        centreCombo->setCurrentIndex(index);
 }
 
 void MainWindow::RefreshQueueList() {
-    const int row = MessageQueue->currentRow();
-    MessageQueue->clear();
-    for (const std::string& line : queue_->Lines()) MessageQueue->addItem(Q(line));
-    if (row >= 0 && row < MessageQueue->count()) MessageQueue->setCurrentRow(row);
+    const int row = queueList->currentRow();
+    queueList->clear();
+    for (const std::string& line : queue_->Lines()) queueList->addItem(Q(line));
+    if (row >= 0 && row < queueList->count()) queueList->setCurrentRow(row);
 }
 
-void MainWindow::mnuQueue_Click() {
+void MainWindow::OnQueue() {
     MessageFields f = Fields();
     queue_->QueueCurrentMessage(f);
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::QueMessage(const std::string& name) {
+void MainWindow::QueueMessage(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueMessage(name, f);
+    queue_->QueueMessage(name, f);
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::QueGroupMessage(const std::string& name) {
+void MainWindow::QueueForGroupMember(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueGroupMessage(name, f);
+    queue_->QueueForGroupMember(name, f);
     SetFields(f);
     RefreshQueueList();
 }
 
 void MainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
-    txtMessage->setPlainText(Q(text));
-    QueGroupMessage(member);
+    messageBox->setPlainText(Q(text));
+    QueueForGroupMember(member);
 }
 
 std::optional<LocationCodes> MainWindow::CurrentLocation() {
     std::string country, city;
-    if (tel_->service().tapiGetLocationInfo(country, city) < 0) return std::nullopt;
+    if (tel_->service().tapiGetLocationInfo(country, city) != sendora::platform::LineError::None) return std::nullopt;
     return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
                          S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
 }
 
 void MainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) {
-    txtCountryCode->setText(Q(countryCode));
-    txtPagerNumber->setText(Q(number));
-    txtPrefixCode->setText(Q(areaCode));
+    countryCodeEdit->setText(Q(countryCode));
+    numberEdit->setText(Q(number));
+    areaCodeEdit->setText(Q(areaCode));
 }
 
-void MainWindow::mnuAddressBook_Click() {
+void MainWindow::OnDirectory() {
     DirectoryWindow window(*this, this);
     window.Load();
     window.exec();
 }
 
-void MainWindow::mnuGroup_Click() {
+void MainWindow::OnGroupDirectory() {
     GroupWindow window(*this, this);
     window.Load();
     window.exec();
 }
 
-void MainWindow::mnuSend_Click() {
+void MainWindow::OnSend() {
     MessageFields f = Fields();
     queue_->SendAll(f);
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::mnuEdit_Click() {
-    const int row = MessageQueue->currentRow();
-    if (row < 0 || !MessageQueue->currentItem() || !MessageQueue->currentItem()->isSelected()) return;
+void MainWindow::OnEditQueued() {
+    const int row = queueList->currentRow();
+    if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
     MessageFields f = Fields();
     if (queue_->Edit(static_cast<size_t>(row), f)) {
         SetFields(f);
@@ -587,41 +587,41 @@ void MainWindow::mnuEdit_Click() {
     }
 }
 
-void MainWindow::mnuRemove_Click() {
-    const int row = MessageQueue->currentRow();
-    if (row < 0 || !MessageQueue->currentItem() || !MessageQueue->currentItem()->isSelected()) return;
+void MainWindow::OnRemoveQueued() {
+    const int row = queueList->currentRow();
+    if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
     if (queue_->Remove(static_cast<size_t>(row))) RefreshQueueList();
 }
 
-void MainWindow::mnuClear_Click() {
+void MainWindow::OnClearQueue() {
     queue_->Clear();
     RefreshQueueList();
 }
 
-void MainWindow::MessageQueue_MouseDown(const QPoint& pos) {
-    const bool selected = MessageQueue->currentItem() && MessageQueue->currentItem()->isSelected();
+void MainWindow::OnQueueContextMenu(const QPoint& pos) {
+    const bool selected = queueList->currentItem() && queueList->currentItem()->isSelected();
     const MessageQueueModel::ContextMenuState s = queue_->ContextMenu(selected);
-    mnuEdit->setEnabled(s.edit);
-    mnuRemove->setEnabled(s.remove);
-    mnuPopUpSeparator->setEnabled(s.separator);
-    mnuClear->setEnabled(s.clear);
-    mnuPopUp->popup(MessageQueue->viewport()->mapToGlobal(pos));
+    editQueuedAction->setEnabled(s.edit);
+    removeQueuedAction->setEnabled(s.remove);
+    queueMenuSeparator->setEnabled(s.separator);
+    clearQueueAction->setEnabled(s.clear);
+    queueMenu->popup(queueList->viewport()->mapToGlobal(pos));
 }
 
-void MainWindow::mnuViewQueue_Click() {
+void MainWindow::OnViewQueue() {
     // The item ticks itself when triggered: the panel tells what was shown.
-    const bool shown = MessageQueueModel::ToggleQueueView(!fraQueue->isHidden(), env_.settings);
+    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame->isHidden(), env_.settings);
     ShowQueuePanel(shown, true);
 }
 
 void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
-    const int delta = fraQueue->maximumHeight();
-    mnuViewQueue->setChecked(shown);
-    if (resizeWindow && shown == fraQueue->isHidden()) {
-        fraQueue->setVisible(shown);
+    const int delta = queueFrame->maximumHeight();
+    viewQueueAction->setChecked(shown);
+    if (resizeWindow && shown == queueFrame->isHidden()) {
+        queueFrame->setVisible(shown);
         resize(width(), height() + (shown ? delta : -delta));
     } else {
-        fraQueue->setVisible(shown);
+        queueFrame->setVisible(shown);
     }
 }
 
@@ -638,58 +638,58 @@ bool MainWindow::AskYesNo(const std::string& text) {
 void MainWindow::Focus(MessageField field) {
     switch (field) {
         case MessageField::Message:
-            txtMessage->setFocus();
+            messageBox->setFocus();
             break;
         case MessageField::CountryCode:
-            txtCountryCode->setFocus();
+            countryCodeEdit->setFocus();
             break;
         case MessageField::AreaCode:
-            txtPrefixCode->setFocus();
+            areaCodeEdit->setFocus();
             break;
         case MessageField::Number:
-            txtPagerNumber->setFocus();
+            numberEdit->setFocus();
             break;
     }
 }
 
-void MainWindow::SetStatus(const std::string& text) { txtInfo->setText(Q(text)); }
+void MainWindow::SetStatus(const std::string& text) { statusEdit->setText(Q(text)); }
 
 void MainWindow::StartSendTimer() {
     if (send_) send_->Arm();
 }
 
 void MainWindow::SetCallControls(bool call) {
-    mnuHangUp->setEnabled(call);
-    mnuSend->setEnabled(!call);
-    mnuQueue->setEnabled(!call);
+    stopAction->setEnabled(call);
+    sendAction->setEnabled(!call);
+    queueAction->setEnabled(!call);
     toolbar->button(0)->setEnabled(!call);
     toolbar->button(1)->setEnabled(call);
 }
 
-void MainWindow::mnuHangUp_Click() {
+void MainWindow::OnStop() {
     if (send_) send_->Stop();
 }
 
 // ---- service centres ----------------------------------------------------------
 
 void MainWindow::ProvidersChanged() {
-    const QSignalBlocker block(Services);
-    Services->clear();
-    for (const ProviderRecord& p : providers_) Services->addItem(Q(p.Name));
-    Services->setCurrentIndex(-1);
+    const QSignalBlocker block(centreCombo);
+    centreCombo->clear();
+    for (const ProviderRecord& p : providers_) centreCombo->addItem(Q(p.Name));
+    centreCombo->setCurrentIndex(-1);
 }
 
-void MainWindow::Services_Click() {
-    const int i = Services->currentIndex();
+void MainWindow::OnCentreChosen() {
+    const int i = centreCombo->currentIndex();
     if (i < 0 || i >= static_cast<int>(providers_.size())) return;
     const std::optional<int32_t> max = ParseWholeNumber(providers_[static_cast<size_t>(i)].MaxChars, 0, 32767);
     if (max) maxMessageChars_ = static_cast<int16_t>(*max);
-    lblTotal->setText("/" + QString::number(maxMessageChars_));
-    txtMessage_Change();
+    charLimitLabel->setText("/" + QString::number(maxMessageChars_));
+    OnMessageChanged();
 }
 
-void MainWindow::mnuDeleteSMSC_Click() {
-    const int k = Services->currentIndex();
+void MainWindow::OnDeleteCentre() {
+    const int k = centreCombo->currentIndex();
     if (k < 0 || k >= static_cast<int>(providers_.size())) return;
     if (send_ && send_->CallInProgress()) {
         env_.dialogs.Message(this, "Sendora",
@@ -697,20 +697,20 @@ void MainWindow::mnuDeleteSMSC_Click() {
                              BoxIcon::Information);
         return;
     }
-    if (Services->count() == 1) {
+    if (centreCombo->count() == 1) {
         env_.dialogs.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
         return;
     }
-    if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + Services->currentText(),
+    if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo->currentText(),
                            BoxIcon::None)) {
         const std::string deleted = providers_[static_cast<size_t>(k)].Name;
         providers_.erase(providers_.begin() + k);
         {
-            const QSignalBlocker block(Services);
-            Services->removeItem(k);
-            Services->setCurrentIndex(-1);
+            const QSignalBlocker block(centreCombo);
+            centreCombo->removeItem(k);
+            centreCombo->setCurrentIndex(-1);
         }
-        Services->setCurrentIndex(0);
+        centreCombo->setCurrentIndex(0);
         // Messages already taken for sending name their centre; the indexes
         // behind the deleted one have moved.
         ResolveSendQueueCentres();
@@ -765,25 +765,25 @@ void MainWindow::ResolveSendQueueCentres() {
 
 // ---- message box, number boxes, status box --------------------------------------
 
-void MainWindow::txtMessage_Change() {
-    const long n = CharCount(txtMessage->toPlainText());
-    lblTextCounter->setText(QString::number(n));
-    mnuInsert->setEnabled(InsertTextEnabled(n, S(lblTotal->text())));
+void MainWindow::OnMessageChanged() {
+    const long n = CharCount(messageBox->toPlainText());
+    charCountLabel->setText(QString::number(n));
+    insertTextFileAction->setEnabled(InsertTextEnabled(n, S(charLimitLabel->text())));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int key = TypedKey(k);
-        if (watched == txtMessage && key != 0)
-            return MessageKeyPress(key, lblTextCounter->text().toLong(), maxMessageChars_) == 0;
-        if ((watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber) && key != 0)
+        if (watched == messageBox && key != 0)
+            return MessageKeyPress(key, charCountLabel->text().toLong(), maxMessageChars_) == 0;
+        if ((watched == countryCodeEdit || watched == areaCodeEdit || watched == numberEdit) && key != 0)
             return NumberKeyPress(key) == 0;
-        if (watched == txtInfo && key != 0) return InfoKeyPress(key) == 0;
-        if (watched == Services && key != 0) return true;  // the list's text changes only by choosing
+        if (watched == statusEdit && key != 0) return InfoKeyPress(key) == 0;
+        if (watched == centreCombo && key != 0) return true;  // the list's text changes only by choosing
     }
     if (event->type() == QEvent::FocusIn &&
-        (watched == txtCountryCode || watched == txtPrefixCode || watched == txtPagerNumber)) {
+        (watched == countryCodeEdit || watched == areaCodeEdit || watched == numberEdit)) {
         auto* box = static_cast<QLineEdit*>(watched);
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     }
@@ -795,34 +795,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
-void MainWindow::mnuInsert_Click() {
-    InsertTextFile(this, env_.dialogs, *txtMessage, lblTotal->text(), Q(env_.paths.root.string()));
+void MainWindow::OnInsertTextFile() {
+    InsertTextFile(this, env_.dialogs, *messageBox, charLimitLabel->text(), Q(env_.paths.root.string()));
 }
 
 // ---- tool bar and help ---------------------------------------------------------
 
-void MainWindow::picToolIcons_Click(int index) {
+void MainWindow::OnToolbarButton(int index) {
     switch (index) {
         case 0:
-            mnuSend_Click();
+            OnSend();
             break;
         case 1:
-            mnuHangUp_Click();
+            OnStop();
             break;
         case 2:
-            mnuAddressBook->trigger();
+            directoryAction->trigger();
             break;
         case 3:
-            mnuLog->trigger();
+            outboxAction->trigger();
             break;
         case 4:
-            mnuContents_Click();
+            OnHelpContents();
             break;
         case 5:
-            mnuWhatsThis_Click();
+            OnWhatsThis();
             break;
         case 6:
-            mnuExit_Click();
+            OnExit();
             break;
         default:
             break;
@@ -843,11 +843,11 @@ void MainWindow::ShowHelp(bool search) {
         help_->showContents();
 }
 
-void MainWindow::mnuContents_Click() { ShowHelp(false); }
-void MainWindow::mnuSearch_Click() { ShowHelp(true); }
-void MainWindow::mnuWhatsThis_Click() { QWhatsThis::enterWhatsThisMode(); }
+void MainWindow::OnHelpContents() { ShowHelp(false); }
+void MainWindow::OnHelpSearch() { ShowHelp(true); }
+void MainWindow::OnWhatsThis() { QWhatsThis::enterWhatsThisMode(); }
 
-void MainWindow::mnuReadme_Click() {
+void MainWindow::OnReadme() {
     env_.dialogs.Message(
         this, "Disclaimer",
         "This software is provided as-is and no warranty of any kind (including, but not limited to, warranty for a "
@@ -862,7 +862,7 @@ void MainWindow::mnuReadme_Click() {
         BoxIcon::Information);
 }
 
-void MainWindow::mnuAbout_Click() {
+void MainWindow::OnAbout() {
     AboutBox about(env_.dialogs, kSupportMail, kSupportPage, ProgramIcon(), this);
     RunModal(about);
 }
@@ -874,19 +874,20 @@ void MainWindow::SaveCentresFile() {
     if (!saved.ok()) SetStatus(saved.error);
 }
 
-void MainWindow::mnuNewSMSC_Click() {
+void MainWindow::OnNewCentre() {
     CentreEditor editor(*this, this);
-    editor.ProviderAdd(Services->count());
+    editor.ProviderAdd(centreCombo->count());
     RunModal(editor);
     // Written after Cancel too: the file always matches the list.
     SaveCentresFile();
 }
 
-void MainWindow::mnuEditSMSC_Click() {
-    const int k = Services->currentIndex();
+void MainWindow::OnEditCentre() {
+    const int k = centreCombo->currentIndex();
     if (k < 0 || k >= static_cast<int>(providers_.size())) return;
     CentreEditor editor(*this, this);
-    if (S(Services->currentText()) == ReadDefaultCentreName(env_.settings)) editor.chkDefaultSMSC->setChecked(true);
+    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings))
+        editor.defaultCentreCheck->setChecked(true);
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();
@@ -897,17 +898,17 @@ void MainWindow::CentresChanged(const std::string& name) {
     SelectCentreByName(name);
 }
 
-void MainWindow::mnuLog_Click() {
+void MainWindow::OnOutbox() {
     FolderBrowser browser(*this, this);
     RunModal(browser);
 }
 
-void MainWindow::mnuRetries_Click() {
+void MainWindow::OnDialAttempts() {
     LimitDialog dialog(LimitDialog::Kind::DialAttempts, *this, this);
     RunModal(dialog);
 }
 
-void MainWindow::mnuTimeOut_Click() {
+void MainWindow::OnResponseTimeout() {
     LimitDialog dialog(LimitDialog::Kind::ResponseTimeout, *this, this);
     RunModal(dialog);
 }

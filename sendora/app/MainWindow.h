@@ -54,15 +54,15 @@ public:
     ~MainWindow() override;
 
     // Loads the data and settings and looks at the command line.
-    void FormLoad(const QString& commandLine);
+    void Load(const QString& commandLine);
     // A later copy of the program was started.
     void HandOver(const QString& commandLine);
     // False once the window has begun to close: a later start's words would be lost.
     bool TakesHandOvers() const { return !closing_; }
 
     // The public procedures of the window.
-    void QueMessage(const std::string& name);
-    void QueGroupMessage(const std::string& name);
+    void QueueMessage(const std::string& name);
+    void QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
     // QueueUser.
@@ -82,24 +82,24 @@ public:
     void QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     // Menu commands.
-    void mnuQueue_Click();
-    void mnuSend_Click();
-    void mnuInsert_Click();
-    void mnuAddressBook_Click();
-    void mnuGroup_Click();
-    void mnuExit_Click();
-    void mnuHangUp_Click();
-    void mnuViewQueue_Click();
-    void mnuDeleteSMSC_Click();
-    void mnuEdit_Click();
-    void mnuRemove_Click();
-    void mnuClear_Click();
-    void mnuContents_Click();
-    void mnuSearch_Click();
-    void mnuWhatsThis_Click();
-    void mnuReadme_Click();
-    void mnuAbout_Click();
-    void picToolIcons_Click(int index);
+    void OnQueue();
+    void OnSend();
+    void OnInsertTextFile();
+    void OnDirectory();
+    void OnGroupDirectory();
+    void OnExit();
+    void OnStop();
+    void OnViewQueue();
+    void OnDeleteCentre();
+    void OnEditQueued();
+    void OnRemoveQueued();
+    void OnClearQueue();
+    void OnHelpContents();
+    void OnHelpSearch();
+    void OnWhatsThis();
+    void OnReadme();
+    void OnAbout();
+    void OnToolbarButton(int index);
 
     // The send cycle the window drives; the program sets it after loading.
     void setSendController(SendController* c) { send_ = c; }
@@ -138,30 +138,33 @@ public:
     void SetCallControls(bool callInProgress);
 
     // Controls, by their names.
-    QPlainTextEdit* txtMessage = nullptr;
-    QLabel* lblTextCounter = nullptr;
-    QLabel* lblTotal = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
-    QLineEdit* txtPrefixCode = nullptr;
-    QLineEdit* txtPagerNumber = nullptr;
-    QComboBox* cboCountry = nullptr;
-    QComboBox* Services = nullptr;
-    QLineEdit* txtInfo = nullptr;
-    QListWidget* MessageQueue = nullptr;
-    QGroupBox* fraQueue = nullptr;
-    QPlainTextEdit* FromAcm = nullptr;
-    QPlainTextEdit* ToAcm = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
+    QPlainTextEdit* messageBox = nullptr;
+    QLabel* charCountLabel = nullptr;
+    QLabel* charLimitLabel = nullptr;
+    QLineEdit* countryCodeEdit = nullptr;
+    QLineEdit* areaCodeEdit = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QComboBox* countryCombo = nullptr;
+    QComboBox* centreCombo = nullptr;
+    QLineEdit* statusEdit = nullptr;
+    QListWidget* queueList = nullptr;
+    QGroupBox* queueFrame = nullptr;
+    QPlainTextEdit* receivedMonitor = nullptr;
+    QPlainTextEdit* sentMonitor = nullptr;
+    QPlainTextEdit* telephonyLog = nullptr;
     ToolbarWidget* toolbar = nullptr;
-    QAction *mnuQueue = nullptr, *mnuSend = nullptr, *mnuInsert = nullptr, *mnuExit = nullptr;
-    QAction *mnuAddressBook = nullptr, *mnuGroup = nullptr, *mnuLog = nullptr, *mnuViewQueue = nullptr;
-    QAction *mnuNewSMSC = nullptr, *mnuEditSMSC = nullptr, *mnuDeleteSMSC = nullptr;
-    QAction *mnuModemProperties = nullptr, *mnuDialLocation = nullptr, *mnuRetries = nullptr, *mnuTimeOut = nullptr;
-    QAction* mnuHangUp = nullptr;
-    QAction *mnuContents = nullptr, *mnuSearch = nullptr, *mnuWhatsThis = nullptr;
-    QAction *mnuSupportInternet = nullptr, *mnuSupportEmail = nullptr, *mnuReadme = nullptr, *mnuAbout = nullptr;
-    QAction *mnuEdit = nullptr, *mnuRemove = nullptr, *mnuClear = nullptr, *mnuPopUpSeparator = nullptr;
-    QMenu* mnuPopUp = nullptr;
+    QAction *queueAction = nullptr, *sendAction = nullptr, *insertTextFileAction = nullptr, *exitAction = nullptr;
+    QAction *directoryAction = nullptr, *groupDirectoryAction = nullptr, *outboxAction = nullptr,
+            *viewQueueAction = nullptr;
+    QAction *newCentreAction = nullptr, *editCentreAction = nullptr, *deleteCentreAction = nullptr;
+    QAction *modemPropertiesAction = nullptr, *diallingPropertiesAction = nullptr, *dialAttemptsAction = nullptr,
+            *responseTimeoutAction = nullptr;
+    QAction* stopAction = nullptr;
+    QAction *helpContentsAction = nullptr, *helpSearchAction = nullptr, *whatsThisAction = nullptr;
+    QAction *supportPageAction = nullptr, *supportMailAction = nullptr, *readmeAction = nullptr, *aboutAction = nullptr;
+    QAction *editQueuedAction = nullptr, *removeQueuedAction = nullptr, *clearQueueAction = nullptr,
+            *queueMenuSeparator = nullptr;
+    QMenu* queueMenu = nullptr;
 
     // ---- the service-centre editor, the message folders, the time-out,
     // dial-attempt and about windows (shown through RunModal) ----
@@ -170,11 +173,11 @@ public:
     void CentreRenamed(const std::string& from, const std::string& to) override;
     void SetResponseTimeout(int16_t seconds) override;
     void SetMaxDialAttempts(int16_t attempts) override;
-    void mnuNewSMSC_Click();
-    void mnuEditSMSC_Click();
-    void mnuLog_Click();
-    void mnuRetries_Click();
-    void mnuTimeOut_Click();
+    void OnNewCentre();
+    void OnEditCentre();
+    void OnOutbox();
+    void OnDialAttempts();
+    void OnResponseTimeout();
 
     // The queue panel shows this many whole rows.
     static constexpr int kQueueRows = 3;
@@ -190,13 +193,13 @@ private:
     void BuildControls();
     void BuildMenus();
     void SetWhatsThis();
-    bool QueryUnload();
+    bool ConfirmClose();
     void DropQueuedMessages();
-    void FormUnload();
-    void Services_Click();
-    void txtMessage_Change();
+    void SaveAndShutDown();
+    void OnCentreChosen();
+    void OnMessageChanged();
     void ShowQueuePanel(bool shown, bool resizeWindow);
-    void MessageQueue_MouseDown(const QPoint& pos);
+    void OnQueueContextMenu(const QPoint& pos);
     void ShowHelp(bool search);
     void CheckCommandLineExit();
     void ProvidersChanged();
@@ -227,7 +230,7 @@ private:
     bool closing_ = false;
 
     CommandLineExit exit_;
-    QTimer tmrCommandCompleted_;
+    QTimer commandLineExitTimer_;
 };
 
 }  // namespace sendora::ui

@@ -16,24 +16,24 @@ void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text);
 
 void WindowEngineView::ShowMonitors(const std::string& received, const std::string& sent) {
     // The monitors hold the line's single bytes, which are Windows-1252.
-    w_.FromAcm->setPlainText(Q(Cp1252ToUtf8(received)));
-    w_.FromAcm->moveCursor(QTextCursor::End);
-    w_.ToAcm->setPlainText(Q(Cp1252ToUtf8(sent)));
-    w_.ToAcm->moveCursor(QTextCursor::End);
+    w_.receivedMonitor->setPlainText(Q(Cp1252ToUtf8(received)));
+    w_.receivedMonitor->moveCursor(QTextCursor::End);
+    w_.sentMonitor->setPlainText(Q(Cp1252ToUtf8(sent)));
+    w_.sentMonitor->moveCursor(QTextCursor::End);
 }
 
 void WindowEngineView::ShowMessage(const QueuedMessage& m) {
-    w_.txtCountryCode->setText(Q(m.CountryCode));
-    w_.txtPrefixCode->setText(Q(m.AreaCode));
-    w_.txtPagerNumber->setText(Q(m.Number));
-    w_.txtMessage->setPlainText(Q(m.Text));
-    if (m.CentreIndex >= 0 && m.CentreIndex < w_.Services->count()) w_.Services->setCurrentIndex(m.CentreIndex);
+    w_.countryCodeEdit->setText(Q(m.CountryCode));
+    w_.areaCodeEdit->setText(Q(m.AreaCode));
+    w_.numberEdit->setText(Q(m.Number));
+    w_.messageBox->setPlainText(Q(m.Text));
+    if (m.CentreIndex >= 0 && m.CentreIndex < w_.centreCombo->count()) w_.centreCombo->setCurrentIndex(m.CentreIndex);
 }
 
 void WindowEngineView::ClearMessageFields() {
-    w_.txtMessage->clear();
-    w_.txtPrefixCode->clear();
-    w_.txtPagerNumber->clear();
+    w_.messageBox->clear();
+    w_.areaCodeEdit->clear();
+    w_.numberEdit->clear();
     w_.SelectDefaultCentre();
 }
 

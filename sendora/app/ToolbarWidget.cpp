@@ -115,7 +115,7 @@ QPixmap MakePicture(int index, ToolbarPicture kind) {
 }  // namespace
 
 ToolbarButton::ToolbarButton(ToolbarWidget& bar, int index) : QWidget(&bar), bar_(bar), index_(index) {
-    setObjectName(QString("picToolIcons_%1").arg(index));
+    setObjectName(QString("toolbarButton_%1").arg(index));
     setFixedSize(20, 20);
     setMouseTracking(true);
     setToolTip(QString::fromStdString(MainToolbarButtons()[static_cast<size_t>(index)].tooltip));

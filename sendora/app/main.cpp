@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
     instance.onHandOver = [&window](const QString& line) { window.HandOver(line); };
     instance.takesHandOvers = [&window] { return window.TakesHandOvers(); };
-    window.FormLoad(commandLine);
+    window.Load(commandLine);
     delete splash;
     window.show();
     return QApplication::exec();

@@ -58,11 +58,11 @@ std::string StripTrunk(const std::string& area, const std::string& trunk) {
     return area;
 }
 
-std::int32_t Invalid() { return AsResult(LINEERR_INVALADDRESS); }
+LineError Invalid() { return LineError::InvalidAddress; }
 
 }  // namespace
 
-std::int32_t TranslateAddress(const std::string& address, const DiallingLocation& location, LineTranslateOutput& out) {
+LineError TranslateAddress(const std::string& address, const DiallingLocation& location, LineTranslateOutput& out) {
     out = LineTranslateOutput{};
     std::size_t pos = 0;
     while (pos < address.size() && address[pos] == ' ') ++pos;
@@ -75,7 +75,7 @@ std::int32_t TranslateAddress(const std::string& address, const DiallingLocation
         out.dialableString = mode + dial;
         out.displayableString = dial;
         out.destCountry = out.currentCountry;
-        return 0;
+        return LineError::None;
     }
 
     // "+CC (AREA) NUMBER"
@@ -125,7 +125,7 @@ std::int32_t TranslateAddress(const std::string& address, const DiallingLocation
     if (!CleanDialPart(dial, cleaned)) return Invalid();
     out.dialableString = mode + cleaned;
     out.displayableString = cleaned;
-    return 0;
+    return LineError::None;
 }
 
 }  // namespace sendora::platform

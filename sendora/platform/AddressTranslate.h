@@ -11,7 +11,7 @@
 
 namespace sendora::platform {
 
-// 0 on success, else LINEERR_INVALADDRESS (as a signed result).
-std::int32_t TranslateAddress(const std::string& address, const DiallingLocation& location, LineTranslateOutput& out);
+// None on success, else InvalidAddress.
+LineError TranslateAddress(const std::string& address, const DiallingLocation& location, LineTranslateOutput& out);
 
 }  // namespace sendora::platform

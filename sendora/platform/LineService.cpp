@@ -124,7 +124,7 @@ void LineService::postCallState(Call& call, std::uint32_t state, std::uint32_t d
     postCallback(call.app, call.handle, LINE_CALLSTATE, call.instance, state, detail, 0);
 }
 
-void LineService::postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result) {
+void LineService::postReply(std::uint32_t app, std::int32_t requestId, LineError result) {
     postCallback(app, 0, LINE_REPLY, 0, static_cast<std::uint32_t>(requestId), static_cast<std::uint32_t>(result), 0);
 }
 
@@ -133,9 +133,9 @@ LineService::Call* LineService::findCall(std::uint32_t handle) {
     return it == calls_.end() ? nullptr : it->second.get();
 }
 
-std::int32_t LineService::lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
-                                         std::uint32_t& numDevs) {
-    if (!callback) return AsResult(LINEERR_INVALPARAM);
+LineError LineService::lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
+                                      std::uint32_t& numDevs) {
+    if (!callback) return LineError::InvalidParam;
     (void)appName;
     refreshDevices();
     lineApp = nextHandle_++;
@@ -143,39 +143,38 @@ std::int32_t LineService::lineInitialize(std::uint32_t& lineApp, LineCallback ca
     app->callback = std::move(callback);
     apps_[lineApp] = std::move(app);
     numDevs = static_cast<std::uint32_t>(modems_.size());
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineShutdown(std::uint32_t lineApp) {
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
+LineError LineService::lineShutdown(std::uint32_t lineApp) {
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     std::vector<std::uint32_t> lines;
     for (const auto& [h, l] : lines_) {
         if (l->app == lineApp) lines.push_back(h);
     }
     for (auto h : lines) lineClose(h);
     apps_.erase(lineApp);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
-                                                  std::uint32_t highVersion, std::uint32_t& apiVersion,
-                                                  LineExtensionId& extension) {
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
+LineError LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                               std::uint32_t highVersion, std::uint32_t& apiVersion,
+                                               LineExtensionId& extension) {
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
+    if (!validDevice(device)) return LineError::BadDeviceId;
     if (lowVersion > highVersion || highVersion < kLowestApiVersion || lowVersion > kHighestApiVersion) {
-        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+        return LineError::IncompatibleApiVersion;
     }
     apiVersion = std::min(highVersion, kHighestApiVersion);
     extension = LineExtensionId{};
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                         std::uint32_t extVersion, LineDevCaps& caps) {
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
-        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+LineError LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                      std::uint32_t extVersion, LineDevCaps& caps) {
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
     (void)extVersion;
     const ModemEntry& m = modems_[device];
     caps = LineDevCaps{};
@@ -187,23 +186,22 @@ std::int32_t LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t de
     caps.mediaModes = LINEMEDIAMODE_DATAMODEM;
     caps.monitorDigitModes = 0;
     caps.maxRate = configs_[device].speed;
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line,
-                                   std::uint32_t apiVersion, std::uint32_t extVersion, std::uint32_t callbackInstance,
-                                   std::uint32_t privileges, std::uint32_t mediaModes, const LineCallParams* params) {
+LineError LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line,
+                                std::uint32_t apiVersion, std::uint32_t extVersion, std::uint32_t callbackInstance,
+                                std::uint32_t privileges, std::uint32_t mediaModes, const LineCallParams* params) {
     (void)extVersion;
     (void)params;
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
-        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
     if (privileges != LINECALLPRIVILEGE_NONE && privileges != LINECALLPRIVILEGE_OWNER) {
-        return AsResult(LINEERR_INVALPRIVSELECT);
+        return LineError::InvalidPrivilegeSelect;
     }
     if (privileges == LINECALLPRIVILEGE_OWNER && (mediaModes == 0 || (mediaModes & ~LINEMEDIAMODE_DATAMODEM) != 0)) {
-        return AsResult(LINEERR_INVALMEDIAMODE);
+        return LineError::InvalidMediaMode;
     }
     line = nextHandle_++;
     auto l = std::make_unique<Line>();
@@ -211,37 +209,37 @@ std::int32_t LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, 
     l->device = device;
     l->instance = callbackInstance;
     lines_[line] = std::move(l);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineClose(std::uint32_t line) {
+LineError LineService::lineClose(std::uint32_t line) {
     auto it = lines_.find(line);
-    if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+    if (it == lines_.end()) return LineError::InvalidLineHandle;
     const std::uint32_t call = it->second->call;
     if (call != 0) destroyCall(call);
     lines_.erase(line);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
-                                       std::uint32_t countryCode, const LineCallParams* params) {
+LineRequest LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
+                                      std::uint32_t countryCode, const LineCallParams* params) {
     (void)countryCode;
     auto it = lines_.find(line);
-    if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+    if (it == lines_.end()) return LineError::InvalidLineHandle;
     Line& l = *it->second;
-    if (l.call != 0 && findCall(l.call) != nullptr) return AsResult(LINEERR_CALLUNAVAIL);
+    if (l.call != 0 && findCall(l.call) != nullptr) return LineError::CallUnavailable;
     if (params && params->mediaMode != 0 && params->mediaMode != LINEMEDIAMODE_DATAMODEM) {
-        return AsResult(LINEERR_INVALMEDIAMODE);
+        return LineError::InvalidMediaMode;
     }
     std::string digits;
     for (char c : destAddress) {
         if (c != ' ') digits += c;
     }
-    if (digits.empty() || digits.size() > 80) return AsResult(LINEERR_INVALADDRESS);
+    if (digits.empty() || digits.size() > 80) return LineError::InvalidAddress;
     // Only dial characters reach the modem: a ';' or a letter could smuggle in a command.
     static constexpr std::string_view kDialChars = "0123456789*#,WwPpTt!@ABCD";
     for (char c : digits) {
-        if (kDialChars.find(c) == std::string_view::npos) return AsResult(LINEERR_INVALADDRESS);
+        if (kDialChars.find(c) == std::string_view::npos) return LineError::InvalidAddress;
     }
 
     const ModemEntry& modem = modems_[l.device];
@@ -252,11 +250,11 @@ std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, 
         case OpenStatus::Ok:
             break;
         case OpenStatus::InUse:
-            return AsResult(LINEERR_INUSE);
+            return LineError::InUse;
         case OpenStatus::NoDevice:
-            return AsResult(LINEERR_NODEVICE);
+            return LineError::NoDevice;
         case OpenStatus::Failed:
-            return AsResult(LINEERR_OPERATIONFAILED);
+            return LineError::OperationFailed;
     }
 
     auto c = std::make_unique<Call>();
@@ -293,7 +291,7 @@ std::int32_t LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, 
             failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
         }
     });
-    return ref.makeRequest;
+    return LineRequest(ref.makeRequest);
 }
 
 void LineService::startDial(Call& call) {
@@ -304,7 +302,7 @@ void LineService::startDial(Call& call) {
     send(call, call.dialCommand);
     if (call.phase != Call::Phase::Init) return;
     call.phase = Call::Phase::Dialing;
-    postReply(call.app, call.makeRequest, 0);
+    postReply(call.app, call.makeRequest, LineError::None);
     postCallState(call, LINECALLSTATE_DIALING, 0);
     const std::uint32_t handle = call.handle;
     call.timer = scheduler_.startTimer(timings_.dialTimeoutMs, [this, handle] {
@@ -320,7 +318,7 @@ void LineService::startDial(Call& call) {
 // since callers act on call states rather than on the reply's result, the call
 // is also reported as disconnected.
 void LineService::failRequest(Call& call, std::uint32_t disconnectMode) {
-    postReply(call.app, call.makeRequest, AsResult(LINEERR_OPERATIONFAILED));
+    postReply(call.app, call.makeRequest, LineError::OperationFailed);
     disconnect(call, disconnectMode);
 }
 
@@ -533,19 +531,19 @@ void LineService::pollCarrier(std::uint32_t callHandle) {
     call->carrierTimer = scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
 }
 
-std::int32_t LineService::lineDrop(std::uint32_t callHandle, const char* userUserInfo, std::uint32_t size) {
+LineRequest LineService::lineDrop(std::uint32_t callHandle, const char* userUserInfo, std::uint32_t size) {
     (void)userUserInfo;
     (void)size;
     Call* call = findCall(callHandle);
-    if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
+    if (!call) return LineError::InvalidCallHandle;
     if (call->phase == Call::Phase::Dropping || call->phase == Call::Phase::Idle) {
-        return AsResult(LINEERR_INVALCALLSTATE);
+        return LineError::InvalidCallState;
     }
     const std::int32_t request = nextRequest_++;
     reportDisconnect(*call);  // a lost carrier is told before the drop's own states
     stopActivity(*call);
     call->phase = Call::Phase::Dropping;
-    postReply(call->app, request, 0);
+    postReply(call->app, request, LineError::None);
     const bool dtrDriven = call->dev && call->dev->setDtr(false);
     auto finish = [this, callHandle] {
         Call* c = findCall(callHandle);
@@ -566,38 +564,38 @@ std::int32_t LineService::lineDrop(std::uint32_t callHandle, const char* userUse
     } else {
         finish();
     }
-    return request;
+    return LineRequest(request);
 }
 
-std::int32_t LineService::lineDeallocateCall(std::uint32_t callHandle) {
-    if (!findCall(callHandle)) return AsResult(LINEERR_INVALCALLHANDLE);
+LineError LineService::lineDeallocateCall(std::uint32_t callHandle) {
+    if (!findCall(callHandle)) return LineError::InvalidCallHandle;
     destroyCall(callHandle);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t callHandle,
-                                    std::uint32_t select, VarString& deviceId, const std::string& deviceClass) {
+LineError LineService::lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t callHandle,
+                                 std::uint32_t select, VarString& deviceId, const std::string& deviceClass) {
     (void)addressId;
-    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+    if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     Call* call = nullptr;
     if (select == LINECALLSELECT_LINE) {
         auto it = lines_.find(line);
-        if (it == lines_.end()) return AsResult(LINEERR_INVALLINEHANDLE);
+        if (it == lines_.end()) return LineError::InvalidLineHandle;
         call = findCall(it->second->call);
     } else if (select == LINECALLSELECT_CALL) {
         call = findCall(callHandle);
-        if (!call) return AsResult(LINEERR_INVALCALLHANDLE);
+        if (!call) return LineError::InvalidCallHandle;
     } else {
-        return AsResult(LINEERR_INVALCALLSELECT);
+        return LineError::InvalidCallSelect;
     }
-    if (!call || !call->dev) return AsResult(LINEERR_OPERATIONUNAVAIL);
+    if (!call || !call->dev) return LineError::OperationUnavailable;
     deviceId.stringFormat = STRINGFORMAT_BINARY;
     deviceId.bytes.clear();
     for (int i = 0; i < 4; ++i) deviceId.bytes.push_back(static_cast<std::uint8_t>(call->commHandle >> (8 * i)));
     const std::string& path = modems_[call->device].device;
     deviceId.bytes.insert(deviceId.bytes.end(), path.begin(), path.end());
     deviceId.bytes.push_back(0);
-    return 0;
+    return LineError::None;
 }
 
 DataChannel* LineService::channelForCommHandle(std::uint32_t handle) {
@@ -608,19 +606,19 @@ DataChannel* LineService::channelForCommHandle(std::uint32_t handle) {
     return nullptr;
 }
 
-std::int32_t LineService::lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass) {
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
+LineError LineService::lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass) {
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     config.stringFormat = STRINGFORMAT_BINARY;
     config.bytes = EncodeDeviceConfig(configs_[device]);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
-                                           const std::string& deviceClass) {
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-    if (size > 0 && config == nullptr) return AsResult(LINEERR_INVALPARAM);
+LineError LineService::lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
+                                        const std::string& deviceClass) {
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
+    if (size > 0 && config == nullptr) return LineError::InvalidParam;
     std::vector<std::uint8_t> bytes;
     if (size > 0) bytes.assign(config, config + size);
     // Empty or foreign bytes (e.g. from another system's modem driver) mean the defaults.
@@ -630,57 +628,55 @@ std::int32_t LineService::lineSetDevConfig(std::uint32_t device, const std::uint
         modems_[device].devConfig = encoded;
         settings_.setModemDevConfig(device, encoded);
     }
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                               const std::string& addressIn, std::uint32_t card, std::uint32_t options,
-                                               LineTranslateOutput& out) {
+LineError LineService::lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                            const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                                            LineTranslateOutput& out) {
     (void)options;
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
-        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-    if (card != 0) return AsResult(LINEERR_INVALCARD);
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (card != 0) return LineError::InvalidCard;
     return TranslateAddress(addressIn, settings_.location(), out);
 }
 
-std::int32_t LineService::lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                              OwnerWindow owner, const std::string& addressIn) {
-    if (!validApp(lineApp)) return AsResult(LINEERR_INVALAPPHANDLE);
-    if (device != 0 && !validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion)
-        return AsResult(LINEERR_INCOMPATIBLEAPIVERSION);
-    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
+LineError LineService::lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                           OwnerWindow owner, const std::string& addressIn) {
+    if (!validApp(lineApp)) return LineError::InvalidAppHandle;
+    if (device != 0 && !validDevice(device)) return LineError::BadDeviceId;
+    if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
+    if (!dialogs_) return LineError::OperationUnavailable;
     return dialogs_->showDialingProperties(owner, addressIn);
 }
 
-std::int32_t LineService::lineConfigProvider(OwnerWindow owner, std::uint32_t providerId) {
-    if (providerId != 1) return AsResult(LINEERR_INVALPARAM);
-    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
-    const std::int32_t result = dialogs_->showModemProperties(owner);
+LineError LineService::lineConfigProvider(OwnerWindow owner, std::uint32_t providerId) {
+    if (providerId != 1) return LineError::InvalidParam;
+    if (!dialogs_) return LineError::OperationUnavailable;
+    const LineError result = dialogs_->showModemProperties(owner);
     refreshDevices();
     return result;
 }
 
-std::int32_t LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
-                                               const std::vector<std::uint8_t>& configIn, VarString& configOut) {
-    if (!validDevice(device)) return AsResult(LINEERR_BADDEVICEID);
-    if (deviceClass != kDataModemClass) return AsResult(LINEERR_INVALDEVICECLASS);
-    if (!dialogs_) return AsResult(LINEERR_OPERATIONUNAVAIL);
+LineError LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
+                                            const std::vector<std::uint8_t>& configIn, VarString& configOut) {
+    if (!validDevice(device)) return LineError::BadDeviceId;
+    if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
+    if (!dialogs_) return LineError::OperationUnavailable;
     DeviceConfig config = DecodeDeviceConfig(configIn);
-    const std::int32_t result = dialogs_->editDeviceConfig(owner, device, config);
-    if (result != 0) return result;
+    const LineError result = dialogs_->editDeviceConfig(owner, device, config);
+    if (result != LineError::None) return result;
     configOut.stringFormat = STRINGFORMAT_BINARY;
     configOut.bytes = EncodeDeviceConfig(config);
-    return 0;
+    return LineError::None;
 }
 
-std::int32_t LineService::tapiGetLocationInfo(std::string& countryCode, std::string& cityCode) {
+LineError LineService::tapiGetLocationInfo(std::string& countryCode, std::string& cityCode) {
     const DiallingLocation loc = settings_.location();
     countryCode = loc.countryCode;
     cityCode = loc.areaCode;
-    return 0;
+    return LineError::None;
 }
 
 }  // namespace sendora::platform

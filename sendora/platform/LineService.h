@@ -32,13 +32,13 @@ struct LineTimings {
 };
 
 // The two telephony dialogs and the modem configuration editor; shown by the
-// user interface. Each returns 0 when the user confirmed.
+// user interface. Each returns None when the user confirmed.
 class LineDialogHost {
 public:
     virtual ~LineDialogHost() = default;
-    virtual std::int32_t showDialingProperties(OwnerWindow owner, const std::string& address) = 0;
-    virtual std::int32_t showModemProperties(OwnerWindow owner) = 0;
-    virtual std::int32_t editDeviceConfig(OwnerWindow owner, std::uint32_t device, DeviceConfig& config) = 0;
+    virtual LineError showDialingProperties(OwnerWindow owner, const std::string& address) = 0;
+    virtual LineError showModemProperties(OwnerWindow owner) = 0;
+    virtual LineError editDeviceConfig(OwnerWindow owner, std::uint32_t device, DeviceConfig& config) = 0;
 };
 
 // The received data of a connected call, as the serial-port layer sees it.
@@ -61,37 +61,36 @@ public:
 
     void setDialogHost(LineDialogHost* host) { dialogs_ = host; }
 
-    std::int32_t lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
-                                std::uint32_t& numDevs);
-    std::int32_t lineShutdown(std::uint32_t lineApp);
-    std::int32_t lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
-                                         std::uint32_t highVersion, std::uint32_t& apiVersion,
-                                         LineExtensionId& extension);
-    std::int32_t lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                std::uint32_t extVersion, LineDevCaps& caps);
-    std::int32_t lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
-                          std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
-                          std::uint32_t mediaModes, const LineCallParams* params);
-    std::int32_t lineClose(std::uint32_t line);
-    // A request ID (> 0) when the call was placed; LINEERR_INUSE at once when the modem is held.
-    std::int32_t lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
-                              std::uint32_t countryCode, const LineCallParams* params);
-    std::int32_t lineDrop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
-    std::int32_t lineDeallocateCall(std::uint32_t call);
-    std::int32_t lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
-                           VarString& deviceId, const std::string& deviceClass);
-    std::int32_t lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
-    std::int32_t lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
-                                  const std::string& deviceClass);
-    std::int32_t lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                      const std::string& addressIn, std::uint32_t card, std::uint32_t options,
-                                      LineTranslateOutput& out);
-    std::int32_t lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                     OwnerWindow owner, const std::string& addressIn);
-    std::int32_t lineConfigProvider(OwnerWindow owner, std::uint32_t providerId);
-    std::int32_t lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
-                                      const std::vector<std::uint8_t>& configIn, VarString& configOut);
-    std::int32_t tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
+    LineError lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
+                             std::uint32_t& numDevs);
+    LineError lineShutdown(std::uint32_t lineApp);
+    LineError lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                      std::uint32_t highVersion, std::uint32_t& apiVersion, LineExtensionId& extension);
+    LineError lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                             std::uint32_t extVersion, LineDevCaps& caps);
+    LineError lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
+                       std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
+                       std::uint32_t mediaModes, const LineCallParams* params);
+    LineError lineClose(std::uint32_t line);
+    // The request's number when the call was placed; InUse at once when the modem is held.
+    LineRequest lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
+                             std::uint32_t countryCode, const LineCallParams* params);
+    LineRequest lineDrop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
+    LineError lineDeallocateCall(std::uint32_t call);
+    LineError lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
+                        VarString& deviceId, const std::string& deviceClass);
+    LineError lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
+    LineError lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
+                               const std::string& deviceClass);
+    LineError lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                   const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                                   LineTranslateOutput& out);
+    LineError lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                  OwnerWindow owner, const std::string& addressIn);
+    LineError lineConfigProvider(OwnerWindow owner, std::uint32_t providerId);
+    LineError lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
+                                   const std::vector<std::uint8_t>& configIn, VarString& configOut);
+    LineError tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
 
     // How many line devices there are now (the modem dialog may change it).
     std::uint32_t lineDeviceCount() const { return static_cast<std::uint32_t>(modems_.size()); }
@@ -112,7 +111,7 @@ private:
     void postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
                       std::uint32_t p1, std::uint32_t p2, std::uint32_t p3);
     void postCallState(Call& call, std::uint32_t state, std::uint32_t detail);
-    void postReply(std::uint32_t app, std::int32_t requestId, std::int32_t result);
+    void postReply(std::uint32_t app, std::int32_t requestId, LineError result);
     Call* findCall(std::uint32_t handle);
     void onReadable(std::uint32_t callHandle);
     void onCommandLine(std::uint32_t callHandle, const std::string& line);

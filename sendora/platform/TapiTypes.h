@@ -60,10 +60,17 @@ enum class LineError : std::uint32_t {
     Uninitialized = LINEERR_UNINITIALIZED,
 };
 
-// The error of a line-layer result: None for 0 and for a request ID (> 0).
-inline constexpr LineError ToLineError(std::int32_t result) {
-    return result < 0 ? static_cast<LineError>(static_cast<std::uint32_t>(result)) : LineError::None;
-}
+// A request the line completes later (its LINE_REPLY carries the same
+// number): the request's number (> 0) once taken, else why it was refused.
+struct LineRequest {
+    LineRequest(LineError refusal) : error(refusal) {}
+    explicit LineRequest(std::int32_t requestId) : id(requestId) {}
+
+    bool ok() const { return error == LineError::None; }
+
+    std::int32_t id = 0;
+    LineError error = LineError::None;
+};
 
 // What became of an attempt to place a call.
 enum class DialResult {

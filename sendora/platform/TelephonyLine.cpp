@@ -28,11 +28,11 @@ void TelephonyLine::setCallState(CallState state) {
 
 void TelephonyLine::TapiInitialize() {
     setCallState(CallState::Idle);
-    const LineError error = ToLineError(service_.lineInitialize(
+    const LineError error = service_.lineInitialize(
         lineApp_,
         [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2,
                std::uint32_t p3) { LineCallback(d, m, i, p1, p2, p3); },
-        "Sendora", lineDeviceCount_));
+        "Sendora", lineDeviceCount_);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineInitalize");
     } else {
@@ -59,15 +59,15 @@ void TelephonyLine::ListLineDevices(DeviceListControl& list) {
 
 void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
     LineExtensionId extension;
-    LineError error = ToLineError(service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion,
-                                                                   kHighestApiVersion, apiVersion_, extension));
+    LineError error = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
+                                                       apiVersion_, extension);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         caps.usedSize = 0;
         return;
     }
     AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
-    error = ToLineError(service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps));
+    error = service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineGetDevCaps");
         caps.usedSize = 0;
@@ -90,16 +90,16 @@ void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
 
 bool TelephonyLine::OpenLine(std::uint32_t device) {
     LineExtensionId extension;
-    LineError error = ToLineError(service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion,
-                                                                   kHighestApiVersion, apiVersion_, extension));
+    LineError error = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
+                                                       apiVersion_, extension);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         return false;
     }
     AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
     callParams_ = LineCallParams{};
-    error = ToLineError(service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
-                                          LINEMEDIAMODE_DATAMODEM, &callParams_));
+    error = service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
+                              LINEMEDIAMODE_DATAMODEM, &callParams_);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineOpen");
         return false;
@@ -110,7 +110,7 @@ bool TelephonyLine::OpenLine(std::uint32_t device) {
 
 DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
     callParams_.mediaMode = mediaMode;
-    const LineError error = ToLineError(service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_));
+    const LineError error = service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_).error;
     if (error == LineError::None) {
         AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
         return DialResult::Placed;
@@ -121,42 +121,42 @@ DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode)
 }
 
 void TelephonyLine::DropCall() {
-    const LineError error = ToLineError(service_.lineDrop(callHandle_, "", 0));
+    const LineError error = service_.lineDrop(callHandle_, "", 0).error;
     AddToTapiLog(error == LineError::None ? std::string("Success! - lineDrop") : LineErrorText(error) + " - lineDrop");
 }
 
 void TelephonyLine::DeallocateCall() {
-    const LineError error = ToLineError(service_.lineDeallocateCall(callHandle_));
+    const LineError error = service_.lineDeallocateCall(callHandle_);
     AddToTapiLog(error == LineError::None ? std::string("Success! - lineDeallocateCall")
                                           : LineErrorText(error) + " - lineDeallocateCall");
 }
 
 void TelephonyLine::CloseLine() {
-    const LineError error = ToLineError(service_.lineClose(lineHandle_));
+    const LineError error = service_.lineClose(lineHandle_);
     lineHandle_ = 0;
     AddToTapiLog(error == LineError::None ? std::string("Success! - LineClose")
                                           : LineErrorText(error) + " - lineClose");
 }
 
 void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
-    const std::int32_t result = service_.lineTranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
-    if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineTranslateDialog");
+    const LineError error = service_.lineTranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
+    if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineTranslateDialog");
 }
 
 void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
-    const std::int32_t result = service_.lineConfigProvider(owner, 1);
-    if (result != 0) AddToTapiLog(TapiErrorText(result) + " - lineConfigProvider");
+    const LineError error = service_.lineConfigProvider(owner, 1);
+    if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineConfigProvider");
     // Modems may have been added or removed: the device list offers them at once.
     if (lineApp_ != 0) lineDeviceCount_ = service_.lineDeviceCount();
 }
 
 std::uint32_t TelephonyLine::GetCommHandle() {
     VarString id;
-    const std::int32_t result = service_.lineGetID(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
-    if (result >= 0) {
-        AddToTapiLog("CommLineID " + std::to_string(result) + " - LineGetID");
+    const LineError error = service_.lineGetID(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
+    if (error == LineError::None) {
+        AddToTapiLog("CommLineID 0 - LineGetID");
     } else {
-        AddToTapiLog(TapiErrorText(result) + " - LineGetID");
+        AddToTapiLog(LineErrorText(error) + " - LineGetID");
     }
     return static_cast<std::uint32_t>(ReadDWord(id.bytes, 0));
 }

@@ -33,13 +33,13 @@ CallEngine::CallEngine(Scheduler& scheduler, CallLine& line, CallEngineView& vie
     auto make = [&](int64_t interval, void (CallEngine::*handler)()) {
         return std::make_unique<Timer>(scheduler_, interval, [this, handler] { (this->*handler)(); });
     };
-    timSendMessages_ = make(timings_.sendTimer, &CallEngine::timSendMessages_Timer);
-    timSafetyTimer_ = make(timings_.safetyTimer, &CallEngine::timSafetyTimer_Timer);
-    timSendCR_ = make(timings_.crPrompt, &CallEngine::timSendCR_Timer);
-    timResponse_ = make(timings_.responseTick, &CallEngine::timResponse_Timer);
-    timUnloadfrmResponse_ = make(timings_.unloadWatch, &CallEngine::timUnloadfrmResponse_Timer);
-    timUnloadMe_ = make(timings_.dialogTick, &CallEngine::timUnloadMe_Timer);
-    timCommEvent_ = make(1, &CallEngine::timCommEvent_Timer);
+    sendTimer_ = make(timings_.sendTimer, &CallEngine::OnSendTimer);
+    safetyTimer_ = make(timings_.safetyTimer, &CallEngine::OnSafetyTimer);
+    crPromptTimer_ = make(timings_.crPrompt, &CallEngine::OnCrPromptTimer);
+    responseTimer_ = make(timings_.responseTick, &CallEngine::OnResponseTimer);
+    questionWatchTimer_ = make(timings_.unloadWatch, &CallEngine::OnQuestionWatch);
+    questionTimeoutTimer_ = make(timings_.dialogTick, &CallEngine::OnQuestionTimeout);
+    receiveTimer_ = make(1, &CallEngine::OnReceiveTimer);
     busyWait_ = std::make_unique<Timer>(scheduler_, timings_.busyWait, [this] {
         busyWait_->Disable();
         // Still waiting for the same line (Stop ends the wait): dial again.
@@ -59,7 +59,7 @@ CallEngine::CallEngine(Scheduler& scheduler, CallLine& line, CallEngineView& vie
         if (!receivedText_.empty()) RunTests();
         if (generation == generation_ && !waiting_ && commPending_) {
             commPending_ = false;
-            timCommEvent_->Enable();
+            receiveTimer_->Enable();
         }
     });
 }
@@ -74,12 +74,12 @@ void CallEngine::SetStatus(const std::string& text) {
     view_.ShowStatus(status_);
 }
 
-void CallEngine::StartSendTimer() { timSendMessages_->Enable(); }
+void CallEngine::StartSendTimer() { sendTimer_->Enable(); }
 
 // ---------------------------------------------------------------- send cycle
 
-void CallEngine::timSendMessages_Timer() {
-    timSendMessages_->Disable();
+void CallEngine::OnSendTimer() {
+    sendTimer_->Disable();
     if (sending_) return;
     if (PrepareSendQueue()) {
         sending_ = true;
@@ -258,7 +258,7 @@ void CallEngine::Dial() {
     callPlaced_ = true;
     callDropped_ = false;
     safetyTicks_ = 0;
-    timSafetyTimer_->Enable();
+    safetyTimer_->Enable();
 }
 
 void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
@@ -286,20 +286,20 @@ void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
 
 void CallEngine::HangUp() {
     ++generation_;
-    timSafetyTimer_->Disable();
-    timSendCR_->Disable();
-    timResponse_->Disable();
-    timUnloadfrmResponse_->Disable();
+    safetyTimer_->Disable();
+    crPromptTimer_->Disable();
+    responseTimer_->Disable();
+    questionWatchTimer_->Disable();
     stepWait_->Disable();
     pendingStep_ = nullptr;
     waiting_ = false;
     commPending_ = false;
-    timCommEvent_->Disable();
+    receiveTimer_->Disable();
     if (dialogOpen_) {
         // The question belonged to this call: it closes as if data had arrived,
         // so that a late answer cannot end the next call.
         dialogOpen_ = false;
-        timUnloadMe_->Disable();
+        questionTimeoutTimer_->Disable();
         noResponseAnswer_ = 3;
         dialog_.Close();
     }
@@ -320,9 +320,9 @@ void CallEngine::HangUp() {
     SetStatus("Disconnected  ");
     view_.ClearMessageFields();
     if (!lineInUse_) {
-        timSendMessages_->Disable();
+        sendTimer_->Disable();
         sending_ = false;
-        timSendMessages_->Enable();
+        sendTimer_->Enable();
     }
 }
 
@@ -335,7 +335,7 @@ void CallEngine::Stop() {
     userStopped_ = true;
 }
 
-void CallEngine::timSafetyTimer_Timer() {
+void CallEngine::OnSafetyTimer() {
     ++safetyTicks_;
     if (safetyTicks_ <= 2) return;
     if (!queue_.SendQueue().empty()) RecordOutcome(outcome::TimedOut);
@@ -362,9 +362,9 @@ void CallEngine::OpenModemPort() {
     blocksInCall_ = 0;
     dialogueMessagesInCall_ = 0;
     if (mode_ == Mode::Tap) {
-        timSendCR_->Enable();
+        crPromptTimer_->Enable();
     } else {
-        timSendCR_->Disable();
+        crPromptTimer_->Disable();
     }
     onLine_ = true;
 }
@@ -380,13 +380,13 @@ void CallEngine::OnCommEvent(int32_t code) {
         commPending_ = true;
         return;
     }
-    timCommEvent_->Enable();
+    receiveTimer_->Enable();
 }
 
 void CallEngine::ShowMonitors() { view_.ShowMonitors(receivedMonitor_, sentMonitor_); }
 
-void CallEngine::timCommEvent_Timer() {
-    timCommEvent_->Disable();
+void CallEngine::OnReceiveTimer() {
+    receiveTimer_->Disable();
     if (!onLine_) return;
     if (commEventCode_ != 1) {
         SetStatus("Unknown Comm Port Error  ");
@@ -446,21 +446,21 @@ void CallEngine::WaitThen(int seconds, std::function<void()> step) {
 // ---------------------------------------------------------------- response timing
 
 void CallEngine::EnableResponseTimer() {
-    if (timResponse_->Enabled()) return;
+    if (responseTimer_->Enabled()) return;
     responseSeconds_ = 0;
-    timResponse_->Enable();
+    responseTimer_->Enable();
 }
 
-void CallEngine::timResponse_Timer() {
+void CallEngine::OnResponseTimer() {
     SetStatus(status_ + ".");
     ++responseSeconds_;
     if (responseSeconds_ <= responseTimeout_ - 1) return;
-    timUnloadfrmResponse_->Enable();
+    questionWatchTimer_->Enable();
     // Counting pauses while the question is open.
-    timResponse_->Disable();
+    responseTimer_->Disable();
     dialogOpen_ = true;
     dialogTicks_ = 0;
-    timUnloadMe_->Enable();
+    questionTimeoutTimer_->Enable();
     dialog_.Open("The remote server has not responded for " + std::to_string(responseTimeout_) + " seconds");
 }
 
@@ -472,13 +472,13 @@ void CallEngine::NoResponseAnswered(int answer) {
 
 void CallEngine::FinishNoResponse(bool closeDialog) {
     dialogOpen_ = false;
-    timUnloadMe_->Disable();
+    questionTimeoutTimer_->Disable();
     if (closeDialog) dialog_.Close();
     switch (noResponseAnswer_) {
         case 0:
             responseSeconds_ = 0;
-            timResponse_->Disable();
-            timUnloadfrmResponse_->Disable();
+            responseTimer_->Disable();
+            questionWatchTimer_->Disable();
             HangUp();
             return;
         case 1:
@@ -492,17 +492,17 @@ void CallEngine::FinishNoResponse(bool closeDialog) {
         default:
             break;
     }
-    timResponse_->Enable();
-    timUnloadfrmResponse_->Disable();
+    responseTimer_->Enable();
+    questionWatchTimer_->Disable();
 }
 
-void CallEngine::timUnloadfrmResponse_Timer() {
+void CallEngine::OnQuestionWatch() {
     if (!dialogOpen_ || status_.find("Waiting for acknowledgement") != std::string::npos) return;
     noResponseAnswer_ = 3;
     FinishNoResponse(true);
 }
 
-void CallEngine::timUnloadMe_Timer() {
+void CallEngine::OnQuestionTimeout() {
     if (!dialogOpen_) return;
     if (++dialogTicks_ <= 60) return;
     noResponseAnswer_ = 0;

@@ -159,11 +159,11 @@ private:
     enum class Mode { Tap, Orange, Vodafone };
 
     // Send cycle.
-    void timSendMessages_Timer();
+    void OnSendTimer();
     bool PrepareSendQueue();
     void DialServiceCentre();
     void Dial();
-    void timSafetyTimer_Timer();
+    void OnSafetyTimer();
     void RemoveFirstQueued();
     void RecordOutcome(const char* status);
     // The status at the end of a run in which notSent messages got an
@@ -173,7 +173,7 @@ private:
     // Port.
     void OpenModemPort();
     void CloseModemPort();
-    void timCommEvent_Timer();
+    void OnReceiveTimer();
     void SendToModem(const std::string& text, const std::string& shown);
     void SendToModem(const std::string& text) { SendToModem(text, text); }
     void WaitThen(int seconds, std::function<void()> step);
@@ -197,13 +197,15 @@ private:
     void LogOff();
     void RecipientStep();
     void AcceptanceStep();
-    void timSendCR_Timer();
+    void OnCrPromptTimer();
 
     // Response timing.
     void EnableResponseTimer();
-    void timResponse_Timer();
-    void timUnloadfrmResponse_Timer();
-    void timUnloadMe_Timer();
+    void OnResponseTimer();
+    // The no-response question closes itself once the answer is no longer
+    // awaited, and unanswered after a minute.
+    void OnQuestionWatch();
+    void OnQuestionTimeout();
     void FinishNoResponse(bool closeDialog);
 
     void SetStatus(const std::string& text);
@@ -217,8 +219,8 @@ private:
     Outbox& outbox_;
     CallTimings timings_;
 
-    std::unique_ptr<Timer> timSendMessages_, timSafetyTimer_, timSendCR_, timResponse_, timUnloadfrmResponse_,
-        timUnloadMe_, timCommEvent_, busyWait_, stepWait_;
+    std::unique_ptr<Timer> sendTimer_, safetyTimer_, crPromptTimer_, responseTimer_, questionWatchTimer_,
+        questionTimeoutTimer_, receiveTimer_, busyWait_, stepWait_;
 
     // Send cycle.
     bool sending_ = false;

@@ -25,7 +25,7 @@ void CallEngine::ProcessReceived(const std::string& received) {
         if (mode_ == Mode::Tap) {
             expectedPrompt_ = "ID=";
         } else {
-            timSendCR_->Disable();
+            crPromptTimer_->Disable();
             expectedPrompt_ = mode_ == Mode::Orange ? "Send a message" : "MOBILE NUMBER";
         }
         EnableResponseTimer();
@@ -163,7 +163,7 @@ void CallEngine::PromptTests() {
 void CallEngine::ActOnPrompt(const std::string& prompt) {
     if (mode_ == Mode::Tap) {
         if (prompt == "ID=") {
-            timSendCR_->Disable();
+            crPromptTimer_->Disable();
             SetStatus("Logging On  ");
             SendLogon();
             expectedPrompt_ = kGoAhead;
@@ -320,4 +320,4 @@ void CallEngine::AcceptanceStep() {
     HangUp();
 }
 
-void CallEngine::timSendCR_Timer() { SendToModem(kCr); }
+void CallEngine::OnCrPromptTimer() { SendToModem(kCr); }

@@ -152,7 +152,7 @@ void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields&
     RecordOutcome(outcome::NameNotInDirectory(name), m);
 }
 
-void MessageQueueModel::QueMessage(std::string_view name, MessageFields& f) {
+void MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
@@ -167,7 +167,7 @@ void MessageQueueModel::QueMessage(std::string_view name, MessageFields& f) {
     }
 }
 
-void MessageQueueModel::QueGroupMessage(std::string_view name, MessageFields& f) {
+void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);

@@ -72,10 +72,10 @@ public:
     QueueResult QueueCurrentMessage(MessageFields& fields);
 
     // Queues the current text for the directory entry name and arms sending.
-    void QueMessage(std::string_view name, MessageFields& fields);
+    void QueueMessage(std::string_view name, MessageFields& fields);
     // Queues the current text for the directory entry name (a group member);
     // an entry without a centre uses the default centre. Does not arm sending.
-    void QueGroupMessage(std::string_view name, MessageFields& fields);
+    void QueueForGroupMember(std::string_view name, MessageFields& fields);
 
     // Takes line back into the fields and out of the queue. Nothing happens
     // without a selected line.

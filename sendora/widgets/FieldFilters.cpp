@@ -82,18 +82,18 @@ void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
 MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) {
     MessagePanel p;
     p.frame = new QGroupBox("Message To Send:");
-    p.frame->setObjectName("fraLogo");
+    p.frame->setObjectName("messageFrame");
     p.text = new PasteSafeTextEdit;
     p.text->setObjectName(name);
     p.text->setToolTip(tip);
     p.text->setTabChangesFocus(true);
     p.text->installEventFilter(keys);
     auto* label = new QLabel("Characters Used:");
-    label->setObjectName("lblmLable");
+    label->setObjectName("charCountCaption");
     p.counter = new QLabel("0");
-    p.counter->setObjectName("lblTextCounter");
+    p.counter->setObjectName("charCountLabel");
     p.total = new QLabel("/160");
-    p.total->setObjectName("lblTotal");
+    p.total->setObjectName("charLimitLabel");
     auto* counterRow = new QHBoxLayout;
     counterRow->addStretch();
     counterRow->addWidget(label);

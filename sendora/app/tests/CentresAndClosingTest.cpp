@@ -46,26 +46,26 @@ TEST_F(WindowTest, DeleteOfTheLastCentreIsRefused) {
     MainWindow& w = Load();
     const auto before = FileBytes(paths.Providers());
     std::filesystem::remove(paths.Providers());
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "You must leave at least one service provider");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_FALSE(std::filesystem::exists(paths.Providers())) << "the file is not written";
-    EXPECT_EQ(w.Services->count(), 1);
+    EXPECT_EQ(w.centreCombo->count(), 1);
 }
 
 TEST_F(WindowTest, DeleteAnsweredNoWritesTheFileAgainUnchanged) {
     WriteCentres({Centre("A"), Centre("B"), Centre("C")});
     MainWindow& w = Load();
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     std::filesystem::remove(paths.Providers());
     dialogs.answers = {false};
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Are you certain you wish to delete B");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::None);
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(w.Services->currentIndex(), 1);
+    EXPECT_EQ(w.centreCombo->currentIndex(), 1);
 }
 
 TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
@@ -73,9 +73,9 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     WriteDirectory({{"Ann", "44", "020", "1", "B"}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", "B"}});
     settings.Set("SMSC", "Default", "B");
     MainWindow& w = Load();
-    ASSERT_EQ(w.Services->currentText(), "B");
+    ASSERT_EQ(w.centreCombo->currentText(), "B");
     dialogs.answers = {true};
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text,
               "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
@@ -89,17 +89,17 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
 
     // A centre that was nobody's: nothing to tell.
     dialogs.shown.clear();
-    w.Services->setCurrentIndex(0);
+    w.centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "A was the default Service Centre; the default is now C");
     dialogs.shown.clear();
     WriteCentres({Centre("A"), Centre("C")});
     MainWindow& again = Load();
-    again.Services->setCurrentIndex(0);
+    again.centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    again.mnuDeleteSMSC->trigger();
+    again.deleteCentreAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u) << "only the question";
     EXPECT_EQ(ReadDefaultCentreName(settings), "C");
 }
@@ -110,21 +110,21 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     // Taken for sending before the delete: one for C (index 2) and one for B.
     w.Queue().SendQueue() = {Message(1, "B", 1), Message(2, "C", 2)};
     // Still pending: one for C.
-    w.txtMessage->setPlainText("pending for C");
-    w.Services->setCurrentIndex(2);
-    w.txtPrefixCode->setText("020");
-    w.txtPagerNumber->setText("1234");
-    w.mnuQueue->trigger();
+    w.messageBox->setPlainText("pending for C");
+    w.centreCombo->setCurrentIndex(2);
+    w.areaCodeEdit->setText("020");
+    w.numberEdit->setText("1234");
+    w.queueAction->trigger();
     ASSERT_EQ(w.Queue().Pending().size(), 1u);
 
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
 
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(w.Services->count(), 2);
-    EXPECT_EQ(w.Services->currentIndex(), 0);
-    EXPECT_EQ(w.lblTotal->text(), "/100");
+    EXPECT_EQ(w.centreCombo->count(), 2);
+    EXPECT_EQ(w.centreCombo->currentIndex(), 0);
+    EXPECT_EQ(w.charLimitLabel->text(), "/100");
     // The message for C now points at C's new place; the one for B is recorded, not sent elsewhere.
     ASSERT_EQ(w.Queue().SendQueue().size(), 1u);
     EXPECT_EQ(w.Queue().SendQueue()[0].MessageNumber, 2);
@@ -157,10 +157,10 @@ TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
     EXPECT_EQ(w.Queue().SendQueue().size(), 2u);
     EXPECT_TRUE(OutboxFiles().empty());
 
-    w.txtMessage->setPlainText("third");
-    w.txtPrefixCode->setText("020");
-    w.txtPagerNumber->setText("1234");
-    w.mnuQueue->trigger();
+    w.messageBox->setPlainText("third");
+    w.areaCodeEdit->setText("020");
+    w.numberEdit->setText("1234");
+    w.queueAction->trigger();
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());
     const auto files = OutboxFiles();
@@ -232,7 +232,7 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
     MainWindow& w = Load(c.line);
     EXPECT_EQ(w.commandLineExit().Armed(), c.armed);
     ASSERT_EQ(w.Queue().Pending().size(), c.pending);
-    EXPECT_EQ(w.txtInfo->text().toStdString(), c.status);
+    EXPECT_EQ(w.statusEdit->text().toStdString(), c.status);
     const auto files = OutboxFiles();
     if (c.outcome) {
         ASSERT_EQ(files.size(), 1u);
@@ -264,16 +264,16 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     WriteCentres({Centre("Cellnet UK")});
     WriteDirectory({{"Office", "44", "020", "7946", ""}});
     MainWindow& w = Load();
-    w.txtMessage->setPlainText("my draft");
+    w.messageBox->setPlainText("my draft");
     w.HandOver("Office hello there");
     ASSERT_EQ(w.Queue().Pending().size(), 1u);
     EXPECT_EQ(w.Queue().Pending()[0].Text, "hello there");
-    EXPECT_EQ(w.txtMessage->toPlainText(), "my draft");
-    EXPECT_EQ(w.txtInfo->text(), "Waiting to Send  ");
+    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
+    EXPECT_EQ(w.statusEdit->text(), "Waiting to Send  ");
     EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";
 
     w.HandOver("Nobody hi");
-    EXPECT_EQ(w.txtMessage->toPlainText(), "my draft");
+    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);

@@ -40,13 +40,13 @@ TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
     quick.sendTimer = 100;
     MainWindow& w = Load({}, quick);
     w.show();
-    w.txtMessage->setPlainText("never delivered");
-    w.txtPrefixCode->setText("020");
-    w.txtPagerNumber->setText("1234");
-    w.mnuSend->trigger();
-    ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000)) << w.txtInfo->text().toStdString();
+    w.messageBox->setPlainText("never delivered");
+    w.areaCodeEdit->setText("020");
+    w.numberEdit->setText("1234");
+    w.sendAction->trigger();
+    ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000)) << w.statusEdit->text().toStdString();
     ASSERT_TRUE(sawEvent("CONNECT"));
-    EXPECT_TRUE(w.mnuHangUp->isEnabled());
+    EXPECT_TRUE(w.stopAction->isEnabled());
 
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());

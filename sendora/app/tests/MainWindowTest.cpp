@@ -42,9 +42,9 @@ TEST_P(LoadTest, SelectsTheDefaultCentre) {
     }
     if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, *c.storedDefault);
     MainWindow& w = Load();
-    EXPECT_EQ(w.Services->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
-    EXPECT_EQ(w.Services->currentIndex(), c.selected);
-    EXPECT_EQ(w.lblTotal->text().toStdString(), c.total);
+    EXPECT_EQ(w.centreCombo->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
+    EXPECT_EQ(w.centreCombo->currentIndex(), c.selected);
+    EXPECT_EQ(w.charLimitLabel->text().toStdString(), c.total);
     EXPECT_TRUE(std::filesystem::exists(paths.Providers()));
     EXPECT_TRUE(std::filesystem::is_directory(paths.Outbox()));
     EXPECT_TRUE(std::filesystem::is_directory(paths.DataFolder()));
@@ -64,15 +64,15 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& hidden = Load();
     const int designed = hidden.height();
-    EXPECT_TRUE(hidden.fraQueue->isHidden());
-    EXPECT_FALSE(hidden.mnuViewQueue->isChecked());
+    EXPECT_TRUE(hidden.queueFrame->isHidden());
+    EXPECT_FALSE(hidden.viewQueueAction->isChecked());
 
-    const int room = hidden.fraQueue->maximumHeight();
-    hidden.mnuViewQueue->trigger();
+    const int room = hidden.queueFrame->maximumHeight();
+    hidden.viewQueueAction->trigger();
     EXPECT_EQ(hidden.height(), designed + room);
     EXPECT_EQ(ReadSetting(settings, setting::QueueView), "1");
-    EXPECT_FALSE(hidden.fraQueue->isHidden());
-    hidden.mnuViewQueue->trigger();
+    EXPECT_FALSE(hidden.queueFrame->isHidden());
+    hidden.viewQueueAction->trigger();
     EXPECT_EQ(hidden.height(), designed);
     EXPECT_EQ(ReadSetting(settings, setting::QueueView), "0");
 
@@ -81,8 +81,8 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
         MainWindow& w = Load();
         const bool shown = std::string(stored) == "1";
         EXPECT_EQ(w.height(), designed + (shown ? room : 0)) << stored;
-        EXPECT_EQ(w.fraQueue->isHidden(), !shown) << stored;
-        EXPECT_EQ(w.mnuViewQueue->isChecked(), shown) << stored;
+        EXPECT_EQ(w.queueFrame->isHidden(), !shown) << stored;
+        EXPECT_EQ(w.viewQueueAction->isChecked(), shown) << stored;
     }
 }
 
@@ -92,19 +92,19 @@ TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
     MainWindow& w = Load();
     w.show();
     for (int i = 0; i < 5; ++i) {
-        w.txtPrefixCode->setText("020");
-        w.txtPagerNumber->setText("1234");
-        w.txtMessage->setPlainText(
+        w.areaCodeEdit->setText("020");
+        w.numberEdit->setText("1234");
+        w.messageBox->setPlainText(
             "A message long enough to need the scroll bar under the queue: " + QString::number(i) + QString(60, 'x'));
-        w.mnuQueue->trigger();
+        w.queueAction->trigger();
     }
-    ASSERT_EQ(w.MessageQueue->count(), 5);
+    ASSERT_EQ(w.queueList->count(), 5);
     QApplication::processEvents();
-    const int row = w.MessageQueue->sizeHintForRow(0);
-    const int shownHeight = w.MessageQueue->viewport()->height();
+    const int row = w.queueList->sizeHintForRow(0);
+    const int shownHeight = w.queueList->viewport()->height();
     EXPECT_EQ(shownHeight, MainWindow::kQueueRows * row) << "row " << row;
     for (int i = 0; i < MainWindow::kQueueRows; ++i) {
-        const QRect r = w.MessageQueue->visualItemRect(w.MessageQueue->item(i));
+        const QRect r = w.queueList->visualItemRect(w.queueList->item(i));
         EXPECT_TRUE(r.top() >= 0 && r.bottom() < shownHeight) << "row " << i << " shown whole";
     }
 }
@@ -131,32 +131,32 @@ TEST_F(WindowTest, TypingFiltersAndCounter) {
     WriteCentres({Centre("Cellnet UK", "5")});
     MainWindow& w = Load();
     w.show();
-    QTest::keyClicks(w.txtMessage, "ab");
-    QTest::keyClick(w.txtMessage, Qt::Key_Return);
-    QTest::keyClick(w.txtMessage, Qt::Key_Enter);
-    QTest::keyClicks(w.txtMessage, "cdefg");
-    EXPECT_EQ(w.txtMessage->toPlainText(), "abcde");
-    EXPECT_EQ(w.lblTextCounter->text(), "5");
-    EXPECT_FALSE(w.mnuInsert->isEnabled());
-    QTest::keyClick(w.txtMessage, Qt::Key_Backspace);
-    EXPECT_EQ(w.txtMessage->toPlainText(), "abcd");
-    EXPECT_TRUE(w.mnuInsert->isEnabled());
+    QTest::keyClicks(w.messageBox, "ab");
+    QTest::keyClick(w.messageBox, Qt::Key_Return);
+    QTest::keyClick(w.messageBox, Qt::Key_Enter);
+    QTest::keyClicks(w.messageBox, "cdefg");
+    EXPECT_EQ(w.messageBox->toPlainText(), "abcde");
+    EXPECT_EQ(w.charCountLabel->text(), "5");
+    EXPECT_FALSE(w.insertTextFileAction->isEnabled());
+    QTest::keyClick(w.messageBox, Qt::Key_Backspace);
+    EXPECT_EQ(w.messageBox->toPlainText(), "abcd");
+    EXPECT_TRUE(w.insertTextFileAction->isEnabled());
 
-    for (QLineEdit* box : {w.txtCountryCode, w.txtPrefixCode, w.txtPagerNumber}) {
+    for (QLineEdit* box : {w.countryCodeEdit, w.areaCodeEdit, w.numberEdit}) {
         box->clear();
         QTest::keyClicks(box, "a1+b2 -");
         EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
     }
-    w.txtInfo->setText("Status");
-    QTest::keyClicks(w.txtInfo, "xy");
-    QTest::keyClick(w.txtInfo, Qt::Key_Backspace);
-    EXPECT_EQ(w.txtInfo->text(), "Status");
+    w.statusEdit->setText("Status");
+    QTest::keyClicks(w.statusEdit, "xy");
+    QTest::keyClick(w.statusEdit, Qt::Key_Backspace);
+    EXPECT_EQ(w.statusEdit->text(), "Status");
 
     WriteCentres({Centre("A"), Centre("B")});
     MainWindow& two = Load();
     two.show();
-    QTest::keyClicks(two.Services, "b");
-    EXPECT_EQ(two.Services->currentIndex(), 0);
+    QTest::keyClicks(two.centreCombo, "b");
+    EXPECT_EQ(two.centreCombo->currentIndex(), 0);
 }
 
 // The country list is chosen from, never typed in: a typed letter changes
@@ -165,19 +165,19 @@ TEST_F(WindowTest, TypingInTheCountryListChangesNothing) {
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();
     w.show();
-    w.txtCountryCode->setText("44");
-    const int before = w.cboCountry->currentIndex();
+    w.countryCodeEdit->setText("44");
+    const int before = w.countryCombo->currentIndex();
     for (const char* typed : {"u", "U", "g", "9"}) {
-        QTest::keyClicks(w.cboCountry, typed);
-        EXPECT_EQ(w.cboCountry->currentIndex(), before) << typed;
-        EXPECT_EQ(w.txtCountryCode->text(), "44") << typed;
+        QTest::keyClicks(w.countryCombo, typed);
+        EXPECT_EQ(w.countryCombo->currentIndex(), before) << typed;
+        EXPECT_EQ(w.countryCodeEdit->text(), "44") << typed;
     }
     // Choosing from the list still sets the code.
-    const int uganda = w.cboCountry->findText("Uganda");
+    const int uganda = w.countryCombo->findText("Uganda");
     ASSERT_GE(uganda, 0);
-    w.cboCountry->setCurrentIndex(uganda);
-    emit w.cboCountry->activated(uganda);
-    EXPECT_EQ(w.txtCountryCode->text(), "256");
+    w.countryCombo->setCurrentIndex(uganda);
+    emit w.countryCombo->activated(uganda);
+    EXPECT_EQ(w.countryCodeEdit->text(), "256");
 }
 
 // The monitors show the line's bytes as Windows-1252 characters.
@@ -186,8 +186,9 @@ TEST_F(WindowTest, MonitorsShowWindows1252Characters) {
     MainWindow& w = Load();
     WindowEngineView view(w);
     view.ShowMonitors("caf\xE9 \xA3" "5 \x80<13>", ".... ... .\x9C");
-    EXPECT_EQ(w.FromAcm->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3" "5 \xE2\x82\xAC<13>"));
-    EXPECT_EQ(w.ToAcm->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
+    EXPECT_EQ(w.receivedMonitor->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3"
+                                                                  "5 \xE2\x82\xAC<13>"));
+    EXPECT_EQ(w.sentMonitor->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
 }
 
 TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
@@ -199,23 +200,23 @@ TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     f.close();
     MainWindow& w = Load();
     dialogs.fileToOpen = file;
-    w.mnuInsert->trigger();
+    w.insertTextFileAction->trigger();
     // The line break between the lines is a blank; the one at the end adds nothing.
-    EXPECT_EQ(w.txtMessage->toPlainText(), "ab cd");
+    EXPECT_EQ(w.messageBox->toPlainText(), "ab cd");
     EXPECT_TRUE(dialogs.shown.empty());
-    w.mnuInsert->trigger();
-    EXPECT_EQ(w.txtMessage->toPlainText(), "ab cda");
+    w.insertTextFileAction->trigger();
+    EXPECT_EQ(w.messageBox->toPlainText(), "ab cda");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Too many characters for the selected SMSC. File truncated to 6");
-    EXPECT_FALSE(w.mnuInsert->isEnabled());
+    EXPECT_FALSE(w.insertTextFileAction->isEnabled());
 
     // A cancelled dialog and a missing file change nothing.
-    w.txtMessage->setPlainText("x");
+    w.messageBox->setPlainText("x");
     dialogs.fileToOpen.clear();
-    w.mnuInsert->trigger();
+    w.insertTextFileAction->trigger();
     dialogs.fileToOpen = dir.filePath("missing.txt");
-    w.mnuInsert->trigger();
-    EXPECT_EQ(w.txtMessage->toPlainText(), "x");
+    w.insertTextFileAction->trigger();
+    EXPECT_EQ(w.messageBox->toPlainText(), "x");
 }
 
 }  // namespace
@@ -228,8 +229,8 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     w.show();
     ToolbarWidget& bar = *w.toolbar;
     EXPECT_EQ(bar.button(2)->pos(), QPoint(68, 5));
-    EXPECT_EQ(w.Services->pos().x(), bar.width() - w.Services->width() - 6);
-    EXPECT_EQ(w.Services->pos().y(), 4);
+    EXPECT_EQ(w.centreCombo->pos().x(), bar.width() - w.centreCombo->width() - 6);
+    EXPECT_EQ(w.centreCombo->pos().y(), 4);
     EXPECT_EQ(bar.button(2)->toolTip(), "Telephone Directory");
     EXPECT_FALSE(bar.button(1)->isEnabled()) << "Stop is disabled at start";
 
@@ -250,7 +251,7 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     // Resizing keeps the centre list at the right end.
     w.resize(w.width() + 100, w.height());
     QApplication::processEvents();
-    EXPECT_EQ(w.Services->pos().x(), bar.width() - w.Services->width() - 6);
+    EXPECT_EQ(w.centreCombo->pos().x(), bar.width() - w.centreCombo->width() - 6);
 }
 
 }  // namespace

@@ -131,14 +131,14 @@ TEST_F(WindowTest, HelpAndLinks) {
 
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();
-    w.mnuContents->trigger();
+    w.helpContentsAction->trigger();
     EXPECT_TRUE(dialogs.shown.empty()) << "help is bundled";
-    w.mnuSupportInternet->trigger();
-    w.mnuSupportEmail->trigger();
+    w.supportPageAction->trigger();
+    w.supportMailAction->trigger();
     ASSERT_EQ(dialogs.links.size(), 2);
     EXPECT_TRUE(dialogs.links[0].startsWith("https://"));
     EXPECT_TRUE(dialogs.links[1].startsWith("mailto:"));
-    w.mnuReadme->trigger();
+    w.readmeAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Disclaimer");
     EXPECT_EQ(dialogs.shown[0].text.count("\r\n\r\n"), 4);

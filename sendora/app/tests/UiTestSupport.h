@@ -137,7 +137,7 @@ protected:
         program.reset();
         program = std::make_unique<Program>(
             MainWindowEnv{paths, settings, *lineSettings, dialogs, devices, protector, clock, format}, timings);
-        program->window().FormLoad(commandLine);
+        program->window().Load(commandLine);
         return program->window();
     }
 

@@ -27,70 +27,71 @@ AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, c
     setWindowTitle("About Sendora");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 
-    auto* frSplash = new QFrame;
-    frSplash->setObjectName("frSplash");
-    frSplash->setFrameShape(QFrame::Box);
-    frSplash->setFrameShadow(QFrame::Raised);
-    frSplash->setLineWidth(2);
+    auto* splashFrame = new QFrame;
+    splashFrame->setObjectName("splashFrame");
+    splashFrame->setFrameShape(QFrame::Box);
+    splashFrame->setFrameShadow(QFrame::Raised);
+    splashFrame->setLineWidth(2);
 
-    auto* Image1 = new QLabel;
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(picture.pixmap(64, 64));
+    auto* pictureLabel = new QLabel;
+    pictureLabel->setObjectName("pictureLabel");
+    pictureLabel->setPixmap(picture.pixmap(64, 64));
     auto* title = new QLabel("Sendora");
-    title->setObjectName("Image2");
+    title->setObjectName("titleLabel");
     QFont big = title->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     title->setFont(big);
-    Label2 = new QLabel("version " + ProgramVersion());
-    Label2->setObjectName("Label2");
-    Label3 = new QLabel("Sends short text messages to mobile telephones and pagers through a modem.");
-    Label3->setObjectName("Label3");
-    Label3->setWordWrap(true);
+    versionLabel = new QLabel("version " + ProgramVersion());
+    versionLabel->setObjectName("versionLabel");
+    descriptionLabel = new QLabel("Sends short text messages to mobile telephones and pagers through a modem.");
+    descriptionLabel->setObjectName("descriptionLabel");
+    descriptionLabel->setWordWrap(true);
 
-    imgEmailURL = new QPushButton("Support by E-Mail");
-    imgEmailURL->setObjectName("imgEmailURL");
-    imgEmailURL->setToolTip(supportMail);
-    imgEmailURL->setCursor(Qt::PointingHandCursor);
-    imgWebURL = new QPushButton("Sendora on the Web");
-    imgWebURL->setObjectName("imgWebURL");
-    imgWebURL->setToolTip(webPage);
-    imgWebURL->setCursor(Qt::PointingHandCursor);
-    for (QPushButton* b : {imgEmailURL, imgWebURL}) {
+    supportMailLink = new QPushButton("Support by E-Mail");
+    supportMailLink->setObjectName("supportMailLink");
+    supportMailLink->setToolTip(supportMail);
+    supportMailLink->setCursor(Qt::PointingHandCursor);
+    webPageLink = new QPushButton("Sendora on the Web");
+    webPageLink->setObjectName("webPageLink");
+    webPageLink->setToolTip(webPage);
+    webPageLink->setCursor(Qt::PointingHandCursor);
+    for (QPushButton* b : {supportMailLink, webPageLink}) {
         b->setFlat(true);
         b->setAutoDefault(false);
         // Shown as links.
         b->setStyleSheet("QPushButton { color: palette(link); text-decoration: underline; border: none; }");
     }
-    connect(imgEmailURL, &QPushButton::clicked, this, [&dialogs, supportMail] { dialogs.OpenLink(supportMail); });
-    connect(imgWebURL, &QPushButton::clicked, this, [&dialogs, webPage] { dialogs.OpenLink(webPage); });
+    connect(supportMailLink, &QPushButton::clicked, this, [&dialogs, supportMail] { dialogs.OpenLink(supportMail); });
+    connect(webPageLink, &QPushButton::clicked, this, [&dialogs, webPage] { dialogs.OpenLink(webPage); });
 
     auto* text = new QVBoxLayout;
     text->addWidget(title);
-    text->addWidget(Label2);
+    text->addWidget(versionLabel);
     text->addSpacing(8);
-    text->addWidget(Label3);
+    text->addWidget(descriptionLabel);
     auto* top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(pictureLabel, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(text, 1);
     auto* links = new QHBoxLayout;
-    links->addWidget(imgEmailURL);
+    links->addWidget(supportMailLink);
     links->addStretch();
-    links->addWidget(imgWebURL);
-    auto* inner = new QVBoxLayout(frSplash);
+    links->addWidget(webPageLink);
+    auto* inner = new QVBoxLayout(splashFrame);
     inner->setContentsMargins(18, 18, 18, 12);
     inner->addLayout(top);
     inner->addSpacing(12);
     inner->addLayout(links);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
-    all->addWidget(frSplash);
+    all->addWidget(splashFrame);
     setFixedWidth(420);
 
     // A click on any picture or label closes the box, as one on the box does.
-    for (QWidget* w : {static_cast<QWidget*>(frSplash), static_cast<QWidget*>(Image1), static_cast<QWidget*>(title),
-                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(splashFrame), static_cast<QWidget*>(pictureLabel), static_cast<QWidget*>(title),
+          static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(descriptionLabel)})
         w->installEventFilter(this);
 }
 

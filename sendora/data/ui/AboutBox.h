@@ -21,10 +21,10 @@ public:
     AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, const QIcon& picture,
              QWidget* parent = nullptr);
 
-    QLabel* Label2 = nullptr;  // the version
-    QLabel* Label3 = nullptr;
-    QPushButton* imgEmailURL = nullptr;
-    QPushButton* imgWebURL = nullptr;
+    QLabel* versionLabel = nullptr;  // the version
+    QLabel* descriptionLabel = nullptr;
+    QPushButton* supportMailLink = nullptr;
+    QPushButton* webPageLink = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

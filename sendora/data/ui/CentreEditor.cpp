@@ -51,56 +51,56 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
         e->setObjectName(name);
         return e;
     };
-    txtProviderName = box("txtProviderName");
-    txtPassword = box("txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    cmbLineDevices = new QComboBox;
-    cmbLineDevices->setObjectName("cmbLineDevices");
-    cmdLineConfigDialog = new QPushButton("Properties");
-    cmdLineConfigDialog->setObjectName("cmdLineConfigDialog");
-    cmdLineConfigDialog->setAutoDefault(false);
-    cboCountry = new QComboBox;
-    cboCountry->setObjectName("cboCountry");
-    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
-    cboCountry->setCurrentIndex(-1);
-    cboCountry->setPlaceholderText("Country Codes");
-    txtCountryCode = box("txtCountryCode");
-    txtPrefixCode = box("txtPrefixCode");
-    txtPagerNumber = box("txtPagerNumber");
-    txtProviderMaxChars = box("txtProviderMaxChars");
-    chkProviderAutoSplit = new QCheckBox("Split Messages");
-    chkProviderAutoSplit->setObjectName("chkProviderAutoSplit");
-    chkProviderMultiMessage = new QCheckBox("Multiple Messages Allowed");
-    chkProviderMultiMessage->setObjectName("chkProviderMultiMessage");
-    Label5 = new QLabel("Maximum No of Messages");
-    Label5->setObjectName("Label5");
-    txtMaxMessages = box("txtMaxMessages");
-    chkDefaultSMSC = new QCheckBox("Default Service Provider");
-    chkDefaultSMSC->setObjectName("chkDefaultSMSC");
-    cmdProviderItemOk = new QPushButton("Save");
-    cmdProviderItemOk->setObjectName("cmdProviderItemOk");
-    cmdProviderItemOk->setDefault(true);
-    cmdProviderItemCancel = new QPushButton("Cancel");
-    cmdProviderItemCancel->setObjectName("cmdProviderItemCancel");
-    cmdProviderItemCancel->setAutoDefault(false);
+    nameEdit = box("nameEdit");
+    passwordEdit = box("passwordEdit");
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    modemCombo = new QComboBox;
+    modemCombo->setObjectName("modemCombo");
+    modemPropertiesButton = new QPushButton("Properties");
+    modemPropertiesButton->setObjectName("modemPropertiesButton");
+    modemPropertiesButton->setAutoDefault(false);
+    countryCombo = new QComboBox;
+    countryCombo->setObjectName("countryCombo");
+    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
+    countryCombo->setCurrentIndex(-1);
+    countryCombo->setPlaceholderText("Country Codes");
+    countryCodeEdit = box("countryCodeEdit");
+    areaCodeEdit = box("areaCodeEdit");
+    numberEdit = box("numberEdit");
+    maxCharsEdit = box("maxCharsEdit");
+    splitMessagesCheck = new QCheckBox("Split Messages");
+    splitMessagesCheck->setObjectName("splitMessagesCheck");
+    multiMessageCheck = new QCheckBox("Multiple Messages Allowed");
+    multiMessageCheck->setObjectName("multiMessageCheck");
+    maxMessagesLabel = new QLabel("Maximum No of Messages");
+    maxMessagesLabel->setObjectName("maxMessagesLabel");
+    maxMessagesEdit = box("maxMessagesEdit");
+    defaultCentreCheck = new QCheckBox("Default Service Provider");
+    defaultCentreCheck->setObjectName("defaultCentreCheck");
+    saveButton = new QPushButton("Save");
+    saveButton->setObjectName("saveButton");
+    saveButton->setDefault(true);
+    cancelButton = new QPushButton("Cancel");
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setAutoDefault(false);
 
-    DiscardTyping(cboCountry);
-    for (QLineEdit* e : {txtCountryCode, txtPrefixCode, txtPagerNumber, txtProviderMaxChars, txtMaxMessages})
+    DiscardTyping(countryCombo);
+    for (QLineEdit* e : {countryCodeEdit, areaCodeEdit, numberEdit, maxCharsEdit, maxMessagesEdit})
         AcceptNumbersOnly(e);
-    for (QLineEdit* e : {txtProviderName, txtPassword, txtCountryCode, txtPrefixCode, txtPagerNumber,
-                         txtProviderMaxChars, txtMaxMessages})
+    for (QLineEdit* e :
+         {nameEdit, passwordEdit, countryCodeEdit, areaCodeEdit, numberEdit, maxCharsEdit, maxMessagesEdit})
         SelectAllOnFocus(e);
-    for (QLineEdit* e : {txtCountryCode, txtPrefixCode, txtPagerNumber}) e->setMaxLength(30);
-    for (QLineEdit* e : {txtProviderMaxChars, txtMaxMessages}) e->setMaxLength(6);
+    for (QLineEdit* e : {countryCodeEdit, areaCodeEdit, numberEdit}) e->setMaxLength(30);
+    for (QLineEdit* e : {maxCharsEdit, maxMessagesEdit}) e->setMaxLength(6);
 
-    connect(cmbLineDevices, &QComboBox::currentIndexChanged, this, [this] { cmbLineDevices_Click(); });
-    connect(cmdLineConfigDialog, &QPushButton::clicked, this, [this] { cmdLineConfigDialog_Click(); });
-    connect(cboCountry, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0) txtCountryCode->setText(Q(CountryDialCode(S(cboCountry->itemText(i)))));
+    connect(modemCombo, &QComboBox::currentIndexChanged, this, [this] { OnModemChosen(); });
+    connect(modemPropertiesButton, &QPushButton::clicked, this, [this] { OnModemProperties(); });
+    connect(countryCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) countryCodeEdit->setText(Q(CountryDialCode(S(countryCombo->itemText(i)))));
     });
-    connect(chkProviderMultiMessage, &QCheckBox::toggled, this, [this] { chkProviderMultiMessage_Click(); });
-    connect(cmdProviderItemOk, &QPushButton::clicked, this, [this] { cmdProviderItemOk_Click(); });
-    connect(cmdProviderItemCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(multiMessageCheck, &QCheckBox::toggled, this, [this] { OnMultiMessageToggled(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -116,55 +116,55 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
         }
         ++row;
     };
-    addRow("Service Centre Name:", txtProviderName);
-    addRow("Logon Password", txtPassword);
-    addRow("Modem:", cmbLineDevices, cmdLineConfigDialog);
-    addRow("Country", cboCountry);
-    addRow("Country Code", txtCountryCode);
-    addRow("Area Code", txtPrefixCode);
-    addRow("Telephone Number", txtPagerNumber);
-    addRow("Maximum Message Length", txtProviderMaxChars);
-    grid->addWidget(chkProviderAutoSplit, row++, 0, 1, 3);
-    grid->addWidget(chkProviderMultiMessage, row++, 0, 1, 3);
-    grid->addWidget(Label5, row, 0);
-    grid->addWidget(txtMaxMessages, row++, 1, 1, 2);
-    grid->addWidget(chkDefaultSMSC, row++, 0, 1, 3);
+    addRow("Service Centre Name:", nameEdit);
+    addRow("Logon Password", passwordEdit);
+    addRow("Modem:", modemCombo, modemPropertiesButton);
+    addRow("Country", countryCombo);
+    addRow("Country Code", countryCodeEdit);
+    addRow("Area Code", areaCodeEdit);
+    addRow("Telephone Number", numberEdit);
+    addRow("Maximum Message Length", maxCharsEdit);
+    grid->addWidget(splitMessagesCheck, row++, 0, 1, 3);
+    grid->addWidget(multiMessageCheck, row++, 0, 1, 3);
+    grid->addWidget(maxMessagesLabel, row, 0);
+    grid->addWidget(maxMessagesEdit, row++, 1, 1, 2);
+    grid->addWidget(defaultCentreCheck, row++, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdProviderItemOk);
-    buttons->addWidget(cmdProviderItemCancel);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addSpacing(6);
     all->addLayout(buttons);
 
-    FormLoad();
-    chkProviderMultiMessage_Click();
+    ListModems();
+    OnMultiMessageToggled();
 }
 
-void CentreEditor::FormLoad() {
+void CentreEditor::ListModems() {
     // The list positions are the line device numbers.
-    ComboDeviceList list(*cmbLineDevices);
+    ComboDeviceList list(*modemCombo);
     {
-        const QSignalBlocker block(cmbLineDevices);
+        const QSignalBlocker block(modemCombo);
         host_.Telephony().ListLineDevices(list);
-        cmbLineDevices->setCurrentIndex(-1);
+        modemCombo->setCurrentIndex(-1);
     }
 }
 
 void CentreEditor::ProviderAdd(int32_t providerId) {
     providerIndex_ = providerId;
     std::string country, city;
-    const int32_t r = host_.Telephony().service().tapiGetLocationInfo(country, city);
-    if (r >= 0)
-        host_.Telephony().AddToTapiLog("RequestID " + std::to_string(r) + " - TapiGetLocationInfo");
+    const sp::LineError error = host_.Telephony().service().tapiGetLocationInfo(country, city);
+    if (error == sp::LineError::None)
+        host_.Telephony().AddToTapiLog("RequestID 0 - TapiGetLocationInfo");
     else
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - TapiGetLocationInfo");
-    txtCountryCode->setText(Q(sp::NullsToSpaces(country)).trimmed());
-    txtPrefixCode->setText(Q(sp::NullsToSpaces(city)).trimmed());
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
+    countryCodeEdit->setText(Q(sp::NullsToSpaces(country)).trimmed());
+    areaCodeEdit->setText(Q(sp::NullsToSpaces(city)).trimmed());
 }
 
 void CentreEditor::ProviderEdit(int32_t providerId) {
@@ -176,101 +176,101 @@ void CentreEditor::LoadProviderFields() {
     const std::vector<ProviderRecord>& providers = host_.Providers();
     if (providerIndex_ < 0 || providerIndex_ >= static_cast<int32_t>(providers.size())) return;
     const ProviderRecord& p = providers[static_cast<size_t>(providerIndex_)];
-    txtProviderName->setText(Q(p.Name));
-    txtPassword->setText(Q(p.Password));
+    nameEdit->setText(Q(p.Name));
+    passwordEdit->setText(Q(p.Password));
     editDevConfig_ = p.DevConfig;
     const std::optional<int32_t> device = ParseWholeNumber(p.LineDevice, 0, INT32_MAX);
     loadingProvider_ = true;
-    cmbLineDevices->setCurrentIndex(device && *device < cmbLineDevices->count() ? *device : -1);
+    modemCombo->setCurrentIndex(device && *device < modemCombo->count() ? *device : -1);
     loadingProvider_ = false;
-    txtCountryCode->setText(Q(p.CountryCode));
-    txtPrefixCode->setText(Q(p.AreaCode));
-    txtPagerNumber->setText(Q(p.Number));
-    txtProviderMaxChars->setText(Q(p.MaxChars));
-    chkProviderMultiMessage->setChecked(p.MultiMessage != 0);
-    chkProviderAutoSplit->setChecked(p.AutoSplit != 0);
-    txtMaxMessages->setText(Q(p.MaxMessages));
-    chkProviderMultiMessage_Click();
+    countryCodeEdit->setText(Q(p.CountryCode));
+    areaCodeEdit->setText(Q(p.AreaCode));
+    numberEdit->setText(Q(p.Number));
+    maxCharsEdit->setText(Q(p.MaxChars));
+    multiMessageCheck->setChecked(p.MultiMessage != 0);
+    splitMessagesCheck->setChecked(p.AutoSplit != 0);
+    maxMessagesEdit->setText(Q(p.MaxMessages));
+    OnMultiMessageToggled();
 }
 
 std::optional<uint32_t> CentreEditor::SelectedModem() const {
-    const int i = cmbLineDevices->currentIndex();
-    if (i < 0 || cmbLineDevices->currentText().isEmpty()) return std::nullopt;
+    const int i = modemCombo->currentIndex();
+    if (i < 0 || modemCombo->currentText().isEmpty()) return std::nullopt;
     return static_cast<uint32_t>(i);
 }
 
-void CentreEditor::cmbLineDevices_Click() {
+void CentreEditor::OnModemChosen() {
     if (loadingProvider_) return;
     if (const std::optional<uint32_t> device = SelectedModem()) ReadLineDevConfig(*device);
 }
 
 void CentreEditor::ReadLineDevConfig(uint32_t device) {
     sp::VarString reply;
-    const int32_t r = host_.Telephony().service().lineGetDevConfig(device, reply, sp::kDataModemClass);
-    if (r != 0) {
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - lineGetDevConfig");
+    const sp::LineError error = host_.Telephony().service().lineGetDevConfig(device, reply, sp::kDataModemClass);
+    if (error != sp::LineError::None) {
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfig");
         return;
     }
     host_.Telephony().AddToTapiLog("Success! - lineGetDevConfig");
     editDevConfig_ = reply.bytes;
 }
 
-void CentreEditor::cmdLineConfigDialog_Click() {
+void CentreEditor::OnModemProperties() {
     const std::optional<uint32_t> device = SelectedModem();
     if (!device) return;
     sp::VarString reply;
-    const int32_t r = host_.Telephony().service().lineConfigDialogEdit(*device, static_cast<sp::OwnerWindow>(winId()),
-                                                                       sp::kDataModemClass, editDevConfig_, reply);
-    if (r != 0) {
-        host_.Telephony().AddToTapiLog(sp::TapiErrorText(r) + " - lineGetDevConfigEdit");
+    const sp::LineError error = host_.Telephony().service().lineConfigDialogEdit(
+        *device, static_cast<sp::OwnerWindow>(winId()), sp::kDataModemClass, editDevConfig_, reply);
+    if (error != sp::LineError::None) {
+        host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfigEdit");
         return;
     }
     host_.Telephony().AddToTapiLog("Success! - lineGetDevConfigEdit");
     editDevConfig_ = reply.bytes;
 }
 
-void CentreEditor::chkProviderMultiMessage_Click() {
-    const bool on = chkProviderMultiMessage->isChecked();
-    txtMaxMessages->setEnabled(on);
-    Label5->setEnabled(on);
+void CentreEditor::OnMultiMessageToggled() {
+    const bool on = multiMessageCheck->isChecked();
+    maxMessagesEdit->setEnabled(on);
+    maxMessagesLabel->setEnabled(on);
 }
 
 CentreFields CentreEditor::Fields() const {
     CentreFields f;
-    f.name = S(txtProviderName->text());
-    f.password = S(txtPassword->text());
+    f.name = S(nameEdit->text());
+    f.password = S(passwordEdit->text());
     if (const std::optional<uint32_t> device = SelectedModem()) f.modem = static_cast<int32_t>(*device);
-    f.modemText = S(cmbLineDevices->currentText());
-    f.countryCode = S(txtCountryCode->text());
-    f.areaCode = S(txtPrefixCode->text());
-    f.number = S(txtPagerNumber->text());
-    f.maxChars = S(txtProviderMaxChars->text());
-    f.autoSplit = chkProviderAutoSplit->isChecked();
-    f.multiMessage = chkProviderMultiMessage->isChecked();
-    f.maxMessages = S(txtMaxMessages->text());
+    f.modemText = S(modemCombo->currentText());
+    f.countryCode = S(countryCodeEdit->text());
+    f.areaCode = S(areaCodeEdit->text());
+    f.number = S(numberEdit->text());
+    f.maxChars = S(maxCharsEdit->text());
+    f.autoSplit = splitMessagesCheck->isChecked();
+    f.multiMessage = multiMessageCheck->isChecked();
+    f.maxMessages = S(maxMessagesEdit->text());
     return f;
 }
 
 QWidget* CentreEditor::FieldWidget(CentreField field) const {
     switch (field) {
         case CentreField::Modem:
-            return cmbLineDevices;
+            return modemCombo;
         case CentreField::Name:
-            return txtProviderName;
+            return nameEdit;
         case CentreField::Password:
-            return txtPassword;
+            return passwordEdit;
         case CentreField::CountryCode:
-            return txtCountryCode;
+            return countryCodeEdit;
         case CentreField::AreaCode:
-            return txtPrefixCode;
+            return areaCodeEdit;
         case CentreField::Number:
-            return txtPagerNumber;
+            return numberEdit;
         case CentreField::MaxChars:
-            return txtProviderMaxChars;
+            return maxCharsEdit;
         case CentreField::MaxMessages:
-            return txtMaxMessages;
+            return maxMessagesEdit;
     }
-    return txtProviderName;
+    return nameEdit;
 }
 
 void CentreEditor::Refuse(const CentreProblem& problem) {
@@ -279,7 +279,7 @@ void CentreEditor::Refuse(const CentreProblem& problem) {
     FieldWidget(problem.field)->setFocus();
 }
 
-void CentreEditor::cmdProviderItemOk_Click() {
+void CentreEditor::OnSave() {
     const CentreFields f = Fields();
     if (const std::optional<CentreProblem> problem =
             sendora::data::CheckCentreFields(f, host_.Providers(), providerIndex_)) {
@@ -293,7 +293,7 @@ void CentreEditor::cmdProviderItemOk_Click() {
     }
     for (const std::string& question : reserved.questions) {
         if (!host_.Dialogs().YesNo(this, "Sendora", Q(question), BoxIcon::Critical)) {
-            txtProviderName->setFocus();
+            nameEdit->setFocus();
             return;
         }
     }
@@ -304,7 +304,7 @@ void CentreEditor::cmdProviderItemOk_Click() {
     sendora::data::StoreCentre(host_.Providers(), providerIndex_, f, editDevConfig_);
     if (!oldName.empty() && oldName != f.name) host_.CentreRenamed(oldName, f.name);
     host_.CentresChanged(f.name);
-    if (chkDefaultSMSC->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
+    if (defaultCentreCheck->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
     accept();
 }
 

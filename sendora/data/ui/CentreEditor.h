@@ -37,35 +37,35 @@ public:
     // failure the configuration stays as it was.
     void ReadLineDevConfig(uint32_t device);
     // Properties: the modem's configuration dialog on this centre's configuration.
-    void cmdLineConfigDialog_Click();
+    void OnModemProperties();
     // Save.
-    void cmdProviderItemOk_Click();
+    void OnSave();
 
     int32_t ProviderIndex() const { return providerIndex_; }
     const std::vector<uint8_t>& EditDevConfig() const { return editDevConfig_; }
 
-    QLineEdit* txtProviderName = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QComboBox* cmbLineDevices = nullptr;
-    QPushButton* cmdLineConfigDialog = nullptr;
-    QComboBox* cboCountry = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
-    QLineEdit* txtPrefixCode = nullptr;
-    QLineEdit* txtPagerNumber = nullptr;
-    QLineEdit* txtProviderMaxChars = nullptr;
-    QCheckBox* chkProviderAutoSplit = nullptr;
-    QCheckBox* chkProviderMultiMessage = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* txtMaxMessages = nullptr;
-    QCheckBox* chkDefaultSMSC = nullptr;
-    QPushButton* cmdProviderItemOk = nullptr;
-    QPushButton* cmdProviderItemCancel = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QLineEdit* passwordEdit = nullptr;
+    QComboBox* modemCombo = nullptr;
+    QPushButton* modemPropertiesButton = nullptr;
+    QComboBox* countryCombo = nullptr;
+    QLineEdit* countryCodeEdit = nullptr;
+    QLineEdit* areaCodeEdit = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QLineEdit* maxCharsEdit = nullptr;
+    QCheckBox* splitMessagesCheck = nullptr;
+    QCheckBox* multiMessageCheck = nullptr;
+    QLabel* maxMessagesLabel = nullptr;
+    QLineEdit* maxMessagesEdit = nullptr;
+    QCheckBox* defaultCentreCheck = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
-    void FormLoad();
+    void ListModems();
     void LoadProviderFields();
-    void cmbLineDevices_Click();
-    void chkProviderMultiMessage_Click();
+    void OnModemChosen();
+    void OnMultiMessageToggled();
     sendora::data::CentreFields Fields() const;
     void Refuse(const sendora::data::CentreProblem& problem);
     QWidget* FieldWidget(sendora::data::CentreField field) const;

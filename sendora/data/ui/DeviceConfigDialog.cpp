@@ -106,11 +106,11 @@ sp::DeviceConfig DeviceConfigDialog::config() const {
     return c;
 }
 
-std::int32_t EditDeviceConfig(QWidget* owner, const QString& modemName, sp::DeviceConfig& config) {
+sp::LineError EditDeviceConfig(QWidget* owner, const QString& modemName, sp::DeviceConfig& config) {
     DeviceConfigDialog dialog(modemName, config, owner);
-    if (RunModal(dialog) != QDialog::Accepted) return sp::AsResult(sp::LINEERR_OPERATIONFAILED);
+    if (RunModal(dialog) != QDialog::Accepted) return sp::LineError::OperationFailed;
     config = dialog.config();
-    return 0;
+    return sp::LineError::None;
 }
 
 }  // namespace sendora::ui

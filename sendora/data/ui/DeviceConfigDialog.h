@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DevConfig.h"
+#include "TapiTypes.h"
 
 #include <QDialog>
 
@@ -35,7 +36,8 @@ private:
 };
 
 // Shows the dialog (through RunModal) over owner, starting from config;
-// 0 with config changed when the user confirmed, else a line error code.
-std::int32_t EditDeviceConfig(QWidget* owner, const QString& modemName, sendora::platform::DeviceConfig& config);
+// None with config changed when the user confirmed, else OperationFailed.
+sendora::platform::LineError EditDeviceConfig(QWidget* owner, const QString& modemName,
+                                              sendora::platform::DeviceConfig& config);
 
 }  // namespace sendora::ui

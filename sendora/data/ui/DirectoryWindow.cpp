@@ -43,67 +43,67 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         SelectAllOnFocus(e);
         return e;
     };
-    txtName = box("txtName", "", entry.Name, false);
-    txtCountryCode = box("txtCountryCode", "Country Code", entry.CountryCode, true);
-    txtCountryCode->setFixedWidth(60);
-    txtPrefixCode = box("txtPrefixCode", "Area Code", entry.AreaCode, true);
-    txtPrefixCode->setFixedWidth(80);
-    txtPagerNumber = box("txtPagerNumber", "Telephone Number", entry.Number, true);
+    nameEdit = box("nameEdit", "", entry.Name, false);
+    countryCodeEdit = box("countryCodeEdit", "Country Code", entry.CountryCode, true);
+    countryCodeEdit->setFixedWidth(60);
+    areaCodeEdit = box("areaCodeEdit", "Area Code", entry.AreaCode, true);
+    areaCodeEdit->setFixedWidth(80);
+    numberEdit = box("numberEdit", "Telephone Number", entry.Number, true);
 
-    cboCountry = new QComboBox(this);
-    cboCountry->setObjectName("cboCountry");
-    cboCountry->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) cboCountry->addItem(Q(name));
-    cboCountry->setCurrentIndex(-1);
-    DiscardTyping(cboCountry);
-    connect(cboCountry, &QComboBox::activated, this,
-            [this](int) { txtCountryCode->setText(Q(CountryDialCode(S(cboCountry->currentText())))); });
+    countryCombo = new QComboBox(this);
+    countryCombo->setObjectName("countryCombo");
+    countryCombo->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
+    countryCombo->setCurrentIndex(-1);
+    DiscardTyping(countryCombo);
+    connect(countryCombo, &QComboBox::activated, this,
+            [this](int) { countryCodeEdit->setText(Q(CountryDialCode(S(countryCombo->currentText())))); });
 
-    chkUseService = new QCheckBox("Always use this Service Centre", this);
-    chkUseService->setObjectName("chkUseService");
-    Services = new QComboBox(this);
-    Services->setObjectName("Services");
-    Services->setToolTip("Service Provider");
-    DiscardTyping(Services, true);
-    for (const ProviderRecord& p : providers) Services->addItem(Q(p.Name));
-    Services->setCurrentIndex(-1);
-    for (int i = 0; i < Services->count(); ++i)
-        if (!entry.Service.empty() && S(Services->itemText(i)) == entry.Service) Services->setCurrentIndex(i);
-    chkUseService->setChecked(Services->currentIndex() >= 0);
-    Services->setEnabled(chkUseService->isChecked());
-    connect(chkUseService, &QCheckBox::toggled, Services, &QWidget::setEnabled);
+    useCentreCheck = new QCheckBox("Always use this Service Centre", this);
+    useCentreCheck->setObjectName("useCentreCheck");
+    centreCombo = new QComboBox(this);
+    centreCombo->setObjectName("centreCombo");
+    centreCombo->setToolTip("Service Provider");
+    DiscardTyping(centreCombo, true);
+    for (const ProviderRecord& p : providers) centreCombo->addItem(Q(p.Name));
+    centreCombo->setCurrentIndex(-1);
+    for (int i = 0; i < centreCombo->count(); ++i)
+        if (!entry.Service.empty() && S(centreCombo->itemText(i)) == entry.Service) centreCombo->setCurrentIndex(i);
+    useCentreCheck->setChecked(centreCombo->currentIndex() >= 0);
+    centreCombo->setEnabled(useCentreCheck->isChecked());
+    connect(useCentreCheck, &QCheckBox::toggled, centreCombo, &QWidget::setEnabled);
 
-    cmdProviderItemOk = new QPushButton("Sa&ve", this);
-    cmdProviderItemOk->setObjectName("cmdProviderItemOk");
-    cmdProviderItemOk->setDefault(true);
-    cmdProviderItemCancel = new QPushButton("&Cancel", this);
-    cmdProviderItemCancel->setObjectName("cmdProviderItemCancel");
-    connect(cmdProviderItemOk, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdProviderItemCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    saveButton = new QPushButton("Sa&ve", this);
+    saveButton->setObjectName("saveButton");
+    saveButton->setDefault(true);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel("Name:", this));
-    nameRow->addWidget(txtName, 1);
+    nameRow->addWidget(nameEdit, 1);
 
     auto* mobile = new QGroupBox("Mobile To Send To:", this);
     auto* numbers = new QGridLayout(mobile);
     numbers->addWidget(new QLabel("Country", this), 0, 0);
     numbers->addWidget(new QLabel("Area", this), 0, 1);
     numbers->addWidget(new QLabel("Number", this), 0, 2);
-    numbers->addWidget(txtCountryCode, 1, 0);
-    numbers->addWidget(txtPrefixCode, 1, 1);
-    numbers->addWidget(txtPagerNumber, 1, 2);
-    numbers->addWidget(cboCountry, 2, 0, 1, 3);
+    numbers->addWidget(countryCodeEdit, 1, 0);
+    numbers->addWidget(areaCodeEdit, 1, 1);
+    numbers->addWidget(numberEdit, 1, 2);
+    numbers->addWidget(countryCombo, 2, 0, 1, 3);
     numbers->setColumnStretch(2, 1);
 
     auto* service = new QVBoxLayout;
-    service->addWidget(chkUseService);
-    service->addWidget(Services);
+    service->addWidget(useCentreCheck);
+    service->addWidget(centreCombo);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdProviderItemOk);
-    buttons->addWidget(cmdProviderItemCancel);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(nameRow);
@@ -116,28 +116,28 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 
 void DirectoryItemDialog::Save() {
     DirectoryEntry typed;
-    typed.Name = S(txtName->text());
-    typed.CountryCode = S(txtCountryCode->text());
-    typed.AreaCode = S(txtPrefixCode->text());
-    typed.Number = S(txtPagerNumber->text());
+    typed.Name = S(nameEdit->text());
+    typed.CountryCode = S(countryCodeEdit->text());
+    typed.AreaCode = S(areaCodeEdit->text());
+    typed.Number = S(numberEdit->text());
     if (const std::optional<EntryRefusal> refusal = sendora::data::CheckEntry(typed, ownName_, directory_)) {
         dialogs_.Message(this, "Sendora", Q(refusal->message), BoxIcon::Information);
-        QLineEdit* field = refusal->focus == EntryField::CountryCode ? txtCountryCode
-                           : refusal->focus == EntryField::AreaCode  ? txtPrefixCode
-                           : refusal->focus == EntryField::Number    ? txtPagerNumber
-                                                                     : txtName;
+        QLineEdit* field = refusal->focus == EntryField::CountryCode ? countryCodeEdit
+                           : refusal->focus == EntryField::AreaCode  ? areaCodeEdit
+                           : refusal->focus == EntryField::Number    ? numberEdit
+                                                                     : nameEdit;
         field->setFocus();
         return;
     }
-    if (chkUseService->isChecked()) {
+    if (useCentreCheck->isChecked()) {
         // A tick without a centre would be lost without a word.
-        if (Services->currentIndex() < 0) {
+        if (centreCombo->currentIndex() < 0) {
             dialogs_.Message(this, "Sendora", "Please select the Service Centre to use for this entry",
                              BoxIcon::Information);
-            Services->setFocus();
+            centreCombo->setFocus();
             return;
         }
-        typed.Service = S(Services->currentText());
+        typed.Service = S(centreCombo->currentText());
     }
     result_ = typed;
     accept();
@@ -155,10 +155,10 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
     setObjectName("frmDirectory");
     setWindowTitle("SMS Telephone Directory");
 
-    cmbNames = new QComboBox(this);
-    cmbNames->setObjectName("cmbNames");
-    DiscardTyping(cmbNames);
-    connect(cmbNames, &QComboBox::currentIndexChanged, this, [this](int row) {
+    nameCombo = new QComboBox(this);
+    nameCombo->setObjectName("nameCombo");
+    DiscardTyping(nameCombo);
+    connect(nameCombo, &QComboBox::currentIndexChanged, this, [this](int row) {
         book_.Names().Select(row < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(row)));
     });
 
@@ -169,24 +169,24 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    cmdAddAddBook = button("cmdAddAddBook", "New", &DirectoryWindow::New);
-    cmdEditAddBook = button("cmdEditAddBook", "Edit", &DirectoryWindow::Edit);
-    cmdDeleteProvider = button("cmdDeleteProvider", "Remove", &DirectoryWindow::Remove);
-    cmdAddBookClose = button("cmdAddBookClose", "Use", &DirectoryWindow::Use);
-    cmdAddBookClose->setDefault(true);
-    cmdCancel = button("cmdCancel", "Close", &DirectoryWindow::Close);
+    newButton = button("newButton", "New", &DirectoryWindow::New);
+    editButton = button("editButton", "Edit", &DirectoryWindow::Edit);
+    removeButton = button("removeButton", "Remove", &DirectoryWindow::Remove);
+    useEntryButton = button("useEntryButton", "Use", &DirectoryWindow::Use);
+    useEntryButton->setDefault(true);
+    closeButton = button("closeButton", "Close", &DirectoryWindow::Close);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* b : {cmdAddAddBook, cmdEditAddBook, cmdDeleteProvider}) edits->addWidget(b);
+    for (QPushButton* b : {newButton, editButton, removeButton}) edits->addWidget(b);
     edits->addStretch();
     auto* closes = new QHBoxLayout;
     closes->addStretch();
-    closes->addWidget(cmdAddBookClose);
-    closes->addWidget(cmdCancel);
+    closes->addWidget(useEntryButton);
+    closes->addWidget(closeButton);
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("Select a directory entry:", this));
-    all->addWidget(cmbNames);
+    all->addWidget(nameCombo);
     all->addLayout(edits);
     all->addStretch();
     all->addLayout(closes);
@@ -200,11 +200,11 @@ void DirectoryWindow::Load() {
 }
 
 void DirectoryWindow::ShowNames() {
-    const QSignalBlocker quiet(cmbNames);
-    cmbNames->clear();
-    for (const std::string& name : book_.Names().Names()) cmbNames->addItem(Q(name));
+    const QSignalBlocker quiet(nameCombo);
+    nameCombo->clear();
+    for (const std::string& name : book_.Names().Names()) nameCombo->addItem(Q(name));
     const std::optional<size_t> selected = book_.Names().Selected();
-    cmbNames->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
+    nameCombo->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
 }
 
 void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
@@ -215,7 +215,7 @@ void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
 
 void DirectoryWindow::Refuse(const EntryRefusal& refusal) {
     host_.Dialogs().Message(this, "Sendora", Q(refusal.message), BoxIcon::Information);
-    cmbNames->setFocus();
+    nameCombo->setFocus();
 }
 
 void DirectoryWindow::New() {

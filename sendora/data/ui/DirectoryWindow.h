@@ -29,15 +29,15 @@ public:
     void Save();
     void Cancel();
 
-    QLineEdit* txtName = nullptr;
-    QComboBox* cboCountry = nullptr;
-    QLineEdit* txtCountryCode = nullptr;
-    QLineEdit* txtPrefixCode = nullptr;
-    QLineEdit* txtPagerNumber = nullptr;
-    QCheckBox* chkUseService = nullptr;
-    QComboBox* Services = nullptr;
-    QPushButton* cmdProviderItemOk = nullptr;
-    QPushButton* cmdProviderItemCancel = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QComboBox* countryCombo = nullptr;
+    QLineEdit* countryCodeEdit = nullptr;
+    QLineEdit* areaCodeEdit = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    QCheckBox* useCentreCheck = nullptr;
+    QComboBox* centreCombo = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     const std::vector<DirectoryEntry>& directory_;
@@ -65,12 +65,12 @@ public:
 
     const sendora::data::DirectoryBook& Book() const { return book_; }
 
-    QComboBox* cmbNames = nullptr;
-    QPushButton* cmdAddAddBook = nullptr;
-    QPushButton* cmdEditAddBook = nullptr;
-    QPushButton* cmdDeleteProvider = nullptr;
-    QPushButton* cmdAddBookClose = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QComboBox* nameCombo = nullptr;
+    QPushButton* newButton = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* removeButton = nullptr;
+    QPushButton* useEntryButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 protected:
     void reject() override;

@@ -62,23 +62,23 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");
     QMenu* folder = file->addMenu("Folder");
-    mnuNewFolder = folder->addAction("Create");
-    mnuNewFolder->setObjectName("mnuNewFolder");
-    mnuKill = folder->addAction("Delete");
-    mnuKill->setObjectName("mnuKill");
+    newFolderAction = folder->addAction("Create");
+    newFolderAction->setObjectName("newFolderAction");
+    deleteFolderAction = folder->addAction("Delete");
+    deleteFolderAction->setObjectName("deleteFolderAction");
     file->addSeparator();
-    FileExit = file->addAction("E&xit");
-    FileExit->setObjectName("FileExit");
-    mnuPopUp = new QMenu("PopUp", this);
-    mnuMove = mnuPopUp->addAction("Mo&ve");
-    mnuMove->setObjectName("mnuMove");
-    mnuDelete = mnuPopUp->addAction("Dele&te");
-    mnuDelete->setObjectName("mnuDelete");
-    connect(mnuNewFolder, &QAction::triggered, this, [this] { mnuNewFolder_Click(); });
-    connect(mnuKill, &QAction::triggered, this, [this] { mnuKill_Click(); });
-    connect(FileExit, &QAction::triggered, this, &QDialog::accept);
-    connect(mnuMove, &QAction::triggered, this, [this] { mnuMove_Click(); });
-    connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
+    exitAction = file->addAction("E&xit");
+    exitAction->setObjectName("exitAction");
+    messageMenu = new QMenu("PopUp", this);
+    moveMessageAction = messageMenu->addAction("Mo&ve");
+    moveMessageAction->setObjectName("moveMessageAction");
+    deleteMessageAction = messageMenu->addAction("Dele&te");
+    deleteMessageAction->setObjectName("deleteMessageAction");
+    connect(newFolderAction, &QAction::triggered, this, [this] { OnNewFolder(); });
+    connect(deleteFolderAction, &QAction::triggered, this, [this] { OnDeleteFolder(); });
+    connect(exitAction, &QAction::triggered, this, &QDialog::accept);
+    connect(moveMessageAction, &QAction::triggered, this, [this] { OnMoveMessage(); });
+    connect(deleteMessageAction, &QAction::triggered, this, [this] { OnDeleteMessage(); });
 
     listFolders = new QComboBox;
     listFolders->setObjectName("listFolders");
@@ -87,14 +87,14 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     listMessages->setObjectName("listMessages");
     listMessages->setSelectionMode(QAbstractItemView::SingleSelection);
     listMessages->setContextMenuPolicy(Qt::CustomContextMenu);
-    txtMessage = new QPlainTextEdit;
-    txtMessage->setObjectName("txtMessage");
-    txtMessage->setReadOnly(true);
-    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(listFolders, &QComboBox::currentIndexChanged, this, [this] { listFolders_Click(); });
-    connect(listMessages, &QListWidget::currentRowChanged, this, [this] { listMessages_Click(); });
+    messageBox = new QPlainTextEdit;
+    messageBox->setObjectName("messageBox");
+    messageBox->setReadOnly(true);
+    messageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(listFolders, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
+    connect(listMessages, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
     connect(listMessages, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { mnuPopUp->popup(listMessages->viewport()->mapToGlobal(p)); });
+            [this](const QPoint& p) { messageMenu->popup(listMessages->viewport()->mapToGlobal(p)); });
 
     auto* folderRow = new QHBoxLayout;
     auto* folderLabel = new QLabel("Folders:");
@@ -106,7 +106,7 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     left->addWidget(listMessages, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
-    body->addWidget(txtMessage, 3);
+    body->addWidget(messageBox, 3);
     auto* all = new QVBoxLayout(this);
     all->setMenuBar(bar);
     all->addLayout(body);
@@ -133,7 +133,7 @@ void FolderBrowser::ChooseFolder(const std::string& name) {
             row = i;
     if (row <= 0) return ChooseFirstFolder();
     if (listFolders->currentIndex() == row)
-        listFolders_Click();
+        OnFolderChosen();
     else
         listFolders->setCurrentIndex(row);
 }
@@ -142,13 +142,13 @@ void FolderBrowser::ChooseFirstFolder() {
     if (listFolders->count() == 0) {
         currentFolder_.clear();
         listMessages->clear();
-        txtMessage->clear();
-        mnuDelete->setEnabled(false);
-        mnuMove->setEnabled(false);
+        messageBox->clear();
+        deleteMessageAction->setEnabled(false);
+        moveMessageAction->setEnabled(false);
         return;
     }
     if (listFolders->currentIndex() == 0)
-        listFolders_Click();
+        OnFolderChosen();
     else
         listFolders->setCurrentIndex(0);
 }
@@ -167,8 +167,8 @@ void FolderBrowser::ListMessages(const std::string& folder) {
     }
 }
 
-void FolderBrowser::listFolders_Click() {
-    txtMessage->clear();
+void FolderBrowser::OnFolderChosen() {
+    messageBox->clear();
     ListMessages(S(listFolders->currentData().toString()));
     SelectFirstMessage();
 }
@@ -177,26 +177,26 @@ void FolderBrowser::SelectFirstMessage() {
     const bool any = listMessages->count() > 0;
     if (any) {
         if (listMessages->currentRow() == 0)
-            listMessages_Click();
+            OnMessageChosen();
         else
             listMessages->setCurrentRow(0);
     } else {
-        txtMessage->clear();
+        messageBox->clear();
     }
-    mnuDelete->setEnabled(any);
-    mnuMove->setEnabled(any);
+    deleteMessageAction->setEnabled(any);
+    moveMessageAction->setEnabled(any);
 }
 
-void FolderBrowser::listMessages_Click() {
+void FolderBrowser::OnMessageChosen() {
     QListWidgetItem* item = listMessages->currentItem();
     if (!item) {
-        txtMessage->clear();
+        messageBox->clear();
         return;
     }
     QFile f(PathText(mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString())));
     if (!f.open(QIODevice::ReadOnly)) return;  // the text box keeps what it showed
     const QByteArray bytes = f.read(1 << 20);
-    txtMessage->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
+    messageBox->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
 }
 
 bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
@@ -218,7 +218,7 @@ bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
     return false;
 }
 
-void FolderBrowser::mnuDelete_Click() {
+void FolderBrowser::OnDeleteMessage() {
     QListWidgetItem* item = listMessages->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) return;
     const fs::path path = mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString());
@@ -231,7 +231,7 @@ void FolderBrowser::mnuDelete_Click() {
     ChooseFolder(stay);
 }
 
-void FolderBrowser::mnuKill_Click() {
+void FolderBrowser::OnDeleteFolder() {
     if (listFolders->currentIndex() < 0) return;
     const std::string name = S(listFolders->currentData().toString());
     const fs::path path = mailDir_ / name;
@@ -248,7 +248,7 @@ void FolderBrowser::mnuKill_Click() {
     ChooseFolder(stay);
 }
 
-void FolderBrowser::mnuNewFolder_Click() {
+void FolderBrowser::OnNewFolder() {
     const std::optional<QString> typed = host_.Dialogs().AskText(this, "Create New Folder", "Folder Name:", {});
     if (!typed) return;
     if (const std::optional<std::string> problem = sendora::data::CreateMessageFolder(mailDir_, S(*typed))) {
@@ -260,7 +260,7 @@ void FolderBrowser::mnuNewFolder_Click() {
     ChooseFolder(stay);
 }
 
-void FolderBrowser::mnuMove_Click() {
+void FolderBrowser::OnMoveMessage() {
     QListWidgetItem* item = listMessages->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) {
         host_.Dialogs().Message(this, "Sendora", "Please select a file to move", BoxIcon::Information);
@@ -280,19 +280,19 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     setWindowTitle("Move");
     listFolders = new QListWidget;
     listFolders->setObjectName("listFolders");
-    cmdOK = new QPushButton("OK");
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel");
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(listFolders, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+    okButton = new QPushButton("OK");
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton("Cancel");
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(listFolders, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     buttons->addStretch();
     auto* body = new QHBoxLayout;
     body->addWidget(listFolders, 1);
@@ -311,7 +311,7 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     if (listFolders->count() > 0) listFolders->setCurrentRow(0);
 }
 
-void MoveDialog::cmdOK_Click() {
+void MoveDialog::OnOk() {
     QListWidgetItem* item = listFolders->currentItem();
     if (!item) return;
     const fs::path dest = mailDir_ / S(item->data(Qt::UserRole).toString());

@@ -29,20 +29,20 @@ public:
     // The folder whose messages are listed (its name on disk).
     const std::string& CurrentFolder() const { return currentFolder_; }
 
-    void mnuNewFolder_Click();
-    void mnuKill_Click();
-    void mnuMove_Click();
-    void mnuDelete_Click();
+    void OnNewFolder();
+    void OnDeleteFolder();
+    void OnMoveMessage();
+    void OnDeleteMessage();
 
     QComboBox* listFolders = nullptr;
     QListWidget* listMessages = nullptr;
-    QPlainTextEdit* txtMessage = nullptr;
-    QAction* mnuNewFolder = nullptr;
-    QAction* mnuKill = nullptr;
-    QAction* FileExit = nullptr;
-    QMenu* mnuPopUp = nullptr;
-    QAction* mnuMove = nullptr;
-    QAction* mnuDelete = nullptr;
+    QPlainTextEdit* messageBox = nullptr;
+    QAction* newFolderAction = nullptr;
+    QAction* deleteFolderAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* messageMenu = nullptr;
+    QAction* moveMessageAction = nullptr;
+    QAction* deleteMessageAction = nullptr;
 
 private:
     void ListFolders();
@@ -51,8 +51,8 @@ private:
     // Chooses the folder named name on disk; when it is not listed (or name
     // is empty), the Outbox; when that is not there either, the first.
     void ChooseFolder(const std::string& name);
-    void listFolders_Click();
-    void listMessages_Click();
+    void OnFolderChosen();
+    void OnMessageChosen();
     void SelectFirstMessage();
     bool MoveToTrash(const std::filesystem::path& path, const QString& what);
 
@@ -69,13 +69,13 @@ public:
     MoveDialog(DataWindowHost& host, std::filesystem::path source, QWidget* parent = nullptr);
 
     // OK (also a double-click on a folder).
-    void cmdOK_Click();
+    void OnOk();
     // Where the message went, once moved.
     const std::filesystem::path& Moved() const { return moved_; }
 
     QListWidget* listFolders = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     DataWindowHost& host_;

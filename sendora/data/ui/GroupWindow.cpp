@@ -117,7 +117,7 @@ GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
 
 void GroupWindow::Load() {
     book_.Load(host_.PhoneDirectory(), host_.MaxMessageChars());
-    ShowNames(*lstNames, book_.DirectoryNames());
+    ShowNames(*directoryList, book_.DirectoryNames());
     Refresh();
 }
 
@@ -133,90 +133,94 @@ void GroupWindow::BuildControls() {
         return b;
     };
 
-    cmbGroupName = new GroupNameBox;
-    cmbGroupName->setObjectName("cmbGroupName");
-    cmbGroupName->setToolTip("Groups already set up and available");
-    cmbGroupName->setPlaceholderText("Groups Available");
-    cmbGroupName->setMinimumWidth(200);
-    DiscardTyping(cmbGroupName);
-    cmbGroupName->onOpening = [this] { cmbGroupName_DropDown(); };
-    connect(cmbGroupName, &QComboBox::activated, this, [this](int row) { cmbGroupName_Click(row); });
+    groupCombo = new GroupNameBox;
+    groupCombo->setObjectName("groupCombo");
+    groupCombo->setToolTip("Groups already set up and available");
+    groupCombo->setPlaceholderText("Groups Available");
+    groupCombo->setMinimumWidth(200);
+    DiscardTyping(groupCombo);
+    groupCombo->onOpening = [this] { OnGroupListOpening(); };
+    connect(groupCombo, &QComboBox::activated, this, [this](int row) { OnGroupChosen(row); });
 
-    cmdAdd = button("cmdAdd", "Add Group", "Create A New Group", [this] { cmdAdd_Click(); });
-    cmdRemove = button("cmdRemove", "Remove Group", "Remove the selected Group", [this] { cmdRemove_Click(); });
-    cmdUse = button("cmdUse", "Use", "Queue selected message with selected Group ", [this] { cmdUse_Click(); });
-    cmdEdit = button("cmdEdit", "Show Directory", "Switch between Telephone Directory and Message Text Windows",
-                     [this] { cmdEdit_Click(); });
-    cmdClose = button("cmdClose", "Exit", "Exit", [this] { close(); });
-    cmdUpdate =
-        button("cmdUpdate", "Update This Group List", "Updates the current Group List", [this] { cmdUpdate_Click(); });
+    addGroupButton = button("addGroupButton", "Add Group", "Create A New Group", [this] { OnAddGroup(); });
+    removeGroupButton =
+        button("removeGroupButton", "Remove Group", "Remove the selected Group", [this] { OnRemoveGroup(); });
+    useGroupButton =
+        button("useGroupButton", "Use", "Queue selected message with selected Group ", [this] { OnUseGroup(); });
+    showDirectoryButton =
+        button("showDirectoryButton", "Show Directory", "Switch between Telephone Directory and Message Text Windows",
+               [this] { OnSwitchPanel(); });
+    exitButton = button("exitButton", "Exit", "Exit", [this] { close(); });
+    updateGroupButton = button("updateGroupButton", "Update This Group List", "Updates the current Group List",
+                               [this] { OnUpdateGroup(); });
 
     // The left panel: the directory or the message, in the same place.
-    Frame2 = new QGroupBox("Telephone Directory");
-    Frame2->setObjectName("Frame2");
-    lstNames = new DirectoryNameList;
-    lstNames->setObjectName("lstNames");
-    lstNames->setToolTip("Telephone Directory Listing");
-    connect(lstNames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { lstNames_DblClick(i); });
-    auto* dirLayout = new QVBoxLayout(Frame2);
-    dirLayout->addWidget(lstNames);
+    directoryFrame = new QGroupBox("Telephone Directory");
+    directoryFrame->setObjectName("directoryFrame");
+    directoryList = new DirectoryNameList;
+    directoryList->setObjectName("directoryList");
+    directoryList->setToolTip("Telephone Directory Listing");
+    connect(directoryList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { OnDirectoryNameDoubleClicked(i); });
+    auto* dirLayout = new QVBoxLayout(directoryFrame);
+    dirLayout->addWidget(directoryList);
 
-    const MessagePanel panel = MakeMessagePanel("txtGroupMessage", "Message Text To Send To The Group", this);
-    fraLogo = panel.frame;
-    txtGroupMessage = panel.text;
-    lblTextCounter = panel.counter;
-    lblTotal = panel.total;
-    connect(txtGroupMessage, &QPlainTextEdit::textChanged, this, [this] { txtGroupMessage_Change(); });
+    const MessagePanel panel = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this);
+    messageFrame = panel.frame;
+    messageBox = panel.text;
+    charCountLabel = panel.counter;
+    charLimitLabel = panel.total;
+    connect(messageBox, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
-    Frame1 = new QGroupBox("Names In This Group:");
-    Frame1->setObjectName("Frame1");
-    lstGroup = new MemberList;
-    lstGroup->setObjectName("lstGroup");
-    lstGroup->setToolTip("Names in this Group List");
-    lstGroup->onDrop = [this](const QMimeData& data) { return DropNames(data); };
-    lstGroup->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lstGroup, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { lstGroup_MouseDown(p); });
-    connect(lstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
+    memberFrame = new QGroupBox("Names In This Group:");
+    memberFrame->setObjectName("memberFrame");
+    memberList = new MemberList;
+    memberList->setObjectName("memberList");
+    memberList->setToolTip("Names in this Group List");
+    memberList->onDrop = [this](const QMimeData& data) { return DropNames(data); };
+    memberList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memberList, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { OnMemberContextMenu(p); });
+    connect(memberList, &QListWidget::currentRowChanged, this, [this](int row) {
         book_.SelectMember(row >= 0 ? std::optional<size_t>(static_cast<size_t>(row)) : std::nullopt);
     });
-    auto* memberLayout = new QVBoxLayout(Frame1);
-    memberLayout->addWidget(lstGroup);
-    memberLayout->addWidget(cmdUpdate);
+    auto* memberLayout = new QVBoxLayout(memberFrame);
+    memberLayout->addWidget(memberList);
+    memberLayout->addWidget(updateGroupButton);
 
     auto* menuBar = new QMenuBar(this);
-    mnuFile = menuBar->addMenu("File");
-    mnuInsert = mnuFile->addAction("Insert Text File");
-    mnuInsert->setObjectName("mnuInsert");
-    connect(mnuInsert, &QAction::triggered, this, [this] { mnuInsert_Click(); });
-    mnuPopUp = new QMenu("PopUp", this);
-    mnuDelete = mnuPopUp->addAction("Remove");
-    mnuDelete->setObjectName("mnuDelete");
-    mnuDelete->setEnabled(false);
-    connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
+    fileMenu = menuBar->addMenu("File");
+    insertTextFileAction = fileMenu->addAction("Insert Text File");
+    insertTextFileAction->setObjectName("insertTextFileAction");
+    connect(insertTextFileAction, &QAction::triggered, this, [this] { OnInsertTextFile(); });
+    memberMenu = new QMenu("PopUp", this);
+    removeMemberAction = memberMenu->addAction("Remove");
+    removeMemberAction->setObjectName("removeMemberAction");
+    removeMemberAction->setEnabled(false);
+    connect(removeMemberAction, &QAction::triggered, this, [this] { OnRemoveMember(); });
 
-    timFormUnload = new QTimer(this);
-    timFormUnload->setInterval(1000);
-    connect(timFormUnload, &QTimer::timeout, this, [this] { timFormUnload_Timer(); });
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(1000);
+    connect(closeTimer, &QTimer::timeout, this, [this] { OnCloseTimer(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Group:"));
-    top->addWidget(cmbGroupName, 1);
-    top->addWidget(cmdAdd);
-    top->addWidget(cmdRemove);
+    top->addWidget(groupCombo, 1);
+    top->addWidget(addGroupButton);
+    top->addWidget(removeGroupButton);
 
     auto* panels = new QGridLayout;
-    panels->addWidget(Frame2, 0, 0);
-    panels->addWidget(fraLogo, 0, 0);
-    panels->addWidget(Frame1, 0, 1);
+    panels->addWidget(directoryFrame, 0, 0);
+    panels->addWidget(messageFrame, 0, 0);
+    panels->addWidget(memberFrame, 0, 1);
     panels->setColumnStretch(0, 3);
     panels->setColumnStretch(1, 2);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cmdEdit);
+    bottom->addWidget(showDirectoryButton);
     bottom->addStretch();
-    bottom->addWidget(cmdUse);
-    bottom->addWidget(cmdClose);
+    bottom->addWidget(useGroupButton);
+    bottom->addWidget(exitButton);
 
     auto* all = new QVBoxLayout(this);
     all->setMenuBar(menuBar);
@@ -228,72 +232,72 @@ void GroupWindow::BuildControls() {
 
 void GroupWindow::Refresh() {
     {
-        const QSignalBlocker block(cmbGroupName);
+        const QSignalBlocker block(groupCombo);
         const sendora::data::NameList& groups = book_.Groups();
-        bool same = cmbGroupName->count() == static_cast<int>(groups.size());
-        for (int i = 0; same && i < cmbGroupName->count(); ++i)
-            same = S(cmbGroupName->itemText(i)) == groups.Names()[static_cast<size_t>(i)];
+        bool same = groupCombo->count() == static_cast<int>(groups.size());
+        for (int i = 0; same && i < groupCombo->count(); ++i)
+            same = S(groupCombo->itemText(i)) == groups.Names()[static_cast<size_t>(i)];
         if (!same) {
-            cmbGroupName->clear();
-            for (const std::string& n : groups.Names()) cmbGroupName->addItem(Q(n));
+            groupCombo->clear();
+            for (const std::string& n : groups.Names()) groupCombo->addItem(Q(n));
         }
-        cmbGroupName->setCurrentIndex(groups.Selected() ? static_cast<int>(*groups.Selected()) : -1);
+        groupCombo->setCurrentIndex(groups.Selected() ? static_cast<int>(*groups.Selected()) : -1);
     }
-    ShowNames(*lstGroup, book_.Members());
-    cmdRemove->setEnabled(book_.RemoveGroupEnabled());
-    cmdUpdate->setEnabled(book_.UpdateEnabled());
-    cmdUse->setEnabled(book_.UseEnabled());
-    lstNames->dragAllowed = book_.DragAllowed();
-    lstGroup->acceptsNames = book_.DragAllowed();
-    Frame2->setVisible(book_.ShowsDirectory());
-    fraLogo->setVisible(!book_.ShowsDirectory());
-    cmdEdit->setText(book_.ShowsDirectory() ? "Hide Directory" : "Show Directory");
-    mnuFile->setEnabled(book_.FileMenuEnabled());
-    lblTotal->setText(Q(book_.TotalText()));
-    mnuInsert->setEnabled(InsertTextEnabled(lblTextCounter->text().toLong(), S(lblTotal->text())));
+    ShowNames(*memberList, book_.Members());
+    removeGroupButton->setEnabled(book_.RemoveGroupEnabled());
+    updateGroupButton->setEnabled(book_.UpdateEnabled());
+    useGroupButton->setEnabled(book_.UseEnabled());
+    directoryList->dragAllowed = book_.DragAllowed();
+    memberList->acceptsNames = book_.DragAllowed();
+    directoryFrame->setVisible(book_.ShowsDirectory());
+    messageFrame->setVisible(!book_.ShowsDirectory());
+    showDirectoryButton->setText(book_.ShowsDirectory() ? "Hide Directory" : "Show Directory");
+    fileMenu->setEnabled(book_.FileMenuEnabled());
+    charLimitLabel->setText(Q(book_.TotalText()));
+    insertTextFileAction->setEnabled(InsertTextEnabled(charCountLabel->text().toLong(), S(charLimitLabel->text())));
 }
 
 // ---- commands --------------------------------------------------------------------
 
-void GroupWindow::cmbGroupName_Click(int row) {
+void GroupWindow::OnGroupChosen(int row) {
     if (row >= 0) book_.ChooseGroup(static_cast<size_t>(row));
     Refresh();
 }
 
-void GroupWindow::cmbGroupName_DropDown() {
+void GroupWindow::OnGroupListOpening() {
     book_.GroupListOpening();
     Refresh();
 }
 
-void GroupWindow::cmdAdd_Click() {
+void GroupWindow::OnAddGroup() {
     book_.AddGroup();
     Refresh();
 }
 
-void GroupWindow::cmdRemove_Click() {
+void GroupWindow::OnRemoveGroup() {
     book_.RemoveGroup();
     Refresh();
 }
 
-void GroupWindow::cmdUse_Click() {
+void GroupWindow::OnUseGroup() {
     const bool queued = book_.Use();
     Refresh();
     if (!queued) return;
-    timFormUnload->start();
+    closeTimer->start();
     close();
 }
 
-void GroupWindow::cmdEdit_Click() {
+void GroupWindow::OnSwitchPanel() {
     book_.SwitchPanel();
     Refresh();
 }
 
-void GroupWindow::cmdUpdate_Click() {
+void GroupWindow::OnUpdateGroup() {
     book_.SaveMembers();
     Refresh();
 }
 
-void GroupWindow::lstNames_DblClick(QListWidgetItem* item) {
+void GroupWindow::OnDirectoryNameDoubleClicked(QListWidgetItem* item) {
     if (item) book_.AddMember(S(item->text()));
     Refresh();
 }
@@ -314,41 +318,41 @@ bool GroupWindow::DropNames(const QMimeData& data) {
     return true;
 }
 
-void GroupWindow::lstGroup_MouseDown(const QPoint& pos) {
-    mnuDelete->setEnabled(book_.MemberMenuOpening());
-    mnuPopUp->popup(lstGroup->viewport()->mapToGlobal(pos));
+void GroupWindow::OnMemberContextMenu(const QPoint& pos) {
+    removeMemberAction->setEnabled(book_.MemberMenuOpening());
+    memberMenu->popup(memberList->viewport()->mapToGlobal(pos));
 }
 
-void GroupWindow::mnuDelete_Click() {
+void GroupWindow::OnRemoveMember() {
     book_.RemoveSelectedMember();
     Refresh();
 }
 
-void GroupWindow::mnuInsert_Click() {
-    InsertTextFile(this, host_.Dialogs(), *txtGroupMessage, lblTotal->text(), Q(host_.Paths().root.string()));
+void GroupWindow::OnInsertTextFile() {
+    InsertTextFile(this, host_.Dialogs(), *messageBox, charLimitLabel->text(), Q(host_.Paths().root.string()));
 }
 
-void GroupWindow::timFormUnload_Timer() {
+void GroupWindow::OnCloseTimer() {
     if (book_.CloseTimerTick()) {
-        timFormUnload->stop();
+        closeTimer->stop();
         close();
     }
 }
 
-void GroupWindow::txtGroupMessage_Change() {
-    if (const std::optional<std::string> capped = book_.SetMessage(S(txtGroupMessage->toPlainText()))) {
-        txtGroupMessage->setPlainText(Q(*capped));  // comes back here within the limit
-        txtGroupMessage->moveCursor(QTextCursor::End);
+void GroupWindow::OnMessageChanged() {
+    if (const std::optional<std::string> capped = book_.SetMessage(S(messageBox->toPlainText()))) {
+        messageBox->setPlainText(Q(*capped));  // comes back here within the limit
+        messageBox->moveCursor(QTextCursor::End);
         return;
     }
-    lblTextCounter->setText(QString::number(txtGroupMessage->toPlainText().toUcs4().size()));
+    charCountLabel->setText(QString::number(messageBox->toPlainText().toUcs4().size()));
     Refresh();
 }
 
 bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtGroupMessage && event->type() == QEvent::KeyPress) {
+    if (watched == messageBox && event->type() == QEvent::KeyPress) {
         const int key = TypedKey(static_cast<QKeyEvent*>(event));
-        if (key != 0) return MessageKeyPress(key, lblTextCounter->text().toLong(), book_.MaxMessageChars()) == 0;
+        if (key != 0) return MessageKeyPress(key, charCountLabel->text().toLong(), book_.MaxMessageChars()) == 0;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -356,7 +360,7 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
 void GroupWindow::reject() {
     if (!book_.MayClose()) return;
     book_.Closed();
-    timFormUnload->stop();
+    closeTimer->stop();
     QDialog::reject();
 }
 
@@ -378,9 +382,9 @@ std::optional<std::string> GroupWindow::AskText(const std::string& title, const 
 
 void GroupWindow::Focus(Field field) {
     if (field == Field::GroupList)
-        cmbGroupName->setFocus();
+        groupCombo->setFocus();
     else
-        txtGroupMessage->setFocus();
+        messageBox->setFocus();
 }
 
 void GroupWindow::SetStatus(const std::string& text) { host_.SetStatus(text); }

@@ -71,33 +71,34 @@ public:
     bool DropNames(const QMimeData& data);
 
     // Commands, by their controls.
-    void cmbGroupName_Click(int row);
-    void cmbGroupName_DropDown();
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-    void cmdUse_Click();
-    void cmdEdit_Click();
-    void cmdUpdate_Click();
-    void lstNames_DblClick(QListWidgetItem* item);
-    void lstGroup_MouseDown(const QPoint& pos);
-    void mnuDelete_Click();
-    void mnuInsert_Click();
-    void timFormUnload_Timer();
+    void OnGroupChosen(int row);
+    void OnGroupListOpening();
+    void OnAddGroup();
+    void OnRemoveGroup();
+    void OnUseGroup();
+    void OnSwitchPanel();
+    void OnUpdateGroup();
+    void OnDirectoryNameDoubleClicked(QListWidgetItem* item);
+    void OnMemberContextMenu(const QPoint& pos);
+    void OnRemoveMember();
+    void OnInsertTextFile();
+    void OnCloseTimer();
 
     const sendora::data::GroupBook& book() const { return book_; }
 
     // Controls, by their names.
-    GroupNameBox* cmbGroupName = nullptr;
-    QPushButton *cmdAdd = nullptr, *cmdRemove = nullptr, *cmdUse = nullptr, *cmdEdit = nullptr;
-    QPushButton *cmdClose = nullptr, *cmdUpdate = nullptr;
-    QGroupBox *Frame2 = nullptr, *fraLogo = nullptr, *Frame1 = nullptr;
-    DirectoryNameList* lstNames = nullptr;
-    QPlainTextEdit* txtGroupMessage = nullptr;
-    QLabel *lblTextCounter = nullptr, *lblTotal = nullptr;
-    MemberList* lstGroup = nullptr;
-    QMenu *mnuFile = nullptr, *mnuPopUp = nullptr;
-    QAction *mnuInsert = nullptr, *mnuDelete = nullptr;
-    QTimer* timFormUnload = nullptr;
+    GroupNameBox* groupCombo = nullptr;
+    QPushButton *addGroupButton = nullptr, *removeGroupButton = nullptr, *useGroupButton = nullptr,
+                *showDirectoryButton = nullptr;
+    QPushButton *exitButton = nullptr, *updateGroupButton = nullptr;
+    QGroupBox *directoryFrame = nullptr, *messageFrame = nullptr, *memberFrame = nullptr;
+    DirectoryNameList* directoryList = nullptr;
+    QPlainTextEdit* messageBox = nullptr;
+    QLabel *charCountLabel = nullptr, *charLimitLabel = nullptr;
+    MemberList* memberList = nullptr;
+    QMenu *fileMenu = nullptr, *memberMenu = nullptr;
+    QAction *insertTextFileAction = nullptr, *removeMemberAction = nullptr;
+    QTimer* closeTimer = nullptr;
 
 protected:
     // Every way of closing comes here (Exit, title bar, Escape, Use, timer).
@@ -114,7 +115,7 @@ private:
     void QueueGroupMessage(const std::string& text, const std::string& member) override;
 
     void BuildControls();
-    void txtGroupMessage_Change();
+    void OnMessageChanged();
     // Shows the book's state.
     void Refresh();
 

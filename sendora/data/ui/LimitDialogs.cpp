@@ -17,17 +17,17 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
     setObjectName(timeout ? "frmTimeout" : "frmDial");
     setWindowTitle(timeout ? "Server Timeout" : "Dialling Attempts");
     box = new QLineEdit;
-    box->setObjectName(timeout ? "txtResponseSecs" : "txtDialAttempts");
+    box->setObjectName(timeout ? "responseSecondsEdit" : "dialAttemptsEdit");
     box->setMaxLength(10);
     box->setFixedWidth(80);
     const SettingKey& key = timeout ? setting::Timeout : setting::MaxDial;
     box->setText(QString::fromStdString(ReadSetting(host_.UserSettings(), key)));
     AcceptNumbersOnly(box);
     SelectAllOnFocus(box);
-    cmdProvidersClose = new QPushButton("Close");
-    cmdProvidersClose->setObjectName("cmdProvidersClose");
-    cmdProvidersClose->setDefault(true);
-    connect(cmdProvidersClose, &QPushButton::clicked, this, [this] { cmdProvidersClose_Click(); });
+    closeButton = new QPushButton("Close");
+    closeButton->setObjectName("closeButton");
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, [this] { OnClose(); });
 
     auto* label = new QLabel(timeout ? "Seconds to wait for service centre response" : "Maximum Dialling Attempts");
     label->setBuddy(box);
@@ -36,14 +36,14 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
     row->addWidget(box);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdProvidersClose);
+    buttons->addWidget(closeButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(row);
     all->addLayout(buttons);
     setFixedSize(sizeHint());
 }
 
-void LimitDialog::cmdProvidersClose_Click() {
+void LimitDialog::OnClose() {
     const std::string text = box->text().toStdString();
     const bool timeout = kind_ == Kind::ResponseTimeout;
     const sendora::data::AcceptedValue v =

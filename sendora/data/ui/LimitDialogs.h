@@ -19,10 +19,10 @@ public:
     LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent = nullptr);
 
     // Close: stores a valid value and closes; otherwise says why and stays.
-    void cmdProvidersClose_Click();
+    void OnClose();
 
-    QLineEdit* box = nullptr;  // txtResponseSecs or txtDialAttempts
-    QPushButton* cmdProvidersClose = nullptr;
+    QLineEdit* box = nullptr;  // responseSecondsEdit or dialAttemptsEdit
+    QPushButton* closeButton = nullptr;
 
 private:
     Kind kind_;

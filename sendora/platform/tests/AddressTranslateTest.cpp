@@ -66,7 +66,7 @@ TEST(AddressTranslate, CanonicalAndPlainAddresses) {
     };
     for (const auto& c : cases) {
         LineTranslateOutput out;
-        ASSERT_EQ(TranslateAddress(c.address, c.location, out), 0) << c.address;
+        ASSERT_EQ(TranslateAddress(c.address, c.location, out), LineError::None) << c.address;
         EXPECT_EQ(out.dialableString, c.dialable) << c.address;
         EXPECT_EQ(out.translateResults, c.results) << c.address;
     }
@@ -79,7 +79,7 @@ TEST(AddressTranslate, RefusesWhatCannotBeDialled) {
     for (const char* bad : {"", "   ", "+", "+ (20) 123", "+44 (20 123", "+44 (2a) 123", "+44 (20)", "+44 (20) 12x4",
                             "+44 (20) (1) 2", "hello", "+12345 (1) 2"}) {
         LineTranslateOutput out;
-        EXPECT_EQ(TranslateAddress(bad, London(), out), AsResult(LINEERR_INVALADDRESS)) << bad;
+        EXPECT_EQ(TranslateAddress(bad, London(), out), LineError::InvalidAddress) << bad;
     }
 }
 

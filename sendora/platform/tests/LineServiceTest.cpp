@@ -34,15 +34,15 @@ protected:
                           events.push_back({m, p1, p2});
                       },
                       "Sendora", devices),
-                  0);
+                  LineError::None);
         EXPECT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
                                    LINEMEDIAMODE_DATAMODEM, nullptr),
-                  0);
+                  LineError::None);
     }
 
     // Places a call and answers the init string with OK: the dial command is out.
     std::int32_t dialToDialing(const std::string& number = "0123456") {
-        const std::int32_t req = service.lineMakeCall(line, call, number, 0, nullptr);
+        const std::int32_t req = service.lineMakeCall(line, call, number, 0, nullptr).id;
         EXPECT_GT(req, 0);
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");
         fake.feed("\r\nOK\r\n");
@@ -98,9 +98,9 @@ TEST_F(LineServiceTest, EachModemAnswerGivesItsCallStates) {
         EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Dialing}));
         fake.feed(c.answer);
         EXPECT_EQ(takeEvents(), c.after);
-        ASSERT_GT(service.lineDrop(call, "", 0), 0);
+        ASSERT_GT(service.lineDrop(call, "", 0).id, 0);
         sched.advance(1000);
-        ASSERT_EQ(service.lineDeallocateCall(call), 0);
+        ASSERT_EQ(service.lineDeallocateCall(call), LineError::None);
         takeEvents();
     }
 }
@@ -132,7 +132,7 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int32_t req = service.lineMakeCall(line, call, "123", 0, nullptr);
+        const std::int32_t req = service.lineMakeCall(line, call, "123", 0, nullptr).id;
         ASSERT_GT(req, 0);
         c.act();
         EXPECT_EQ(takeEvents(),
@@ -140,16 +140,16 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
         fake.state->writeFails = false;
         // The caller hangs up as after any disconnection.
-        ASSERT_GT(service.lineDrop(call, "", 0), 0);
+        ASSERT_GT(service.lineDrop(call, "", 0).id, 0);
         sched.advance(1000);
-        EXPECT_EQ(service.lineDeallocateCall(call), 0);
+        EXPECT_EQ(service.lineDeallocateCall(call), LineError::None);
         takeEvents();
     }
 }
 
 TEST_F(LineServiceTest, HeldDeviceGivesInUseAtOnceAndTheLineStaysUsable) {
     fake.state->heldElsewhere = true;
-    EXPECT_EQ(service.lineMakeCall(line, call, "123", 0, nullptr), AsResult(LINEERR_INUSE));
+    EXPECT_EQ(service.lineMakeCall(line, call, "123", 0, nullptr).error, LineError::InUse);
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(fake.state->written, "");
     fake.state->heldElsewhere = false;
@@ -161,33 +161,33 @@ TEST_F(LineServiceTest, SecondCallOnTheSameModemFromAnotherLineIsInUse) {
     std::uint32_t line2 = 0, call2 = 0;
     ASSERT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
                                LINEMEDIAMODE_DATAMODEM, nullptr),
-              0);
-    EXPECT_EQ(service.lineMakeCall(line2, call2, "1", 0, nullptr), AsResult(LINEERR_INUSE));
-    EXPECT_EQ(service.lineMakeCall(line, call2, "1", 0, nullptr), AsResult(LINEERR_CALLUNAVAIL));
+              LineError::None);
+    EXPECT_EQ(service.lineMakeCall(line2, call2, "1", 0, nullptr).error, LineError::InUse);
+    EXPECT_EQ(service.lineMakeCall(line, call2, "1", 0, nullptr).error, LineError::CallUnavailable);
 }
 
 TEST_F(LineServiceTest, SynchronousErrors) {
     std::uint32_t line2 = 0;
     ASSERT_EQ(service.lineOpen(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
                                LINEMEDIAMODE_DATAMODEM, nullptr),
-              0);
-    EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr), AsResult(LINEERR_NODEVICE));
-    EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-    EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-    EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-    EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr), AsResult(LINEERR_INVALADDRESS));
-    EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr), AsResult(LINEERR_INVALLINEHANDLE));
-    EXPECT_EQ(service.lineDrop(9999, "", 0), AsResult(LINEERR_INVALCALLHANDLE));
+              LineError::None);
+    EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr).error, LineError::NoDevice);
+    EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr).error, LineError::InvalidLineHandle);
+    EXPECT_EQ(service.lineDrop(9999, "", 0).error, LineError::InvalidCallHandle);
     EXPECT_EQ(service.lineOpen(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
                                LINEMEDIAMODE_DATAMODEM, nullptr),
-              AsResult(LINEERR_BADDEVICEID));
+              LineError::BadDeviceId);
     EXPECT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
-              AsResult(LINEERR_INVALMEDIAMODE));
+              LineError::InvalidMediaMode);
     LineTranslateOutput out;
     EXPECT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out),
-              AsResult(LINEERR_INVALCARD));
+              LineError::InvalidCard);
     EXPECT_EQ(service.lineTranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out),
-              AsResult(LINEERR_BADDEVICEID));
+              LineError::BadDeviceId);
     EXPECT_TRUE(takeEvents().empty());
 }
 
@@ -197,10 +197,11 @@ TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
     loc.areaCode = "2";
     settings.setLocation(loc);
     LineTranslateOutput out;
-    ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), 0);
+    ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out),
+              LineError::None);
     EXPECT_EQ(out.dialableString, "00441214960000");
     std::string country, city;
-    EXPECT_EQ(service.tapiGetLocationInfo(country, city), 0);
+    EXPECT_EQ(service.tapiGetLocationInfo(country, city), LineError::None);
     EXPECT_EQ(country, "61");
     EXPECT_EQ(city, "2");
 }
@@ -208,15 +209,15 @@ TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
 TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {
     struct Case {
         std::uint32_t low, high;
-        std::int32_t result;
+        LineError result;
         std::uint32_t version;
     };
     const Case cases[] = {
-        {0x10000, 0x10004, 0, 0x10004},
-        {0x10000, 0x20000, 0, 0x10004},
-        {0x10000, 0x10003, 0, 0x10003},
-        {0x20000, 0x30000, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
-        {0x00000, 0x0FFFF, AsResult(LINEERR_INCOMPATIBLEAPIVERSION), 0},
+        {0x10000, 0x10004, LineError::None, 0x10004},
+        {0x10000, 0x20000, LineError::None, 0x10004},
+        {0x10000, 0x10003, LineError::None, 0x10003},
+        {0x20000, 0x30000, LineError::IncompatibleApiVersion, 0},
+        {0x00000, 0x0FFFF, LineError::IncompatibleApiVersion, 0},
     };
     for (const auto& c : cases) {
         std::uint32_t v = 0;
@@ -226,14 +227,14 @@ TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {
     }
     std::uint32_t v = 0;
     LineExtensionId ext;
-    EXPECT_EQ(service.lineNegotiateAPIVersion(app, 2, 0x10000, 0x10004, v, ext), AsResult(LINEERR_BADDEVICEID));
-    EXPECT_EQ(service.lineNegotiateAPIVersion(app + 77, 0, 0x10000, 0x10004, v, ext), AsResult(LINEERR_INVALAPPHANDLE));
+    EXPECT_EQ(service.lineNegotiateAPIVersion(app, 2, 0x10000, 0x10004, v, ext), LineError::BadDeviceId);
+    EXPECT_EQ(service.lineNegotiateAPIVersion(app + 77, 0, 0x10000, 0x10004, v, ext), LineError::InvalidAppHandle);
 }
 
 TEST_F(LineServiceTest, DevicesAreTheConfiguredModemsInOrder) {
     EXPECT_EQ(devices, 2u);
     LineDevCaps caps;
-    ASSERT_EQ(service.lineGetDevCaps(app, 1, kHighestApiVersion, 0, caps), 0);
+    ASSERT_EQ(service.lineGetDevCaps(app, 1, kHighestApiVersion, 0, caps), LineError::None);
     EXPECT_EQ(caps.lineName, "Missing Modem");
     EXPECT_EQ(caps.stringFormat, STRINGFORMAT_ASCII);
     EXPECT_EQ(caps.mediaModes, LINEMEDIAMODE_DATAMODEM);
@@ -245,7 +246,7 @@ TEST_F(LineServiceTest, DropLowersDtrThenReportsIdleAndANewCallWorks) {
     fake.feed("\r\nCONNECT 2400\r\n");
     takeEvents();
     EXPECT_TRUE(fake.state->dtr);
-    const std::int32_t req = service.lineDrop(call, "", 0);
+    const std::int32_t req = service.lineDrop(call, "", 0).id;
     ASSERT_GT(req, 0);
     EXPECT_FALSE(fake.state->dtr);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req)}));
@@ -253,9 +254,9 @@ TEST_F(LineServiceTest, DropLowersDtrThenReportsIdleAndANewCallWorks) {
     sched.advance(500);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Idle}));
     EXPECT_FALSE(fake.state->open);
-    EXPECT_EQ(service.lineDrop(call, "", 0), AsResult(LINEERR_INVALCALLSTATE));
-    EXPECT_EQ(service.lineDeallocateCall(call), 0);
-    EXPECT_EQ(service.lineDeallocateCall(call), AsResult(LINEERR_INVALCALLHANDLE));
+    EXPECT_EQ(service.lineDrop(call, "", 0).error, LineError::InvalidCallState);
+    EXPECT_EQ(service.lineDeallocateCall(call), LineError::None);
+    EXPECT_EQ(service.lineDeallocateCall(call), LineError::InvalidCallHandle);
 
     const std::int32_t req2 = dialToDialing("999");
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req2), Dialing}));
@@ -266,7 +267,7 @@ TEST_F(LineServiceTest, WithoutDtrDropClosesTheDeviceAtOnce) {
     fake.state->dtrDrivable = false;
     dialToDialing();
     takeEvents();
-    const std::int32_t req = service.lineDrop(call, "", 0);
+    const std::int32_t req = service.lineDrop(call, "", 0).id;
     EXPECT_FALSE(fake.state->open);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Idle}));
 }
@@ -286,7 +287,7 @@ TEST_F(LineServiceTest, BytesArrivingWithConnectAreKeptForThePort) {
         dialToDialing();
         for (const auto& r : c.reads) fake.feed(r);
         VarString id;
-        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         ASSERT_GE(id.bytes.size(), 4u);
         const std::uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
         DataChannel* ch = service.channelForCommHandle(handle);
@@ -354,7 +355,7 @@ protected:
         sched.advance(300);
         takeEvents();
         VarString id;
-        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         commHandle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
         ASSERT_NE(port.OpenCommPort(commHandle,
                                     [this, readDelayMs](std::int32_t) {
@@ -474,7 +475,7 @@ TEST_F(LostCarrierTest, DisconnectIsNotHeldForeverByAPortThatDoesNotRead) {
          }},
         {"call dropped",
          [&] {
-             const std::int32_t req = service.lineDrop(call, "", 0);
+             const std::int32_t req = service.lineDrop(call, "", 0).id;
              return std::vector<Event>{lost, Reply(req)};
          }},
     };
@@ -505,14 +506,14 @@ TEST_F(LineServiceTest, DeviceWithoutCarrierLineStaysConnected) {
 
 TEST_F(LineServiceTest, CloseAndShutdownReleaseTheDevice) {
     dialToDialing();
-    EXPECT_EQ(service.lineClose(line), 0);
+    EXPECT_EQ(service.lineClose(line), LineError::None);
     EXPECT_FALSE(fake.state->open);
-    EXPECT_EQ(service.lineClose(line), AsResult(LINEERR_INVALLINEHANDLE));
+    EXPECT_EQ(service.lineClose(line), LineError::InvalidLineHandle);
     ASSERT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
                                nullptr),
-              0);
+              LineError::None);
     dialToDialing();
-    EXPECT_EQ(service.lineShutdown(app), 0);
+    EXPECT_EQ(service.lineShutdown(app), LineError::None);
     EXPECT_FALSE(fake.state->open);
     takeEvents();
     sched.advance(120000);
@@ -527,13 +528,14 @@ TEST_F(LineServiceTest, DeviceConfigurationIsAppliedToTheNextCall) {
     config.dialMode = DialMode::Pulse;
     config.initString = "AT&F";
     const auto blob = EncodeDeviceConfig(config);
-    ASSERT_EQ(service.lineSetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass), 0);
+    ASSERT_EQ(service.lineSetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass),
+              LineError::None);
     EXPECT_EQ(settings.modems()[0].devConfig, blob);
     VarString got;
-    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
+    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), LineError::None);
     EXPECT_EQ(got.bytes, blob);
 
-    ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr), 0);
+    ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr).id, 0);
     EXPECT_EQ(fake.state->lastConfig, config);
     EXPECT_EQ(fake.takeWritten(), "AT&F\r");
     fake.feed("AT&F\r");  // an echo of the command is not its result
@@ -543,19 +545,18 @@ TEST_F(LineServiceTest, DeviceConfigurationIsAppliedToTheNextCall) {
 
     // Bytes of another format (or none) mean the defaults.
     const std::uint8_t foreign[] = {0x40, 0, 0, 0, 1, 2, 3};
-    ASSERT_EQ(service.lineSetDevConfig(0, foreign, sizeof foreign, kDataModemClass), 0);
-    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), 0);
+    ASSERT_EQ(service.lineSetDevConfig(0, foreign, sizeof foreign, kDataModemClass), LineError::None);
+    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), LineError::None);
     EXPECT_EQ(DecodeDeviceConfig(got.bytes), DeviceConfig{});
-    EXPECT_EQ(service.lineSetDevConfig(0, nullptr, 0, "comm"), AsResult(LINEERR_INVALDEVICECLASS));
+    EXPECT_EQ(service.lineSetDevConfig(0, nullptr, 0, "comm"), LineError::InvalidDeviceClass);
 }
 
 TEST_F(LineServiceTest, CommHandleOnlyForADataModemCallInProgress) {
     VarString id;
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass),
-              AsResult(LINEERR_OPERATIONUNAVAIL));
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::OperationUnavailable);
     dialToDialing();
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), AsResult(LINEERR_INVALDEVICECLASS));
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), 0);
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), LineError::InvalidDeviceClass);
+    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
     EXPECT_EQ(service.channelForCommHandle(0), nullptr);
 }
 

@@ -16,8 +16,8 @@ NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
     auto* label2 = new QLabel(QStringLiteral("Do you want to wait?"), this);
     auto* yes = new QPushButton(QStringLiteral("Yes"), this);
     auto* no = new QPushButton(QStringLiteral("No"), this);
-    yes->setObjectName(QStringLiteral("cmdYes"));
-    no->setObjectName(QStringLiteral("cmdNo"));
+    yes->setObjectName(QStringLiteral("yesButton"));
+    no->setObjectName(QStringLiteral("noButton"));
     yes->setDefault(true);
     connect(yes, &QPushButton::clicked, this, [this] { answer(1); });
     connect(no, &QPushButton::clicked, this, [this] { answer(0); });

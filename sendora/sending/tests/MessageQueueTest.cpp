@@ -227,9 +227,9 @@ TEST_F(MessageQueueTest, FailedOutcomeWriteIsShown) {
     EXPECT_EQ(user.status, "2 Saving to Outbox No such file or directory");
 }
 
-TEST_F(MessageQueueTest, QueMessageFillsTheFieldsFromTheDirectoryAndArmsSending) {
+TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSending) {
     MessageFields f = Filled("Meeting moved", "Cellnet UK");
-    queue.QueMessage("Office", f);
+    queue.QueueMessage("Office", f);
     ASSERT_EQ(queue.Pending().size(), 1u);
     EXPECT_EQ(queue.Pending()[0].CentreName, "Vodafone UK");
     EXPECT_EQ(queue.Pending()[0].Number, "7946000");
@@ -240,14 +240,14 @@ TEST_F(MessageQueueTest, QueMessageFillsTheFieldsFromTheDirectoryAndArmsSending)
     // An entry without a centre keeps the current choice.
     f.message = "second";
     f.centre = "Orange UK";
-    queue.QueMessage("Home", f);
+    queue.QueueMessage("Home", f);
     EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
     EXPECT_EQ(queue.Pending().back().CountryCode, "49");
 }
 
 TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
     MessageFields f = Filled("Are you there?");
-    for (auto que : {&MessageQueueModel::QueMessage, &MessageQueueModel::QueGroupMessage}) {
+    for (auto que : {&MessageQueueModel::QueueMessage, &MessageQueueModel::QueueForGroupMember}) {
         fs::remove_all(paths.Outbox());
         fs::create_directory(paths.Outbox());
         (queue.*que)("Bob", f);
@@ -265,24 +265,24 @@ TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
 
 TEST_F(MessageQueueTest, GroupMessageUsesTheDefaultCentreForAnEntryWithoutOne) {
     MessageFields f = Filled("group text", "Orange UK");
-    queue.QueGroupMessage("Home", f);  // no stored default: "Cellnet UK"
+    queue.QueueForGroupMember("Home", f);  // no stored default: "Cellnet UK"
     EXPECT_EQ(queue.Pending().back().CentreName, "Cellnet UK");
     EXPECT_EQ(user.timerStarts, 0);
 
     WriteSetting(settings, setting::DefaultCentre, "Big Orange");
     f.message = "group text";
-    queue.QueGroupMessage("Home", f);
+    queue.QueueForGroupMember("Home", f);
     EXPECT_EQ(queue.Pending().back().CentreName, "Big Orange");
 
     // A default that names no centre leaves the choice as it was.
     WriteSetting(settings, setting::DefaultCentre, "Nobody");
     f.message = "group text";
     f.centre = "Orange UK";
-    queue.QueGroupMessage("Home", f);
+    queue.QueueForGroupMember("Home", f);
     EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
 
     f.message = "group text";
-    queue.QueGroupMessage("Office", f);
+    queue.QueueForGroupMember("Office", f);
     EXPECT_EQ(queue.Pending().back().CentreName, "Vodafone UK");
 }
 

@@ -57,14 +57,14 @@ protected:
     }
 
     static void Fill(CentreEditor& e, const QString& name, int modem) {
-        e.txtProviderName->setText(name);
-        e.txtPassword->setText("s3cret-pass");
-        e.cmbLineDevices->setCurrentIndex(modem);
-        e.txtPagerNumber->setText("499993");
-        e.txtProviderMaxChars->setText("160");
+        e.nameEdit->setText(name);
+        e.passwordEdit->setText("s3cret-pass");
+        e.modemCombo->setCurrentIndex(modem);
+        e.numberEdit->setText("499993");
+        e.maxCharsEdit->setText("160");
     }
 
-    std::string Log() { return program->window().Text1->toPlainText().toStdString(); }
+    std::string Log() { return program->window().telephonyLog->toPlainText().toStdString(); }
 };
 
 TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
@@ -86,26 +86,26 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
             ASSERT_TRUE(e);
             EXPECT_EQ(e->windowTitle(), "Service Centre Settings");
             EXPECT_EQ(e->ProviderIndex(), 1);
-            EXPECT_EQ(e->txtCountryCode->text(), "44") << "from the dialling location";
-            EXPECT_EQ(e->txtPrefixCode->text(), "1632");
-            EXPECT_EQ(e->cmbLineDevices->currentIndex(), -1) << "no modem chosen yet";
-            EXPECT_EQ(e->txtPassword->echoMode(), QLineEdit::Password);
-            EXPECT_FALSE(e->txtMaxMessages->isEnabled());
+            EXPECT_EQ(e->countryCodeEdit->text(), "44") << "from the dialling location";
+            EXPECT_EQ(e->areaCodeEdit->text(), "1632");
+            EXPECT_EQ(e->modemCombo->currentIndex(), -1) << "no modem chosen yet";
+            EXPECT_EQ(e->passwordEdit->echoMode(), QLineEdit::Password);
+            EXPECT_FALSE(e->maxMessagesEdit->isEnabled());
             Fill(*e, "Sim Centre", 1);
-            e->chkProviderMultiMessage->setChecked(true);
-            EXPECT_TRUE(e->txtMaxMessages->isEnabled());
-            EXPECT_TRUE(e->Label5->isEnabled());
-            e->txtMaxMessages->setText("4");
-            e->cmdLineConfigDialog->click();
-            e->cmdProviderItemOk->click();
+            e->multiMessageCheck->setChecked(true);
+            EXPECT_TRUE(e->maxMessagesEdit->isEnabled());
+            EXPECT_TRUE(e->maxMessagesLabel->isEnabled());
+            e->maxMessagesEdit->setText("4");
+            e->modemPropertiesButton->click();
+            e->saveButton->click();
         });
-        w.mnuNewSMSC->trigger();
+        w.newCentreAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_EQ(configDialogs, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    EXPECT_EQ(w.Services->count(), 2);
-    EXPECT_EQ(w.Services->currentText(), "Sim Centre") << "the new centre is selected";
+    EXPECT_EQ(w.centreCombo->count(), 2);
+    EXPECT_EQ(w.centreCombo->currentText(), "Sim Centre") << "the new centre is selected";
     EXPECT_NE(Log().find("RequestID 0 - TapiGetLocationInfo"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfig"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfigEdit"), std::string::npos);
@@ -134,20 +134,20 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     centre.DevConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
     WriteCentres({Full("Other"), centre});
     MainWindow& w = Load();
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
 
     // Keeping the modem keeps the centre's configuration.
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_EQ(e->txtProviderName->text(), "Mine");
-            EXPECT_EQ(e->cmbLineDevices->currentIndex(), 1);
-            EXPECT_EQ(e->cmbLineDevices->currentText(), "Second modem");
-            e->txtPrefixCode->setText("07700");
-            e->cmdProviderItemOk->click();
+            EXPECT_EQ(e->nameEdit->text(), "Mine");
+            EXPECT_EQ(e->modemCombo->currentIndex(), 1);
+            EXPECT_EQ(e->modemCombo->currentText(), "Second modem");
+            e->areaCodeEdit->setText("07700");
+            e->saveButton->click();
         });
-        w.mnuEditSMSC->trigger();
+        w.editCentreAction->trigger();
     }
     EXPECT_EQ(LoadProviders(paths, protector).records[1].AreaCode, "07700");
     EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].DevConfig).speed, 4800u);
@@ -157,10 +157,10 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            e->cmbLineDevices->setCurrentIndex(0);
-            e->cmdProviderItemOk->click();
+            e->modemCombo->setCurrentIndex(0);
+            e->saveButton->click();
         });
-        w.mnuEditSMSC->trigger();
+        w.editCentreAction->trigger();
     }
     const ProviderRecord stored = LoadProviders(paths, protector).records[1];
     EXPECT_EQ(stored.LineDevice, "0");
@@ -168,9 +168,9 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     EXPECT_EQ(stored.Password, "pw-Mine");
 
     // And Delete removes it.
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.mnuDeleteSMSC->trigger();
+    w.deleteCentreAction->trigger();
     ASSERT_EQ(LoadProviders(paths, protector).records.size(), 1u);
     EXPECT_EQ(LoadProviders(paths, protector).records[0].Name, "Other");
 }
@@ -182,11 +182,11 @@ TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            ASSERT_EQ(e->cmbLineDevices->count(), 2);
-            EXPECT_EQ(e->cmbLineDevices->itemText(0), "First modem");
-            EXPECT_EQ(e->cmbLineDevices->itemText(1), "Second modem");
+            ASSERT_EQ(e->modemCombo->count(), 2);
+            EXPECT_EQ(e->modemCombo->itemText(0), "First modem");
+            EXPECT_EQ(e->modemCombo->itemText(1), "Second modem");
         });
-        w.mnuEditSMSC->trigger();
+        w.editCentreAction->trigger();
     }
 }
 
@@ -199,53 +199,53 @@ TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
         Fill(*e, "Never", 0);
-        e->cmdProviderItemCancel->click();
+        e->cancelButton->click();
     });
-    w.mnuNewSMSC->trigger();
+    w.newCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Providers()).size(), before.size());
     EXPECT_EQ(LoadProviders(paths, protector).records.size(), 2u);
-    EXPECT_EQ(w.Services->count(), 2);
+    EXPECT_EQ(w.centreCombo->count(), 2);
 }
 
 TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
     WriteCentres({Centre("A")});
     MainWindow& w = Load();
-    w.Services->setCurrentIndex(-1);
+    w.centreCombo->setCurrentIndex(-1);
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no editor"; });
-    w.mnuEditSMSC->trigger();
+    w.editCentreAction->trigger();
     EXPECT_FALSE(std::filesystem::exists(paths.Providers()));
 }
 
 TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
     MainWindow& w = Load();
-    ASSERT_EQ(w.Services->currentText(), "Cellnet UK");
+    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_TRUE(e->chkDefaultSMSC->isChecked()) << "editing the default centre";
-            e->cmdProviderItemCancel->click();
+            EXPECT_TRUE(e->defaultCentreCheck->isChecked()) << "editing the default centre";
+            e->cancelButton->click();
         });
-        w.mnuEditSMSC->trigger();
+        w.editCentreAction->trigger();
     }
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_FALSE(e->chkDefaultSMSC->isChecked());
-            e->txtProviderName->setText("Renamed");
-            e->txtProviderMaxChars->setText("120");
-            e->chkDefaultSMSC->setChecked(true);
-            e->cmdProviderItemOk->click();
+            EXPECT_FALSE(e->defaultCentreCheck->isChecked());
+            e->nameEdit->setText("Renamed");
+            e->maxCharsEdit->setText("120");
+            e->defaultCentreCheck->setChecked(true);
+            e->saveButton->click();
         });
-        w.mnuEditSMSC->trigger();
+        w.editCentreAction->trigger();
     }
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
-    EXPECT_EQ(w.Services->currentText(), "Renamed");
-    EXPECT_EQ(w.lblTotal->text(), "/120") << "selecting the stored centre sets the length";
+    EXPECT_EQ(w.centreCombo->currentText(), "Renamed");
+    EXPECT_EQ(w.charLimitLabel->text(), "/120") << "selecting the stored centre sets the length";
     EXPECT_EQ(w.MaxMessageChars(), 120);
 }
 
@@ -255,23 +255,23 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
         {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
     settings.Set("SMSC", "Default", "Other");
     MainWindow& w = Load();
-    ASSERT_EQ(w.Services->currentText(), "Other");
+    ASSERT_EQ(w.centreCombo->currentText(), "Other");
     // A message queued for the centre, and one already taken for sending.
-    w.txtMessage->setPlainText("queued before the rename");
-    w.txtPrefixCode->setText("020");
-    w.txtPagerNumber->setText("1234");
-    w.mnuQueue->trigger();
+    w.messageBox->setPlainText("queued before the rename");
+    w.areaCodeEdit->setText("020");
+    w.numberEdit->setText("1234");
+    w.queueAction->trigger();
     ASSERT_EQ(w.Queue().Pending().size(), 1u);
     QueuedMessage taken = w.Queue().Pending()[0];
     w.Queue().SendQueue().push_back(taken);
     ModalDriver driver([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
-        e->txtProviderName->setText("Renamed");
-        e->chkDefaultSMSC->setChecked(false);  // still the only centre of that name: it stays the default
-        e->cmdProviderItemOk->click();
+        e->nameEdit->setText("Renamed");
+        e->defaultCentreCheck->setChecked(false);  // still the only centre of that name: it stays the default
+        e->saveButton->click();
     });
-    w.mnuEditSMSC->trigger();
+    w.editCentreAction->trigger();
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
@@ -280,8 +280,8 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
     EXPECT_EQ(w.Queue().Pending()[0].CentreName, "Renamed");
     EXPECT_EQ(w.Queue().SendQueue()[0].CentreName, "Renamed");
-    EXPECT_TRUE(w.MessageQueue->item(0)->text().startsWith("Renamed 44 020 1234 "))
-        << w.MessageQueue->item(0)->text().toStdString();
+    EXPECT_TRUE(w.queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
+        << w.queueList->item(0)->text().toStdString();
     w.Queue().SendQueue().clear();
     ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
     EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "Renamed");
@@ -291,10 +291,10 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     ModalDriver keep([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
-        e->txtProviderMaxChars->setText("100");
-        e->cmdProviderItemOk->click();
+        e->maxCharsEdit->setText("100");
+        e->saveButton->click();
     });
-    w.mnuEditSMSC->trigger();
+    w.editCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Directory()), before);
 }
 
@@ -312,28 +312,27 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
         const char* text;
         BoxIcon icon;
     } cases[] = {
-        {"New", -1, "160", e.cmbLineDevices, "Select the Modem to Use", BoxIcon::Information},
-        {"Cellnet UK", 0, "160", e.txtProviderName, "Duplicate Service Provider Name", BoxIcon::Information},
-        {"New", 0, "0", e.txtProviderMaxChars, "Please Enter the Maximum Message Length, a number from 1 to 32767",
+        {"New", -1, "160", e.modemCombo, "Select the Modem to Use", BoxIcon::Information},
+        {"Cellnet UK", 0, "160", e.nameEdit, "Duplicate Service Provider Name", BoxIcon::Information},
+        {"New", 0, "0", e.maxCharsEdit, "Please Enter the Maximum Message Length, a number from 1 to 32767",
          BoxIcon::Information},
-        {"Orange Vodafone", 0, "160", e.txtProviderName,
-         "You can not use both the words Orange and Vodafone in the same name", BoxIcon::Critical},
+        {"Orange Vodafone", 0, "160", e.nameEdit, "You can not use both the words Orange and Vodafone in the same name",
+         BoxIcon::Critical},
         // The password goes to the centre in Windows-1252: a character it lacks is refused.
-        {"Pass\xC4\x80", 0, "160", e.txtPassword,
-         "The Logon Password can only use the letters and signs of Western European languages",
-         BoxIcon::Information},
+        {"Pass\xC4\x80", 0, "160", e.passwordEdit,
+         "The Logon Password can only use the letters and signs of Western European languages", BoxIcon::Information},
     };
     for (const Case& c : cases) {
         Fill(e, c.name, c.modem);
-        if (c.focus == e.txtPassword) {
+        if (c.focus == e.passwordEdit) {
             // The case's name is the password here.
-            e.txtProviderName->setText("New");
-            e.txtPassword->setText(QString::fromUtf8(c.name));
+            e.nameEdit->setText("New");
+            e.passwordEdit->setText(QString::fromUtf8(c.name));
         }
-        e.txtProviderMaxChars->setText(c.maxChars);
-        e.txtPagerNumber->setFocus();
+        e.maxCharsEdit->setText(c.maxChars);
+        e.numberEdit->setFocus();
         dialogs.shown.clear();
-        e.cmdProviderItemOk_Click();
+        e.OnSave();
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.name;
         EXPECT_EQ(dialogs.shown[0].title, "Sendora");
         EXPECT_EQ(dialogs.shown[0].text, c.text);
@@ -347,14 +346,14 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     Fill(e, "orange uk", 0);
     dialogs.shown.clear();
     dialogs.answers = {false};
-    e.cmdProviderItemOk_Click();
+    e.OnSave();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Orange is a reserved name."));
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
-    EXPECT_EQ(e.focusWidget(), e.txtProviderName);
+    EXPECT_EQ(e.focusWidget(), e.nameEdit);
     EXPECT_EQ(w.Providers().size(), 1u);
     dialogs.answers = {true};
-    e.cmdProviderItemOk_Click();
+    e.OnSave();
     EXPECT_FALSE(e.isVisible());
     ASSERT_EQ(w.Providers().size(), 2u);
     EXPECT_EQ(w.Providers()[1].Name, "orange uk");
@@ -369,14 +368,15 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     e.ProviderAdd(1);
     e.show();
     Fill(e, "New", 0);
-    e.txtPassword->clear();
+    e.passwordEdit->clear();
     for (const QChar ch : QString::fromUtf8("Cl\xC3\xA9\xC2\xA3" "1")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e.txtPassword, &press);
+        QApplication::sendEvent(e.passwordEdit, &press);
     }
-    EXPECT_EQ(e.txtPassword->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3" "1"));
-    EXPECT_EQ(e.txtPassword->displayText().size(), 5);
-    e.cmdProviderItemOk_Click();
+    EXPECT_EQ(e.passwordEdit->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
+                                                        "1"));
+    EXPECT_EQ(e.passwordEdit->displayText().size(), 5);
+    e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(w.Providers().size(), 2u);
     EXPECT_EQ(w.Providers()[1].Password, "Cl\xC3\xA9\xC2\xA3" "1");
@@ -399,15 +399,15 @@ TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
         d->accept();
     });
     poll.start(10);
-    w.mnuModemProperties->trigger();
+    w.modemPropertiesAction->trigger();
     poll.stop();
     ASSERT_TRUE(driven);
     ASSERT_EQ(lineSettings->modems().size(), 3u);
 
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
-    ASSERT_EQ(e.cmbLineDevices->count(), 3);
-    EXPECT_EQ(e.cmbLineDevices->itemText(2), "Third modem");
+    ASSERT_EQ(e.modemCombo->count(), 3);
+    EXPECT_EQ(e.modemCombo->itemText(2), "Third modem");
 }
 
 TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) {
@@ -429,17 +429,17 @@ TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) 
     // The configuration dialog cancelled.
     {
         ModalDriver driver([&](QDialog& d) { d.reject(); });
-        e.cmdLineConfigDialog_Click();
+        e.OnModemProperties();
         EXPECT_EQ(driver.shown, 1);
     }
     EXPECT_EQ(e.EditDevConfig(), kept);
     EXPECT_NE(Log().find(" - lineGetDevConfigEdit"), std::string::npos);
 
     // Properties with no modem does nothing.
-    e.cmbLineDevices->setCurrentIndex(-1);
+    e.modemCombo->setCurrentIndex(-1);
     {
         ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no dialog without a modem"; });
-        e.cmdLineConfigDialog_Click();
+        e.OnModemProperties();
     }
     EXPECT_EQ(e.EditDevConfig(), kept);
 }
@@ -482,8 +482,8 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
     MainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
-    EXPECT_EQ(e.cmbLineDevices->currentIndex(), -1);
-    e.cmdProviderItemOk_Click();
+    EXPECT_EQ(e.modemCombo->currentIndex(), -1);
+    e.OnSave();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Select the Modem to Use");
 }
@@ -492,20 +492,19 @@ TEST_F(CentreEditorTest, NumberBoxesTakeDigitsAndPlusOnly) {
     WriteCentres({Centre("A")});
     MainWindow& w = Load();
     CentreEditor e(w, &w);
-    e.chkProviderMultiMessage->setChecked(true);
-    for (QLineEdit* box :
-         {e.txtCountryCode, e.txtPrefixCode, e.txtPagerNumber, e.txtProviderMaxChars, e.txtMaxMessages}) {
+    e.multiMessageCheck->setChecked(true);
+    for (QLineEdit* box : {e.countryCodeEdit, e.areaCodeEdit, e.numberEdit, e.maxCharsEdit, e.maxMessagesEdit}) {
         box->clear();
         QTest::keyClicks(box, "1a+2");
         EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
     }
-    QTest::keyClicks(e.txtProviderName, "a+1");
-    EXPECT_EQ(e.txtProviderName->text(), "a+1");
-    const int before = e.cboCountry->currentIndex();
-    QTest::keyClicks(e.cboCountry, "Fr");
-    EXPECT_EQ(e.cboCountry->currentIndex(), before);
-    e.cboCountry->setCurrentIndex(e.cboCountry->findText("France"));
-    EXPECT_EQ(e.txtCountryCode->text(), "33");
+    QTest::keyClicks(e.nameEdit, "a+1");
+    EXPECT_EQ(e.nameEdit->text(), "a+1");
+    const int before = e.countryCombo->currentIndex();
+    QTest::keyClicks(e.countryCombo, "Fr");
+    EXPECT_EQ(e.countryCombo->currentIndex(), before);
+    e.countryCombo->setCurrentIndex(e.countryCombo->findText("France"));
+    EXPECT_EQ(e.countryCodeEdit->text(), "33");
 }
 
 }  // namespace

@@ -35,14 +35,14 @@ protected:
     // Fills the editor as a user types, then presses a button.
     static std::function<void(DirectoryItemDialog&)> Type(QString name, QString number, int centre, bool save = true) {
         return [=](DirectoryItemDialog& d) {
-            d.txtName->clear();
-            QTest::keyClicks(d.txtName, name);
-            d.txtPagerNumber->clear();
-            QTest::keyClicks(d.txtPagerNumber, number);
-            d.txtPrefixCode->setText("020");
-            d.chkUseService->setChecked(centre >= 0);
-            if (centre >= 0) d.Services->setCurrentIndex(centre);
-            (save ? d.cmdProviderItemOk : d.cmdProviderItemCancel)->click();
+            d.nameEdit->clear();
+            QTest::keyClicks(d.nameEdit, name);
+            d.numberEdit->clear();
+            QTest::keyClicks(d.numberEdit, number);
+            d.areaCodeEdit->setText("020");
+            d.useCentreCheck->setChecked(centre >= 0);
+            if (centre >= 0) d.centreCombo->setCurrentIndex(centre);
+            (save ? d.saveButton : d.cancelButton)->click();
         };
     }
 
@@ -54,64 +54,64 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     here.countryCode = "31";
     lineSettings->setLocation(here);
     MainWindow& w = Open({});
-    ASSERT_EQ(w.Services->currentText(), "Cellnet UK");
-    EXPECT_EQ(window->cmbNames->count(), 0);
+    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
+    EXPECT_EQ(window->nameCombo->count(), 0);
 
     std::string presetCountry;
     window->runEditor = [&](DirectoryItemDialog& d) {
-        presetCountry = d.txtCountryCode->text().toStdString();
-        EXPECT_FALSE(d.Services->isEnabled()) << "no centre for a new entry";
+        presetCountry = d.countryCodeEdit->text().toStdString();
+        EXPECT_FALSE(d.centreCombo->isEnabled()) << "no centre for a new entry";
         // Every field holds at most what a record field is meant to carry.
-        for (QLineEdit* field : {d.txtName, d.txtCountryCode, d.txtPrefixCode, d.txtPagerNumber}) {
+        for (QLineEdit* field : {d.nameEdit, d.countryCodeEdit, d.areaCodeEdit, d.numberEdit}) {
             field->setText(QString(300, '1'));
             EXPECT_EQ(field->text().size(), 255) << field->objectName().toStdString();
         }
-        d.txtCountryCode->setText(QString::fromStdString(presetCountry));
+        d.countryCodeEdit->setText(QString::fromStdString(presetCountry));
         Type("Ann", "79-46x", 1)(d);
     };
-    window->cmdAddAddBook->click();
+    window->newButton->click();
     EXPECT_EQ(presetCountry, "31") << "the dialling location's country";
-    EXPECT_EQ(window->cmbNames->currentText(), "Ann");
+    EXPECT_EQ(window->nameCombo->currentText(), "Ann");
     EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
 
-    window->cmdAddBookClose->click();
+    window->useEntryButton->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(w.txtCountryCode->text(), "31");
-    EXPECT_EQ(w.txtPrefixCode->text(), "020");
-    EXPECT_EQ(w.txtPagerNumber->text(), "7946");
-    EXPECT_EQ(w.Services->currentText(), "Vodafone UK");
+    EXPECT_EQ(w.countryCodeEdit->text(), "31");
+    EXPECT_EQ(w.areaCodeEdit->text(), "020");
+    EXPECT_EQ(w.numberEdit->text(), "7946");
+    EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK");
     EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "Use writes the file";
 }
 
 TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
     MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
-    w.Services->setCurrentIndex(1);
+    w.centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
-        window->cmbNames->setCurrentText(name);
+        window->nameCombo->setCurrentText(name);
         window->Use();
-        EXPECT_EQ(w.Services->currentText(), "Vodafone UK") << name;
-        EXPECT_EQ(w.txtPagerNumber->text(), name == std::string("Gone") ? "2" : "4");
+        EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK") << name;
+        EXPECT_EQ(w.numberEdit->text(), name == std::string("Gone") ? "2" : "4");
         window->show();
     }
 }
 
 TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
-    window->cmbNames->setCurrentText("Bob");
+    window->nameCombo->setCurrentText("Bob");
     bool ticked = false;
     std::vector<std::string> refusals;
     window->runEditor = [&](DirectoryItemDialog& d) {
         d.show();
-        ticked = d.chkUseService->isChecked() && d.Services->currentText() == "Cellnet UK";
-        d.txtName->setText("Ann");
-        d.cmdProviderItemOk->click();  // another entry's name
-        d.txtName->clear();
-        d.cmdProviderItemOk->click();
+        ticked = d.useCentreCheck->isChecked() && d.centreCombo->currentText() == "Cellnet UK";
+        d.nameEdit->setText("Ann");
+        d.saveButton->click();  // another entry's name
+        d.nameEdit->clear();
+        d.saveButton->click();
         EXPECT_TRUE(d.isVisible()) << "a refusal keeps the editor open";
         for (const ShownBox& b : dialogs.shown) refusals.push_back(b.text.toStdString());
-        d.cmdProviderItemCancel->click();
+        d.cancelButton->click();
     };
-    window->cmdEditAddBook->click();
+    window->editButton->click();
     EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
     EXPECT_EQ(refusals, (std::vector<std::string>{"Duplicate Name", "Please enter a name"}));
     EXPECT_EQ(w.PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
@@ -123,19 +123,19 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     bool stayedOpen = false;
     window->runEditor = [&](DirectoryItemDialog& d) {
         d.show();
-        d.txtName->setText("Bob");
-        d.txtCountryCode->setText("44");
-        d.txtPrefixCode->setText("020");
-        d.txtPagerNumber->setText("2");
-        d.chkUseService->setChecked(true);
-        ASSERT_EQ(d.Services->currentIndex(), -1);
-        d.cmdProviderItemOk->click();
+        d.nameEdit->setText("Bob");
+        d.countryCodeEdit->setText("44");
+        d.areaCodeEdit->setText("020");
+        d.numberEdit->setText("2");
+        d.useCentreCheck->setChecked(true);
+        ASSERT_EQ(d.centreCombo->currentIndex(), -1);
+        d.saveButton->click();
         stayedOpen = d.isVisible();
-        EXPECT_EQ(d.focusWidget(), d.Services);
-        d.Services->setCurrentIndex(1);
-        d.cmdProviderItemOk->click();
+        EXPECT_EQ(d.focusWidget(), d.centreCombo);
+        d.centreCombo->setCurrentIndex(1);
+        d.saveButton->click();
     };
-    window->cmdAddAddBook->click();
+    window->newButton->click();
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please select the Service Centre to use for this entry");
@@ -145,14 +145,14 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
 
 TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
-    window->cmbNames->setCurrentText("Bob");
+    window->nameCombo->setCurrentText("Bob");
     dialogs.answers = {false, true, true};
-    window->cmdDeleteProvider->click();  // No
+    window->removeButton->click();  // No
     EXPECT_EQ(w.PhoneDirectory().size(), 2u);
-    window->cmdDeleteProvider->click();
+    window->removeButton->click();
     EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
-    EXPECT_EQ(window->cmbNames->currentText(), "Ann");
-    window->cmdDeleteProvider->click();
+    EXPECT_EQ(window->nameCombo->currentText(), "Ann");
+    window->removeButton->click();
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, "It is not possible to delete the only entry in the Telephone Directory");
     EXPECT_EQ(dialogs.shown.back().icon, BoxIcon::Critical);
@@ -163,7 +163,7 @@ TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
 TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     window->runEditor = Type("Cy", "5", -1);
-    window->cmdAddAddBook->click();
+    window->newButton->click();
     ASSERT_EQ(w.PhoneDirectory().size(), 2u);
     window->close();
     EXPECT_FALSE(window->isVisible());
@@ -172,20 +172,21 @@ TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
     // Reopened, the directory comes from the file again.
     window = std::make_unique<DirectoryWindow>(w, &w);
     window->Load();
-    EXPECT_EQ(window->cmbNames->count(), 2);
+    EXPECT_EQ(window->nameCombo->count(), 2);
 }
 
 TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     window->runEditor = Type("Cy", "5", -1);
-    window->cmdAddAddBook->click();
+    window->newButton->click();
     // Something that is not a file stands where phones.dat goes.
     std::filesystem::remove(paths.Directory());
     std::filesystem::create_directory(paths.Directory());
-    window->cmdCancel->click();
+    window->closeButton->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(w.txtInfo->text().startsWith("Saving SMS Telephone Directory: ")) << w.txtInfo->text().toStdString();
-    window->cmdAddBookClose->click();
+    EXPECT_TRUE(w.statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
+        << w.statusEdit->text().toStdString();
+    window->useEntryButton->click();
     EXPECT_TRUE(window->isVisible()) << "Use neither";
     std::filesystem::remove(paths.Directory());
     window->close();
@@ -195,7 +196,7 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
 
 TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
     MainWindow& w = Open({});
-    EXPECT_TRUE(w.mnuAddressBook->isEnabled());
+    EXPECT_TRUE(w.directoryAction->isEnabled());
 }
 
 }  // namespace

@@ -65,24 +65,24 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
     EXPECT_EQ(b.listFolders->currentText(), "Outbox");
     EXPECT_EQ(b.CurrentFolder(), "Outbox");
     EXPECT_EQ(Shown(b.listMessages), QStringList{"260102 100000"});
-    EXPECT_EQ(b.txtMessage->toPlainText(), "outbox text");
+    EXPECT_EQ(b.messageBox->toPlainText(), "outbox text");
 
     // An empty folder: nothing to move or delete.
     ChooseFolder(b, "Archive");
     EXPECT_EQ(b.listMessages->count(), 0);
-    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
-    EXPECT_FALSE(b.mnuMove->isEnabled());
-    EXPECT_FALSE(b.mnuDelete->isEnabled());
+    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
+    EXPECT_FALSE(b.moveMessageAction->isEnabled());
+    EXPECT_FALSE(b.deleteMessageAction->isEnabled());
 
     ChooseFolder(b, "Reports");
     EXPECT_EQ(b.CurrentFolder(), "reports");
     EXPECT_EQ(Shown(b.listMessages), (QStringList{"260101 090000", "260103 090000"}));
     EXPECT_EQ(b.listMessages->currentRow(), 0);
-    EXPECT_EQ(b.txtMessage->toPlainText(), "older report");
-    EXPECT_TRUE(b.mnuMove->isEnabled());
-    EXPECT_TRUE(b.mnuDelete->isEnabled());
+    EXPECT_EQ(b.messageBox->toPlainText(), "older report");
+    EXPECT_TRUE(b.moveMessageAction->isEnabled());
+    EXPECT_TRUE(b.deleteMessageAction->isEnabled());
     b.listMessages->setCurrentRow(1);
-    EXPECT_EQ(b.txtMessage->toPlainText(), "first report");
+    EXPECT_EQ(b.messageBox->toPlainText(), "first report");
 }
 
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
@@ -93,7 +93,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     for (const QString& name : hostile) {
         dialogs.shown.clear();
         dialogs.texts = {name};
-        b.mnuNewFolder->trigger();
+        b.newFolderAction->trigger();
         ASSERT_EQ(dialogs.shown.size(), 2u) << name.toStdString();
         EXPECT_EQ(dialogs.shown[0].title, "Create New Folder");
         EXPECT_EQ(dialogs.shown[0].text, "Folder Name:");
@@ -106,7 +106,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
 
     dialogs.shown.clear();
     dialogs.texts = {QString("kept")};
-    b.mnuNewFolder->trigger();
+    b.newFolderAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(fs::is_directory(Mail() / "kept"));
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
@@ -114,7 +114,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
 
     // Cancel makes nothing.
     dialogs.texts = {std::nullopt};
-    b.mnuNewFolder->trigger();
+    b.newFolderAction->trigger();
     EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
         for (int i = 0; i < b.listFolders->count(); ++i) {
             b.listFolders->setCurrentIndex(i);
             dialogs.shown.clear();
-            b.mnuKill->trigger();
+            b.deleteFolderAction->trigger();
             ASSERT_EQ(dialogs.shown.size(), 1u) << c.maildir;
             EXPECT_EQ(dialogs.shown[0].text, "You can not delete the Outbox");
             EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
@@ -150,12 +150,12 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     ChooseFolder(b, "Old");
 
     dialogs.answers = {false};
-    b.mnuKill->trigger();
+    b.deleteFolderAction->trigger();
     EXPECT_TRUE(fs::exists(Mail() / "Old" / "260101 100000.msg")) << "answered No";
 
     dialogs.shown.clear();
     dialogs.answers = {true};
-    b.mnuKill->trigger();
+    b.deleteFolderAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains("\"Old\"")) << dialogs.shown[0].text.toStdString();
     EXPECT_FALSE(fs::exists(Mail() / "Old"));
@@ -168,21 +168,21 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     Write(Mail() / "Zed" / "260103 100000.msg", "zed one");
     Write(Mail() / "Zed" / "260104 100000.msg", "zed two");
     dialogs.texts = {QString("Newer")};
-    b.mnuNewFolder->trigger();  // lists the folders again
+    b.newFolderAction->trigger();  // lists the folders again
     ChooseFolder(b, "Zed");
     dialogs.answers = {true};
-    b.mnuDelete->trigger();
+    b.deleteMessageAction->trigger();
     EXPECT_EQ(b.listFolders->currentText(), "Zed");
     EXPECT_EQ(Shown(b.listMessages), QStringList{"260104 100000"});
-    EXPECT_EQ(b.txtMessage->toPlainText(), "zed two");
+    EXPECT_EQ(b.messageBox->toPlainText(), "zed two");
 
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
-    b.mnuDelete->trigger();
+    b.deleteMessageAction->trigger();
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
     EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
     EXPECT_EQ(b.listMessages->count(), 0);
-    EXPECT_FALSE(b.mnuDelete->isEnabled());
+    EXPECT_FALSE(b.deleteMessageAction->isEnabled());
 }
 
 TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
@@ -194,7 +194,7 @@ TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
     FolderBrowser b(w, &w);
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
-    b.mnuDelete->trigger();
+    b.deleteMessageAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text,
               "Could not move the message \"260102 100000\" to the trash. Nothing has been "
@@ -204,7 +204,7 @@ TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
 
     ChooseFolder(b, "Old");
     dialogs.answers = {true};
-    b.mnuKill->trigger();
+    b.deleteFolderAction->trigger();
     EXPECT_TRUE(dialogs.shown.back().text.startsWith("Could not move the folder"));
     EXPECT_EQ(Read(Mail() / "Old" / "260101 100000.msg"), "old");
 }
@@ -225,15 +225,15 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
             for (int i = 0; i < m->listFolders->count(); ++i) folders.push_back(m->listFolders->item(i)->text());
             // Into the folder that holds it: refused, the dialog stays.
             m->listFolders->setCurrentItem(m->listFolders->findItems("Outbox", Qt::MatchExactly).value(0));
-            m->cmdOK->click();
+            m->okButton->click();
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].text, "Sorry, the source and destination folders can not be the same");
             EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
             EXPECT_EQ(m->result(), QDialog::Rejected);
             m->listFolders->setCurrentItem(m->listFolders->findItems("Kept", Qt::MatchExactly).value(0));
-            m->cmdOK->click();
+            m->okButton->click();
         });
-        b.mnuMove->trigger();
+        b.moveMessageAction->trigger();
         EXPECT_EQ(driver.shown, 1);
     }
     std::sort(folders.begin(), folders.end());
@@ -244,15 +244,15 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
     // Afterwards the browser stays on the folder the message left.
     EXPECT_EQ(b.listFolders->currentText(), "Outbox");
     EXPECT_TRUE(Shown(b.listMessages).isEmpty());
-    EXPECT_TRUE(b.txtMessage->toPlainText().isEmpty());
-    EXPECT_FALSE(b.mnuMove->isEnabled());
+    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
+    EXPECT_FALSE(b.moveMessageAction->isEnabled());
 }
 
 TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {
     MainWindow& w = LoadWithCentre();
     FolderBrowser b(w, &w);
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no move dialog"; });
-    b.mnuMove_Click();
+    b.OnMoveMessage();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please select a file to move");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);

@@ -43,13 +43,13 @@ protected:
     }
     void AddGroup(const QString& name) {
         dialogs.texts.push_back(name);
-        window->cmdAdd->click();
+        window->addGroupButton->click();
     }
     // Sends the events of a drag from the directory list ending on the member list.
     bool Drop(const QString& name, const char* format = GroupWindow::kNameMimeType) {
         QMimeData data;
         data.setData(format, name.toUtf8());
-        QWidget* target = window->lstGroup->viewport();
+        QWidget* target = window->memberList->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         if (!enter.isAccepted()) return false;
@@ -75,12 +75,12 @@ protected:
 TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
     Open();
     EXPECT_EQ(window->windowTitle(), "SMS Group Lists");
-    EXPECT_EQ(Items(*window->lstNames), (QStringList{"Ann", "Bob", "Carol"}));
-    EXPECT_EQ(window->cmbGroupName->count(), 0);
-    EXPECT_FALSE(window->cmdRemove->isEnabled());
-    EXPECT_FALSE(window->cmdUse->isEnabled());
-    EXPECT_FALSE(window->cmdUpdate->isEnabled());
-    EXPECT_EQ(window->lblTotal->text(), "/160");
+    EXPECT_EQ(Items(*window->directoryList), (QStringList{"Ann", "Bob", "Carol"}));
+    EXPECT_EQ(window->groupCombo->count(), 0);
+    EXPECT_FALSE(window->removeGroupButton->isEnabled());
+    EXPECT_FALSE(window->useGroupButton->isEnabled());
+    EXPECT_FALSE(window->updateGroupButton->isEnabled());
+    EXPECT_EQ(window->charLimitLabel->text(), "/160");
 
     EXPECT_FALSE(Drop("Bob")) << "no group yet";
     AddGroup("Sales Team");
@@ -88,47 +88,47 @@ TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
     EXPECT_EQ(dialogs.shown[0].title, "Add A New Group Name");
     EXPECT_EQ(dialogs.shown[0].text, "Enter the new Group Name");
     dialogs.shown.clear();
-    EXPECT_EQ(window->cmbGroupName->currentText(), "Sales Team");
+    EXPECT_EQ(window->groupCombo->currentText(), "Sales Team");
 
     EXPECT_FALSE(Drop("Bob", "text/plain")) << "only our own drags are taken";
     EXPECT_TRUE(Drop("Bob"));
     EXPECT_TRUE(Drop("Ann"));
-    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Bob"}));
-    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Bob"}));
+    EXPECT_TRUE(window->updateGroupButton->isEnabled());
     EXPECT_TRUE(Drop("Ann"));
     EXPECT_EQ(Shown(), QStringList{"This name is already in the Group list and can not be added again"});
 
-    window->cmdUpdate->click();
-    EXPECT_FALSE(window->cmdUpdate->isEnabled());
-    window->cmdClose->click();
+    window->updateGroupButton->click();
+    EXPECT_FALSE(window->updateGroupButton->isEnabled());
+    window->exitButton->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Shown().isEmpty()) << "saved: nothing to ask";
 
     Reopen();
-    EXPECT_EQ(Items(*window->lstGroup), QStringList{});
-    EXPECT_EQ(window->cmbGroupName->currentIndex(), -1) << "no group is chosen on opening";
-    window->cmbGroupName_Click(0);
-    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(Items(*window->memberList), QStringList{});
+    EXPECT_EQ(window->groupCombo->currentIndex(), -1) << "no group is chosen on opening";
+    window->OnGroupChosen(0);
+    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Bob"}));
 }
 
 TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     MainWindow& w = Open();
     AddGroup("Team");
     for (const char* name : {"Carol", "Ann"})
-        window->lstNames_DblClick(window->lstNames->findItems(name, Qt::MatchExactly).value(0));
-    EXPECT_EQ(Items(*window->lstGroup), (QStringList{"Ann", "Carol"}));
-    EXPECT_FALSE(window->cmdUse->isEnabled()) << "no text yet";
-    QTest::keyClicks(window->txtGroupMessage, "Meet");
-    QTest::keyClick(window->txtGroupMessage, Qt::Key_Return);
-    QTest::keyClicks(window->txtGroupMessage, "at 10");
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "Meetat 10") << "no line breaks";
-    EXPECT_EQ(window->lblTextCounter->text(), "9");
-    ASSERT_TRUE(window->cmdUse->isEnabled());
+        window->OnDirectoryNameDoubleClicked(window->directoryList->findItems(name, Qt::MatchExactly).value(0));
+    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Carol"}));
+    EXPECT_FALSE(window->useGroupButton->isEnabled()) << "no text yet";
+    QTest::keyClicks(window->messageBox, "Meet");
+    QTest::keyClick(window->messageBox, Qt::Key_Return);
+    QTest::keyClicks(window->messageBox, "at 10");
+    EXPECT_EQ(window->messageBox->toPlainText(), "Meetat 10") << "no line breaks";
+    EXPECT_EQ(window->charCountLabel->text(), "9");
+    ASSERT_TRUE(window->useGroupButton->isEnabled());
 
     const size_t before = w.Queue().Pending().size();
     dialogs.shown.clear();
     dialogs.answers = {false};  // the members were not saved: close all the same
-    window->cmdUse->click();
+    window->useGroupButton->click();
     ASSERT_EQ(w.Queue().Pending().size(), before + 2);
     EXPECT_EQ(w.Queue().Pending()[before].Number, "1111");
     EXPECT_EQ(w.Queue().Pending()[before + 1].Number, "3333");
@@ -138,24 +138,24 @@ TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     EXPECT_EQ(shown[0], "Group messages have been queued ready to send");
     EXPECT_TRUE(shown[1].startsWith("You have not updated the changes you made to the Team Group List"));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->timFormUnload->isActive()) << "closing stops the close timer";
+    EXPECT_FALSE(window->closeTimer->isActive()) << "closing stops the close timer";
 }
 
 TEST_F(GroupWindowTest, TheCloseTimerClosesAWindowKeptOpenAfterUse) {
     Open();
     AddGroup("Team");
     EXPECT_TRUE(Drop("Bob"));
-    QTest::keyClicks(window->txtGroupMessage, "Hi");
+    QTest::keyClicks(window->messageBox, "Hi");
     dialogs.answers = {true};  // keep the window open to save the members
-    window->cmdUse->click();
+    window->useGroupButton->click();
     ASSERT_TRUE(window->isVisible());
-    ASSERT_TRUE(window->timFormUnload->isActive());
+    ASSERT_TRUE(window->closeTimer->isActive());
     dialogs.shown.clear();
-    for (int i = 0; i < 20; ++i) window->timFormUnload_Timer();
+    for (int i = 0; i < 20; ++i) window->OnCloseTimer();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
     dialogs.answers = {false};
-    window->timFormUnload_Timer();
+    window->OnCloseTimer();
     EXPECT_FALSE(window->isVisible()) << "the 21st tick closes";
     EXPECT_EQ(dialogs.shown.size(), 1u) << "after the question about the unsaved members";
 }
@@ -164,22 +164,22 @@ TEST_F(GroupWindowTest, RemovingEveryMemberSavesAnEmptyGroup) {
     Open();
     AddGroup("Team");
     EXPECT_TRUE(Drop("Bob"));
-    window->cmdUpdate->click();
-    window->lstGroup->setCurrentRow(0);
-    window->lstGroup_MouseDown(QPoint(2, 2));
-    EXPECT_TRUE(window->mnuDelete->isEnabled());
-    window->mnuPopUp->hide();
-    window->mnuDelete_Click();
-    EXPECT_EQ(window->lstGroup->count(), 0);
-    ASSERT_TRUE(window->cmdUpdate->isEnabled());
-    window->cmdUpdate->click();
-    window->lstGroup_MouseDown(QPoint(2, 2));
-    EXPECT_FALSE(window->mnuDelete->isEnabled()) << "nothing to remove";
-    window->mnuPopUp->hide();
+    window->updateGroupButton->click();
+    window->memberList->setCurrentRow(0);
+    window->OnMemberContextMenu(QPoint(2, 2));
+    EXPECT_TRUE(window->removeMemberAction->isEnabled());
+    window->memberMenu->hide();
+    window->OnRemoveMember();
+    EXPECT_EQ(window->memberList->count(), 0);
+    ASSERT_TRUE(window->updateGroupButton->isEnabled());
+    window->updateGroupButton->click();
+    window->OnMemberContextMenu(QPoint(2, 2));
+    EXPECT_FALSE(window->removeMemberAction->isEnabled()) << "nothing to remove";
+    window->memberMenu->hide();
     window->close();
     Reopen();
-    window->cmbGroupName_Click(0);
-    EXPECT_EQ(window->lstGroup->count(), 0);
+    window->OnGroupChosen(0);
+    EXPECT_EQ(window->memberList->count(), 0);
 }
 
 TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
@@ -193,7 +193,7 @@ TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
         ASSERT_EQ(shown.size(), 2) << name.toStdString();  // the input box, then the refusal
         EXPECT_TRUE(shown[1].endsWith("Please choose another name.")) << shown[1].toStdString();
     }
-    EXPECT_EQ(window->cmbGroupName->count(), 1);
+    EXPECT_EQ(window->groupCombo->count(), 1);
     EXPECT_EQ(LoadPhoneDirectory(paths).records, phones);
 }
 
@@ -210,37 +210,37 @@ TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
         std::function<void(GroupWindow&)> leave;
         QString question;
     } ways[] = {
-        {"Exit", [](GroupWindow& g) { g.cmdClose->click(); }, closeQuestion},
+        {"Exit", [](GroupWindow& g) { g.exitButton->click(); }, closeQuestion},
         {"title bar", [](GroupWindow& g) { g.close(); }, closeQuestion},
         {"Escape", [](GroupWindow& g) { QTest::keyClick(&g, Qt::Key_Escape); }, closeQuestion},
-        {"another group", [](GroupWindow& g) { g.cmbGroupName_Click(0); }, groupQuestion},
-        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.cmbGroupName, Qt::Key_Up); }, groupQuestion},
+        {"another group", [](GroupWindow& g) { g.OnGroupChosen(0); }, groupQuestion},
+        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.groupCombo, Qt::Key_Up); }, groupQuestion},
     };
     Open();
     AddGroup("One");
     AddGroup("Two");
-    window->cmdUpdate->click();
+    window->updateGroupButton->click();
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Reopen();
-        window->cmbGroupName_Click(1);
-        ASSERT_EQ(window->cmbGroupName->currentText(), "Two");
+        window->OnGroupChosen(1);
+        ASSERT_EQ(window->groupCombo->currentText(), "Two");
         EXPECT_TRUE(Drop("Bob"));
         dialogs.shown.clear();
-        window->cmbGroupName->showPopup();
-        window->cmbGroupName->hidePopup();
+        window->groupCombo->showPopup();
+        window->groupCombo->hidePopup();
         EXPECT_EQ(Shown(),
                   QStringList{"You have made changes to the Two Group list but have not saved the changes yet"});
-        EXPECT_TRUE(window->cmdUpdate->isEnabled()) << "the warning keeps the changes";
+        EXPECT_TRUE(window->updateGroupButton->isEnabled()) << "the warning keeps the changes";
 
         dialogs.answers = {true};  // stay
         way.leave(*window);
         EXPECT_EQ(Shown(), QStringList{way.question});
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->cmbGroupName->currentText(), "Two");
-        EXPECT_EQ(Items(*window->lstGroup), QStringList{"Bob"});
+        EXPECT_EQ(window->groupCombo->currentText(), "Two");
+        EXPECT_EQ(Items(*window->memberList), QStringList{"Bob"});
 
-        window->cmdUpdate->click();
+        window->updateGroupButton->click();
         window->close();
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(LoadNameFile(GroupMemberFile(paths, "Two"), "test").records, std::vector<std::string>{"Bob"});
@@ -249,13 +249,13 @@ TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
 
     // No lets the changes go.
     Reopen();
-    window->cmbGroupName_Click(1);
+    window->OnGroupChosen(1);
     EXPECT_TRUE(Drop("Bob"));
     dialogs.answers = {false};
-    QTest::keyClick(window->cmbGroupName, Qt::Key_Up);
-    EXPECT_EQ(window->cmbGroupName->currentText(), "One");
-    EXPECT_TRUE(Items(*window->lstGroup).isEmpty());
-    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    QTest::keyClick(window->groupCombo, Qt::Key_Up);
+    EXPECT_EQ(window->groupCombo->currentText(), "One");
+    EXPECT_TRUE(Items(*window->memberList).isEmpty());
+    EXPECT_FALSE(window->updateGroupButton->isEnabled());
 }
 
 TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
@@ -263,28 +263,28 @@ TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
     AddGroup("One");
     AddGroup("Two");
     Reopen();
-    EXPECT_EQ(window->cmbGroupName->currentIndex(), -1);
-    EXPECT_FALSE(window->cmdRemove->isEnabled());
+    EXPECT_EQ(window->groupCombo->currentIndex(), -1);
+    EXPECT_FALSE(window->removeGroupButton->isEnabled());
     dialogs.shown.clear();
-    window->cmdRemove_Click();
+    window->OnRemoveGroup();
     EXPECT_TRUE(Shown().isEmpty()) << "nothing to ask about";
-    window->cmbGroupName_Click(0);
-    EXPECT_TRUE(window->cmdRemove->isEnabled());
+    window->OnGroupChosen(0);
+    EXPECT_TRUE(window->removeGroupButton->isEnabled());
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
     Open("12");
-    EXPECT_EQ(window->lblTotal->text(), "/12");
-    EXPECT_TRUE(window->fraLogo->isVisible());
-    EXPECT_FALSE(window->Frame2->isVisible());
-    window->cmdEdit->click();
-    EXPECT_TRUE(window->Frame2->isVisible());
-    EXPECT_FALSE(window->fraLogo->isVisible());
-    EXPECT_EQ(window->cmdEdit->text(), "Hide Directory");
-    EXPECT_FALSE(window->mnuFile->isEnabled());
-    window->cmdEdit->click();
-    EXPECT_EQ(window->cmdEdit->text(), "Show Directory");
-    EXPECT_TRUE(window->mnuFile->isEnabled());
+    EXPECT_EQ(window->charLimitLabel->text(), "/12");
+    EXPECT_TRUE(window->messageFrame->isVisible());
+    EXPECT_FALSE(window->directoryFrame->isVisible());
+    window->showDirectoryButton->click();
+    EXPECT_TRUE(window->directoryFrame->isVisible());
+    EXPECT_FALSE(window->messageFrame->isVisible());
+    EXPECT_EQ(window->showDirectoryButton->text(), "Hide Directory");
+    EXPECT_FALSE(window->fileMenu->isEnabled());
+    window->showDirectoryButton->click();
+    EXPECT_EQ(window->showDirectoryButton->text(), "Show Directory");
+    EXPECT_TRUE(window->fileMenu->isEnabled());
 
     const QString file = dir.filePath("note.txt");
     {
@@ -293,24 +293,24 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
         f.write("ab\r\ncd\tef");
     }
     dialogs.fileToOpen = file;
-    window->mnuInsert_Click();
+    window->OnInsertTextFile();
     // The line break is a blank, the tab is dropped.
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdef");
-    window->mnuInsert_Click();
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdefab cd");
+    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdef");
+    window->OnInsertTextFile();
+    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd");
     EXPECT_EQ(Shown(), QStringList{"Too many characters for the selected SMSC. File truncated to 12"});
-    EXPECT_FALSE(window->mnuInsert->isEnabled());
-    QTest::keyClicks(window->txtGroupMessage, "z");
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "ab cdefab cd") << "no key past the limit";
-    window->txtGroupMessage->setPlainText("pasted text longer than twelve");
-    EXPECT_EQ(window->txtGroupMessage->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
-    EXPECT_EQ(window->lblTextCounter->text(), "12");
+    EXPECT_FALSE(window->insertTextFileAction->isEnabled());
+    QTest::keyClicks(window->messageBox, "z");
+    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd") << "no key past the limit";
+    window->messageBox->setPlainText("pasted text longer than twelve");
+    EXPECT_EQ(window->messageBox->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
+    EXPECT_EQ(window->charCountLabel->text(), "12");
 }
 
 TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
     MainWindow& w = Open();
     window.reset();
-    ASSERT_TRUE(w.mnuGroup->isEnabled());
+    ASSERT_TRUE(w.groupDirectoryAction->isEnabled());
     QString title;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -318,7 +318,7 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
         title = modal->windowTitle();
         modal->close();
     });
-    w.mnuGroup->trigger();
+    w.groupDirectoryAction->trigger();
     EXPECT_EQ(title, "SMS Group Lists");
 }
 
@@ -336,20 +336,20 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     AddGroup("Family");
     EXPECT_TRUE(Drop("Office"));
     EXPECT_TRUE(Drop("Home"));
-    window->cmdUpdate->click();
-    QTest::keyClicks(window->txtGroupMessage, "Dinner at 8");
-    window->cmdUse->click();
+    window->updateGroupButton->click();
+    QTest::keyClicks(window->messageBox, "Dinner at 8");
+    window->useGroupButton->click();
     ASSERT_FALSE(window->isVisible());
     ASSERT_EQ(w.Queue().Pending().size(), 2u);
 
-    w.mnuSend_Click();
+    w.OnSend();
     auto sent = [&] {
         int n = 0;
         for (const std::string& f : OutboxFiles())
             n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
         return n;
     };
-    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.txtInfo->text().toStdString();
+    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.statusEdit->text().toStdString();
     const auto files = OutboxFiles();
     EXPECT_EQ(files.size(), 2u);
     for (const std::string& f : files) EXPECT_NE(f.find("Dinner at 8"), std::string::npos) << f;

@@ -57,13 +57,13 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 EXPECT_EQ(l->box->text(), timeout ? "45" : "4") << "shows the stored value";
                 l->show();
                 l->box->setText(c.typed);
-                l->cmdProvidersClose->click();
+                l->closeButton->click();
                 closed = !l->isVisible();
                 if (!closed) {
                     EXPECT_EQ(l->focusWidget(), l->box);
                 }
             });
-            (timeout ? w.mnuTimeOut : w.mnuRetries)->trigger();
+            (timeout ? w.responseTimeoutAction : w.dialAttemptsAction)->trigger();
             const bool taken = timeout ? c.timeoutTaken : c.dialTaken;
             const char* text = timeout ? c.timeoutText : c.dialText;
             EXPECT_EQ(closed, taken) << c.typed;
@@ -94,11 +94,12 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
     MainWindow& w = Load();
     QStringList opened;
     ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
-    for (QAction* a : {w.mnuNewSMSC, w.mnuEditSMSC, w.mnuLog, w.mnuRetries, w.mnuTimeOut, w.mnuAbout}) {
+    for (QAction* a : {w.newCentreAction, w.editCentreAction, w.outboxAction, w.dialAttemptsAction,
+                       w.responseTimeoutAction, w.aboutAction}) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         a->trigger();
     }
-    w.picToolIcons_Click(3);  // the Outbox button
+    w.OnToolbarButton(3);  // the Outbox button
     EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
                                    "frmFolders"}));
 }
@@ -147,15 +148,15 @@ TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
         ASSERT_TRUE(a);
         ++shown;
         a->show();
-        EXPECT_EQ(a->Label2->text(), "version " + ProgramVersion());
+        EXPECT_EQ(a->versionLabel->text(), "version " + ProgramVersion());
         EXPECT_TRUE(ProgramVersion().contains(QRegularExpression("^[1-9]?[0-9]+\\.[0-9]+$")));
-        a->imgEmailURL->click();
-        a->imgWebURL->click();
+        a->supportMailLink->click();
+        a->webPageLink->click();
         EXPECT_TRUE(a->isVisible()) << "the links leave the box open";
-        QTest::mouseClick(a->Label3, Qt::LeftButton);
+        QTest::mouseClick(a->descriptionLabel, Qt::LeftButton);
         EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
     });
-    w.mnuAbout->trigger();
+    w.aboutAction->trigger();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(dialogs.links.size(), 2);
     EXPECT_TRUE(dialogs.links[0].startsWith("mailto:"));

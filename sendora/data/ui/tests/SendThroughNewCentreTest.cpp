@@ -38,29 +38,29 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            e->txtProviderName->setText("Sim Centre");
-            e->txtPassword->setText("s3cret-pass");
-            e->cmbLineDevices->setCurrentIndex(1);
-            e->txtCountryCode->setText("44");
-            e->txtPrefixCode->setText("020");
-            e->txtPagerNumber->setText("7946");
-            e->txtProviderMaxChars->setText("160");
-            e->cmdProviderItemOk->click();
+            e->nameEdit->setText("Sim Centre");
+            e->passwordEdit->setText("s3cret-pass");
+            e->modemCombo->setCurrentIndex(1);
+            e->countryCodeEdit->setText("44");
+            e->areaCodeEdit->setText("020");
+            e->numberEdit->setText("7946");
+            e->maxCharsEdit->setText("160");
+            e->saveButton->click();
         });
-        w.mnuNewSMSC->trigger();
+        w.newCentreAction->trigger();
     }
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    ASSERT_EQ(w.Services->currentText(), "Sim Centre");
+    ASSERT_EQ(w.centreCombo->currentText(), "Sim Centre");
 
     std::string outcome;
     program->engine().onOutcome = [&](int32_t, const std::string& status, bool) { outcome = status; };
-    w.txtMessage->setPlainText("Hello from the new centre");
-    w.txtPrefixCode->setText("07700");
-    w.txtPagerNumber->setText("900123");
-    w.mnuSend->trigger();
+    w.messageBox->setPlainText("Hello from the new centre");
+    w.areaCodeEdit->setText("07700");
+    w.numberEdit->setText("900123");
+    w.sendAction->trigger();
     ASSERT_TRUE(RunEventsUntil(
         [&] { return !outcome.empty() && !program->engine().OnLine() && !program->engine().Sending(); }, 60000))
-        << w.txtInfo->text().toStdString();
+        << w.statusEdit->text().toStdString();
     EXPECT_EQ(outcome, "Message Sent Successfully");
     ASSERT_EQ(OutboxFiles().size(), 1u);
 
@@ -70,22 +70,22 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
         ModalDriver driver([&](QDialog& d) {
             if (auto* m = qobject_cast<MoveDialog*>(&d)) {
                 m->listFolders->setCurrentItem(m->listFolders->findItems("Archive", Qt::MatchExactly).value(0));
-                m->cmdOK->click();
+                m->okButton->click();
                 return;
             }
             auto* b = qobject_cast<FolderBrowser*>(&d);
             ASSERT_TRUE(b);
             ASSERT_EQ(b->listFolders->currentText(), "Outbox");
             ASSERT_EQ(b->listMessages->count(), 1);
-            EXPECT_TRUE(b->txtMessage->toPlainText().contains("Message Sent Successfully"));
-            EXPECT_TRUE(b->txtMessage->toPlainText().contains("Hello from the new centre"));
+            EXPECT_TRUE(b->messageBox->toPlainText().contains("Message Sent Successfully"));
+            EXPECT_TRUE(b->messageBox->toPlainText().contains("Hello from the new centre"));
             movedName = b->listMessages->item(0)->text().toStdString() + ".msg";
 
             dialogs.texts = {QString("archive")};
-            b->mnuNewFolder->trigger();
+            b->newFolderAction->trigger();
             ASSERT_EQ(b->listFolders->findText("Archive"), 0);
             b->listFolders->setCurrentIndex(b->listFolders->findText("Outbox"));
-            b->mnuMove->trigger();
+            b->moveMessageAction->trigger();
             // The browser stays on the Outbox, now empty; the new folder holds the message.
             ASSERT_EQ(b->listFolders->currentText(), "Outbox");
             EXPECT_EQ(b->listMessages->count(), 0);
@@ -94,11 +94,11 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             ASSERT_EQ(b->listMessages->count(), 1);
 
             dialogs.answers = {true};
-            b->mnuDelete->trigger();
+            b->deleteMessageAction->trigger();
             EXPECT_EQ(b->listMessages->count(), 0);
-            b->FileExit->trigger();
+            b->exitAction->trigger();
         });
-        w.mnuLog->trigger();
+        w.outboxAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_TRUE(OutboxFiles().empty());

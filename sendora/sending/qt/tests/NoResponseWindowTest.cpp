@@ -20,11 +20,11 @@ TEST(NoResponseWindowTest, ButtonsAnswerAndAQuietCloseAnswersNothing) {
     w.Open("The remote server has not responded for 30 seconds");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.label()->text(), "The remote server has not responded for 30 seconds");
-    w.findChild<QPushButton*>("cmdYes")->click();
+    w.findChild<QPushButton*>("yesButton")->click();
     EXPECT_FALSE(w.isVisible());
 
     w.Open("x");
-    w.findChild<QPushButton*>("cmdNo")->click();
+    w.findChild<QPushButton*>("noButton")->click();
 
     w.Open("x");
     w.Close();  // the engine decided: no answer comes back
