@@ -51,9 +51,9 @@ public:
     ~FontWindow() override;
 
     GlyphGridWidget* ImagePresentation;
-    QScrollBar* ScrollBar1;
+    QScrollBar* glyphScrollBar;
     QMenu* PopupMenuGlyph;
-    QAction* Edit1;
+    QAction* editGlyphAction;
     QAction* Cut1;
     QAction* Copy1;
     QAction* Paste1;
@@ -122,7 +122,7 @@ public:
     void ImagePresentationDblClick(int X, int Y);
     void PopupMenuGlyphPopup();
     // The cell menu's Properties: the hovered glyph's name and type.
-    void Properties1Click();
+    void OnGlyphProperties();
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }

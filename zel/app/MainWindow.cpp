@@ -77,7 +77,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdiArea_);
     ApplicationHelp() = [this](bool search) { ShowHelp(search); };
     // Room for a font window of 8 x 5 cells and a few cascaded after it,
-    // within the screen; a stored position replaces this in FormCreate.
+    // within the screen; a stored position replaces this in RestoreStoredState.
     QRect screenArea(0, 0, 1024, 768);
     if (QScreen* s = screen()) screenArea = s->availableGeometry();
     const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
@@ -91,7 +91,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     optionsForm_ = new OptionsDialog(this);
     newVersionForm_ = new NewVersionWindow(this);
     newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
-    FormCreate();
+    RestoreStoredState();
 }
 
 MainWindow::~MainWindow() {
@@ -100,7 +100,7 @@ MainWindow::~MainWindow() {
     // is one, as focus changes reach it.
     delete testView_;
     testView_ = nullptr;
-    FormDestroy();
+    StoreState();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
         for (QMdiSubWindow* sub : AllSubWindows())
@@ -288,10 +288,10 @@ void MainWindow::BuildMenus() {
     connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
     on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
     on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
-    on("About1", &MainWindow::About1Click);
-    on("Contents1", &MainWindow::Contents1Click);
-    on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
-    on("NewVersion1", &MainWindow::NewVersion1Click);
+    on("About1", &MainWindow::OnAbout);
+    on("Contents1", &MainWindow::OnHelpContents);
+    on("SearchforHelpOn1", &MainWindow::OnSearchForHelp);
+    on("NewVersion1", &MainWindow::OnNewVersion);
     on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
     on("FontTestItem", &MainWindow::FontTestItemClick);
     on("FontInstallItem", &MainWindow::FontInstallItemClick);
@@ -393,7 +393,7 @@ void MainWindow::BuildToolBar() {
             [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::RestoreStoredState() {
     ready_ = false;
     for (const char* hidden : {"mmGeneralSettingsItem", "mmGeneralMetricsItem", "mmGeneralKerningItem",
                                "mmEditOptionsItem", "mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem"})
@@ -451,7 +451,7 @@ void MainWindow::PlaceSamplesFirst(bool mainMovable) {
     samplesWindow_->move(p.samples.left, p.samples.top);
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::StoreState() {
     if (destroyed_) return;
     destroyed_ = true;
     QStringList list;
@@ -531,7 +531,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     window->FontFileName = Path;
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
-    const int scrollBar = window->ScrollBar1->width();
+    const int scrollBar = window->glyphScrollBar->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
     AddChildWindow(window, Path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
@@ -813,9 +813,9 @@ void MainWindow::ShowHelp(bool search) {
         help_->showContents();
 }
 
-void MainWindow::Contents1Click() { ShowHelp(false); }
+void MainWindow::OnHelpContents() { ShowHelp(false); }
 
-void MainWindow::SearchforHelpOn1Click() { ShowHelp(true); }
+void MainWindow::OnSearchForHelp() { ShowHelp(true); }
 
 void MainWindow::FileInstalledFontItemClick() {
     QString list, error;
@@ -988,8 +988,8 @@ void MainWindow::GlyphInsertItemClick() {
     if (!w || !w->FontLoaded || !w->FontObject->glyf) return;
     InsertDialog dialog(this);
     const int selected = w->FontObject->glyf->GetSelectedCount();
-    dialog.RadioButton3->setEnabled(selected > 0);
-    dialog.RadioButton4->setEnabled(selected > 0);
+    dialog.beforeSelectedButton->setEnabled(selected > 0);
+    dialog.afterSelectedButton->setEnabled(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
@@ -1119,12 +1119,12 @@ void MainWindow::SamplesShown(bool shown) {
     for (const char* name : {"SamplesItem", "Samples1"}) actions_.at(name)->setChecked(shown);
 }
 
-void MainWindow::About1Click() {
+void MainWindow::OnAbout() {
     AboutDialog box(this);
     box.exec();
 }
 
-void MainWindow::NewVersion1Click() { newVersionForm_->exec(); }
+void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;

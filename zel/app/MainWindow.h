@@ -142,10 +142,10 @@ public:
     void ViewUpdateWindowsItemClick();
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
-    void About1Click();
-    void Contents1Click();
-    void SearchforHelpOn1Click();
-    void NewVersion1Click();
+    void OnAbout();
+    void OnHelpContents();
+    void OnSearchForHelp();
+    void OnNewVersion();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -175,8 +175,10 @@ private:
     QAction* MakeAction(const std::string& name, const QString& caption, const QString& hint,
                         const QString& shortcut = QString());
     void ApplyMenuState(const MenuState& state);
-    void FormCreate();
-    void FormDestroy();
+    // Hides the items not offered, makes the reopen items and the samples
+    // window, and restores positions and the closed files from the settings.
+    void RestoreStoredState();
+    void StoreState();
     // Gives the samples window its place at a first start, beside the main
     // window (which moves over when it may and that makes room).
     void PlaceSamplesFirst(bool mainMovable);

@@ -178,13 +178,13 @@ TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
-    EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version ") + info.ProductVersion);
+    EXPECT_EQ(splash->versionLabel->text(), QStringLiteral("Version ") + info.ProductVersion);
     EXPECT_TRUE(splash->regionInline->Active());
     EXPECT_FALSE(splash->regionInline->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
     EXPECT_TRUE(splash->regionInline->StoredRegion().contains(QPoint(175, 130)));
     QPointer<SplashWindow> alive = splash;
     splash->show();
-    splash->Timer1Timer();
+    splash->OnCloseTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }

@@ -78,7 +78,7 @@ protected:
 
     // Opens an editor on glyph g by a double-click on its cell.
     GlyphEditWindow* Open(uint16_t g) {
-        fontWindow->ScrollBar1->setValue(0);
+        fontWindow->glyphScrollBar->setValue(0);
         DoubleClickGlyphCell(*fontWindow, g);
         auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
         if (e) {
@@ -917,9 +917,9 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
     const int columns = GridColumns(fontWindow->ImagePresentation->width());
-    fontWindow->ScrollBar1->setValue(b / columns);
+    fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();
-    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->ScrollBar1->value());
+    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
     const QRect cell(place.x, place.y, 64, 77);
     ASSERT_TRUE(fontWindow->ImagePresentation->Picture.rect().contains(cell));
     const QImage shownBefore = fontWindow->ImagePresentation->Picture.copy(cell);

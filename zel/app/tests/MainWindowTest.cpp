@@ -340,23 +340,23 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     const int count = w->FontObject->GetGlyphCount();
-    const int oldMax = w->ScrollBar1->maximum();
+    const int oldMax = w->glyphScrollBar->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_FALSE(dialog->RadioButton3->isEnabled());
-        dialog->Edit1->setText(QStringLiteral("0"));
+        EXPECT_FALSE(dialog->beforeSelectedButton->isEnabled());
+        dialog->countEdit->setText(QStringLiteral("0"));
         dialog->OKButton->click();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(prompts.errors.size(), 1);
-        dialog->Edit1->setText(QStringLiteral("50"));
+        dialog->countEdit->setText(QStringLiteral("50"));
         dialog->OKButton->click();
     });
     m->GlyphInsertItemClick();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
-    EXPECT_GT(w->ScrollBar1->maximum(), oldMax);
+    EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
     EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Insert Glyphs"));
     EXPECT_EQ(m->Action("RepeatItem")->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
@@ -364,9 +364,9 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     w->FontObject->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_TRUE(dialog->RadioButton3->isEnabled());
-        dialog->RadioButton3->setChecked(true);
-        dialog->Edit1->setText(QStringLiteral("10000"));
+        EXPECT_TRUE(dialog->beforeSelectedButton->isEnabled());
+        dialog->beforeSelectedButton->setChecked(true);
+        dialog->countEdit->setText(QStringLiteral("10000"));
         dialog->OKButton->click();
     });
     m->GlyphInsertItemClick();
@@ -379,25 +379,25 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
 TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     InsertDialog dialog;
     dialog.show();
-    dialog.Edit1->setText(QStringLiteral("12"));
-    dialog.Edit1Enter();
-    dialog.Edit1->setText(QStringLiteral("abc"));
-    dialog.Edit1Exit();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("12"));
+    dialog.countEdit->setText(QStringLiteral("12"));
+    dialog.OnCountEditEnter();
+    dialog.countEdit->setText(QStringLiteral("abc"));
+    dialog.OnCountEditExit();
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("12"));
     // A number outside 1..10000 is brought to the nearer end, as the up-down
     // limits it, not replaced by the remembered count.
     for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
-        dialog.Edit1Enter();
-        dialog.Edit1->setText(QString::fromLatin1(typed));
-        dialog.Edit1Exit();
-        EXPECT_EQ(dialog.Edit1->text(), QString::fromLatin1(shown)) << typed;
+        dialog.OnCountEditEnter();
+        dialog.countEdit->setText(QString::fromLatin1(typed));
+        dialog.OnCountEditExit();
+        EXPECT_EQ(dialog.countEdit->text(), QString::fromLatin1(shown)) << typed;
     }
-    dialog.Edit1->setText(QStringLiteral("12"));
+    dialog.countEdit->setText(QStringLiteral("12"));
     dialog.UpButton->click();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("13"));
-    dialog.Edit1->setText(QStringLiteral("10000"));
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("13"));
+    dialog.countEdit->setText(QStringLiteral("10000"));
     dialog.UpButton->click();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("10000"));
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("10000"));
 }
 
 TEST_F(MainWindowTest, GridOptionsDialog) {

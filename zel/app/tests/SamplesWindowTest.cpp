@@ -119,15 +119,15 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
         ResizePicture(row.width, row.height);
         EXPECT_EQ(samples->ImagePresentation->size(), QSize(row.snappedWidth, row.snappedHeight));
         EXPECT_EQ(samples->size(), QSize(row.snappedWidth + SamplesWindow::PanelWidth, row.snappedHeight));
-        EXPECT_EQ(samples->ScrollBar1->isEnabled(), row.scrolls);
-        EXPECT_EQ(samples->ScrollBar1->maximum(), row.maximum);
+        EXPECT_EQ(samples->sampleScrollBar->isEnabled(), row.scrolls);
+        EXPECT_EQ(samples->sampleScrollBar->maximum(), row.maximum);
     }
     // 3 x 2 cells scrolled to the end show glyph IDs 6 to 9; the first cell
     // is the glyph with ID 6, the cells after the last glyph stay empty.
     ResizePicture(192, 128);
-    samples->ScrollBar1->setValue(2);
+    samples->sampleScrollBar->setValue(2);
     QApplication::processEvents();
-    EXPECT_EQ(samples->ScrollBar1->pageStep(), 1);
+    EXPECT_EQ(samples->sampleScrollBar->pageStep(), 1);
     const QImage& picture = samples->ImagePresentation->Picture;
     EXPECT_EQ(picture.pixel(2, 2), samples->palette().color(QPalette::Midlight).rgb());
     EXPECT_EQ(picture.pixel(66, 66), samples->palette().color(QPalette::Window).rgb());
@@ -148,7 +148,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
 // column or below the last glyph it is empty and a drag carries nothing.
 TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     ResizePicture(200, 150);
-    samples->ScrollBar1->setValue(0);
+    samples->sampleScrollBar->setValue(0);
     samples->ImageMouseMove(QPoint(70, 10), Qt::NoButton);
     EXPECT_EQ(m->statusBar()->currentMessage(), QStringLiteral("Simple glyph: circle"));
     samples->ImageMouseMove(QPoint(195, 10), Qt::NoButton);
@@ -257,7 +257,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 
     // The ring: sample ID 5, two contours.
     ResizePicture(192, 128);
-    samples->ScrollBar1->setValue(0);
+    samples->sampleScrollBar->setValue(0);
     samples->ImageMousePress(QPoint(64 * 2 + 10, 64 + 10), Qt::LeftButton);
     ASSERT_EQ(samples->HoveredSample(), 5);
     std::unique_ptr<QMimeData> mime(samples->SampleDragData(samples->HoveredSample()));
