@@ -85,7 +85,7 @@ public:
     void CutCommand() override;
     void CopyCommand() override;
     void PasteCommand() override;
-    void EditorCommand(const std::string& name, double value = 0) override;
+    void EditorCommand(MenuCommand command, double value = 0) override;
     void RefreshFromModel() override { RepaintGlyph(); }
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
     void GlyphReplaced(uint16_t glyph) override;

@@ -57,7 +57,7 @@ public:
     QString LastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
-    QAction* Action(const std::string& name) const;
+    QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
@@ -158,7 +158,7 @@ public:
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
     // Hands a glyph-editor command to the active editor.
-    void RouteEditorCommand(const std::string& name, double value = 0);
+    void RouteEditorCommand(MenuCommand command, double value = 0);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,8 +172,8 @@ private:
     QStringList pendingHandOvers_;
     void BuildMenus();
     void BuildToolBar();
-    QAction* MakeAction(const std::string& name, const QString& caption, const QString& hint,
-                        const QString& shortcut = QString());
+    // The action of a command, made from its row of kMenuCommands.
+    QAction* MakeAction(MenuCommand command);
     void ApplyMenuState(const MenuState& state);
     // Hides the items not offered, makes the reopen items and the samples
     // window, and restores positions and the closed files from the settings.
@@ -193,7 +193,7 @@ private:
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    std::map<std::string, QAction*> actions_;
+    std::map<MenuCommand, QAction*> actions_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;

@@ -597,7 +597,7 @@ TEST_F(NewVersionTest, LoadSettingsFromTheSystemTakesTheEnvironment) {
 
 TEST_F(NewVersionTest, HelpNewVersionOpensTheWindow) {
     auto main = MakeMain();
-    QAction* item = main->Action("NewVersion1");
+    QAction* item = main->Action(MenuCommand::NewVersion);
     ASSERT_NE(item, nullptr);
     main->UpdateMenuItems();
     EXPECT_TRUE(item->isEnabled());

@@ -172,8 +172,8 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
 // View > Samples and the tool bar menu's item show and hide the window, and
 // both keep the check of the other; closing the window clears both.
 TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
-    QAction* view = m->Action("SamplesItem");
-    QAction* toolBarItem = m->Action("Samples1");
+    QAction* view = m->Action(MenuCommand::Samples);
+    QAction* toolBarItem = m->Action(MenuCommand::SamplesPopup);
     EXPECT_TRUE(view->isEnabled());
     EXPECT_TRUE(toolBarItem->isEnabled());
     // Nothing stored: the window is shown at the first start.
@@ -221,7 +221,7 @@ TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
 TEST_F(SamplesWindowTest, PlaceIsStored) {
     samples->setGeometry(300, 200, 3 * 64 + SamplesWindow::PanelWidth, 2 * 64);
     QApplication::processEvents();
-    m->Action("SamplesItem")->trigger();
+    m->Action(MenuCommand::Samples)->trigger();
     m.reset();
     QString stored;
     ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"), stored));
@@ -229,11 +229,11 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
     m = MakeMain();
     samples = m->Samples();
     EXPECT_FALSE(samples->isVisible());
-    EXPECT_FALSE(m->Action("SamplesItem")->isChecked());
+    EXPECT_FALSE(m->Action(MenuCommand::Samples)->isChecked());
     EXPECT_EQ(samples->geometry(), QRect(300, 200, 208, 128));
 
     // Shown when the program ends by closing its main window: stored shown.
-    m->Action("Samples1")->trigger();
+    m->Action(MenuCommand::SamplesPopup)->trigger();
     ASSERT_TRUE(samples->isVisible());
     m->close();
     QApplication::processEvents();
@@ -285,7 +285,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
     }
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
     m->UpdateMenuItems();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Drag Sample"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Drag Sample"));
     m->UndoItemClick();
     EXPECT_EQ(e->Editor().ContourCount(), 1);
     ASSERT_EQ(e->Editor().Arrays().points.size(), original.size());

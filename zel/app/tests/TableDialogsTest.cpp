@@ -87,7 +87,7 @@ protected:
 
     // Runs the menu command; action gets its dialog, of type D, once shown.
     template <typename D>
-    void WithDialog(const char* command, std::function<void(D*)> action) {
+    void WithDialog(MenuCommand command, std::function<void(D*)> action) {
         bool ran = false;
         OnNextModal([&](QWidget* d) {
             auto* dialog = dynamic_cast<D*>(d);
@@ -131,7 +131,7 @@ protected:
 
 // U+E000 mapped to glyph 36 ('A') through the dialog is what fontTools finds.
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
-    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+    WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->Image1->pixmap().size(), QSize(137, 129));
@@ -211,7 +211,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
     CmapTable& cmap = *w->FontObject->cmap;
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
-    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+    WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(Lines(d->tableList), (QStringList{QStringLiteral("Apple Unicode 3")}));
         prompts.answers = {Answer::No};
         Key(d->tableList, Qt::Key_Insert);
@@ -243,7 +243,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
         } else {
             w->FontObject->cmap.reset();
         }
-        WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+        WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
             for (QGroupBox* g : {d->GroupBox1, d->GroupBox2, d->GroupBox3}) EXPECT_FALSE(g->isEnabled());
             prompts.answers = {Answer::Yes};
             d->AddMappingTable();
@@ -265,7 +265,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     CmapTable& cmap = *w->FontObject->cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(Lines(d->platformList),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
         EXPECT_EQ(d->platformList->currentRow(), 0);
@@ -291,7 +291,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const uint16_t numbersign = 7;  // code 35, used by no composite
     w->FontObject->glyf->SetSelected(numbersign, true);
     ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs());
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->addButton, Qt::LeftButton);
         EXPECT_NE(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), -1);
@@ -313,7 +313,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
     ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->platformList->count(), 3);
         d->platformList->setCurrentRow(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")));
         Key(d->platformList, Qt::Key_Delete);
@@ -331,7 +331,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
     SaveJudged();
 
     w->FontObject->name.reset();
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->platformList->count(), 0);
         EXPECT_FALSE(d->addButton->isEnabled());
         EXPECT_FALSE(d->deleteButton->isEnabled());
@@ -344,7 +344,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
 // The family name changed on (3, 1, 1033) and kept by OK (Enter, without
 // leaving the box) is what fontTools reads back.
 TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         Activate(d);
         EXPECT_EQ(Lines(d->platformList),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
@@ -389,7 +389,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(w->FontObject->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
-        WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+        WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
             d->platformList->setCurrentRow(1);
             TypeInto(d->Edits[4], QStringLiteral("Typed Full Name"));
@@ -404,7 +404,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 // 65535 is refused with a message.
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
     ASSERT_TRUE(w->FontObject->name->SetRecord({1, 0, 65500, 1, u"Far"}));
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         d->platformList->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
         d->CheckBoxes[7]->click();
@@ -447,7 +447,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
     w->FontObject->name.reset();
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         for (QGroupBox* g : {d->GroupBox1, d->GroupBox3, d->GroupBox4}) EXPECT_FALSE(g->isEnabled());
         d->AddLanguage();
         d->DeleteLanguage();
@@ -467,7 +467,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
-    WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->cbGlyphName->count(), 258);
@@ -541,7 +541,7 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(post.SetGlyphName(37, {36, "A"}));
-        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+        WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             Activate(d);
             d->glyphScrollBar->setValue(36);
             d->cbGlyphName->setFocus();
@@ -572,7 +572,7 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
     for (const Row& r : rows) {
         OpenFont();
         r.prepare(*w->FontObject);
-        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+        WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             EXPECT_FALSE(d->cbGlyphName->isEnabled()) << r.name;
             EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
             EXPECT_EQ(d->cbGlyphNameExit(), GlyphNameResult::Unchanged) << r.name;
