@@ -37,8 +37,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t HoveredGlyph = 0;
-
 namespace {
 
 constexpr int kScreenDpi = 96;
@@ -221,9 +219,9 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     for (QAction* a : {Cut1, Copy1, Paste1})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(editGlyphAction, &QAction::triggered, this, [this] {
-        if (FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount()) {
+        if (FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount()) {
             const CellPlace p =
-                GridCellPlace(HoveredGlyph + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
+                GridCellPlace(hoveredGlyph_ + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
             ImagePresentationDblClick(p.x + 1, p.y + 1);
         }
     });
@@ -566,10 +564,10 @@ void FontWindow::UpdateCutCopyItems() {
 
 void FontWindow::ImagePresentationMouseMove(int X, int Y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
-    HoveredGlyph =
+    hoveredGlyph_ =
         FontLoaded ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount())
                    : -1;
-    mainForm_->ShowHint(GlyphHint(HoveredGlyph));
+    mainForm_->ShowHint(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::ImagePresentationClick(int X, int Y) {
@@ -577,7 +575,7 @@ void FontWindow::ImagePresentationClick(int X, int Y) {
     setFocus();
     const int32_t index =
         GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
-    HoveredGlyph = index;
+    hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
@@ -637,7 +635,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 }
 
 void FontWindow::PopupMenuGlyphPopup() {
-    const bool hovered = FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount();
+    const bool hovered = FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount();
     editGlyphAction->setEnabled(hovered);
     Properties1->setEnabled(hovered);
     const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
@@ -648,10 +646,10 @@ void FontWindow::PopupMenuGlyphPopup() {
 }
 
 void FontWindow::OnGlyphProperties() {
-    if (!FontLoaded || HoveredGlyph < 0 || HoveredGlyph >= FontObject->GetGlyphCount()) return;
+    if (!FontLoaded || hoveredGlyph_ < 0 || hoveredGlyph_ >= FontObject->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*FontObject, HoveredGlyph, this);
+        GlyphPropertiesDialog dialog(*FontObject, hoveredGlyph_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();

@@ -149,7 +149,9 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 // ---- the window ----------------------------------------------------------------
 
 GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
-    : ChildWindow(mainForm), editor_(font, glyph), mouse_(editor_, view_, painter_, ProgramGuides()) {
+    : ChildWindow(mainForm),
+      editor_(font, glyph),
+      mouse_(editor_, view_, painter_, mainForm ? mainForm->Guides() : ownGuides_) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -225,13 +227,15 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     };
 
     // Every new editor starts the guide lines afresh, in every editor.
-    ProgramGuides().Clear();
+    SharedGuides().Clear();
     if (mainForm_)
         for (ChildWindow* child : mainForm_->Children())
             if (child != this && child->Kind() == ActiveChildKind::GlyphEditor) child->RefreshFromModel();
 }
 
 GlyphEditWindow::~GlyphEditWindow() = default;
+
+GuideStore& GlyphEditWindow::SharedGuides() { return mainForm_ ? mainForm_->Guides() : ownGuides_; }
 
 void GlyphEditWindow::Install() {
     FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
@@ -364,6 +368,7 @@ void GlyphEditWindow::RepaintGlyph() {
     state.ShowAllPoints = showAllPoints_;
     state.HandleMode = mouse_.HandleMode();
     state.GridSetting = mainForm_ ? mainForm_->GridSetting : -2;
+    state.Guides = &SharedGuides();
     state.SelectedContours = &editor_.SelectedContours();
     state.SelectedPoints = &editor_.SelectedPoints();
     state.Colors.Face = ColorRef(palette().color(QPalette::Button));
@@ -524,7 +529,7 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
     if (glyphGone_ || button != Qt::LeftButton) return;
     const QPoint pixel = surface_->mapFrom(this, windowPixel);
     GuideFeedback feedback;
-    const GuideRelease release = mouse_.Guides().RulerRelease(ProgramGuides(), view_, ToPoint(pixel), &feedback);
+    const GuideRelease release = mouse_.Guides().RulerRelease(SharedGuides(), view_, ToPoint(pixel), &feedback);
     if (release == GuideRelease::Added) {
         GuideFeedback erase{feedback.Erase, std::nullopt};
         DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);

@@ -5,6 +5,7 @@
 
 #include "Font.h"
 #include "FontInstall.h"
+#include "GuideLines.h"
 #include "MenuState.h"
 #include "SingleInstance.h"
 #include "WindowRules.h"
@@ -57,6 +58,8 @@ public:
     QString LastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
+    // The guide lines of the glyph editors, one set for all of them.
+    GuideStore& Guides() { return guides_; }
     QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
@@ -194,6 +197,7 @@ private:
     QLineEdit* zoomEdit_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
+    GuideStore guides_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;

@@ -230,16 +230,16 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(ruler, QEvent::MouseButtonPress, QPoint(100, 5), Qt::LeftButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseMove, inside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
-    EXPECT_EQ(ProgramGuides().Guides(GuideKind::Horizontal)[0], e->View().PixelToFontRounded(Point{100, 120}).Y);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 0);
+    ASSERT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
+    EXPECT_EQ(m->Guides().Guides(GuideKind::Horizontal)[0], e->View().PixelToFontRounded(Point{100, 120}).Y);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
 
     // Let go outside the surface: nothing is added.
     const QPoint outside = Between(surface, ruler, QPoint(100, surface->height() + 40));
     SendMouse(ruler, QEvent::MouseButtonPress, QPoint(100, 5), Qt::LeftButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
 
     // From the vertical ruler: a vertical guide; a second editor shows both,
     // a third clears them everywhere.
@@ -248,19 +248,19 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(left, QEvent::MouseButtonPress, QPoint(5, 60), Qt::LeftButton, Qt::LeftButton);
     SendMouse(left, QEvent::MouseMove, across, Qt::NoButton, Qt::LeftButton);
     SendMouse(left, QEvent::MouseButtonRelease, across, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 1);
 
     // Dragged out of the surface, the guide goes.
-    const int x = e->View().FontToPixelRounded(PointF{double(ProgramGuides().Guides(GuideKind::Vertical)[0]), 0}).X;
+    const int x = e->View().FontToPixelRounded(PointF{double(m->Guides().Guides(GuideKind::Vertical)[0]), 0}).X;
     SendMouse(surface, QEvent::MouseButtonPress, QPoint(x, 50), Qt::LeftButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(x - 30, 50), Qt::NoButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(-20, 50), Qt::NoButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseButtonRelease, QPoint(-20, 50), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 0);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
 
     ASSERT_NE(Open(GlyphNamed(*fontWindow, "E")), nullptr);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 0);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 0);
     EXPECT_EQ(Editors(*m).size(), 2u);
 }
 

@@ -100,12 +100,12 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     // Hovering in the other window leaves its index behind.
     a->ImagePresentationMouseMove(0, 0);
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
-    EXPECT_EQ(HoveredGlyph, 5);
+    EXPECT_EQ(a->HoveredGlyph(), 5);
     EXPECT_EQ(m->statusBar()->currentMessage(), a->GlyphHint(5));
     EXPECT_FALSE(m->statusBar()->currentMessage().isEmpty());
     // Over the strip right of the last column there is no glyph and no hint.
     a->ImagePresentationMouseMove(6 * 64 + 5, 3);
-    EXPECT_EQ(HoveredGlyph, -1);
+    EXPECT_EQ(a->HoveredGlyph(), -1);
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
     b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
@@ -251,7 +251,7 @@ TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
         SizeGrid(*w, 400, 320);
         // The pointer enters over glyph 8 (column 1, row 1), then moves to glyph 2.
         w->ImagePresentationMouseMove(64 + 3, 77 + 3);
-        EXPECT_EQ(HoveredGlyph, 7) << "window " << i;
+        EXPECT_EQ(w->HoveredGlyph(), 7) << "window " << i;
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(7)) << "window " << i;
         w->ImagePresentationMouseMove(64 * 2 + 3, 3);
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;

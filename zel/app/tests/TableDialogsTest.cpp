@@ -608,7 +608,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     };
     for (const Row& r : {Row{"space", false, "Empty glyph"}, Row{"A", false, "Simple glyph with dependancy"},
                          Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
-        HoveredGlyph = named(r.glyph);
+        w->SetHoveredGlyph(named(r.glyph));
         w->PopupMenuGlyphPopup();
         EXPECT_TRUE(w->Properties1->isEnabled());
         bool shown = false;
@@ -632,7 +632,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     PostTable& post = *w->FontObject->post;
     ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
-    HoveredGlyph = 39;
+    w->SetHoveredGlyph(39);
     OnNextModal([&](QWidget* widget) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
