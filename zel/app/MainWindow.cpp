@@ -66,7 +66,7 @@ bool ClipboardHas(const char* type) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Glyphora"));
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ApplicationIcon());
@@ -89,7 +89,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
-    newVersionForm_ = new NewVersionWindow(this);
+    newVersionForm_ = new NewVersionWindow(proxy, this);
     newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
     RestoreStoredState();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QAction;
+struct ProxyOptions;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
@@ -38,7 +39,8 @@ class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // proxy: the program's proxy settings, for the product-news window.
+    explicit MainWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Set at the end of start-up. A hand-over that comes earlier (while the

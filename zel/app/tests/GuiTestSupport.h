@@ -8,6 +8,7 @@
 #include "FontWindow.h"
 #include "GlyphGrid.h"
 #include "MainWindow.h"
+#include "ProgramSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,7 +116,7 @@ protected:
     }
 
     std::unique_ptr<MainWindow> MakeMain() {
-        auto m = std::make_unique<MainWindow>();
+        auto m = std::make_unique<MainWindow>(proxyOptions);
         m->SetReady();
         m->resize(900, 700);
         m->show();
@@ -130,6 +131,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The program's proxy settings, handed to the windows the tests make.
+    ProxyOptions proxyOptions;
     ScriptedPrompts prompts;
     UserPrompts* previous = nullptr;
 };

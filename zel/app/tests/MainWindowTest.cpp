@@ -432,7 +432,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
 }
 
 TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
     m->CopyDataMessage(f);  // while start-up still runs: kept, not lost
@@ -449,7 +449,7 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
     WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
                         QStringLiteral("1,0,10,20,300,200"));
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
     EXPECT_TRUE(m->isVisible());
     m->setGeometry(30, 40, 500, 400);
@@ -601,7 +601,7 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
 }
 
 TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     m->SetReady();
     m->show();
     QApplication::processEvents();
@@ -649,7 +649,7 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
     const QString stored = QStringLiteral("1,0,120,90,700,500");
     ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Position"), stored));
     for (int start = 1; start <= 5; ++start) {
-        auto m = std::make_unique<MainWindow>();
+        auto m = std::make_unique<MainWindow>(proxyOptions);
         m->SetReady();
         m->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));

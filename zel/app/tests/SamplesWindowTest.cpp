@@ -198,7 +198,7 @@ TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
 // screen has no room for that, at the screen's right edge below the main
 // window's menu and tool bar; three cells wide, so its caption has room.
 TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
-    m = std::make_unique<MainWindow>();
+    m = std::make_unique<MainWindow>(proxyOptions);
     samples = m->Samples();
     QApplication::processEvents();
     ASSERT_TRUE(samples->isVisible());

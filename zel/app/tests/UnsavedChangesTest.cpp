@@ -238,7 +238,7 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
             return false;
         }
     } watch;
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     watch.frame = m.get();
     m->Samples()->installEventFilter(&watch);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
