@@ -101,7 +101,7 @@ void Open(GridWindow& g) {
     g.window = std::make_unique<FontWindow>(nullptr);
     FontWindow& w = *g.window;
     w.SetFont(std::move(font), QString::fromLatin1(kFontPath));
-    w.resize(kGridWidth + w.ScrollBar1->width(), kGridHeight);
+    w.resize(kGridWidth + w.glyphScrollBar->width(), kGridHeight);
     w.show();
     QApplication::processEvents();
     w.UpdateGlyphScrollRange();
@@ -113,9 +113,9 @@ void Open(GridWindow& g) {
         return;
     }
     g.counter.picture = w.ImagePresentation;
-    g.counter.scrollBar = w.ScrollBar1;
+    g.counter.scrollBar = w.glyphScrollBar;
     w.ImagePresentation->installEventFilter(&g.counter);
-    w.ScrollBar1->installEventFilter(&g.counter);
+    w.glyphScrollBar->installEventFilter(&g.counter);
 }
 
 std::unique_ptr<GridWindow> gGrid;
@@ -213,7 +213,7 @@ void Scroll(benchmark::State& state, bool wheel) {
         return;
     }
     FontWindow& w = *grid.window;
-    QScrollBar& bar = *w.ScrollBar1;
+    QScrollBar& bar = *w.glyphScrollBar;
     const int rows = wheel ? 1 : bar.pageStep();
     bar.setValue(0);
     QApplication::processEvents();
@@ -269,7 +269,7 @@ void WholeRedraw(benchmark::State& state) {
         return;
     }
     FontWindow& w = *grid.window;
-    w.ScrollBar1->setValue(w.ScrollBar1->maximum() / 2);
+    w.glyphScrollBar->setValue(w.glyphScrollBar->maximum() / 2);
     QApplication::processEvents();
     using Clock = std::chrono::steady_clock;
     double seconds = 0;
@@ -280,7 +280,7 @@ void WholeRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(w.DrawGlyphGrid(picture, kPointSize));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    const std::vector<int> tops(20, w.ScrollBar1->value());
+    const std::vector<int> tops(20, w.glyphScrollBar->value());
     SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, kRows), 0, 0);
 }
 

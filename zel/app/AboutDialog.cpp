@@ -81,12 +81,12 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         layout->addWidget(w);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     // The texts first, then the size: every line fits at any font size.
-    FormCreate();
+    ShowProgramTexts();
     setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
     OKButton->setFocus();
 }
 
-void AboutDialog::FormCreate() {
+void AboutDialog::ShowProgramTexts() {
     const VersionInfo& info = ApplicationInfo();
     ProductName1a->setText(info.ProductName);
     ProductName1b->setText(info.ProductName);

@@ -22,12 +22,15 @@ public:
 
     static const char* const MakerAddress;
 
-    void FormCreate();
     void ProgramIconClick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The product, version, system and memory texts and the caption.
+    void ShowProgramTexts();
 };
 
 // Total physical memory in bytes as the kernel reports it (0 when unknown).

@@ -46,10 +46,9 @@ public:
     virtual void CopyCommand() {}
     virtual void PasteCommand() {}
     virtual void DeleteCommand() {}
-    // Commands of the glyph editors, by the name of their menu item or tool
-    // button (ContoursNewItem, PointsAddItem, TBZoomIn, TBCenter, ...); value
-    // carries the zoom edit's number for "TBEditZoomFactor".
-    virtual void EditorCommand(const std::string& /*name*/, double /*value*/ = 0) {}
+    // Commands of the glyph editors (NewContour, AddPoints, ZoomIn,
+    // CenterGlyph, ...); value carries the zoom edit's number for ZoomFactor.
+    virtual void EditorCommand(MenuCommand /*command*/, double /*value*/ = 0) {}
     // "Update Windows": redraw from the model.
     virtual void RefreshFromModel() { update(); }
     // Glyphs were inserted into or removed from the font this window edits.

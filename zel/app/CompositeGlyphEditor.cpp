@@ -97,13 +97,13 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFixedSize(120, 100);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setRange(1, 1);
+    componentScrollBar = new QScrollBar(Qt::Vertical, this);
+    componentScrollBar->setObjectName(QStringLiteral("componentScrollBar"));
+    componentScrollBar->setRange(1, 1);
     // One component a step and a page, so that the thumb is as long as one
     // component's share of the bar and stands where the current one is.
-    ScrollBar1->setPageStep(1);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
+    componentScrollBar->setPageStep(1);
+    connect(componentScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (showing_) return;
         current_ = v;
         ShowComponent();
@@ -111,11 +111,11 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     });
     LabelNOG = new QLabel(this);
     LabelNOG->setObjectName(QStringLiteral("LabelNOG"));
-    Button3 = new QPushButton(QStringLiteral("Add..."), this);
-    Button4 = new QPushButton(QStringLiteral("Delete"), this);
-    for (QPushButton* b : {Button3, Button4}) b->setAutoDefault(false);
-    connect(Button3, &QPushButton::clicked, this, [this] { AddClick(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    addButton = new QPushButton(QStringLiteral("Add..."), this);
+    deleteButton = new QPushButton(QStringLiteral("Delete"), this);
+    for (QPushButton* b : {addButton, deleteButton}) b->setAutoDefault(false);
+    connect(addButton, &QPushButton::clicked, this, [this] { AddClick(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
 
     GroupBoxOffset = new QGroupBox(QStringLiteral(" Position "), this);
     UpDownXOffset = new UpDown(kOffsetMin, kOffsetMax, GroupBoxOffset);
@@ -135,12 +135,12 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
 
     GroupBoxRotation = new QGroupBox(QStringLiteral(" Rotation "), this);
-    RadioButtonNone = new QRadioButton(QStringLiteral("None"), GroupBoxRotation);
-    RadioButton90 = new QRadioButton(QStringLiteral("90 deg."), GroupBoxRotation);
-    RadioButton270 = new QRadioButton(QStringLiteral("270 deg."), GroupBoxRotation);
+    noRotationButton = new QRadioButton(QStringLiteral("None"), GroupBoxRotation);
+    rotate90Button = new QRadioButton(QStringLiteral("90 deg."), GroupBoxRotation);
+    rotate270Button = new QRadioButton(QStringLiteral("270 deg."), GroupBoxRotation);
     auto* rotations = new QHBoxLayout(GroupBoxRotation);
     int r = 0;
-    for (QRadioButton* b : {RadioButtonNone, RadioButton90, RadioButton270}) {
+    for (QRadioButton* b : {noRotationButton, rotate90Button, rotate270Button}) {
         rotations->addWidget(b);
         connect(b, &QRadioButton::clicked, this, [this, r] { RotationClicked(r); });
         ++r;
@@ -153,11 +153,11 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
 
     auto* componentRow = new QHBoxLayout;
     componentRow->addWidget(Image2);
-    componentRow->addWidget(ScrollBar1);
+    componentRow->addWidget(componentScrollBar);
     auto* addDelete = new QVBoxLayout;
     addDelete->addWidget(LabelNOG);
-    addDelete->addWidget(Button3);
-    addDelete->addWidget(Button4);
+    addDelete->addWidget(addButton);
+    addDelete->addWidget(deleteButton);
     addDelete->addStretch();
     componentRow->addLayout(addDelete);
     auto* right = new QVBoxLayout;
@@ -174,7 +174,7 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
 
     const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
     if (count > 0) {
-        ScrollBar1->setRange(1, count);
+        componentScrollBar->setRange(1, count);
         current_ = 1;
     }
     ShowComponent();
@@ -193,7 +193,7 @@ void CompositeGlyphEditor::ShowComponent() {
     const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
     if (count <= 0) current_ = 0;
     LabelNOG->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
-    Button4->setEnabled(count > 0);
+    deleteButton->setEnabled(count > 0);
     for (QGroupBox* g : {GroupBoxOffset, GroupBoxScale, GroupBoxRotation}) g->setEnabled(current_ != 0);
     if (const GlyphComponent* live = Live()) {
         working_ = *live;
@@ -203,13 +203,13 @@ void CompositeGlyphEditor::ShowComponent() {
         UpDownXDirection->setValue(shown.xScale1000);
         UpDownYDirection->setValue(shown.yScale1000);
         if (shown.rotation) {
-            QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? RadioButton90
-                              : *shown.rotation == ComponentRotation::Quarter270 ? RadioButton270
-                                                                                 : RadioButtonNone;
+            QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? rotate90Button
+                              : *shown.rotation == ComponentRotation::Quarter270 ? rotate270Button
+                                                                                 : noRotationButton;
             b->setChecked(true);
         }
         GroupBoxScale->setEnabled(shown.scaleEnabled);
-        ScrollBar1->setValue(current_);
+        componentScrollBar->setValue(current_);
     }
     showing_ = false;
 }
@@ -263,8 +263,8 @@ void CompositeGlyphEditor::AddClick() {
     const int16_t count = font_.glyf->AddComponent(glyph_, static_cast<uint16_t>(chosen));
     current_ = CurrentAfterAdd(count);
     showing_ = true;
-    ScrollBar1->setMaximum(current_);
-    ScrollBar1->setValue(current_);
+    componentScrollBar->setMaximum(current_);
+    componentScrollBar->setValue(current_);
     showing_ = false;
     ShowComponent();
     DrawCompositeViews();
@@ -274,9 +274,9 @@ void CompositeGlyphEditor::DeleteClick() {
     if (!font_.glyf || current_ == 0) return;
     font_.glyf->DeleteComponent(glyph_, current_);
     showing_ = true;
-    if (ScrollBar1->maximum() >= 2) ScrollBar1->setMaximum(ScrollBar1->maximum() - 1);
+    if (componentScrollBar->maximum() >= 2) componentScrollBar->setMaximum(componentScrollBar->maximum() - 1);
     current_ = CurrentAfterDelete(current_);
-    ScrollBar1->setValue(current_);
+    componentScrollBar->setValue(current_);
     showing_ = false;
     ShowComponent();
     DrawCompositeViews();

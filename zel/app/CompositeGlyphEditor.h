@@ -40,10 +40,10 @@ public:
 
     QLabel* Image1;  // the whole composite
     QLabel* Image2;  // the current component's glyph
-    QScrollBar* ScrollBar1;
+    QScrollBar* componentScrollBar;
     QLabel* LabelNOG;
-    QPushButton* Button3;  // Add...
-    QPushButton* Button4;  // Delete
+    QPushButton* addButton;     // Add...
+    QPushButton* deleteButton;  // Delete
     QGroupBox* GroupBoxOffset;
     QSpinBox* UpDownXOffset;
     QSpinBox* UpDownYOffset;
@@ -51,9 +51,9 @@ public:
     QSpinBox* UpDownXDirection;
     QSpinBox* UpDownYDirection;
     QGroupBox* GroupBoxRotation;
-    QRadioButton* RadioButtonNone;
-    QRadioButton* RadioButton90;
-    QRadioButton* RadioButton270;
+    QRadioButton* noRotationButton;
+    QRadioButton* rotate90Button;
+    QRadioButton* rotate270Button;
     QAction* Normal1;
     QAction* Small1;
     QAction* Tiny1;

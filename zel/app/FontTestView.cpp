@@ -23,12 +23,12 @@ FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(par
     font.setPixelSize(43);
     Memo1->setFont(font);
 
-    SpinEdit1 = new QSpinBox(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(kTestViewMinSize, kTestViewMaxSize);
-    SpinEdit1->setValue(32);
-    SpinEdit1->findChild<QLineEdit*>()->setMaxLength(4);
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int size) {
+    sizeSpinBox = new QSpinBox(this);
+    sizeSpinBox->setObjectName(QStringLiteral("sizeSpinBox"));
+    sizeSpinBox->setRange(kTestViewMinSize, kTestViewMaxSize);
+    sizeSpinBox->setValue(32);
+    sizeSpinBox->findChild<QLineEdit*>()->setMaxLength(4);
+    connect(sizeSpinBox, &QSpinBox::valueChanged, this, [this](int size) {
         if (size < kTestViewMinSize || size > kTestViewMaxSize) return;
         QFont f = Memo1->font();
         f.setPointSize(size);
@@ -39,7 +39,7 @@ FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(par
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(SpinEdit1);
+    bottom->addWidget(sizeSpinBox);
     bottom->addStretch();
     bottom->addWidget(OKButton);
     auto* layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ public:
     void SetFamily(const QString& family);
 
     QPlainTextEdit* Memo1;
-    QSpinBox* SpinEdit1;
+    QSpinBox* sizeSpinBox;
     QPushButton* OKButton;
 
 protected:

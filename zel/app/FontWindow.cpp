@@ -37,8 +37,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t HoveredGlyph = 0;
-
 namespace {
 
 constexpr int kScreenDpi = 96;
@@ -168,8 +166,8 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->ScrollBar1->isEnabled())
-        static_cast<LazyScrollBar*>(owner_->ScrollBar1)->SetValueLater(owner_->ScrollBar1->value() - rows);
+    if (rows != 0 && owner_->glyphScrollBar->isEnabled())
+        static_cast<LazyScrollBar*>(owner_->glyphScrollBar)->SetValueLater(owner_->glyphScrollBar->value() - rows);
     event->accept();
 }
 
@@ -195,20 +193,20 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 
 FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     ImagePresentation = new GlyphGridWidget(this);
-    ScrollBar1 = new LazyScrollBar(this);
-    ScrollBar1->setFixedWidth(16);
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
-    ScrollBar1->setRange(0, 0);
-    ScrollBar1->setEnabled(false);
+    glyphScrollBar = new LazyScrollBar(this);
+    glyphScrollBar->setFixedWidth(16);
+    glyphScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    glyphScrollBar->setRange(0, 0);
+    glyphScrollBar->setEnabled(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ImagePresentation, 1);
-    layout->addWidget(ScrollBar1);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
+    layout->addWidget(glyphScrollBar);
+    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
 
     PopupMenuGlyph = new QMenu(this);
-    Edit1 = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
+    editGlyphAction = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
     PopupMenuGlyph->addSeparator();
     Cut1 = PopupMenuGlyph->addAction(QStringLiteral("Cu&t"));
     Cut1->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -220,17 +218,17 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     Properties1 = PopupMenuGlyph->addAction(QStringLiteral("&Properties"));
     for (QAction* a : {Cut1, Copy1, Paste1})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
-    connect(Edit1, &QAction::triggered, this, [this] {
-        if (FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount()) {
+    connect(editGlyphAction, &QAction::triggered, this, [this] {
+        if (FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount()) {
             const CellPlace p =
-                GridCellPlace(HoveredGlyph + 1, GridColumns(ImagePresentation->width()), ScrollBar1->value());
+                GridCellPlace(hoveredGlyph_ + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
             ImagePresentationDblClick(p.x + 1, p.y + 1);
         }
     });
     connect(Cut1, &QAction::triggered, this, [this] { mainForm_->CutItemClick(); });
     connect(Copy1, &QAction::triggered, this, [this] { mainForm_->CopyItemClick(); });
     connect(Paste1, &QAction::triggered, this, [this] { mainForm_->PasteItemClick(); });
-    connect(Properties1, &QAction::triggered, this, [this] { Properties1Click(); });
+    connect(Properties1, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -406,7 +404,7 @@ bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
     if (!FontLoaded) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t columns = GridColumns(Bitmap.width());
-    const int32_t top = ScrollBar1->value();
+    const int32_t top = glyphScrollBar->value();
     const std::vector<bool>& components = ComponentGlyphs();
     bool allDrawn = true;
     for (int32_t slot = 0; slot < GridShownRows(Bitmap.height()); ++slot)
@@ -437,7 +435,7 @@ void FontWindow::RedrawGlyphGrid() {
         if (store_.size() != storeSize) store_ = QImage(storeSize, QImage::Format_RGB32);
         storeBase_ = shown / 2;  // room to move either way
         ShowStoreRows();
-        pictureTop_ = ScrollBar1->value();
+        pictureTop_ = glyphScrollBar->value();
         pictureColumns_ = GridColumns(size.width());
         pictureGlyphs_ = FontObject->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -455,7 +453,7 @@ void FontWindow::ScrollGlyphGrid() {
         return;
     }
     QImage& picture = ImagePresentation->Picture;
-    const int32_t top = ScrollBar1->value();
+    const int32_t top = glyphScrollBar->value();
     const int32_t shown = GridShownRows(picture.height());
     if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
         store_.height() != 2 * shown * GridCellHeight ||
@@ -538,13 +536,14 @@ void FontWindow::GlyphEdited(uint16_t g) {
 void FontWindow::UpdateGlyphScrollRange() {
     if (!FontLoaded) return;
     lastGlyphCount_ = FontObject->GetGlyphCount();
-    const GridScrollBar r = GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
-                                            ScrollBar1->maximum(), ScrollBar1->value(), ScrollBar1->pageStep());
-    const QSignalBlocker block(ScrollBar1);
-    ScrollBar1->setPageStep(r.pageStep);
-    ScrollBar1->setMaximum(r.maximum);
-    ScrollBar1->setValue(r.position);
-    ScrollBar1->setEnabled(r.enabled);
+    const GridScrollBar r =
+        GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
+                        glyphScrollBar->maximum(), glyphScrollBar->value(), glyphScrollBar->pageStep());
+    const QSignalBlocker block(glyphScrollBar);
+    glyphScrollBar->setPageStep(r.pageStep);
+    glyphScrollBar->setMaximum(r.maximum);
+    glyphScrollBar->setValue(r.position);
+    glyphScrollBar->setEnabled(r.enabled);
 }
 
 void FontWindow::ToggleGlyphSelection(int32_t Index) {
@@ -565,25 +564,25 @@ void FontWindow::UpdateCutCopyItems() {
 
 void FontWindow::ImagePresentationMouseMove(int X, int Y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
-    HoveredGlyph = FontLoaded
-                       ? GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount())
-                       : -1;
-    mainForm_->ShowHint(GlyphHint(HoveredGlyph));
+    hoveredGlyph_ =
+        FontLoaded ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount())
+                   : -1;
+    mainForm_->ShowHint(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::ImagePresentationClick(int X, int Y) {
     if (!FontLoaded) return;
     setFocus();
     const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
-    HoveredGlyph = index;
+        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
+    hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
 void FontWindow::ImagePresentationDblClick(int X, int Y) {
     if (!FontLoaded || EditorCount >= MaxEditors) return;
     const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), ScrollBar1->value(), FontObject->GetGlyphCount());
+        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
     if (index < 0 || !FontObject->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
     GlyfTable& glyphs = *FontObject->glyf;
@@ -636,8 +635,8 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 }
 
 void FontWindow::PopupMenuGlyphPopup() {
-    const bool hovered = FontLoaded && HoveredGlyph >= 0 && HoveredGlyph < FontObject->GetGlyphCount();
-    Edit1->setEnabled(hovered);
+    const bool hovered = FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount();
+    editGlyphAction->setEnabled(hovered);
     Properties1->setEnabled(hovered);
     const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
     Copy1->setEnabled(selected);
@@ -646,11 +645,11 @@ void FontWindow::PopupMenuGlyphPopup() {
     Paste1->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 }
 
-void FontWindow::Properties1Click() {
-    if (!FontLoaded || HoveredGlyph < 0 || HoveredGlyph >= FontObject->GetGlyphCount()) return;
+void FontWindow::OnGlyphProperties() {
+    if (!FontLoaded || hoveredGlyph_ < 0 || hoveredGlyph_ >= FontObject->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*FontObject, HoveredGlyph, this);
+        GlyphPropertiesDialog dialog(*FontObject, hoveredGlyph_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();

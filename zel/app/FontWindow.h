@@ -18,11 +18,6 @@ class QScrollBar;
 class QPrinter;
 class FontWindow;
 
-// The 0-based glyph under the mouse in the font window that last computed
-// it, -1 for none. Used for the hint and the cell menu; clicks hit-test
-// their own window.
-extern int32_t HoveredGlyph;
-
 // The picture control of the font window.
 class GlyphGridWidget : public QWidget {
 public:
@@ -51,9 +46,9 @@ public:
     ~FontWindow() override;
 
     GlyphGridWidget* ImagePresentation;
-    QScrollBar* ScrollBar1;
+    QScrollBar* glyphScrollBar;
     QMenu* PopupMenuGlyph;
-    QAction* Edit1;
+    QAction* editGlyphAction;
     QAction* Cut1;
     QAction* Copy1;
     QAction* Paste1;
@@ -65,6 +60,11 @@ public:
     QString FontFileName;
 
     static constexpr int MaxEditors = 5;
+
+    // The 0-based glyph under the mouse at its last move or click, -1 for
+    // none. Used for the hint and the cell menu.
+    int32_t HoveredGlyph() const { return hoveredGlyph_; }
+    void SetHoveredGlyph(int32_t index) { hoveredGlyph_ = index; }
 
     // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
     int GetGlyphKind(uint16_t Glyph) const;
@@ -122,7 +122,7 @@ public:
     void ImagePresentationDblClick(int X, int Y);
     void PopupMenuGlyphPopup();
     // The cell menu's Properties: the hovered glyph's name and type.
-    void Properties1Click();
+    void OnGlyphProperties();
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
@@ -182,6 +182,7 @@ private:
     // Draws a cell in view (a partly visible one in full in the store).
     void PutPictureCell(uint16_t g, const QImage& cell);
     int32_t lastGlyphCount_ = -1;
+    int32_t hoveredGlyph_ = 0;
     // What the picture shows: the grid row at its top (-1 when it is to be
     // drawn afresh), the columns and the glyph count it was drawn with.
     int32_t pictureTop_ = -1;

@@ -149,7 +149,9 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 // ---- the window ----------------------------------------------------------------
 
 GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
-    : ChildWindow(mainForm), editor_(font, glyph), mouse_(editor_, view_, painter_, ProgramGuides()) {
+    : ChildWindow(mainForm),
+      editor_(font, glyph),
+      mouse_(editor_, view_, painter_, mainForm ? mainForm->Guides() : ownGuides_) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -225,13 +227,15 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
     };
 
     // Every new editor starts the guide lines afresh, in every editor.
-    ProgramGuides().Clear();
+    SharedGuides().Clear();
     if (mainForm_)
         for (ChildWindow* child : mainForm_->Children())
             if (child != this && child->Kind() == ActiveChildKind::GlyphEditor) child->RefreshFromModel();
 }
 
 GlyphEditWindow::~GlyphEditWindow() = default;
+
+GuideStore& GlyphEditWindow::SharedGuides() { return mainForm_ ? mainForm_->Guides() : ownGuides_; }
 
 void GlyphEditWindow::Install() {
     FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
@@ -364,6 +368,7 @@ void GlyphEditWindow::RepaintGlyph() {
     state.ShowAllPoints = showAllPoints_;
     state.HandleMode = mouse_.HandleMode();
     state.GridSetting = mainForm_ ? mainForm_->GridSetting : -2;
+    state.Guides = &SharedGuides();
     state.SelectedContours = &editor_.SelectedContours();
     state.SelectedPoints = &editor_.SelectedPoints();
     state.Colors.Face = ColorRef(palette().color(QPalette::Button));
@@ -524,7 +529,7 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
     if (glyphGone_ || button != Qt::LeftButton) return;
     const QPoint pixel = surface_->mapFrom(this, windowPixel);
     GuideFeedback feedback;
-    const GuideRelease release = mouse_.Guides().RulerRelease(ProgramGuides(), view_, ToPoint(pixel), &feedback);
+    const GuideRelease release = mouse_.Guides().RulerRelease(SharedGuides(), view_, ToPoint(pixel), &feedback);
     if (release == GuideRelease::Added) {
         GuideFeedback erase{feedback.Erase, std::nullopt};
         DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
@@ -718,37 +723,56 @@ void GlyphEditWindow::ShowPopupMenu(PopupMenuKind kind, QPoint globalPos) {
     PopupMenu(kind)->popup(globalPos);
 }
 
-void GlyphEditWindow::EditorCommand(const std::string& name, double value) {
+void GlyphEditWindow::EditorCommand(MenuCommand command, double value) {
     if (glyphGone_) return;
-    auto checked = [this](const char* action) {
-        const QAction* a = mainForm_ ? mainForm_->Action(action) : nullptr;
+    auto checked = [this](MenuCommand button) {
+        const QAction* a = mainForm_ ? mainForm_->Action(button) : nullptr;
         return a && a->isChecked();
     };
-    if (name == "TBZoomIn") {
-        if (checked("TBZoomIn"))
-            SetMouseState(1);
-        else
-            SetZoom(view_.Zoom() * 2);
-    } else if (name == "TBZoomOut") {
-        SetZoom(view_.Zoom() * 0.5);
-    } else if (name == "TBEditZoomFactor") {
-        SetZoom(value);
-    } else if (name == "TBCenter") {
-        CenterGlyph();
-    } else if (name == "TBContour" || name == "TBPoint") {
-        SetContourMode(mainForm_ ? checked("TBContour") : name == "TBContour");
-    } else if (name == "TBShowAllPoints" || name == "TBShowOnPoints") {
-        SetShowAllPoints(mainForm_ ? checked("TBShowAllPoints") : name == "TBShowAllPoints");
-    } else if (name == "ContoursNewItem") {
-        if (contourMode_) RunAction(EditorAction::NewContour);
-    } else if (name == "ContoursChangeDirectionItem") {
-        if (contourMode_) RunAction(EditorAction::ChangeDirection);
-    } else if (name == "PointsAddItem") {
-        if (!contourMode_) RunAction(EditorAction::AddPoints);
-    } else if (name == "PointsDeleteItem") {
-        if (!contourMode_) RunAction(EditorAction::DeletePoints);
-    } else if (name == "PointsOnCurveItem" || name == "PointsOffCurveItem") {
-        if (!contourMode_) RunAction(name == "PointsOnCurveItem" ? EditorAction::OnCurve : EditorAction::OffCurve);
+    switch (command) {
+        case MenuCommand::ZoomIn:
+            if (checked(MenuCommand::ZoomIn))
+                SetMouseState(1);
+            else
+                SetZoom(view_.Zoom() * 2);
+            break;
+        case MenuCommand::ZoomOut:
+            SetZoom(view_.Zoom() * 0.5);
+            break;
+        case MenuCommand::ZoomFactor:
+            SetZoom(value);
+            break;
+        case MenuCommand::CenterGlyph:
+            CenterGlyph();
+            break;
+        case MenuCommand::ContourMode:
+        case MenuCommand::PointMode:
+            SetContourMode(mainForm_ ? checked(MenuCommand::ContourMode) : command == MenuCommand::ContourMode);
+            break;
+        case MenuCommand::ShowAllPoints:
+        case MenuCommand::ShowOnCurvePoints:
+            SetShowAllPoints(mainForm_ ? checked(MenuCommand::ShowAllPoints) : command == MenuCommand::ShowAllPoints);
+            break;
+        case MenuCommand::NewContour:
+            if (contourMode_) RunAction(EditorAction::NewContour);
+            break;
+        case MenuCommand::ChangeDirection:
+            if (contourMode_) RunAction(EditorAction::ChangeDirection);
+            break;
+        case MenuCommand::AddPoints:
+            if (!contourMode_) RunAction(EditorAction::AddPoints);
+            break;
+        case MenuCommand::DeletePoints:
+            if (!contourMode_) RunAction(EditorAction::DeletePoints);
+            break;
+        case MenuCommand::PointsOnCurve:
+            if (!contourMode_) RunAction(EditorAction::OnCurve);
+            break;
+        case MenuCommand::PointsOffCurve:
+            if (!contourMode_) RunAction(EditorAction::OffCurve);
+            break;
+        default:
+            break;
     }
     UpdateCutCopyItems();
 }

@@ -85,7 +85,7 @@ public:
     void CutCommand() override;
     void CopyCommand() override;
     void PasteCommand() override;
-    void EditorCommand(const std::string& name, double value = 0) override;
+    void EditorCommand(MenuCommand command, double value = 0) override;
     void RefreshFromModel() override { RepaintGlyph(); }
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
     void GlyphReplaced(uint16_t glyph) override;
@@ -177,6 +177,8 @@ private:
     void ScrollBarChanged();
     void PlayBack(bool (OutlineEditor::*play)());
     void CloseLater();
+    // The guide lines this editor shows and edits.
+    GuideStore& SharedGuides();
     void ShowRefusal(const std::string& text);
     void AfterCommand();
     QMenu* MakePopupMenu(std::span<const PopupMenuItem> items);
@@ -184,6 +186,9 @@ private:
     OutlineEditor editor_;
     EditorView view_;
     EditorPainter painter_;
+    // The guide lines of an editor without a main window; otherwise the
+    // main window's, shared by all its editors.
+    GuideStore ownGuides_;
     EditorMouse mouse_;
 
     EditorImageWidget* surface_;

@@ -20,9 +20,9 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(kPreviewWidth, kPreviewHeight));
     GroupBox2 = preview.group;
     Image1 = preview.image;
-    ScrollBar1 = preview.scroll;
-    ScrollBar1->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
+    glyphScrollBar = preview.scroll;
+    glyphScrollBar->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
+    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
     OKButton = buttons.OK;

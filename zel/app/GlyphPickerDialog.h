@@ -23,7 +23,7 @@ public:
 
     QGroupBox* GroupBox2;
     QLabel* Image1;
-    QScrollBar* ScrollBar1;
+    QScrollBar* glyphScrollBar;
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;

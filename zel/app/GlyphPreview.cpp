@@ -74,7 +74,7 @@ GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
     f.image->setObjectName(QStringLiteral("Image1"));
     f.image->setFixedSize(size);
     f.scroll = new QScrollBar(Qt::Vertical, f.group);
-    f.scroll->setObjectName(QStringLiteral("ScrollBar1"));
+    f.scroll->setObjectName(QStringLiteral("glyphScrollBar"));
     f.scroll->setPageStep(10);
     f.scroll->setRange(0, 0);
     f.scroll->setFixedHeight(size.height());

@@ -28,15 +28,16 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
     auto* group = new QGroupBox(QStringLiteral(" General glyph properties "), page);
     edGlyphName = new QLineEdit(group);
     edGlyphName->setObjectName(QStringLiteral("edGlyphName"));
-    lblGlyphType = new QLabel(QStringLiteral("Glyph Type"), group);
-    lblGlyphType->setObjectName(QStringLiteral("lblGlyphType"));
+    glyphTypeLabel = new QLabel(QStringLiteral("Glyph Type"), group);
+    glyphTypeLabel->setObjectName(QStringLiteral("glyphTypeLabel"));
     // Room for the longest type text.
-    lblGlyphType->setMinimumWidth(lblGlyphType->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
+    glyphTypeLabel->setMinimumWidth(
+        glyphTypeLabel->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
     auto* fields = new QGridLayout(group);
     fields->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 0);
     fields->addWidget(edGlyphName, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Type"), group), 1, 0);
-    fields->addWidget(lblGlyphType, 1, 1);
+    fields->addWidget(glyphTypeLabel, 1, 1);
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(2, 1);
     auto* pageLayout = new QVBoxLayout(page);
@@ -64,7 +65,7 @@ void GlyphPropertiesDialog::FormShow() {
     // Only a name of the font's own can be changed here.
     edGlyphName->setEnabled(held && held->Index >= PostTable::FirstOwnIndex && held->Index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
-    lblGlyphType->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
+    glyphTypeLabel->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
 }
 
 void GlyphPropertiesDialog::done(int result) {

@@ -20,7 +20,7 @@ public:
 
     QTabWidget* PageControl1;
     QLineEdit* edGlyphName;
-    QLabel* lblGlyphType;
+    QLabel* glyphTypeLabel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;

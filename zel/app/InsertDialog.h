@@ -12,13 +12,13 @@ class InsertDialog : public QDialog {
 public:
     explicit InsertDialog(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
+    QLineEdit* countEdit;
     QToolButton* UpButton;
     QToolButton* DownButton;
-    QRadioButton* RadioButton1;  // At top
-    QRadioButton* RadioButton2;  // After last glyph
-    QRadioButton* RadioButton3;  // Before all selected glyphs
-    QRadioButton* RadioButton4;  // After all selected glyphs
+    QRadioButton* atTopButton;           // At top
+    QRadioButton* afterLastButton;       // After last glyph
+    QRadioButton* beforeSelectedButton;  // Before all selected glyphs
+    QRadioButton* afterSelectedButton;   // After all selected glyphs
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;
@@ -27,8 +27,8 @@ public:
     int Count() const { return count_; }
     int Place() const;
 
-    void Edit1Enter();
-    void Edit1Exit();
+    void OnCountEditEnter();
+    void OnCountEditExit();
 
     void accept() override;
 

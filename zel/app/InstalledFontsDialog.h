@@ -19,8 +19,8 @@ public:
     // The file of the font picked; empty until one is.
     QString ChosenFile() const { return chosen_; }
 
-    QListWidget* ListBox1;
-    QLabel* Label1;
+    QListWidget* fontList;
+    QLabel* fileLabel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;

@@ -66,7 +66,7 @@ bool ClipboardHas(const char* type) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Glyphora"));
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ApplicationIcon());
@@ -77,7 +77,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdiArea_);
     ApplicationHelp() = [this](bool search) { ShowHelp(search); };
     // Room for a font window of 8 x 5 cells and a few cascaded after it,
-    // within the screen; a stored position replaces this in FormCreate.
+    // within the screen; a stored position replaces this in RestoreStoredState.
     QRect screenArea(0, 0, 1024, 768);
     if (QScreen* s = screen()) screenArea = s->availableGeometry();
     const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
@@ -89,9 +89,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
-    newVersionForm_ = new NewVersionWindow(this);
+    newVersionForm_ = new NewVersionWindow(proxy, this);
     newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
-    FormCreate();
+    RestoreStoredState();
 }
 
 MainWindow::~MainWindow() {
@@ -100,7 +100,7 @@ MainWindow::~MainWindow() {
     // is one, as focus changes reach it.
     delete testView_;
     testView_ = nullptr;
-    FormDestroy();
+    StoreState();
     // Editors go before the font windows whose fonts they use.
     for (bool editors : {true, false})
         for (QMdiSubWindow* sub : AllSubWindows())
@@ -114,19 +114,27 @@ void MainWindow::SetChildCaption(ChildWindow* child, const QString& caption) {
     if (QWidget* frame = child->parentWidget()) frame->setWindowTitle(caption);
 }
 
-QAction* MainWindow::MakeAction(const std::string& name, const QString& caption, const QString& hint,
-                                const QString& shortcut) {
+namespace {
+
+QString TableText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+QAction* MainWindow::MakeAction(MenuCommand command) {
+    const MenuCommandInfo& info = CommandInfo(command);
+    const QString caption = TableText(info.caption);
+    const QString hint = TableText(info.hint);
     auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromStdString(name));
+    a->setObjectName(TableText(info.objectName));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
-    actions_[name] = a;
+    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(TableText(info.shortcut)));
+    actions_[command] = a;
     return a;
 }
 
-QAction* MainWindow::Action(const std::string& name) const {
-    const auto it = actions_.find(name);
+QAction* MainWindow::Action(MenuCommand command) const {
+    const auto it = actions_.find(command);
     return it == actions_.end() ? nullptr : it->second;
 }
 
@@ -138,99 +146,78 @@ void MainWindow::BuildMenus() {
         m->setToolTipsVisible(false);
         return m;
     };
-    auto add = [&](QMenu* m, const std::string& name, const QString& caption, const QString& hint,
-                   const QString& shortcut = QString()) {
-        QAction* a = MakeAction(name, caption, hint, shortcut);
+    auto add = [&](QMenu* m, MenuCommand command) {
+        QAction* a = MakeAction(command);
         m->addAction(a);
         return a;
     };
-    auto on = [&](const std::string& name, void (MainWindow::*handler)()) {
-        connect(actions_.at(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    auto submenu = [&](QMenu* m, MenuCommand command) {
+        const MenuCommandInfo& info = CommandInfo(command);
+        QMenu* sub = m->addMenu(TableText(info.caption));
+        if (!info.hint.empty()) sub->menuAction()->setStatusTip(TableText(info.hint));
+        actions_[command] = sub->menuAction();
+        return sub;
     };
+    auto on = [&](MenuCommand command, void (MainWindow::*handler)()) {
+        connect(actions_.at(command), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    using C = MenuCommand;
 
     QMenu* file = menu(QStringLiteral("&File"), QStringLiteral("File related commands such as Open and Save"));
-    add(file, "FileNewItem", QStringLiteral("&New..."), QStringLiteral("Create a new file..."));
-    QMenu* open = file->addMenu(QStringLiteral("&Open"));
-    open->menuAction()->setStatusTip(QStringLiteral("Open an existing font"));
-    actions_["FileOpenItem"] = open->menuAction();
-    add(open, "FileInstalledFontItem", QStringLiteral("&Installed Font..."), QStringLiteral("Open an installed font"));
-    add(open, "FileFontFileItem", QStringLiteral("&Font File..."), QStringLiteral("Open an existing font file"));
-    recentMenu_ = file->addMenu(QStringLiteral("&Reopen"));
-    actions_["RecentClosedFilesMenuItem"] = recentMenu_->menuAction();
+    add(file, C::FileNew);
+    QMenu* open = submenu(file, C::FileOpen);
+    add(open, C::OpenInstalledFont);
+    add(open, C::OpenFontFile);
+    recentMenu_ = submenu(file, C::Reopen);
     file->addSeparator();
-    add(file, "FileSaveItem", QStringLiteral("&Save"), QStringLiteral("Save current file"))->setEnabled(false);
-    add(file, "FileSaveAsItem", QStringLiteral("Save &As..."), QStringLiteral("Save current file as..."))
-        ->setEnabled(false);
-    add(file, "FileSaveAllItem", QStringLiteral("Sa&ve All"), QStringLiteral("Save all files"));
-    add(file, "FileCloseItem", QStringLiteral("&Close"), QStringLiteral("Close current font file"));
-    add(file, "FileCloseAllItem", QStringLiteral("C&lose All"), QStringLiteral("Close all files"));
+    add(file, C::Save)->setEnabled(false);
+    add(file, C::SaveAs)->setEnabled(false);
+    add(file, C::SaveAll);
+    add(file, C::Close);
+    add(file, C::CloseAll);
     file->addSeparator();
-    add(file, "FilePrintItem", QStringLiteral("&Print..."), QStringLiteral("Print glyphs..."));
+    add(file, C::Print);
     file->addSeparator();
-    add(file, "FileExitItem", QStringLiteral("E&xit"), QStringLiteral("Exit the application"));
+    add(file, C::Exit);
 
     QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("Edit related commands"));
-    add(edit, "UndoItem", QStringLiteral("&Undo"), QString(), QStringLiteral("Ctrl+Z"));
-    add(edit, "RedoItem", QStringLiteral("&Redo"), QString(), QStringLiteral("Ctrl+Y"));
-    add(edit, "RepeatItem", QStringLiteral("Re&peat"), QString(), QStringLiteral("Ctrl+R"));
+    add(edit, C::Undo);
+    add(edit, C::Redo);
+    add(edit, C::Repeat);
     edit->addSeparator();
-    add(edit, "CutItem", QStringLiteral("Cu&t"), QStringLiteral("Cut to clipboard"), QStringLiteral("Ctrl+X"))
-        ->setEnabled(false);
-    add(edit, "CopyItem", QStringLiteral("&Copy"), QStringLiteral("Copy to clipboard"), QStringLiteral("Ctrl+C"))
-        ->setEnabled(false);
-    add(edit, "PasteItem", QStringLiteral("&Paste"), QStringLiteral("Paste from clipboard"), QStringLiteral("Ctrl+V"))
-        ->setEnabled(false);
-    add(edit, "mmEditPasteSpecialItem", QStringLiteral("Paste &Special..."),
-        QStringLiteral("Paste special from clipboard"));
-    add(edit, "mmEditOptionsItem", QStringLiteral("&Options..."), QString());
+    add(edit, C::Cut)->setEnabled(false);
+    add(edit, C::Copy)->setEnabled(false);
+    add(edit, C::Paste)->setEnabled(false);
+    add(edit, C::PasteSpecial);
+    add(edit, C::Options);
 
     QMenu* font = menu(QStringLiteral("Fon&t"), QStringLiteral("Font related commands"));
-    add(font, "FontTestItem", QStringLiteral("&Test..."), QStringLiteral("Test current font"));
-    add(font, "FontInstallItem", QStringLiteral("&Install"), QStringLiteral("Install current font"));
+    add(font, C::TestFont);
+    add(font, C::InstallFont);
 
     QMenu* general = menu(QStringLiteral("Ge&neral"), QStringLiteral("Advanced commands"));
-    add(general, "mmGeneralSettingsItem", QStringLiteral("&Settings.."), QString());
-    add(general, "mmGeneralMetricsItem", QStringLiteral("&Metrics..."), QString());
-    add(general, "AdvancedPlatformItem", QStringLiteral("&Platform..."), QStringLiteral("Platform options"));
-    add(general, "AdvancedPostItem", QStringLiteral("P&ost..."), QStringLiteral("Postscript glyph names"));
-    add(general, "AdvancedCmapItem", QStringLiteral("&Cmap..."), QStringLiteral("Mapping characters to glyphs"));
-    add(general, "AdvancedNameItem", QStringLiteral("&Name..."), QStringLiteral("Font name and other info"));
-    add(general, "mmGeneralKerningItem", QStringLiteral("&Kerning..."), QString());
+    for (C command :
+         {C::GeneralSettings, C::Metrics, C::PlatformTable, C::PostTable, C::CmapTable, C::NameTable, C::Kerning})
+        add(general, command);
 
     QMenu* glyph = menu(QStringLiteral("&Glyph"), QStringLiteral("Glyph related commands"));
-    add(glyph, "GlyphInsertItem", QStringLiteral("&Insert..."), QStringLiteral("Insert glyphs"));
-    add(glyph, "GlyphDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected glyphs"));
-    add(glyph, "GlyphClearItem", QStringLiteral("&Clear"), QStringLiteral("Clear selected glyphs"),
-        QStringLiteral("Backspace"));
-    add(glyph, "mmGlyphMakeSimpleItem", QStringLiteral("&Make Simple"),
-        QStringLiteral("Change composite glyphs to simple glyphs"));
+    for (C command : {C::InsertGlyphs, C::DeleteGlyphs, C::ClearGlyphs, C::MakeSimple}) add(glyph, command);
 
     QMenu* contours = menu(QStringLiteral("&Contours"), QStringLiteral("Contour related commands"));
-    add(contours, "ContoursDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Contour(s)"));
-    add(contours, "ContoursNewItem", QStringLiteral("&New"), QString());
-    add(contours, "ContoursChangeDirectionItem", QStringLiteral("Change Direc&tion"),
-        QStringLiteral("Change Direction, if you try it you what this means!"));
+    for (C command : {C::DeleteContours, C::NewContour, C::ChangeDirection}) add(contours, command);
 
     QMenu* points = menu(QStringLiteral("&Points"), QStringLiteral("Point related commands"));
-    add(points, "PointsAddItem", QStringLiteral("&Add"), QStringLiteral("Add Points between selected Points"));
-    add(points, "PointsDeleteItem", QStringLiteral("&Delete"), QStringLiteral("Delete selected Points"));
-    add(points, "PointsOnCurveItem", QStringLiteral("&On Curve"), QStringLiteral("Set selected Points On Curve"));
-    add(points, "PointsOffCurveItem", QStringLiteral("O&ff Curve"), QStringLiteral("Set selected Points Off Curve"));
+    for (C command : {C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve}) add(points, command);
 
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
-    QAction* samplesItem = add(view, "SamplesItem", QStringLiteral("&Samples"), QString());
+    QAction* samplesItem = add(view, C::Samples);
     samplesItem->setCheckable(true);
     connect(samplesItem, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
-    add(view, "GridItem", QStringLiteral("Grid Options..."), QStringLiteral("Change grid options"));
-    add(view, "ViewUpdateWindowsItem", QStringLiteral("&Update Windows"), QStringLiteral("Repaint all windows"),
-        QStringLiteral("F5"));
+    add(view, C::GridOptions);
+    add(view, C::UpdateWindows);
 
     QMenu* window = menu(QStringLiteral("&Window"), QStringLiteral("Window related commands such as Tile and Cascade"));
-    add(window, "WindowCascadeItem", QStringLiteral("&Cascade"), QStringLiteral("Arrange windows to overlap"));
-    add(window, "WindowTileItem", QStringLiteral("&Tile"), QStringLiteral("Arrange windows without overlap"));
-    add(window, "WindowArrangeItem", QStringLiteral("&Arrange Icons"),
-        QStringLiteral("Arrange window icons at bottom of main window"));
-    add(window, "WindowMinimizeItem", QStringLiteral("&Minimize All"), QStringLiteral("Minimize all windows"));
+    for (C command : {C::Cascade, C::Tile, C::ArrangeIcons, C::MinimizeAll}) add(window, command);
     QAction* windowListSeparator = window->addSeparator();
     // The Window menu also lists the open children.
     connect(window, &QMenu::aboutToShow, this, [this, window, windowListSeparator] {
@@ -250,58 +237,55 @@ void MainWindow::BuildMenus() {
     });
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
-    add(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show helpfile"));
-    add(help, "SearchforHelpOn1", QStringLiteral("&Search for Help On"), QStringLiteral("Search in helpfile"));
-    add(help, "NewVersion1", QStringLiteral("&New Version..."), QString());
-    add(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show about box"));
+    for (C command : {C::HelpContents, C::SearchForHelp, C::NewVersion, C::About}) add(help, command);
 
-    on("FileNewItem", &MainWindow::FileNewItemClick);
-    on("FileFontFileItem", &MainWindow::FileFontFileItemClick);
-    on("FileSaveItem", &MainWindow::FileSaveItemClick);
-    on("FileSaveAsItem", &MainWindow::FileSaveAsItemClick);
-    on("FileSaveAllItem", &MainWindow::FileSaveAllItemClick);
-    on("FileCloseItem", &MainWindow::FileCloseItemClick);
-    on("FileCloseAllItem", &MainWindow::FileCloseAllItemClick);
-    on("FileExitItem", &MainWindow::FileExitItemClick);
-    on("FilePrintItem", &MainWindow::FilePrintItemClick);
-    on("UndoItem", &MainWindow::UndoItemClick);
-    on("RedoItem", &MainWindow::RedoItemClick);
-    on("RepeatItem", &MainWindow::RepeatItemClick);
-    on("CutItem", &MainWindow::CutItemClick);
-    on("CopyItem", &MainWindow::CopyItemClick);
-    on("PasteItem", &MainWindow::PasteItemClick);
-    for (const char* hidden : {"mmEditPasteSpecialItem", "mmGeneralSettingsItem", "mmGeneralMetricsItem",
-                               "mmGeneralKerningItem", "mmGlyphMakeSimpleItem"})
+    on(C::FileNew, &MainWindow::FileNewItemClick);
+    on(C::OpenFontFile, &MainWindow::FileFontFileItemClick);
+    on(C::Save, &MainWindow::FileSaveItemClick);
+    on(C::SaveAs, &MainWindow::FileSaveAsItemClick);
+    on(C::SaveAll, &MainWindow::FileSaveAllItemClick);
+    on(C::Close, &MainWindow::FileCloseItemClick);
+    on(C::CloseAll, &MainWindow::FileCloseAllItemClick);
+    on(C::Exit, &MainWindow::FileExitItemClick);
+    on(C::Print, &MainWindow::FilePrintItemClick);
+    on(C::Undo, &MainWindow::UndoItemClick);
+    on(C::Redo, &MainWindow::RedoItemClick);
+    on(C::Repeat, &MainWindow::RepeatItemClick);
+    on(C::Cut, &MainWindow::CutItemClick);
+    on(C::Copy, &MainWindow::CopyItemClick);
+    on(C::Paste, &MainWindow::PasteItemClick);
+    for (C hidden : {C::PasteSpecial, C::GeneralSettings, C::Metrics, C::Kerning, C::MakeSimple})
         on(hidden, &MainWindow::NotImplemented);
-    connect(actions_.at("mmEditOptionsItem"), &QAction::triggered, this, [this] { optionsForm_->exec(); });
-    on("GlyphInsertItem", &MainWindow::GlyphInsertItemClick);
-    on("GlyphDeleteItem", &MainWindow::GlyphDeleteItemClick);
-    on("GlyphClearItem", &MainWindow::GlyphClearItemClick);
-    on("ContoursDeleteItem", &MainWindow::GlyphDeleteItemClick);
-    on("GridItem", &MainWindow::GridItemClick);
-    on("AdvancedPlatformItem", &MainWindow::AdvancedPlatformItemClick);
-    on("AdvancedPostItem", &MainWindow::AdvancedPostItemClick);
-    on("AdvancedCmapItem", &MainWindow::AdvancedCmapItemClick);
-    on("AdvancedNameItem", &MainWindow::AdvancedNameItemClick);
-    on("ViewUpdateWindowsItem", &MainWindow::ViewUpdateWindowsItemClick);
-    connect(actions_.at("WindowCascadeItem"), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-    connect(actions_.at("WindowTileItem"), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    on("WindowArrangeItem", &MainWindow::WindowArrangeItemClick);
-    on("WindowMinimizeItem", &MainWindow::WindowMinimizeItemClick);
-    on("About1", &MainWindow::About1Click);
-    on("Contents1", &MainWindow::Contents1Click);
-    on("SearchforHelpOn1", &MainWindow::SearchforHelpOn1Click);
-    on("NewVersion1", &MainWindow::NewVersion1Click);
-    on("FileInstalledFontItem", &MainWindow::FileInstalledFontItemClick);
-    on("FontTestItem", &MainWindow::FontTestItemClick);
-    on("FontInstallItem", &MainWindow::FontInstallItemClick);
-    for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "PointsDeleteItem",
-                             "PointsOnCurveItem", "PointsOffCurveItem"})
-        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
+    connect(actions_.at(C::Options), &QAction::triggered, this, [this] { optionsForm_->exec(); });
+    on(C::InsertGlyphs, &MainWindow::GlyphInsertItemClick);
+    on(C::DeleteGlyphs, &MainWindow::GlyphDeleteItemClick);
+    on(C::ClearGlyphs, &MainWindow::GlyphClearItemClick);
+    on(C::DeleteContours, &MainWindow::GlyphDeleteItemClick);
+    on(C::GridOptions, &MainWindow::GridItemClick);
+    on(C::PlatformTable, &MainWindow::AdvancedPlatformItemClick);
+    on(C::PostTable, &MainWindow::AdvancedPostItemClick);
+    on(C::CmapTable, &MainWindow::AdvancedCmapItemClick);
+    on(C::NameTable, &MainWindow::AdvancedNameItemClick);
+    on(C::UpdateWindows, &MainWindow::ViewUpdateWindowsItemClick);
+    connect(actions_.at(C::Cascade), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
+    connect(actions_.at(C::Tile), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
+    on(C::ArrangeIcons, &MainWindow::WindowArrangeItemClick);
+    on(C::MinimizeAll, &MainWindow::WindowMinimizeItemClick);
+    on(C::About, &MainWindow::OnAbout);
+    on(C::HelpContents, &MainWindow::OnHelpContents);
+    on(C::SearchForHelp, &MainWindow::OnSearchForHelp);
+    on(C::NewVersion, &MainWindow::OnNewVersion);
+    on(C::OpenInstalledFont, &MainWindow::FileInstalledFontItemClick);
+    on(C::TestFont, &MainWindow::FontTestItemClick);
+    on(C::InstallFont, &MainWindow::FontInstallItemClick);
+    for (C command :
+         {C::NewContour, C::ChangeDirection, C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve})
+        connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
 }
 
-void MainWindow::RouteEditorCommand(const std::string& name, double value) {
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->EditorCommand(name, value);
+void MainWindow::RouteEditorCommand(MenuCommand command, double value) {
+    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
+        c->EditorCommand(command, value);
     UpdateMenuItems();
 }
 
@@ -311,93 +295,82 @@ void MainWindow::BuildToolBar() {
     toolBar_->setMovable(false);
     // Pictures only; each button's hint is its tool tip and status text.
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [&](const std::string& name, const QString& text, const QString& hint,
-                      void (MainWindow::*handler)() = nullptr) {
-        QAction* a = MakeAction(name, text, hint);
-        a->setIcon(ToolButtonIcon(name));
-        a->setToolTip(hint);
+    using C = MenuCommand;
+    auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
+        QAction* a = MakeAction(command);
+        a->setIcon(ToolButtonIcon(std::string(CommandInfo(command).objectName)));
+        a->setToolTip(TableText(CommandInfo(command).hint));
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    button("TBButtonNew", QStringLiteral("New"), QStringLiteral("Create a new file..."), &MainWindow::FileNewItemClick);
-    button("TBButtonOpenInstalledFont", QStringLiteral("Installed"), QStringLiteral("Open an installed font..."),
-           &MainWindow::FileInstalledFontItemClick);
-    button("TBButtonOpenFontFile", QStringLiteral("Open"), QStringLiteral("Open an existing font file..."),
-           &MainWindow::FileFontFileItemClick);
-    button("TBButtonClose", QStringLiteral("Close"), QStringLiteral("Close current font file"),
-           &MainWindow::FileCloseItemClick);
-    button("TBButtonSave", QStringLiteral("Save"), QStringLiteral("Save current font file"),
-           &MainWindow::FileSaveItemClick);
-    button("TBButtonSaveAll", QStringLiteral("Save All"), QStringLiteral("Save all font files"),
-           &MainWindow::FileSaveAllItemClick);
+    button(C::NewButton, &MainWindow::FileNewItemClick);
+    button(C::OpenInstalledFontButton, &MainWindow::FileInstalledFontItemClick);
+    button(C::OpenFontFileButton, &MainWindow::FileFontFileItemClick);
+    button(C::CloseButton, &MainWindow::FileCloseItemClick);
+    button(C::SaveButton, &MainWindow::FileSaveItemClick);
+    button(C::SaveAllButton, &MainWindow::FileSaveAllItemClick);
     toolBar_->addSeparator();
-    button("TBButtonPrint", QStringLiteral("Print"), QStringLiteral("Print glyphs..."),
-           &MainWindow::FilePrintItemClick);
+    button(C::PrintButton, &MainWindow::FilePrintItemClick);
     toolBar_->addSeparator();
-    button("TBButtonCut", QStringLiteral("Cut"), QStringLiteral("Cut to clipboard"), &MainWindow::CutItemClick);
-    button("TBButtonCopy", QStringLiteral("Copy"), QStringLiteral("Copy to clipboard"), &MainWindow::CopyItemClick);
-    button("TBButtonPaste", QStringLiteral("Paste"), QStringLiteral("Paste from clipboard"),
-           &MainWindow::PasteItemClick);
+    button(C::CutButton, &MainWindow::CutItemClick);
+    button(C::CopyButton, &MainWindow::CopyItemClick);
+    button(C::PasteButton, &MainWindow::PasteItemClick);
     toolBar_->addSeparator();
-    button("TBButtonUndo", QStringLiteral("Undo"), QStringLiteral("Can't Undo"), &MainWindow::UndoItemClick);
-    button("TBButtonRedo", QStringLiteral("Redo"), QStringLiteral("Can't Redo"), &MainWindow::RedoItemClick);
-    button("TBButtonRepeat", QStringLiteral("Repeat"), QStringLiteral("Can't Repeat"), &MainWindow::RepeatItemClick);
+    button(C::UndoButton, &MainWindow::UndoItemClick);
+    button(C::RedoButton, &MainWindow::RedoItemClick);
+    button(C::RepeatButton, &MainWindow::RepeatItemClick);
     toolBar_->addSeparator();
-    button("TBButtonTestInstallFont", QStringLiteral("Test"), QStringLiteral("Test current font"),
-           &MainWindow::FontTestItemClick);
-    button("TBButtonPermanentInstallFont", QStringLiteral("Install"), QStringLiteral("Install current font"),
-           &MainWindow::FontInstallItemClick);
-    button("TBRedrawOverviews", QStringLiteral("Repaint"), QStringLiteral("Repaint all windows"),
-           &MainWindow::ViewUpdateWindowsItemClick);
+    button(C::TestFontButton, &MainWindow::FontTestItemClick);
+    button(C::InstallFontButton, &MainWindow::FontInstallItemClick);
+    button(C::RepaintButton, &MainWindow::ViewUpdateWindowsItemClick);
     toolBar_->addSeparator();
-    button("TBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Zoom in"))->setCheckable(true);
-    button("TBZoomOut", QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
+    button(C::ZoomIn)->setCheckable(true);
+    button(C::ZoomOut);
 
+    const MenuCommandInfo& zoom = CommandInfo(C::ZoomFactor);
     zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
-    zoomEdit_->setObjectName(QStringLiteral("TBEditZoomFactor"));
+    zoomEdit_->setObjectName(TableText(zoom.objectName));
     zoomEdit_->setFixedWidth(51);
-    zoomEdit_->setToolTip(QStringLiteral("Current zooming factor in percentage"));
+    zoomEdit_->setToolTip(TableText(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
     // Enter applies the number to the active editor; leaving the edit only checks it.
     connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
     connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
-    button("TBCenter", QStringLiteral("Center"), QStringLiteral("Center Glyph"));
-    button("TBShowGrid", QStringLiteral("Grid"), QStringLiteral("Show Grid"), &MainWindow::ToggleShowGrid)
-        ->setCheckable(true);
+    button(C::CenterGlyph);
+    button(C::ShowGrid, &MainWindow::ToggleShowGrid)->setCheckable(true);
     auto* modes = new QActionGroup(this);
-    modes->addAction(button("TBContour", QStringLiteral("Contours"), QStringLiteral("Contour Mode")));
-    modes->addAction(button("TBPoint", QStringLiteral("Points"), QStringLiteral("Point Mode")));
+    modes->addAction(button(C::ContourMode));
+    modes->addAction(button(C::PointMode));
     auto* shown = new QActionGroup(this);
-    shown->addAction(button("TBShowAllPoints", QStringLiteral("All"), QStringLiteral("Show All Points")));
-    shown->addAction(button("TBShowOnPoints", QStringLiteral("On"), QStringLiteral("Show on curve Points")));
-    for (const char* name : {"TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
-        actions_.at(name)->setCheckable(true);
-    for (const char* name :
-         {"TBZoomIn", "TBZoomOut", "TBCenter", "TBContour", "TBPoint", "TBShowAllPoints", "TBShowOnPoints"})
-        connect(actions_.at(name), &QAction::triggered, this, [this, name] { RouteEditorCommand(name); });
-    actions_.at("TBContour")->setChecked(true);
-    actions_.at("TBShowAllPoints")->setChecked(true);
+    shown->addAction(button(C::ShowAllPoints));
+    shown->addAction(button(C::ShowOnCurvePoints));
+    for (C command : {C::ContourMode, C::PointMode, C::ShowAllPoints, C::ShowOnCurvePoints})
+        actions_.at(command)->setCheckable(true);
+    for (C command :
+         {C::ZoomIn, C::ZoomOut, C::CenterGlyph, C::ContourMode, C::PointMode, C::ShowAllPoints, C::ShowOnCurvePoints})
+        connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
+    actions_.at(C::ContourMode)->setChecked(true);
+    actions_.at(C::ShowAllPoints)->setChecked(true);
 
     toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* pm = new QMenu(this);
-    QAction* samples = MakeAction("Samples1", QStringLiteral("&Samples"), QString());
+    QAction* samples = MakeAction(MenuCommand::SamplesPopup);
     samples->setCheckable(true);
     pm->addAction(samples);
     connect(samples, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
-    QAction* gridOptions = MakeAction("GridOptions2", QStringLiteral("Grid Options"), QString());
+    QAction* gridOptions = MakeAction(MenuCommand::GridOptionsPopup);
     pm->addAction(gridOptions);
     connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
     connect(toolBar_, &QWidget::customContextMenuRequested, this,
             [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::RestoreStoredState() {
     ready_ = false;
-    for (const char* hidden : {"mmGeneralSettingsItem", "mmGeneralMetricsItem", "mmGeneralKerningItem",
-                               "mmEditOptionsItem", "mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem"})
-        actions_.at(hidden)->setVisible(false);
+    for (const MenuCommandInfo& info : kMenuCommands)
+        if (!info.offered) actions_.at(info.command)->setVisible(false);
     QApplication::setApplicationDisplayName(QString());
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!destroyed_) UpdateMenuItems();
@@ -451,7 +424,7 @@ void MainWindow::PlaceSamplesFirst(bool mainMovable) {
     samplesWindow_->move(p.samples.left, p.samples.top);
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::StoreState() {
     if (destroyed_) return;
     destroyed_ = true;
     QStringList list;
@@ -531,7 +504,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     window->FontFileName = Path;
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
-    const int scrollBar = window->ScrollBar1->width();
+    const int scrollBar = window->glyphScrollBar->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
     AddChildWindow(window, Path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
@@ -757,8 +730,8 @@ MenuSnapshot MainWindow::CurrentMenuSnapshot() const {
 }
 
 void MainWindow::ApplyMenuState(const MenuState& state) {
-    for (const auto& [name, item] : state.items) {
-        QAction* a = Action(name);
+    for (const auto& [command, item] : state.items) {
+        QAction* a = Action(command);
         if (!a) continue;
         a->setEnabled(item.enabled);
         if (a->isCheckable() && item.checked) a->setChecked(*item.checked);
@@ -784,13 +757,13 @@ void MainWindow::UpdateMenuItems() {
 }
 
 void MainWindow::UpdateZoomControls() {
-    actions_.at("TBZoomIn")->setChecked(false);
+    actions_.at(MenuCommand::ZoomIn)->setChecked(false);
     UpdateMenuItems();
 }
 
 void MainWindow::SetCutCopyEnabled(bool enabled) {
-    for (const char* name : {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"})
-        actions_.at(name)->setEnabled(enabled);
+    for (MenuCommand command : {MenuCommand::Cut, MenuCommand::Copy, MenuCommand::CutButton, MenuCommand::CopyButton})
+        actions_.at(command)->setEnabled(enabled);
 }
 
 void MainWindow::ShowHint(const QString& hint) { statusBar()->showMessage(hint); }
@@ -813,9 +786,9 @@ void MainWindow::ShowHelp(bool search) {
         help_->showContents();
 }
 
-void MainWindow::Contents1Click() { ShowHelp(false); }
+void MainWindow::OnHelpContents() { ShowHelp(false); }
 
-void MainWindow::SearchforHelpOn1Click() { ShowHelp(true); }
+void MainWindow::OnSearchForHelp() { ShowHelp(true); }
 
 void MainWindow::FileInstalledFontItemClick() {
     QString list, error;
@@ -988,8 +961,8 @@ void MainWindow::GlyphInsertItemClick() {
     if (!w || !w->FontLoaded || !w->FontObject->glyf) return;
     InsertDialog dialog(this);
     const int selected = w->FontObject->glyf->GetSelectedCount();
-    dialog.RadioButton3->setEnabled(selected > 0);
-    dialog.RadioButton4->setEnabled(selected > 0);
+    dialog.beforeSelectedButton->setEnabled(selected > 0);
+    dialog.afterSelectedButton->setEnabled(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
@@ -1057,13 +1030,13 @@ void MainWindow::GridItemClick() {
     dialog.CheckBoxShowGrid->setChecked(GridSetting > 0);
     if (dialog.exec() == QDialog::Accepted) {
         GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
-        actions_.at("TBShowGrid")->setChecked(dialog.CheckBoxShowGrid->isChecked());
+        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.CheckBoxShowGrid->isChecked());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
 void MainWindow::ToggleShowGrid() {
-    GridSetting = std::abs(GridSetting) * (actions_.at("TBShowGrid")->isChecked() ? 1 : -1);
+    GridSetting = std::abs(GridSetting) * (actions_.at(MenuCommand::ShowGrid)->isChecked() ? 1 : -1);
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
@@ -1116,15 +1089,16 @@ void MainWindow::SamplesItemClick(bool checked) {
 }
 
 void MainWindow::SamplesShown(bool shown) {
-    for (const char* name : {"SamplesItem", "Samples1"}) actions_.at(name)->setChecked(shown);
+    for (MenuCommand command : {MenuCommand::Samples, MenuCommand::SamplesPopup})
+        actions_.at(command)->setChecked(shown);
 }
 
-void MainWindow::About1Click() {
+void MainWindow::OnAbout() {
     AboutDialog box(this);
     box.exec();
 }
 
-void MainWindow::NewVersion1Click() { newVersionForm_->exec(); }
+void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
@@ -1132,6 +1106,6 @@ void MainWindow::ZoomEditCheck(bool apply) {
     if (!ok) zoomEdit_->setText(LastZoomText);
     // The editor shows its new zoom in the edit before the edit's text is
     // remembered.
-    if (ok && apply) RouteEditorCommand("TBEditZoomFactor", value * 10);
+    if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
     LastZoomText = zoomEdit_->text().left(20);
 }

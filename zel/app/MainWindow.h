@@ -5,6 +5,7 @@
 
 #include "Font.h"
 #include "FontInstall.h"
+#include "GuideLines.h"
 #include "MenuState.h"
 #include "SingleInstance.h"
 #include "WindowRules.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QAction;
+struct ProxyOptions;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
@@ -37,7 +39,8 @@ class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // proxy: the program's proxy settings, for the product-news window.
+    explicit MainWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Set at the end of start-up. A hand-over that comes earlier (while the
@@ -57,7 +60,9 @@ public:
     QString LastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
-    QAction* Action(const std::string& name) const;
+    // The guide lines of the glyph editors, one set for all of them.
+    GuideStore& Guides() { return guides_; }
+    QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
     OptionsDialog* OptionsForm() const { return optionsForm_; }
@@ -142,10 +147,10 @@ public:
     void ViewUpdateWindowsItemClick();
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
-    void About1Click();
-    void Contents1Click();
-    void SearchforHelpOn1Click();
-    void NewVersion1Click();
+    void OnAbout();
+    void OnHelpContents();
+    void OnSearchForHelp();
+    void OnNewVersion();
     void FileInstalledFontItemClick();
     void FontTestItemClick();
     void FontInstallItemClick();
@@ -158,7 +163,7 @@ public:
     // The zoom edit was left (apply false) or Enter was pressed in it (apply true).
     void ZoomEditCheck(bool apply);
     // Hands a glyph-editor command to the active editor.
-    void RouteEditorCommand(const std::string& name, double value = 0);
+    void RouteEditorCommand(MenuCommand command, double value = 0);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,11 +177,13 @@ private:
     QStringList pendingHandOvers_;
     void BuildMenus();
     void BuildToolBar();
-    QAction* MakeAction(const std::string& name, const QString& caption, const QString& hint,
-                        const QString& shortcut = QString());
+    // The action of a command, made from its row of kMenuCommands.
+    QAction* MakeAction(MenuCommand command);
     void ApplyMenuState(const MenuState& state);
-    void FormCreate();
-    void FormDestroy();
+    // Hides the items not offered, makes the reopen items and the samples
+    // window, and restores positions and the closed files from the settings.
+    void RestoreStoredState();
+    void StoreState();
     // Gives the samples window its place at a first start, beside the main
     // window (which moves over when it may and that makes room).
     void PlaceSamplesFirst(bool mainMovable);
@@ -191,7 +198,8 @@ private:
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    std::map<std::string, QAction*> actions_;
+    std::map<MenuCommand, QAction*> actions_;
+    GuideStore guides_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;

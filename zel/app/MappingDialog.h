@@ -24,17 +24,17 @@ public:
     explicit MappingDialog(Font& font, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;  // " Mapping tables "
-    QListWidget* ListBox1;
-    QPushButton* BitBtn4;  // Add...
-    QPushButton* BitBtn3;  // Delete (a subtable: not offered)
+    QListWidget* tableList;
+    QPushButton* addTableButton;     // Add...
+    QPushButton* deleteTableButton;  // Delete (a subtable: not offered)
     QGroupBox* GroupBox2;  // " Glyph: N "
     QLabel* Image1;
-    QScrollBar* ScrollBar1;
+    QScrollBar* glyphScrollBar;
     QGroupBox* GroupBox3;  // " Mappings "
-    QListWidget* ListBox2;
-    QPushButton* BitBtn1;  // Add
-    QPushButton* BitBtn2;  // Delete
-    QSpinBox* SpinEdit1;
+    QListWidget* mappingList;
+    QPushButton* addMappingButton;     // Add
+    QPushButton* deleteMappingButton;  // Delete
+    QSpinBox* codeSpinBox;
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;
@@ -42,8 +42,8 @@ public:
     uint16_t Glyph = 0;
 
     void FormShow();
-    void ListBox1Click();
-    void ScrollBar1Change();
+    void OnTableSelected();
+    void OnGlyphScrolled();
     void AddMappingTable();
     void AddMapping();
     void DeleteMapping();

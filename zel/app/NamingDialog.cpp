@@ -29,22 +29,22 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Platforms "), this);
-    ListBox1 = new QListWidget(GroupBox1);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    platformList = new QListWidget(GroupBox1);
+    platformList->setObjectName(QStringLiteral("platformList"));
     auto* platforms = new QVBoxLayout(GroupBox1);
-    platforms->addWidget(ListBox1);
+    platforms->addWidget(platformList);
 
     GroupBox3 = new QGroupBox(QStringLiteral(" Language "), this);
-    ListBox2 = new QListWidget(GroupBox3);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    BitBtn1 = new QPushButton(QStringLiteral("Add"), GroupBox3);
-    BitBtn2 = new QPushButton(QStringLiteral("Delete"), GroupBox3);
+    languageList = new QListWidget(GroupBox3);
+    languageList->setObjectName(QStringLiteral("languageList"));
+    addLanguageButton = new QPushButton(QStringLiteral("Add"), GroupBox3);
+    deleteLanguageButton = new QPushButton(QStringLiteral("Delete"), GroupBox3);
     auto* languageButtons = new QVBoxLayout;
-    languageButtons->addWidget(BitBtn1);
-    languageButtons->addWidget(BitBtn2);
+    languageButtons->addWidget(addLanguageButton);
+    languageButtons->addWidget(deleteLanguageButton);
     languageButtons->addStretch();
     auto* languages = new QHBoxLayout(GroupBox3);
-    languages->addWidget(ListBox2, 1);
+    languages->addWidget(languageList, 1);
     languages->addLayout(languageButtons);
 
     GroupBox4 = new QGroupBox(QStringLiteral(" Naming "), this);
@@ -58,7 +58,7 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
         Edits[i]->installEventFilter(this);
         naming->addWidget(CheckBoxes[i], i, 0);
         naming->addWidget(Edits[i], i, 1);
-        connect(CheckBoxes[i], &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+        connect(CheckBoxes[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
         connect(Edits[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
     }
     naming->setColumnStretch(1, 1);
@@ -75,14 +75,14 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     grid->addLayout(buttons.Row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(536, 458)));
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
-        if (!filling_) ListBox1Click();
+    connect(platformList, &QListWidget::currentRowChanged, this, [this] {
+        if (!filling_) OnPlatformSelected();
     });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] {
-        if (!filling_) ListBox2Click();
+    connect(languageList, &QListWidget::currentRowChanged, this, [this] {
+        if (!filling_) OnLanguageSelected();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { AddLanguage(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { DeleteLanguage(); });
+    connect(addLanguageButton, &QPushButton::clicked, this, [this] { AddLanguage(); });
+    connect(deleteLanguageButton, &QPushButton::clicked, this, [this] { DeleteLanguage(); });
 }
 
 void NamingDialog::showEvent(QShowEvent* event) {
@@ -90,41 +90,41 @@ void NamingDialog::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-bool NamingDialog::HasGroup() const { return !groups_.empty() && ListBox1->currentRow() >= 0; }
+bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList->currentRow() >= 0; }
 
 void NamingDialog::FormShow() {
     groups_ = PlatformGroups(font_.name.get());
     filling_ = true;
-    ListBox1->clear();
-    for (const std::string& line : PlatformLines(groups_)) ListBox1->addItem(QString::fromStdString(line));
-    if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+    platformList->clear();
+    for (const std::string& line : PlatformLines(groups_)) platformList->addItem(QString::fromStdString(line));
+    if (platformList->count() > 0) platformList->setCurrentRow(0);
     filling_ = false;
     const bool any = !groups_.empty();
     for (QGroupBox* g : {GroupBox1, GroupBox3, GroupBox4}) g->setEnabled(any);
     if (!any) return;
-    ListBox1Click();
-    ListBox1->setFocus();
+    OnPlatformSelected();
+    platformList->setFocus();
 }
 
-void NamingDialog::ListBox1Click() {
-    const int row = ListBox1->currentRow();
+void NamingDialog::OnPlatformSelected() {
+    const int row = platformList->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
     const PlatformPair group = groups_[static_cast<size_t>(row)];
     Platform = group.platformID;
     Encoding = group.encodingID;
     languages_ = GroupLanguages(font_.name.get(), group);
     filling_ = true;
-    ListBox2->clear();
-    for (uint16_t language : languages_) ListBox2->addItem(QString::number(language));
-    if (ListBox2->count() > 0) ListBox2->setCurrentRow(0);
+    languageList->clear();
+    for (uint16_t language : languages_) languageList->addItem(QString::number(language));
+    if (languageList->count() > 0) languageList->setCurrentRow(0);
     filling_ = false;
     Language = languages_.empty() ? 0 : languages_.front();
-    BitBtn2->setEnabled(languages_.size() > 1);
-    ListBox2Click();
+    deleteLanguageButton->setEnabled(languages_.size() > 1);
+    OnLanguageSelected();
 }
 
-void NamingDialog::ListBox2Click() {
-    const int row = ListBox2->currentRow();
+void NamingDialog::OnLanguageSelected() {
+    const int row = languageList->currentRow();
     if (row >= 0 && row < static_cast<int>(languages_.size())) Language = languages_[static_cast<size_t>(row)];
     Loading = true;
     const NamingBoxes boxes = ShowLanguage(font_.name.get(), {Platform, Encoding}, Language);
@@ -145,12 +145,12 @@ void NamingDialog::EnableEdits() {
     for (int i = 0; i < NamingIdCount; ++i) Edits[i]->setEnabled(CheckBoxes[i]->isChecked());
 }
 
-void NamingDialog::CheckBox1Click() {
+void NamingDialog::OnNameBoxClicked() {
     EnableEdits();
-    if (!Loading) Edit1Exit();
+    if (!Loading) StoreNameTexts();
 }
 
-void NamingDialog::Edit1Exit() {
+void NamingDialog::StoreNameTexts() {
     if (closing_ || Loading || !font_.name || !HasGroup()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
@@ -166,19 +166,19 @@ void NamingDialog::AddLanguage() {
         if (*AddLanguageMessage(result)) Prompts().Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
     }
-    ListBox1Click();
+    OnPlatformSelected();
 }
 
 void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
     ::DeleteLanguage(font_.name.get(), {Platform, Encoding}, Language);
-    ListBox1Click();
+    OnPlatformSelected();
 }
 
 void NamingDialog::done(int result) {
     // OK keeps what was typed in the box that still has the focus (Enter
     // does not leave it); Escape, which does not leave it either, drops it.
-    if (result == QDialog::Accepted && pending_) Edit1Exit();
+    if (result == QDialog::Accepted && pending_) StoreNameTexts();
     closing_ = true;
     QDialog::done(result);
     closing_ = false;
@@ -190,7 +190,7 @@ bool NamingDialog::eventFilter(QObject* watched, QEvent* event) {
         // Another window coming up, or the edit box's own menu, is no leaving.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             for (QLineEdit* e : Edits)
-                if (watched == e) Edit1Exit();
+                if (watched == e) StoreNameTexts();
         }
     }
     return QDialog::eventFilter(watched, event);

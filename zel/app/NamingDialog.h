@@ -27,11 +27,11 @@ public:
     explicit NamingDialog(Font& font, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;  // " Platforms "
-    QListWidget* ListBox1;
+    QListWidget* platformList;
     QGroupBox* GroupBox3;  // " Language "
-    QListWidget* ListBox2;
-    QPushButton* BitBtn1;  // Add a language
-    QPushButton* BitBtn2;  // Delete the language
+    QListWidget* languageList;
+    QPushButton* addLanguageButton;     // Add a language
+    QPushButton* deleteLanguageButton;  // Delete the language
     QGroupBox* GroupBox4;  // " Naming "
     std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
     std::array<QLineEdit*, NamingIdCount> Edits{};
@@ -45,11 +45,11 @@ public:
     bool Loading = false;
 
     void FormShow();
-    void ListBox1Click();
-    void ListBox2Click();
-    void CheckBox1Click();
+    void OnPlatformSelected();
+    void OnLanguageSelected();
+    void OnNameBoxClicked();
     // Stores the eight texts of the language shown.
-    void Edit1Exit();
+    void StoreNameTexts();
     void AddLanguage();
     void DeleteLanguage();
 

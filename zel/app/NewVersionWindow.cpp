@@ -65,7 +65,7 @@ qint64& NewVersionWindow::MaxDownloadBytes() {
     return limit;
 }
 
-NewVersionWindow::NewVersionWindow(QWidget* parent) : QDialog(parent) {
+NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDialog(parent), proxy_(proxy) {
     setWindowTitle(QStringLiteral("New Version"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -109,7 +109,7 @@ NewVersionWindow::NewVersionWindow(QWidget* parent) : QDialog(parent) {
     executor_ = new Executor(this);
     executor_->Wait = false;
     executor_->HideOwner = false;
-    ProxyDialog = new ProxySettingsDialog(this);
+    ProxyDialog = new ProxySettingsDialog(proxy_, this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
     UpdateVersionButtons();
@@ -159,18 +159,18 @@ void NewVersionWindow::UpdateVersionButtons() {
 }
 
 std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
-    if (!ProxyChosen(ProxyUse.toStdString())) return QNetworkProxy(QNetworkProxy::NoProxy);
-    if (!IsValidProxyPort(ProxyPort)) {
+    if (!ProxyChosen(proxy_.use.toStdString())) return QNetworkProxy(QNetworkProxy::NoProxy);
+    if (!IsValidProxyPort(proxy_.port)) {
         Prompts().Error(this, QStringLiteral("The proxy port %1 is not a port from 1 to 65535. Please correct it "
                                              "under Settings.")
-                                  .arg(ProxyPort));
+                                  .arg(proxy_.port));
         return std::nullopt;
     }
-    if (ProxyHost.trimmed().isEmpty()) {
+    if (proxy_.host.trimmed().isEmpty()) {
         Prompts().Error(this, QStringLiteral("No proxy server is set. Please enter one under Settings."));
         return std::nullopt;
     }
-    return QNetworkProxy(QNetworkProxy::HttpProxy, ProxyHost.trimmed(), static_cast<quint16>(ProxyPort));
+    return QNetworkProxy(QNetworkProxy::HttpProxy, proxy_.host.trimmed(), static_cast<quint16>(proxy_.port));
 }
 
 bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes) {
@@ -239,9 +239,9 @@ void NewVersionWindow::DownloadDirectClick() {
 }
 
 void NewVersionWindow::SettingsClick() {
-    ProxyDialog->Show(ProxyHost, ProxyPort, ProxyUse);
+    ProxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
     if (ProxyDialog->exec() != QDialog::Accepted) return;
-    ProxyHost = ProxyDialog->ProxyServer->text();
-    ProxyPort = ProxyDialog->ProxyPort->value();
-    ProxyUse = ProxyDialog->ProxyUse->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
+    proxy_.host = ProxyDialog->ProxyServer->text();
+    proxy_.port = ProxyDialog->ProxyPort->value();
+    proxy_.use = ProxyDialog->ProxyUse->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
 }

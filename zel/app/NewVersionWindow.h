@@ -16,10 +16,12 @@ class QTextEdit;
 class QToolButton;
 class Executor;
 class ProxySettingsDialog;
+struct ProxyOptions;
 
 class NewVersionWindow : public QDialog {
 public:
-    explicit NewVersionWindow(QWidget* parent = nullptr);
+    // proxy: the program's proxy settings, which Settings changes.
+    explicit NewVersionWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
 
     QToolButton* GetInfoButton = nullptr;
     QToolButton* GotoSiteButton = nullptr;
@@ -60,6 +62,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ProxyOptions& proxy_;
     void Status(const QString& text);
     // The proxy the user chose, or no proxy; nothing (after telling the
     // user) when the stored settings cannot be used.

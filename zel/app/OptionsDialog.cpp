@@ -42,7 +42,5 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(298, 207)));
-    FormCreate();
+    PageControl1->setCurrentIndex(0);
 }
-
-void OptionsDialog::FormCreate() { PageControl1->setCurrentIndex(0); }

@@ -13,6 +13,4 @@ public:
     QTabWidget* PageControl1;
     QCheckBox* CheckBoxBackup;
     QCheckBox* CheckBoxAutobackup;
-
-    void FormCreate();
 };

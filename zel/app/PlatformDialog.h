@@ -20,17 +20,17 @@ public:
     explicit PlatformDialog(Font& font, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;  // " Platforms "
-    QListWidget* ListBox1;
-    QPushButton* BitBtn1;  // Add
-    QPushButton* BitBtn3;  // Change (no action)
-    QPushButton* BitBtn2;  // Delete
+    QListWidget* platformList;
+    QPushButton* addButton;     // Add
+    QPushButton* changeButton;  // Change (no action)
+    QPushButton* deleteButton;  // Delete
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QPushButton* HelpBtn;
 
     void FillPlatformList();
     // The Delete button asks first; the Delete key does not.
-    void BitBtn2Click();
+    void OnDeleteClicked();
     void DeletePlatform();
     void AddPlatform();
 

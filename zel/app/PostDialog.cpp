@@ -31,8 +31,8 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
     GroupBox2 = preview.group;
     Image1 = preview.image;
-    ScrollBar1 = preview.scroll;
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    glyphScrollBar = preview.scroll;
+    glyphScrollBar->setFocusPolicy(Qt::NoFocus);
 
     cbGlyphName = new QComboBox(this);
     cbGlyphName->setObjectName(QStringLiteral("cbGlyphName"));
@@ -61,7 +61,7 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     layout->addLayout(buttons.Row);
     setFixedSize(sizeHint().expandedTo(QSize(270, 190)));
 
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
 }
 
 void PostDialog::showEvent(QShowEvent* event) {
@@ -71,7 +71,7 @@ void PostDialog::showEvent(QShowEvent* event) {
 
 void PostDialog::FormShow() {
     const int count = font_.GetGlyphCount();
-    ScrollBar1->setEnabled(count > 0);
+    glyphScrollBar->setEnabled(count > 0);
     if (count == 0) {
         cbGlyphName->setEnabled(false);
         cbGlyphName->setCurrentIndex(-1);
@@ -79,9 +79,9 @@ void PostDialog::FormShow() {
     }
     Glyph = static_cast<uint16_t>(std::min<int>(Glyph, count - 1));
     {
-        const QSignalBlocker block(ScrollBar1);
-        ScrollBar1->setRange(0, count - 1);
-        ScrollBar1->setValue(Glyph);
+        const QSignalBlocker block(glyphScrollBar);
+        glyphScrollBar->setRange(0, count - 1);
+        glyphScrollBar->setValue(Glyph);
     }
     ShowPostGlyph();
     if (cbGlyphName->isEnabled()) cbGlyphName->setFocus();
@@ -122,11 +122,11 @@ GlyphNameResult PostDialog::cbGlyphNameExit() {
     return result;
 }
 
-void PostDialog::ScrollBar1Change() {
+void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
     // typed for the glyph shown is stored before another glyph is shown.
     cbGlyphNameExit();
-    Glyph = static_cast<uint16_t>(ScrollBar1->value());
+    Glyph = static_cast<uint16_t>(glyphScrollBar->value());
     ShowPostGlyph();
 }
 

@@ -26,7 +26,7 @@ public:
 
     QGroupBox* GroupBox2;  // " Glyph: N "
     QLabel* Image1;
-    QScrollBar* ScrollBar1;
+    QScrollBar* glyphScrollBar;
     QComboBox* cbGlyphName;
     QPushButton* OKButton;
     QPushButton* CancelButton;
@@ -35,7 +35,7 @@ public:
     uint16_t Glyph = 0;
 
     void FormShow();
-    void ScrollBar1Change();
+    void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
     // reported.
     GlyphNameResult cbGlyphNameExit();

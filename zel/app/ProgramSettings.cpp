@@ -9,11 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-QString ProxyHost;
-int32_t ProxyPort = 80;
-QString ProxyUse = QStringLiteral("No");
-QString IniFileName;
-
 namespace {
 
 QString ConfigDirectory() {
@@ -112,43 +107,44 @@ void RestoreFormPosition(QWidget* Form, const QString& SubKey, const QString& Va
     QApplication::processEvents();
 }
 
-void GetSystemProxySettings(ProxySettings& Settings) {
-    ProxyHost.clear();
-    ProxyPort = 80;
-    ProxyUse = QStringLiteral("No");
+ProxySettings ProxyOptions::LoadSystem() {
+    host.clear();
+    port = 80;
+    use = QStringLiteral("No");
     const char* env = std::getenv("http_proxy");
     if (env == nullptr || *env == '\0') env = std::getenv("HTTP_PROXY");
     if (env != nullptr && *env != '\0') {
         const ProxySettings found = ParseProxyAddress(env);
-        ProxyHost = QString::fromStdString(found.host);
-        ProxyPort = found.port;
-        ProxyUse = QString::fromStdString(found.use);
+        host = QString::fromStdString(found.host);
+        port = found.port;
+        use = QString::fromStdString(found.use);
     }
-    Settings.host = ProxyHost.toStdString();
-    Settings.port = ProxyPort;
-    Settings.use = ProxyUse.toStdString();
+    ProxySettings settings;
+    settings.host = host.toStdString();
+    settings.port = port;
+    settings.use = use.toStdString();
+    return settings;
 }
 
-void LoadProxySettings() {
-    IniFileName = ConfigDirectory() + QStringLiteral("/zel.ini");
-    ProxySettings system;
-    GetSystemProxySettings(system);
-    QSettings ini(IniFileName, QSettings::IniFormat);
+void ProxyOptions::Load() {
+    iniFileName = ConfigDirectory() + QStringLiteral("/zel.ini");
+    LoadSystem();
+    QSettings ini(iniFileName, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SectionData"));
-    ProxyHost = ini.value(QStringLiteral("ProxyHost"), ProxyHost).toString();
+    host = ini.value(QStringLiteral("ProxyHost"), host).toString();
     bool ok = false;
-    const int port = ini.value(QStringLiteral("ProxyPort"), ProxyPort).toInt(&ok);
-    if (ok) ProxyPort = port;
-    ProxyUse = ini.value(QStringLiteral("ProxyUse"), ProxyUse).toString();
+    const int stored = ini.value(QStringLiteral("ProxyPort"), port).toInt(&ok);
+    if (ok) port = stored;
+    use = ini.value(QStringLiteral("ProxyUse"), use).toString();
 }
 
-void SaveProxySettings() {
-    if (IniFileName.isEmpty()) return;
-    QSettings ini(IniFileName, QSettings::IniFormat);
+void ProxyOptions::Save() const {
+    if (iniFileName.isEmpty()) return;
+    QSettings ini(iniFileName, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SectionData"));
-    ini.setValue(QStringLiteral("ProxyHost"), ProxyHost);
-    ini.setValue(QStringLiteral("ProxyPort"), ProxyPort);
-    ini.setValue(QStringLiteral("ProxyUse"), ProxyUse);
+    ini.setValue(QStringLiteral("ProxyHost"), host);
+    ini.setValue(QStringLiteral("ProxyPort"), port);
+    ini.setValue(QStringLiteral("ProxyUse"), use);
     ini.endGroup();
     ini.sync();
 }

@@ -24,16 +24,20 @@ bool WriteRegistryStringList(const QString& SubKey, const QString& Prefix, const
 void SaveFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized);
 void RestoreFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized);
 
-// Proxy settings, program-wide.
-extern QString ProxyHost;
-extern int32_t ProxyPort;
-extern QString ProxyUse;
-extern QString IniFileName;
+// The HTTP proxy settings the product-news window fetches through. The
+// program loads them at its start and writes them to zel.ini at its end.
+struct ProxyOptions {
+    QString host;
+    int32_t port = 80;
+    QString use = QStringLiteral("No");
+    // zel.ini in the config directory; empty until Load.
+    QString iniFileName;
 
-// The system's proxy for HTTP (the http_proxy environment variable on this
-// platform); also sets the three variables.
-void GetSystemProxySettings(ProxySettings& Settings);
-// Start of the program: the system values, overridden by zel.ini.
-void LoadProxySettings();
-// End of the program: writes the three values to zel.ini.
-void SaveProxySettings();
+    // The system's proxy for HTTP (the http_proxy environment variable on
+    // this platform); also takes its three values.
+    ProxySettings LoadSystem();
+    // The system values, overridden by zel.ini.
+    void Load();
+    // Writes the three values to zel.ini (nothing before Load).
+    void Save() const;
+};

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-ProxySettingsDialog::ProxySettingsDialog(QWidget* parent) : QDialog(parent) {
+ProxySettingsDialog::ProxySettingsDialog(ProxyOptions& options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle(QStringLiteral("Proxy Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ProxyServer = new QLineEdit(this);
@@ -53,7 +53,6 @@ void ProxySettingsDialog::Show(const QString& host, int32_t port, const QString&
 }
 
 void ProxySettingsDialog::LoadSystemSettings() {
-    ProxySettings settings;
-    GetSystemProxySettings(settings);
+    const ProxySettings settings = options_.LoadSystem();
     Show(QString::fromStdString(settings.host), settings.port, QString::fromStdString(settings.use));
 }

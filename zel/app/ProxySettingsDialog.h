@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+struct ProxyOptions;
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -10,7 +12,8 @@ class QSpinBox;
 
 class ProxySettingsDialog : public QDialog {
 public:
-    explicit ProxySettingsDialog(QWidget* parent = nullptr);
+    // options: the program's proxy settings, which Load System replaces.
+    explicit ProxySettingsDialog(ProxyOptions& options, QWidget* parent = nullptr);
 
     QLineEdit* ProxyServer = nullptr;
     QSpinBox* ProxyPort = nullptr;
@@ -24,4 +27,7 @@ public:
     // Fetches the system's proxy settings (which become the program's) and
     // shows them.
     void LoadSystemSettings();
+
+private:
+    ProxyOptions& options_;
 };

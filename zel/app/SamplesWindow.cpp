@@ -61,8 +61,8 @@ void SamplesImageWidget::mouseReleaseEvent(QMouseEvent*) { owner_->ImageMouseRel
 
 void SamplesImageWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->ScrollBar1->isEnabled()) {
-        owner_->ScrollBar1->setValue(owner_->ScrollBar1->value() - rows);
+    if (rows != 0 && owner_->sampleScrollBar->isEnabled()) {
+        owner_->sampleScrollBar->setValue(owner_->sampleScrollBar->value() - rows);
         // Another sample is under the mouse now.
         owner_->ImageMouseMove(event->position().toPoint(), event->buttons());
     }
@@ -83,11 +83,11 @@ SamplesWindow::SamplesWindow(MainWindow* mainForm, const QString& dataDirectory)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     ImagePresentation = new SamplesImageWidget(this);
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
-    ScrollBar1->setRange(0, 0);
-    ScrollBar1->setEnabled(false);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RedrawSamples(); });
+    sampleScrollBar = new QScrollBar(Qt::Vertical, this);
+    sampleScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    sampleScrollBar->setRange(0, 0);
+    sampleScrollBar->setEnabled(false);
+    connect(sampleScrollBar, &QScrollBar::valueChanged, this, [this] { RedrawSamples(); });
     // The window manager offers whole cells while the user drags the border.
     setMinimumSize(SampleCellSize + PanelWidth, SampleCellSize);
     setBaseSize(PanelWidth, 0);
@@ -157,7 +157,7 @@ QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
 bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
     if (!loaded_) return false;
     const int32_t columns = SampleColumns(Bitmap.width());
-    const int32_t position = ScrollBar1->value();
+    const int32_t position = sampleScrollBar->value();
     const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(Bitmap.height()), position);
     QPainter painter(&Bitmap);
     bool allDrawn = true;
@@ -185,13 +185,13 @@ void SamplesWindow::RedrawSamples() {
 void SamplesWindow::UpdateSampleScroll() {
     if (!loaded_) return;
     const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(ImagePresentation->width()),
-                                                   SampleRows(ImagePresentation->height()), ScrollBar1->value());
+                                                   SampleRows(ImagePresentation->height()), sampleScrollBar->value());
     // The caller draws the picture once the range is set.
-    const QSignalBlocker quiet(ScrollBar1);
-    ScrollBar1->setPageStep(bar.pageStep);
-    ScrollBar1->setRange(0, bar.maximum);
-    ScrollBar1->setValue(bar.position);
-    ScrollBar1->setEnabled(bar.enabled);
+    const QSignalBlocker quiet(sampleScrollBar);
+    sampleScrollBar->setPageStep(bar.pageStep);
+    sampleScrollBar->setRange(0, bar.maximum);
+    sampleScrollBar->setValue(bar.position);
+    sampleScrollBar->setEnabled(bar.enabled);
 }
 
 QString SamplesWindow::SampleStatus(int32_t k) const {
@@ -223,7 +223,7 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
     hoveredSample_ = -1;
     if (!loaded_) return;
     hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), ImagePresentation->width(), ImagePresentation->height(),
-                                   ScrollBar1->value(), font_->GetGlyphCount());
+                                   sampleScrollBar->value(), font_->GetGlyphCount());
     if (hoveredSample_ >= 0 && mainForm_) mainForm_->ShowHint(SampleStatus(hoveredSample_));
 }
 
@@ -254,7 +254,7 @@ void SamplesWindow::StartDrag(int32_t k) {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
-    const SampleCellPlace place = SampleCellAt(k, SampleColumns(ImagePresentation->width()), ScrollBar1->value());
+    const SampleCellPlace place = SampleCellAt(k, SampleColumns(ImagePresentation->width()), sampleScrollBar->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);
 }
@@ -262,7 +262,7 @@ void SamplesWindow::StartDrag(int32_t k) {
 void SamplesWindow::resizeEvent(QResizeEvent*) {
     const SampleSize picture{width() - PanelWidth, height()};
     ImagePresentation->setGeometry(0, 0, std::max(0, picture.width), picture.height);
-    ScrollBar1->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
+    sampleScrollBar->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
     // One request for whole cells; its own resize finds the size snapped.
     const SampleSize snapped = SnapSamplesPicture(picture);
     if (snapped != picture && snapped != snapRequest_) {

@@ -57,7 +57,7 @@ public:
     static constexpr int PanelWidth = 16;
 
     SamplesImageWidget* ImagePresentation;
-    QScrollBar* ScrollBar1;
+    QScrollBar* sampleScrollBar;
 
     bool Loaded() const { return loaded_; }
     // True when the font the program carries is shown.

@@ -70,27 +70,25 @@ SplashWindow::SplashWindow(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 350, 260);
     Image1->setPixmap(SplashPicture());
-    Label1 = new QLabel(QStringLiteral("Version 1.x.y"), this);
-    Label1->setGeometry(130, 196, 98, 13);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent"));
-    QFont f = Label1->font();
+    versionLabel = new QLabel(QStringLiteral("Version 1.x.y"), this);
+    versionLabel->setGeometry(130, 196, 98, 13);
+    versionLabel->setAlignment(Qt::AlignCenter);
+    versionLabel->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    QFont f = versionLabel->font();
     f.setPixelSize(11);
-    Label1->setFont(f);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(2500);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    versionLabel->setFont(f);
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(2500);
+    closeTimer->setSingleShot(true);
+    connect(closeTimer, &QTimer::timeout, this, [this] { OnCloseTimer(); });
+    closeTimer->start();
     regionInline = new RegionInline(this);
     regionInline->ReadData(StoredRegion());
     regionInline->SetActive(true);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
-    FormCreate();
+    versionLabel->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion);
 }
 
-void SplashWindow::FormCreate() { Label1->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion); }
-
-void SplashWindow::Timer1Timer() {
+void SplashWindow::OnCloseTimer() {
     close();  // deletes the window
 }

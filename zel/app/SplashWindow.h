@@ -14,12 +14,11 @@ public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
     QLabel* Image1;
-    QLabel* Label1;
-    QTimer* Timer1;
+    QLabel* versionLabel;
+    QTimer* closeTimer;
     RegionInline* regionInline;
 
-    void FormCreate();
-    void Timer1Timer();
+    void OnCloseTimer();
 
     // The splash window's outline as stored region data.
     static QByteArray StoredRegion();

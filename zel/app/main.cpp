@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setWindowIcon(ApplicationIcon());
     InstallModelMessageBoxes();
-    LoadProxySettings();
+    ProxyOptions proxy;
+    proxy.Load();
 
     const QStringList args = QApplication::arguments().mid(1);
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
@@ -36,11 +37,11 @@ int main(int argc, char** argv) {
             Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
                                                     "Glyphora (at most 255 bytes):\n%1")
                                          .arg(path));
-            SaveProxySettings();
+            proxy.Save();
             return 1;
         }
         if (sent == HandOverSend::Sent) {
-            SaveProxySettings();
+            proxy.Save();
             return 0;
         }
         // NoInstance: this is the first copy. NoAnswer: a copy holds the
@@ -54,12 +55,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     GlyphEditWindow::Install();
-    MainWindow mainForm;
+    MainWindow mainForm(proxy);
     mainForm.ListenForHandOver(socket);
     // The font opens in the frame as it is shown (maximised too), not in
     // the hidden frame's empty area.
     mainForm.Start(args.isEmpty() ? QString() : args[0]);
     const int result = QApplication::exec();
-    SaveProxySettings();
+    proxy.Save();
     return result;
 }

@@ -82,8 +82,8 @@ public:
 
     // painter is the one that paints this editor: its Outline() and Frame()
     // of the last repaint are what the hit tests see. guides is the store of
-    // the guide lines (ProgramGuides() in the program). All must outlive the
-    // mouse.
+    // the guide lines (the main window's in the program). All must outlive
+    // the mouse.
     EditorMouse(OutlineEditor& editor, EditorView& view, EditorPainter& painter, GuideStore& guides);
 
     // --- The three events ---------------------------------------------------

@@ -134,7 +134,7 @@ Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& 
         DrawPointOverlay(font, glyph, view, state.SelectedPoints ? *state.SelectedPoints : kNone, state.ShowAllPoints,
                          surface);
     }
-    if (state.DrawGuides) DrawGuides(state.Guides ? *state.Guides : ProgramGuides(), view, surface);
+    if (state.DrawGuides && state.Guides) DrawGuides(*state.Guides, view, surface);
     return bounds;
 }
 

@@ -76,7 +76,7 @@ struct EditorPaintState {
     const std::vector<uint16_t>* SelectedPoints = nullptr;
     // Whether the guide lines are drawn (set by every editor's creation).
     bool DrawGuides = true;
-    const GuideStore* Guides = nullptr;  // nullptr: ProgramGuides()
+    const GuideStore* Guides = nullptr;  // nullptr: none drawn
     RulerColors Colors;
 };
 

@@ -47,11 +47,6 @@ int32_t GuideStore::Hit(GuideKind kind, const EditorView& view, Point pixel) con
     return 0;
 }
 
-GuideStore& ProgramGuides() {
-    static GuideStore store;
-    return store;
-}
-
 namespace {
 
 GuideLine LineAt(GuideKind kind, Point pixel) {

@@ -54,9 +54,6 @@ private:
     std::vector<int32_t> vertical_;
 };
 
-// The program's one store, shared by all editors.
-GuideStore& ProgramGuides();
-
 // A guide line on the drawing surface: the kind and the pixel (y for a
 // horizontal, x for a vertical line).
 struct GuideLine {

@@ -4,6 +4,8 @@
 // actions; the rules can so be checked without widgets.
 #pragma once
 
+#include "MenuCommands.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -47,12 +49,12 @@ struct ZoomEditState {
 };
 
 struct MenuState {
-    // Items and buttons by component name. An item missing from the map is
-    // left as it is (Cut and Copy belong to the active window).
-    std::map<std::string, ItemState> items;
+    // Items and buttons by command. An item missing from the map is left
+    // as it is (Cut and Copy belong to the active window).
+    std::map<MenuCommand, ItemState> items;
     ZoomEditState zoom;
-    const ItemState& at(const std::string& name) const { return items.at(name); }
+    const ItemState& at(MenuCommand command) const { return items.at(command); }
 };
 
-// The rules of UpdateMenuItems.
+// The rules of UpdateMenuItems: each item by its row in kMenuCommands.
 MenuState ComputeMenuItems(const MenuSnapshot& s);

@@ -148,21 +148,22 @@ TEST_F(ComponentsTest, FormPositionRestoresWhatItCan) {
 
 TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
     qputenv("http_proxy", "http://proxy.example:3128/");
-    LoadProxySettings();
-    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
-    EXPECT_EQ(ProxyPort, 3128);
-    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
-    EXPECT_EQ(IniFileName, dir.filePath(QStringLiteral("config/zel.ini")));
-    ProxyHost = QStringLiteral("mine");
-    ProxyPort = 8080;
-    ProxyUse = QStringLiteral("No");
-    SaveProxySettings();
+    ProxyOptions proxy;
+    proxy.Load();
+    EXPECT_EQ(proxy.host, QStringLiteral("proxy.example"));
+    EXPECT_EQ(proxy.port, 3128);
+    EXPECT_EQ(proxy.use, QStringLiteral("Yes"));
+    EXPECT_EQ(proxy.iniFileName, dir.filePath(QStringLiteral("config/zel.ini")));
+    proxy.host = QStringLiteral("mine");
+    proxy.port = 8080;
+    proxy.use = QStringLiteral("No");
+    proxy.Save();
     qunsetenv("http_proxy");
-    LoadProxySettings();
-    EXPECT_EQ(ProxyHost, QStringLiteral("mine"));
-    EXPECT_EQ(ProxyPort, 8080);
-    EXPECT_EQ(ProxyUse, QStringLiteral("No"));
-    QSettings ini(IniFileName, QSettings::IniFormat);
+    proxy.Load();
+    EXPECT_EQ(proxy.host, QStringLiteral("mine"));
+    EXPECT_EQ(proxy.port, 8080);
+    EXPECT_EQ(proxy.use, QStringLiteral("No"));
+    QSettings ini(proxy.iniFileName, QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("SectionData/ProxyPort")).toInt(), 8080);
 }
 
@@ -174,13 +175,13 @@ TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
-    EXPECT_EQ(splash->Label1->text(), QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(splash->versionLabel->text(), QStringLiteral("Version 1.0.0"));
     EXPECT_TRUE(splash->regionInline->Active());
     EXPECT_FALSE(splash->regionInline->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
     EXPECT_TRUE(splash->regionInline->StoredRegion().contains(QPoint(175, 130)));
     QPointer<SplashWindow> alive = splash;
     splash->show();
-    splash->Timer1Timer();
+    splash->OnCloseTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }
@@ -234,7 +235,7 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     EXPECT_GE(colours.size(), 3u);
     EXPECT_EQ(qAlpha(own.pixel(16, 16)), 255);
 
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     m->resize(900, 700);
     m->show();
     const auto image = [](const QIcon& icon) {

@@ -62,9 +62,9 @@ protected:
 
     void DoubleClick(uint16_t g) {
         const int columns = GridColumns(w->ImagePresentation->width());
-        w->ScrollBar1->setValue((g - 1) / columns);
+        w->glyphScrollBar->setValue((g - 1) / columns);
         QApplication::processEvents();
-        const CellPlace p = GridCellPlace(g, columns, w->ScrollBar1->value());
+        const CellPlace p = GridCellPlace(g, columns, w->glyphScrollBar->value());
         w->ImagePresentationClick(p.x + 30, p.y + 40);  // a double-click's first click
         w->ImagePresentationDblClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
@@ -113,16 +113,16 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
         EXPECT_TRUE(d.SimpleButton->isChecked()) << "Simple glyph is the first choice";
         OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
-            sawEmptyEditor = e.LabelNOG->text() == QStringLiteral("0 glyphs") && !e.Button4->isEnabled() &&
+            sawEmptyEditor = e.LabelNOG->text() == QStringLiteral("0 glyphs") && !e.deleteButton->isEnabled() &&
                              !e.GroupBoxOffset->isEnabled() && !e.GroupBoxScale->isEnabled() &&
                              !e.GroupBoxRotation->isEnabled();
             e.runPicker = [&](GlyphPickerDialog& picker) {
                 EXPECT_EQ(picker.Shown(), 0) << "the picker starts at glyph 0";
-                picker.ScrollBar1->setValue(a - 1);
+                picker.glyphScrollBar->setValue(a - 1);
                 EXPECT_EQ(picker.GroupBox2->title(), QStringLiteral(" Glyph: %1 ").arg(a - 1));
                 return int32_t(picker.Shown());
             };
-            e.Button3->click();
+            e.addButton->click();
             EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("1 of 1 glyphs"));
             EXPECT_TRUE(e.GroupBoxOffset->isEnabled());
             EXPECT_GT(InkPixels(e.Image2->pixmap().toImage()), 100) << "the component's glyph is shown";
@@ -166,25 +166,25 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
     OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
         label = e.LabelNOG->text();
         e.UpDownXOffset->setValue(before[0].dx + 100);  // the A
-        e.ScrollBar1->setValue(2);                      // the accent
+        e.componentScrollBar->setValue(2);              // the accent
         EXPECT_EQ(e.Current(), 2);
         e.UpDownXDirection->setValue(1500);
 
         int32_t pick = aacute - 1;  // the glyph itself first: refused
         e.runPicker = [&](GlyphPickerDialog&) { return pick; };
         const qsizetype shown = prompts.informations.size();
-        e.Button3->click();
+        e.addButton->click();
         EXPECT_EQ(prompts.informations.mid(shown), QStringList{QStringLiteral("You can't use the source glyph")});
         pick = b - 1;
-        e.Button3->click();
+        e.addButton->click();
         EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("3 of 3 glyphs"));
-        e.RadioButton90->click();
+        e.rotate90Button->click();
         EXPECT_FALSE(e.GroupBoxScale->isEnabled());
         pick = c - 1;
-        e.Button3->click();
-        e.Button4->click();  // the C goes again, the B is current
+        e.addButton->click();
+        e.deleteButton->click();  // the C goes again, the B is current
         EXPECT_EQ(e.Current(), 3);
-        EXPECT_TRUE(e.RadioButton90->isChecked());
+        EXPECT_TRUE(e.rotate90Button->isChecked());
         e.CancelButton->click();  // changes stay
     });
     DoubleClick(aacute);
@@ -234,7 +234,7 @@ TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
     // still shows whole and in the middle of the small view.
     CompositeGlyphEditor e(*w->FontObject, Named("Aacute"));
     e.show();
-    e.ScrollBar1->setValue(2);
+    e.componentScrollBar->setValue(2);
     QApplication::processEvents();
     const QImage picture = e.Image2->pixmap().toImage();
     QRect ink;
@@ -256,8 +256,8 @@ TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
     CompositeGlyphEditor e(*w->FontObject, Named("onequarter"));
     e.show();
     QApplication::processEvents();
-    ASSERT_EQ(e.ScrollBar1->maximum(), 3);
-    QScrollBar* bar = e.ScrollBar1;
+    ASSERT_EQ(e.componentScrollBar->maximum(), 3);
+    QScrollBar* bar = e.componentScrollBar;
     for (int current = 1; current <= 3; ++current) {
         bar->setValue(current);
         EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("%1 of 3 glyphs").arg(current));

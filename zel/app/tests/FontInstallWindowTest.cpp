@@ -84,7 +84,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         QFont probe = view->Memo1->font();
         probe.setPixelSize(1000);
         advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
-        view->SpinEdit1->setValue(100);
+        view->sizeSpinBox->setValue(100);
         sizeFollows = view->Memo1->font().pointSize() == 100;
         view->Memo1->setPlainText(QStringLiteral("Sphinx of black quartz"));
         view->OKButton->click();
@@ -104,7 +104,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         auto* view = static_cast<FontTestView*>(d);
         second = QFontInfo(view->Memo1->font()).family();
         text = view->Memo1->toPlainText();
-        size = view->SpinEdit1->value();
+        size = view->sizeSpinBox->value();
         fontSize = view->Memo1->font().pointSize();
         view->OKButton->click();
     });
@@ -142,10 +142,10 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     // The installed font is offered under its family and style and opens.
     OnNextModal([&](QWidget* d) {
         auto* dialog = static_cast<InstalledFontsDialog*>(d);
-        const auto found = dialog->ListBox1->findItems(QStringLiteral("DejaVu Sans Book (TrueType)"), Qt::MatchExactly);
+        const auto found = dialog->fontList->findItems(QStringLiteral("DejaVu Sans Book (TrueType)"), Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
         for (QListWidgetItem* item : found) {
-            dialog->ListBox1->setCurrentItem(item);
+            dialog->fontList->setCurrentItem(item);
             if (dialog->ChosenFile() == target) break;
         }
         EXPECT_EQ(dialog->ChosenFile(), target);

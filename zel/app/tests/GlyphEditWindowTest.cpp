@@ -78,7 +78,7 @@ protected:
 
     // Opens an editor on glyph g by a double-click on its cell.
     GlyphEditWindow* Open(uint16_t g) {
-        fontWindow->ScrollBar1->setValue(0);
+        fontWindow->glyphScrollBar->setValue(0);
         DoubleClickGlyphCell(*fontWindow, g);
         auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
         if (e) {
@@ -106,7 +106,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
 
     // Centred again at the window's size: the bar of the I fills the middle
     // of the view; its box is 95 % of the view's height.
-    m->RouteEditorCommand("TBCenter");
+    m->RouteEditorCommand(MenuCommand::CenterGlyph);
     const QImage& image = e->SurfaceImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
@@ -143,7 +143,7 @@ TEST_F(GlyphEditWindowTest, ZoomCommandsAndTheZoomEdit) {
     ASSERT_NE(e, nullptr);
     e->SetZoom(100);
     EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("10.00"));
-    m->RouteEditorCommand("TBZoomOut");
+    m->RouteEditorCommand(MenuCommand::ZoomOut);
     EXPECT_DOUBLE_EQ(e->Zoom(), 50);
     m->ZoomEdit()->setText(QStringLiteral("12.5"));
     m->ZoomEditCheck(true);
@@ -153,17 +153,17 @@ TEST_F(GlyphEditWindowTest, ZoomCommandsAndTheZoomEdit) {
     m->ZoomEditCheck(true);
     EXPECT_DOUBLE_EQ(e->Zoom(), 125);
     EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("12.50"));
-    m->RouteEditorCommand("TBEditZoomFactor", 0);
+    m->RouteEditorCommand(MenuCommand::ZoomFactor, 0);
     EXPECT_DOUBLE_EQ(e->Zoom(), 1);
-    m->RouteEditorCommand("TBEditZoomFactor", 1e9);
+    m->RouteEditorCommand(MenuCommand::ZoomFactor, 1e9);
     EXPECT_DOUBLE_EQ(e->Zoom(), 128000);
 
     // Modes from the tool bar.
-    m->Action("TBPoint")->trigger();
+    m->Action(MenuCommand::PointMode)->trigger();
     EXPECT_FALSE(e->ContourMode());
-    m->Action("TBContour")->trigger();
+    m->Action(MenuCommand::ContourMode)->trigger();
     EXPECT_TRUE(e->ContourMode());
-    m->Action("TBShowOnPoints")->trigger();
+    m->Action(MenuCommand::ShowOnCurvePoints)->trigger();
     EXPECT_FALSE(e->ShowAllPoints());
 }
 
@@ -199,7 +199,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
 
     // The metric lines at the origin and at the advance run down the whole
     // surface; the side bearing has none.
-    m->RouteEditorCommand("TBZoomOut");
+    m->RouteEditorCommand(MenuCommand::ZoomOut);
     const HorMetric& metric = fontWindow->FontObject->hmtx->metrics[g - 1];
     ASSERT_NE(metric.leftSideBearing, 0);
     const int bottom = e->SurfaceImage().height() - 1;
@@ -230,19 +230,19 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(ruler, QEvent::MouseButtonPress, QPoint(100, 5), Qt::LeftButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseMove, inside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
+    ASSERT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
     // Row 120 at the zoom and scroll the editor opens "H" with (268.805 pixels
     // per 1000 units, vpos -201, a surface 379 pixels high):
     // -(-201 + 120 - 379 / 2) * 1000 / 268.805 = 1006.3.
-    EXPECT_EQ(ProgramGuides().Guides(GuideKind::Horizontal)[0], 1006);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 0);
+    EXPECT_EQ(m->Guides().Guides(GuideKind::Horizontal)[0], 1006);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
 
     // Let go outside the surface: nothing is added.
     const QPoint outside = Between(surface, ruler, QPoint(100, surface->height() + 40));
     SendMouse(ruler, QEvent::MouseButtonPress, QPoint(100, 5), Qt::LeftButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
 
     // From the vertical ruler: a vertical guide; a second editor shows both,
     // a third clears them everywhere.
@@ -251,19 +251,19 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(left, QEvent::MouseButtonPress, QPoint(5, 60), Qt::LeftButton, Qt::LeftButton);
     SendMouse(left, QEvent::MouseMove, across, Qt::NoButton, Qt::LeftButton);
     SendMouse(left, QEvent::MouseButtonRelease, across, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 1);
 
     // Dragged out of the surface, the guide goes.
-    const int x = e->View().FontToPixelRounded(PointF{double(ProgramGuides().Guides(GuideKind::Vertical)[0]), 0}).X;
+    const int x = e->View().FontToPixelRounded(PointF{double(m->Guides().Guides(GuideKind::Vertical)[0]), 0}).X;
     SendMouse(surface, QEvent::MouseButtonPress, QPoint(x, 50), Qt::LeftButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(x - 30, 50), Qt::NoButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(-20, 50), Qt::NoButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseButtonRelease, QPoint(-20, 50), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Vertical), 0);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 1);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
 
     ASSERT_NE(Open(GlyphNamed(*fontWindow, "E")), nullptr);
-    EXPECT_EQ(ProgramGuides().Count(GuideKind::Horizontal), 0);
+    EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 0);
     EXPECT_EQ(Editors(*m).size(), 2u);
 }
 
@@ -319,7 +319,7 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     ASSERT_NE(e, nullptr);
     OutlineEditor& editor = e->Editor();
     for (int c = 1; c <= editor.ContourCount(); ++c) editor.SelectContour(c);
-    m->RouteEditorCommand("TBContour");
+    m->RouteEditorCommand(MenuCommand::ContourMode);
     ASSERT_TRUE(editor.DeleteContoursCommand());
     EXPECT_EQ(editor.ContourCount(), 0);
     EXPECT_EQ(fontWindow->FontObject->glyf->GetGlyphKind(g), kGlyphSimple);
@@ -353,7 +353,7 @@ TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
     Drag(surface, centre, centre + QPoint(40, 0));
     ASSERT_TRUE(editor.History().CanUndo());
     m->UpdateMenuItems();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Move contours"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Move contours"));
     for (size_t i = 0; i < before.points.size(); ++i) {
         EXPECT_GT(editor.Arrays().points[i].x, before.points[i].x) << i;
         EXPECT_EQ(editor.Arrays().points[i].y, before.points[i].y) << i;
@@ -471,9 +471,9 @@ TEST_F(GlyphEditWindowTest, TheZoomToolZoomsInAtAClick) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "I"));
     ASSERT_NE(e, nullptr);
     e->SetZoom(100);
-    QAction* zoomIn = m->Action("TBZoomIn");
+    QAction* zoomIn = m->Action(MenuCommand::ZoomIn);
     zoomIn->setChecked(true);
-    m->RouteEditorCommand("TBZoomIn");
+    m->RouteEditorCommand(MenuCommand::ZoomIn);
     EXPECT_EQ(e->MouseState(), EditorMouse::kZoomArmed);
     const QPoint at(e->SurfaceWidget()->width() / 2, e->SurfaceWidget()->height() / 2);
     Drag(e->SurfaceWidget(), at, at);
@@ -490,15 +490,15 @@ TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
     e->Editor().SelectContour(1);
     ASSERT_TRUE(e->Editor().MoveSelectedContours(10, 0));
     m->UpdateMenuItems();
-    EXPECT_TRUE(m->Action("UndoItem")->isEnabled());
-    EXPECT_TRUE(m->Action("UndoItem")->text().startsWith(QStringLiteral("&Undo ")));
+    EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Undo)->text().startsWith(QStringLiteral("&Undo ")));
     m->UndoItemClick();
     EXPECT_FALSE(e->Editor().History().CanUndo());
-    EXPECT_TRUE(m->Action("RedoItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Redo)->isEnabled());
     // The font window's own history is another one.
     m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fontWindow->parentWidget()));
     QApplication::processEvents();
-    EXPECT_FALSE(m->Action("RedoItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Redo)->isEnabled());
 }
 
 namespace {
@@ -549,7 +549,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     ASSERT_EQ(from->Editor().ContourCount(), 2);
     from->Editor().SetContourSelection({1, 2});
     m->UpdateMenuItems();
-    EXPECT_TRUE(m->Action("CopyItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
     m->CopyItemClick();
     const std::vector<uint8_t> block = from->Editor().WriteContoursBlock();
     EXPECT_EQ(ClipboardContours(), BlockBytes(block));
@@ -568,7 +568,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     const int contours = to->Editor().ContourCount();
     const int points = to->Editor().PointCount();
     m->UpdateMenuItems();
-    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->PasteItemClick();
     ASSERT_EQ(to->Editor().ContourCount(), contours + 2);
     EXPECT_EQ(to->Editor().SelectedContours(), (std::vector<uint16_t>{uint16_t(contours + 1), uint16_t(contours + 2)}));
@@ -580,7 +580,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     EXPECT_EQ(to->Editor().Arrays().endPts.back(), points + int(source.points.size()) - 1);
     EXPECT_EQ(to->Editor().History().GetUndoName(), "Paste contours");
     m->UpdateMenuItems();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste contours"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste contours"));
     m->UndoItemClick();
     EXPECT_EQ(to->Editor().ContourCount(), contours);
     m->RedoItemClick();
@@ -640,8 +640,8 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
     EXPECT_EQ(ClipboardContours(), BlockBytes(block));
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Cut contours");
     m->UpdateMenuItems();
-    EXPECT_FALSE(m->Action("CutItem")->isEnabled());
-    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->UndoItemClick();
     EXPECT_EQ(e->Editor().ContourCount(), 2);
 }
@@ -652,7 +652,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "L"));
     ASSERT_NE(e, nullptr);
     m->UpdateMenuItems();
-    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Paste)->isEnabled());
     struct Row {
         const char* name;
         QByteArray data;
@@ -672,7 +672,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
         QGuiApplication::clipboard()->setMimeData(mime);
         QApplication::processEvents();
         // The clipboard's change alone enables Paste.
-        EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+        EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
         const int step = e->Editor().History().CurrentStep();
         m->PasteItemClick();
         EXPECT_EQ(e->Editor().ContourCount(), row.pasted ? 2 : 1);
@@ -681,7 +681,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
     EXPECT_EQ(prompts.informations.size(), told + 2);
     QGuiApplication::clipboard()->clear();
     QApplication::processEvents();
-    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Paste)->isEnabled());
 }
 
 // A contour block dropped on the surface is appended as "Drag Sample";
@@ -712,7 +712,7 @@ TEST_F(GlyphEditCommandsTest, DropRecordsDragSample) {
     EXPECT_EQ(e->Editor().SelectedContours(), (std::vector<uint16_t>{2}));
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
     m->UpdateMenuItems();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Drag Sample"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Drag Sample"));
     m->UndoItemClick();
     EXPECT_EQ(e->Editor().ContourCount(), 1);
 }
@@ -829,20 +829,25 @@ TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
     ASSERT_NE(e, nullptr);
     struct Row {
-        const char* item;
+        MenuCommand item;
         bool contourMode;
         std::vector<uint16_t> selected;
         const char* step;  // empty: the item is disabled
     };
     const std::vector<Row> rows = {
-        {"ContoursNewItem", true, {}, "New contour"},  {"ContoursChangeDirectionItem", true, {1}, "Change direction"},
-        {"ContoursChangeDirectionItem", true, {}, ""}, {"ContoursDeleteItem", true, {2}, "Delete contours"},
-        {"PointsAddItem", false, {3}, "Add points"},   {"PointsDeleteItem", false, {3}, "Delete points"},
-        {"PointsOnCurveItem", false, {3}, "On curve"}, {"PointsOffCurveItem", false, {3}, "Off curve"},
-        {"PointsOffCurveItem", false, {}, ""},         {"PointsAddItem", true, {3}, ""},
+        {MenuCommand::NewContour, true, {}, "New contour"},
+        {MenuCommand::ChangeDirection, true, {1}, "Change direction"},
+        {MenuCommand::ChangeDirection, true, {}, ""},
+        {MenuCommand::DeleteContours, true, {2}, "Delete contours"},
+        {MenuCommand::AddPoints, false, {3}, "Add points"},
+        {MenuCommand::DeletePoints, false, {3}, "Delete points"},
+        {MenuCommand::PointsOnCurve, false, {3}, "On curve"},
+        {MenuCommand::PointsOffCurve, false, {3}, "Off curve"},
+        {MenuCommand::PointsOffCurve, false, {}, ""},
+        {MenuCommand::AddPoints, true, {3}, ""},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.item) + (*row.step ? " " : " disabled"));
+        SCOPED_TRACE(std::string(CommandInfo(row.item).objectName) + (*row.step ? " " : " disabled"));
         e->SetContourMode(row.contourMode);
         if (row.contourMode) {
             e->Editor().SetContourSelection(row.selected);
@@ -855,7 +860,7 @@ TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
         if (!*row.step) continue;
         a->trigger();
         EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);
-        EXPECT_TRUE(m->Action("UndoItem")->isEnabled());
+        EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
         ASSERT_TRUE(e->Editor().Undo());
     }
 }
@@ -920,9 +925,9 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
     const int columns = GridColumns(fontWindow->ImagePresentation->width());
-    fontWindow->ScrollBar1->setValue(b / columns);
+    fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();
-    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->ScrollBar1->value());
+    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
     const QRect cell(place.x, place.y, 64, 77);
     ASSERT_TRUE(fontWindow->ImagePresentation->Picture.rect().contains(cell));
     const QImage shownBefore = fontWindow->ImagePresentation->Picture.copy(cell);

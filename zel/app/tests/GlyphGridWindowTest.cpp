@@ -31,7 +31,7 @@ void SizeGrid(FontWindow& w, int width, int height) {
 }
 
 QColor MarkerAt(const FontWindow& w, int g) {
-    const CellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.ScrollBar1->value());
+    const CellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.glyphScrollBar->value());
     return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
 }
 
@@ -61,7 +61,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
         const int g = FirstOfKind(*w, kind);
         ASSERT_GT(g, 0) << "kind " << kind;
         // Bring its row to the top.
-        w->ScrollBar1->setValue(std::min((g - 1) / 6, w->ScrollBar1->maximum()));
+        w->glyphScrollBar->setValue(std::min((g - 1) / 6, w->glyphScrollBar->maximum()));
         EXPECT_EQ(MarkerAt(*w, g), Kind(colours[kind])) << "kind " << kind << " glyph " << g;
         // The hint names the kind and the glyph.
         const QString hint = w->GlyphHint(g - 1);
@@ -72,7 +72,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     }
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
-    w->ScrollBar1->setValue(0);
+    w->glyphScrollBar->setValue(0);
     const QImage before = w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77);
     EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
@@ -100,12 +100,12 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     // Hovering in the other window leaves its index behind.
     a->ImagePresentationMouseMove(0, 0);
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
-    EXPECT_EQ(HoveredGlyph, 5);
+    EXPECT_EQ(a->HoveredGlyph(), 5);
     EXPECT_EQ(m->statusBar()->currentMessage(), a->GlyphHint(5));
     EXPECT_FALSE(m->statusBar()->currentMessage().isEmpty());
     // Over the strip right of the last column there is no glyph and no hint.
     a->ImagePresentationMouseMove(6 * 64 + 5, 3);
-    EXPECT_EQ(HoveredGlyph, -1);
+    EXPECT_EQ(a->HoveredGlyph(), -1);
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
     b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
@@ -124,7 +124,8 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->ScrollBar1->maximum(), w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
+    EXPECT_EQ(w->glyphScrollBar->maximum(),
+              w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
@@ -171,16 +172,16 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         const int count = w->FontObject->GetGlyphCount();
         const int columns = 16, rows = 10;
         const int lastRow = (count - 1) / columns;
-        EXPECT_EQ(w->ScrollBar1->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
+        EXPECT_EQ(w->glyphScrollBar->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
         // The first and the last page draw without a failure, the last one to its last glyph.
-        for (int top : {0, w->ScrollBar1->maximum()}) {
-            w->ScrollBar1->setValue(top);
+        for (int top : {0, w->glyphScrollBar->maximum()}) {
+            w->glyphScrollBar->setValue(top);
             QImage page(w->ImagePresentation->size(), QImage::Format_RGB32);
             page.fill(Qt::white);
             EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
         }
-        w->ScrollBar1->setValue(w->ScrollBar1->maximum());
-        const CellPlace last = GridCellPlace(count, columns, w->ScrollBar1->value());
+        w->glyphScrollBar->setValue(w->glyphScrollBar->maximum());
+        const CellPlace last = GridCellPlace(count, columns, w->glyphScrollBar->value());
         EXPECT_EQ(w->ImagePresentation->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
@@ -198,7 +199,7 @@ namespace {
 void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(w.ImagePresentation->size(), QSize(w.width() - w.ScrollBar1->width(), w.height())) << when;
+    EXPECT_EQ(w.ImagePresentation->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
     EXPECT_EQ(w.ImagePresentation->Picture.size(), w.ImagePresentation->size()) << when;
     if (sub->isMaximized()) {
         EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
@@ -250,7 +251,7 @@ TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
         SizeGrid(*w, 400, 320);
         // The pointer enters over glyph 8 (column 1, row 1), then moves to glyph 2.
         w->ImagePresentationMouseMove(64 + 3, 77 + 3);
-        EXPECT_EQ(HoveredGlyph, 7) << "window " << i;
+        EXPECT_EQ(w->HoveredGlyph(), 7) << "window " << i;
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(7)) << "window " << i;
         w->ImagePresentationMouseMove(64 * 2 + 3, 3);
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;
@@ -298,7 +299,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
     const uint16_t composite = pair.first, component = pair.second;
     ASSERT_GT(composite, 0);
     const auto selectAt = [w](int x, int y) { w->ImagePresentationClick(x, y); };
-    const auto scrollBy = [w](int rows) { w->ScrollBar1->setValue(w->ScrollBar1->value() + rows); };
+    const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
     for (const int height : {4 * 77 + 30, 4 * 77}) {
         SizeGrid(*w, 6 * 64 + 10, height);
         ASSERT_EQ(w->ImagePresentation->height(), height);
@@ -315,8 +316,8 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"one row up again", [&] { scrollBy(-1); }},
             {"select in the last row shown again", [&] { selectAt(64 * 4 + 3, height - 3); }},
             {"two rows up", [&] { scrollBy(-2); }},
-            {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
-            {"a page up", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+            {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+            {"a page up", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub); }},
             {"three rows down", [&] { scrollBy(3); }},
             // The rows kept in view move back to the other end of the
             // picture's store now and then: every step must show the same.
@@ -337,12 +338,12 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"two rows down twice", [&] { scrollBy(2), scrollBy(2); }},
             {"far down", [&] { scrollBy(40); }},
             {"back to the composite",
-             [&] { w->ScrollBar1->setValue(std::min((composite - 1) / 6, w->ScrollBar1->maximum())); }},
+             [&] { w->glyphScrollBar->setValue(std::min((composite - 1) / 6, w->glyphScrollBar->maximum())); }},
             {"clear glyphs, one in the last row shown",
              [&] {
                  GlyfTable& list = *w->FontObject->glyf;
                  for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
-                 const int lastShown = (w->ScrollBar1->value() + (height + 76) / 77) * 6;
+                 const int lastShown = (w->glyphScrollBar->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
                      const auto glyph = static_cast<uint16_t>(g);
                      if (list.GetGlyphKind(glyph) != kGlyphSimple || list.IsUsedAsComponent(glyph)) continue;
@@ -399,7 +400,7 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 6 * 64, 4 * 77 + 30);
-    const auto scrollBy = [w](int rows) { w->ScrollBar1->setValue(w->ScrollBar1->value() + rows); };
+    const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -415,7 +416,7 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
              w->ImagePresentationClick(3, 4 * 77 + 3);
              scrollBy(-1);
          }},
-        {"a page down", [&] { w->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
         {"two rows up", [&] { scrollBy(-2); }},
     };
     for (const Step& step : steps) {
@@ -509,7 +510,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     // The grid draws the kinds it names: the component's marker, after its
     // composite lost it, is that of a simple glyph.
     while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
-    w->ScrollBar1->setValue(std::min((component - 1) / 6, w->ScrollBar1->maximum()));
+    w->glyphScrollBar->setValue(std::min((component - 1) / 6, w->glyphScrollBar->maximum()));
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->GetGlyphKind(component), 1);
     EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
@@ -542,7 +543,7 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     SizeGrid(*w, 6 * 64, 4 * 77);
     QApplication::processEvents();
     PaintCount bar;
-    w->ScrollBar1->installEventFilter(&bar);
+    w->glyphScrollBar->installEventFilter(&bar);
     QElapsedTimer clock;
     clock.start();
     const QPointF at(10, 10);
@@ -551,13 +552,13 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     QApplication::sendEvent(w->ImagePresentation, &wheel);
     QApplication::processEvents();
     const bool quick = clock.elapsed() < 25;  // well before the slider's repaint is due
-    EXPECT_EQ(w->ScrollBar1->value(), 1);
+    EXPECT_EQ(w->glyphScrollBar->value(), 1);
     EXPECT_EQ(PictureDifference(*w), "");
     EXPECT_EQ(ScreenDifferences(*w), 0);
     if (quick) {
         EXPECT_EQ(bar.paints, 0) << "the slider was repainted within the step";
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > 0; }, 10000));
-    w->ScrollBar1->removeEventFilter(&bar);
+    w->glyphScrollBar->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
 }

@@ -8,6 +8,7 @@
 #include "FontWindow.h"
 #include "GlyphGrid.h"
 #include "MainWindow.h"
+#include "ProgramSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,7 +116,7 @@ protected:
     }
 
     std::unique_ptr<MainWindow> MakeMain() {
-        auto m = std::make_unique<MainWindow>();
+        auto m = std::make_unique<MainWindow>(proxyOptions);
         m->SetReady();
         m->resize(900, 700);
         m->show();
@@ -130,6 +131,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The program's proxy settings, handed to the windows the tests make.
+    ProxyOptions proxyOptions;
     ScriptedPrompts prompts;
     UserPrompts* previous = nullptr;
 };
@@ -144,9 +147,9 @@ inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
 inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
     const int columns = GridColumns(w.ImagePresentation->width());
-    w.ScrollBar1->setValue((g - 1) / columns);
+    w.glyphScrollBar->setValue((g - 1) / columns);
     QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, w.ScrollBar1->value());
+    const CellPlace p = GridCellPlace(g, columns, w.glyphScrollBar->value());
     w.ImagePresentationDblClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }

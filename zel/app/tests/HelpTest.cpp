@@ -41,13 +41,13 @@ TEST_F(HelpTest, EveryPageIsThereAndEveryLinkLeadsToOne) {
 
 TEST_F(HelpTest, HelpMenuShowsContentsAndSearch) {
     auto m = MakeMain();
-    EXPECT_TRUE(m->Action("Contents1")->isEnabled());
-    EXPECT_TRUE(m->Action("SearchforHelpOn1")->isEnabled());
-    m->Action("Contents1")->trigger();
+    EXPECT_TRUE(m->Action(MenuCommand::HelpContents)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::SearchForHelp)->isEnabled());
+    m->Action(MenuCommand::HelpContents)->trigger();
     HelpWindow* help = ShownHelp(*m);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/index.html"));
-    m->Action("SearchforHelpOn1")->trigger();
+    m->Action(MenuCommand::SearchForHelp)->trigger();
     help->Search(QStringLiteral("quarter turn"));
     EXPECT_EQ(help->ListedTopics(), QStringList{QStringLiteral("Composite glyphs")});
 }
@@ -101,7 +101,7 @@ TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
         QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(topics->item(other)).center());
         EXPECT_EQ(help->ShownSource(), QStringLiteral("qrc:/zelhelp/") + otherPage);
     });
-    m->Action("AdvancedCmapItem")->trigger();
+    m->Action(MenuCommand::CmapTable)->trigger();
     EXPECT_TRUE(ran);
     prompts.answers = {UserPrompts::Answer::No};
 }

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
         EXPECT_TRUE(items[0]->isVisible());
         EXPECT_EQ(items[0]->text(), a);
         EXPECT_FALSE(items[2]->isVisible());
-        EXPECT_TRUE(m->Action("RecentClosedFilesMenuItem")->isEnabled());
+        EXPECT_TRUE(m->Action(MenuCommand::Reopen)->isEnabled());
         // Opening a file takes it off the list.
         m->OpenFontFile(b);
         EXPECT_EQ(m->RecentFileList().Entries().size(), 1u);
@@ -282,20 +282,20 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     const int count = w->FontObject->GetGlyphCount();
-    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
-    EXPECT_FALSE(m->Action("CutItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     SelectSimpleGlyph(*w);
-    EXPECT_TRUE(m->Action("CutItem")->isEnabled());
-    EXPECT_TRUE(m->Action("TBButtonCopy")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::CopyButton)->isEnabled());
 
-    m->Action("CutItem")->trigger();
+    m->Action(MenuCommand::Cut)->trigger();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Delete Glyphs"));
-    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Undo Delete Glyphs"));
-    EXPECT_FALSE(m->Action("RepeatItem")->isEnabled());
-    EXPECT_EQ(m->Action("RepeatItem")->text(), QStringLiteral("&Repeat"));
-    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
-    EXPECT_TRUE(m->Action("TBButtonPaste")->isEnabled());
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Delete Glyphs"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Undo Delete Glyphs"));
+    EXPECT_FALSE(m->Action(MenuCommand::Repeat)->isEnabled());
+    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat"));
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::PasteButton)->isEnabled());
 
     m->activateWindow();
     w->setFocus();
@@ -303,36 +303,37 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
-    EXPECT_TRUE(m->Action("RedoItem")->isEnabled());
-    EXPECT_EQ(m->Action("RedoItem")->text(), QStringLiteral("&Redo Delete Glyphs"));
-    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
-    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Can't Undo"));
+    EXPECT_TRUE(m->Action(MenuCommand::Redo)->isEnabled());
+    EXPECT_EQ(m->Action(MenuCommand::Redo)->text(), QStringLiteral("&Redo Delete Glyphs"));
+    EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Can't Undo"));
 
     // Paste goes back into a selection of the same size.
     m->PasteItemClick();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::Yes};
 }
 
 TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
     auto m = MakeMain();
-    for (const char* name :
-         {"FileSaveItem", "FileCloseItem", "TBButtonSave", "UndoItem", "PasteItem", "GlyphInsertItem", "FilePrintItem"})
+    for (MenuCommand name : {MenuCommand::Save, MenuCommand::Close, MenuCommand::SaveButton, MenuCommand::Undo,
+                             MenuCommand::Paste, MenuCommand::InsertGlyphs, MenuCommand::Print})
         EXPECT_FALSE(m->Action(name)->isEnabled()) << name;
     EXPECT_FALSE(m->ZoomEdit()->isEnabled());
     EXPECT_TRUE(m->ZoomEdit()->text().isEmpty());
-    EXPECT_EQ(m->Action("UndoItem")->statusTip(), QStringLiteral("Can't Undo"));
-    for (const char* hidden : {"mmEditPasteSpecialItem", "mmGlyphMakeSimpleItem", "mmEditOptionsItem"})
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Can't Undo"));
+    for (MenuCommand hidden : {MenuCommand::PasteSpecial, MenuCommand::MakeSimple, MenuCommand::Options})
         EXPECT_FALSE(m->Action(hidden)->isVisible()) << hidden;
 
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
-    for (const char* name : {"FileSaveItem", "FileCloseItem", "GlyphInsertItem", "GlyphDeleteItem", "WindowTileItem",
-                             "AdvancedCmapItem", "AdvancedNameItem", "FilePrintItem"})
+    for (MenuCommand name :
+         {MenuCommand::Save, MenuCommand::Close, MenuCommand::InsertGlyphs, MenuCommand::DeleteGlyphs,
+          MenuCommand::Tile, MenuCommand::CmapTable, MenuCommand::NameTable, MenuCommand::Print})
         EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
     prompts.answers = {Answer::No};
     m->FileCloseItemClick();
     QApplication::processEvents();
-    EXPECT_FALSE(m->Action("FileSaveItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Save)->isEnabled());
 }
 
 TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
@@ -340,33 +341,33 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     const int count = w->FontObject->GetGlyphCount();
-    const int oldMax = w->ScrollBar1->maximum();
+    const int oldMax = w->glyphScrollBar->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_FALSE(dialog->RadioButton3->isEnabled());
-        dialog->Edit1->setText(QStringLiteral("0"));
+        EXPECT_FALSE(dialog->beforeSelectedButton->isEnabled());
+        dialog->countEdit->setText(QStringLiteral("0"));
         dialog->OKButton->click();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(prompts.errors.size(), 1);
-        dialog->Edit1->setText(QStringLiteral("50"));
+        dialog->countEdit->setText(QStringLiteral("50"));
         dialog->OKButton->click();
     });
     m->GlyphInsertItemClick();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
-    EXPECT_GT(w->ScrollBar1->maximum(), oldMax);
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Insert Glyphs"));
-    EXPECT_EQ(m->Action("RepeatItem")->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
+    EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
+    EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
     w->FontObject->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_TRUE(dialog->RadioButton3->isEnabled());
-        dialog->RadioButton3->setChecked(true);
-        dialog->Edit1->setText(QStringLiteral("10000"));
+        EXPECT_TRUE(dialog->beforeSelectedButton->isEnabled());
+        dialog->beforeSelectedButton->setChecked(true);
+        dialog->countEdit->setText(QStringLiteral("10000"));
         dialog->OKButton->click();
     });
     m->GlyphInsertItemClick();
@@ -379,25 +380,25 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
 TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     InsertDialog dialog;
     dialog.show();
-    dialog.Edit1->setText(QStringLiteral("12"));
-    dialog.Edit1Enter();
-    dialog.Edit1->setText(QStringLiteral("abc"));
-    dialog.Edit1Exit();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("12"));
+    dialog.countEdit->setText(QStringLiteral("12"));
+    dialog.OnCountEditEnter();
+    dialog.countEdit->setText(QStringLiteral("abc"));
+    dialog.OnCountEditExit();
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("12"));
     // A number outside 1..10000 is brought to the nearer end, as the up-down
     // limits it, not replaced by the remembered count.
     for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
-        dialog.Edit1Enter();
-        dialog.Edit1->setText(QString::fromLatin1(typed));
-        dialog.Edit1Exit();
-        EXPECT_EQ(dialog.Edit1->text(), QString::fromLatin1(shown)) << typed;
+        dialog.OnCountEditEnter();
+        dialog.countEdit->setText(QString::fromLatin1(typed));
+        dialog.OnCountEditExit();
+        EXPECT_EQ(dialog.countEdit->text(), QString::fromLatin1(shown)) << typed;
     }
-    dialog.Edit1->setText(QStringLiteral("12"));
+    dialog.countEdit->setText(QStringLiteral("12"));
     dialog.UpButton->click();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("13"));
-    dialog.Edit1->setText(QStringLiteral("10000"));
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("13"));
+    dialog.countEdit->setText(QStringLiteral("10000"));
     dialog.UpButton->click();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("10000"));
+    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("10000"));
 }
 
 TEST_F(MainWindowTest, GridOptionsDialog) {
@@ -415,7 +416,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     });
     m->GridItemClick();
     EXPECT_EQ(m->GridSetting, 10);
-    EXPECT_TRUE(m->Action("TBShowGrid")->isChecked());
+    EXPECT_TRUE(m->Action(MenuCommand::ShowGrid)->isChecked());
 
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
@@ -424,14 +425,14 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     });
     m->GridItemClick();
     EXPECT_EQ(m->GridSetting, -10);
-    EXPECT_FALSE(m->Action("TBShowGrid")->isChecked());
-    m->Action("TBShowGrid")->setChecked(true);
+    EXPECT_FALSE(m->Action(MenuCommand::ShowGrid)->isChecked());
+    m->Action(MenuCommand::ShowGrid)->setChecked(true);
     m->ToggleShowGrid();
     EXPECT_EQ(m->GridSetting, 10);
 }
 
 TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
     m->CopyDataMessage(f);  // while start-up still runs: kept, not lost
@@ -448,7 +449,7 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
     WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
                         QStringLiteral("1,0,10,20,300,200"));
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
     EXPECT_TRUE(m->isVisible());
     m->setGeometry(30, 40, 500, 400);
@@ -461,28 +462,28 @@ TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
 TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     struct RecordingEditor : StubEditor {
         using StubEditor::StubEditor;
-        void EditorCommand(const std::string& name, double value) override { commands.emplace_back(name, value); }
+        void EditorCommand(MenuCommand command, double value) override { commands.emplace_back(command, value); }
         void FillMenuSnapshot(MenuSnapshot& s) const override {
             s.contourMode = true;
             s.zoomText = "20.00";
         }
-        std::vector<std::pair<std::string, double>> commands;
+        std::vector<std::pair<MenuCommand, double>> commands;
     };
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
-    EXPECT_FALSE(m->Action("ContoursNewItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
     auto* editor = new RecordingEditor(m.get(), w->FontObject.get(), 3);
     editor->Tag = w->Tag + 1;
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
-    EXPECT_TRUE(m->Action("ContoursNewItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::NewContour)->isEnabled());
     EXPECT_TRUE(m->ZoomEdit()->isEnabled());
     EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
-    EXPECT_FALSE(m->Action("GlyphInsertItem")->isEnabled());
-    m->Action("ContoursNewItem")->trigger();
-    m->Action("TBCenter")->trigger();
+    EXPECT_FALSE(m->Action(MenuCommand::InsertGlyphs)->isEnabled());
+    m->Action(MenuCommand::NewContour)->trigger();
+    m->Action(MenuCommand::CenterGlyph)->trigger();
 
     // The zoom edit: a number and Enter reach the editor, and the edit then
     // shows the zoom the editor reports; letters bring that text back.
@@ -493,9 +494,9 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     m->ZoomEditCheck(false);
     EXPECT_EQ(m->ZoomEdit()->text(), QStringLiteral("20.00"));
     ASSERT_EQ(editor->commands.size(), 3u);
-    EXPECT_EQ(editor->commands[0].first, "ContoursNewItem");
-    EXPECT_EQ(editor->commands[1].first, "TBCenter");
-    EXPECT_EQ(editor->commands[2], (std::pair<std::string, double>{"TBEditZoomFactor", 500}));
+    EXPECT_EQ(editor->commands[0].first, MenuCommand::NewContour);
+    EXPECT_EQ(editor->commands[1].first, MenuCommand::CenterGlyph);
+    EXPECT_EQ(editor->commands[2], (std::pair<MenuCommand, double>{MenuCommand::ZoomFactor, 500}));
     prompts.answers = {Answer::No};
 }
 
@@ -513,15 +514,15 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray("\x64\0\0\0garbage", 11));
     QGuiApplication::clipboard()->setMimeData(mime);
-    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->PasteItemClick();
     EXPECT_EQ(prompts.informations.size(), 1);
     EXPECT_EQ(b->FontObject->GetGlyphCount(), count);
-    EXPECT_FALSE(m->Action("UndoItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
 
     // Foreign clipboard content turns Paste off.
     QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
-    EXPECT_FALSE(m->Action("PasteItem")->isEnabled());
+    EXPECT_FALSE(m->Action(MenuCommand::Paste)->isEnabled());
 
     // Glyphs copied in one window paste into the selection of another.
     const uint16_t g = SelectSimpleGlyph(*a);
@@ -529,12 +530,12 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     m->CopyItemClick();
     b->FontObject->glyf->SetSelection({1});
     Activate(*m, b);
-    EXPECT_TRUE(m->Action("PasteItem")->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->PasteItemClick();
     EXPECT_EQ(b->FontObject->glyf->GetGlyphKind(1), kGlyphSimple);
     EXPECT_EQ(b->FontObject->glyf->GetSimpleGlyph(1)->points.size(),
               a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Paste Glyphs"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -583,14 +584,15 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
     FontWindow* empty = m->FontWindowOf(200);
     Activate(*m, selected);
     SelectSimpleGlyph(*selected);
-    for (const char* arrange : {"WindowTileItem", "WindowCascadeItem"}) {
+    for (MenuCommand arrange : {MenuCommand::Tile, MenuCommand::Cascade}) {
         for (FontWindow* active : {selected, empty, selected}) {
             Activate(*m, active);
             m->Action(arrange)->trigger();
             QApplication::processEvents();
             ASSERT_EQ(m->ActiveChild(), active);
             const bool expected = active == selected;
-            for (const char* name : {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"})
+            for (MenuCommand name :
+                 {MenuCommand::Cut, MenuCommand::Copy, MenuCommand::CutButton, MenuCommand::CopyButton})
                 EXPECT_EQ(m->Action(name)->isEnabled(), expected)
                     << arrange << " " << name << (expected ? " with" : " without") << " a selection";
         }
@@ -599,7 +601,7 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
 }
 
 TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     m->SetReady();
     m->show();
     QApplication::processEvents();
@@ -647,7 +649,7 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
     const QString stored = QStringLiteral("1,0,120,90,700,500");
     ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Position"), stored));
     for (int start = 1; start <= 5; ++start) {
-        auto m = std::make_unique<MainWindow>();
+        auto m = std::make_unique<MainWindow>(proxyOptions);
         m->SetReady();
         m->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));

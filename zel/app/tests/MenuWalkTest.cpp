@@ -43,12 +43,11 @@ protected:
     }
 
     // The main window's named commands: every menu item and tool button.
-    std::map<std::string, QAction*> Commands() const {
-        std::map<std::string, QAction*> out;
-        for (QAction* a : m->findChildren<QAction*>()) {
-            const std::string name = a->objectName().toStdString();
-            if (!name.empty() && m->Action(name) == a) out[name] = a;
-        }
+    std::map<MenuCommand, QAction*> Commands() const {
+        std::map<MenuCommand, QAction*> out;
+        for (QAction* a : m->findChildren<QAction*>())
+            for (const MenuCommandInfo& info : kMenuCommands)
+                if (!a->objectName().isEmpty() && m->Action(info.command) == a) out[info.command] = a;
         return out;
     }
 
@@ -58,7 +57,8 @@ protected:
         m->UpdateMenuItems();
         const MenuState rules = ComputeMenuItems(m->CurrentMenuSnapshot());
         // Cut and Copy follow the active window's selection, not the rules.
-        static const std::set<std::string> kSelectionCommands = {"CutItem", "CopyItem", "TBButtonCut", "TBButtonCopy"};
+        static const std::set<MenuCommand> kSelectionCommands = {MenuCommand::Cut, MenuCommand::Copy,
+                                                                 MenuCommand::CutButton, MenuCommand::CopyButton};
         for (const auto& [name, action] : Commands()) {
             if (!action->isVisible() || kSelectionCommands.contains(name)) continue;
             const auto rule = rules.items.find(name);
@@ -69,7 +69,7 @@ protected:
 
     // Triggers the command and gives the title of the modal window it
     // showed (closed again at once), or an empty text.
-    QString ModalOf(const char* name) {
+    QString ModalOf(MenuCommand name) {
         QString title;
         OnNextModal([&](QWidget* d) {
             title = d->windowTitle();
@@ -91,44 +91,45 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     ExpectOnAsTheRulesSay("the font window active");
 
     // The commands that open a window.
-    const std::pair<const char*, QString> dialogs[] = {
-        {"FileInstalledFontItem", QStringLiteral("Installed Fonts")},
-        {"TBButtonOpenInstalledFont", QStringLiteral("Installed Fonts")},
-        {"FilePrintItem", QStringLiteral("Print Options Dialog")},
-        {"TBButtonPrint", QStringLiteral("Print Options Dialog")},
-        {"GlyphInsertItem", QStringLiteral("Insert")},
-        {"GridItem", QStringLiteral("Grid Options")},
-        {"FontTestItem", QStringLiteral("View current font")},
-        {"TBButtonTestInstallFont", QStringLiteral("View current font")},
-        {"AdvancedCmapItem", QStringLiteral("Mapping dialog")},
-        {"AdvancedPlatformItem", QStringLiteral("Platform Dialog")},
-        {"AdvancedNameItem", QStringLiteral("Naming Dialog")},
-        {"AdvancedPostItem", QStringLiteral("Post Dialog")},
-        {"NewVersion1", QStringLiteral("New Version")},
-        {"About1", QStringLiteral("About Glyphora")},
+    const std::pair<MenuCommand, QString> dialogs[] = {
+        {MenuCommand::OpenInstalledFont, QStringLiteral("Installed Fonts")},
+        {MenuCommand::OpenInstalledFontButton, QStringLiteral("Installed Fonts")},
+        {MenuCommand::Print, QStringLiteral("Print Options Dialog")},
+        {MenuCommand::PrintButton, QStringLiteral("Print Options Dialog")},
+        {MenuCommand::InsertGlyphs, QStringLiteral("Insert")},
+        {MenuCommand::GridOptions, QStringLiteral("Grid Options")},
+        {MenuCommand::TestFont, QStringLiteral("View current font")},
+        {MenuCommand::TestFontButton, QStringLiteral("View current font")},
+        {MenuCommand::CmapTable, QStringLiteral("Mapping dialog")},
+        {MenuCommand::PlatformTable, QStringLiteral("Platform Dialog")},
+        {MenuCommand::NameTable, QStringLiteral("Naming Dialog")},
+        {MenuCommand::PostTable, QStringLiteral("Post Dialog")},
+        {MenuCommand::NewVersion, QStringLiteral("New Version")},
+        {MenuCommand::About, QStringLiteral("About Glyphora")},
     };
     for (const auto& [name, title] : dialogs) EXPECT_EQ(ModalOf(name), title) << name;
 
     // New is not offered by this program and says so.
-    for (const char* name : {"FileNewItem", "TBButtonNew"}) {
+    for (MenuCommand name : {MenuCommand::FileNew, MenuCommand::NewButton}) {
         prompts.informations.clear();
         m->Action(name)->trigger();
         EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Sorry, not implemented yet")}) << name;
     }
 
     // Help and the samples window.
-    for (const char* name : {"Contents1", "SearchforHelpOn1"}) {
+    for (MenuCommand name : {MenuCommand::HelpContents, MenuCommand::SearchForHelp}) {
         for (HelpWindow* h : m->findChildren<HelpWindow*>()) h->hide();
         m->Action(name)->trigger();
         bool shown = false;
         for (HelpWindow* h : m->findChildren<HelpWindow*>()) shown |= h->isVisible();
         EXPECT_TRUE(shown) << name;
     }
-    for (const char* name : {"SamplesItem", "Samples1"}) {
-        const bool before = m->Action("SamplesItem")->isChecked();
+    for (MenuCommand name : {MenuCommand::Samples, MenuCommand::SamplesPopup}) {
+        const bool before = m->Action(MenuCommand::Samples)->isChecked();
         m->Action(name)->trigger();
-        EXPECT_NE(m->Action("SamplesItem")->isChecked(), before) << name;
-        EXPECT_EQ(m->Action("Samples1")->isChecked(), m->Action("SamplesItem")->isChecked()) << name;
+        EXPECT_NE(m->Action(MenuCommand::Samples)->isChecked(), before) << name;
+        EXPECT_EQ(m->Action(MenuCommand::SamplesPopup)->isChecked(), m->Action(MenuCommand::Samples)->isChecked())
+            << name;
     }
 
     // Glyph commands on a selection, undone and redone.
@@ -139,23 +140,23 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     glyphs.SetSelection({g});
     w->ToggleGlyphSelection(g);  // as a click does: the main window learns of it
     w->ToggleGlyphSelection(g);
-    EXPECT_TRUE(m->Action("CopyItem")->isEnabled());
-    m->Action("CopyItem")->trigger();
+    EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
+    m->Action(MenuCommand::Copy)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
-    m->Action("GlyphDeleteItem")->trigger();
+    m->Action(MenuCommand::DeleteGlyphs)->trigger();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
-    m->Action("UndoItem")->trigger();
+    m->Action(MenuCommand::Undo)->trigger();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
-    m->Action("RedoItem")->trigger();
+    m->Action(MenuCommand::Redo)->trigger();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
-    m->Action("UndoItem")->trigger();
+    m->Action(MenuCommand::Undo)->trigger();
     glyphs.SetSelection({g});
     m->UpdateMenuItems();
-    m->Action("GlyphClearItem")->trigger();
+    m->Action(MenuCommand::ClearGlyphs)->trigger();
     EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphEmpty);
-    m->Action("RepeatItem")->trigger();  // clears the selection again: nothing changes
-    m->Action("UndoItem")->trigger();
-    m->Action("UndoItem")->trigger();
+    m->Action(MenuCommand::Repeat)->trigger();  // clears the selection again: nothing changes
+    m->Action(MenuCommand::Undo)->trigger();
+    m->Action(MenuCommand::Undo)->trigger();
     EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphSimple);
 
     // Saving.
@@ -166,7 +167,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime);
     }
-    m->Action("FileSaveItem")->trigger();
+    m->Action(MenuCommand::Save)->trigger();
     EXPECT_GT(QFileInfo(path).lastModified(), before.addSecs(-60)) << "saved";
 
     // A glyph editor: its commands are on as the rules say, and they act on it.
@@ -176,26 +177,28 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     ASSERT_NE(editor, nullptr);
     ExpectOnAsTheRulesSay("a glyph editor active");
     const int contours = glyphs.GetSimpleGlyph(a) ? int(glyphs.GetSimpleGlyph(a)->endPts.size()) : 0;
-    m->Action("ContoursNewItem")->trigger();
+    m->Action(MenuCommand::NewContour)->trigger();
     EXPECT_EQ(int(glyphs.GetSimpleGlyph(a)->endPts.size()), contours + 1) << "the default contour added";
     ExpectOnAsTheRulesSay("a new contour selected");
-    m->Action("ContoursChangeDirectionItem")->trigger();
-    m->Action("ContoursDeleteItem")->trigger();
+    m->Action(MenuCommand::ChangeDirection)->trigger();
+    m->Action(MenuCommand::DeleteContours)->trigger();
     EXPECT_EQ(int(glyphs.GetSimpleGlyph(a)->endPts.size()), contours);
     const QString zoom = m->ZoomEdit()->text();
-    m->Action("TBZoomOut")->trigger();
+    m->Action(MenuCommand::ZoomOut)->trigger();
     EXPECT_NE(m->ZoomEdit()->text(), zoom);
-    for (const char* name : {"TBCenter", "TBShowGrid", "TBPoint", "TBShowOnPoints", "TBShowAllPoints", "TBContour"})
+    for (MenuCommand name : {MenuCommand::CenterGlyph, MenuCommand::ShowGrid, MenuCommand::PointMode,
+                             MenuCommand::ShowOnCurvePoints, MenuCommand::ShowAllPoints, MenuCommand::ContourMode})
         m->Action(name)->trigger();
 
     // The window commands arrange the children.
-    for (const char* name : {"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem"}) m->Action(name)->trigger();
-    m->Action("WindowMinimizeItem")->trigger();
+    for (MenuCommand name : {MenuCommand::Cascade, MenuCommand::Tile, MenuCommand::ArrangeIcons})
+        m->Action(name)->trigger();
+    m->Action(MenuCommand::MinimizeAll)->trigger();
     for (QMdiSubWindow* sub : m->MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMinimized());
 
     // Closing everything.
     prompts.answers = {Answer::No, Answer::No};
-    m->Action("FileCloseAllItem")->trigger();
+    m->Action(MenuCommand::CloseAll)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(m->Children().empty());
 }

@@ -174,9 +174,9 @@ protected:
         for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY",
                               "all_proxy", "ALL_PROXY"})
             qunsetenv(v);
-        ProxyHost.clear();
-        ProxyPort = 80;
-        ProxyUse = QStringLiteral("No");
+        proxyOptions.host.clear();
+        proxyOptions.port = 80;
+        proxyOptions.use = QStringLiteral("No");
         NewVersionWindow::NewsAddress() = origin.Url(kNewsPath);
         NewVersionWindow::Clock() = [] { return 45000.0; };  // in 2023
         NewVersionWindow::MaxDownloadBytes() = 1 << 20;
@@ -194,7 +194,7 @@ protected:
 
     // The window as the user sees it: shown, so it has read the stored news.
     std::unique_ptr<NewVersionWindow> MakeWindow() {
-        auto w = std::make_unique<NewVersionWindow>();
+        auto w = std::make_unique<NewVersionWindow>(proxyOptions);
         w->ShowStatus = [this](const QString& text) { statuses << text; };
         w->ReadStoredNews();
         return w;
@@ -205,9 +205,9 @@ protected:
         return QDir(NewVersionWindow::DataDirectory()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
     void UseProxy(const StubServer& proxy) {
-        ProxyHost = QStringLiteral("127.0.0.1");
-        ProxyPort = proxy.Port();
-        ProxyUse = QStringLiteral("Yes");
+        proxyOptions.host = QStringLiteral("127.0.0.1");
+        proxyOptions.port = proxy.Port();
+        proxyOptions.use = QStringLiteral("Yes");
     }
 
     StubServer origin;
@@ -255,7 +255,7 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
 
     // Created again (a new start), the window reads the stored file when
     // it is shown, not before.
-    NewVersionWindow again;
+    NewVersionWindow again(proxyOptions);
     EXPECT_TRUE(again.NewsText->toPlainText().contains(QStringLiteral("Get Info")));
     EXPECT_FALSE(again.DownloadButton->isEnabled());
     again.show();
@@ -482,9 +482,9 @@ TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
         d->CancelButton->click();
     });
     w->SettingsButton->click();
-    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
-    EXPECT_EQ(ProxyPort, 3128);
-    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
+    EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
+    EXPECT_EQ(proxyOptions.port, 3128);
+    EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
 }
 
 TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
@@ -504,9 +504,9 @@ TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
         d->OKButton->click();
     });
     w->SettingsButton->click();
-    EXPECT_EQ(ProxyHost, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(ProxyPort, proxy.Port());
-    EXPECT_EQ(ProxyUse, QStringLiteral("Yes"));
+    EXPECT_EQ(proxyOptions.host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(proxyOptions.port, proxy.Port());
+    EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
 
     w->GetInfoButton->click();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
@@ -520,9 +520,9 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
     proxy.script = [](const QByteArray&) { return Status("502 Bad Gateway"); };
     qputenv("http_proxy", proxy.Url(QStringLiteral("/")).toLatin1());
     qputenv("HTTP_PROXY", proxy.Url(QStringLiteral("/")).toLatin1());
-    ProxyHost = QStringLiteral("127.0.0.1");
-    ProxyPort = proxy.Port();
-    ProxyUse = QStringLiteral("No");
+    proxyOptions.host = QStringLiteral("127.0.0.1");
+    proxyOptions.port = proxy.Port();
+    proxyOptions.use = QStringLiteral("No");
     // Nor does a proxy the process has set for everything else.
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Port()));
@@ -542,14 +542,14 @@ TEST_F(NewVersionTest, DownloadAfterARestartUsesTheStoredProxy) {
     // The last run chose the proxy and stored the news; this run starts
     // from the settings file.
     UseProxy(proxy);
-    LoadProxySettings();  // sets IniFileName for this test's folders
+    proxyOptions.Load();  // sets proxyOptions.iniFileName for this test's folders
     UseProxy(proxy);
-    SaveProxySettings();
-    ProxyHost.clear();
-    ProxyPort = 80;
-    ProxyUse = QStringLiteral("No");
-    LoadProxySettings();
-    ASSERT_EQ(ProxyUse, QStringLiteral("Yes"));
+    proxyOptions.Save();
+    proxyOptions.host.clear();
+    proxyOptions.port = 80;
+    proxyOptions.use = QStringLiteral("No");
+    proxyOptions.Load();
+    ASSERT_EQ(proxyOptions.use, QStringLiteral("Yes"));
     Announcement a;
     a.downloadFileName = "g.tgz";
     a.downloadAddress = origin.Url(QStringLiteral("/get/g.tgz")).toLatin1();
@@ -567,9 +567,9 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
     for (const int32_t port : {0, -1, 65536, 99999}) {
         SCOPED_TRACE(port);
         prompts.errors.clear();
-        ProxyHost = QStringLiteral("127.0.0.1");
-        ProxyPort = port;
-        ProxyUse = QStringLiteral("YES");
+        proxyOptions.host = QStringLiteral("127.0.0.1");
+        proxyOptions.port = port;
+        proxyOptions.use = QStringLiteral("YES");
         auto w = MakeWindow();
         w->GetButtonClick();
         ASSERT_EQ(prompts.errors.size(), 1);
@@ -578,7 +578,7 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
         EXPECT_TRUE(proxy.requestLines.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(NewsFile()));
         // The dialog offers ports from 1 to 65535 only.
-        w->ProxyDialog->Show(ProxyHost, port, ProxyUse);
+        w->ProxyDialog->Show(proxyOptions.host, port, proxyOptions.use);
         EXPECT_EQ(w->ProxyDialog->ProxyPort->value(), 80);
         EXPECT_EQ(w->ProxyDialog->ProxyPort->minimum(), 1);
         EXPECT_EQ(w->ProxyDialog->ProxyPort->maximum(), 65535);
@@ -592,12 +592,12 @@ TEST_F(NewVersionTest, LoadSettingsFromTheSystemTakesTheEnvironment) {
     EXPECT_EQ(w->ProxyDialog->ProxyServer->text(), QStringLiteral("proxy.example"));
     EXPECT_EQ(w->ProxyDialog->ProxyPort->value(), 3128);
     EXPECT_TRUE(w->ProxyDialog->ProxyUse->isChecked());
-    EXPECT_EQ(ProxyHost, QStringLiteral("proxy.example"));
+    EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
 }
 
 TEST_F(NewVersionTest, HelpNewVersionOpensTheWindow) {
     auto main = MakeMain();
-    QAction* item = main->Action("NewVersion1");
+    QAction* item = main->Action(MenuCommand::NewVersion);
     ASSERT_NE(item, nullptr);
     main->UpdateMenuItems();
     EXPECT_TRUE(item->isEnabled());

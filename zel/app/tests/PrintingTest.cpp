@@ -101,11 +101,13 @@ protected:
 }  // namespace
 
 TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
-    for (const char* name : {"FilePrintItem", "TBButtonPrint"}) EXPECT_TRUE(main->Action(name)->isEnabled()) << name;
+    for (MenuCommand name : {MenuCommand::Print, MenuCommand::PrintButton})
+        EXPECT_TRUE(main->Action(name)->isEnabled()) << name;
     prompts.answers = {UserPrompts::Answer::No};
     window->parentWidget()->close();
     QApplication::processEvents();
-    for (const char* name : {"FilePrintItem", "TBButtonPrint"}) EXPECT_FALSE(main->Action(name)->isEnabled()) << name;
+    for (MenuCommand name : {MenuCommand::Print, MenuCommand::PrintButton})
+        EXPECT_FALSE(main->Action(name)->isEnabled()) << name;
 }
 
 TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
@@ -282,7 +284,7 @@ TEST_F(PrintingTest, PrintsEveryGlyphThroughThePrintCommand) {
         ASSERT_NE(d, nullptr);
         d->OKButton->click();
     });
-    main->Action("FilePrintItem")->trigger();
+    main->Action(MenuCommand::Print)->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));

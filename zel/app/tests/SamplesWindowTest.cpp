@@ -119,15 +119,15 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
         ResizePicture(row.width, row.height);
         EXPECT_EQ(samples->ImagePresentation->size(), QSize(row.snappedWidth, row.snappedHeight));
         EXPECT_EQ(samples->size(), QSize(row.snappedWidth + SamplesWindow::PanelWidth, row.snappedHeight));
-        EXPECT_EQ(samples->ScrollBar1->isEnabled(), row.scrolls);
-        EXPECT_EQ(samples->ScrollBar1->maximum(), row.maximum);
+        EXPECT_EQ(samples->sampleScrollBar->isEnabled(), row.scrolls);
+        EXPECT_EQ(samples->sampleScrollBar->maximum(), row.maximum);
     }
     // 3 x 2 cells scrolled to the end show glyph IDs 6 to 9; the first cell
     // is the glyph with ID 6, the cells after the last glyph stay empty.
     ResizePicture(192, 128);
-    samples->ScrollBar1->setValue(2);
+    samples->sampleScrollBar->setValue(2);
     QApplication::processEvents();
-    EXPECT_EQ(samples->ScrollBar1->pageStep(), 1);
+    EXPECT_EQ(samples->sampleScrollBar->pageStep(), 1);
     const QImage& picture = samples->ImagePresentation->Picture;
     EXPECT_EQ(picture.pixel(2, 2), samples->palette().color(QPalette::Midlight).rgb());
     EXPECT_EQ(picture.pixel(66, 66), samples->palette().color(QPalette::Window).rgb());
@@ -148,7 +148,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
 // column or below the last glyph it is empty and a drag carries nothing.
 TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     ResizePicture(200, 150);
-    samples->ScrollBar1->setValue(0);
+    samples->sampleScrollBar->setValue(0);
     samples->ImageMouseMove(QPoint(70, 10), Qt::NoButton);
     EXPECT_EQ(m->statusBar()->currentMessage(), QStringLiteral("Simple glyph: circle"));
     samples->ImageMouseMove(QPoint(195, 10), Qt::NoButton);
@@ -172,8 +172,8 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
 // View > Samples and the tool bar menu's item show and hide the window, and
 // both keep the check of the other; closing the window clears both.
 TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
-    QAction* view = m->Action("SamplesItem");
-    QAction* toolBarItem = m->Action("Samples1");
+    QAction* view = m->Action(MenuCommand::Samples);
+    QAction* toolBarItem = m->Action(MenuCommand::SamplesPopup);
     EXPECT_TRUE(view->isEnabled());
     EXPECT_TRUE(toolBarItem->isEnabled());
     // Nothing stored: the window is shown at the first start.
@@ -198,7 +198,7 @@ TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
 // screen has no room for that, at the screen's right edge below the main
 // window's menu and tool bar; three cells wide, so its caption has room.
 TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
-    m = std::make_unique<MainWindow>();
+    m = std::make_unique<MainWindow>(proxyOptions);
     samples = m->Samples();
     QApplication::processEvents();
     ASSERT_TRUE(samples->isVisible());
@@ -221,7 +221,7 @@ TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
 TEST_F(SamplesWindowTest, PlaceIsStored) {
     samples->setGeometry(300, 200, 3 * 64 + SamplesWindow::PanelWidth, 2 * 64);
     QApplication::processEvents();
-    m->Action("SamplesItem")->trigger();
+    m->Action(MenuCommand::Samples)->trigger();
     m.reset();
     QString stored;
     ASSERT_TRUE(ReadRegistryString(QStringLiteral("1.0\\Tool Windows"), QStringLiteral("Samples"), stored));
@@ -229,11 +229,11 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
     m = MakeMain();
     samples = m->Samples();
     EXPECT_FALSE(samples->isVisible());
-    EXPECT_FALSE(m->Action("SamplesItem")->isChecked());
+    EXPECT_FALSE(m->Action(MenuCommand::Samples)->isChecked());
     EXPECT_EQ(samples->geometry(), QRect(300, 200, 208, 128));
 
     // Shown when the program ends by closing its main window: stored shown.
-    m->Action("Samples1")->trigger();
+    m->Action(MenuCommand::SamplesPopup)->trigger();
     ASSERT_TRUE(samples->isVisible());
     m->close();
     QApplication::processEvents();
@@ -257,7 +257,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 
     // The ring: sample ID 5, two contours.
     ResizePicture(192, 128);
-    samples->ScrollBar1->setValue(0);
+    samples->sampleScrollBar->setValue(0);
     samples->ImageMousePress(QPoint(64 * 2 + 10, 64 + 10), Qt::LeftButton);
     ASSERT_EQ(samples->HoveredSample(), 5);
     std::unique_ptr<QMimeData> mime(samples->SampleDragData(samples->HoveredSample()));
@@ -285,7 +285,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
     }
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
     m->UpdateMenuItems();
-    EXPECT_EQ(m->Action("UndoItem")->text(), QStringLiteral("&Undo Drag Sample"));
+    EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Drag Sample"));
     m->UndoItemClick();
     EXPECT_EQ(e->Editor().ContourCount(), 1);
     ASSERT_EQ(e->Editor().Arrays().points.size(), original.size());

@@ -87,7 +87,7 @@ protected:
 
     // Runs the menu command; action gets its dialog, of type D, once shown.
     template <typename D>
-    void WithDialog(const char* command, std::function<void(D*)> action) {
+    void WithDialog(MenuCommand command, std::function<void(D*)> action) {
         bool ran = false;
         OnNextModal([&](QWidget* d) {
             auto* dialog = dynamic_cast<D*>(d);
@@ -131,71 +131,72 @@ protected:
 
 // U+E000 mapped to glyph 36 ('A') through the dialog is what fontTools finds.
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
-    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+    WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->Image1->pixmap().size(), QSize(137, 129));
-        EXPECT_EQ(Lines(d->ListBox1),
+        EXPECT_EQ(Lines(d->tableList),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
-        EXPECT_FALSE(d->BitBtn3->isEnabled());
-        d->ListBox1->setCurrentRow(RowOf(d->ListBox1, QStringLiteral("Microsoft Unicode")));
-        d->ScrollBar1->setValue(36);
+        EXPECT_FALSE(d->deleteTableButton->isEnabled());
+        d->tableList->setCurrentRow(RowOf(d->tableList, QStringLiteral("Microsoft Unicode")));
+        d->glyphScrollBar->setValue(36);
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 36 "));
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65")}));
+        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65")}));
         const QImage glyph = d->Image1->pixmap().toImage();
         int dark = 0;
         for (int y = 0; y < glyph.height(); ++y)
             for (int x = 0; x < glyph.width(); ++x) dark += glyph.pixelColor(x, y).lightness() < 128;
         EXPECT_GT(dark, 200) << "no 'A' drawn";
 
-        d->SpinEdit1->setValue(0xE000);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+        d->codeSpinBox->setValue(0xE000);
+        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
 
         // Again: told, nothing changes.
-        Key(d->ListBox2, Qt::Key_Insert);
+        Key(d->mappingList, Qt::Key_Insert);
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("Is already mapped to this glyph.")}));
-        EXPECT_EQ(d->ListBox2->count(), 2);
+        EXPECT_EQ(d->mappingList->count(), 2);
 
         // 'B' (66) is glyph 37's: No leaves it there, Yes moves it.
-        d->SpinEdit1->setValue(66);
+        d->codeSpinBox->setValue(66);
         prompts.answers = {Answer::No};
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
         EXPECT_EQ(prompts.questions.last(), QStringLiteral("Already exists, remove old one ?"));
-        EXPECT_EQ(d->ListBox2->count(), 2);
+        EXPECT_EQ(d->mappingList->count(), 2);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox2),
+        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->mappingList),
                   (QStringList{QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("57344")}));
 
         // Delete puts the code into the spin box; Add maps it back.
-        d->ListBox2->setCurrentRow(1);
-        Key(d->ListBox2, Qt::Key_Delete);
-        EXPECT_EQ(d->SpinEdit1->value(), 66);
-        EXPECT_EQ(d->ListBox2->currentRow(), 1);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
-        d->ScrollBar1->setValue(37);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("66")}));
+        d->mappingList->setCurrentRow(1);
+        Key(d->mappingList, Qt::Key_Delete);
+        EXPECT_EQ(d->codeSpinBox->value(), 66);
+        EXPECT_EQ(d->mappingList->currentRow(), 1);
+        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+        d->glyphScrollBar->setValue(37);
+        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("66")}));
 
         // The table list: Delete does nothing; a second Unicode subtable is
         // not added, and the user is told why (its line is chosen).
-        Key(d->ListBox1, Qt::Key_Delete);
-        d->ListBox1->setCurrentRow(0);
+        Key(d->tableList, Qt::Key_Delete);
+        d->tableList->setCurrentRow(0);
         const qsizetype asked = prompts.questions.size();
-        for (QWidget* add : {static_cast<QWidget*>(d->ListBox1), static_cast<QWidget*>(d->BitBtn4)}) {
+        for (QWidget* add : {static_cast<QWidget*>(d->tableList), static_cast<QWidget*>(d->addTableButton)}) {
             prompts.informations.clear();
             prompts.answers = {Answer::Yes};
-            if (add == d->BitBtn4)
-                QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
+            if (add == d->addTableButton)
+                QTest::mouseClick(d->addTableButton, Qt::LeftButton);
             else
-                Key(d->ListBox1, Qt::Key_Insert);
+                Key(d->tableList, Qt::Key_Insert);
             EXPECT_EQ(prompts.informations,
                       QStringList{QStringLiteral(
                           "The font has a Microsoft Unicode mapping table already; a font holds only one.")});
             EXPECT_EQ(prompts.questions.size(), asked);
-            EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
-            EXPECT_EQ(d->ListBox1->currentRow(), 1);
+            EXPECT_EQ(Lines(d->tableList),
+                      (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
+            EXPECT_EQ(d->tableList->currentRow(), 1);
         }
         // Cancel only closes: the changes stay.
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
@@ -210,23 +211,23 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
     CmapTable& cmap = *w->FontObject->cmap;
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
-    WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
-        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Apple Unicode 3")}));
+    WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
+        EXPECT_EQ(Lines(d->tableList), (QStringList{QStringLiteral("Apple Unicode 3")}));
         prompts.answers = {Answer::No};
-        Key(d->ListBox1, Qt::Key_Insert);
-        EXPECT_EQ(d->ListBox1->count(), 1);
+        Key(d->tableList, Qt::Key_Insert);
+        EXPECT_EQ(d->tableList->count(), 1);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->BitBtn4, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox1),
+        QTest::mouseClick(d->addTableButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->tableList),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
         EXPECT_EQ(prompts.questions, (QStringList(2, QStringLiteral("Add a mapping table ?"))));
-        d->ListBox1->setCurrentRow(1);
-        d->ScrollBar1->setValue(36);
-        EXPECT_EQ(d->ListBox2->count(), 0);
-        EXPECT_FALSE(d->BitBtn2->isEnabled());
-        d->SpinEdit1->setValue(65);
-        Key(d->ListBox2, Qt::Key_Insert);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("65")}));
+        d->tableList->setCurrentRow(1);
+        d->glyphScrollBar->setValue(36);
+        EXPECT_EQ(d->mappingList->count(), 0);
+        EXPECT_FALSE(d->deleteMappingButton->isEnabled());
+        d->codeSpinBox->setValue(65);
+        Key(d->mappingList, Qt::Key_Insert);
+        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65")}));
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("t = f['cmap'].getcmap(3, 1)\nprint(t.format, t.cmap)")),
@@ -242,7 +243,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
         } else {
             w->FontObject->cmap.reset();
         }
-        WithDialog<MappingDialog>("AdvancedCmapItem", [&](MappingDialog* d) {
+        WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
             for (QGroupBox* g : {d->GroupBox1, d->GroupBox2, d->GroupBox3}) EXPECT_FALSE(g->isEnabled());
             prompts.answers = {Answer::Yes};
             d->AddMappingTable();
@@ -264,16 +265,17 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     CmapTable& cmap = *w->FontObject->cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
-        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        EXPECT_EQ(d->ListBox1->currentRow(), 0);
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
+        EXPECT_EQ(Lines(d->platformList),
+                  (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_EQ(d->platformList->currentRow(), 0);
         prompts.answers = {Answer::No};
-        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(d->deleteButton, Qt::LeftButton);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Delete Platform-specific coding?")}));
-        EXPECT_EQ(d->ListBox1->count(), 2);
+        EXPECT_EQ(d->platformList->count(), 2);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Microsoft Unicode")}));
+        QTest::mouseClick(d->deleteButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->platformList), (QStringList{QStringLiteral("Microsoft Unicode")}));
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
     });
     EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
@@ -289,10 +291,10 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const uint16_t numbersign = 7;  // code 35, used by no composite
     w->FontObject->glyf->SetSelected(numbersign, true);
     ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs());
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        EXPECT_NE(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")), -1);
+        QTest::mouseClick(d->addButton, Qt::LeftButton);
+        EXPECT_NE(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), -1);
     });
     m->UndoItemClick();
     const CmapTable& cmap = *w->FontObject->cmap;
@@ -311,29 +313,30 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
     ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
-        EXPECT_EQ(d->ListBox1->count(), 3);
-        d->ListBox1->setCurrentRow(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")));
-        Key(d->ListBox1, Qt::Key_Delete);
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
+        EXPECT_EQ(d->platformList->count(), 3);
+        d->platformList->setCurrentRow(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")));
+        Key(d->platformList, Qt::Key_Delete);
         EXPECT_TRUE(prompts.questions.isEmpty());
-        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        EXPECT_EQ(Lines(d->platformList),
+                  (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
         ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
         prompts.answers = {Answer::Yes};
-        Key(d->ListBox1, Qt::Key_Insert);
+        Key(d->platformList, Qt::Key_Insert);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
-        EXPECT_EQ(RowOf(d->ListBox1, QStringLiteral("Microsoft Symbol")), 1);
+        EXPECT_EQ(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), 1);
     });
     EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
     EXPECT_NE(w->FontObject->cmap->FindTable(CmapTableIds(3, 0)), 0);
     SaveJudged();
 
     w->FontObject->name.reset();
-    WithDialog<PlatformDialog>("AdvancedPlatformItem", [&](PlatformDialog* d) {
-        EXPECT_EQ(d->ListBox1->count(), 0);
-        EXPECT_FALSE(d->BitBtn1->isEnabled());
-        EXPECT_FALSE(d->BitBtn2->isEnabled());
-        Key(d->ListBox1, Qt::Key_Insert);
-        Key(d->ListBox1, Qt::Key_Delete);
+    WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
+        EXPECT_EQ(d->platformList->count(), 0);
+        EXPECT_FALSE(d->addButton->isEnabled());
+        EXPECT_FALSE(d->deleteButton->isEnabled());
+        Key(d->platformList, Qt::Key_Insert);
+        Key(d->platformList, Qt::Key_Delete);
     });
     EXPECT_EQ(w->FontObject->name, nullptr);
 }
@@ -341,12 +344,13 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
 // The family name changed on (3, 1, 1033) and kept by OK (Enter, without
 // leaving the box) is what fontTools reads back.
 TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         Activate(d);
-        EXPECT_EQ(Lines(d->ListBox1), (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        d->ListBox1->setCurrentRow(1);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033")}));
-        EXPECT_FALSE(d->BitBtn2->isEnabled());
+        EXPECT_EQ(Lines(d->platformList),
+                  (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
+        d->platformList->setCurrentRow(1);
+        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
+        EXPECT_FALSE(d->deleteLanguageButton->isEnabled());
         EXPECT_EQ(d->Edits[1]->text(), QStringLiteral("DejaVu Sans"));
         EXPECT_TRUE(d->CheckBoxes[2]->isChecked());
         EXPECT_FALSE(d->CheckBoxes[2]->isEnabled());
@@ -385,9 +389,9 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(w->FontObject->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
-        WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+        WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
-            d->ListBox1->setCurrentRow(1);
+            d->platformList->setCurrentRow(1);
             TypeInto(d->Edits[4], QStringLiteral("Typed Full Name"));
             r.finish(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
@@ -400,8 +404,8 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 // 65535 is refused with a message.
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
     ASSERT_TRUE(w->FontObject->name->SetRecord({1, 0, 65500, 1, u"Far"}));
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
-        d->ListBox1->setCurrentRow(1);
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        d->platformList->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
         d->CheckBoxes[7]->click();
         EXPECT_TRUE(d->Edits[7]->isEnabled());
@@ -410,29 +414,29 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         EXPECT_FALSE(d->Edits[0]->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1033, 0), u"<none>");
 
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033"), QStringLiteral("1133")}));
-        EXPECT_TRUE(d->BitBtn2->isEnabled());
+        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033"), QStringLiteral("1133")}));
+        EXPECT_TRUE(d->deleteLanguageButton->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"");
         // The new language shows its (empty) subfamily name, not "not included.".
-        d->ListBox2->setCurrentRow(1);
+        d->languageList->setCurrentRow(1);
         EXPECT_EQ(d->Language, 1133);
-        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("1033")}));
+        QTest::mouseClick(d->deleteLanguageButton, Qt::LeftButton);
+        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"<none>");
         EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans");
         // Added again, its empty records are saved.
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
 
-        d->ListBox1->setCurrentRow(0);
-        EXPECT_EQ(Lines(d->ListBox2), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
-        d->ListBox2->setCurrentRow(1);
+        d->platformList->setCurrentRow(0);
+        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
+        d->languageList->setCurrentRow(1);
         EXPECT_EQ(d->Edits[2]->text(), QString()) << "a forced subfamily box shows no text";
         const uint16_t before = w->FontObject->name->GetRecordCount();
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->FontObject->name->GetRecordCount(), before);
-        EXPECT_EQ(d->ListBox2->count(), 2);
+        EXPECT_EQ(d->languageList->count(), 2);
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("n = f['name']\n"
@@ -443,11 +447,11 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
     w->FontObject->name.reset();
-    WithDialog<NamingDialog>("AdvancedNameItem", [&](NamingDialog* d) {
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         for (QGroupBox* g : {d->GroupBox1, d->GroupBox3, d->GroupBox4}) EXPECT_FALSE(g->isEnabled());
         d->AddLanguage();
         d->DeleteLanguage();
-        d->Edit1Exit();
+        d->StoreNameTexts();
         QTest::mouseClick(d->OKButton, Qt::LeftButton);
     });
     EXPECT_EQ(w->FontObject->name, nullptr);
@@ -458,32 +462,32 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
 TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     // The cell of glyph 37 as the grid shows it.
     auto cell = [&] {
-        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
         return w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
-    WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+    WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
         EXPECT_EQ(d->cbGlyphName->count(), 258);
         EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("notdef"));
-        d->ScrollBar1->setValue(36);
+        d->glyphScrollBar->setValue(36);
         EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("A"));
         EXPECT_EQ(d->cbGlyphName->currentIndex(), 36);
         d->cbGlyphName->setFocus();
         d->cbGlyphName->lineEdit()->selectAll();
         QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Aglyph"));
-        d->ScrollBar1->setValue(37);
+        d->glyphScrollBar->setValue(37);
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 37 "));
         EXPECT_EQ(w->GlyphName(37), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
         d->cbGlyphName->lineEdit()->selectAll();
         QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("B glyph"));
-        d->ScrollBar1->setValue(38);
+        d->glyphScrollBar->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->GlyphName(38), QStringLiteral("B"));
-        d->ScrollBar1->setValue(37);
+        d->glyphScrollBar->setValue(37);
         d->cbGlyphName->lineEdit()->selectAll();
         QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Bglyph"));
         Key(d->cbGlyphName->lineEdit(), Qt::Key_Return);
@@ -537,9 +541,9 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(post.SetGlyphName(37, {36, "A"}));
-        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+        WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             Activate(d);
-            d->ScrollBar1->setValue(36);
+            d->glyphScrollBar->setValue(36);
             d->cbGlyphName->setFocus();
             d->cbGlyphName->lineEdit()->end(false);
             r.act(d);
@@ -568,9 +572,9 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
     for (const Row& r : rows) {
         OpenFont();
         r.prepare(*w->FontObject);
-        WithDialog<PostDialog>("AdvancedPostItem", [&](PostDialog* d) {
+        WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             EXPECT_FALSE(d->cbGlyphName->isEnabled()) << r.name;
-            EXPECT_EQ(d->ScrollBar1->isEnabled(), r.scroll) << r.name;
+            EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
             EXPECT_EQ(d->cbGlyphNameExit(), GlyphNameResult::Unchanged) << r.name;
             QTest::mouseClick(d->OKButton, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible()) << r.name;
@@ -604,7 +608,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     };
     for (const Row& r : {Row{"space", false, "Empty glyph"}, Row{"A", false, "Simple glyph with dependancy"},
                          Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
-        HoveredGlyph = named(r.glyph);
+        w->SetHoveredGlyph(named(r.glyph));
         w->PopupMenuGlyphPopup();
         EXPECT_TRUE(w->Properties1->isEnabled());
         bool shown = false;
@@ -614,7 +618,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
             shown = true;
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Properties [%1]").arg(QString::fromStdString(r.glyph)));
             EXPECT_EQ(d->edGlyphName->isEnabled(), r.editable) << r.glyph;
-            EXPECT_EQ(d->lblGlyphType->text(), QString::fromLatin1(r.type)) << r.glyph;
+            EXPECT_EQ(d->glyphTypeLabel->text(), QString::fromLatin1(r.type)) << r.glyph;
             d->reject();
         });
         w->Properties1->trigger();
@@ -628,7 +632,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     PostTable& post = *w->FontObject->post;
     ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
-    HoveredGlyph = 39;
+    w->SetHoveredGlyph(39);
     OnNextModal([&](QWidget* widget) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
@@ -650,13 +654,13 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
         EXPECT_FALSE(d->isVisible());
     });
     const QString clean = w->parentWidget()->windowTitle();
-    w->Properties1Click();
+    w->OnGlyphProperties();
     EXPECT_EQ(w->GlyphName(40), QStringLiteral("Drenamed"));
     // The rename is a change of the font, though no undo step records it.
     EXPECT_TRUE(w->FontChanged());
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
-    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->ScrollBar1->value());
+    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
     EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));

@@ -238,7 +238,7 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
             return false;
         }
     } watch;
-    auto m = std::make_unique<MainWindow>();
+    auto m = std::make_unique<MainWindow>(proxyOptions);
     watch.frame = m.get();
     m->Samples()->installEventFilter(&watch);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
@@ -254,7 +254,7 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
     // The samples window is shown, after the frame, and its item is checked.
     QApplication::processEvents();
     EXPECT_TRUE(m->Samples()->isVisible());
-    EXPECT_TRUE(m->Action("SamplesItem")->isChecked());
+    EXPECT_TRUE(m->Action(MenuCommand::Samples)->isChecked());
     EXPECT_GE(watch.shown, 1);
     EXPECT_EQ(watch.shownBeforeFrame, 0);
     m->Samples()->removeEventFilter(&watch);

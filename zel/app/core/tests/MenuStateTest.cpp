@@ -27,16 +27,18 @@ MenuSnapshot Editor(bool contourMode, int contours, int points) {
 
 TEST(MenuState, NothingOpen) {
     const MenuState m = ComputeMenuItems({});
-    for (const char* name : {"FileSaveItem", "FileCloseItem", "FilePrintItem", "TBButtonSave", "TBButtonClose",
-                             "TBButtonPrint", "CutItem", "CopyItem", "PasteItem", "TBButtonPaste", "UndoItem",
-                             "RedoItem", "RepeatItem", "TBZoomIn", "PointsAddItem", "GlyphInsertItem"})
+    for (MenuCommand name :
+         {MenuCommand::Save, MenuCommand::Close, MenuCommand::Print, MenuCommand::SaveButton, MenuCommand::CloseButton,
+          MenuCommand::PrintButton, MenuCommand::Cut, MenuCommand::Copy, MenuCommand::Paste, MenuCommand::PasteButton,
+          MenuCommand::Undo, MenuCommand::Redo, MenuCommand::Repeat, MenuCommand::ZoomIn, MenuCommand::AddPoints,
+          MenuCommand::InsertGlyphs})
         EXPECT_FALSE(m.at(name).enabled) << name;
-    EXPECT_EQ(m.at("UndoItem").hint, "Can't Undo");
-    EXPECT_EQ(m.at("RedoItem").hint, "Can't Redo");
-    EXPECT_EQ(m.at("RepeatItem").hint, "Can't Repeat");
-    EXPECT_EQ(m.at("UndoItem").caption, "");  // left as it was
-    EXPECT_EQ(m.at("TBButtonUndo").hint, "Can't Undo");
-    EXPECT_FALSE(m.at("TBShowGrid").checked.has_value());  // the grid button keeps its state
+    EXPECT_EQ(m.at(MenuCommand::Undo).hint, "Can't Undo");
+    EXPECT_EQ(m.at(MenuCommand::Redo).hint, "Can't Redo");
+    EXPECT_EQ(m.at(MenuCommand::Repeat).hint, "Can't Repeat");
+    EXPECT_EQ(m.at(MenuCommand::Undo).caption, "");  // left as it was
+    EXPECT_EQ(m.at(MenuCommand::UndoButton).hint, "Can't Undo");
+    EXPECT_FALSE(m.at(MenuCommand::ShowGrid).checked.has_value());  // the grid button keeps its state
     EXPECT_FALSE(m.zoom.enabled);
     EXPECT_TRUE(m.zoom.changeText);
     EXPECT_EQ(m.zoom.text, "");
@@ -46,33 +48,38 @@ TEST(MenuState, UndoCaptionsFromTheComponent) {
     struct Case {
         const char* what;
         UndoSnapshot undo;
-        const char* item;
+        MenuCommand item;
         bool enabled;
         const char* caption;
         const char* hint;
     } cases[] = {
         {"after a deletion",
          {true, false, false, "Delete Glyphs", "", ""},
-         "UndoItem",
+         MenuCommand::Undo,
          true,
          "&Undo Delete Glyphs",
          "Undo Delete Glyphs"},
         {"after a deletion",
          {true, false, false, "Delete Glyphs", "", ""},
-         "RepeatItem",
+         MenuCommand::Repeat,
          false,
          "&Repeat",
          "Can't Repeat"},
         {"after an undo",
          {false, true, false, "", "Delete Glyphs", ""},
-         "RedoItem",
+         MenuCommand::Redo,
          true,
          "&Redo Delete Glyphs",
          "Redo Delete Glyphs"},
-        {"after an undo", {false, true, false, "", "Delete Glyphs", ""}, "UndoItem", false, "&Undo", "Can't Undo"},
+        {"after an undo",
+         {false, true, false, "", "Delete Glyphs", ""},
+         MenuCommand::Undo,
+         false,
+         "&Undo",
+         "Can't Undo"},
         {"after an insertion",
          {true, false, true, "Insert Glyphs", "", "Insert Glyphs"},
-         "RepeatItem",
+         MenuCommand::Repeat,
          true,
          "&Repeat <Insert Glyphs>",
          "Repeat Insert Glyphs"},
@@ -91,22 +98,24 @@ TEST(MenuState, FontWindowItems) {
     MenuSnapshot s = FontWindow();
     s.clipboardHasSelection = true;
     MenuState m = ComputeMenuItems(s);
-    for (const char* name : {"GlyphDeleteItem", "GlyphClearItem", "GlyphInsertItem", "PasteItem", "TBButtonPaste",
-                             "FileSaveItem", "TBButtonSave", "WindowTileItem"})
+    for (MenuCommand name :
+         {MenuCommand::DeleteGlyphs, MenuCommand::ClearGlyphs, MenuCommand::InsertGlyphs, MenuCommand::Paste,
+          MenuCommand::PasteButton, MenuCommand::Save, MenuCommand::SaveButton, MenuCommand::Tile})
         EXPECT_TRUE(m.at(name).enabled) << name;
-    for (const char* name : {"ContoursNewItem", "ContoursChangeDirectionItem", "PointsAddItem", "TBZoomIn", "TBCenter"})
+    for (MenuCommand name : {MenuCommand::NewContour, MenuCommand::ChangeDirection, MenuCommand::AddPoints,
+                             MenuCommand::ZoomIn, MenuCommand::CenterGlyph})
         EXPECT_FALSE(m.at(name).enabled) << name;
     // Cut and Copy follow the font window's own selection.
-    EXPECT_FALSE(m.items.contains("CutItem"));
-    EXPECT_FALSE(m.items.contains("CopyItem"));
+    EXPECT_FALSE(m.items.contains(MenuCommand::Cut));
+    EXPECT_FALSE(m.items.contains(MenuCommand::Copy));
 
     s.clipboardHasSelection = false;
     s.clipboardHasContours = true;
-    EXPECT_FALSE(ComputeMenuItems(s).at("PasteItem").enabled);
+    EXPECT_FALSE(ComputeMenuItems(s).at(MenuCommand::Paste).enabled);
 
     // A font window whose font is not loaded leaves the undo items alone.
     s.fontLoaded = false;
-    EXPECT_FALSE(ComputeMenuItems(s).items.contains("UndoItem"));
+    EXPECT_FALSE(ComputeMenuItems(s).items.contains(MenuCommand::Undo));
 }
 
 TEST(MenuState, GlyphEditorItems) {
@@ -122,21 +131,22 @@ TEST(MenuState, GlyphEditorItems) {
     };
     for (const Case& c : cases) {
         const MenuState m = ComputeMenuItems(c.s);
-        EXPECT_EQ(m.at("ContoursDeleteItem").enabled, c.contourDelete) << c.what;
-        EXPECT_EQ(m.at("ContoursNewItem").enabled, c.contourNew) << c.what;
-        EXPECT_EQ(m.at("ContoursChangeDirectionItem").enabled, c.changeDirection) << c.what;
-        for (const char* name : {"PointsAddItem", "PointsDeleteItem", "PointsOnCurveItem", "PointsOffCurveItem"})
+        EXPECT_EQ(m.at(MenuCommand::DeleteContours).enabled, c.contourDelete) << c.what;
+        EXPECT_EQ(m.at(MenuCommand::NewContour).enabled, c.contourNew) << c.what;
+        EXPECT_EQ(m.at(MenuCommand::ChangeDirection).enabled, c.changeDirection) << c.what;
+        for (MenuCommand name : {MenuCommand::AddPoints, MenuCommand::DeletePoints, MenuCommand::PointsOnCurve,
+                                 MenuCommand::PointsOffCurve})
             EXPECT_EQ(m.at(name).enabled, c.pointItems) << c.what << " " << name;
-        EXPECT_FALSE(m.at("GlyphInsertItem").enabled) << c.what;
-        EXPECT_TRUE(m.at("TBZoomIn").enabled) << c.what;
-        EXPECT_EQ(m.at("TBContour").checked, c.s.contourMode) << c.what;
-        EXPECT_EQ(m.at("TBPoint").checked, !c.s.contourMode) << c.what;
+        EXPECT_FALSE(m.at(MenuCommand::InsertGlyphs).enabled) << c.what;
+        EXPECT_TRUE(m.at(MenuCommand::ZoomIn).enabled) << c.what;
+        EXPECT_EQ(m.at(MenuCommand::ContourMode).checked, c.s.contourMode) << c.what;
+        EXPECT_EQ(m.at(MenuCommand::PointMode).checked, !c.s.contourMode) << c.what;
         EXPECT_TRUE(m.zoom.enabled);
         EXPECT_EQ(m.zoom.text, "20.00");
     }
     MenuSnapshot s = Editor(true, 0, 0);
     s.clipboardHasContours = true;
-    EXPECT_TRUE(ComputeMenuItems(s).at("PasteItem").enabled);
+    EXPECT_TRUE(ComputeMenuItems(s).at(MenuCommand::Paste).enabled);
 }
 
 TEST(MenuState, OtherChildChangesOnlyTheCommonItems) {
@@ -144,7 +154,7 @@ TEST(MenuState, OtherChildChangesOnlyTheCommonItems) {
     s.childCount = 1;
     s.active = ActiveChildKind::Other;
     const MenuState m = ComputeMenuItems(s);
-    EXPECT_TRUE(m.at("FileCloseItem").enabled);
-    EXPECT_FALSE(m.items.contains("PasteItem"));
-    EXPECT_FALSE(m.items.contains("UndoItem"));
+    EXPECT_TRUE(m.at(MenuCommand::Close).enabled);
+    EXPECT_FALSE(m.items.contains(MenuCommand::Paste));
+    EXPECT_FALSE(m.items.contains(MenuCommand::Undo));
 }

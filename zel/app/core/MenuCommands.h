@@ -1,0 +1,246 @@
+// The main window's menu items and tool buttons, the commands they give,
+// and one table that says for each its caption, hint, shortcut and when it
+// is enabled. The window builds its menus and tool bar from the table; the
+// enabling rules (MenuState.h) read it too.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+enum class MenuCommand {
+    // File
+    FileNew,
+    FileOpen,  // the Open submenu
+    OpenInstalledFont,
+    OpenFontFile,
+    Reopen,  // the Reopen submenu
+    Save,
+    SaveAs,
+    SaveAll,
+    Close,
+    CloseAll,
+    Print,
+    Exit,
+    // Edit
+    Undo,
+    Redo,
+    Repeat,
+    Cut,
+    Copy,
+    Paste,
+    PasteSpecial,
+    Options,
+    // Font
+    TestFont,
+    InstallFont,
+    // General
+    GeneralSettings,
+    Metrics,
+    PlatformTable,
+    PostTable,
+    CmapTable,
+    NameTable,
+    Kerning,
+    // Glyph
+    InsertGlyphs,
+    DeleteGlyphs,
+    ClearGlyphs,
+    MakeSimple,
+    // Contours
+    DeleteContours,
+    NewContour,
+    ChangeDirection,
+    // Points
+    AddPoints,
+    DeletePoints,
+    PointsOnCurve,
+    PointsOffCurve,
+    // View
+    Samples,
+    GridOptions,
+    UpdateWindows,
+    // Window
+    Cascade,
+    Tile,
+    ArrangeIcons,
+    MinimizeAll,
+    // Help
+    HelpContents,
+    SearchForHelp,
+    NewVersion,
+    About,
+    // Tool bar
+    NewButton,
+    OpenInstalledFontButton,
+    OpenFontFileButton,
+    CloseButton,
+    SaveButton,
+    SaveAllButton,
+    PrintButton,
+    CutButton,
+    CopyButton,
+    PasteButton,
+    UndoButton,
+    RedoButton,
+    RepeatButton,
+    TestFontButton,
+    InstallFontButton,
+    RepaintButton,
+    ZoomIn,
+    ZoomOut,
+    ZoomFactor,  // the zoom edit: Enter gives its number
+    CenterGlyph,
+    ShowGrid,
+    ContourMode,
+    PointMode,
+    ShowAllPoints,
+    ShowOnCurvePoints,
+    // The tool bar's pop-up menu
+    SamplesPopup,
+    GridOptionsPopup,
+};
+
+// When an item is enabled; ComputeMenuItems applies the rule.
+enum class Enabling {
+    Own,               // the window sets it itself; the rules leave it alone
+    AnyChild,          // while any child window is open
+    GlyphCommand,      // a child open and no glyph editor active
+    DeleteContours,    // a glyph editor in contour mode with a selected contour (any other child: on)
+    NewContour,        // a glyph editor in contour mode
+    ContourSelection,  // a glyph editor in contour mode with a selected contour
+    PointSelection,    // a glyph editor in point mode with a selected point
+    EditorTool,        // a glyph editor active
+    Selection,         // the active window's selection (off with nothing open)
+    Paste,             // the clipboard holds what the active window takes
+    History,           // the active window's undo component
+    FollowsItem,       // a tool button: as its menu item
+};
+
+struct MenuCommandInfo {
+    MenuCommand command;
+    std::string_view objectName;  // the action's object name (the tool button's picture too)
+    std::string_view caption;     // with its accelerator
+    std::string_view hint;        // status text and tool tip
+    std::string_view shortcut;
+    Enabling enabling = Enabling::Own;
+    MenuCommand follows = MenuCommand::FileNew;  // FollowsItem: the item followed
+    bool offered = true;                         // false: hidden
+};
+
+inline constexpr MenuCommandInfo kMenuCommands[] = {
+    {MenuCommand::FileNew, "FileNewItem", "&New...", "Create a new file...", ""},
+    {MenuCommand::FileOpen, "FileOpenItem", "&Open", "Open an existing font", ""},
+    {MenuCommand::OpenInstalledFont, "FileInstalledFontItem", "&Installed Font...", "Open an installed font", ""},
+    {MenuCommand::OpenFontFile, "FileFontFileItem", "&Font File...", "Open an existing font file", ""},
+    {MenuCommand::Reopen, "RecentClosedFilesMenuItem", "&Reopen", "", ""},
+    {MenuCommand::Save, "FileSaveItem", "&Save", "Save current file", "", Enabling::AnyChild},
+    {MenuCommand::SaveAs, "FileSaveAsItem", "Save &As...", "Save current file as...", "", Enabling::AnyChild},
+    {MenuCommand::SaveAll, "FileSaveAllItem", "Sa&ve All", "Save all files", "", Enabling::AnyChild},
+    {MenuCommand::Close, "FileCloseItem", "&Close", "Close current font file", "", Enabling::AnyChild},
+    {MenuCommand::CloseAll, "FileCloseAllItem", "C&lose All", "Close all files", "", Enabling::AnyChild},
+    {MenuCommand::Print, "FilePrintItem", "&Print...", "Print glyphs...", "", Enabling::AnyChild},
+    {MenuCommand::Exit, "FileExitItem", "E&xit", "Exit the application", ""},
+
+    {MenuCommand::Undo, "UndoItem", "&Undo", "", "Ctrl+Z", Enabling::History},
+    {MenuCommand::Redo, "RedoItem", "&Redo", "", "Ctrl+Y", Enabling::History},
+    {MenuCommand::Repeat, "RepeatItem", "Re&peat", "", "Ctrl+R", Enabling::History},
+    {MenuCommand::Cut, "CutItem", "Cu&t", "Cut to clipboard", "Ctrl+X", Enabling::Selection},
+    {MenuCommand::Copy, "CopyItem", "&Copy", "Copy to clipboard", "Ctrl+C", Enabling::Selection},
+    {MenuCommand::Paste, "PasteItem", "&Paste", "Paste from clipboard", "Ctrl+V", Enabling::Paste},
+    {MenuCommand::PasteSpecial, "mmEditPasteSpecialItem", "Paste &Special...", "Paste special from clipboard", "",
+     Enabling::Own, MenuCommand::FileNew, false},
+    {MenuCommand::Options, "mmEditOptionsItem", "&Options...", "", "", Enabling::Own, MenuCommand::FileNew, false},
+
+    {MenuCommand::TestFont, "FontTestItem", "&Test...", "Test current font", "", Enabling::AnyChild},
+    {MenuCommand::InstallFont, "FontInstallItem", "&Install", "Install current font", "", Enabling::AnyChild},
+
+    {MenuCommand::GeneralSettings, "mmGeneralSettingsItem", "&Settings..", "", "", Enabling::Own, MenuCommand::FileNew,
+     false},
+    {MenuCommand::Metrics, "mmGeneralMetricsItem", "&Metrics...", "", "", Enabling::Own, MenuCommand::FileNew, false},
+    {MenuCommand::PlatformTable, "AdvancedPlatformItem", "&Platform...", "Platform options", "", Enabling::AnyChild},
+    {MenuCommand::PostTable, "AdvancedPostItem", "P&ost...", "Postscript glyph names", "", Enabling::AnyChild},
+    {MenuCommand::CmapTable, "AdvancedCmapItem", "&Cmap...", "Mapping characters to glyphs", "", Enabling::AnyChild},
+    {MenuCommand::NameTable, "AdvancedNameItem", "&Name...", "Font name and other info", "", Enabling::AnyChild},
+    {MenuCommand::Kerning, "mmGeneralKerningItem", "&Kerning...", "", "", Enabling::Own, MenuCommand::FileNew, false},
+
+    {MenuCommand::InsertGlyphs, "GlyphInsertItem", "&Insert...", "Insert glyphs", "", Enabling::GlyphCommand},
+    {MenuCommand::DeleteGlyphs, "GlyphDeleteItem", "&Delete", "Delete selected glyphs", "", Enabling::GlyphCommand},
+    {MenuCommand::ClearGlyphs, "GlyphClearItem", "&Clear", "Clear selected glyphs", "Backspace",
+     Enabling::GlyphCommand},
+    {MenuCommand::MakeSimple, "mmGlyphMakeSimpleItem", "&Make Simple", "Change composite glyphs to simple glyphs", "",
+     Enabling::GlyphCommand, MenuCommand::FileNew, false},
+
+    {MenuCommand::DeleteContours, "ContoursDeleteItem", "&Delete", "Delete selected Contour(s)", "",
+     Enabling::DeleteContours},
+    {MenuCommand::NewContour, "ContoursNewItem", "&New", "", "", Enabling::NewContour},
+    {MenuCommand::ChangeDirection, "ContoursChangeDirectionItem", "Change Direc&tion",
+     "Change Direction, if you try it you what this means!", "", Enabling::ContourSelection},
+
+    {MenuCommand::AddPoints, "PointsAddItem", "&Add", "Add Points between selected Points", "",
+     Enabling::PointSelection},
+    {MenuCommand::DeletePoints, "PointsDeleteItem", "&Delete", "Delete selected Points", "", Enabling::PointSelection},
+    {MenuCommand::PointsOnCurve, "PointsOnCurveItem", "&On Curve", "Set selected Points On Curve", "",
+     Enabling::PointSelection},
+    {MenuCommand::PointsOffCurve, "PointsOffCurveItem", "O&ff Curve", "Set selected Points Off Curve", "",
+     Enabling::PointSelection},
+
+    {MenuCommand::Samples, "SamplesItem", "&Samples", "", ""},
+    {MenuCommand::GridOptions, "GridItem", "Grid Options...", "Change grid options", ""},
+    {MenuCommand::UpdateWindows, "ViewUpdateWindowsItem", "&Update Windows", "Repaint all windows", "F5",
+     Enabling::AnyChild},
+
+    {MenuCommand::Cascade, "WindowCascadeItem", "&Cascade", "Arrange windows to overlap", "", Enabling::AnyChild},
+    {MenuCommand::Tile, "WindowTileItem", "&Tile", "Arrange windows without overlap", "", Enabling::AnyChild},
+    {MenuCommand::ArrangeIcons, "WindowArrangeItem", "&Arrange Icons", "Arrange window icons at bottom of main window",
+     "", Enabling::AnyChild},
+    {MenuCommand::MinimizeAll, "WindowMinimizeItem", "&Minimize All", "Minimize all windows", "", Enabling::AnyChild},
+
+    {MenuCommand::HelpContents, "Contents1", "&Contents", "Show helpfile", ""},
+    {MenuCommand::SearchForHelp, "SearchforHelpOn1", "&Search for Help On", "Search in helpfile", ""},
+    {MenuCommand::NewVersion, "NewVersion1", "&New Version...", "", ""},
+    {MenuCommand::About, "About1", "&About...", "Show about box", ""},
+
+    {MenuCommand::NewButton, "TBButtonNew", "New", "Create a new file...", ""},
+    {MenuCommand::OpenInstalledFontButton, "TBButtonOpenInstalledFont", "Installed", "Open an installed font...", ""},
+    {MenuCommand::OpenFontFileButton, "TBButtonOpenFontFile", "Open", "Open an existing font file...", ""},
+    {MenuCommand::CloseButton, "TBButtonClose", "Close", "Close current font file", "", Enabling::FollowsItem,
+     MenuCommand::Close},
+    {MenuCommand::SaveButton, "TBButtonSave", "Save", "Save current font file", "", Enabling::FollowsItem,
+     MenuCommand::Save},
+    {MenuCommand::SaveAllButton, "TBButtonSaveAll", "Save All", "Save all font files", "", Enabling::FollowsItem,
+     MenuCommand::SaveAll},
+    {MenuCommand::PrintButton, "TBButtonPrint", "Print", "Print glyphs...", "", Enabling::FollowsItem,
+     MenuCommand::Print},
+    {MenuCommand::CutButton, "TBButtonCut", "Cut", "Cut to clipboard", "", Enabling::FollowsItem, MenuCommand::Cut},
+    {MenuCommand::CopyButton, "TBButtonCopy", "Copy", "Copy to clipboard", "", Enabling::FollowsItem,
+     MenuCommand::Copy},
+    {MenuCommand::PasteButton, "TBButtonPaste", "Paste", "Paste from clipboard", "", Enabling::FollowsItem,
+     MenuCommand::Paste},
+    {MenuCommand::UndoButton, "TBButtonUndo", "Undo", "Can't Undo", "", Enabling::FollowsItem, MenuCommand::Undo},
+    {MenuCommand::RedoButton, "TBButtonRedo", "Redo", "Can't Redo", "", Enabling::FollowsItem, MenuCommand::Redo},
+    {MenuCommand::RepeatButton, "TBButtonRepeat", "Repeat", "Can't Repeat", "", Enabling::FollowsItem,
+     MenuCommand::Repeat},
+    {MenuCommand::TestFontButton, "TBButtonTestInstallFont", "Test", "Test current font", "", Enabling::FollowsItem,
+     MenuCommand::TestFont},
+    {MenuCommand::InstallFontButton, "TBButtonPermanentInstallFont", "Install", "Install current font", "",
+     Enabling::FollowsItem, MenuCommand::InstallFont},
+    {MenuCommand::RepaintButton, "TBRedrawOverviews", "Repaint", "Repaint all windows", "", Enabling::FollowsItem,
+     MenuCommand::UpdateWindows},
+    {MenuCommand::ZoomIn, "TBZoomIn", "Zoom +", "Zoom in", "", Enabling::EditorTool},
+    {MenuCommand::ZoomOut, "TBZoomOut", "Zoom -", "Zoom out", "", Enabling::EditorTool},
+    {MenuCommand::ZoomFactor, "TBEditZoomFactor", "", "Current zooming factor in percentage", ""},
+    {MenuCommand::CenterGlyph, "TBCenter", "Center", "Center Glyph", "", Enabling::EditorTool},
+    {MenuCommand::ShowGrid, "TBShowGrid", "Grid", "Show Grid", "", Enabling::EditorTool},
+    {MenuCommand::ContourMode, "TBContour", "Contours", "Contour Mode", "", Enabling::EditorTool},
+    {MenuCommand::PointMode, "TBPoint", "Points", "Point Mode", "", Enabling::EditorTool},
+    {MenuCommand::ShowAllPoints, "TBShowAllPoints", "All", "Show All Points", "", Enabling::EditorTool},
+    {MenuCommand::ShowOnCurvePoints, "TBShowOnPoints", "On", "Show on curve Points", "", Enabling::EditorTool},
+
+    {MenuCommand::SamplesPopup, "Samples1", "&Samples", "", ""},
+    {MenuCommand::GridOptionsPopup, "GridOptions2", "Grid Options", "", ""},
+};
+
+// The table's row of a command.
+const MenuCommandInfo& CommandInfo(MenuCommand command);
+// Writes the command's object name (for messages).
+std::ostream& operator<<(std::ostream& out, MenuCommand command);
