@@ -1,7 +1,6 @@
 #include "OutlineEditor.h"
 
 #include "DataTypes.h"
-#include "Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,10 +302,7 @@ void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
 // Recording and commands
 
 void OutlineEditor::Report(const std::string& text) const {
-    if (OnRefused)
-        OnRefused(text);
-    else
-        ShowInformation(text);
+    if (OnRefused) OnRefused(text);
 }
 
 bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,

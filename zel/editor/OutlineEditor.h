@@ -197,8 +197,8 @@ public:
     // Called after every change of the outline, also during undo, redo and
     // repeat (the window repaints there).
     std::function<void()> OnOutlineChanged;
-    // Receives the reason when an operation is refused; when unset the
-    // text goes to the model's diagnostics (ShowInformation).
+    // Receives the reason when an operation is refused (the window shows
+    // it); when unset the reason is dropped.
     std::function<void(const std::string& Text)> OnRefused;
 
     // ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "PostTable.h"
 #include "GlyphTypes.h"
 #include "UndoHistory.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -113,7 +114,7 @@ public:
     // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
     // component references of composite glyphs. A command that cannot be
     // done (a glyph used by a composite, too many glyphs, a bad paste block)
-    // shows why through ShowInformation, changes nothing and opens no step.
+    // changes nothing, opens no step and returns why, for the window to show.
     // =====================================================================
 
     // Where InsertGlyphs puts the new glyphs (the Insert dialog's places).
@@ -124,15 +125,18 @@ public:
     // Tag of a "ZEL Glyph Selection" block.
     static constexpr uint32_t GlyphSelectionTag = 100;
 
-    // "Clear Glyphs": empties every selected simple glyph. False when nothing
-    // is selected or the command was refused.
-    bool ClearSelectedGlyphs();
-    // "Delete Glyphs": removes every selected simple glyph. False when nothing
-    // is selected or the command was refused.
-    bool DeleteSelectedGlyphs();
-    // "Insert Glyphs": Count empty glyphs at each place Where names. False
-    // only when refused (Count below 1, or the font would pass 65535 glyphs).
-    bool InsertGlyphs(int32_t Where, int32_t Count);
+    // "Clear Glyphs": empties every selected simple glyph. True when the
+    // glyphs changed, false when nothing is selected; the refusal's text
+    // when refused.
+    Result<bool> ClearSelectedGlyphs();
+    // "Delete Glyphs": removes every selected simple glyph. True when the
+    // glyphs changed, false when nothing is selected; the refusal's text
+    // when refused.
+    Result<bool> DeleteSelectedGlyphs();
+    // "Insert Glyphs": Count empty glyphs at each place Where names. True
+    // when the glyphs changed; the refusal's text when refused (Count below
+    // 1, or the font would pass 65535 glyphs).
+    Result<bool> InsertGlyphs(int32_t Where, int32_t Count);
 
     // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
     // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
@@ -145,8 +149,9 @@ public:
     // size, else to the glyph number stored with it; points are scaled by
     // this font's unitsPerEm over the block's. The whole block is checked
     // before anything changes. Returns the bytes used, 0 when nothing was
-    // pasted (a foreign tag is ignored silently, a damaged block is reported).
-    size_t PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
+    // pasted (a foreign tag is ignored silently); the refusal's text for a
+    // damaged block.
+    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
 
     // Thrown by an undo, redo or repeat of these steps when the font has
     // been changed outside them so that they cannot be played back safely
@@ -254,7 +259,7 @@ private:
     bool UndoBusy() const;
     uint16_t CompositeUsing(uint16_t glyph) const;
     void RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple);
-    bool SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
+    Result<void> SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
     void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
                                      void (Font::*operation)(const GlyphStep&));
     void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);

@@ -7,12 +7,11 @@
 // operation did the first time.
 #include "Font.h"
 
-#include "Diagnostics.h"
+#include "GlyphSelectionBlock.h"
 
 #include <algorithm>
-#include <bit>
+#include <span>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,41 +21,6 @@ namespace {
 constexpr size_t kMaxGlyphs = 0xFFFF;
 constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
-
-// Little-endian helpers for the selection block and the table-entry block.
-void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint64_t GetLE(const uint8_t* p, int bytes) {
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
-
-// A bounded little-endian reader of a block from outside. Every read checks
-// the remaining length; a failed read sets the error and reads zeros.
-class BlockReader {
-public:
-    BlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    bool Has(size_t bytes) const { return bytes <= size_ - offset_; }
-    size_t Offset() const { return offset_; }
-    size_t Remaining() const { return size_ - offset_; }
-    const uint8_t* Here() const { return data_ + offset_; }
-    void Skip(size_t bytes) { offset_ += bytes; }
-
-    uint64_t LE(int bytes) {
-        const uint64_t value = GetLE(data_ + offset_, bytes);
-        offset_ += size_t(bytes);
-        return value;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-};
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
 
@@ -83,98 +47,32 @@ struct PastedGlyph {
 
 // Reads and checks a whole selection block; scale is applied to the points
 // of simple glyphs (and their box recomputed) when it is not exactly 1.
-// False with *why set to a short phrase when anything is wrong.
-bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnitsPerEm,
-                        std::vector<PastedGlyph>& glyphs, size_t& consumed, std::string& why) {
-    BlockReader r(block, length);
-    if (!r.Has(12)) {
-        why = "the block is shorter than its header";
-        return false;
-    }
-    r.LE(4);  // tag, checked by the caller
-    const uint32_t sourceUnitsPerEm = static_cast<uint32_t>(r.LE(4));
-    const uint32_t count = static_cast<uint32_t>(r.LE(4));
-    if (sourceUnitsPerEm < kMinUnitsPerEm || sourceUnitsPerEm > kMaxUnitsPerEm) {
-        why = "its units per em (" + std::to_string(sourceUnitsPerEm) + ") lie outside 16 to 16384";
-        return false;
-    }
-    // Every glyph takes at least its 4-byte descriptor.
-    if (count > r.Remaining() / 4) {
-        why = "it announces " + std::to_string(count) + " glyphs but is too short for them";
-        return false;
-    }
-    const double scale = double(targetUnitsPerEm) / double(sourceUnitsPerEm);
+// False with why set to a short phrase when anything is wrong.
+bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm, std::vector<PastedGlyph>& glyphs,
+                        size_t& consumed, std::string& why) {
+    SelectionBlockReader reader(block);
+    if (why = reader.ReadHeader(); !why.empty()) return false;
+    const double scale = double(targetUnitsPerEm) / double(reader.UnitsPerEm());
 
     glyphs.clear();
-    glyphs.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::string which = "glyph " + std::to_string(i + 1) + " of the block";
-        if (!r.Has(4)) {
-            why = which + " is cut short";
-            return false;
-        }
-        const uint32_t descriptor = static_cast<uint32_t>(r.LE(4));
-        PastedGlyph g;
-        g.number = static_cast<uint16_t>(descriptor & 0xFFFF);
-        const uint16_t kind = static_cast<uint16_t>(descriptor >> 16);
-        if (kind == 0xFFFF) {
-            g.kind = kGlyphComposite;
-        } else if (kind == 0xFFFE) {
-            g.kind = kGlyphEmpty;
-        } else if (kind == 0) {
-            g.kind = kGlyphSimple;
-        } else {
-            why = which + " has the unknown kind " + std::to_string(kind);
-            return false;
-        }
+    glyphs.reserve(reader.GlyphCount());
+    for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
+        SelectionBlockGlyph read;
+        if (why = reader.ReadGlyph(read); !why.empty()) return false;
+        PastedGlyph g{read.number, read.kind, {}};
         if (g.kind == kGlyphSimple) {
-            if (!r.Has(kGlyphHeaderRecordSize)) {
-                why = which + " is cut short";
-                return false;
-            }
-            const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
-            r.Skip(kGlyphHeaderRecordSize);
-            if (header.numberOfContours < 0 || header.numPoints < 0 || header.numPoints > 0xFFFF ||
-                (header.numberOfContours == 0) != (header.numPoints == 0) ||
-                header.numberOfContours > header.numPoints) {
-                why = which + " has impossible point or contour counts";
-                return false;
-            }
-            const size_t points = size_t(header.numPoints);
-            const size_t contours = size_t(header.numberOfContours);
-            if (!r.Has(points * kGlyphPointRecordSize + 2 * contours + header.instructionLength)) {
-                why = which + " is cut short";
-                return false;
-            }
-            g.simple.points.reserve(points);
-            for (size_t p = 0; p < points; ++p) {
-                GlyphPoint point = ReadGlyphPointRecord(ByteView(r.Here(), kGlyphPointRecordSize));
-                r.Skip(kGlyphPointRecordSize);
-                if (point.onCurve > 1) {
-                    why = which + " has a point that is neither on nor off the curve";
-                    return false;
-                }
-                if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-                    why = which + " has a coordinate that is not a number";
-                    return false;
-                }
-                if (scale != 1.0) {
+            static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
+            if (scale != 1.0) {
+                for (GlyphPoint& point : g.simple.points) {
                     point.x *= scale;
                     point.y *= scale;
                 }
-                g.simple.points.push_back(point);
-            }
-            g.simple.endPts.reserve(contours);
-            for (size_t c = 0; c < contours; ++c) g.simple.endPts.push_back(static_cast<uint16_t>(r.LE(2)));
-            g.simple.instructions.assign(r.Here(), r.Here() + header.instructionLength);
-            r.Skip(header.instructionLength);
-            if (scale != 1.0) {
                 BoxOf(g.simple.points, g.simple);
             } else {
-                g.simple.xMin = header.xMin;
-                g.simple.yMin = header.yMin;
-                g.simple.xMax = header.xMax;
-                g.simple.yMax = header.yMax;
+                g.simple.xMin = read.header.xMin;
+                g.simple.yMin = read.header.yMin;
+                g.simple.xMax = read.header.xMax;
+                g.simple.yMax = read.header.yMax;
             }
             // The glyph must be one the 'glyf' writer can write: ascending
             // contour ends that match the points, coordinates, distances and
@@ -182,13 +80,13 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
             std::vector<uint8_t> scratch;
             std::string reason;
             if (BuildSimpleGlyph(g.simple, scratch, &reason) == 0) {
-                why = which + " cannot be stored: " + reason;
+                why = "glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + reason;
                 return false;
             }
         }
         glyphs.push_back(std::move(g));
     }
-    consumed = r.Offset();
+    consumed = reader.Offset();
     return true;
 }
 
@@ -486,15 +384,13 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
 
 // Refuses (with a message naming the composite) when a simple glyph of the
 // selection is used in a composite glyph; verb says what was asked.
-bool Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
+Result<void> Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
     for (uint16_t g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
-            if (const uint16_t user = CompositeUsing(g)) {
-                ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
-                                " and cannot be " + verb + ".");
-                return false;
-            }
-    return true;
+            if (const uint16_t user = CompositeUsing(g))
+                return Fail(GlyphText(g) + " is used in composite glyph " + std::to_string(user) + " and cannot be " +
+                            verb + ".");
+    return {};
 }
 
 // One named step that applies an undoable glyph callback to every simple
@@ -509,34 +405,32 @@ void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<u
     RegisterDeselectAll();
 }
 
-bool Font::ClearSelectedGlyphs() {
+Result<bool> Font::ClearSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared")) return false;
+    if (selection.empty()) return false;
+    if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
     ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
     return true;
 }
 
-bool Font::DeleteSelectedGlyphs() {
+Result<bool> Font::DeleteSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "deleted")) return false;
+    if (selection.empty()) return false;
+    if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
     const auto simpleCount = std::count_if(selection.begin(), selection.end(),
                                            [&](uint16_t g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
-    if (simpleCount == glyf->GetCount()) {
-        ShowInformation("The glyphs cannot all be deleted: a font needs at least one glyph.");
-        return false;
-    }
+    if (simpleCount == glyf->GetCount())
+        return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
     ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &Font::DeleteGlyph);
     return true;
 }
 
-bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
+Result<bool> Font::InsertGlyphs(int32_t Where, int32_t Count) {
     if (!GlyphListReady() || UndoBusy()) return false;
-    if (Count < 1 || Count > int32_t(kMaxGlyphs)) {
-        ShowInformation("The number of glyphs to insert must lie between 1 and 65535.");
-        return false;
-    }
+    if (Count < 1 || Count > int32_t(kMaxGlyphs))
+        return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
     std::vector<uint16_t> positions;
     if (Where == InsertAtTop) {
@@ -548,10 +442,8 @@ bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
             positions.push_back(static_cast<uint16_t>(Where == InsertAfterSelected ? g + 1 : g));
     }
     const size_t added = positions.size() * size_t(Count);
-    if (glyphCount + added > kMaxGlyphs) {
-        ShowInformation("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
-        return false;
-    }
+    if (glyphCount + added > kMaxGlyphs)
+        return Fail("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
 
     auto step = undo.Update("Insert Glyphs");
     InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), Count});
@@ -562,41 +454,30 @@ bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
 // The glyph-selection block
 
 std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
-    std::vector<uint8_t> out;
-    const std::vector<uint16_t> selection = glyf ? glyf->GetSelection() : std::vector<uint16_t>();
-    PutLE(out, GlyphSelectionTag, 4);
-    PutLE(out, head ? head->unitsPerEm : 0, 4);
-    PutLE(out, selection.size(), 4);
-    for (uint16_t g : selection) {
-        const int16_t kind = glyf->GetGlyphKind(g);
-        PutLE(out, uint32_t(g) | (uint32_t(static_cast<uint16_t>(kind)) << 16), 4);
-        if (kind != kGlyphSimple) continue;
-        const SimpleGlyphData& simple = *glyf->GetSimpleGlyph(g);
-        GlyphHeader header;
-        glyf->GetGlyphHeader(g, header);
-        AppendGlyphHeaderRecord(out, header);
-        for (const GlyphPoint& p : simple.points) AppendGlyphPointRecord(out, p);
-        for (uint16_t e : simple.endPts) PutLE(out, e, 2);
-        out.insert(out.end(), simple.instructions.begin(), simple.instructions.end());
+    std::vector<SelectionBlockGlyph> glyphs;
+    for (uint16_t g : glyf ? glyf->GetSelection() : std::vector<uint16_t>()) {
+        SelectionBlockGlyph& glyph = glyphs.emplace_back();
+        glyph.number = g;
+        glyph.kind = glyf->GetGlyphKind(g);
+        if (glyph.kind != kGlyphSimple) continue;
+        glyf->GetGlyphHeader(g, glyph.header);
+        glyph.arrays = *glyf->GetSimpleGlyph(g);
     }
-    return out;
+    return WriteSelectionBlock(head ? head->unitsPerEm : 0, glyphs);
 }
 
-size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
-    if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag) return 0;
-    if (!GlyphListReady() || UndoBusy()) return 0;
-    auto refuse = [](const std::string& why) -> size_t {
-        ShowInformation("The glyphs cannot be pasted: " + why + ".");
-        return 0;
-    };
+Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
+    if (!Block || !HasSelectionBlockTag({Block, Length})) return size_t{0};
+    if (!GlyphListReady() || UndoBusy()) return size_t{0};
+    auto refuse = [](const std::string& why) { return Fail("The glyphs cannot be pasted: " + why + "."); };
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
 
     std::vector<PastedGlyph> glyphs;
     size_t consumed = 0;
     std::string why;
-    if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
-    if (glyphs.empty()) return 0;
+    if (!ReadSelectionBlock({Block, Length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
+    if (glyphs.empty()) return size_t{0};
 
     const std::vector<uint16_t> selection = glyf->GetSelection();
     std::vector<uint16_t> targets;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "Diagnostics.h"
-
 namespace {
 
 using Entry = UndoHistory::UndoEntry;
@@ -357,9 +355,5 @@ void UndoHistory::UpdateMenuItems() {
 }
 
 void UndoHistory::DebugMessage(const std::string& Text) {
-    if (!debugging_) return;
-    if (OnDebugMessage)
-        OnDebugMessage(Text);
-    else
-        ShowInformation(Text);
+    if (debugging_ && OnDebugMessage) OnDebugMessage(Text);
 }

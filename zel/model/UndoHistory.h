@@ -66,8 +66,8 @@ public:
     // have changed (the window rebuilds its Undo, Redo and Repeat items).
     std::function<void()> OnChange;
 
-    // Receives the misuse texts when Debugging is True; when unset they go to
-    // the model's diagnostics sink.
+    // Receives the misuse texts when Debugging is True (the window shows
+    // them); when unset they are dropped.
     std::function<void(const std::string& Text)> OnDebugMessage;
 
     // Opens a step named Name (cut to 25 characters), or continues the

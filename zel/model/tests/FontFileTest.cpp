@@ -359,6 +359,31 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
 }
 
+// The 'post' table's own messages reach the user when they arise: while
+// loading, before what the load has to say as a whole, and while saving.
+TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
+    std::vector<uint8_t> post(32, 0);
+    post[1] = 2;
+    post[2] = 0x50;  // version 2.5
+    auto tables = SmallFontTables();
+    tables.push_back({"post", post});
+    const std::vector<uint8_t> bytes = MakeFont(tables);
+    RecordingDiagnostics diagnostics;
+    Font font;
+    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_FALSE(diagnostics.messages.empty());
+    EXPECT_EQ(diagnostics.messages.front(), "postscript format not supported (yet), use format 3.0");
+    ASSERT_TRUE(font.post);
+    EXPECT_EQ(font.post->version, PostTable::Version3);
+
+    diagnostics.messages.clear();
+    font.post->version = 12345;
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+    EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Strange error in post table"});
+}
+
 // Every glyph-indexed table must hold one entry per glyph; a font whose
 // tables disagree is not written at all.
 TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
