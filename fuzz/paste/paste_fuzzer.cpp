@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->glyf->SetSelection(selection);
     const std::vector<uint8_t> before = Contents(*font);
 
-    const size_t used = font->PasteGlyphsFromBuffer(data + 2, size - 2);
+    const Result<size_t> outcome = font->PasteGlyphsFromBuffer(data + 2, size - 2);
+    const size_t used = outcome ? *outcome : 0;
     if (used > size - 2) std::abort();
     if (used == 0) {
         if (font->undo.CanUndo() || Contents(*font) != before) std::abort();

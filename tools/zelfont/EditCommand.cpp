@@ -41,6 +41,12 @@ bool ParseWhere(std::string_view text, int32_t& where) {
     return true;
 }
 
+// Prints the refusal of an operation, as the font's other messages are.
+template <class T>
+void Print(const Result<T>& outcome) {
+    if (!outcome) std::fprintf(stderr, "%s\n", outcome.error().c_str());
+}
+
 // One operation; false when it is not understood (usage error).
 bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
@@ -55,15 +61,15 @@ bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
         if (colon == std::string_view::npos || !ParseWhere(rest.substr(0, colon), where) ||
             !ParseNumber(rest.substr(colon + 1), count) || count < -2147483647L || count > 2147483647L)
             return false;
-        font.InsertGlyphs(where, static_cast<int32_t>(count));
+        Print(font.InsertGlyphs(where, static_cast<int32_t>(count)));
     } else if (op == "delete") {
-        font.DeleteSelectedGlyphs();
+        Print(font.DeleteSelectedGlyphs());
     } else if (op == "clear") {
-        font.ClearSelectedGlyphs();
+        Print(font.ClearSelectedGlyphs());
     } else if (op == "copy") {
         clipboard = font.CopyGlyphsToBuffer();
     } else if (op == "paste") {
-        font.PasteGlyphsFromBuffer(clipboard.data(), clipboard.size());
+        Print(font.PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()));
     } else if (op == "undo") {
         font.undo.Undo();
     } else if (op == "redo") {

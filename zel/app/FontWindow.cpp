@@ -39,6 +39,19 @@
 
 namespace {
 
+// Shows what the font has to tell, as the font's messages are shown.
+void ShowFontText(const std::string& text) {
+    Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
+}
+
+// The value of a glyph command of the font, after showing its refusal.
+template <class T>
+T Shown(Result<T> outcome) {
+    if (outcome) return std::move(outcome).value();
+    ShowFontText(outcome.error());
+    return T{};
+}
+
 constexpr int kScreenDpi = 96;
 constexpr double kGridPointSize = 28;
 constexpr uint32_t kSilver = 0xC0C0C0;
@@ -249,6 +262,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
             mainForm_->GlyphNumbersMoved(Tag, moved);
         };
         FontObject->OnGlyphReplaced = [this](uint16_t glyph) { mainForm_->GlyphReplaced(Tag, glyph); };
+        FontObject->undo.OnDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
 }
@@ -689,7 +703,7 @@ void FontWindow::CutCommand() {
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
     const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
-    if (block.empty() || !FontObject->DeleteSelectedGlyphs()) return;
+    if (block.empty() || !Shown(FontObject->DeleteSelectedGlyphs())) return;
     PutOnClipboard(block);
     RedrawGlyphGrid();
 }
@@ -699,13 +713,13 @@ void FontWindow::PasteCommand() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType))) return;
     const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
-    FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
-                                      static_cast<size_t>(block.size()));
+    Shown(FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
+                                            static_cast<size_t>(block.size())));
     RedrawGlyphGrid();
 }
 
 void FontWindow::DeleteCommand() {
-    if (FontLoaded && FontObject->DeleteSelectedGlyphs()) {
+    if (FontLoaded && Shown(FontObject->DeleteSelectedGlyphs())) {
         RedrawGlyphGrid();
         mainForm_->UpdateMenuItems();
     }
@@ -716,14 +730,14 @@ void FontWindow::ClearCommand() {
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
     const std::vector<uint16_t> cleared = FontObject->glyf->GetSelection();
-    if (FontObject->ClearSelectedGlyphs()) {
+    if (Shown(FontObject->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
-    if (FontLoaded && FontObject->InsertGlyphs(Where, Count)) RedrawGlyphGrid();
+    if (FontLoaded && Shown(FontObject->InsertGlyphs(Where, Count))) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {

@@ -222,6 +222,9 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
             if (FontWindow* fontWindow = mainForm_->FontWindowOf(Tag)) fontWindow->GlyphEdited(Glyph());
     };
     editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
+    editor_.History().OnDebugMessage = [](const std::string& text) {
+        Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
+    };
     editor_.History().OnChange = [this] {
         if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
     };

@@ -1,7 +1,6 @@
 #include "OutlineEditor.h"
 
 #include "DataTypes.h"
-#include "Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,44 +25,10 @@ constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}
 
 using Refused = OutlineEditor::Refused;
 
-uint16_t CountOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
-
-// count uint16_t numbers.
-std::vector<uint16_t> NumbersOf(UndoBlock block, size_t count) {
-    if (block.size() != count * sizeof(uint16_t)) throw std::length_error("Undo data block has the wrong size");
-    return UndoBlockAsVector<uint16_t>(block);
-}
-
 std::vector<uint16_t> SortedUnique(std::vector<uint16_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
-}
-
-std::vector<uint8_t> EncodeRecords(const std::vector<GlyphPoint>& points) {
-    std::vector<uint8_t> out;
-    out.reserve(points.size() * kGlyphPointRecordSize);
-    for (const GlyphPoint& p : points) AppendGlyphPointRecord(out, p);
-    return out;
-}
-
-std::vector<GlyphPoint> DecodeRecords(std::span<const uint8_t> block, size_t count) {
-    if (block.size() != count * kGlyphPointRecordSize) throw std::length_error("Undo data block has the wrong size");
-    std::vector<GlyphPoint> points;
-    points.reserve(count);
-    const ByteView data(block.data(), block.size());
-    for (size_t i = 0; i < count; ++i) points.push_back(ReadGlyphPointRecord(data, i * kGlyphPointRecordSize));
-    return points;
-}
-
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint32_t GetLE(const uint8_t* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
 }
 
 std::string Number(double value) {
@@ -137,9 +102,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The faults a contour block's content can have, each empty when there is
+// none: its units per em, its running counts, its points.
+std::string UnitsPerEmFault(const ContoursBlockContent& content) {
+    if (content.unitsPerEm >= kMinUnitsPerEm && content.unitsPerEm <= kMaxUnitsPerEm) return {};
+    return "the contour block's units per em (" + std::to_string(content.unitsPerEm) + ") lie outside 16 to 16384.";
+}
+
+std::string RunningFault(const ContoursBlockContent& content) {
+    const std::vector<uint16_t>& running = content.running;
+    for (size_t k = 0; k < running.size(); ++k)
+        if (running[k] <= (k == 0 ? 0 : running[k - 1]))
+            return "contour " + std::to_string(k + 1) + " of the contour block has no points.";
+    return {};
+}
+
+std::string PointsFault(const ContoursBlockContent& content) {
+    for (size_t i = 0; i < content.points.size(); ++i) {
+        const GlyphPoint& p = content.points[i];
+        if (p.onCurve > 1)
+            return "point " + std::to_string(i + 1) + " of the contour block is neither on nor off the curve.";
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return "point " + std::to_string(i + 1) + " of the contour block has no finite coordinates.";
+    }
+    return {};
+}
+
+}  // namespace
+
 ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block) {
     ContoursBlockParse result;
-    if (block.size() < 4 || int32_t(GetLE(block.data(), 4)) != kContoursBlockTag) {
+    const ByteView data(block.data(), block.size());
+    if (block.size() < 4 || int32_t(data.U32LE(0)) != kContoursBlockTag) {
         result.wrongTag = true;
         result.error = "the data are no contour block.";
         return result;
@@ -149,48 +145,41 @@ ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block) {
         return result;
     }
     ContoursBlockContent content;
-    content.unitsPerEm = static_cast<int32_t>(GetLE(block.data() + 4, 4));
-    const auto count = static_cast<int32_t>(GetLE(block.data() + 8, 4));
-    if (content.unitsPerEm < kMinUnitsPerEm || content.unitsPerEm > kMaxUnitsPerEm) {
-        result.error =
-            "the contour block's units per em (" + std::to_string(content.unitsPerEm) + ") lie outside 16 to 16384.";
-        return result;
-    }
+    content.unitsPerEm = static_cast<int32_t>(data.U32LE(4));
+    const auto count = static_cast<int32_t>(data.U32LE(8));
+    if (result.error = UnitsPerEmFault(content); !result.error.empty()) return result;
     if (count < 0 || size_t(count) > (block.size() - 12) / 2) {
         result.error = "the contour block is too short for its " + std::to_string(count) + " contours.";
         return result;
     }
     const size_t n = size_t(count);
     content.running.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        content.running[k] = static_cast<uint16_t>(GetLE(block.data() + 12 + 2 * k, 2));
-        if (content.running[k] <= (k == 0 ? 0 : content.running[k - 1])) {
-            result.error = "contour " + std::to_string(k + 1) + " of the contour block has no points.";
-            return result;
-        }
-    }
+    for (size_t k = 0; k < n; ++k) content.running[k] = data.U16LE(12 + 2 * k);
+    if (result.error = RunningFault(content); !result.error.empty()) return result;
     const size_t total = n == 0 ? 0 : content.running.back();
     content.size = 12 + 2 * n + kGlyphPointRecordSize * total;
     if (block.size() < content.size) {
         result.error = "the contour block is cut short.";
         return result;
     }
-    const ByteView data(block.data(), block.size());
     content.points.reserve(total);
-    for (size_t i = 0; i < total; ++i) {
-        const GlyphPoint p = ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize);
-        if (p.onCurve > 1) {
-            result.error = "point " + std::to_string(i + 1) + " of the contour block is neither on nor off the curve.";
-            return result;
-        }
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            result.error = "point " + std::to_string(i + 1) + " of the contour block has no finite coordinates.";
-            return result;
-        }
-        content.points.push_back(p);
-    }
+    for (size_t i = 0; i < total; ++i)
+        content.points.push_back(ReadGlyphPointRecord(data, 12 + 2 * n + i * kGlyphPointRecordSize));
+    if (result.error = PointsFault(content); !result.error.empty()) return result;
     result.content = std::move(content);
     return result;
+}
+
+std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content) {
+    std::vector<uint8_t> block;
+    block.reserve(12 + 2 * content.running.size() + kGlyphPointRecordSize * content.points.size());
+    ByteWriter w(block);
+    w.U32LE(uint32_t(kContoursBlockTag));
+    w.U32LE(uint32_t(content.unitsPerEm));
+    w.U32LE(uint32_t(content.running.size()));
+    for (uint16_t running : content.running) w.U16LE(running);
+    for (const GlyphPoint& p : content.points) AppendGlyphPointRecord(block, p);
+    return block;
 }
 
 double AngleBetweenPoints(Point P1, Point P2) {
@@ -312,23 +301,8 @@ void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
 // ---------------------------------------------------------------------------
 // Recording and commands
 
-void OutlineEditor::RecordUndo(Operation operation, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    undo_.AddUndo([operation](void* object, UndoBlock d1, UndoBlock d2,
-                              UndoBlock d3) { (static_cast<OutlineEditor*>(object)->*operation)(d1, d2, d3); },
-                  this, Data1, Data2, Data3);
-}
-
-void OutlineEditor::RecordRepeat(Operation operation, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    undo_.AddRepeat([operation](void* object, UndoBlock d1, UndoBlock d2,
-                                UndoBlock d3) { (static_cast<OutlineEditor*>(object)->*operation)(d1, d2, d3); },
-                    this, Data1, Data2, Data3);
-}
-
 void OutlineEditor::Report(const std::string& text) const {
-    if (OnRefused)
-        OnRefused(text);
-    else
-        ShowInformation(text);
+    if (OnRefused) OnRefused(text);
 }
 
 bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,
@@ -364,11 +338,8 @@ bool OutlineEditor::Redo() { return RunPlayback(&UndoHistory::Redo); }
 bool OutlineEditor::Repeat() { return RunPlayback(&UndoHistory::Repeat); }
 
 bool OutlineEditor::MoveSelectedContours(double dx, double dy) {
-    const OutlineOffset offset{dx, dy};
-    const std::vector<uint16_t> contours = selectedContours_;
-    const auto count = static_cast<uint16_t>(contours.size());
-    return RunCommand("Move contours",
-                      [&] { MoveContours(UndoBlockOf(offset), UndoBlockOf(count), UndoBlockOf(contours)); });
+    const MoveContoursStep step{{dx, dy}, selectedContours_};
+    return RunCommand("Move contours", [&] { MoveContours(step); });
 }
 
 bool OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, double oy) {
@@ -381,48 +352,33 @@ bool OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, dou
 }
 
 bool OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
-    const std::vector<uint16_t> contours = selectedContours_;
-    const auto count = static_cast<uint16_t>(contours.size());
-    return RunCommand("Stretch contours",
-                      [&] { StretchContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+    const StretchStep step{parameters, selectedContours_};
+    return RunCommand("Stretch contours", [&] { StretchContours(step); });
 }
 
 bool OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
-    const RotateParameters parameters{angle, cx, cy};
-    const std::vector<uint16_t> contours = selectedContours_;
-    const auto count = static_cast<uint16_t>(contours.size());
-    return RunCommand("Rotate contours",
-                      [&] { RotateContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+    const RotateStep step{{angle, cx, cy}, selectedContours_};
+    return RunCommand("Rotate contours", [&] { RotateContours(step); });
 }
 
 bool OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
-    const SkewParameters parameters{kx, ky, ox, oy};
-    const std::vector<uint16_t> contours = selectedContours_;
-    const auto count = static_cast<uint16_t>(contours.size());
-    return RunCommand("Skew contours",
-                      [&] { SkewContours(UndoBlockOf(parameters), UndoBlockOf(count), UndoBlockOf(contours)); });
+    const SkewStep step{{kx, ky, ox, oy}, selectedContours_};
+    return RunCommand("Skew contours", [&] { SkewContours(step); });
 }
 
 bool OutlineEditor::MoveSelectedPoints(double dx, double dy) {
-    const OutlineOffset offset{dx, dy};
-    const std::vector<uint16_t> points = selectedPoints_;
-    const auto count = static_cast<uint16_t>(points.size());
-    return RunCommand("Move points", [&] { MovePoints(UndoBlockOf(offset), UndoBlockOf(count), UndoBlockOf(points)); });
+    const MovePointsStep step{{dx, dy}, selectedPoints_};
+    return RunCommand("Move points", [&] { MovePoints(step); });
 }
 
 bool OutlineEditor::ReverseSelectedContours() {
-    const std::vector<uint16_t> contours = selectedContours_;
-    const auto count = static_cast<uint16_t>(contours.size());
-    return RunCommand("Change direction",
-                      [&] { ChangeContourDirection(UndoBlockOf(count), UndoBlockOf(contours), {}); });
+    const ContourDirectionStep step{selectedContours_};
+    return RunCommand("Change direction", [&] { ChangeContourDirection(step); });
 }
 
 bool OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
-    const std::vector<uint16_t> points = selectedPoints_;
-    const auto count = static_cast<uint16_t>(points.size());
-    const uint8_t value = onCurve ? 1 : 0;
-    return RunCommand(onCurve ? "On curve" : "Off curve",
-                      [&] { SetPointsOnCurve(UndoBlockOf(count), UndoBlockOf(points), UndoBlockOf(value)); });
+    const OnCurveStep step{selectedPoints_, onCurve};
+    return RunCommand(onCurve ? "On curve" : "Off curve", [&] { SetPointsOnCurve(step); });
 }
 
 bool OutlineEditor::InsertPointsAfterSelected() {
@@ -446,17 +402,14 @@ bool OutlineEditor::InsertPointsAfterSelected() {
         Report(e.what());
         return false;
     }
-    const auto count = static_cast<uint16_t>(after.size());
-    const std::vector<uint8_t> encoded = EncodeRecords(records);
-    return RunCommand("Add points",
-                      [&] { InsertPoints(UndoBlockOf(count), UndoBlockOf(after), UndoBlockOf(encoded)); });
+    const InsertPointsStep step{after, {}, std::move(records)};
+    return RunCommand("Add points", [&] { InsertPoints(step); });
 }
 
 bool OutlineEditor::DeleteSelectedPoints() {
-    const std::vector<uint16_t> points = selectedPoints_;
-    if (points.empty()) return false;
-    const auto count = static_cast<uint16_t>(points.size());
-    return RunCommand("Delete points", [&] { DeletePoints(UndoBlockOf(count), UndoBlockOf(points), {}); });
+    if (selectedPoints_.empty()) return false;
+    const DeletePointsStep step{selectedPoints_};
+    return RunCommand("Delete points", [&] { DeletePoints(step); });
 }
 
 bool OutlineEditor::DeleteContoursCommand() {
@@ -464,13 +417,11 @@ bool OutlineEditor::DeleteContoursCommand() {
 }
 
 bool OutlineEditor::NewContour() {
-    std::vector<uint8_t> block;
-    PutLE(block, uint32_t(kContoursBlockTag), 4);
-    PutLE(block, uint32_t(kNewContourUnitsPerEm), 4);
-    PutLE(block, 1, 4);
-    PutLE(block, 4, 2);
-    for (const auto& corner : kNewContourCorners) AppendGlyphPointRecord(block, GlyphPoint{1, corner[0], corner[1]});
-    return PasteContours(block, "New contour");
+    ContoursBlockContent square;
+    square.unitsPerEm = kNewContourUnitsPerEm;
+    square.running = {4};
+    for (const auto& corner : kNewContourCorners) square.points.push_back(GlyphPoint{1, corner[0], corner[1]});
+    return PasteContours(EncodeContoursBlock(square), "New contour");
 }
 
 std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
@@ -503,19 +454,18 @@ bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_vi
         Report("Inserting the contours is refused: " + parse.error);
         return false;
     }
-    // Only the block's own bytes go into the undo data.
-    const std::span<const uint8_t> own = block.first(parse.content->size);
-    return RunCommand(stepName, [&] { InsertContoursBlock(UndoBlock(own.data(), own.size()), {}, {}); });
+    const InsertContoursStep step{*parse.content};
+    return RunCommand(stepName, [&] { InsertContoursBlock(step); });
 }
 
 // ---------------------------------------------------------------------------
 // Transforms
 
-void OutlineEditor::TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2,
-                                      UndoBlock Data3, UndoBlock inverse,
+template <class Parameters>
+void OutlineEditor::TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
+                                      const TransformStep<Parameters>& step, const Parameters& inverse,
                                       const std::function<void(GlyphPoint&)>& transform) {
-    const uint16_t count = CountOf(Data2);
-    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data3, count));
+    const std::vector<uint16_t> contours = SortedUnique(step.contours);
     GlyphArrays arrays = CopyArrays();
     CheckNumbers(contours, arrays.endPts.size(), what, "contour");
     for (uint16_t c : contours)
@@ -523,36 +473,35 @@ void OutlineEditor::TransformContours(Operation self, const char* what, UndoBloc
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    const auto selected = static_cast<uint16_t>(contours.size());
-    RecordRepeat(self, Data1, UndoBlockOf(selected), UndoBlockOf(contours));
-    RecordUndo(self, inverse, UndoBlockOf(selected), UndoBlockOf(contours));
+    RecordRepeat(self, TransformStep<Parameters>{step.parameters, contours});
+    RecordUndo(self, TransformStep<Parameters>{inverse, contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
 }
 
-void OutlineEditor::StretchContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::StretchContours(const StretchStep& step) {
     const char* what = "Stretching the contours";
-    const auto p = UndoBlockAs<StretchParameters>(Data1);
+    const StretchParameters& p = step.parameters;
     if (p.sx == 0 || p.sy == 0) throw Refused(std::string(what) + " is refused: a scale factor of 0 cannot be undone.");
     CheckFinite({p.sx, p.sy, p.ox, p.oy, 1.0 / p.sx, 1.0 / p.sy}, what);
     StretchParameters inverse = p;
     inverse.sx = 1.0 / p.sx;
     inverse.sy = 1.0 / p.sy;
-    TransformContours(&OutlineEditor::StretchContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+    TransformContours(&OutlineEditor::StretchContours, what, step, inverse,
                       [&p](GlyphPoint& q) {
                           q.x = (q.x - p.ox) * p.sx + p.ox;
                           q.y = (q.y - p.oy) * p.sy + p.oy;
                       });
 }
 
-void OutlineEditor::SkewContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::SkewContours(const SkewStep& step) {
     const char* what = "Skewing the contours";
-    const auto p = UndoBlockAs<SkewParameters>(Data1);
+    const SkewParameters& p = step.parameters;
     CheckFinite({p.kx, p.ky, p.ox, p.oy}, what);
     SkewParameters inverse = p;
     inverse.kx = -p.kx;
     inverse.ky = -p.ky;
-    TransformContours(&OutlineEditor::SkewContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+    TransformContours(&OutlineEditor::SkewContours, what, step, inverse,
                       [&p](GlyphPoint& q) {
                           if (p.kx != 0)
                               q.x = q.x + (q.y - p.oy) * p.kx;
@@ -561,15 +510,15 @@ void OutlineEditor::SkewContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
                       });
 }
 
-void OutlineEditor::RotateContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::RotateContours(const RotateStep& step) {
     const char* what = "Rotating the contours";
-    const auto p = UndoBlockAs<RotateParameters>(Data1);
+    const RotateParameters& p = step.parameters;
     CheckFinite({p.angle, p.cx, p.cy}, what);
     RotateParameters inverse = p;
     inverse.angle = -p.angle;
     const double c = std::cos(p.angle);
     const double s = std::sin(p.angle);
-    TransformContours(&OutlineEditor::RotateContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+    TransformContours(&OutlineEditor::RotateContours, what, step, inverse,
                       [&](GlyphPoint& q) {
                           const double dx = q.x - p.cx;
                           const double dy = q.y - p.cy;
@@ -578,24 +527,23 @@ void OutlineEditor::RotateContours(UndoBlock Data1, UndoBlock Data2, UndoBlock D
                       });
 }
 
-void OutlineEditor::MoveContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::MoveContours(const MoveContoursStep& step) {
     const char* what = "Moving the contours";
-    const auto p = UndoBlockAs<OutlineOffset>(Data1);
+    const OutlineOffset& p = step.parameters;
     CheckFinite({p.dx, p.dy}, what);
     const OutlineOffset inverse{-p.dx, -p.dy};
-    TransformContours(&OutlineEditor::MoveContours, what, Data1, Data2, Data3, UndoBlockOf(inverse),
+    TransformContours(&OutlineEditor::MoveContours, what, step, inverse,
                       [&p](GlyphPoint& q) {
                           q.x = q.x + p.dx;
                           q.y = q.y - p.dy;
                       });
 }
 
-void OutlineEditor::MovePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::MovePoints(const MovePointsStep& step) {
     const char* what = "Moving the points";
-    const auto p = UndoBlockAs<OutlineOffset>(Data1);
+    const OutlineOffset& p = step.offset;
     CheckFinite({p.dx, p.dy}, what);
-    const uint16_t count = CountOf(Data2);
-    const std::vector<uint16_t> points = SortedUnique(NumbersOf(Data3, count));
+    const std::vector<uint16_t> points = SortedUnique(step.points);
     GlyphArrays arrays = CopyArrays();
     CheckNumbers(points, arrays.points.size(), what, "point");
     for (uint16_t n : points) {
@@ -606,17 +554,14 @@ void OutlineEditor::MovePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    const auto moved = static_cast<uint16_t>(points.size());
-    const OutlineOffset inverse{-p.dx, -p.dy};
-    RecordRepeat(&OutlineEditor::MovePoints, Data1, UndoBlockOf(moved), UndoBlockOf(points));
-    RecordUndo(&OutlineEditor::MovePoints, UndoBlockOf(inverse), UndoBlockOf(moved), UndoBlockOf(points));
+    RecordRepeat(&OutlineEditor::MovePoints, MovePointsStep{p, points});
+    RecordUndo(&OutlineEditor::MovePoints, MovePointsStep{{-p.dx, -p.dy}, points});
     Commit(std::move(arrays));
 }
 
-void OutlineEditor::ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+void OutlineEditor::ChangeContourDirection(const ContourDirectionStep& step) {
     const char* what = "Changing the direction";
-    const uint16_t count = CountOf(Data1);
-    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data2, count));
+    const std::vector<uint16_t> contours = SortedUnique(step.contours);
     GlyphArrays arrays = CopyArrays();
     CheckNumbers(contours, arrays.endPts.size(), what, "contour");
     for (uint16_t c : contours) {
@@ -632,8 +577,7 @@ void OutlineEditor::ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, Und
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    const auto reversed = static_cast<uint16_t>(contours.size());
-    RecordUndo(&OutlineEditor::ChangeContourDirection, UndoBlockOf(reversed), UndoBlockOf(contours));
+    RecordUndo(&OutlineEditor::ChangeContourDirection, ContourDirectionStep{contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
 }
@@ -641,17 +585,16 @@ void OutlineEditor::ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, Und
 // ---------------------------------------------------------------------------
 // Points: insert, delete, on curve
 
-void OutlineEditor::InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
     const char* what = "Inserting the points";
-    const uint16_t n = CountOf(Data1);
+    const std::vector<uint16_t>& after = step.after;
+    const size_t n = after.size();
     if (n == 0) return;
-    if (Data2.size() != 2u * n * sizeof(uint16_t) && Data2.size() != size_t(n) * sizeof(uint16_t))
-        throw std::length_error("Undo data block has the wrong size");
-    const std::vector<uint16_t> numbers = UndoBlockAsVector<uint16_t>(Data2);
-    const std::vector<uint16_t> after(numbers.begin(), numbers.begin() + n);
+    if (step.records.size() != n || (!step.places.empty() && step.places.size() != n))
+        throw std::invalid_argument("Point insertions without a record or a place for each point");
     std::vector<uint16_t> places(n, 0);
-    if (numbers.size() > n) places.assign(numbers.begin() + n, numbers.end());
-    const std::vector<GlyphPoint> records = DecodeRecords(Data3, n);
+    if (!step.places.empty()) places = step.places;
+    const std::vector<GlyphPoint>& records = step.records;
 
     const GlyphArrays old = CopyArrays();
     const size_t oldPoints = old.points.size();
@@ -731,7 +674,7 @@ void OutlineEditor::InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::DeletePoints, Data1, UndoBlockOf(inserted));
+    RecordUndo(&OutlineEditor::DeletePoints, DeletePointsStep{inserted});
     selectedPoints_ = inserted;
     if (newContours > 0) {
         std::vector<uint16_t> contourSelection;
@@ -742,11 +685,10 @@ void OutlineEditor::InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Dat
     Commit(std::move(arrays));
 }
 
-void OutlineEditor::DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
+void OutlineEditor::DeletePoints(const DeletePointsStep& step) {
     const char* what = "Deleting the points";
-    const uint16_t count = CountOf(Data1);
-    if (count == 0) return;
-    const std::vector<uint16_t> points = SortedUnique(NumbersOf(Data2, count));
+    if (step.points.empty()) return;
+    const std::vector<uint16_t> points = SortedUnique(step.points);
     const GlyphArrays old = CopyArrays();
     CheckNumbers(points, old.points.size(), what, "point");
     const size_t n = points.size();
@@ -755,24 +697,25 @@ void OutlineEditor::DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     // Per deleted point: its record, the point it comes back after and its
     // own contour (created again when it loses all its points).
     std::vector<GlyphPoint> records;
-    std::vector<uint16_t> places(2 * n);
+    std::vector<uint16_t> after(n);
+    std::vector<uint16_t> places(n);
     std::vector<size_t> removed(oldContours, 0);
     std::vector<bool> deleted(old.points.size(), false);
     for (size_t k = 0; k < n; ++k) {
         const size_t i = points[k] - 1u;
         const size_t c = ContourHolding(old, i);
         records.push_back(old.points[i]);
-        places[k] = static_cast<uint16_t>(points[k] - k - 1);
-        places[n + k] = static_cast<uint16_t>(c + 1);
+        after[k] = static_cast<uint16_t>(points[k] - k - 1);
+        places[k] = static_cast<uint16_t>(c + 1);
         ++removed[c];
         deleted[i] = true;
     }
     std::vector<bool> emptied(oldContours, false);
     for (size_t k = 0; k < n; ++k) {
-        const size_t c = places[n + k] - 1u;
+        const size_t c = places[k] - 1u;
         if (removed[c] == size_t(old.endPts[c]) + 1 - FirstPoint(old, c)) {
             emptied[c] = true;
-            places[n + k] |= kNewContour;
+            places[k] |= kNewContour;
         }
     }
 
@@ -791,9 +734,7 @@ void OutlineEditor::DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    const auto deletedCount = static_cast<uint16_t>(n);
-    const std::vector<uint8_t> encoded = EncodeRecords(records);
-    RecordUndo(&OutlineEditor::InsertPoints, UndoBlockOf(deletedCount), UndoBlockOf(places), UndoBlockOf(encoded));
+    RecordUndo(&OutlineEditor::InsertPoints, InsertPointsStep{std::move(after), std::move(places), std::move(records)});
     selectedPoints_.clear();
     if (arrays.endPts.size() != oldContours) {
         std::vector<uint16_t> contourSelection;
@@ -804,40 +745,36 @@ void OutlineEditor::DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
     Commit(std::move(arrays));
 }
 
-void OutlineEditor::SetPointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::SetPointsOnCurve(const OnCurveStep& step) {
     const char* what = "Setting the points on or off the curve";
-    const uint16_t count = CountOf(Data1);
-    if (count == 0) return;
-    const std::vector<uint16_t> points = NumbersOf(Data2, count);
-    const auto value = UndoBlockAs<uint8_t>(Data3);
-    if (value > 1) throw std::invalid_argument("An on-curve flag other than 0 or 1");
+    const std::vector<uint16_t>& points = step.points;
+    if (points.empty()) return;
+    const uint8_t value = step.onCurve ? 1 : 0;
     GlyphArrays arrays = CopyArrays();
     CheckNumbers(points, arrays.points.size(), what, "point");
-    std::vector<uint8_t> restore{value};
-    for (uint16_t n : points) restore.push_back(arrays.points[n - 1u].onCurve);
+    std::vector<uint8_t> oldFlags;
+    for (uint16_t n : points) oldFlags.push_back(arrays.points[n - 1u].onCurve);
     for (uint16_t n : points) arrays.points[n - 1u].onCurve = value;
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::RestorePointsOnCurve, Data1, Data2, UndoBlockOf(restore));
+    RecordUndo(&OutlineEditor::RestorePointsOnCurve, OnCurveRestoreStep{points, step.onCurve, std::move(oldFlags)});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
 }
 
-void OutlineEditor::RestorePointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void OutlineEditor::RestorePointsOnCurve(const OnCurveRestoreStep& step) {
     const char* what = "Restoring the on-curve flags";
-    const uint16_t count = CountOf(Data1);
-    if (count == 0) return;
-    const std::vector<uint16_t> points = NumbersOf(Data2, count);
-    if (Data3.size() != size_t(count) + 1) throw std::length_error("Undo data block has the wrong size");
+    const std::vector<uint16_t>& points = step.points;
+    if (points.empty()) return;
+    if (step.oldFlags.size() != points.size()) throw std::invalid_argument("On-curve flags without a point each");
     GlyphArrays arrays = CopyArrays();
     CheckNumbers(points, arrays.points.size(), what, "point");
     // From the last to the first, so that a point listed twice gets the
     // flag it had before the first listing changed it.
-    for (size_t k = points.size(); k-- > 0;) arrays.points[points[k] - 1u].onCurve = Data3[k + 1] ? 1 : 0;
+    for (size_t k = points.size(); k-- > 0;) arrays.points[points[k] - 1u].onCurve = step.oldFlags[k] ? 1 : 0;
     if (checkOnly_) return;
 
-    const uint8_t value = Data3[0];
-    RecordUndo(&OutlineEditor::SetPointsOnCurve, Data1, Data2, UndoBlockOf(value));
+    RecordUndo(&OutlineEditor::SetPointsOnCurve, OnCurveStep{points, step.onCurve});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
 }
@@ -845,38 +782,47 @@ void OutlineEditor::RestorePointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoB
 // ---------------------------------------------------------------------------
 // Contours: the block, insert, delete
 
-std::vector<uint8_t> OutlineEditor::ContoursBlock(const std::vector<uint16_t>& contours) const {
+ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>& contours) const {
     const GlyphArrays& a = CopyArrays();
     CheckNumbers(contours, a.endPts.size(), "Writing the contours", "contour");
-    std::vector<uint8_t> block;
-    PutLE(block, uint32_t(kContoursBlockTag), 4);
-    PutLE(block, font_.head ? font_.head->unitsPerEm : 0u, 4);
-    PutLE(block, uint32_t(contours.size()), 4);
+    ContoursBlockContent content;
+    content.unitsPerEm = font_.head ? font_.head->unitsPerEm : 0;
     size_t total = 0;
     for (uint16_t c : contours) {
         total += size_t(a.endPts[c - 1u]) + 1 - FirstPoint(a, c - 1u);
         if (total > kMaxPoints)
             throw Refused("Writing the contours is refused: they hold more than 65535 points together.");
-        PutLE(block, uint32_t(total), 2);
+        content.running.push_back(static_cast<uint16_t>(total));
     }
-    block.reserve(block.size() + total * kGlyphPointRecordSize);
+    content.points.reserve(total);
     for (uint16_t c : contours)
-        for (size_t i = FirstPoint(a, c - 1u); i <= a.endPts[c - 1u]; ++i) AppendGlyphPointRecord(block, a.points[i]);
-    return block;
+        for (size_t i = FirstPoint(a, c - 1u); i <= a.endPts[c - 1u]; ++i) content.points.push_back(a.points[i]);
+    content.size = 12 + 2 * contours.size() + kGlyphPointRecordSize * total;
+    return content;
 }
 
-std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const { return ContoursBlock(selectedContours_); }
+std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const {
+    return EncodeContoursBlock(ContoursContent(selectedContours_));
+}
 
-size_t OutlineEditor::AppendContours(std::span<const uint8_t> block, bool recordDelete) {
-    const char* what = "Inserting the contours";
-    const std::string refused = std::string(what) + " is refused: ";
+size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
     ContoursBlockParse parse = ParseContoursBlock(block);
     if (parse.wrongTag) {
         if (!checkOnly_) selectedContours_.clear();
         return 0;
     }
-    if (!parse.content) throw Refused(refused + parse.error);
-    const ContoursBlockContent& content = *parse.content;
+    if (!parse.content) throw Refused("Inserting the contours is refused: " + parse.error);
+    AppendContent(*parse.content, false);
+    return parse.content->size;
+}
+
+void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool recordDelete) {
+    const char* what = "Inserting the contours";
+    const std::string refused = std::string(what) + " is refused: ";
+    // Checked as a block of them is read (contours taken from a font
+    // without a usable units per em cannot be scaled back).
+    for (const auto fault : {UnitsPerEmFault, RunningFault, PointsFault})
+        if (std::string why = fault(content); !why.empty()) throw Refused(refused + why);
     const size_t n = content.running.size();
     const size_t total = content.points.size();
 
@@ -899,18 +845,14 @@ size_t OutlineEditor::AppendContours(std::span<const uint8_t> block, bool record
     }
     for (size_t k = 0; k < n; ++k) arrays.endPts.push_back(static_cast<uint16_t>(oldPoints + content.running[k] - 1));
     CheckFits(arrays, what);
-    if (checkOnly_) return content.size;
+    if (checkOnly_) return;
 
     selectedContours_.clear();
     for (size_t k = 0; k < n; ++k) selectedContours_.push_back(static_cast<uint16_t>(oldContours + k + 1));
     // The inverse is registered before the glyph changes, so that a failure
     // after the change still leaves it undoable.
-    if (recordDelete) {
-        const auto count = static_cast<uint16_t>(selectedContours_.size());
-        RecordUndo(&OutlineEditor::DeleteContours, UndoBlockOf(count), UndoBlockOf(selectedContours_));
-    }
+    if (recordDelete) RecordUndo(&OutlineEditor::DeleteContours, DeleteContoursStep{selectedContours_});
     Commit(std::move(arrays));
-    return content.size;
 }
 
 size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
@@ -922,11 +864,10 @@ size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
     }
 }
 
-void OutlineEditor::InsertContoursBlock(UndoBlock Data1, UndoBlock, UndoBlock) { AppendContours(Data1, true); }
+void OutlineEditor::InsertContoursBlock(const InsertContoursStep& step) { AppendContent(step.contours, true); }
 
-void OutlineEditor::DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    const uint16_t count = CountOf(Data1);
-    const std::vector<uint16_t> contours = SortedUnique(NumbersOf(Data2, count));
+void OutlineEditor::DeleteContours(const DeleteContoursStep& step) {
+    const std::vector<uint16_t> contours = SortedUnique(step.contours);
     if (checkOnly_) {
         RemoveContours(contours);
         return;
@@ -943,8 +884,7 @@ void OutlineEditor::DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock) 
 void OutlineEditor::DeleteSelectedContours() { RemoveContours(selectedContours_); }
 
 void OutlineEditor::RegisterContoursRestore() {
-    const std::vector<uint8_t> block = WriteContoursBlock();
-    RecordUndo(&OutlineEditor::InsertContoursBlock, UndoBlockOf(block));
+    RecordUndo(&OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(selectedContours_)});
 }
 
 void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
@@ -964,7 +904,7 @@ void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
     if (checkOnly_) return;
 
     // The restore is written from the contours in the order given.
-    RecordUndo(&OutlineEditor::InsertContoursBlock, UndoBlockOf(ContoursBlock(contours)));
+    RecordUndo(&OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(contours)});
     selectedContours_.clear();
     selectedPoints_.clear();
     Commit(std::move(arrays));

@@ -13,22 +13,11 @@
 // glyph. Contour c holds the points after the end of contour c - 1 up to its
 // own end (the glyph's contour ends are 0-based point indices).
 //
-// Each operation is at the same time an undo callback taking three data
-// blocks. When it runs, it registers its inverse with the history (and the
-// five transforms also register themselves as a repeat entry), so the same
-// function serves the command, Undo, Redo and Repeat. The blocks:
-//
-//   count                 one uint16_t
-//   contour/point numbers uint16_t values, 1-based
-//   after-numbers         uint16_t values: the existing point after which a
-//                         new point goes (0: before the first point)
-//   point records         20-byte outline point records (flag byte, three
-//                         zero bytes, x and y as little-endian doubles)
-//   flag value            one uint8_t (1 on the curve, 0 off it)
-//   on-curve restore      count + 1 bytes: the value that was set, then the
-//                         old flag of each listed point
-//   parameter blocks      the structs below, copied as they lie in memory
-//   contour block         the "ZEL Glyph Contours" format (WriteContoursBlock)
+// Each operation takes the typed value of its step (StretchStep, ...) and
+// is at the same time the undo action that plays such a step back. When it
+// runs, it registers its inverse with the history (and the five transforms
+// also register themselves as a repeat entry), so the same function serves
+// the command, Undo, Redo and Repeat.
 //
 // The commands (MoveSelectedContours, ...) open one named step of the
 // history, call one operation with the current selection and close the
@@ -46,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -110,6 +100,65 @@ struct ContoursBlockParse {
 };
 
 ContoursBlockParse ParseContoursBlock(std::span<const uint8_t> block);
+// The contour block that holds content (its size is not used).
+std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content);
+
+// The typed values of the outline's undoable steps: each operation of
+// OutlineEditor takes one, and its undo and repeat entries hold one.
+// Contour and point numbers are 1-based.
+
+// A transform of contours.
+template <class Parameters>
+struct TransformStep {
+    Parameters parameters;
+    std::vector<uint16_t> contours;
+};
+using StretchStep = TransformStep<StretchParameters>;
+using SkewStep = TransformStep<SkewParameters>;
+using RotateStep = TransformStep<RotateParameters>;
+using MoveContoursStep = TransformStep<OutlineOffset>;
+
+struct MovePointsStep {
+    OutlineOffset offset;
+    std::vector<uint16_t> points;
+};
+
+struct ContourDirectionStep {
+    std::vector<uint16_t> contours;
+};
+
+// N new points: per point the existing point after which it goes (0:
+// before the first point), ascending and counted before any of the N is
+// inserted; optionally per point its place (empty: none); its record.
+struct InsertPointsStep {
+    std::vector<uint16_t> after;
+    std::vector<uint16_t> places;
+    std::vector<GlyphPoint> records;
+};
+
+struct DeletePointsStep {
+    std::vector<uint16_t> points;
+};
+
+struct OnCurveStep {
+    std::vector<uint16_t> points;
+    bool onCurve = true;
+};
+
+// The value that was set and the old flag of each listed point.
+struct OnCurveRestoreStep {
+    std::vector<uint16_t> points;
+    bool onCurve = true;
+    std::vector<uint8_t> oldFlags;
+};
+
+struct InsertContoursStep {
+    ContoursBlockContent contours;
+};
+
+struct DeleteContoursStep {
+    std::vector<uint16_t> contours;
+};
 
 // The angle of the way from P1 to P2 in pixel coordinates (y downwards),
 // measured from the downward direction towards the right, between -pi/2 and
@@ -148,8 +197,8 @@ public:
     // Called after every change of the outline, also during undo, redo and
     // repeat (the window repaints there).
     std::function<void()> OnOutlineChanged;
-    // Receives the reason when an operation is refused; when unset the
-    // text goes to the model's diagnostics (ShowInformation).
+    // Receives the reason when an operation is refused (the window shows
+    // it); when unset the reason is dropped.
     std::function<void(const std::string& Text)> OnRefused;
 
     // ---------------------------------------------------------------------
@@ -240,61 +289,52 @@ public:
     bool Repeat();
 
     // ---------------------------------------------------------------------
-    // The operations, each also the undo callback that plays it back.
-    // Refused operations throw Refused before anything changes; the blocks
-    // are checked (std::length_error when a block has the wrong size).
+    // The operations, each also the undo action that plays it back.
+    // Refused operations throw Refused before anything changes. Contour and
+    // point numbers are 1-based.
 
-    // Data1: StretchParameters; Data2: count; Data3: contour numbers.
     // Registers itself with 1/sx, 1/sy for undo and itself unchanged for
     // repeat; selects exactly these contours.
-    void StretchContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: OutlineOffset; Data2: count; Data3: point numbers. Registers
-    // itself with -dx, -dy for undo and itself for repeat; the point
-    // selection is not touched.
-    void MovePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count N; Data2: N after-numbers, ascending, each counted before
-    // any of the N is inserted, optionally followed by N places (then 4N
-    // bytes); Data3: N point records. New point k ends up as point
-    // after[k] + k. Without places a new point joins the first contour whose
-    // last point is not before after[k] (the last contour when none is), so
-    // a point after a contour's last point becomes that contour's new last
-    // point. A place c (1-based, in the contour numbering afterwards) puts it
-    // into contour c instead; c | 0x8000 also creates contour c, which holds
-    // only new points. Registers DeletePoints with the new points' numbers;
-    // selects exactly the new points. Nothing at all happens when N is 0.
-    void InsertPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count N; Data2: N point numbers; Data3: flag value. Registers
-    // RestorePointsOnCurve with the old flags; selects exactly these points.
-    void SetPointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count N; Data2: N point numbers; Data3: on-curve restore block.
-    // Registers SetPointsOnCurve with the value of byte 0; selects exactly
+    void StretchContours(const StretchStep& step);
+    // Registers itself with -dx, -dy for undo and itself for repeat; the
+    // point selection is not touched.
+    void MovePoints(const MovePointsStep& step);
+    // New point k ends up as point after[k] + k. Without places a new point
+    // joins the first contour whose last point is not before after[k] (the
+    // last contour when none is), so a point after a contour's last point
+    // becomes that contour's new last point. A place c (1-based, in the
+    // contour numbering afterwards) puts it into contour c instead;
+    // c | 0x8000 also creates contour c, which holds only new points.
+    // Registers DeletePoints with the new points' numbers; selects exactly
+    // the new points. Nothing at all happens without points.
+    void InsertPoints(const InsertPointsStep& step);
+    // Registers RestorePointsOnCurve with the old flags; selects exactly
     // these points.
-    void RestorePointsOnCurve(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count N; Data2: N point numbers, ascending. Contours left
-    // without points are removed. Registers InsertPoints with the saved
-    // records and their places, so that undo puts every point back into its
-    // own contour (re-creating removed contours). Clears the point
-    // selection (and the contour selection when contours were removed).
-    void DeletePoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: SkewParameters; Data2: count; Data3: contour numbers. Undo with
-    // -kx, -ky; repeat; selects exactly these contours.
-    void SkewContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: RotateParameters; Data2: count; Data3: contour numbers. Undo
-    // with the angle negated; repeat; selects exactly these contours.
-    void RotateContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: OutlineOffset; Data2: count; Data3: contour numbers. Undo with
-    // -dx, -dy; repeat; selects exactly these contours.
-    void MoveContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count; Data2: contour numbers. Every listed contour runs
-    // backwards, its first point included; registers itself; selects
-    // exactly these contours.
-    void ChangeContourDirection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: contour block. Appends its contours (ReadContoursBlock) and
-    // registers DeleteContours with their numbers.
-    void InsertContoursBlock(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    // Data1: count; Data2: contour numbers. Makes them the contour selection
-    // and calls DeleteSelectedContours.
-    void DeleteContours(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    void SetPointsOnCurve(const OnCurveStep& step);
+    // Registers SetPointsOnCurve with the value that was set; selects
+    // exactly these points.
+    void RestorePointsOnCurve(const OnCurveRestoreStep& step);
+    // Contours left without points are removed. Registers InsertPoints with
+    // the saved records and their places, so that undo puts every point
+    // back into its own contour (re-creating removed contours). Clears the
+    // point selection (and the contour selection when contours were
+    // removed).
+    void DeletePoints(const DeletePointsStep& step);
+    // Undo with -kx, -ky; repeat; selects exactly these contours.
+    void SkewContours(const SkewStep& step);
+    // Undo with the angle negated; repeat; selects exactly these contours.
+    void RotateContours(const RotateStep& step);
+    // Undo with -dx, -dy; repeat; selects exactly these contours.
+    void MoveContours(const MoveContoursStep& step);
+    // Every listed contour runs backwards, its first point included;
+    // registers itself; selects exactly these contours.
+    void ChangeContourDirection(const ContourDirectionStep& step);
+    // Appends the contours (as ReadContoursBlock does) and registers
+    // DeleteContours with their numbers.
+    void InsertContoursBlock(const InsertContoursStep& step);
+    // Makes the contours the contour selection and calls
+    // DeleteSelectedContours.
+    void DeleteContours(const DeleteContoursStep& step);
 
     // Deletes the selected contours and registers their restore
     // (RegisterContoursRestore); clears both selections. Undoing it appends
@@ -323,10 +363,18 @@ public:
     size_t ReadContoursBlock(std::span<const uint8_t> block);
 
 private:
-    using Operation = void (OutlineEditor::*)(UndoBlock, UndoBlock, UndoBlock);
+    template <class Step>
+    using Operation = void (OutlineEditor::*)(const Step&);
 
-    void RecordUndo(Operation operation, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
-    void RecordRepeat(Operation operation, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    // Record operation with its step for undo or repeat.
+    template <class Step>
+    void RecordUndo(Operation<Step> operation, std::type_identity_t<Step> step) {
+        undo_.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
+    }
+    template <class Step>
+    void RecordRepeat(Operation<Step> operation, std::type_identity_t<Step> step) {
+        undo_.AddRepeat([this, operation, step = std::move(step)] { (this->*operation)(step); });
+    }
     void Report(const std::string& text) const;
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.
@@ -339,12 +387,15 @@ private:
     // Shared parts of the operations.
     GlyphArrays CopyArrays() const;
     void Commit(GlyphArrays&& arrays);
-    void TransformContours(Operation self, const char* what, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
-                           UndoBlock inverse, const std::function<void(GlyphPoint&)>& transform);
+    template <class Parameters>
+    void TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
+                           const TransformStep<Parameters>& step, const Parameters& inverse,
+                           const std::function<void(GlyphPoint&)>& transform);
     // recordDelete: registers DeleteContours with the new contours.
-    size_t AppendContours(std::span<const uint8_t> block, bool recordDelete = false);
+    size_t AppendContours(std::span<const uint8_t> block);
+    void AppendContent(const ContoursBlockContent& content, bool recordDelete);
     void RemoveContours(const std::vector<uint16_t>& contours);
-    std::vector<uint8_t> ContoursBlock(const std::vector<uint16_t>& contours) const;
+    ContoursBlockContent ContoursContent(const std::vector<uint16_t>& contours) const;
 
     Font& font_;
     uint16_t glyph_;

@@ -1,4 +1,4 @@
-// Bounded big-endian reading and writing of font data.
+// Bounded big-endian (and little-endian) reading and writing of font data.
 //
 // Every reader of outside bytes works on a ByteView that knows its length;
 // any access past the end throws FontDataError, which the table readers
@@ -62,12 +62,21 @@ public:
     int32_t S32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
     uint64_t U64(size_t offset) const { return (uint64_t(U32(offset)) << 32) | U32(offset + 4); }
 
+    // Little-endian reads (the program's own clipboard blocks).
+    uint16_t U16LE(size_t offset) const {
+        Require(offset, 2);
+        return static_cast<uint16_t>(data_[offset] | (data_[offset + 1] << 8));
+    }
+    uint32_t U32LE(size_t offset) const { return U16LE(offset) | (uint32_t(U16LE(offset + 2)) << 16); }
+    uint64_t U64LE(size_t offset) const { return U32LE(offset) | (uint64_t(U32LE(offset + 4)) << 32); }
+
 private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
 
-// Appends big-endian values to a byte vector, and patches values already written.
+// Appends big-endian (and, with the LE names, little-endian) values to a byte
+// vector, and patches values already written.
 class ByteWriter {
 public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
@@ -87,6 +96,18 @@ public:
     void U64(uint64_t v) {
         U32(uint32_t(v >> 32));
         U32(uint32_t(v));
+    }
+    void U16LE(uint16_t v) {
+        out_.push_back(uint8_t(v));
+        out_.push_back(uint8_t(v >> 8));
+    }
+    void U32LE(uint32_t v) {
+        U16LE(uint16_t(v));
+        U16LE(uint16_t(v >> 16));
+    }
+    void U64LE(uint64_t v) {
+        U32LE(uint32_t(v));
+        U32LE(uint32_t(v >> 32));
     }
     void Bytes(const uint8_t* p, size_t n) { out_.insert(out_.end(), p, p + n); }
     void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }

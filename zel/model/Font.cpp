@@ -203,6 +203,8 @@ bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const st
     LoadSimpleTable(image, entries, "maxp", maxp, notes);
     LoadSimpleTable(image, entries, "name", name, notes);
     LoadSimpleTable(image, entries, "post", post, notes);
+    if (post)
+        for (const std::string& text : post->TakeMessages()) ShowInformation(text);
 
     const DirectoryEntry* glyfEntry = FindEntry(entries, "glyf");
     const DirectoryEntry* locaEntry = FindEntry(entries, "loca");
@@ -383,6 +385,8 @@ bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, st
     Built maxpTable = build("maxp", maxp);
     Built nameTable = build("name", name);
     Built postTable = build("post", post);
+    if (post)
+        for (const std::string& text : post->TakeMessages()) ShowInformation(text);
 
     // 'glyf', 'head', 'loca' and 'maxp' always, the others when loaded.
     const uint16_t numTables = static_cast<uint16_t>(4 + os2Table.present + cmapTable.present + hheaTable.present +

@@ -14,10 +14,13 @@
 #include "PostTable.h"
 #include "GlyphTypes.h"
 #include "UndoHistory.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class AtomicFileWriter;
@@ -111,7 +114,7 @@ public:
     // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
     // component references of composite glyphs. A command that cannot be
     // done (a glyph used by a composite, too many glyphs, a bad paste block)
-    // shows why through ShowInformation, changes nothing and opens no step.
+    // changes nothing, opens no step and returns why, for the window to show.
     // =====================================================================
 
     // Where InsertGlyphs puts the new glyphs (the Insert dialog's places).
@@ -122,15 +125,18 @@ public:
     // Tag of a "ZEL Glyph Selection" block.
     static constexpr uint32_t GlyphSelectionTag = 100;
 
-    // "Clear Glyphs": empties every selected simple glyph. False when nothing
-    // is selected or the command was refused.
-    bool ClearSelectedGlyphs();
-    // "Delete Glyphs": removes every selected simple glyph. False when nothing
-    // is selected or the command was refused.
-    bool DeleteSelectedGlyphs();
-    // "Insert Glyphs": Count empty glyphs at each place Where names. False
-    // only when refused (Count below 1, or the font would pass 65535 glyphs).
-    bool InsertGlyphs(int32_t Where, int32_t Count);
+    // "Clear Glyphs": empties every selected simple glyph. True when the
+    // glyphs changed, false when nothing is selected; the refusal's text
+    // when refused.
+    Result<bool> ClearSelectedGlyphs();
+    // "Delete Glyphs": removes every selected simple glyph. True when the
+    // glyphs changed, false when nothing is selected; the refusal's text
+    // when refused.
+    Result<bool> DeleteSelectedGlyphs();
+    // "Insert Glyphs": Count empty glyphs at each place Where names. True
+    // when the glyphs changed; the refusal's text when refused (Count below
+    // 1, or the font would pass 65535 glyphs).
+    Result<bool> InsertGlyphs(int32_t Where, int32_t Count);
 
     // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
     // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
@@ -143,8 +149,9 @@ public:
     // size, else to the glyph number stored with it; points are scaled by
     // this font's unitsPerEm over the block's. The whole block is checked
     // before anything changes. Returns the bytes used, 0 when nothing was
-    // pasted (a foreign tag is ignored silently, a damaged block is reported).
-    size_t PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
+    // pasted (a foreign tag is ignored silently); the refusal's text for a
+    // damaged block.
+    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
 
     // Thrown by an undo, redo or repeat of these steps when the font has
     // been changed outside them so that they cannot be played back safely
@@ -175,36 +182,86 @@ public:
     // closes without writing to it. The handler must not change the font.
     std::function<void(uint16_t glyph)> OnGlyphReplaced;
 
-    // Undo callbacks of these steps (the object is the font; the blocks are
-    // described in FontGlyphOperations.cpp). Public so that tests and the
-    // application can see what a step holds; they are not commands.
-    void RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreGlyphEndPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void MakeSimpleGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void ClearGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void DeleteGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void InsertGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void DeselectAllGlyphs(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RegisterDeselectAll(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void RegisterRestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void InsertGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
-    void DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3);
+    // The typed values of these steps' undo, redo and repeat entries.
+    // Glyph numbers are 1-based.
+    struct GlyphStep {
+        uint16_t glyph = 0;
+    };
+    struct GlyphInsertStep {
+        uint16_t glyph = 0;
+        int16_t kind = kGlyphEmpty;
+    };
+    struct GlyphHeaderStep {
+        uint16_t glyph = 0;
+        GlyphHeader header;
+    };
+    struct GlyphPointsStep {
+        uint16_t glyph = 0;
+        std::vector<GlyphPoint> points;
+    };
+    struct GlyphEndPointsStep {
+        uint16_t glyph = 0;
+        std::vector<uint16_t> endPts;
+    };
+    struct GlyphInstructionsStep {
+        uint16_t glyph = 0;
+        std::vector<uint8_t> instructions;
+    };
+    // The 'hmtx' metric, 'post' name and 'cmap' pairs of a deleted glyph.
+    struct GlyphTableEntriesStep {
+        uint16_t glyph = 0;
+        std::optional<HorMetric> metric;
+        std::optional<PostGlyphEntry> name;
+        std::vector<CmapRemovedMapping> mappings;
+    };
+    struct CompositeGlyphStep {
+        uint16_t glyph = 0;
+        CompositeGlyphData composite;
+    };
+    struct SelectionStep {
+        std::vector<uint16_t> glyphs;
+    };
+    // Blocks of blockSize glyphs at the positions, ascending.
+    struct GlyphBlocksStep {
+        std::vector<uint16_t> positions;
+        int32_t blockSize = 1;
+    };
+
+    // Undo actions of these steps (described in FontGlyphOperations.cpp).
+    // Public so that tests and the application can see what a step holds;
+    // they are not commands.
+    void RestoreGlyphHeader(const GlyphHeaderStep& step);
+    void RestoreGlyphPoints(const GlyphPointsStep& step);
+    void RestoreGlyphEndPoints(const GlyphEndPointsStep& step);
+    void RestoreGlyphInstructions(const GlyphInstructionsStep& step);
+    void RestoreGlyphTableEntries(const GlyphTableEntriesStep& step);
+    void RestoreCompositeGlyph(const CompositeGlyphStep& step);
+    void MakeSimpleGlyph(const GlyphStep& step);
+    void ClearGlyph(const GlyphStep& step);
+    void DeleteGlyph(const GlyphStep& step);
+    void InsertGlyph(const GlyphInsertStep& step);
+    void DeselectAllGlyphs();
+    void RegisterDeselectAll();
+    void RestoreSelection(const SelectionStep& step);
+    void RegisterRestoreSelection(const SelectionStep& step);
+    void InsertGlyphBlocks(const GlyphBlocksStep& step);
+    void DeleteGlyphBlocks(const GlyphBlocksStep& step);
 
 private:
-    using GlyphCallback = void (Font::*)(UndoBlock, UndoBlock, UndoBlock);
-    void RecordUndo(GlyphCallback Callback, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    template <class Step>
+    void RecordUndo(void (Font::*operation)(const Step&), std::type_identity_t<Step> step) {
+        undo.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
+    }
+    void RecordUndo(void (Font::*operation)()) {
+        undo.AddUndo([this, operation] { (this->*operation)(); });
+    }
     bool GlyphListReady() const;
     bool UndoBusy() const;
     uint16_t CompositeUsing(uint16_t glyph) const;
-    void RecordSimpleGlyphRestore(UndoBlock Data1, const SimpleGlyphData& simple);
-    bool SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
+    void RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple);
+    Result<void> SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
     void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
-                                     void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock));
+                                     void (Font::*operation)(const GlyphStep&));
     void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
     void RemoveGlyphs(uint16_t position, uint16_t count);
     void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);

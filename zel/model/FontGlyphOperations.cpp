@@ -1,30 +1,17 @@
 // Undoable glyph-list operations of the font and the "ZEL Glyph Selection"
 // block.
 //
-// Every change is recorded as undo entries whose callbacks are members of
-// the font; a callback, when played back, records its own inverse exactly as
-// the operation did the first time. The data blocks of the entries:
-//
-//   glyph number, count          one uint16_t
-//   kind                         one int16_t
-//   block size (glyphs per place) one int32_t
-//   glyph-number list            uint16_t values
-//   glyph header                 the 44-byte header record
-//   point array                  20-byte point records
-//   contour ends                 uint16_t values
-//   instructions                 bytes
-//   table entries of one glyph   see EncodeTableEntries
-//   'cmap' pairs of one glyph    CmapRecord values
-//   composite: components        GlyphComponent values
-//   composite: box, instructions four doubles, then the instruction bytes
+// Every change is recorded as undo entries that hold the typed value of
+// their step (Font::GlyphStep, ...) and call a member of the font with it;
+// such a member, when played back, records its own inverse exactly as the
+// operation did the first time.
 #include "Font.h"
 
-#include "Diagnostics.h"
+#include "GlyphSelectionBlock.h"
 
 #include <algorithm>
-#include <bit>
+#include <span>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -34,88 +21,6 @@ namespace {
 constexpr size_t kMaxGlyphs = 0xFFFF;
 constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
-
-// One 'cmap' pair taken out with a deleted glyph, and its subtable.
-struct CmapRecord {
-    uint32_t ids;  // the subtable's platform ID (low) and encoding ID (high)
-    uint16_t code;
-    uint16_t glyph;
-};
-static_assert(sizeof(CmapRecord) == 8);
-
-uint16_t GlyphNumberOf(UndoBlock block) { return UndoBlockAs<uint16_t>(block); }
-
-// Little-endian helpers for the selection block and the table-entry block.
-void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint64_t GetLE(const uint8_t* p, int bytes) {
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
-
-// A bounded little-endian reader of a block from outside. Every read checks
-// the remaining length; a failed read sets the error and reads zeros.
-class BlockReader {
-public:
-    BlockReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    bool Has(size_t bytes) const { return bytes <= size_ - offset_; }
-    size_t Offset() const { return offset_; }
-    size_t Remaining() const { return size_ - offset_; }
-    const uint8_t* Here() const { return data_ + offset_; }
-    void Skip(size_t bytes) { offset_ += bytes; }
-
-    uint64_t LE(int bytes) {
-        const uint64_t value = GetLE(data_ + offset_, bytes);
-        offset_ += size_t(bytes);
-        return value;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-};
-
-// 'hmtx' metric and 'post' name of one glyph, as one undo block:
-// flags (bit 0 metric, bit 1 name), advance width, left side bearing,
-// name index, then the name's own bytes.
-std::vector<uint8_t> EncodeTableEntries(const HorMetric* metric, const PostGlyphEntry* name) {
-    std::vector<uint8_t> out;
-    PutLE(out, (metric ? 1u : 0u) | (name ? 2u : 0u), 1);
-    PutLE(out, metric ? metric->advanceWidth : 0, 2);
-    PutLE(out, metric ? static_cast<uint16_t>(metric->leftSideBearing) : 0, 2);
-    PutLE(out, name ? name->index : 0, 2);
-    if (name) out.insert(out.end(), name->name.begin(), name->name.end());
-    return out;
-}
-
-// The composite's box and instructions as one undo block.
-std::vector<uint8_t> EncodeCompositeRest(const CompositeGlyphData& composite) {
-    std::vector<uint8_t> out;
-    for (double v : {composite.xMin, composite.yMin, composite.xMax, composite.yMax})
-        PutLE(out, std::bit_cast<uint64_t>(v), 8);
-    out.insert(out.end(), composite.instructions.begin(), composite.instructions.end());
-    return out;
-}
-
-std::vector<uint8_t> EncodePoints(const std::vector<GlyphPoint>& points) {
-    std::vector<uint8_t> out;
-    out.reserve(points.size() * kGlyphPointRecordSize);
-    for (const GlyphPoint& p : points) AppendGlyphPointRecord(out, p);
-    return out;
-}
-
-std::vector<uint8_t> EncodeHeader(const GlyphHeader& header) {
-    std::vector<uint8_t> out;
-    AppendGlyphHeaderRecord(out, header);
-    return out;
-}
-
-UndoBlock BlockOf(const std::vector<uint8_t>& bytes) { return UndoBlockOf(bytes); }
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
 
@@ -142,98 +47,32 @@ struct PastedGlyph {
 
 // Reads and checks a whole selection block; scale is applied to the points
 // of simple glyphs (and their box recomputed) when it is not exactly 1.
-// False with *why set to a short phrase when anything is wrong.
-bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnitsPerEm,
-                        std::vector<PastedGlyph>& glyphs, size_t& consumed, std::string& why) {
-    BlockReader r(block, length);
-    if (!r.Has(12)) {
-        why = "the block is shorter than its header";
-        return false;
-    }
-    r.LE(4);  // tag, checked by the caller
-    const uint32_t sourceUnitsPerEm = static_cast<uint32_t>(r.LE(4));
-    const uint32_t count = static_cast<uint32_t>(r.LE(4));
-    if (sourceUnitsPerEm < kMinUnitsPerEm || sourceUnitsPerEm > kMaxUnitsPerEm) {
-        why = "its units per em (" + std::to_string(sourceUnitsPerEm) + ") lie outside 16 to 16384";
-        return false;
-    }
-    // Every glyph takes at least its 4-byte descriptor.
-    if (count > r.Remaining() / 4) {
-        why = "it announces " + std::to_string(count) + " glyphs but is too short for them";
-        return false;
-    }
-    const double scale = double(targetUnitsPerEm) / double(sourceUnitsPerEm);
+// False with why set to a short phrase when anything is wrong.
+bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm, std::vector<PastedGlyph>& glyphs,
+                        size_t& consumed, std::string& why) {
+    SelectionBlockReader reader(block);
+    if (why = reader.ReadHeader(); !why.empty()) return false;
+    const double scale = double(targetUnitsPerEm) / double(reader.UnitsPerEm());
 
     glyphs.clear();
-    glyphs.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const std::string which = "glyph " + std::to_string(i + 1) + " of the block";
-        if (!r.Has(4)) {
-            why = which + " is cut short";
-            return false;
-        }
-        const uint32_t descriptor = static_cast<uint32_t>(r.LE(4));
-        PastedGlyph g;
-        g.number = static_cast<uint16_t>(descriptor & 0xFFFF);
-        const uint16_t kind = static_cast<uint16_t>(descriptor >> 16);
-        if (kind == 0xFFFF) {
-            g.kind = kGlyphComposite;
-        } else if (kind == 0xFFFE) {
-            g.kind = kGlyphEmpty;
-        } else if (kind == 0) {
-            g.kind = kGlyphSimple;
-        } else {
-            why = which + " has the unknown kind " + std::to_string(kind);
-            return false;
-        }
+    glyphs.reserve(reader.GlyphCount());
+    for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
+        SelectionBlockGlyph read;
+        if (why = reader.ReadGlyph(read); !why.empty()) return false;
+        PastedGlyph g{read.number, read.kind, {}};
         if (g.kind == kGlyphSimple) {
-            if (!r.Has(kGlyphHeaderRecordSize)) {
-                why = which + " is cut short";
-                return false;
-            }
-            const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(r.Here(), kGlyphHeaderRecordSize));
-            r.Skip(kGlyphHeaderRecordSize);
-            if (header.numberOfContours < 0 || header.numPoints < 0 || header.numPoints > 0xFFFF ||
-                (header.numberOfContours == 0) != (header.numPoints == 0) ||
-                header.numberOfContours > header.numPoints) {
-                why = which + " has impossible point or contour counts";
-                return false;
-            }
-            const size_t points = size_t(header.numPoints);
-            const size_t contours = size_t(header.numberOfContours);
-            if (!r.Has(points * kGlyphPointRecordSize + 2 * contours + header.instructionLength)) {
-                why = which + " is cut short";
-                return false;
-            }
-            g.simple.points.reserve(points);
-            for (size_t p = 0; p < points; ++p) {
-                GlyphPoint point = ReadGlyphPointRecord(ByteView(r.Here(), kGlyphPointRecordSize));
-                r.Skip(kGlyphPointRecordSize);
-                if (point.onCurve > 1) {
-                    why = which + " has a point that is neither on nor off the curve";
-                    return false;
-                }
-                if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-                    why = which + " has a coordinate that is not a number";
-                    return false;
-                }
-                if (scale != 1.0) {
+            static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
+            if (scale != 1.0) {
+                for (GlyphPoint& point : g.simple.points) {
                     point.x *= scale;
                     point.y *= scale;
                 }
-                g.simple.points.push_back(point);
-            }
-            g.simple.endPts.reserve(contours);
-            for (size_t c = 0; c < contours; ++c) g.simple.endPts.push_back(static_cast<uint16_t>(r.LE(2)));
-            g.simple.instructions.assign(r.Here(), r.Here() + header.instructionLength);
-            r.Skip(header.instructionLength);
-            if (scale != 1.0) {
                 BoxOf(g.simple.points, g.simple);
             } else {
-                g.simple.xMin = header.xMin;
-                g.simple.yMin = header.yMin;
-                g.simple.xMax = header.xMax;
-                g.simple.yMax = header.yMax;
+                g.simple.xMin = read.header.xMin;
+                g.simple.yMin = read.header.yMin;
+                g.simple.xMax = read.header.xMax;
+                g.simple.yMax = read.header.yMax;
             }
             // The glyph must be one the 'glyf' writer can write: ascending
             // contour ends that match the points, coordinates, distances and
@@ -241,13 +80,13 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
             std::vector<uint8_t> scratch;
             std::string reason;
             if (BuildSimpleGlyph(g.simple, scratch, &reason) == 0) {
-                why = which + " cannot be stored: " + reason;
+                why = "glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + reason;
                 return false;
             }
         }
         glyphs.push_back(std::move(g));
     }
-    consumed = r.Offset();
+    consumed = reader.Offset();
     return true;
 }
 
@@ -255,12 +94,6 @@ bool ReadSelectionBlock(const uint8_t* block, size_t length, uint16_t targetUnit
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-void Font::RecordUndo(GlyphCallback Callback, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    undo.AddUndo([Callback](void* object, UndoBlock d1, UndoBlock d2,
-                            UndoBlock d3) { (static_cast<Font*>(object)->*Callback)(d1, d2, d3); },
-                 this, Data1, Data2, Data3);
-}
 
 bool Font::GlyphListReady() const { return glyf && maxp; }
 
@@ -331,245 +164,196 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
 // ---------------------------------------------------------------------------
 // Callbacks restoring parts of one glyph; they record nothing.
 
-// Data1: glyph number; Data2: header record. Sets the glyph's box.
-void Font::RestoreGlyphHeader(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    const GlyphHeader header = ReadGlyphHeaderRecord(ByteView(Data2.data(), Data2.size()));
-    glyf->SetGlyphHeader(GlyphNumberOf(Data1), header);
-    NotifyGlyphReplaced(GlyphNumberOf(Data1));
+// Sets the glyph's box.
+void Font::RestoreGlyphHeader(const GlyphHeaderStep& step) {
+    glyf->SetGlyphHeader(step.glyph, step.header);
+    NotifyGlyphReplaced(step.glyph);
 }
 
-// Data1: glyph number; Data2: point records.
-void Font::RestoreGlyphPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    if (Data2.size() % kGlyphPointRecordSize != 0) throw std::length_error("Undo data block has the wrong size");
-    GlyphArrays& arrays = glyf->GetGlyphArrays(GlyphNumberOf(Data1));
-    std::vector<GlyphPoint> points;
-    points.reserve(Data2.size() / kGlyphPointRecordSize);
-    const ByteView data(Data2.data(), Data2.size());
-    for (size_t offset = 0; offset < Data2.size(); offset += kGlyphPointRecordSize)
-        points.push_back(ReadGlyphPointRecord(data, offset));
-    arrays.points = std::move(points);
-    NotifyGlyphReplaced(GlyphNumberOf(Data1));
+void Font::RestoreGlyphPoints(const GlyphPointsStep& step) {
+    glyf->GetGlyphArrays(step.glyph).points = step.points;
+    NotifyGlyphReplaced(step.glyph);
 }
 
-// Data1: glyph number; Data2: contour ends.
-void Font::RestoreGlyphEndPoints(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    glyf->GetGlyphArrays(GlyphNumberOf(Data1)).endPts = UndoBlockAsVector<uint16_t>(Data2);
-    NotifyGlyphReplaced(GlyphNumberOf(Data1));
+void Font::RestoreGlyphEndPoints(const GlyphEndPointsStep& step) {
+    glyf->GetGlyphArrays(step.glyph).endPts = step.endPts;
+    NotifyGlyphReplaced(step.glyph);
 }
 
-// Data1: glyph number; Data2: instruction bytes.
-void Font::RestoreGlyphInstructions(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    glyf->GetGlyphArrays(GlyphNumberOf(Data1)).instructions.assign(Data2.begin(), Data2.end());
-    NotifyGlyphReplaced(GlyphNumberOf(Data1));
+void Font::RestoreGlyphInstructions(const GlyphInstructionsStep& step) {
+    glyf->GetGlyphArrays(step.glyph).instructions = step.instructions;
+    NotifyGlyphReplaced(step.glyph);
 }
 
-// Data1: glyph number; Data2: its 'hmtx' metric and 'post' name; Data3: the
-// 'cmap' pairs that mapped to it. Runs after the glyph was inserted again.
-void Font::RestoreGlyphTableEntries(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
-    if (Data2.size() < 7) throw std::length_error("Undo data block has the wrong size");
-    const uint8_t* p = Data2.data();
-    const unsigned flags = p[0];
-    if ((flags & 1) && hmtx && glyph >= 1 && glyph <= hmtx->Count()) {
-        HorMetric& metric = hmtx->metrics[glyph - 1u];
-        metric.advanceWidth = static_cast<uint16_t>(GetLE(p + 1, 2));
-        metric.leftSideBearing = static_cast<int16_t>(GetLE(p + 3, 2));
-    }
-    if ((flags & 2) && post && glyph >= 1 && glyph <= post->entries.size()) {
-        PostGlyphEntry& entry = post->entries[glyph - 1u];
-        entry.index = static_cast<uint16_t>(GetLE(p + 5, 2));
-        entry.name.assign(p + 7, p + Data2.size());
-    }
-    if (cmap && !Data3.empty()) {
-        std::vector<CmapRemovedMapping> removed;
-        for (const CmapRecord& r : UndoBlockAsVector<CmapRecord>(Data3)) removed.push_back({r.ids, {r.code, r.glyph}});
-        cmap->RestoreMappings(removed);
-    }
+// Runs after the glyph was inserted again.
+void Font::RestoreGlyphTableEntries(const GlyphTableEntriesStep& step) {
+    const uint16_t glyph = step.glyph;
+    if (step.metric && hmtx && glyph >= 1 && glyph <= hmtx->Count()) hmtx->metrics[glyph - 1u] = *step.metric;
+    if (step.name && post && glyph >= 1 && glyph <= post->entries.size()) post->entries[glyph - 1u] = *step.name;
+    if (cmap && !step.mappings.empty()) cmap->RestoreMappings(step.mappings);
 }
 
-// Data1: glyph number; Data2: components; Data3: box and instructions.
 // Makes the glyph that composite (selected) and records ClearGlyph.
-void Font::RestoreCompositeGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
-    if (Data3.size() < 32) throw std::length_error("Undo data block has the wrong size");
-    std::vector<GlyphComponent> components = UndoBlockAsVector<GlyphComponent>(Data2);
+void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
+    const uint16_t glyph = step.glyph;
     glyf->SetGlyphKind(glyph, kGlyphComposite);
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&Font::ClearGlyph, Data1);
-    *glyf->GetComponents(glyph) = std::move(components);  // through the list, which notes the change
-    const uint8_t* p = Data3.data();
-    composite->xMin = std::bit_cast<double>(GetLE(p, 8));
-    composite->yMin = std::bit_cast<double>(GetLE(p + 8, 8));
-    composite->xMax = std::bit_cast<double>(GetLE(p + 16, 8));
-    composite->yMax = std::bit_cast<double>(GetLE(p + 24, 8));
-    composite->instructions.assign(p + 32, p + Data3.size());
+    RecordUndo(&Font::ClearGlyph, GlyphStep{glyph});
+    *glyf->GetComponents(glyph) = step.composite.components;  // through the list, which notes the change
+    composite->xMin = step.composite.xMin;
+    composite->yMin = step.composite.yMin;
+    composite->xMax = step.composite.xMax;
+    composite->yMax = step.composite.yMax;
+    composite->instructions = step.composite.instructions;
     NotifyGlyphReplaced(glyph);
 }
 
 // ---------------------------------------------------------------------------
-// Callbacks that change a glyph and record their inverse
+// Actions that change a glyph and record their inverse
 
-// Data1: glyph number. The empty glyph becomes simple with empty data,
-// selected; records ClearGlyph.
-void Font::MakeSimpleGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
+// The empty glyph becomes simple with empty data, selected; records
+// ClearGlyph.
+void Font::MakeSimpleGlyph(const GlyphStep& step) {
+    const uint16_t glyph = step.glyph;
     if (glyph < 1 || glyph > glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&Font::ClearGlyph, Data1);
+    RecordUndo(&Font::ClearGlyph, step);
     glyf->MakeSimpleGlyph(glyph);
     NotifyGlyphReplaced(glyph);
 }
 
-// Records how to give the glyph Data1 names its outline back: points,
-// contour ends, instructions, then the header (restored before the arrays
-// when played back in reverse).
-void Font::RecordSimpleGlyphRestore(UndoBlock Data1, const SimpleGlyphData& simple) {
+// Records how to give the glyph its outline back: points, contour ends,
+// instructions, then the header (restored before the arrays when played
+// back in reverse).
+void Font::RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple) {
     GlyphHeader header;
-    glyf->GetGlyphHeader(GlyphNumberOf(Data1), header);
+    glyf->GetGlyphHeader(glyph, header);
     if (simple.numPoints() > 0) {
-        RecordUndo(&Font::RestoreGlyphPoints, Data1, BlockOf(EncodePoints(simple.points)));
-        RecordUndo(&Font::RestoreGlyphEndPoints, Data1, UndoBlockOf(simple.endPts));
+        RecordUndo(&Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
+        RecordUndo(&Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
     }
     if (simple.instructionLength() > 0)
-        RecordUndo(&Font::RestoreGlyphInstructions, Data1, UndoBlockOf(simple.instructions));
-    RecordUndo(&Font::RestoreGlyphHeader, Data1, BlockOf(EncodeHeader(header)));
+        RecordUndo(&Font::RestoreGlyphInstructions, GlyphInstructionsStep{glyph, simple.instructions});
+    RecordUndo(&Font::RestoreGlyphHeader, GlyphHeaderStep{glyph, header});
 }
 
-// Data1: glyph number. Empties the glyph (kind empty, not selected) and
-// records how to bring back what it held: for a simple glyph its points,
-// contour ends, instructions and header, then MakeSimpleGlyph; for a
-// composite RestoreCompositeGlyph.
-void Font::ClearGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
+// Empties the glyph (kind empty, not selected) and records how to bring
+// back what it held: for a simple glyph its points, contour ends,
+// instructions and header, then MakeSimpleGlyph; for a composite
+// RestoreCompositeGlyph.
+void Font::ClearGlyph(const GlyphStep& step) {
+    const uint16_t glyph = step.glyph;
     if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
-        RecordSimpleGlyphRestore(Data1, *simple);
-        RecordUndo(&Font::MakeSimpleGlyph, Data1);
+        RecordSimpleGlyphRestore(glyph, *simple);
+        RecordUndo(&Font::MakeSimpleGlyph, step);
     } else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(glyph)) {
-        RecordUndo(&Font::RestoreCompositeGlyph, Data1, UndoBlockOf(composite->components),
-                   BlockOf(EncodeCompositeRest(*composite)));
+        RecordUndo(&Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
     }
     glyf->ClearGlyph(glyph);
     NotifyGlyphReplaced(glyph);
 }
 
-// Data1: glyph number. Removes the simple glyph with its metric, name and
-// character mappings; records how to restore them, then InsertGlyph. Refused
-// while a composite uses the glyph.
-void Font::DeleteGlyph(UndoBlock Data1, UndoBlock, UndoBlock) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
+// Removes the simple glyph with its metric, name and character mappings;
+// records how to restore them, then InsertGlyph. Refused while a composite
+// uses the glyph.
+void Font::DeleteGlyph(const GlyphStep& step) {
+    const uint16_t glyph = step.glyph;
     const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
     if (!simple) throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const uint16_t user = CompositeUsing(glyph))
         throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
                                     " and cannot be deleted.");
 
-    RecordSimpleGlyphRestore(Data1, *simple);
+    RecordSimpleGlyphRestore(glyph, *simple);
 
-    const HorMetric* metric = (hmtx && glyph <= hmtx->Count()) ? &hmtx->metrics[glyph - 1u] : nullptr;
-    const PostGlyphEntry* name = (post && post->version == PostTable::Version2 && glyph <= post->entries.size())
-                                     ? &post->entries[glyph - 1u]
-                                     : nullptr;
-    std::vector<CmapRecord> mappings;
+    GlyphTableEntriesStep entries{glyph, {}, {}, {}};
+    if (hmtx && glyph <= hmtx->Count()) entries.metric = hmtx->metrics[glyph - 1u];
+    if (post && post->version == PostTable::Version2 && glyph <= post->entries.size())
+        entries.name = post->entries[glyph - 1u];
     if (cmap) {
-        for (const CmapRemovedMapping& m : cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1)))
-            mappings.push_back({m.ids, m.mapping.code, m.mapping.glyph});
+        entries.mappings = cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1));
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
         if (glyph == 1)
             for (const CmapSubtable& t : cmap->Subtables())
                 for (const CmapMapping& m : t.pairs)
-                    if (m.glyph == 1) mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m.code, m.glyph});
+                    if (m.glyph == 1) entries.mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m});
     }
-    RecordUndo(&Font::RestoreGlyphTableEntries, Data1, BlockOf(EncodeTableEntries(metric, name)),
-               UndoBlockOf(mappings));
-    const int16_t kind = kGlyphSimple;
-    RecordUndo(&Font::InsertGlyph, Data1, UndoBlockOf(kind));
+    RecordUndo(&Font::RestoreGlyphTableEntries, std::move(entries));
+    RecordUndo(&Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
     RemoveGlyphs(glyph, 1);
 }
 
-// Data1: glyph number; Data2: kind. Inserts a selected entry of that kind
-// there; every table follows. Records DeleteGlyph for a simple glyph.
-void Font::InsertGlyph(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    const uint16_t glyph = GlyphNumberOf(Data1);
-    const int16_t kind = UndoBlockAs<int16_t>(Data2);
+// Inserts a selected entry of that kind there; every table follows.
+// Records DeleteGlyph for a simple glyph.
+void Font::InsertGlyph(const GlyphInsertStep& step) {
+    const uint16_t glyph = step.glyph;
     if (glyph < 1 || glyph > glyf->GetCount() + 1)
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
         throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (kind == kGlyphSimple) RecordUndo(&Font::DeleteGlyph, Data1);
-    InsertEmptyGlyphs(glyph, 1, kind);
+    if (step.kind == kGlyphSimple) RecordUndo(&Font::DeleteGlyph, GlyphStep{glyph});
+    InsertEmptyGlyphs(glyph, 1, step.kind);
 }
 
 // ---------------------------------------------------------------------------
-// Selection callbacks
+// Selection actions
 
-void Font::DeselectAllGlyphs(UndoBlock, UndoBlock, UndoBlock) {
+void Font::DeselectAllGlyphs() {
     glyf->SetSelection({});
     RecordUndo(&Font::RegisterDeselectAll);
 }
 
-void Font::RegisterDeselectAll(UndoBlock, UndoBlock, UndoBlock) { RecordUndo(&Font::DeselectAllGlyphs); }
+void Font::RegisterDeselectAll() { RecordUndo(&Font::DeselectAllGlyphs); }
 
-// Data1: count; Data2: glyph numbers. Selects exactly those glyphs (numbers
-// beyond the glyph count are ignored).
-void Font::RestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    const uint16_t count = UndoBlockAs<uint16_t>(Data1);
-    std::vector<uint16_t> glyphs = UndoBlockAsVector<uint16_t>(Data2);
-    if (glyphs.size() > count) glyphs.resize(count);
-    glyf->SetSelection(glyphs);
-    RecordUndo(&Font::RegisterRestoreSelection, Data1, Data2);
+// Selects exactly those glyphs (numbers beyond the glyph count are ignored).
+void Font::RestoreSelection(const SelectionStep& step) {
+    glyf->SetSelection(step.glyphs);
+    RecordUndo(&Font::RegisterRestoreSelection, step);
 }
 
-void Font::RegisterRestoreSelection(UndoBlock Data1, UndoBlock Data2, UndoBlock) {
-    RecordUndo(&Font::RestoreSelection, Data1, Data2);
-}
+void Font::RegisterRestoreSelection(const SelectionStep& step) { RecordUndo(&Font::RestoreSelection, step); }
 
 // ---------------------------------------------------------------------------
 // Blocks of empty glyphs
 
-// Data1: count n; Data2: n positions, ascending, each as before any block
-// is inserted; Data3: block size b. Inserts b empty, selected glyphs at each
-// position; records itself for Repeat and DeleteGlyphBlocks for Undo.
-void Font::InsertGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    const uint16_t n = UndoBlockAs<uint16_t>(Data1);
-    const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
-    const int32_t b = UndoBlockAs<int32_t>(Data3);
-    if (positions.size() != n || b < 1 || b > int32_t(kMaxGlyphs))
-        throw std::length_error("Undo data block has the wrong size");
+// The positions each as before any block is inserted. Inserts blockSize
+// empty, selected glyphs at each position; records itself for Repeat and
+// DeleteGlyphBlocks for Undo.
+void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
+    const std::vector<uint16_t>& positions = step.positions;
+    const int32_t b = step.blockSize;
+    if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
     const size_t count = size_t(glyf->GetCount());
-    if (count + size_t(n) * size_t(b) > kMaxGlyphs)
-        throw GlyphOperationRefused("Inserting " + std::to_string(size_t(n) * size_t(b)) +
+    if (count + positions.size() * size_t(b) > kMaxGlyphs)
+        throw GlyphOperationRefused("Inserting " + std::to_string(positions.size() * size_t(b)) +
                                     " glyphs would give the font more than 65535 glyphs.");
     for (size_t k = 0; k < positions.size(); ++k)
         if (positions[k] < 1 || positions[k] > count + 1 || (k > 0 && positions[k] < positions[k - 1]))
             throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
                                         " of this font.");
 
-    DeselectAllGlyphs({}, {}, {});
-    undo.AddRepeat([](void* object, UndoBlock d1, UndoBlock d2,
-                      UndoBlock d3) { static_cast<Font*>(object)->InsertGlyphBlocks(d1, d2, d3); },
-                   this, Data1, Data2, Data3);
+    DeselectAllGlyphs();
+    undo.AddRepeat([this, step] { InsertGlyphBlocks(step); });
     std::vector<uint16_t> shifted;
-    shifted.reserve(n);
+    shifted.reserve(positions.size());
     for (size_t k = 0; k < positions.size(); ++k) {
         const auto at = static_cast<uint16_t>(positions[k] + k * size_t(b));
         InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty);
         shifted.push_back(at);
     }
-    RecordUndo(&Font::DeleteGlyphBlocks, Data1, UndoBlockOf(shifted), Data3);
+    RecordUndo(&Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
 }
 
-// Data1: count n; Data2: n positions of inserted blocks, as they are now;
-// Data3: block size b. Removes the blocks, records InsertGlyphBlocks with
-// the positions as before the insert, and selects the glyphs now there.
-// Refused while a composite uses one of the glyphs.
-void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
-    const uint16_t n = UndoBlockAs<uint16_t>(Data1);
-    const std::vector<uint16_t> positions = UndoBlockAsVector<uint16_t>(Data2);
-    const int32_t b = UndoBlockAs<int32_t>(Data3);
-    if (positions.size() != n || b < 1 || b > int32_t(kMaxGlyphs))
-        throw std::length_error("Undo data block has the wrong size");
+// The positions of inserted blocks, as they are now. Removes the blocks,
+// records InsertGlyphBlocks with the positions as before the insert, and
+// selects the glyphs now there. Refused while a composite uses one of the
+// glyphs.
+void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
+    const std::vector<uint16_t>& positions = step.positions;
+    const int32_t b = step.blockSize;
+    if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
     const size_t count = size_t(glyf->GetCount());
     std::vector<bool> removed(count + 1, false);
     for (uint16_t at : positions) {
@@ -591,8 +375,8 @@ void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) 
         RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
         restored[k] = static_cast<uint16_t>(positions[k] - k * size_t(b));
     }
-    RecordUndo(&Font::InsertGlyphBlocks, Data1, UndoBlockOf(restored), Data3);
-    RestoreSelection(Data1, UndoBlockOf(restored), {});
+    RecordUndo(&Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
+    RestoreSelection(SelectionStep{std::move(restored)});
 }
 
 // ---------------------------------------------------------------------------
@@ -600,60 +384,53 @@ void Font::DeleteGlyphBlocks(UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) 
 
 // Refuses (with a message naming the composite) when a simple glyph of the
 // selection is used in a composite glyph; verb says what was asked.
-bool Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
+Result<void> Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
     for (uint16_t g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
-            if (const uint16_t user = CompositeUsing(g)) {
-                ShowInformation(GlyphText(g) + " is used in composite glyph " + std::to_string(user) +
-                                " and cannot be " + verb + ".");
-                return false;
-            }
-    return true;
+            if (const uint16_t user = CompositeUsing(g))
+                return Fail(GlyphText(g) + " is used in composite glyph " + std::to_string(user) + " and cannot be " +
+                            verb + ".");
+    return {};
 }
 
 // One named step that applies an undoable glyph callback to every simple
 // glyph of the selection, from the last one down so that a deletion does
 // not move the glyphs still to be visited.
 void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
-                                       void (Font::*operation)(UndoBlock, UndoBlock, UndoBlock)) {
+                                       void (Font::*operation)(const GlyphStep&)) {
     auto step = undo.Update(stepName);
-    const auto count = static_cast<uint16_t>(selection.size());
-    undo.AddUndoToPreviousStep([](void* object, UndoBlock d1, UndoBlock d2,
-                                  UndoBlock d3) { static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3); },
-                               this, UndoBlockOf(count), UndoBlockOf(selection));
+    undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (glyf->GetGlyphKind(*it) == kGlyphSimple) (this->*operation)(UndoBlockOf(*it), {}, {});
-    RegisterDeselectAll({}, {}, {});
+        if (glyf->GetGlyphKind(*it) == kGlyphSimple) (this->*operation)(GlyphStep{*it});
+    RegisterDeselectAll();
 }
 
-bool Font::ClearSelectedGlyphs() {
+Result<bool> Font::ClearSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "cleared")) return false;
+    if (selection.empty()) return false;
+    if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
     ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
     return true;
 }
 
-bool Font::DeleteSelectedGlyphs() {
+Result<bool> Font::DeleteSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
     const std::vector<uint16_t> selection = glyf->GetSelection();
-    if (selection.empty() || !SelectionFreeOfComponents(selection, "deleted")) return false;
+    if (selection.empty()) return false;
+    if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
     const auto simpleCount = std::count_if(selection.begin(), selection.end(),
                                            [&](uint16_t g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
-    if (simpleCount == glyf->GetCount()) {
-        ShowInformation("The glyphs cannot all be deleted: a font needs at least one glyph.");
-        return false;
-    }
+    if (simpleCount == glyf->GetCount())
+        return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
     ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &Font::DeleteGlyph);
     return true;
 }
 
-bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
+Result<bool> Font::InsertGlyphs(int32_t Where, int32_t Count) {
     if (!GlyphListReady() || UndoBusy()) return false;
-    if (Count < 1 || Count > int32_t(kMaxGlyphs)) {
-        ShowInformation("The number of glyphs to insert must lie between 1 and 65535.");
-        return false;
-    }
+    if (Count < 1 || Count > int32_t(kMaxGlyphs))
+        return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
     std::vector<uint16_t> positions;
     if (Where == InsertAtTop) {
@@ -665,14 +442,11 @@ bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
             positions.push_back(static_cast<uint16_t>(Where == InsertAfterSelected ? g + 1 : g));
     }
     const size_t added = positions.size() * size_t(Count);
-    if (glyphCount + added > kMaxGlyphs) {
-        ShowInformation("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
-        return false;
-    }
+    if (glyphCount + added > kMaxGlyphs)
+        return Fail("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
 
     auto step = undo.Update("Insert Glyphs");
-    const auto n = static_cast<uint16_t>(positions.size());
-    InsertGlyphBlocks(UndoBlockOf(n), UndoBlockOf(positions), UndoBlockOf(Count));
+    InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), Count});
     return true;
 }
 
@@ -680,41 +454,30 @@ bool Font::InsertGlyphs(int32_t Where, int32_t Count) {
 // The glyph-selection block
 
 std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
-    std::vector<uint8_t> out;
-    const std::vector<uint16_t> selection = glyf ? glyf->GetSelection() : std::vector<uint16_t>();
-    PutLE(out, GlyphSelectionTag, 4);
-    PutLE(out, head ? head->unitsPerEm : 0, 4);
-    PutLE(out, selection.size(), 4);
-    for (uint16_t g : selection) {
-        const int16_t kind = glyf->GetGlyphKind(g);
-        PutLE(out, uint32_t(g) | (uint32_t(static_cast<uint16_t>(kind)) << 16), 4);
-        if (kind != kGlyphSimple) continue;
-        const SimpleGlyphData& simple = *glyf->GetSimpleGlyph(g);
-        GlyphHeader header;
-        glyf->GetGlyphHeader(g, header);
-        AppendGlyphHeaderRecord(out, header);
-        for (const GlyphPoint& p : simple.points) AppendGlyphPointRecord(out, p);
-        for (uint16_t e : simple.endPts) PutLE(out, e, 2);
-        out.insert(out.end(), simple.instructions.begin(), simple.instructions.end());
+    std::vector<SelectionBlockGlyph> glyphs;
+    for (uint16_t g : glyf ? glyf->GetSelection() : std::vector<uint16_t>()) {
+        SelectionBlockGlyph& glyph = glyphs.emplace_back();
+        glyph.number = g;
+        glyph.kind = glyf->GetGlyphKind(g);
+        if (glyph.kind != kGlyphSimple) continue;
+        glyf->GetGlyphHeader(g, glyph.header);
+        glyph.arrays = *glyf->GetSimpleGlyph(g);
     }
-    return out;
+    return WriteSelectionBlock(head ? head->unitsPerEm : 0, glyphs);
 }
 
-size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
-    if (!Block || Length < 4 || GetLE(Block, 4) != GlyphSelectionTag) return 0;
-    if (!GlyphListReady() || UndoBusy()) return 0;
-    auto refuse = [](const std::string& why) -> size_t {
-        ShowInformation("The glyphs cannot be pasted: " + why + ".");
-        return 0;
-    };
+Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
+    if (!Block || !HasSelectionBlockTag({Block, Length})) return size_t{0};
+    if (!GlyphListReady() || UndoBusy()) return size_t{0};
+    auto refuse = [](const std::string& why) { return Fail("The glyphs cannot be pasted: " + why + "."); };
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
 
     std::vector<PastedGlyph> glyphs;
     size_t consumed = 0;
     std::string why;
-    if (!ReadSelectionBlock(Block, Length, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
-    if (glyphs.empty()) return 0;
+    if (!ReadSelectionBlock({Block, Length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
+    if (glyphs.empty()) return size_t{0};
 
     const std::vector<uint16_t> selection = glyf->GetSelection();
     std::vector<uint16_t> targets;
@@ -729,19 +492,16 @@ size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
     }
 
     auto step = undo.Update("Paste Glyphs");
-    const auto count = static_cast<uint16_t>(selection.size());
-    undo.AddUndoToPreviousStep([](void* object, UndoBlock d1, UndoBlock d2,
-                                  UndoBlock d3) { static_cast<Font*>(object)->RegisterRestoreSelection(d1, d2, d3); },
-                               this, UndoBlockOf(count), UndoBlockOf(selection));
+    undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const uint16_t target = targets[i];
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
-        if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(UndoBlockOf(target), {}, {});
+        if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(GlyphStep{target});
         glyf->SetGlyphKind(target, pasted.kind);
         NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;
-        RecordUndo(&Font::ClearGlyph, UndoBlockOf(target));
+        RecordUndo(&Font::ClearGlyph, GlyphStep{target});
         if (pasted.kind == kGlyphSimple) {
             GlyphHeader header;
             header.xMin = pasted.simple.xMin;
@@ -752,6 +512,6 @@ size_t Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
             glyf->SetGlyphArrays(target, std::move(static_cast<GlyphArrays&>(pasted.simple)));
         }
     }
-    RegisterDeselectAll({}, {}, {});
+    RegisterDeselectAll();
     return consumed;
 }

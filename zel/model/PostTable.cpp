@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "Diagnostics.h"
-
 namespace {
 
 bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && index <= PostTable::LastOwnIndex; }
@@ -29,7 +27,7 @@ bool PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
         if (version == Version2) {
             ParseGlyphNames(data, notes);
         } else if (version != Version1 && version != Version3) {
-            ShowInformation("postscript format not supported (yet), use format 3.0");
+            messages_.push_back("postscript format not supported (yet), use format 3.0");
             version = Version3;
         }
         return true;
@@ -129,7 +127,7 @@ bool PostTable::DeleteGlyphEntry(uint16_t glyph) {
 uint32_t PostTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
     buffer.clear();
     if (version != Version1 && version != Version2 && version != Version3) {
-        ShowInformation("Strange error in post table");
+        messages_.push_back("Strange error in post table");
         version = Version3;
     }
     ByteWriter w(buffer);

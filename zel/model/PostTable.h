@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteIO.h"
@@ -28,6 +29,10 @@ public:
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    // What the last load or save has to tell the user on its own (an
+    // unsupported version read or written as 3.0), in order; taking them
+    // empties the list.
+    std::vector<std::string> TakeMessages() { return std::exchange(messages_, {}); }
     void Clear();
 
     // Glyph counts from 1 (glyph 1 is glyph ID 0). Only a version 2.0 table
@@ -60,4 +65,5 @@ public:
 
 private:
     void ParseGlyphNames(ByteView data, TableNotes* notes);
+    std::vector<std::string> messages_;
 };

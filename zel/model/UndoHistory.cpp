@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "Diagnostics.h"
-
 namespace {
 
 using Entry = UndoHistory::UndoEntry;
 
 bool StepBefore(const Entry& entry, int32_t step) { return entry.Step < step; }
 bool StepAfter(int32_t step, const Entry& entry) { return step < entry.Step; }
-
-UndoBlock BlockOf(const std::vector<uint8_t>& data) {
-    if (data.empty()) return {};
-    return UndoBlock(data.data(), data.size());
-}
 
 }  // namespace
 
@@ -28,22 +21,12 @@ void UndoHistory::SetActive(bool value) {
     UpdateMenuItems();
 }
 
-UndoHistory::UndoEntry UndoHistory::MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
-                                              UndoBlock Data3, int32_t Step) {
-    if (!Proc) throw std::invalid_argument("Undo entry without a callback");
-    UndoEntry entry;
-    entry.Proc = std::move(Proc);
-    entry.Object = Object;
-    entry.Data1.assign(Data1.begin(), Data1.end());
-    entry.Data2.assign(Data2.begin(), Data2.end());
-    entry.Data3.assign(Data3.begin(), Data3.end());
-    entry.Step = Step;
-    return entry;
+UndoHistory::UndoEntry UndoHistory::MakeEntry(UndoAction&& action, int32_t step) {
+    if (!action) throw std::invalid_argument("Undo entry without an action");
+    return UndoEntry{std::move(action), step};
 }
 
-void UndoHistory::Run(const UndoEntry& entry) {
-    entry.Proc(entry.Object, BlockOf(entry.Data1), BlockOf(entry.Data2), BlockOf(entry.Data3));
-}
+void UndoHistory::Run(const UndoEntry& entry) { entry.Action(); }
 
 const UndoHistory::UndoStepName& UndoHistory::StepName(int32_t step) const {
     static const UndoStepName none;
@@ -142,30 +125,29 @@ void UndoHistory::UpdateScope::End() {
     if (owner) owner->EndUpdate();
 }
 
-void UndoHistory::AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void UndoHistory::AddUndo(UndoAction action) {
     if (!active_) return;
     switch (mode_) {
         case Mode::Undoing:
-            pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
+            pendingEntries_.push_back(MakeEntry(std::move(action), currentStep_));
             break;
         case Mode::Redoing:
         case Mode::Repeating:
-            pendingEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_ + 1));
+            pendingEntries_.push_back(MakeEntry(std::move(action), currentStep_ + 1));
             break;
         case Mode::RollingBack:
             // The entries being rolled back are still in place.
             return;
         case Mode::Idle:
             if (!updating_) return;
-            undoEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
+            undoEntries_.push_back(MakeEntry(std::move(action), currentStep_));
             added_ = true;
             break;
     }
     UpdateMenuItems();
 }
 
-void UndoHistory::AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2,
-                                        UndoBlock Data3) {
+void UndoHistory::AddUndoToPreviousStep(UndoAction action) {
     if (!active_ || !updating_ || added_) return;
     const int32_t previous = currentStep_ - 1;
     // Without a previous step the entry would never be played back.
@@ -173,12 +155,12 @@ void UndoHistory::AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlo
     // Kept in step order also when this update continues a step that already
     // holds entries.
     auto at = std::upper_bound(undoEntries_.begin(), undoEntries_.end(), previous, StepAfter);
-    undoEntries_.insert(at, MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, previous));
+    undoEntries_.insert(at, MakeEntry(std::move(action), previous));
 }
 
-void UndoHistory::AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3) {
+void UndoHistory::AddRepeat(UndoAction action) {
     if (!active_ || !updating_) return;
-    repeatEntries_.push_back(MakeEntry(std::move(Proc), Object, Data1, Data2, Data3, currentStep_));
+    repeatEntries_.push_back(MakeEntry(std::move(action), currentStep_));
     UpdateMenuItems();
 }
 
@@ -321,7 +303,7 @@ bool UndoHistory::Repeat() {
 
     pendingEntries_.clear();
     mode_ = Mode::Repeating;
-    // Played from a copy: a callback may clear the repeat list meanwhile.
+    // Played from a copy: an action may clear the repeat list meanwhile.
     const std::vector<UndoEntry> entries = repeatEntries_;
     try {
         for (const auto& entry : entries) Run(entry);
@@ -373,9 +355,5 @@ void UndoHistory::UpdateMenuItems() {
 }
 
 void UndoHistory::DebugMessage(const std::string& Text) {
-    if (!debugging_) return;
-    if (OnDebugMessage)
-        OnDebugMessage(Text);
-    else
-        ShowInformation(Text);
+    if (debugging_ && OnDebugMessage) OnDebugMessage(Text);
 }

@@ -1,82 +1,34 @@
 // Undo, redo and repeat of named steps.
 //
-// An operation does not save the document's state: it records a callback,
-// the object to call it on and copies of up to three data blocks that
-// describe how to invert the change. Undo runs the callbacks of the current
-// step from the last to the first; whatever the callbacks record while they
-// run becomes the step's inverse, so the step can be redone, and so on back
-// and forth. A separate list of repeat entries lets the last operation be
+// An operation does not save the document's state: it records an action
+// that holds a typed value describing how to invert the change. Undo runs
+// the actions of the current step from the last to the first; whatever the
+// actions record while they run becomes the step's inverse, so the step can
+// be redone, and so on back and forth. A separate list of repeat entries lets the last operation be
 // applied once more as a new step.
 //
 // Typical use by an operation:
 //
-//     auto step = undo.Update("Stretch contours");   // or BeginUpdate/EndUpdate
-//     undo.AddRepeat(&StretchProc, this, UndoBlockOf(scale));       // optional
-//     undo.AddUndo(&StretchProc, this, UndoBlockOf(inverseScale));
+//     auto step = undo.Update("Stretch contours");         // or BeginUpdate/EndUpdate
+//     undo.AddRepeat([this, scale] { Stretch(scale); });    // optional
+//     undo.AddUndo([this, inverse] { Stretch(inverse); });
 //     ... make the change ...
 //
-// A callback, when played back, performs its change and records its own
+// An action, when played back, performs its change and records its own
 // inverse with AddUndo exactly as the operation did the first time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
-// One data block: the bytes and their count. A block of size 0 is empty and
-// reaches the callback as an empty span (no pointer).
-using UndoBlock = std::span<const uint8_t>;
-
-// An undo, redo or repeat callback: the object it was registered with and
-// the entry's three blocks. The blocks are the component's own copies and
-// are valid only during the call; a callback must not keep them.
-using UndoCallback = std::function<void(void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3)>;
-
-// The bytes of one trivially copyable value.
-template <class T>
-requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const T& value) {
-    return UndoBlock(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
-}
-
-// The bytes of count values starting at values.
-template <class T>
-requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const T* values, std::size_t count) {
-    if (count == 0) return {};
-    return UndoBlock(reinterpret_cast<const uint8_t*>(values), count * sizeof(T));
-}
-
-template <class T>
-requires std::is_trivially_copyable_v<T> UndoBlock UndoBlockOf(const std::vector<T>& values) {
-    return UndoBlockOf(values.data(), values.size());
-}
-
-// Reads a block back as one value; throws std::length_error when the block
-// does not hold exactly one T.
-template <class T>
-requires(std::is_trivially_copyable_v<T>&& std::is_default_constructible_v<T>) T UndoBlockAs(UndoBlock block) {
-    if (block.size() != sizeof(T)) throw std::length_error("Undo data block has the wrong size");
-    T value{};
-    std::memcpy(&value, block.data(), sizeof(T));
-    return value;
-}
-
-// Reads a block back as an array; throws std::length_error when its size is
-// not a multiple of sizeof(T).
-template <class T>
-requires(std::is_trivially_copyable_v<T>&& std::is_default_constructible_v<T>) std::vector<T> UndoBlockAsVector(
-    UndoBlock block) {
-    if (block.size() % sizeof(T) != 0) throw std::length_error("Undo data block has the wrong size");
-    std::vector<T> values(block.size() / sizeof(T));
-    if (!values.empty()) std::memcpy(values.data(), block.data(), block.size());
-    return values;
-}
+// An undo, redo or repeat action: a closure that holds the typed value of
+// its step (a small struct of the operation) and applies it.
+using UndoAction = std::function<void()>;
 
 class UndoHistory {
 public:
@@ -84,12 +36,9 @@ public:
     static constexpr std::size_t MaxStepNameLength = 25;
     using UndoStepName = std::string;
 
-    // One recorded entry: callback, object, the component's own copies of the
-    // blocks (their sizes are the vectors' sizes) and the step it belongs to.
+    // One recorded entry: the action and the step it belongs to.
     struct UndoEntry {
-        UndoCallback Proc;
-        void* Object = nullptr;
-        std::vector<uint8_t> Data1, Data2, Data3;
+        UndoAction Action;
         int32_t Step = 0;
     };
 
@@ -117,8 +66,8 @@ public:
     // have changed (the window rebuilds its Undo, Redo and Repeat items).
     std::function<void()> OnChange;
 
-    // Receives the misuse texts when Debugging is True; when unset they go to
-    // the model's diagnostics sink.
+    // Receives the misuse texts when Debugging is True (the window shows
+    // them); when unset they are dropped.
     std::function<void(const std::string& Text)> OnDebugMessage;
 
     // Opens a step named Name (cut to 25 characters), or continues the
@@ -151,16 +100,15 @@ public:
 
     // Records an undo entry: into the step being built during an update, into
     // the step's inverse during a playback; ignored otherwise.
-    void AddUndo(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    void AddUndo(UndoAction action);
     // Records an undo entry that belongs to the step before the one being
     // built; only during an update and before its first AddUndo.
-    void AddUndoToPreviousStep(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {},
-                               UndoBlock Data3 = {});
+    void AddUndoToPreviousStep(UndoAction action);
     // Records a repeat entry; only during an update.
-    void AddRepeat(UndoCallback Proc, void* Object, UndoBlock Data1 = {}, UndoBlock Data2 = {}, UndoBlock Data3 = {});
+    void AddRepeat(UndoAction action);
     void ClearRepeat();
 
-    // Play back; true when something was played back. If a callback throws,
+    // Play back; true when something was played back. If an action throws,
     // the changes made so far are rolled back, the history stays as it was
     // and the exception propagates.
     bool Undo();
@@ -200,8 +148,7 @@ public:
 private:
     enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };
 
-    static UndoEntry MakeEntry(UndoCallback&& Proc, void* Object, UndoBlock Data1, UndoBlock Data2, UndoBlock Data3,
-                               int32_t Step);
+    static UndoEntry MakeEntry(UndoAction&& action, int32_t step);
     static void Run(const UndoEntry& entry);
     const UndoStepName& StepName(int32_t step) const;
     void SetStepName(int32_t step, const UndoStepName& name);

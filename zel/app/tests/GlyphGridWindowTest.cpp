@@ -487,7 +487,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
-             ASSERT_TRUE(w->FontObject->InsertGlyphs(1, 1));
+             ASSERT_TRUE(w->FontObject->InsertGlyphs(1, 1).value());
              shift = 1;
          }},
         {"the insertion undone",
@@ -498,7 +498,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"the composite cleared",
          [&] {
              list.SetSelection({composite});
-             ASSERT_TRUE(w->FontObject->ClearSelectedGlyphs());
+             ASSERT_TRUE(w->FontObject->ClearSelectedGlyphs().value());
          }},
         {"the clearing undone", [&] { m->UndoItemClick(); }},
     };

@@ -557,9 +557,15 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     ASSERT_NE(component, 0);
     SelectSimpleGlyph(*w, component);
     const int count = w->FontObject->GetGlyphCount();
+    prompts.informations.clear();
     m->CutItemClick();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
-    EXPECT_FALSE(prompts.informations.isEmpty() && prompts.errors.isEmpty());  // the refusal was told
+    // The font's refusal is shown by the window, in the font's words.
+    ASSERT_EQ(prompts.informations.size(), 1);
+    const QString told = prompts.informations[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(component)))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral(" and cannot be deleted."))) << told.toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(type), copied);
 
     // A cut that happens does take the clipboard.

@@ -290,7 +290,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
 TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const uint16_t numbersign = 7;  // code 35, used by no composite
     w->FontObject->glyf->SetSelected(numbersign, true);
-    ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs());
+    ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs().value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->addButton, Qt::LeftButton);

@@ -298,7 +298,7 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
         if (moved.Inserted && e.Glyph() >= moved.First) e.SetGlyph(uint16_t(e.Glyph() + moved.Count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->glyf, 1);
-    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAtTop, 2));
+    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAtTop, 2).value());
     ASSERT_EQ(e.Glyph(), 4);
     e.SelectContour(2);
     ASSERT_TRUE(e.ReverseSelectedContours());

@@ -338,6 +338,13 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     EXPECT_NE(error.find("'glyf'"), std::string::npos);
 }
 
+// The small font with a 'post' table of these bytes.
+std::vector<uint8_t> SmallFontWithPost(const std::vector<uint8_t>& post) {
+    auto tables = SmallFontTables();
+    tables.push_back({"post", post});
+    return MakeFont(tables);
+}
+
 TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     // A version 2.0 'post' table naming one glyph of a font of two.
     std::vector<uint8_t> post(32, 0);
@@ -345,9 +352,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     ByteWriter w(post);
     w.U16(1);
     w.U16(3);  // "space"
-    auto tables = SmallFontTables();
-    tables.push_back({"post", post});
-    const std::vector<uint8_t> bytes = MakeFont(tables);
+    const std::vector<uint8_t> bytes = SmallFontWithPost(post);
     RecordingDiagnostics diagnostics;
     Font font;
     ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
@@ -357,6 +362,29 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     std::vector<uint8_t> image;
     std::string error;
     EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+}
+
+// The 'post' table's own messages reach the user when they arise: while
+// loading, before what the load has to say as a whole, and while saving.
+TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
+    std::vector<uint8_t> post(32, 0);
+    post[1] = 2;
+    post[2] = 0x50;  // version 2.5
+    const std::vector<uint8_t> bytes = SmallFontWithPost(post);
+    RecordingDiagnostics diagnostics;
+    Font font;
+    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_FALSE(diagnostics.messages.empty());
+    EXPECT_EQ(diagnostics.messages.front(), "postscript format not supported (yet), use format 3.0");
+    ASSERT_TRUE(font.post);
+    EXPECT_EQ(font.post->version, PostTable::Version3);
+
+    diagnostics.messages.clear();
+    font.post->version = 12345;
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+    EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Strange error in post table"});
 }
 
 // Every glyph-indexed table must hold one entry per glyph; a font whose

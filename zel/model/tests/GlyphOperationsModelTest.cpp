@@ -59,17 +59,17 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
             }
             case 2:
                 if (count < 40) {
-                    font->InsertGlyphs(pick(1, 4), pick(1, 3));
+                    Done(font->InsertGlyphs(pick(1, 4), pick(1, 3)));
                     mayCreateStep = true;
                 }
                 what = "insert";
                 break;
             case 3:
-                mayCreateStep = font->DeleteSelectedGlyphs();
+                mayCreateStep = Done(font->DeleteSelectedGlyphs());
                 what = "delete";
                 break;
             case 4:
-                mayCreateStep = font->ClearSelectedGlyphs();
+                mayCreateStep = Done(font->ClearSelectedGlyphs());
                 what = "clear";
                 break;
             case 5:
@@ -77,7 +77,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
                 what = "copy";
                 break;
             case 6:
-                mayCreateStep = font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()) > 0;
+                mayCreateStep = Used(font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size())) > 0;
                 what = "paste";
                 break;
             case 7:

@@ -74,36 +74,38 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
     using Self = GlyphOperationsRealFont;
     const std::vector<Scenario> scenarios = {
         {"delete three glyphs", [](const Font& f) { return Self::FreeSimpleGlyphs(f, 6, 3); },
-         [](Font& f) { return f.DeleteSelectedGlyphs(); }},
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
         {"delete glyphs far apart",
          [](const Font& f) {
              auto glyphs = Self::FreeSimpleGlyphs(f, 40, 1);
              for (uint16_t g : Self::FreeSimpleGlyphs(f, 3000, 2)) glyphs.push_back(g);
              return glyphs;
          },
-         [](Font& f) { return f.DeleteSelectedGlyphs(); }},
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
         {"clear a simple, a composite and an empty glyph",
          [](const Font& f) {
              return std::vector<uint16_t>{Self::FreeSimpleGlyphs(f, 6, 1)[0], Self::FirstOfKind(f, kGlyphComposite, 1),
                                           Self::FirstOfKind(f, kGlyphEmpty, 1)};
          },
-         [](Font& f) { return f.ClearSelectedGlyphs(); }},
+         [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
         {"insert at top", [](const Font&) { return std::vector<uint16_t>{}; },
-         [](Font& f) { return f.InsertGlyphs(Font::InsertAtTop, 3); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAtTop, 3)); }},
         {"insert after the last glyph", [](const Font&) { return std::vector<uint16_t>{}; },
-         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterLast, 2); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterLast, 2)); }},
         {"insert before selected glyphs",
          [](const Font&) {
              return std::vector<uint16_t>{2, 40, 700, 6000};
          },
-         [](Font& f) { return f.InsertGlyphs(Font::InsertBeforeSelected, 4); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertBeforeSelected, 4)); }},
         {"insert after selected glyphs",
          [](const Font&) {
              return std::vector<uint16_t>{1, 38, 6253};
          },
-         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 1); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterSelected, 1)); }},
         {"insert and repeat", [](const Font&) { return std::vector<uint16_t>{100}; },
-         [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 2) && f.undo.Repeat() && f.undo.Repeat(); }},
+         [](Font& f) {
+             return Done(f.InsertGlyphs(Font::InsertAfterSelected, 2)) && f.undo.Repeat() && f.undo.Repeat();
+         }},
         {"copy and paste into used glyphs",
          [](const Font&) {
              return std::vector<uint16_t>{37, 127};
@@ -111,7 +113,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
              f.glyf->SetSelection({5, 38});
-             return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
          }},
         {"paste scaled from another font",
          [](const Font&) {
@@ -119,7 +121,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          },
          [](Font& f) {
              const Bytes block = ForeignBlock();
-             return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
          }},
     };
 

@@ -3,8 +3,6 @@
 // step, the refusals and the checks of pasted blocks.
 #include "GlyphOperationsTestFont.h"
 
-#include "RecordingDiagnostics.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -45,8 +43,8 @@ std::vector<uint16_t> ComponentIds(const Font& font, uint16_t glyph) { return St
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(); }},
-        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(); }},
+        {"clear", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
+        {"delete", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
     };
     for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
@@ -60,13 +58,13 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
 
 TEST(GlyphOperations, EachCommandIsOneNamedStep) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"Clear Glyphs", [](Font& f) { return f.ClearSelectedGlyphs(); }},
-        {"Delete Glyphs", [](Font& f) { return f.DeleteSelectedGlyphs(); }},
-        {"Insert Glyphs", [](Font& f) { return f.InsertGlyphs(Font::InsertAfterSelected, 3); }},
+        {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
+        {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
+        {"Insert Glyphs", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterSelected, 3)); }},
         {"Paste Glyphs",
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
-             return f.PasteGlyphsFromBuffer(block.data(), block.size()) == block.size();
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
          }},
     };
     for (const auto& [name, run] : commands) {
@@ -88,7 +86,7 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
     const FontState before = Snapshot(*font);
     font->glyf->SetSelection({2, 3, 4});
-    ASSERT_TRUE(font->ClearSelectedGlyphs());
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(font->glyf->GetGlyphKind(2), kGlyphEmpty);
     EXPECT_EQ(StateOf(*font->glyf, 3), before.glyphs[2]);
     EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{3, 4}));  // a cleared glyph is deselected
@@ -107,7 +105,7 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     auto font = MakeFont(AllSimple(6));
     const FontState before = Snapshot(*font);
     font->glyf->SetSelection({2, 5});
-    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
     EXPECT_EQ(font->glyf->GetCount(), 4);
     EXPECT_EQ(font->maxp->numGlyphs, 4);
     EXPECT_EQ(StateOf(*font->glyf, 2), before.glyphs[2]);  // old glyph 3
@@ -129,7 +127,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
     const FontState before = Snapshot(*font);
     font->glyf->SetSelection({2});
-    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
 
     EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
     ASSERT_EQ(font->hmtx->Count(), 5);
@@ -151,7 +149,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
 TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
     struct Case {
         const char* name;
-        std::function<bool(Font&)> run;
+        std::function<Result<bool>(Font&)> run;
         std::string message;
     };
     const std::vector<Case> cases = {
@@ -165,8 +163,8 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection({1, 2, 3});
-        RecordingDiagnostics messages;
-        EXPECT_FALSE(c.run(*font));
+        Refusals messages;
+        EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
@@ -177,9 +175,10 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
     font->glyf->SetSelection({1, 2, 3});
-    RecordingDiagnostics messages;
-    EXPECT_FALSE(font->DeleteSelectedGlyphs());
-    EXPECT_EQ(messages.messages.size(), 1u);
+    Refusals messages;
+    EXPECT_FALSE(messages(font->DeleteSelectedGlyphs()));
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
     EXPECT_EQ(font->glyf->GetCount(), 3);
     EXPECT_FALSE(font->undo.CanUndo());
 }
@@ -205,7 +204,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection(c.selection);
-        ASSERT_TRUE(font->InsertGlyphs(c.where, c.count));
+        ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count)));
         EXPECT_EQ(font->glyf->GetSelection(), c.inserted);
         EXPECT_EQ(font->glyf->GetCount(), 10 + int32_t(c.inserted.size()));
         EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
@@ -225,7 +224,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
     font->glyf->SetSelection({2});
-    ASSERT_TRUE(font->InsertGlyphs(Font::InsertBeforeSelected, 2));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertBeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
     EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}).Value());
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
@@ -249,11 +248,11 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         int code41, code42;  // glyph IDs afterwards, -1 for unmapped
     };
     const std::vector<Case> cases = {
-        {"insert at top", [](Font& f) { return f.InsertGlyphs(Font::InsertAtTop, 2); }, 0, 3},
+        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAtTop, 2)); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
              f.glyf->SetSelection({1});
-             return f.DeleteSelectedGlyphs();
+             return Done(f.DeleteSelectedGlyphs());
          },
          -1, 0},
     };
@@ -275,7 +274,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
-    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAtTop, 2));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAtTop, 2)));
     ASSERT_TRUE(font->undo.Repeat());
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
@@ -305,14 +304,14 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection(c.selection);
-        RecordingDiagnostics messages;
-        EXPECT_FALSE(font->InsertGlyphs(Font::InsertBeforeSelected, c.count));
+        Refusals messages;
+        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertBeforeSelected, c.count)));
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
-    EXPECT_TRUE(font->InsertGlyphs(Font::InsertAfterLast, 65525));
+    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterLast, 65525)));
     EXPECT_EQ(font->glyf->GetCount(), 65535);
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(font->glyf->GetCount(), 10);
@@ -322,7 +321,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 // leaves font and history as they were.
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
-    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAtTop, 1));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAtTop, 1)));
     font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_THROW(font->undo.Undo(), Font::GlyphOperationRefused);
@@ -354,7 +353,7 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
     target->glyf->SetSelection({1, 4, 6});
-    ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
 
     const GlyphState pasted = StateOf(*target->glyf, 1);
     ASSERT_EQ(pasted.points.size(), original.points.size());
@@ -385,7 +384,7 @@ TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
 
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
     target->glyf->SetSelection({1});
-    ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
     EXPECT_EQ(StateOf(*target->glyf, 2), StateOf(*source->glyf, 2));  // same units per em: box as stored
     EXPECT_EQ(StateOf(*target->glyf, 5), StateOf(*source->glyf, 5));
     EXPECT_EQ(target->glyf->GetGlyphKind(1), kGlyphEmpty);
@@ -405,7 +404,7 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
             const FontState before = Snapshot(*target);
             target->glyf->SetSelection({4});
-            ASSERT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+            ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
             const FontState pasted = Snapshot(*target);
             EXPECT_EQ(target->glyf->GetGlyphKind(4), source->glyf->GetGlyphKind(2));
             if (from == 'S') {
@@ -537,9 +536,9 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         auto target = MakeFont(AllSimple(5), c.targetUnitsPerEm);
         target->glyf->SetSelection(c.selection);
         const FontState before = Snapshot(*target);
-        RecordingDiagnostics messages;
+        Refusals messages;
         size_t used = 1;
-        EXPECT_NO_THROW(used = target->PasteGlyphsFromBuffer(block.data(), block.size()));
+        EXPECT_NO_THROW(used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size())));
         EXPECT_EQ(used, 0u);
         const std::vector<std::string> told =
             c.why ? std::vector<std::string>{"The glyphs cannot be pasted: " + std::string(c.why) + "."}
@@ -557,8 +556,8 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         PutLE32(block, 4, unitsPerEm);
         auto target = MakeFont(AllSimple(5));
         target->glyf->SetSelection({1, 2, 3, 4});
-        RecordingDiagnostics messages;
-        EXPECT_EQ(target->PasteGlyphsFromBuffer(block.data(), block.size()), block.size());
+        Refusals messages;
+        EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
         EXPECT_TRUE(messages.messages.empty());
     }
 }
@@ -570,8 +569,8 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
         const Bytes block = source->CopyGlyphsToBuffer();
         auto target = MakeFont(AllSimple(7));
         const FontState before = Snapshot(*target);
-        RecordingDiagnostics messages;
-        const size_t used = target->PasteGlyphsFromBuffer(block.data(), block.size());
+        Refusals messages;
+        const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size()));
         if (stored <= 7) {
             EXPECT_EQ(used, block.size());
         } else {
@@ -590,10 +589,10 @@ TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     font->glyf->SetSelection({1});
     Bytes block = font->CopyGlyphsToBuffer();
     PutLE32(block, 0, 101);
-    RecordingDiagnostics messages;
-    EXPECT_EQ(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
-    EXPECT_EQ(font->PasteGlyphsFromBuffer(block.data(), 3), 0u);
-    EXPECT_EQ(font->PasteGlyphsFromBuffer(nullptr, 0), 0u);
+    Refusals messages;
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3)), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0)), 0u);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(font->undo.CanUndo());
 }
@@ -631,14 +630,14 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     };
 
     font->glyf->SetSelection({2, 5});
-    ASSERT_TRUE(font->DeleteSelectedGlyphs());
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, 6);
     ASSERT_TRUE(font->undo.Undo());
     check("undo of delete");
     font->glyf->SetSelection({1, 4});
-    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAfterSelected, 3));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterSelected, 3)));
     check("insert");
     ASSERT_TRUE(font->undo.Repeat());
     check("repeat");
@@ -661,7 +660,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     auto take = [&] { return std::exchange(replaced, {}); };
 
     font->glyf->SetSelection({2, 5});
-    ASSERT_TRUE(font->ClearSelectedGlyphs());
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
@@ -671,14 +670,14 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->glyf->SetSelection({1});
     const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
     font->glyf->SetSelection({3});
-    ASSERT_GT(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{3}));
     font->glyf->SetSelection({5});  // empty since the clear
-    ASSERT_GT(font->PasteGlyphsFromBuffer(block.data(), block.size()), 0u);
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
     font->glyf->SetSelection({4});
-    ASSERT_TRUE(font->InsertGlyphs(Font::InsertAfterSelected, 2));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterSelected, 2)));
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_TRUE(take().empty());
 }

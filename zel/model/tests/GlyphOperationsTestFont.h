@@ -12,6 +12,23 @@
 
 namespace glyph_ops_test {
 
+// True when a glyph command changed the glyphs (not refused, not idle).
+inline bool Done(const Result<bool>& outcome) { return outcome && *outcome; }
+// The bytes a paste used; 0 when it was refused.
+inline size_t Used(const Result<size_t>& outcome) { return outcome ? *outcome : 0; }
+
+// The refusals glyph commands returned, in order; a refused command
+// answers its value type's default (false, 0).
+struct Refusals {
+    std::vector<std::string> messages;
+    template <class T>
+    T operator()(const Result<T>& outcome) {
+        if (outcome) return *outcome;
+        messages.push_back(outcome.error());
+        return T{};
+    }
+};
+
 // One glyph as a value: kind, outline or components, box.
 struct GlyphState {
     int16_t kind = kGlyphEmpty;

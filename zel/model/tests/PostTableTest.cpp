@@ -85,11 +85,12 @@ TEST(PostLoad, UnsupportedVersionBecomesThree) {
     std::vector<uint8_t> bytes = PostTableBytes(0x00025000);
     bytes.insert(bytes.end(), {0, 2, 0, 0, 0, 1});
     PostTable post = Loaded(bytes);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
+    EXPECT_EQ(post.TakeMessages(), (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
     const std::vector<uint8_t> out = Save(post);
     std::vector<uint8_t> expected = PostTableBytes(0x00030000);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(shown.messages.size(), 1u);
+    EXPECT_TRUE(post.TakeMessages().empty());
+    EXPECT_TRUE(shown.messages.empty());  // the table tells no one itself
 }
 
 TEST(PostSave, StrangeVersionIsWrittenAsThree) {
@@ -97,7 +98,8 @@ TEST(PostSave, StrangeVersionIsWrittenAsThree) {
     PostTable post;
     post.version = 12345;
     std::vector<uint8_t> out = Save(post);
-    EXPECT_EQ(shown.messages, (std::vector<std::string>{"Strange error in post table"}));
+    EXPECT_EQ(post.TakeMessages(), (std::vector<std::string>{"Strange error in post table"}));
+    EXPECT_TRUE(shown.messages.empty());
     EXPECT_EQ(out.size(), 32u);
     EXPECT_EQ(ByteView(out).U32(0), 0x00030000u);
 }

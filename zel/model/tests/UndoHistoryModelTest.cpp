@@ -23,76 +23,88 @@ struct InjectedFailure : std::runtime_error {
     InjectedFailure() : std::runtime_error("injected failure") {}
 };
 
-// A list of numbers edited by five operations. Each operation is also its
-// own undo callback: it records its inverse (and, for insert, add-to-all and
-// rotate, itself as a repeat entry), then changes the list.
+// A list of numbers edited by five operations. Each operation takes the
+// typed value of its step and is also its own undo action: it records its
+// inverse (and, for insert, add-to-all and rotate, itself as a repeat
+// entry), then changes the list.
+struct InsertStep {
+    uint32_t position = 0;
+    Items values;
+};
+struct DeleteStep {
+    uint32_t position = 0;
+    uint32_t count = 0;
+};
+struct SetStep {
+    uint32_t index = 0;
+    int32_t value = 0;
+};
+struct AddToAllStep {
+    int32_t delta = 0;
+};
+// first, middle, last of std::rotate.
+struct RotateStep {
+    uint32_t first = 0, middle = 0, last = 0;
+};
+
 struct ToyDocument {
     Items items;
     UndoHistory undo;
-    int failCountdown = -1;  // the callback call that throws; -1 for none
+    int failCountdown = -1;  // the action call that throws; -1 for none
 
     void MaybeFail() {
         if (failCountdown >= 0 && failCountdown-- == 0) throw InjectedFailure();
     }
-    static ToyDocument& Of(void* object) { return *static_cast<ToyDocument*>(object); }
     uint32_t Clamp(uint32_t value) const { return std::min<uint32_t>(value, static_cast<uint32_t>(items.size())); }
 
-    // Data1: position, Data2: the values.
-    static void Insert(void* object, UndoBlock position, UndoBlock values, UndoBlock) {
-        ToyDocument& doc = Of(object);
-        doc.MaybeFail();
-        const uint32_t at = doc.Clamp(UndoBlockAs<uint32_t>(position));
-        const Items inserted = UndoBlockAsVector<int32_t>(values);
-        doc.undo.AddRepeat(&Insert, object, position, values);
-        const uint32_t count = static_cast<uint32_t>(inserted.size());
-        doc.undo.AddUndo(&Delete, object, UndoBlockOf(at), UndoBlockOf(count));
-        doc.items.insert(doc.items.begin() + at, inserted.begin(), inserted.end());
+    template <class Step>
+    UndoAction Action(void (ToyDocument::*operation)(const Step&), Step step) {
+        return [this, operation, step] { (this->*operation)(step); };
     }
 
-    // Data1: position, Data2: count.
-    static void Delete(void* object, UndoBlock position, UndoBlock count, UndoBlock) {
-        ToyDocument& doc = Of(object);
-        doc.MaybeFail();
-        const uint32_t at = doc.Clamp(UndoBlockAs<uint32_t>(position));
-        const uint32_t n =
-            std::min<uint32_t>(UndoBlockAs<uint32_t>(count), static_cast<uint32_t>(doc.items.size()) - at);
-        const Items removed(doc.items.begin() + at, doc.items.begin() + at + n);
-        doc.undo.AddUndo(&Insert, object, UndoBlockOf(at), UndoBlockOf(removed));
-        doc.items.erase(doc.items.begin() + at, doc.items.begin() + at + n);
+    void Insert(const InsertStep& step) {
+        MaybeFail();
+        const uint32_t at = Clamp(step.position);
+        undo.AddRepeat(Action(&ToyDocument::Insert, step));
+        const uint32_t count = static_cast<uint32_t>(step.values.size());
+        undo.AddUndo(Action(&ToyDocument::Delete, DeleteStep{at, count}));
+        items.insert(items.begin() + at, step.values.begin(), step.values.end());
     }
 
-    // Data1: index, Data2: value. Records nothing on an empty list.
-    static void Set(void* object, UndoBlock index, UndoBlock value, UndoBlock) {
-        ToyDocument& doc = Of(object);
-        doc.MaybeFail();
-        if (doc.items.empty()) return;
-        const uint32_t i =
-            std::min<uint32_t>(UndoBlockAs<uint32_t>(index), static_cast<uint32_t>(doc.items.size()) - 1);
-        doc.undo.AddUndo(&Set, object, UndoBlockOf(i), UndoBlockOf(doc.items[i]));
-        doc.items[i] = UndoBlockAs<int32_t>(value);
+    void Delete(const DeleteStep& step) {
+        MaybeFail();
+        const uint32_t at = Clamp(step.position);
+        const uint32_t n = std::min<uint32_t>(step.count, static_cast<uint32_t>(items.size()) - at);
+        const Items removed(items.begin() + at, items.begin() + at + n);
+        undo.AddUndo(Action(&ToyDocument::Insert, InsertStep{at, removed}));
+        items.erase(items.begin() + at, items.begin() + at + n);
     }
 
-    // Data1: the amount added to every number.
-    static void AddToAll(void* object, UndoBlock delta, UndoBlock, UndoBlock) {
-        ToyDocument& doc = Of(object);
-        doc.MaybeFail();
-        const int32_t d = UndoBlockAs<int32_t>(delta);
-        doc.undo.AddRepeat(&AddToAll, object, delta);
-        doc.undo.AddUndo(&AddToAll, object, UndoBlockOf(-d));
-        for (int32_t& item : doc.items) item += d;
+    // Records nothing on an empty list.
+    void Set(const SetStep& step) {
+        MaybeFail();
+        if (items.empty()) return;
+        const uint32_t i = std::min<uint32_t>(step.index, static_cast<uint32_t>(items.size()) - 1);
+        undo.AddUndo(Action(&ToyDocument::Set, SetStep{i, items[i]}));
+        items[i] = step.value;
     }
 
-    // Data1, Data2, Data3: first, middle, last of std::rotate.
-    static void Rotate(void* object, UndoBlock first, UndoBlock middle, UndoBlock last) {
-        ToyDocument& doc = Of(object);
-        doc.MaybeFail();
-        const uint32_t l = doc.Clamp(UndoBlockAs<uint32_t>(last));
-        const uint32_t m = std::min(UndoBlockAs<uint32_t>(middle), l);
-        const uint32_t f = std::min(UndoBlockAs<uint32_t>(first), m);
-        doc.undo.AddRepeat(&Rotate, object, first, middle, last);
+    void AddToAll(const AddToAllStep& step) {
+        MaybeFail();
+        undo.AddRepeat(Action(&ToyDocument::AddToAll, step));
+        undo.AddUndo(Action(&ToyDocument::AddToAll, AddToAllStep{-step.delta}));
+        for (int32_t& item : items) item += step.delta;
+    }
+
+    void Rotate(const RotateStep& step) {
+        MaybeFail();
+        const uint32_t l = Clamp(step.last);
+        const uint32_t m = std::min(step.middle, l);
+        const uint32_t f = std::min(step.first, m);
+        undo.AddRepeat(Action(&ToyDocument::Rotate, step));
         const uint32_t back = f + (l - m);
-        doc.undo.AddUndo(&Rotate, object, UndoBlockOf(f), UndoBlockOf(back), UndoBlockOf(l));
-        std::rotate(doc.items.begin() + f, doc.items.begin() + m, doc.items.begin() + l);
+        undo.AddUndo(Action(&ToyDocument::Rotate, RotateStep{f, back, l}));
+        std::rotate(items.begin() + f, items.begin() + m, items.begin() + l);
     }
 };
 
@@ -110,19 +122,19 @@ struct Op {
     void ApplyTo(ToyDocument& doc) const {
         switch (kind) {
             case Insert:
-                ToyDocument::Insert(&doc, UndoBlockOf(a), UndoBlockOf(values), {});
+                doc.Insert({a, values});
                 break;
             case Delete:
-                ToyDocument::Delete(&doc, UndoBlockOf(a), UndoBlockOf(b), {});
+                doc.Delete({a, b});
                 break;
             case Set:
-                ToyDocument::Set(&doc, UndoBlockOf(a), UndoBlockOf(number), {});
+                doc.Set({a, number});
                 break;
             case AddToAll:
-                ToyDocument::AddToAll(&doc, UndoBlockOf(number), {}, {});
+                doc.AddToAll({number});
                 break;
             case Rotate:
-                ToyDocument::Rotate(&doc, UndoBlockOf(a), UndoBlockOf(b), UndoBlockOf(c));
+                doc.Rotate({a, b, c});
                 break;
         }
     }

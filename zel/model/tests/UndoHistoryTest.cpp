@@ -1,5 +1,5 @@
 // Step bookkeeping, playback order, misuse and failures of the undo/redo/
-// repeat component, observed through callbacks that write a trace.
+// repeat component, observed through actions that write a trace.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,10 +13,6 @@
 #include "UndoHistory.h"
 
 namespace {
-
-UndoBlock Text(std::string_view text) { return UndoBlock(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
-
-std::string AsText(UndoBlock block) { return std::string(block.begin(), block.end()); }
 
 std::vector<std::string> Split(const std::string& list) {
     std::vector<std::string> parts;
@@ -37,20 +33,19 @@ protected:
         undo.OnChange = [this] { ++changes; };
     }
 
-    // Data1 is the entry's label, written to the trace when it runs; Data2
+    // An entry's action: writes label to the trace when it runs; inverses
     // lists (comma-separated) the labels of the entries it records as its
     // inverse; each of those records this label in turn.
-    static void Traced(void* object, UndoBlock label, UndoBlock inverses, UndoBlock) {
-        auto* self = static_cast<UndoRedoRepeatTest*>(object);
-        const std::string name = AsText(label);
-        self->trace.push_back(name);
-        if (self->throwOn.count(name)) throw std::runtime_error("callback failed: " + name);
-        for (const std::string& inverse : Split(AsText(inverses)))
-            self->undo.AddUndo(&Traced, self, Text(inverse), Text(name));
+    UndoAction Traced(std::string label, std::string inverses = "") {
+        return [this, label, inverses] {
+            trace.push_back(label);
+            if (throwOn.count(label)) throw std::runtime_error("action failed: " + label);
+            for (const std::string& inverse : Split(inverses)) undo.AddUndo(Traced(inverse, label));
+        };
     }
 
     void AddUndo(std::string_view label, std::string_view inverses) {
-        undo.AddUndo(&Traced, this, Text(label), Text(inverses));
+        undo.AddUndo(Traced(std::string(label), std::string(inverses)));
     }
 
     // One closed step holding an entry per label; each records its label + "'".
@@ -65,7 +60,7 @@ protected:
     UndoHistory undo;
     std::vector<std::string> trace;
     std::vector<std::string> messages;
-    std::set<std::string> throwOn;  // labels whose callback fails
+    std::set<std::string> throwOn;  // labels whose action fails
     int changes = 0;
 };
 
@@ -102,43 +97,27 @@ TEST_F(UndoRedoRepeatTest, OneStepCanBeUndoneAndRedone) {
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a"});
 }
 
-TEST_F(UndoRedoRepeatTest, BlocksAreCopiedWithTheirSizesAndEmptyBlocksPassNoPointer) {
-    std::vector<uint8_t> seen1, seen2;
-    bool thirdEmpty = false;
-    const uint8_t* thirdPointer = reinterpret_cast<const uint8_t*>(1);
-    auto proc = [&](void*, UndoBlock d1, UndoBlock d2, UndoBlock d3) {
-        seen1.assign(d1.begin(), d1.end());
-        seen2.assign(d2.begin(), d2.end());
-        thirdEmpty = d3.empty();
-        thirdPointer = d3.data();
+TEST_F(UndoRedoRepeatTest, AnEntryKeepsItsOwnValue) {
+    struct Values {
+        std::vector<uint8_t> bytes;
+        uint16_t glyph = 0;
     };
-    std::vector<uint8_t> block1{1, 2, 3};
-    const uint16_t glyph = 0x1234;
+    Values seen;
+    Values recorded{{1, 2, 3}, 0x1234};
     undo.BeginUpdate("Edit");
-    undo.AddUndo(proc, nullptr, UndoBlockOf(block1), UndoBlockOf(glyph));
+    undo.AddUndo([&seen, recorded] { seen = recorded; });
     undo.EndUpdate();
-    block1.assign({9, 9, 9});  // the caller's block may change afterwards
+    recorded.bytes.assign({9, 9, 9});  // the caller's value may change afterwards
 
     ASSERT_TRUE(undo.Undo());
-    EXPECT_EQ(seen1, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(UndoBlockAs<uint16_t>(seen2), glyph);
-    EXPECT_TRUE(thirdEmpty);
-    EXPECT_EQ(thirdPointer, nullptr);
-}
-
-TEST_F(UndoRedoRepeatTest, BlockReadersRejectWrongSizes) {
-    const std::vector<uint8_t> three{1, 2, 3};
-    EXPECT_THROW(UndoBlockAs<uint16_t>(three), std::length_error);
-    EXPECT_THROW(UndoBlockAsVector<uint16_t>(three), std::length_error);
-    const std::vector<uint16_t> words{7, 8};
-    EXPECT_EQ(UndoBlockAsVector<uint16_t>(UndoBlockOf(words)), words);
-    EXPECT_TRUE(UndoBlockAsVector<uint16_t>(UndoBlock{}).empty());
+    EXPECT_EQ(seen.bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(seen.glyph, 0x1234);
 }
 
 TEST_F(UndoRedoRepeatTest, UpdateWithoutEntryIsDiscarded) {
     // On an empty component: stays at 0 and the repeat entry is dropped.
     undo.BeginUpdate("Nothing");
-    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.AddRepeat(Traced("r"));
     undo.EndUpdate();
     EXPECT_EQ(undo.CurrentStep(), 0);
     EXPECT_FALSE(undo.CanUndo());
@@ -259,7 +238,7 @@ class UndoMisuseWhileUpdatingTest : public UndoRedoRepeatTest, public ::testing:
 TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
     Step("Earlier", {"a"});
     undo.BeginUpdate("Open");
-    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.AddRepeat(Traced("r"));
     AddUndo("b", "b'");
     TakeTrace();
 
@@ -301,7 +280,7 @@ TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
     for (bool redoToo : {false, true}) {
         SCOPED_TRACE(redoToo ? "after Undo and Redo" : "after Undo");
         undo.BeginUpdate("Insert Glyphs");
-        undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+        undo.AddRepeat(Traced("r", "r'"));
         AddUndo("a", "a'");
         undo.EndUpdate();
         EXPECT_TRUE(undo.CanRepeat());
@@ -317,7 +296,7 @@ TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
 TEST_F(UndoRedoRepeatTest, RepeatMakesANewStepEachTime) {
     undo.SetAllowGroupUndo(false);
     undo.BeginUpdate("Insert Glyphs");
-    undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+    undo.AddRepeat(Traced("r", "r'"));
     AddUndo("a", "a'");
     undo.EndUpdate();
     TakeTrace();
@@ -353,8 +332,8 @@ TEST_F(UndoRedoRepeatTest, InactiveComponentDoesNothing) {
 TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
     Step("Earlier", {"a"});
     AddUndo("b", "b'");
-    undo.AddRepeat(&Traced, this, Text("r"));
-    undo.AddUndoToPreviousStep(&Traced, this, Text("p"));
+    undo.AddRepeat(Traced("r"));
+    undo.AddUndoToPreviousStep(Traced("p"));
     EXPECT_EQ(undo.UndoEntries().size(), 1u);
     EXPECT_FALSE(undo.CanRepeat());
     EXPECT_EQ(undo.CurrentStep(), 1);
@@ -389,9 +368,9 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryRunsWithThePreviousStep) {
     undo.SetAllowGroupUndo(false);
     Step("First", {"a"});
     undo.BeginUpdate("Clear Glyphs");
-    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"), Text("sel'"));
+    undo.AddUndoToPreviousStep(Traced("sel", "sel'"));
     AddUndo("b", "b'");
-    undo.AddUndoToPreviousStep(&Traced, this, Text("late"));  // after the first AddUndo: ignored
+    undo.AddUndoToPreviousStep(Traced("late"));  // after the first AddUndo: ignored
     undo.EndUpdate();
     EXPECT_EQ(undo.UndoEntries().size(), 3u);
 
@@ -408,7 +387,7 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryRunsWithThePreviousStep) {
 TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
     // In the very first step there is no step to file the entry under.
     undo.BeginUpdate("Clear Glyphs");
-    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    undo.AddUndoToPreviousStep(Traced("sel"));
     AddUndo("b", "b'");
     undo.EndUpdate();
     ASSERT_EQ(undo.UndoEntries().size(), 1u);
@@ -417,7 +396,7 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
     // Also when nothing else is recorded: the component is empty again.
     undo.Undo();
     undo.BeginUpdate("Clear Glyphs");
-    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    undo.AddUndoToPreviousStep(Traced("sel"));
     undo.EndUpdate();
     EXPECT_TRUE(undo.UndoEntries().empty());
     EXPECT_EQ(undo.CurrentStep(), 0);
@@ -427,7 +406,7 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryKeepsStepOrderWhenStepsAreGrouped) {
     Step("First", {"a"});
     Step("Group", {"b"});
     undo.BeginUpdate("Group");  // continues step 2, which already holds "b"
-    undo.AddUndoToPreviousStep(&Traced, this, Text("sel"));
+    undo.AddUndoToPreviousStep(Traced("sel"));
     AddUndo("c", "c'");
     undo.EndUpdate();
     ASSERT_EQ(undo.CurrentStep(), 2);
@@ -440,8 +419,8 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryKeepsStepOrderWhenStepsAreGrouped) {
 
 TEST_F(UndoRedoRepeatTest, RepeatStoresItsInverseInRecordingOrder) {
     undo.BeginUpdate("Two");
-    undo.AddRepeat(&Traced, this, Text("r1"), Text("u1"));
-    undo.AddRepeat(&Traced, this, Text("r2"), Text("u2"));
+    undo.AddRepeat(Traced("r1", "u1"));
+    undo.AddRepeat(Traced("r2", "u2"));
     AddUndo("u1", "r1");
     AddUndo("u2", "r2");
     undo.EndUpdate();
@@ -460,7 +439,7 @@ TEST_F(UndoRedoRepeatTest, RepeatedStepIsNamedAfterTheRepeatedOperation) {
     // An update that records a repeat entry but no undo entry is discarded;
     // its repeat entry stays and is offered under its own name.
     undo.BeginUpdate("Insert Glyphs");
-    undo.AddRepeat(&Traced, this, Text("r"), Text("r'"));
+    undo.AddRepeat(Traced("r", "r'"));
     undo.EndUpdate();
     ASSERT_EQ(undo.GetRepeatName(), "Insert Glyphs");
     ASSERT_TRUE(undo.Repeat());
@@ -544,7 +523,7 @@ TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
     // middle entry of whatever the action plays back fails.
     undo.BeginUpdate("Three");
     for (std::string label : {"a", "b", "c"}) {
-        undo.AddRepeat(&Traced, this, Text("r" + label), Text(label));
+        undo.AddRepeat(Traced("r" + label, label));
         AddUndo(label, label + "'");
     }
     undo.EndUpdate();
@@ -582,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode) {
     Step("First", {"a"});
     undo.BeginUpdate("Second");
-    undo.AddRepeat(&Traced, this, Text("r"));
+    undo.AddRepeat(Traced("r"));
     AddUndo("b", "b'");
     AddUndo("c", "c'");
     undo.EndUpdate();
@@ -619,12 +598,12 @@ TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
         std::vector<std::string> got;
         u.OnDebugMessage = [&](const std::string& text) { got.push_back(text); };
         bool nestedResult = true;
-        UndoCallback proc = [&](void*, UndoBlock, UndoBlock, UndoBlock) { nestedResult = c.action(u); };
+        UndoAction nested = [&] { nestedResult = c.action(u); };
         u.BeginUpdate("One");
-        u.AddUndo(proc, nullptr);
+        u.AddUndo(nested);
         u.EndUpdate();
         u.BeginUpdate("Two");
-        u.AddUndo(proc, nullptr);
+        u.AddUndo(nested);
         u.EndUpdate();
         ASSERT_TRUE(u.Undo());
         EXPECT_FALSE(nestedResult);
@@ -648,14 +627,16 @@ TEST_F(UndoRedoRepeatTest, EndUpdateWithoutAnOpenUpdateChangesNothing) {
 }
 
 TEST_F(UndoRedoRepeatTest, ClearingRepeatEntriesDuringARepeatIsSafe) {
-    UndoCallback clearing = [this](void*, UndoBlock data, UndoBlock, UndoBlock) {
-        undo.ClearRepeat();
-        trace.push_back(AsText(data));
-        undo.AddUndo(&Traced, this, Text("u"));
+    auto clearing = [this](std::string label) -> UndoAction {
+        return [this, label] {
+            undo.ClearRepeat();
+            trace.push_back(label);
+            undo.AddUndo(Traced("u"));
+        };
     };
     undo.BeginUpdate("Clearing");
-    undo.AddRepeat(clearing, nullptr, Text("first"));
-    undo.AddRepeat(clearing, nullptr, Text("second"));
+    undo.AddRepeat(clearing("first"));
+    undo.AddRepeat(clearing("second"));
     AddUndo("u", "");
     undo.EndUpdate();
     TakeTrace();
@@ -665,9 +646,9 @@ TEST_F(UndoRedoRepeatTest, ClearingRepeatEntriesDuringARepeatIsSafe) {
     EXPECT_EQ(undo.CurrentStep(), 2);
 }
 
-TEST_F(UndoRedoRepeatTest, EntryWithoutCallbackIsRejected) {
+TEST_F(UndoRedoRepeatTest, EntryWithoutActionIsRejected) {
     undo.BeginUpdate("Edit");
-    EXPECT_THROW(undo.AddUndo(UndoCallback{}, nullptr), std::invalid_argument);
+    EXPECT_THROW(undo.AddUndo(UndoAction{}), std::invalid_argument);
     undo.EndUpdate();
     EXPECT_TRUE(undo.UndoEntries().empty());
 }
@@ -678,14 +659,14 @@ TEST_F(UndoRedoRepeatTest, EntryWithoutCallbackIsRejected) {
 // undoing or redoing back to the very step it was marked at.
 namespace {
 
-// A callback that records itself as its own inverse.
-void SelfInverse(void* object, UndoBlock, UndoBlock, UndoBlock) {
-    static_cast<UndoHistory*>(object)->AddUndo(&SelfInverse, object);
+// An action that records itself as its own inverse.
+UndoAction SelfInverse(UndoHistory& undo) {
+    return [&undo] { undo.AddUndo(SelfInverse(undo)); };
 }
 
 void CleanStep(UndoHistory& undo, const char* name) {
     undo.BeginUpdate(name);
-    undo.AddUndo(&SelfInverse, &undo);
+    undo.AddUndo(SelfInverse(undo));
     undo.EndUpdate();
 }
 
@@ -730,7 +711,7 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
         {"while an update is open",
          [](UndoHistory& u) {
              u.BeginUpdate("Open");
-             u.AddUndo(&SelfInverse, &u);
+             u.AddUndo(SelfInverse(u));
          },
          false},
     };
@@ -776,8 +757,8 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
     UndoHistory repeated;
     repeated.SetAllowGroupUndo(false);
     repeated.BeginUpdate("Insert Glyphs");
-    repeated.AddRepeat(&SelfInverse, &repeated);
-    repeated.AddUndo(&SelfInverse, &repeated);
+    repeated.AddRepeat(SelfInverse(repeated));
+    repeated.AddUndo(SelfInverse(repeated));
     repeated.EndUpdate();
     repeated.SetCleanState();
     EXPECT_TRUE(repeated.Repeat());

@@ -1,0 +1,70 @@
+// The "ZEL Glyph Selection" clipboard block: its reader and its writer.
+//
+// The block (little-endian, no padding): tag 100 (uint32), the source font's
+// units per em (uint32), the glyph count N (uint32), then per glyph a
+// descriptor (uint32: glyph number low, kind high: 0 simple, 0xFFFF
+// composite, 0xFFFE empty) and, for a simple glyph, its 44-byte header
+// record, its 20-byte point records, its contour ends (uint16) and its
+// instruction bytes.
+#pragma once
+
+#include "ByteIO.h"
+#include "GlyphTypes.h"
+#include "SimpleGlyphData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The tag that opens a selection block.
+inline constexpr uint32_t kGlyphSelectionBlockTag = 100;
+
+// True when block starts with the tag of a selection block.
+inline bool HasSelectionBlockTag(std::span<const uint8_t> block) {
+    const ByteView data(block.data(), block.size());
+    return data.Contains(0, 4) && data.U32LE(0) == kGlyphSelectionBlockTag;
+}
+
+// One glyph of a selection block. header and arrays are used for a simple
+// glyph only.
+struct SelectionBlockGlyph {
+    uint16_t number = 0;
+    int16_t kind = kGlyphEmpty;
+    GlyphHeader header;
+    GlyphArrays arrays;
+};
+
+// The block that holds the glyphs, with the source font's units per em.
+std::vector<uint8_t> WriteSelectionBlock(uint32_t unitsPerEm, const std::vector<SelectionBlockGlyph>& glyphs);
+
+// Reads a block from outside piece by piece, checking each piece as it
+// comes: the header first, then the glyphs in their order. Each read
+// answers the fault as a short phrase ("the block is shorter than its
+// header"), empty when the piece was read.
+class SelectionBlockReader {
+public:
+    explicit SelectionBlockReader(std::span<const uint8_t> block) : data_(block.data(), block.size()) {}
+
+    // Tag (not checked), units per em (16 to 16384) and a glyph count the
+    // block has room for.
+    std::string ReadHeader();
+    uint32_t UnitsPerEm() const { return unitsPerEm_; }
+    uint32_t GlyphCount() const { return glyphCount_; }
+
+    // The next glyph: a known kind and, for a simple glyph, possible counts,
+    // every point on or off the curve with finite coordinates, and all its
+    // bytes inside the block.
+    std::string ReadGlyph(SelectionBlockGlyph& glyph);
+
+    // The bytes read so far.
+    size_t Offset() const { return offset_; }
+
+private:
+    ByteView data_;
+    size_t offset_ = 0;
+    uint32_t unitsPerEm_ = 0;
+    uint32_t glyphCount_ = 0;
+    uint32_t glyphsRead_ = 0;
+};
