@@ -25,9 +25,8 @@ bool IsSupportedSpeed(std::uint32_t speed) {
 }
 
 std::vector<std::uint8_t> EncodeDeviceConfig(const DeviceConfig& config) {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out(kMagic, kMagic + 3);
     ByteWriter w(out);
-    w.Bytes(kMagic, 3);
     w.U8(kVersion);
     w.U32LE(config.speed);
     w.U8(config.dataBits);
