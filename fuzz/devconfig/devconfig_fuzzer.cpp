@@ -10,6 +10,7 @@
 //   steps (see Session). Besides not crashing: no callback ever runs inside
 //   the service call that caused it, and each call's states only move
 //   forward (dialing, connected, disconnected, idle, each at most once).
+#include "ByteIO.h"
 #include "DevConfig.h"
 #include "LineService.h"
 #include "ManualScheduler.h"
@@ -240,8 +241,7 @@ void Session(const uint8_t* data, size_t size) {
                         inCall = false;
                         if (got != LineError::None) break;
                         Check(id.bytes.size() >= 5);
-                        const uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 |
-                                                static_cast<uint32_t>(id.bytes[3]) << 24;
+                        const uint32_t handle = ByteView(id.bytes).U32LE(0);
                         DataChannel* channel = service.channelForCommHandle(handle);
                         Check(channel != nullptr);
                         uint8_t buf[64];

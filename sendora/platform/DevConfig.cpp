@@ -1,5 +1,7 @@
 #include "DevConfig.h"
 
+#include "ByteIO.h"
+
 #include <array>
 
 namespace sendora::platform {
@@ -24,17 +26,17 @@ bool IsSupportedSpeed(std::uint32_t speed) {
 
 std::vector<std::uint8_t> EncodeDeviceConfig(const DeviceConfig& config) {
     std::vector<std::uint8_t> out(kMagic, kMagic + 3);
-    out.push_back(kVersion);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(config.speed >> (8 * i)));
-    out.push_back(config.dataBits);
-    out.push_back(static_cast<std::uint8_t>(config.parity));
-    out.push_back(config.stopBits);
-    out.push_back(static_cast<std::uint8_t>(config.flow));
-    out.push_back(static_cast<std::uint8_t>(config.dialMode));
+    ByteWriter w(out);
+    w.U8(kVersion);
+    w.U32LE(config.speed);
+    w.U8(config.dataBits);
+    w.U8(static_cast<std::uint8_t>(config.parity));
+    w.U8(config.stopBits);
+    w.U8(static_cast<std::uint8_t>(config.flow));
+    w.U8(static_cast<std::uint8_t>(config.dialMode));
     const std::string init = config.initString.substr(0, kMaxInit);
-    out.push_back(static_cast<std::uint8_t>(init.size() & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(init.size() >> 8));
-    out.insert(out.end(), init.begin(), init.end());
+    w.U16LE(static_cast<std::uint16_t>(init.size()));
+    w.Bytes(reinterpret_cast<const std::uint8_t*>(init.data()), init.size());
     return out;
 }
 
@@ -44,15 +46,15 @@ DeviceConfig DecodeDeviceConfig(const std::vector<std::uint8_t>& bytes, bool* is
     if (bytes.size() < kFixedSize) return defaults;
     if (bytes[0] != kMagic[0] || bytes[1] != kMagic[1] || bytes[2] != kMagic[2] || bytes[3] != kVersion)
         return defaults;
+    const ByteView record(bytes);
     DeviceConfig c;
-    c.speed = static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8 |
-              static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
+    c.speed = record.U32LE(4);
     c.dataBits = bytes[8];
     const std::uint8_t parity = bytes[9];
     c.stopBits = bytes[10];
     const std::uint8_t flow = bytes[11];
     const std::uint8_t dial = bytes[12];
-    const std::size_t initLen = bytes[13] | static_cast<std::size_t>(bytes[14]) << 8;
+    const std::size_t initLen = record.U16LE(13);
     if (!IsSupportedSpeed(c.speed) || c.dataBits < 5 || c.dataBits > 8 || parity > 2 || c.stopBits < 1 ||
         c.stopBits > 2 || flow > 2 || dial > 1 || initLen > kMaxInit || bytes.size() != kFixedSize + initLen) {
         return defaults;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AddressTranslate.h"
+#include "ByteIO.h"
 
 namespace sendora::platform {
 namespace {
@@ -591,7 +592,7 @@ LineError LineService::lineGetID(std::uint32_t line, std::uint32_t addressId, st
     if (!call || !call->dev) return LineError::OperationUnavailable;
     deviceId.stringFormat = STRINGFORMAT_BINARY;
     deviceId.bytes.clear();
-    for (int i = 0; i < 4; ++i) deviceId.bytes.push_back(static_cast<std::uint8_t>(call->commHandle >> (8 * i)));
+    ByteWriter(deviceId.bytes).U32LE(call->commHandle);
     const std::string& path = modems_[call->device].device;
     deviceId.bytes.insert(deviceId.bytes.end(), path.begin(), path.end());
     deviceId.bytes.push_back(0);

@@ -1,5 +1,7 @@
 #include "TapiNames.h"
 
+#include "ByteIO.h"
+
 #include <array>
 #include <cstdio>
 
@@ -233,12 +235,11 @@ std::string DigitModesText(std::uint32_t flags) {
 }
 
 std::int32_t ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t at = index + i;
-        if (at >= index && at < bytes.size()) value |= static_cast<std::uint32_t>(bytes[at]) << (8 * i);
-    }
-    return static_cast<std::int32_t>(value);
+    // The bytes that are there; the rest stay 0.
+    const ByteView view(bytes);
+    std::uint8_t word[4] = {};
+    for (std::size_t i = 0; i < 4 && view.Contains(index, i + 1); ++i) word[i] = view.U8(index + i);
+    return ByteView(word, 4).S32LE(0);
 }
 
 std::string& NullsToSpaces(std::string& text) {

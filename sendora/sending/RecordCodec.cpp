@@ -1,15 +1,11 @@
 #include "RecordCodec.h"
 
+#include "ByteIO.h"
 #include "Cp1252.h"
 
-void RecordWriter::U16(uint16_t v) {
-    bytes_.push_back(static_cast<uint8_t>(v));
-    bytes_.push_back(static_cast<uint8_t>(v >> 8));
-}
+void RecordWriter::U16(uint16_t v) { ByteWriter(bytes_).U16LE(v); }
 
-void RecordWriter::U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+void RecordWriter::U32(uint32_t v) { ByteWriter(bytes_).U32LE(v); }
 
 void RecordWriter::Text(std::string_view utf8, std::string_view field) {
     const std::string bytes = Utf8ToCp1252(utf8);
@@ -50,13 +46,12 @@ std::span<const uint8_t> RecordReader::Take(size_t n, const char* what) {
 
 uint16_t RecordReader::U16(const char* what) {
     auto b = Take(2, what);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return ByteView(b.data(), b.size()).U16LE(0);
 }
 
 uint32_t RecordReader::U32(const char* what) {
     auto b = Take(4, what);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
+    return ByteView(b.data(), b.size()).U32LE(0);
 }
 
 std::vector<uint8_t> RecordReader::RawText() {

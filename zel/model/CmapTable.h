@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 
 // One pair. As a single 32-bit value: code in the low 16 bits, glyph ID in
 // the high 16 bits.

@@ -79,7 +79,7 @@ bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* err
             if (droppedInstructions) *droppedInstructions = length;
         }
         return true;
-    } catch (const FontDataError&) {
+    } catch (const ByteDataError&) {
         if (error) *error = "its description ends before its last component";
     } catch (const std::exception& e) {
         if (error) *error = e.what();

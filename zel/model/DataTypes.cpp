@@ -1,5 +1,7 @@
 #include "DataTypes.h"
 
+#include "ByteIO.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,9 +21,7 @@ constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 
 double LongDateTimeToDateTime(const uint8_t* source) {
-    uint64_t raw = 0;
-    for (int i = 0; i < 8; ++i) raw = (raw << 8) | source[i];
-    const auto seconds = static_cast<int64_t>(raw);
+    const auto seconds = static_cast<int64_t>(ByteView(source, 8).U64(0));
     return static_cast<double>(seconds + kEpochShiftSeconds) / kSecondsPerDay;
 }
 

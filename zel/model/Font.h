@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 #include "CmapTable.h"
 #include "GlyfTable.h"
 #include "HeadTable.h"

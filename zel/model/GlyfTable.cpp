@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -14,20 +12,6 @@
 // Clipboard and undo records
 
 namespace {
-
-void AppendLE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint64_t ReadLE(ByteView d, size_t offset, int bytes) {
-    d.Require(offset, size_t(bytes));
-    uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | d.data()[offset + size_t(i)];
-    return v;
-}
-
-void AppendDouble(std::vector<uint8_t>& out, double v) { AppendLE(out, std::bit_cast<uint64_t>(v), 8); }
-double ReadDouble(ByteView d, size_t offset) { return std::bit_cast<double>(ReadLE(d, offset, 8)); }
 
 std::string GlyphPrefix(size_t id) { return "Glyph " + std::to_string(id + 1) + ": "; }
 
@@ -44,43 +28,45 @@ int32_t Saturate32(int64_t v) {
 }  // namespace
 
 void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& h) {
-    AppendLE(out, static_cast<uint16_t>(h.numberOfContours), 2);
-    AppendLE(out, 0, 2);
-    AppendLE(out, static_cast<uint32_t>(h.numPoints), 4);
-    AppendLE(out, h.instructionLength, 2);
-    AppendLE(out, 0, 2);
-    AppendDouble(out, h.xMin);
-    AppendDouble(out, h.yMin);
-    AppendDouble(out, h.xMax);
-    AppendDouble(out, h.yMax);
+    ByteWriter w(out);
+    w.S16LE(h.numberOfContours);
+    w.Zeros(2);
+    w.S32LE(h.numPoints);
+    w.U16LE(h.instructionLength);
+    w.Zeros(2);
+    w.F64LE(h.xMin);
+    w.F64LE(h.yMin);
+    w.F64LE(h.xMax);
+    w.F64LE(h.yMax);
 }
 
 GlyphHeader ReadGlyphHeaderRecord(ByteView d, size_t offset) {
     d.Require(offset, kGlyphHeaderRecordSize);
     GlyphHeader h;
-    h.numberOfContours = static_cast<int16_t>(ReadLE(d, offset, 2));
-    h.numPoints = static_cast<int32_t>(ReadLE(d, offset + 4, 4));
-    h.instructionLength = static_cast<uint16_t>(ReadLE(d, offset + 8, 2));
-    h.xMin = ReadDouble(d, offset + 12);
-    h.yMin = ReadDouble(d, offset + 20);
-    h.xMax = ReadDouble(d, offset + 28);
-    h.yMax = ReadDouble(d, offset + 36);
+    h.numberOfContours = d.S16LE(offset);
+    h.numPoints = d.S32LE(offset + 4);
+    h.instructionLength = d.U16LE(offset + 8);
+    h.xMin = d.F64LE(offset + 12);
+    h.yMin = d.F64LE(offset + 20);
+    h.xMax = d.F64LE(offset + 28);
+    h.yMax = d.F64LE(offset + 36);
     return h;
 }
 
 void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& p) {
-    out.push_back(p.onCurve);
-    AppendLE(out, 0, 3);
-    AppendDouble(out, p.x);
-    AppendDouble(out, p.y);
+    ByteWriter w(out);
+    w.U8(p.onCurve);
+    w.Zeros(3);
+    w.F64LE(p.x);
+    w.F64LE(p.y);
 }
 
 GlyphPoint ReadGlyphPointRecord(ByteView d, size_t offset) {
     d.Require(offset, kGlyphPointRecordSize);
     GlyphPoint p;
     p.onCurve = d.U8(offset);
-    p.x = ReadDouble(d, offset + 4);
-    p.y = ReadDouble(d, offset + 12);
+    p.x = d.F64LE(offset + 4);
+    p.y = d.F64LE(offset + 12);
     return p;
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 #include "CompositeGlyphData.h"
 #include "SimpleGlyphData.h"
 #include "GlyphTypes.h"
@@ -45,9 +46,9 @@ using BufferDrain = std::function<size_t(std::vector<uint8_t>& buffer)>;
 // the clipboard and undo blocks: integers and doubles little-endian, padding
 // written as zero and ignored when read.
 void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& header);
-GlyphHeader ReadGlyphHeaderRecord(ByteView data, size_t offset = 0);  // throws FontDataError
+GlyphHeader ReadGlyphHeaderRecord(ByteView data, size_t offset = 0);  // throws ByteDataError
 void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& point);
-GlyphPoint ReadGlyphPointRecord(ByteView data, size_t offset = 0);  // throws FontDataError
+GlyphPoint ReadGlyphPointRecord(ByteView data, size_t offset = 0);  // throws ByteDataError
 
 class GlyfTable {
 public:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 
 #include <cstdint>
 #include <string>

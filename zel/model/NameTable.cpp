@@ -63,8 +63,9 @@ std::u16string Cut(std::u16string text) {
 }  // namespace
 
 std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length) {
+    const ByteView bytes(source, length);
     std::u16string text(length / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) text[i] = char16_t((source[2 * i] << 8) | source[2 * i + 1]);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = char16_t(bytes.U16(2 * i));
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 
 // A name record as callers see it: the text as Unicode, at most 255 UTF-16
 // code units.

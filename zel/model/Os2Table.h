@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 
 #include <cstdint>
 #include <string>

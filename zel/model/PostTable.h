@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ByteIO.h"
+#include "TableNotes.h"
 #include "DataTypes.h"
 
 struct PostGlyphEntry {

@@ -28,8 +28,6 @@ constexpr const char* kTooManyPoints = "it has more points than a glyph can hold
 constexpr size_t kMaxPoints = 0xFFFF;
 
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-int16_t ReadS16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
 
 // Scratch space that grows and is never cleared: Room(n) gives room for n
 // values, which keep nothing of what was there.
@@ -97,7 +95,7 @@ const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* end, const uint8
     for (; i < n && end - p >= 2; ++i) {
         const uint8_t f = flags[i];
         const int32_t b0 = p[0];
-        const int32_t word = static_cast<int16_t>((b0 << 8) | p[1]);
+        const int32_t word = ByteView(p, size_t(end - p)).S16(0);
         const bool isShort = f & shortBit;
         const bool same = f & sameBit;
         const int32_t delta = isShort ? (same ? b0 : -b0) : (same ? 0 : word);
@@ -112,7 +110,7 @@ const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* end, const uint8
             const uint8_t delta = *p++;
             value = (f & sameBit) ? previous + delta : previous - delta;
         } else if (!(f & sameBit)) {
-            value = previous + ReadS16(p);
+            value = previous + ByteView(p, size_t(end - p)).S16(0);
             p += 2;
         }
         previous = Wrap16(value);
@@ -128,22 +126,22 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     const uint8_t* const bytes = d.data();
     const size_t size = d.size();
     if (size < kHeaderSize) return kTruncated;
-    const int16_t contours = ReadS16(bytes);
+    const int16_t contours = d.S16(0);
     if (contours < 0) return "its contour count is negative";
-    for (int i = 0; i < 4; ++i) g.box[i] = ReadS16(bytes + 2 + 2 * i);
+    for (size_t i = 0; i < 4; ++i) g.box[i] = d.S16(2 + 2 * i);
 
     size_t pos = kHeaderSize;
     if (size - pos < 2 * size_t(contours) + 2) return kTruncated;
     g.contours = size_t(contours);
     uint16_t* const endPts = g.endPts.Room(g.contours);
     for (size_t c = 0; c < g.contours; ++c, pos += 2) {
-        endPts[c] = ReadU16(bytes + pos);
+        endPts[c] = d.U16(pos);
         if (c > 0 && endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
     }
     const size_t numPoints = g.contours == 0 ? 0 : size_t(endPts[g.contours - 1]) + 1;
     g.numPoints = numPoints;
 
-    g.instructionLength = ReadU16(bytes + pos);
+    g.instructionLength = d.U16(pos);
     pos += 2;
     if (size - pos < g.instructionLength) return kTruncated;  // read past and discarded
     pos += g.instructionLength;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ByteIO.h"
 #include "CommPort.h"
 #include "FakeSerial.h"
 #include "LineService.h"
@@ -29,7 +30,7 @@ protected:
         fake.takeWritten();
         VarString id;
         EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
-        return id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
+        return ByteView(id.bytes).U32LE(0);
     }
 
     std::string rx() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ByteIO.h"
 #include "CommPort.h"
 #include "FakeSerial.h"
 #include "LineService.h"
@@ -289,7 +290,7 @@ TEST_F(LineServiceTest, BytesArrivingWithConnectAreKeptForThePort) {
         VarString id;
         ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         ASSERT_GE(id.bytes.size(), 4u);
-        const std::uint32_t handle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
+        const std::uint32_t handle = ByteView(id.bytes).U32LE(0);
         DataChannel* ch = service.channelForCommHandle(handle);
         ASSERT_NE(ch, nullptr);
         std::string got(ch->available(), '\0');
@@ -356,7 +357,7 @@ protected:
         takeEvents();
         VarString id;
         ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
-        commHandle = id.bytes[0] | id.bytes[1] << 8 | id.bytes[2] << 16 | id.bytes[3] << 24;
+        commHandle = ByteView(id.bytes).U32LE(0);
         ASSERT_NE(port.OpenCommPort(commHandle,
                                     [this, readDelayMs](std::int32_t) {
                                         ++callbacks;

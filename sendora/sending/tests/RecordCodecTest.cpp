@@ -1,3 +1,4 @@
+#include "ByteIO.h"
 #include "RecordCodec.h"
 #include "RecordFiles.h"
 #include "TestSupport.h"
@@ -36,8 +37,9 @@ struct SplitProvider {
 };
 
 SplitProvider Split(const Bytes& record) {
-    const size_t nameEnd = 2 + (record[0] | (record[1] << 8));
-    const size_t pwLen = record[nameEnd] | (record[nameEnd + 1] << 8);
+    const ByteView fields(record);
+    const size_t nameEnd = 2 + size_t{fields.U16LE(0)};
+    const size_t pwLen = fields.U16LE(nameEnd);
     SplitProvider s;
     s.withoutPassword.assign(record.begin(), record.begin() + static_cast<long>(nameEnd));
     s.withoutPassword.insert(s.withoutPassword.end(), record.begin() + static_cast<long>(nameEnd + 2 + pwLen),

@@ -1,22 +1,10 @@
 #include "ProductNews.h"
 
+#include "ByteIO.h"
+
 #include <array>
-#include <cstring>
 
 namespace {
-
-int32_t Int32At(const uint8_t* p) {
-    const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-    return static_cast<int32_t>(v);
-}
-
-double DoubleAt(const uint8_t* p) {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // A string with a leading length byte in a field of fieldSize bytes; a
 // length past the field is cut to the field.
@@ -48,12 +36,13 @@ int64_t DaysFromEpoch(int64_t y, int64_t m, int64_t d) {
 NewsFile ReadNewsFile(const uint8_t* data, std::size_t size, double now) {
     NewsFile f;
     if (data == nullptr || size < kNewsHeaderSize) return f;
+    const ByteView file(data, size);
     NewsHeader h;
-    h.fileSize = Int32At(data + 0);
-    h.majorVersion = Int32At(data + 52);
-    h.minorVersion = Int32At(data + 56);
+    h.fileSize = file.S32LE(0);
+    h.majorVersion = file.S32LE(52);
+    h.minorVersion = file.S32LE(56);
     h.versionSuffix = FieldString(data + 60, 32);
-    h.expiryDate = DoubleAt(data + 92);
+    h.expiryDate = file.F64LE(92);
     h.webAddress = FieldString(data + 383, 81);
     h.downloadFileName = FieldString(data + 464, 81);
     h.downloadAddress = FieldString(data + 545, 87);
@@ -67,8 +56,8 @@ NewsFile ReadNewsFile(const uint8_t* data, std::size_t size, double now) {
     if (size < kNewsHeaderSize + kNewsBlockHeaderSize) return f;
     const uint8_t* block = data + kNewsHeaderSize;
     if (block[4] != kNewsRichTextBlock) return f;
-    const int64_t length = Int32At(block + 8);
-    const int64_t offset = Int32At(block + 12);
+    const int64_t length = file.S32LE(kNewsHeaderSize + 8);
+    const int64_t offset = file.S32LE(kNewsHeaderSize + 12);
     if (length < 0 || offset < 0) return f;
     // All in 64 bits: none of these sums can overflow.
     if (static_cast<int64_t>(kNewsHeaderSize) + offset + length > static_cast<int64_t>(size)) return f;

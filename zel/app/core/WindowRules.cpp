@@ -1,5 +1,7 @@
 #include "WindowRules.h"
 
+#include "ByteIO.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cctype>
@@ -24,26 +26,21 @@ void RecentFiles::Assign(std::vector<std::string> entries) {
 
 std::optional<std::vector<uint8_t>> EncodeHandOverFrame(const std::string& path) {
     if (path.size() > 255 || path.find('\0') != std::string::npos) return std::nullopt;
-    std::vector<uint8_t> frame(HandOverFrameSize, 0);
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) frame[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put32(0, HandOverMagic);
-    put32(4, HandOverBufferSize);
-    frame[8] = static_cast<uint8_t>(path.size());
-    std::copy(path.begin(), path.end(), frame.begin() + 9);
+    std::vector<uint8_t> frame;
+    ByteWriter w(frame);
+    w.U32LE(HandOverMagic);
+    w.U32LE(HandOverBufferSize);
+    w.U8(static_cast<uint8_t>(path.size()));
+    w.Bytes(reinterpret_cast<const uint8_t*>(path.data()), path.size());
+    w.Zeros(HandOverFrameSize - w.Size());
     return frame;
 }
 
 HandOver DecodeHandOverFrame(const uint8_t* data, std::size_t size) {
     HandOver out;
     if (data == nullptr || size != HandOverFrameSize) return out;
-    auto get32 = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-        return v;
-    };
-    if (get32(0) != HandOverMagic || get32(4) != HandOverBufferSize) return out;
+    const ByteView frame(data, size);
+    if (frame.U32LE(0) != HandOverMagic || frame.U32LE(4) != HandOverBufferSize) return out;
     const std::size_t n = data[8];
     std::string path(reinterpret_cast<const char*>(data + 9), n);
     if (path.find('\0') != std::string::npos) return out;

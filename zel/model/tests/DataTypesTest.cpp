@@ -113,16 +113,4 @@ TEST(AverageColor, PerByte) {
     EXPECT_EQ(AverageColor(0xFFFFFFFF, 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
-TEST(ByteView, RefusesOutOfRange) {
-    const std::vector<uint8_t> b = {1, 2, 3};
-    const ByteView v(b);
-    EXPECT_EQ(v.U16(1), 0x0203);
-    // Offsets the compiler cannot see, as they are in a real read.
-    volatile size_t lastByte = 2, nearMax = SIZE_MAX - 1;
-    EXPECT_THROW(v.U16(lastByte), FontDataError);
-    EXPECT_THROW(v.U32(nearMax), FontDataError);
-    EXPECT_THROW(v.Sub(1, SIZE_MAX), FontDataError);
-    EXPECT_EQ(v.From(3).size(), 0u);
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -61,12 +62,6 @@ TEST(Os2Table, ShortTableIsCompletedWithANote) {
     EXPECT_EQ(out[95], 0);
 }
 
-TEST(Os2Table, TooShortForTheVersionFieldFails) {
-    const uint8_t one[1] = {0};
-    Os2Table t;
-    EXPECT_FALSE(t.LoadFromTable(ByteView(one, 1)));
-}
-
 class HeadTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,12 +86,6 @@ TEST_F(HeadTableTest, SaveStampsModifiedAndKeepsCreated) {
     DateTimeToLongDateTime(expected, 45000.5);
     EXPECT_TRUE(std::equal(expected, expected + 8, out.begin() + 28));
     EXPECT_EQ(ByteView(out).U16(18), 16);
-}
-
-TEST_F(HeadTableTest, ShortTableFails) {
-    std::vector<uint8_t> in(53, 0);
-    HeadTable t;
-    EXPECT_FALSE(t.LoadFromTable(ByteView(in)));
 }
 
 TEST(HeadBounds, Table) {
@@ -193,16 +182,6 @@ TEST(HmtxTable, NoGlyphsFailsTheSave) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(MaxpTable, WrittenAs32BytesWithItsVersion) {
-    std::vector<uint8_t> in(32);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(i + 1);
-    MaxpTable t;
-    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
-    std::vector<uint8_t> out;
-    EXPECT_EQ(t.SaveToTable(out), 32u);
-    EXPECT_EQ(out, in);
-}
-
 TEST(MaxpTable, ShortVersionIsCompleted) {
     const std::vector<uint8_t> in = {0, 0, 0x50, 0, 0, 9};
     MaxpTable t;
@@ -222,15 +201,61 @@ TEST(MaxpTable, CountsOutsideSixteenBitsThrow) {
     EXPECT_EQ(t.maxContours, 3);
 }
 
-TEST(HheaTable, RoundTripsAndRefusesShortData) {
-    std::vector<uint8_t> in(36);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t(200 - i);
-    HheaTable t;
-    ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
-    std::vector<uint8_t> out;
-    EXPECT_EQ(t.SaveToTable(out), 36u);
-    EXPECT_EQ(out, in);
-    EXPECT_FALSE(HheaTable().LoadFromTable(ByteView(in.data(), 35)));
+// The tables of a fixed size: each one's own loader on the given bytes.
+template <class Table>
+bool Loads(ByteView data) {
+    Table t;
+    return t.LoadFromTable(data);
+}
+
+// Loads the bytes into a fresh table and saves it: the length written, or
+// 0 when the load failed.
+template <class Table>
+uint32_t LoadsAndSaves(ByteView data, std::vector<uint8_t>& out) {
+    Table t;
+    if (!t.LoadFromTable(data)) return 0;
+    return t.SaveToTable(out);
+}
+
+std::vector<uint8_t> Pattern(size_t length, uint8_t first, int step) {
+    std::vector<uint8_t> b(length);
+    for (size_t i = 0; i < length; ++i) b[i] = uint8_t(first + step * int(i));
+    return b;
+}
+
+TEST(FixedTables, DataTooShortForTheTableFails) {
+    struct Case {
+        const char* table;
+        std::vector<uint8_t> data;
+        std::function<bool(ByteView)> load;
+    };
+    const Case cases[] = {
+        {"OS/2 without its version field", {0}, Loads<Os2Table>},
+        {"head", std::vector<uint8_t>(53, 0), Loads<HeadTable>},
+        {"hhea", Pattern(35, 200, -1), Loads<HheaTable>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_FALSE(c.load(ByteView(c.data)));
+    }
+}
+
+TEST(FixedTables, SavedAsTheSameBytesAtTheirFullLength) {
+    struct Case {
+        const char* table;
+        std::vector<uint8_t> data;
+        std::function<uint32_t(ByteView, std::vector<uint8_t>&)> loadAndSave;
+    };
+    const Case cases[] = {
+        {"maxp, 32 bytes with its version", Pattern(32, 1, 1), LoadsAndSaves<MaxpTable>},
+        {"hhea", Pattern(36, 200, -1), LoadsAndSaves<HheaTable>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(c.loadAndSave(ByteView(c.data), out), c.data.size());
+        EXPECT_EQ(out, c.data);
+    }
 }
 
 }  // namespace

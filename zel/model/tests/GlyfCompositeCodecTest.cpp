@@ -1,3 +1,4 @@
+#include "ByteIO.h"
 #include "CompositeGlyphData.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ CompositeGlyphData Parse(const Bytes& d) {
     return g;
 }
 
-uint16_t FirstFlags(const Bytes& d) { return uint16_t(d[10] << 8 | d[11]); }
+uint16_t FirstFlags(const Bytes& d) { return ByteView(d).U16(10); }
 
 TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
     struct Case {
@@ -131,8 +132,8 @@ TEST(CompositeGlyphCodec, FlagsOfSeveralComponentsAndKeptBits) {
     EXPECT_EQ(out[3], 0xFE);
     EXPECT_EQ(out[5], 4);
     const uint16_t f1 = FirstFlags(out);
-    const uint16_t f2 = uint16_t(out[16] << 8 | out[17]);
-    const uint16_t f3 = uint16_t(out[22] << 8 | out[23]);
+    const uint16_t f2 = ByteView(out).U16(16);
+    const uint16_t f3 = ByteView(out).U16(22);
     EXPECT_EQ(f1, kArgsAreXY | kRoundXYToGrid | kMoreComponents);
     EXPECT_EQ(f2, kArgsAreXY | kFlag0x10 | kMoreComponents | kUseMyMetrics);
     EXPECT_EQ(f3, kArgsAreXY | 0x0400 | 0x1000);

@@ -692,7 +692,7 @@ TEST(GlyphRecords, HeaderRecordLayout) {
     EXPECT_EQ(back.yMin, -2.0);
     EXPECT_EQ(back.xMax, 0.5);
     EXPECT_EQ(back.yMax, 3.25);
-    EXPECT_THROW(ReadGlyphHeaderRecord(ByteView(r.data(), 43)), FontDataError);
+    EXPECT_THROW(ReadGlyphHeaderRecord(ByteView(r.data(), 43)), ByteDataError);
 }
 
 TEST(GlyphRecords, PointRecordLayout) {
@@ -707,7 +707,7 @@ TEST(GlyphRecords, PointRecordLayout) {
     EXPECT_EQ(p.x, 0.5);
     EXPECT_EQ(p.y, 3.0);
     EXPECT_EQ(ReadGlyphPointRecord(ByteView(r), 1).y, -2.0);
-    EXPECT_THROW(ReadGlyphPointRecord(ByteView(r), 22), FontDataError);
+    EXPECT_THROW(ReadGlyphPointRecord(ByteView(r), 22), ByteDataError);
 }
 
 }  // namespace
