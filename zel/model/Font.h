@@ -213,7 +213,6 @@ private:
 
 private:
     void FreeTables();
-    bool LoadTables(ByteView image, uint16_t numTables, TableNotes& notes);
     // Loads image; owner, when given, holds it, and the glyph list may keep
     // it instead of a copy of its outlines.
     bool LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName);
