@@ -278,7 +278,11 @@ void FontWindow::UpdateCaption() {
 }
 
 bool FontWindow::SaveFont(const QString& path) {
-    if (!FontLoaded || !FontObject->SaveToFile(QFile::encodeName(path).toStdString())) return false;
+    if (!FontLoaded) return false;
+    if (const Result<void> saved = FontObject->SaveToFile(QFile::encodeName(path).toStdString()); !saved) {
+        ShowModelMessage(saved.error());
+        return false;
+    }
     FontObject->MarkUnchanged();
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();

@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
-#include "Diagnostics.h"
 
 #include <algorithm>
 #include <bit>
@@ -263,28 +262,27 @@ BuiltTable BuildHmtx(Font& font, const char*) {
     return built;
 }
 
+// A table read by itself and built by its own SaveToTable.
+template <auto slot>
+constexpr FontTableKind StandAlone(const char* tag, bool required, TableWrite write) {
+    return {tag, required, TableRead::Alone, write, IsPresent<slot>, Reset<slot>, LoadAlone<slot>, Build<slot>};
+}
+
 // The ten tables, in the order of the file (by tag).
 constexpr FontTableKind kFontTables[] = {
-    {"OS/2", false, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::os_2>, Reset<&Font::os_2>,
-     LoadAlone<&Font::os_2>, Build<&Font::os_2>},
-    {"cmap", false, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::cmap>, Reset<&Font::cmap>,
-     LoadAlone<&Font::cmap>, Build<&Font::cmap>},
+    StandAlone<&Font::os_2>("OS/2", false, TableWrite::Ahead),
+    StandAlone<&Font::cmap>("cmap", false, TableWrite::Ahead),
     {"glyf", true, TableRead::AfterOthers, TableWrite::Outlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, LoadGlyf,
      nullptr},
-    {"head", true, TableRead::Alone, TableWrite::AfterOutlines, IsPresent<&Font::head>, Reset<&Font::head>,
-     LoadAlone<&Font::head>, Build<&Font::head>},
-    {"hhea", false, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::hhea>, Reset<&Font::hhea>,
-     LoadAlone<&Font::hhea>, Build<&Font::hhea>},
+    StandAlone<&Font::head>("head", true, TableWrite::AfterOutlines),
+    StandAlone<&Font::hhea>("hhea", false, TableWrite::Ahead),
     {"hmtx", false, TableRead::AfterOthers, TableWrite::First, IsPresent<&Font::hmtx>, Reset<&Font::hmtx>, LoadHmtx,
      BuildHmtx},
     {"loca", true, TableRead::WithGlyf, TableWrite::WithOutlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, nullptr,
      nullptr},
-    {"maxp", true, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::maxp>, Reset<&Font::maxp>,
-     LoadAlone<&Font::maxp>, Build<&Font::maxp>},
-    {"name", false, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::name>, Reset<&Font::name>,
-     LoadAlone<&Font::name>, Build<&Font::name>},
-    {"post", false, TableRead::Alone, TableWrite::Ahead, IsPresent<&Font::post>, Reset<&Font::post>,
-     LoadAlone<&Font::post>, Build<&Font::post>},
+    StandAlone<&Font::maxp>("maxp", true, TableWrite::Ahead),
+    StandAlone<&Font::name>("name", false, TableWrite::Ahead),
+    StandAlone<&Font::post>("post", false, TableWrite::Ahead),
 };
 
 constexpr bool TagsAscend() {
@@ -573,21 +571,20 @@ void Font::FreeTables() {
     tableCount = 0;
 }
 
-bool Font::LoadFromFile(const std::string& fileName) {
+Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
     auto image = std::make_shared<FileBuffer>();
-    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize)) {
-        ShowInformation(CorruptMessage(fileName));
-        return false;
-    }
+    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize))
+        return Fail(CorruptMessage(fileName));
     const ByteView bytes(image->data(), image->size());
     return LoadImage(bytes, std::move(image), fileName);
 }
 
-bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
+Result<std::vector<std::string>> Font::LoadFromMemory(ByteView image, const std::string& displayName) {
     return LoadImage(image, nullptr, displayName);
 }
 
-bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName) {
+Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr<const void> owner,
+                                                 const std::string& displayName) {
     FreeTables();
     loadNotes_.clear();
     droppedTables_.clear();
@@ -595,10 +592,7 @@ bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const st
     droppedInstructionGlyphs_ = 0;
     std::vector<DirectoryEntry> entries;
     uint32_t version = 0;
-    if (!ReadDirectory(image, version, entries)) {
-        ShowInformation(CorruptMessage(displayName));
-        return false;
-    }
+    if (!ReadDirectory(image, version, entries)) return Fail(CorruptMessage(displayName));
     fileSize = static_cast<int32_t>(image.size());
     sfntVersion = version;
     for (const DirectoryEntry& e : entries)
@@ -612,9 +606,10 @@ bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const st
     tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
     loadNotes_ = std::move(reading.notes.items);
 
-    if (const std::string text = LoadReport(displayName, loadNotes_, NotKeptParts()); !text.empty())
-        ShowInformation(text);
-    return true;
+    std::vector<std::string> messages;
+    if (std::string text = LoadReport(displayName, loadNotes_, NotKeptParts()); !text.empty())
+        messages.push_back(std::move(text));
+    return messages;
 }
 
 std::vector<std::string> Font::NotKeptParts() const {
@@ -678,16 +673,15 @@ bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, st
     return true;
 }
 
-bool Font::SaveToFile(const std::string& fileName) {
+Result<void> Font::SaveToFile(const std::string& fileName) {
     // Written to the file as it is built: the file is never whole in memory.
     std::vector<uint8_t> buffer;
     std::string error;
     AtomicFileWriter file(fileName);
     if (WriteFontFile(buffer, &file, &error)) {
         const FileOutcome saved = file.Commit();
-        if (saved.ok()) return true;
+        if (saved.ok()) return {};
         error = saved.reason;
     }
-    ShowInformation("Could not save file: " + fileName + "\n\r" + error);
-    return false;
+    return Fail("Could not save file: " + fileName + "\n\r" + error);
 }
