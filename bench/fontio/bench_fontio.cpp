@@ -51,7 +51,7 @@ void LoadAndSave(benchmark::State& state, const char* path) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Font font;
-        font.LoadFromMemory(ByteView(file));
+        benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));
         std::vector<uint8_t> saved;
         font.BuildFontFile(saved, &error);
         benchmark::DoNotOptimize(saved.data());

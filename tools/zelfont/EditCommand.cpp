@@ -5,6 +5,7 @@
 #include "Commands.h"
 
 #include "Font.h"
+#include "FontFiles.h"
 
 #include <cstdio>
 #include <exception>
@@ -103,7 +104,7 @@ int EditCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1])) return 1;
+    if (!LoadFontFile(font, argv[1])) return 1;
     if (!font.glyf || !font.maxp) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
@@ -123,5 +124,5 @@ int EditCommand(int argc, char** argv) {
         }
     }
     PrintUndoCaptions(font.undo);
-    return font.SaveToFile(argv[2]) ? 0 : 1;
+    return SaveFontFile(font, argv[2]) ? 0 : 1;
 }

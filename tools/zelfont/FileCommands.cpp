@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "Font.h"
+#include "FontFiles.h"
 
 #include <cstdio>
 
@@ -20,8 +21,8 @@ int RoundTripCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1])) return 1;
-    return font.SaveToFile(argv[2]) ? 0 : 1;
+    if (!LoadFontFile(font, argv[1])) return 1;
+    return SaveFontFile(font, argv[2]) ? 0 : 1;
 }
 
 int InfoCommand(int argc, char** argv) {
@@ -30,7 +31,7 @@ int InfoCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1])) return 1;
+    if (!LoadFontFile(font, argv[1])) return 1;
     PrintList("tables", font.LoadedTables());
     std::printf("glyphs: %u\n", unsigned(font.GetGlyphCount()));
     std::vector<std::string> dropped = font.DroppedTables();

@@ -5,6 +5,7 @@
 #include "Commands.h"
 
 #include "Font.h"
+#include "FontFiles.h"
 #include "OutlineEditor.h"
 
 #include <cstdio>
@@ -133,7 +134,7 @@ int OutlineCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1])) return 1;
+    if (!LoadFontFile(font, argv[1])) return 1;
     if (!font.glyf || font.glyf->GetGlyphKind(static_cast<uint16_t>(glyph)) != kGlyphSimple) {
         std::fprintf(stderr, "zelfont: glyph %ld of %s is not a simple glyph\n", glyph, argv[1]);
         return 1;
@@ -162,5 +163,5 @@ int OutlineCommand(int argc, char** argv) {
         }
     }
     PrintUndoCaptions(editor.History());
-    return font.SaveToFile(argv[2]) ? 0 : 1;
+    return SaveFontFile(font, argv[2]) ? 0 : 1;
 }

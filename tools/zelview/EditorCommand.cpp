@@ -6,6 +6,7 @@
 #include "EditorPainter.h"
 #include "EditorView.h"
 #include "Font.h"
+#include "FontFiles.h"
 #include "QtEditorSurface.h"
 
 #include <QFontInfo>
@@ -127,7 +128,7 @@ int EditorCommand(int argc, char** argv) {
     }
 
     Font font;
-    if (!font.LoadFromFile(in)) return 1;
+    if (!LoadFontFile(font, in)) return 1;
     if (!font.glyf) {
         std::fprintf(stderr, "zelview: %s has no glyphs\n", in);
         return 1;

@@ -3,6 +3,7 @@
 #include "ViewCommands.h"
 
 #include "Font.h"
+#include "FontFiles.h"
 #include "QtPolygonCanvas.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ int GridCommand(int argc, char** argv) {
         return 2;
     }
     Font font;
-    if (!font.LoadFromFile(argv[1])) return 1;
+    if (!LoadFontFile(font, argv[1])) return 1;
     const int count = font.GetGlyphCount();
     if (count == 0 || !font.glyf || !font.head) {
         std::fprintf(stderr, "zelview: %s has no glyphs to draw\n", argv[1]);

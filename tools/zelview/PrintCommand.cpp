@@ -4,6 +4,7 @@
 #include "ViewCommands.h"
 
 #include "Font.h"
+#include "FontFiles.h"
 #include "GlyfTable.h"
 #include "GlyphPagePainter.h"
 
@@ -48,7 +49,7 @@ int PrintCommand(int argc, char** argv) {
         return Usage("--selected needs glyph numbers from 1, like 1,2");
 
     Font font;
-    if (!font.LoadFromFile(in)) return 1;
+    if (!LoadFontFile(font, in)) return 1;
     const int32_t count = font.GetGlyphCount();
     if (!font.glyf || count == 0) {
         std::fprintf(stderr, "zelview: %s has no glyphs to print\n", in);

@@ -17,7 +17,11 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
     if (!font.BuildFontFile(bytes, &error)) return false;
     // A throw-away copy gets the test names, so the open font keeps its own.
     Font copy;
-    if (!copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)") || !copy.name) {
+    const Result<std::vector<std::string>> loaded =
+        copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)");
+    if (!loaded) ShowModelMessage(loaded.error());
+    for (const std::string& message : loaded ? *loaded : std::vector<std::string>()) ShowModelMessage(message);
+    if (!loaded || !copy.name) {
         error = "The font has no naming table, so it cannot be shown under a test name.";
         return false;
     }
@@ -105,7 +109,10 @@ bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
                                     .arg(QFile::decodeName(QByteArray::fromStdString(folder.string()))));
         return false;
     }
-    if (!font.SaveToFile(target->string())) return false;  // the model has said why
+    if (const Result<void> saved = font.SaveToFile(target->string()); !saved) {
+        ShowModelMessage(saved.error());
+        return false;
+    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString cached =

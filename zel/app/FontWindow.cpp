@@ -290,7 +290,13 @@ void FontWindow::UpdateCaption() {
 }
 
 bool FontWindow::SaveFont(const QString& path) {
-    if (!FontLoaded || !FontObject->SaveToFile(QFile::encodeName(path).toStdString())) return false;
+    if (!FontLoaded) return false;
+    const Result<void> saved = FontObject->SaveToFile(QFile::encodeName(path).toStdString());
+    for (const std::string& text : FontObject->TakeTableMessages()) ShowModelMessage(text);
+    if (!saved) {
+        ShowModelMessage(saved.error());
+        return false;
+    }
     FontObject->MarkUnchanged();
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();

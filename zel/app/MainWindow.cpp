@@ -605,12 +605,19 @@ void MainWindow::OpenFontFile(const QString& Path) {
     // repaired) is said over the font's window, once its grid is on screen.
     HeldMessages held;
     auto font = std::make_unique<Font>();
-    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString())) return;
+    const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(Path).toStdString());
+    // The load's own messages follow what the model said while loading.
+    auto showLoadMessages = [&held, &loaded] {
+        held.Release();
+        if (!loaded) return ShowModelMessage(loaded.error());
+        for (const std::string& message : *loaded) ShowModelMessage(message);
+    };
+    if (!loaded) return showLoadMessages();
     FontWindow* window = nullptr;
     try {
         window = CreateMDIChild(Path);
     } catch (const std::exception&) {
-        held.Release();
+        showLoadMessages();
         Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
         return;
     }
@@ -619,7 +626,7 @@ void MainWindow::OpenFontFile(const QString& Path) {
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
     window->ImagePresentation->repaint();
-    held.Release();
+    showLoadMessages();
 }
 
 // ---- recent files ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "QtPolygonCanvas.h"
 #include "ResourceInline.h"
+#include "UserPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,16 +121,23 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
         // was repaired is no news. Only a file that cannot serve is told.
         HeldMessages held;
         DiagnosticsSink* previous = SetDiagnosticsSink(&held);
-        loaded_ = usable(font_->LoadFromFile(QFile::encodeName(path).toStdString()));
+        const Result<std::vector<std::string>> read = font_->LoadFromFile(QFile::encodeName(path).toStdString());
         SetDiagnosticsSink(previous);
-        if (!loaded_)
+        loaded_ = usable(read.ok());
+        if (!loaded_) {
             for (const std::string& text : held.texts) ShowInformation(text);
+            if (!read) ShowModelMessage(read.error());
+            for (const std::string& text : read ? *read : std::vector<std::string>()) ShowModelMessage(text);
+        }
     }
     if (!loaded_) {
         font_ = std::make_unique<Font>();
         const QByteArray& payload = builtInFont_->Resource();
-        loaded_ = usable(font_->LoadFromMemory(
-            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size()))));
+        const Result<std::vector<std::string>> read = font_->LoadFromMemory(
+            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size())));
+        if (!read) ShowModelMessage(read.error());
+        for (const std::string& text : read ? *read : std::vector<std::string>()) ShowModelMessage(text);
+        loaded_ = usable(read.ok());
         builtIn_ = loaded_;
     }
 }

@@ -55,9 +55,7 @@ UserPrompts* current = nullptr;
 
 class ModelMessages : public DiagnosticsSink {
 public:
-    void Information(const std::string& text) override {
-        Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
-    }
+    void Information(const std::string& text) override { ShowModelMessage(text); }
 };
 
 }  // namespace
@@ -68,6 +66,10 @@ UserPrompts* SetPrompts(UserPrompts* prompts) {
     UserPrompts* previous = current;
     current = prompts;
     return previous;
+}
+
+void ShowModelMessage(const std::string& text) {
+    Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
 }
 
 void InstallModelMessageBoxes() {

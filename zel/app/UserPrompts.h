@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 class UserPrompts {
@@ -30,3 +32,6 @@ UserPrompts* SetPrompts(UserPrompts* prompts);
 
 // Sends the font model's messages to Prompts().Information.
 void InstallModelMessageBoxes();
+// Shows a message the font model returned as its messages are shown: an
+// information box over the active window.
+void ShowModelMessage(const std::string& text);

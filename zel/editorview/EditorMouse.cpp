@@ -585,109 +585,139 @@ void EditorMouse::ReleaseLeft(Point pixel, EditorSurface& surface, MouseOutcome&
 
     switch (state_) {
         case kZoomArmed:
-        case kZoomBand: {
-            double z = view_.Zoom() * 2.0;
-            if (state_ == kZoomBand) {
-                EditorPainter::DrawRubberBand(press_, current_, surface);
-                const int32_t dx = std::abs(press_.X - pixel.X), dy = std::abs(press_.Y - pixel.Y);
-                const double w = view_.Width(), h = view_.Height();
-                if (dx > 4 && dy > 4) z = dx / w >= dy / h ? view_.Zoom() * (w / dx) : view_.Zoom() * (h / dy);
-            }
-            ZoomTo(z, pixel);
-            outcome.Repaint = true;
-            if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+        case kZoomBand:
+            ReleaseZoom(pixel, surface, outcome);
             break;
-        }
         case kSelectBand:
-            if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
-            EditorPainter::DrawRubberBand(press_, current_, surface);
-            if (contourMode_) {
-                current_ = pixel;
-                EraseFrame(surface);
-                handleMode_ = kStretchHandles;
-                SelectContoursInRect(press_, current_);
-                UpdateFrame(surface);
-            } else {
-                DrawOverlay(surface);
-                current_ = pixel;
-                SelectPointsInRect(press_, current_);
-                DrawOverlay(surface);
-            }
+            ReleaseSelectBand(pixel, surface, outcome);
             break;
         case kPressedEmpty:
         case kPressedHandle:
         case kPressedPoint:
-            if (state_ == kPressedHandle) {
-                handle_ = 0;
-                cursor_ = EditorCursor::Default;
-            }
-            if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+            ReleasePress(outcome);
             break;
         case kPressedContour:
-            if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
-            if (pressedOnContour_ && pressedContourSelected_) {
-                // A click on a selected contour switches between stretch
-                // handles and rotate/skew handles.
-                pressedContourSelected_ = false;
-                EraseFrame(surface);
-                handleMode_ = handleMode_ == kStretchHandles ? kRotateHandles : kStretchHandles;
-                painter_.DrawSelectionFrame(handleMode_, surface);
-            }
+            ReleaseContourClick(surface, outcome);
             break;
-        case kMovingContours: {
-            EndDrag(outcome);
-            const Rect& frame = painter_.Frame().Frame;
-            const StretchParameters moved = ComputeStretch(0);
-            const double dx = (moved.left - frame.Left) * 1000.0 / view_.Zoom();
-            const double dy = (moved.top - frame.Top) * 1000.0 / view_.Zoom();
-            if (editor_.MoveSelectedContours(dx, dy)) outcome.Step = "Move contours";
+        case kMovingContours:
+            ReleaseContourMove(outcome);
             break;
-        }
-        case kDraggingHandle: {
-            EndDrag(outcome);
-            const SelectionFrame& frame = painter_.Frame();
-            if (handleMode_ == kStretchHandles) {
-                if (editor_.StretchSelectedContours(ComputeStretch(handle_))) outcome.Step = "Stretch contours";
-            } else if (handle_ % 2 == 1) {
-                const PointF centre = view_.PixelToFont(PointF{double(frame.Centre.X), double(frame.Centre.Y)});
-                if (editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.X, centre.Y))
-                    outcome.Step = "Rotate contours";
-            } else {
-                const Rect& f = frame.Frame;
-                // A frame without height or width counts as one pixel.
-                const double height = f.Bottom != f.Top ? double(f.Bottom) - f.Top : 1.0;
-                const double width = f.Right != f.Left ? double(f.Right) - f.Left : 1.0;
-                double kx = 0.0, ky = 0.0, ox = 0.0, oy = 0.0;
-                switch (handle_) {
-                    case 2:
-                        kx = (press_.X - current_.X) / -height, oy = f.Bottom;
-                        break;
-                    case 6:
-                        kx = (current_.X - press_.X) / -height, oy = f.Top;
-                        break;
-                    case 4:
-                        ky = (current_.Y - press_.Y) / -width, ox = f.Left;
-                        break;
-                    case 8:
-                        ky = (press_.Y - current_.Y) / -width, ox = f.Right;
-                        break;
-                    default:
-                        break;
-                }
-                const PointF origin = view_.PixelToFont(PointF{ox, oy});
-                if (editor_.SkewSelectedContours(kx, ky, origin.X, origin.Y)) outcome.Step = "Skew contours";
-            }
-            handle_ = 0;
+        case kDraggingHandle:
+            ReleaseHandleDrag(outcome);
             break;
-        }
-        case kMovingPoints: {
-            EndDrag(outcome);
-            const double dx = (current_.X - press_.X) * 1000.0 / view_.Zoom();
-            const double dy = (current_.Y - press_.Y) * 1000.0 / view_.Zoom();
-            if (editor_.MoveSelectedPoints(dx, dy)) outcome.Step = "Move points";
+        case kMovingPoints:
+            ReleasePointMove(outcome);
             break;
-        }
         default:
             break;
     }
+}
+
+// The zoom tool: a click doubles the zoom, a band of more than 4 pixels each
+// way fills the view.
+void EditorMouse::ReleaseZoom(Point pixel, EditorSurface& surface, MouseOutcome& outcome) {
+    double z = view_.Zoom() * 2.0;
+    if (state_ == kZoomBand) {
+        EditorPainter::DrawRubberBand(press_, current_, surface);
+        const int32_t dx = std::abs(press_.X - pixel.X), dy = std::abs(press_.Y - pixel.Y);
+        const double w = view_.Width(), h = view_.Height();
+        if (dx > 4 && dy > 4) z = dx / w >= dy / h ? view_.Zoom() * (w / dx) : view_.Zoom() * (h / dy);
+    }
+    ZoomTo(z, pixel);
+    outcome.Repaint = true;
+    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+}
+
+// The selection band: toggles the contours or points inside it.
+void EditorMouse::ReleaseSelectBand(Point pixel, EditorSurface& surface, MouseOutcome& outcome) {
+    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    EditorPainter::DrawRubberBand(press_, current_, surface);
+    if (contourMode_) {
+        current_ = pixel;
+        EraseFrame(surface);
+        handleMode_ = kStretchHandles;
+        SelectContoursInRect(press_, current_);
+        UpdateFrame(surface);
+    } else {
+        DrawOverlay(surface);
+        current_ = pixel;
+        SelectPointsInRect(press_, current_);
+        DrawOverlay(surface);
+    }
+}
+
+// A press on nothing, a handle or a point that did not become a drag.
+void EditorMouse::ReleasePress(MouseOutcome& outcome) {
+    if (state_ == kPressedHandle) {
+        handle_ = 0;
+        cursor_ = EditorCursor::Default;
+    }
+    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+}
+
+// A click on a contour: on a selected one it switches between stretch
+// handles and rotate/skew handles.
+void EditorMouse::ReleaseContourClick(EditorSurface& surface, MouseOutcome& outcome) {
+    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    if (pressedOnContour_ && pressedContourSelected_) {
+        pressedContourSelected_ = false;
+        EraseFrame(surface);
+        handleMode_ = handleMode_ == kStretchHandles ? kRotateHandles : kStretchHandles;
+        painter_.DrawSelectionFrame(handleMode_, surface);
+    }
+}
+
+void EditorMouse::ReleaseContourMove(MouseOutcome& outcome) {
+    EndDrag(outcome);
+    const Rect& frame = painter_.Frame().Frame;
+    const StretchParameters moved = ComputeStretch(0);
+    const double dx = (moved.left - frame.Left) * 1000.0 / view_.Zoom();
+    const double dy = (moved.top - frame.Top) * 1000.0 / view_.Zoom();
+    if (editor_.MoveSelectedContours(dx, dy)) outcome.Step = "Move contours";
+}
+
+// A handle of the selection frame: stretches, or with rotate/skew handles
+// rotates (corners) or skews (sides) the selected contours.
+void EditorMouse::ReleaseHandleDrag(MouseOutcome& outcome) {
+    EndDrag(outcome);
+    const SelectionFrame& frame = painter_.Frame();
+    if (handleMode_ == kStretchHandles) {
+        if (editor_.StretchSelectedContours(ComputeStretch(handle_))) outcome.Step = "Stretch contours";
+    } else if (handle_ % 2 == 1) {
+        const PointF centre = view_.PixelToFont(PointF{double(frame.Centre.X), double(frame.Centre.Y)});
+        if (editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.X, centre.Y))
+            outcome.Step = "Rotate contours";
+    } else {
+        const Rect& f = frame.Frame;
+        // A frame without height or width counts as one pixel.
+        const double height = f.Bottom != f.Top ? double(f.Bottom) - f.Top : 1.0;
+        const double width = f.Right != f.Left ? double(f.Right) - f.Left : 1.0;
+        double kx = 0.0, ky = 0.0, ox = 0.0, oy = 0.0;
+        switch (handle_) {
+            case 2:
+                kx = (press_.X - current_.X) / -height, oy = f.Bottom;
+                break;
+            case 6:
+                kx = (current_.X - press_.X) / -height, oy = f.Top;
+                break;
+            case 4:
+                ky = (current_.Y - press_.Y) / -width, ox = f.Left;
+                break;
+            case 8:
+                ky = (press_.Y - current_.Y) / -width, ox = f.Right;
+                break;
+            default:
+                break;
+        }
+        const PointF origin = view_.PixelToFont(PointF{ox, oy});
+        if (editor_.SkewSelectedContours(kx, ky, origin.X, origin.Y)) outcome.Step = "Skew contours";
+    }
+    handle_ = 0;
+}
+
+void EditorMouse::ReleasePointMove(MouseOutcome& outcome) {
+    EndDrag(outcome);
+    const double dx = (current_.X - press_.X) * 1000.0 / view_.Zoom();
+    const double dy = (current_.Y - press_.Y) * 1000.0 / view_.Zoom();
+    if (editor_.MoveSelectedPoints(dx, dy)) outcome.Step = "Move points";
 }

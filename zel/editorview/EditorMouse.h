@@ -173,6 +173,14 @@ private:
     bool Far(Point pixel) const;
     void PressLeft(Point pixel, bool shift, EditorSurface& surface);
     void ReleaseLeft(Point pixel, EditorSurface& surface, MouseOutcome& outcome);
+    // The left button's release, one handler per state it ends.
+    void ReleaseZoom(Point pixel, EditorSurface& surface, MouseOutcome& outcome);
+    void ReleaseSelectBand(Point pixel, EditorSurface& surface, MouseOutcome& outcome);
+    void ReleasePress(MouseOutcome& outcome);
+    void ReleaseContourClick(EditorSurface& surface, MouseOutcome& outcome);
+    void ReleaseContourMove(MouseOutcome& outcome);
+    void ReleaseHandleDrag(MouseOutcome& outcome);
+    void ReleasePointMove(MouseOutcome& outcome);
     void ZoomTo(double zoom, Point release);
     void EndDrag(MouseOutcome& outcome);
 

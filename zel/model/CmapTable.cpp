@@ -123,6 +123,102 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
     if (!pairs.empty() && pairs.back().code == 0xFFFF && pairs.back().glyph == 0) pairs.pop_back();
 }
 
+// Counting the mappings of the subtable formats that are not kept: one
+// function per format; each reads through sub, whose FontDataError tells
+// that the subtable runs past its end.
+
+// High-byte mapping (format 2): a key per high byte selects a subheader;
+// key 0 makes the byte a one-byte code looked up in subheader 0.
+uint64_t CountFormat2(ByteView sub) {
+    constexpr size_t kSubHeaders = 6 + 2 * 256;
+    uint64_t n = 0;
+    for (size_t high = 0; high < 256; ++high) {
+        const size_t k = sub.U16(6 + 2 * high) / 8;
+        const size_t at = kSubHeaders + 8 * k;
+        const uint16_t firstCode = sub.U16(at), entryCount = sub.U16(at + 2);
+        const uint16_t idDelta = sub.U16(at + 4), idRangeOffset = sub.U16(at + 6);
+        const size_t array = at + 6 + idRangeOffset;
+        auto mapped = [&](size_t j) {
+            const uint16_t glyph = sub.U16(array + 2 * j);
+            return glyph != 0 && uint16_t(glyph + idDelta) != 0;
+        };
+        if (k == 0) {
+            if (high >= firstCode && high - firstCode < entryCount) n += mapped(high - firstCode);
+        } else {
+            sub.Require(array, 2 * size_t(entryCount));
+            for (size_t j = 0; j < entryCount; ++j) n += mapped(j);
+        }
+    }
+    return n;
+}
+
+// A trimmed array of 16-bit glyph IDs (formats 6 and 10).
+uint64_t CountTrimmedArray(ByteView sub, size_t at, size_t entries) {
+    sub.Require(at, 2 * entries);
+    uint64_t n = 0;
+    for (size_t i = 0; i < entries; ++i) n += sub.U16(at + 2 * i) != 0;
+    return n;
+}
+
+uint64_t CountFormat6(ByteView sub) { return CountTrimmedArray(sub, 10, sub.U16(8)); }
+uint64_t CountFormat10(ByteView sub) { return CountTrimmedArray(sub, 20, sub.U32(16)); }
+
+// Sequential groups (formats 8 and 12) and many-to-one groups (13): start
+// code, end code, glyph ID, 12 bytes each.
+uint64_t CountGroups(ByteView sub, size_t countAt, size_t groupsAt, bool manyToOne) {
+    const uint32_t groups = sub.U32(countAt);
+    sub.Require(groupsAt, 12 * size_t(groups));
+    uint64_t n = 0;
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t at = groupsAt + 12 * g;
+        const uint32_t start = sub.U32(at), end = sub.U32(at + 4), glyph = sub.U32(at + 8);
+        if (end < start) continue;
+        const uint64_t codes = uint64_t(end) - start + 1;
+        if (manyToOne)
+            n += glyph != 0 ? codes : 0;
+        else
+            n += codes - (glyph == 0 ? 1 : 0);  // only the first code can map to glyph 0
+    }
+    return n;
+}
+
+// Format 8 keeps its groups after the 8192-byte is32 array.
+uint64_t CountFormat8(ByteView sub) { return CountGroups(sub, 12 + 8192, 12 + 8192 + 4, false); }
+uint64_t CountFormat12(ByteView sub) { return CountGroups(sub, 12, 16, false); }
+uint64_t CountFormat13(ByteView sub) { return CountGroups(sub, 12, 16, true); }
+
+// Variation sequences (format 14): selector records (24-bit selector and the
+// offsets of its default and non-default tables, 11 bytes each).
+uint64_t CountFormat14(ByteView sub) {
+    const uint32_t records = sub.U32(6);
+    sub.Require(10, 11 * size_t(records));
+    uint64_t n = 0;
+    for (size_t r = 0; r < records; ++r) {
+        const size_t at = 10 + 11 * r;
+        if (const uint32_t defaults = sub.U32(at + 3)) {
+            const uint32_t ranges = sub.U32(defaults);
+            sub.Require(size_t(defaults) + 4, 4 * size_t(ranges));
+            for (size_t i = 0; i < ranges; ++i) n += 1u + sub.U8(size_t(defaults) + 4 + 4 * i + 3);
+        }
+        if (const uint32_t others = sub.U32(at + 7)) {
+            const uint32_t mappings = sub.U32(others);
+            sub.Require(size_t(others) + 4, 5 * size_t(mappings));
+            n += mappings;
+        }
+    }
+    return n;
+}
+
+struct MappingCounter {
+    uint16_t format;
+    uint64_t (*count)(ByteView sub);
+};
+
+constexpr MappingCounter kMappingCounters[] = {
+    {2, CountFormat2},   {6, CountFormat6},   {8, CountFormat8},   {10, CountFormat10},
+    {12, CountFormat12}, {13, CountFormat13}, {14, CountFormat14},
+};
+
 }  // namespace
 
 void CmapTable::Clear() {
@@ -132,91 +228,11 @@ void CmapTable::Clear() {
 }
 
 std::optional<uint64_t> CmapTable::CountMappings(ByteView sub) {
-    // Sequential groups (formats 8 and 12) and many-to-one groups (13):
-    // start code, end code, glyph ID, 12 bytes each.
-    auto countGroups = [&sub](size_t countAt, size_t groupsAt, bool manyToOne) {
-        const uint32_t groups = sub.U32(countAt);
-        sub.Require(groupsAt, 12 * size_t(groups));
-        uint64_t n = 0;
-        for (size_t g = 0; g < groups; ++g) {
-            const size_t at = groupsAt + 12 * g;
-            const uint32_t start = sub.U32(at), end = sub.U32(at + 4), glyph = sub.U32(at + 8);
-            if (end < start) continue;
-            const uint64_t codes = uint64_t(end) - start + 1;
-            if (manyToOne)
-                n += glyph != 0 ? codes : 0;
-            else
-                n += codes - (glyph == 0 ? 1 : 0);  // only the first code can map to glyph 0
-        }
-        return n;
-    };
-    // A trimmed array of 16-bit glyph IDs (formats 6 and 10).
-    auto countArray = [&sub](size_t at, size_t entries) {
-        sub.Require(at, 2 * entries);
-        uint64_t n = 0;
-        for (size_t i = 0; i < entries; ++i) n += sub.U16(at + 2 * i) != 0;
-        return n;
-    };
     try {
-        switch (sub.U16(0)) {
-            case 2: {
-                // High-byte mapping: a key per high byte selects a subheader;
-                // key 0 makes the byte a one-byte code looked up in subheader 0.
-                constexpr size_t kSubHeaders = 6 + 2 * 256;
-                uint64_t n = 0;
-                for (size_t high = 0; high < 256; ++high) {
-                    const size_t k = sub.U16(6 + 2 * high) / 8;
-                    const size_t at = kSubHeaders + 8 * k;
-                    const uint16_t firstCode = sub.U16(at), entryCount = sub.U16(at + 2);
-                    const uint16_t idDelta = sub.U16(at + 4), idRangeOffset = sub.U16(at + 6);
-                    const size_t array = at + 6 + idRangeOffset;
-                    auto mapped = [&](size_t j) {
-                        const uint16_t glyph = sub.U16(array + 2 * j);
-                        return glyph != 0 && uint16_t(glyph + idDelta) != 0;
-                    };
-                    if (k == 0) {
-                        if (high >= firstCode && high - firstCode < entryCount) n += mapped(high - firstCode);
-                    } else {
-                        sub.Require(array, 2 * size_t(entryCount));
-                        for (size_t j = 0; j < entryCount; ++j) n += mapped(j);
-                    }
-                }
-                return n;
-            }
-            case 6:
-                return countArray(10, sub.U16(8));
-            case 8:
-                return countGroups(12 + 8192, 12 + 8192 + 4, false);  // after the 8192-byte is32 array
-            case 10:
-                return countArray(20, sub.U32(16));
-            case 12:
-                return countGroups(12, 16, false);
-            case 13:
-                return countGroups(12, 16, true);
-            case 14: {
-                // Variation selector records: selector (24 bits) and the offsets
-                // of its default and non-default tables, 11 bytes each.
-                const uint32_t records = sub.U32(6);
-                sub.Require(10, 11 * size_t(records));
-                uint64_t n = 0;
-                for (size_t r = 0; r < records; ++r) {
-                    const size_t at = 10 + 11 * r;
-                    if (const uint32_t defaults = sub.U32(at + 3)) {
-                        const uint32_t ranges = sub.U32(defaults);
-                        sub.Require(size_t(defaults) + 4, 4 * size_t(ranges));
-                        for (size_t i = 0; i < ranges; ++i) n += 1u + sub.U8(size_t(defaults) + 4 + 4 * i + 3);
-                    }
-                    if (const uint32_t others = sub.U32(at + 7)) {
-                        const uint32_t mappings = sub.U32(others);
-                        sub.Require(size_t(others) + 4, 5 * size_t(mappings));
-                        n += mappings;
-                    }
-                }
-                return n;
-            }
-            default:
-                return std::nullopt;
-        }
+        const uint16_t format = sub.U16(0);
+        for (const MappingCounter& counter : kMappingCounters)
+            if (counter.format == format) return counter.count(sub);
+        return std::nullopt;
     } catch (const FontDataError&) {
         return std::nullopt;
     }

@@ -2,12 +2,14 @@
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
-#include "Diagnostics.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -53,26 +55,6 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
 ByteView TableView(ByteView image, const DirectoryEntry& e) { return image.Sub(e.offset, e.length); }
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
-
-// Loads one table of the simple kind: creates the object, reads it and keeps
-// it when the read succeeds.
-template <typename Table>
-void LoadSimpleTable(ByteView image, const std::vector<DirectoryEntry>& entries, const char* tag,
-                     std::unique_ptr<Table>& slot, TableNotes& notes) {
-    const DirectoryEntry* e = FindEntry(entries, tag);
-    if (!e) return;
-    auto table = std::make_unique<Table>();
-    if (table->LoadFromTable(TableView(image, *e), &notes))
-        slot = std::move(table);
-    else
-        notes.Add(std::string("The '") + tag + "' table could not be read and was left out.");
-}
-
-bool IsKeptTag(const std::string& tag) {
-    for (const char* kept : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
-        if (tag == kept) return true;
-    return false;
-}
 
 // Adds to sum the big-endian 32-bit words of [data, data + length), a
 // multiple of 4 bytes.
@@ -145,81 +127,95 @@ private:
     uint32_t sum_ = 0;
 };
 
-}  // namespace
+// ---- The tables the font reads and writes ----------------------------------
 
-Font::Font() { undo.SetAllowGroupUndo(false); }
-
-Font::~Font() { FreeTables(); }
-
-void Font::FreeTables() {
-    os_2.reset();
-    cmap.reset();
-    glyf.reset();
-    head.reset();
-    hhea.reset();
-    hmtx.reset();
-    maxp.reset();
-    name.reset();
-    post.reset();
-    tableCount = 0;
-}
-
-bool Font::LoadFromFile(const std::string& fileName) {
-    auto image = std::make_shared<FileBuffer>();
-    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize)) {
-        ShowInformation(CorruptMessage(fileName));
-        return false;
-    }
-    const ByteView bytes(image->data(), image->size());
-    return LoadImage(bytes, std::move(image), fileName);
-}
-
-bool Font::LoadFromMemory(ByteView image, const std::string& displayName) {
-    return LoadImage(image, nullptr, displayName);
-}
-
-bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName) {
-    FreeTables();
-    loadNotes_.clear();
-    droppedTables_.clear();
-    droppedCmapSubtables_.clear();
-    droppedInstructionGlyphs_ = 0;
-    std::vector<DirectoryEntry> entries;
-    uint32_t version = 0;
-    if (!ReadDirectory(image, version, entries)) {
-        ShowInformation(CorruptMessage(displayName));
-        return false;
-    }
-    fileSize = static_cast<int32_t>(image.size());
-    sfntVersion = version;
-    for (const DirectoryEntry& e : entries)
-        if (!IsKeptTag(e.tag)) droppedTables_.push_back(e.tag);
-
+// What a load works on: the file image, its directory and the notes of what
+// was repaired or left out.
+struct TableReading {
+    ByteView image;
+    const std::vector<DirectoryEntry>& entries;
+    // Holds the image when the glyph list may keep it instead of a copy.
+    std::shared_ptr<const void> owner;
     TableNotes notes;
-    LoadSimpleTable(image, entries, "OS/2", os_2, notes);
-    LoadSimpleTable(image, entries, "cmap", cmap, notes);
-    LoadSimpleTable(image, entries, "head", head, notes);
-    LoadSimpleTable(image, entries, "hhea", hhea, notes);
-    LoadSimpleTable(image, entries, "maxp", maxp, notes);
-    LoadSimpleTable(image, entries, "name", name, notes);
-    LoadSimpleTable(image, entries, "post", post, notes);
-    if (post)
-        for (const std::string& text : post->TakeMessages()) ShowInformation(text);
+};
 
-    const DirectoryEntry* glyfEntry = FindEntry(entries, "glyf");
-    const DirectoryEntry* locaEntry = FindEntry(entries, "loca");
+// One table built for writing.
+struct BuiltTable {
+    std::vector<uint8_t> bytes;
+    std::string error;  // set when the table could not be written
+};
+
+// How a table is read.
+enum class TableRead {
+    Alone,        // by itself
+    AfterOthers,  // after the tables read alone, whose values it needs
+    WithGlyf,     // 'loca', read with 'glyf'
+};
+
+// How a table is written.
+enum class TableWrite {
+    First,          // built before the others ('hmtx' sets 'hhea''s metric count)
+    Ahead,          // built before the file is started, so that its size is known
+    Outlines,       // 'glyf', written straight into the file as it is built
+    WithOutlines,   // 'loca', which the outlines give
+    AfterOutlines,  // 'head', built after the outlines (its location format)
+};
+
+struct FontTableKind {
+    const char* tag;
+    bool required;  // every TrueType font has it
+    TableRead read;
+    TableWrite write;
+    bool (*present)(const Font& font);
+    void (*reset)(Font& font);
+    // Reads the table (none for 'loca').
+    void (*load)(Font& font, TableReading& reading, const char* tag);
+    // Builds the table (none for 'glyf' and 'loca').
+    BuiltTable (*build)(Font& font, const char* tag);
+};
+
+template <auto slot>
+bool IsPresent(const Font& font) {
+    return bool(font.*slot);
+}
+
+template <auto slot>
+void Reset(Font& font) {
+    (font.*slot).reset();
+}
+
+// Reads a table that needs no other: creates the object, reads it and keeps
+// it when the read succeeds.
+template <auto slot>
+void LoadAlone(Font& font, TableReading& reading, const char* tag) {
+    const DirectoryEntry* e = FindEntry(reading.entries, tag);
+    if (!e) return;
+    auto table = std::make_unique<typename std::remove_reference_t<decltype(font.*slot)>::element_type>();
+    if (table->LoadFromTable(TableView(reading.image, *e), &reading.notes))
+        font.*slot = std::move(table);
+    else
+        reading.notes.Add(std::string("The '") + tag + "' table could not be read and was left out.");
+}
+
+// 'glyf' with 'loca': needs the glyph count ('maxp') and the location format
+// ('head').
+void LoadGlyf(Font& font, TableReading& reading, const char*) {
+    const DirectoryEntry* glyfEntry = FindEntry(reading.entries, "glyf");
+    const DirectoryEntry* locaEntry = FindEntry(reading.entries, "loca");
+    TableNotes& notes = reading.notes;
     if (glyfEntry && locaEntry) {
-        if (head && maxp) {
+        if (font.head && font.maxp) {
             auto table = std::make_unique<GlyfTable>();
             // The glyph list keeps the 'glyf' bytes: the whole file when the
             // outlines are most of it, else a copy of the table alone.
-            const ByteView glyfView = TableView(image, *glyfEntry);
-            const ByteView locaView = TableView(image, *locaEntry);
-            const bool share = owner && glyfView.size() >= image.size() / 2;
-            if (share
-                    ? table->LoadFromTables(owner, glyfView, locaView, maxp->numGlyphs, head->indexToLocFormat, &notes)
-                    : table->LoadFromTables(glyfView, locaView, maxp->numGlyphs, head->indexToLocFormat, &notes))
-                glyf = std::move(table);
+            const ByteView glyfView = TableView(reading.image, *glyfEntry);
+            const ByteView locaView = TableView(reading.image, *locaEntry);
+            const uint16_t numGlyphs = font.maxp->numGlyphs;
+            const int16_t locFormat = font.head->indexToLocFormat;
+            const bool share = reading.owner && glyfView.size() >= reading.image.size() / 2;
+            if (share ? table->LoadFromTables(reading.owner, glyfView, locaView, numGlyphs, locFormat, &notes)
+                      : table->LoadFromTables(glyfView, locaView, numGlyphs, locFormat, &notes))
+                font.glyf = std::move(table);
             else
                 notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
         } else {
@@ -231,43 +227,390 @@ bool Font::LoadImage(ByteView image, std::shared_ptr<const void> owner, const st
         notes.Add(std::string("The '") + (glyfEntry ? "glyf" : "loca") + "' table was left out because its '" +
                   (glyfEntry ? "loca" : "glyf") + "' table is missing.");
     }
+}
 
-    if (const DirectoryEntry* e = FindEntry(entries, "hmtx")) {
-        if (hhea && maxp) {
-            auto table = std::make_unique<HmtxTable>();
-            if (table->LoadFromTable(TableView(image, *e), hhea->numberOfHMetrics, maxp->numGlyphs, &notes))
-                hmtx = std::move(table);
-            else
-                notes.Add("The 'hmtx' table could not be read and was left out.");
-        } else {
-            notes.Add("The 'hmtx' table was left out because the font has no usable 'hhea' or 'maxp' table.");
-        }
+// 'hmtx': needs the count of full metrics ('hhea') and the glyph count ('maxp').
+void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
+    const DirectoryEntry* e = FindEntry(reading.entries, tag);
+    if (!e) return;
+    if (font.hhea && font.maxp) {
+        auto table = std::make_unique<HmtxTable>();
+        if (table->LoadFromTable(TableView(reading.image, *e), font.hhea->numberOfHMetrics, font.maxp->numGlyphs,
+                                 &reading.notes))
+            font.hmtx = std::move(table);
+        else
+            reading.notes.Add("The 'hmtx' table could not be read and was left out.");
+    } else {
+        reading.notes.Add("The 'hmtx' table was left out because the font has no usable 'hhea' or 'maxp' table.");
     }
+}
 
+template <auto slot>
+BuiltTable Build(Font& font, const char* tag) {
+    BuiltTable built;
+    if (font.*slot && (font.*slot)->SaveToTable(built.bytes, &built.error) == 0 && built.error.empty())
+        built.error = std::string("The '") + tag + "' table could not be written.";
+    return built;
+}
+
+// 'hmtx' sets the count of full metrics in 'hhea'.
+BuiltTable BuildHmtx(Font& font, const char*) {
+    BuiltTable built;
+    std::string why;
+    if (font.hmtx && font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics, &why) == 0)
+        built.error = why.empty() ? "The 'hmtx' table could not be written." : why;
+    return built;
+}
+
+// A table read by itself and built by its own SaveToTable.
+template <auto slot>
+constexpr FontTableKind StandAlone(const char* tag, bool required, TableWrite write) {
+    return {tag, required, TableRead::Alone, write, IsPresent<slot>, Reset<slot>, LoadAlone<slot>, Build<slot>};
+}
+
+// The ten tables, in the order of the file (by tag).
+constexpr FontTableKind kFontTables[] = {
+    StandAlone<&Font::os_2>("OS/2", false, TableWrite::Ahead),
+    StandAlone<&Font::cmap>("cmap", false, TableWrite::Ahead),
+    {"glyf", true, TableRead::AfterOthers, TableWrite::Outlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, LoadGlyf,
+     nullptr},
+    StandAlone<&Font::head>("head", true, TableWrite::AfterOutlines),
+    StandAlone<&Font::hhea>("hhea", false, TableWrite::Ahead),
+    {"hmtx", false, TableRead::AfterOthers, TableWrite::First, IsPresent<&Font::hmtx>, Reset<&Font::hmtx>, LoadHmtx,
+     BuildHmtx},
+    {"loca", true, TableRead::WithGlyf, TableWrite::WithOutlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, nullptr,
+     nullptr},
+    StandAlone<&Font::maxp>("maxp", true, TableWrite::Ahead),
+    StandAlone<&Font::name>("name", false, TableWrite::Ahead),
+    StandAlone<&Font::post>("post", false, TableWrite::Ahead),
+};
+
+constexpr bool TagsAscend() {
+    for (size_t i = 1; i < std::size(kFontTables); ++i)
+        if (std::string_view(kFontTables[i - 1].tag) >= std::string_view(kFontTables[i].tag)) return false;
+    return true;
+}
+static_assert(TagsAscend(), "a font's tables are written in the order of their tags");
+
+bool IsKeptTag(const std::string& tag) {
+    return std::any_of(std::begin(kFontTables), std::end(kFontTables),
+                       [&tag](const FontTableKind& kind) { return tag == kind.tag; });
+}
+
+// The order the tables are built in: 'hmtx' first, the others in file order.
+std::vector<const FontTableKind*> BuildOrder() {
+    std::vector<const FontTableKind*> order;
+    for (TableWrite first : {TableWrite::First, TableWrite::Ahead})
+        for (const FontTableKind& kind : kFontTables)
+            if (kind.write == first || (first == TableWrite::Ahead && kind.write == TableWrite::AfterOutlines))
+                order.push_back(&kind);
+    return order;
+}
+
+void ReadTables(Font& font, TableReading& reading) {
+    // The tables that need none first: the others need their values.
+    for (TableRead pass : {TableRead::Alone, TableRead::AfterOthers})
+        for (const FontTableKind& kind : kFontTables)
+            if (kind.read == pass) kind.load(font, reading, kind.tag);
+}
+
+void FitGlyphNames(Font& font, TableNotes& notes) {
     // The glyph names must name each glyph once, no more and no less.
+    PostTable* post = font.post.get();
+    const MaxpTable* maxp = font.maxp.get();
     if (post && maxp && post->version == PostTable::Version2 && post->entries.size() != maxp->numGlyphs) {
         notes.Add("The 'post' table names " + std::to_string(post->entries.size()) + " glyphs but the font has " +
                   std::to_string(maxp->numGlyphs) + "; the list of glyph names was fitted to the font.");
         post->entries.resize(maxp->numGlyphs);
     }
+}
 
-    if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
-    if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
-
-    tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
-    loadNotes_ = std::move(notes.items);
+// What a load tells the user: what was repaired or left out, and what a save
+// will not keep; empty when the file was read whole.
+std::string LoadReport(const std::string& displayName, const std::vector<std::string>& repaired,
+                       const std::vector<std::string>& parts) {
     std::string text;
-    if (!loadNotes_.empty()) {
+    if (!repaired.empty()) {
         text = "Some parts of " + displayName + " were damaged and have been repaired or left out:";
-        for (const std::string& note : loadNotes_) text += "\n" + note;
+        for (const std::string& note : repaired) text += "\n" + note;
     }
-    if (const std::vector<std::string> parts = NotKeptParts(); !parts.empty()) {
+    if (!parts.empty()) {
         if (!text.empty()) text += "\n\n";
         text += "These parts of " + displayName + " are not kept when the font is saved:";
         for (const std::string& part : parts) text += "\n" + part;
     }
-    if (!text.empty()) ShowInformation(text);
-    return true;
+    return text;
+}
+
+// Why the tables cannot be written as a font; empty when they can.
+std::string CheckTables(const Font& font) {
+    for (const FontTableKind& kind : kFontTables)
+        if (kind.required && !kind.present(font))
+            return std::string("The font has no '") + kind.tag + "' table, which every TrueType font needs.";
+    if (bool(font.hhea) != bool(font.hmtx))
+        return font.hhea ? "The font has an 'hhea' table but no 'hmtx' table."
+                         : "The font has an 'hmtx' table but no 'hhea' table.";
+    const int32_t glyphCount = font.maxp->numGlyphs;
+    if (font.glyf->GetCount() != glyphCount || (font.hmtx && font.hmtx->Count() != glyphCount) ||
+        (font.post && font.post->version == PostTable::Version2 && font.post->entries.size() != size_t(glyphCount)))
+        return "The font's tables disagree on the number of glyphs.";
+    return {};
+}
+
+// Brings the values derived from the outlines up to date: the font's
+// bounding box and the maximum counts. Empty, or why it failed.
+std::string UpdateDerivedValues(Font& font) {
+    try {
+        Rect bounds;
+        font.glyf->GetFontBounds(bounds);
+        font.head->SetBounds(bounds);
+        OutlineCounts counts;
+        font.glyf->GetMaxSimpleCounts(counts);
+        font.maxp->SetMaxPoints(counts);
+        font.glyf->GetMaxCompositeCounts(counts);
+        font.maxp->SetMaxCompositePoints(counts);
+        // Pasted glyphs may carry instructions longer than the font declared.
+        for (int32_t g = 1; g <= font.maxp->numGlyphs; ++g) {
+            const size_t length = font.glyf->InstructionLength(uint16_t(g));
+            if (length > font.maxp->maxSizeOfInstructions)
+                font.maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
+
+// Writes a font whose tables have been checked, in the order of
+// kFontTables. The tables other than the outlines and 'head' are built
+// first, so that the file's size is known and the outlines can be written
+// straight into the file image; the faults of the tables are reported
+// 'glyf' first, then in the order the tables are built.
+class FontFileWriter {
+public:
+    FontFileWriter(Font& font, std::vector<uint8_t>& image, AtomicFileWriter* file)
+        : font_(font), file_(file), image_(image), out_(image, file), w_(image), d_(directory_) {}
+
+    // Empty when the file was written, else why not.
+    std::string Write() {
+        BuildTablesAhead();
+        StartFile();
+        for (const FontTableKind& kind : kFontTables) {
+            if (!kind.present(font_)) continue;
+            std::string fault;
+            switch (kind.write) {
+                case TableWrite::First:
+                case TableWrite::Ahead:
+                    Put(kind);
+                    break;
+                case TableWrite::Outlines:
+                    fault = WriteOutlines(kind);
+                    break;
+                case TableWrite::AfterOutlines:
+                    headOffset_ = out_.Size();
+                    Put(kind);
+                    break;
+                case TableWrite::WithOutlines:
+                    WriteLoca(kind);
+                    break;
+            }
+            if (!fault.empty()) return fault;
+        }
+        if (out_.Size() > size_t(kMaxFileSize)) return "The font would be larger than 2 GB.";
+        FinishFile();
+        return {};
+    }
+
+private:
+    BuiltTable& Built(const FontTableKind& kind) { return built_[size_t(&kind - kFontTables)]; }
+
+    void BuildTablesAhead() {
+        for (const FontTableKind* kind : BuildOrder())
+            if (kind->write != TableWrite::AfterOutlines) Built(*kind) = kind->build(font_, kind->tag);
+        font_.head->checkSumAdjustment = 0;
+    }
+
+    // The offset table and room for the directory, which is filled in at the end.
+    void StartFile() {
+        numTables_ = 0;
+        size_t total = 0;
+        for (const FontTableKind& kind : kFontTables) {
+            if (!kind.present(font_)) continue;
+            ++numTables_;
+            total += Padded(SizeBound(kind));
+        }
+        total += 12 + 16 * size_t(numTables_);
+
+        image_.clear();
+        // The whole file in memory, or the part of it that is not yet handed
+        // on to the file.
+        const size_t room = file_ ? std::min(total, 2 * FontOutput::kDrainAt) : total;
+        ReserveLargeBuffer(image_, room);
+        // Most of what the room allows is written at once; the file as loaded
+        // tells how much.
+        PrefaultPages(image_.data(), std::min(room, size_t(std::max(font_.fileSize, 0))));
+        w_.U32(font_.sfntVersion);
+        w_.U16(numTables_);
+        uint16_t p = 1, e = 0;
+        while (p * 2 <= numTables_) {
+            p *= 2;
+            ++e;
+        }
+        w_.U16(uint16_t(16 * p));
+        w_.U16(e);
+        w_.U16(uint16_t(16 * (numTables_ - p)));
+        w_.Zeros(16 * size_t(numTables_));
+        headerSum_ = out_.SumTo(12);
+        directory_.reserve(16 * size_t(numTables_));
+    }
+
+    // At least the bytes the table takes before its padding.
+    size_t SizeBound(const FontTableKind& kind) {
+        switch (kind.write) {
+            case TableWrite::Outlines:
+                return font_.glyf->SaveSizeBound();
+            case TableWrite::WithOutlines:
+                return 4 * (size_t(font_.maxp->numGlyphs) + 1);
+            case TableWrite::AfterOutlines:
+                return HeadTable::kLength;
+            default:
+                return Built(kind).bytes.size();
+        }
+    }
+
+    // Finishes the table that starts at offset: pads it and fills its
+    // directory entry.
+    void FinishTable(const char* tag, size_t offset, uint32_t sumBefore) {
+        const size_t length = out_.Size() - offset;
+        w_.Zeros(Padded(length) - length);
+        const uint32_t checksum = out_.SumTo(out_.Size()) - sumBefore;
+        tableSums_ += checksum;
+        d_.Bytes(reinterpret_cast<const uint8_t*>(tag), 4);
+        d_.U32(checksum);
+        d_.U32(static_cast<uint32_t>(offset));
+        d_.U32(static_cast<uint32_t>(length));
+    }
+
+    void Put(const FontTableKind& kind) {
+        const std::vector<uint8_t>& bytes = Built(kind).bytes;
+        const size_t offset = out_.Size();
+        const uint32_t sumBefore = out_.SumTo(offset);
+        w_.Bytes(bytes.data(), bytes.size());
+        FinishTable(kind.tag, offset, sumBefore);
+        out_.Drain();
+    }
+
+    // The outlines, straight into the file; then the faults of the tables,
+    // and 'head', which the outlines' location format goes into.
+    std::string WriteOutlines(const FontTableKind& kind) {
+        const size_t offset = out_.Size();
+        const uint32_t sumBefore = out_.SumTo(offset);
+        std::string why;
+        const BufferDrain drain = [this](std::vector<uint8_t>&) { return out_.Drain(); };
+        if (font_.glyf->AppendToTables(image_, locaBytes_, font_.head->indexToLocFormat, &why,
+                                       file_ ? drain : BufferDrain()) == 0)
+            return why.empty() ? "The 'glyf' table could not be written." : why;
+        bool finished = false;
+        for (const FontTableKind* built : BuildOrder()) {
+            if (built->write == TableWrite::AfterOutlines) {
+                if (!finished) FinishTable(kind.tag, offset, sumBefore);
+                finished = true;
+                Built(*built) = built->build(font_, built->tag);
+            }
+            if (!Built(*built).error.empty()) return Built(*built).error;
+        }
+        if (!finished) FinishTable(kind.tag, offset, sumBefore);
+        return {};
+    }
+
+    void WriteLoca(const FontTableKind& kind) {
+        const size_t offset = out_.Size();
+        const uint32_t sumBefore = out_.SumTo(offset);
+        w_.Bytes(locaBytes_.data(), locaBytes_.size());
+        FinishTable(kind.tag, offset, sumBefore);
+    }
+
+    // The whole-file checksum adjustment, computed with the field at zero:
+    // the file's words are the header's, the directory's and the tables'.
+    void FinishFile() {
+        font_.head->checkSumAdjustment =
+            kChecksumMagic - (headerSum_ + Font::CalcTableChecksum(directory_.data(), directory_.size()) + tableSums_);
+        out_.PatchU32(headOffset_ + HeadTable::kChecksumAdjustmentOffset, font_.head->checkSumAdjustment);
+        for (size_t i = 0; i < directory_.size(); i += 4) out_.PatchU32(12 + i, ByteView(directory_).U32(i));
+        const size_t written = out_.Size();
+        out_.Finish();
+        font_.tableCount = numTables_;
+        font_.fileSize = static_cast<int32_t>(written);
+    }
+
+    Font& font_;
+    AtomicFileWriter* file_;
+    std::vector<uint8_t>& image_;
+    FontOutput out_;
+    ByteWriter w_;
+    std::vector<uint8_t> directory_;
+    ByteWriter d_;
+    BuiltTable built_[std::size(kFontTables)];
+    std::vector<uint8_t> locaBytes_;
+    uint16_t numTables_ = 0;
+    uint32_t headerSum_ = 0;
+    uint32_t tableSums_ = 0;
+    size_t headOffset_ = 0;
+};
+
+}  // namespace
+
+Font::Font() { undo.SetAllowGroupUndo(false); }
+
+Font::~Font() { FreeTables(); }
+
+void Font::FreeTables() {
+    for (const FontTableKind& kind : kFontTables) kind.reset(*this);
+    tableCount = 0;
+}
+
+Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
+    auto image = std::make_shared<FileBuffer>();
+    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize))
+        return Fail(CorruptMessage(fileName));
+    const ByteView bytes(image->data(), image->size());
+    return LoadImage(bytes, std::move(image), fileName);
+}
+
+Result<std::vector<std::string>> Font::LoadFromMemory(ByteView image, const std::string& displayName) {
+    return LoadImage(image, nullptr, displayName);
+}
+
+Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr<const void> owner,
+                                                 const std::string& displayName) {
+    FreeTables();
+    loadNotes_.clear();
+    droppedTables_.clear();
+    droppedCmapSubtables_.clear();
+    droppedInstructionGlyphs_ = 0;
+    std::vector<DirectoryEntry> entries;
+    uint32_t version = 0;
+    if (!ReadDirectory(image, version, entries)) return Fail(CorruptMessage(displayName));
+    fileSize = static_cast<int32_t>(image.size());
+    sfntVersion = version;
+    for (const DirectoryEntry& e : entries)
+        if (!IsKeptTag(e.tag)) droppedTables_.push_back(e.tag);
+
+    TableReading reading{image, entries, std::move(owner), {}};
+    ReadTables(*this, reading);
+    FitGlyphNames(*this, reading.notes);
+    if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
+    if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
+    tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
+    loadNotes_ = std::move(reading.notes.items);
+
+    // What the tables said while they were read comes before the report.
+    std::vector<std::string> messages = TakeTableMessages();
+    if (std::string text = LoadReport(displayName, loadNotes_, NotKeptParts()); !text.empty())
+        messages.push_back(std::move(text));
+    return messages;
 }
 
 std::vector<std::string> Font::NotKeptParts() const {
@@ -290,18 +633,12 @@ std::vector<std::string> Font::NotKeptParts() const {
 
 std::vector<std::string> Font::LoadedTables() const {
     std::vector<std::string> tags;
-    if (os_2) tags.push_back("OS/2");
-    if (cmap) tags.push_back("cmap");
-    if (glyf) tags.push_back("glyf");
-    if (head) tags.push_back("head");
-    if (hhea) tags.push_back("hhea");
-    if (hmtx) tags.push_back("hmtx");
-    if (glyf) tags.push_back("loca");
-    if (maxp) tags.push_back("maxp");
-    if (name) tags.push_back("name");
-    if (post) tags.push_back("post");
+    for (const FontTableKind& kind : kFontTables)
+        if (kind.present(*this)) tags.push_back(kind.tag);
     return tags;
 }
+
+std::vector<std::string> Font::TakeTableMessages() { return post ? post->TakeMessages() : std::vector<std::string>(); }
 
 uint16_t Font::GetGlyphCount() const { return maxp ? maxp->numGlyphs : 0; }
 
@@ -328,182 +665,26 @@ bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, st
         if (error) *error = text;
         return false;
     };
-    for (const auto& [present, tag] : {std::pair{bool(glyf), "glyf"}, {bool(head), "head"}, {bool(maxp), "maxp"}})
-        if (!present) return fail(std::string("The font has no '") + tag + "' table, which every TrueType font needs.");
-    if (bool(hhea) != bool(hmtx))
-        return fail(hhea ? "The font has an 'hhea' table but no 'hmtx' table."
-                         : "The font has an 'hmtx' table but no 'hhea' table.");
-    const int32_t glyphCount = maxp->numGlyphs;
-    if (glyf->GetCount() != glyphCount || (hmtx && hmtx->Count() != glyphCount) ||
-        (post && post->version == PostTable::Version2 && post->entries.size() != size_t(glyphCount)))
-        return fail("The font's tables disagree on the number of glyphs.");
+    if (const std::string fault = CheckTables(*this); !fault.empty()) return fail(fault);
+    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return fail(fault);
 
-    // Derived values: the font's bounding box and the maximum counts.
-    try {
-        Rect bounds;
-        glyf->GetFontBounds(bounds);
-        head->SetBounds(bounds);
-        OutlineCounts counts;
-        glyf->GetMaxSimpleCounts(counts);
-        maxp->SetMaxPoints(counts);
-        glyf->GetMaxCompositeCounts(counts);
-        maxp->SetMaxCompositePoints(counts);
-        // Pasted glyphs may carry instructions longer than the font declared.
-        for (int32_t g = 1; g <= glyphCount; ++g) {
-            const size_t length = glyf->InstructionLength(uint16_t(g));
-            if (length > maxp->maxSizeOfInstructions)
-                maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
-        }
-    } catch (const std::exception& e) {
-        return fail(e.what());
-    }
-
-    // The tables are written in tag order. All but 'glyf', 'head' and 'loca'
-    // are built first, so that the file's size is known and the outlines
-    // can be written straight into the file image; their faults are
-    // reported in the order the tables are checked ('glyf' first).
-    struct Built {
-        const char* tag;
-        std::vector<uint8_t> bytes;
-        std::string error;  // set when the table could not be written
-        bool present = false;
-    };
-    auto build = [](const char* tag, auto& table) {
-        Built built{tag, {}, {}, bool(table)};
-        if (table && table->SaveToTable(built.bytes, &built.error) == 0 && built.error.empty())
-            built.error = std::string("The '") + tag + "' table could not be written.";
-        return built;
-    };
-    std::string why;
-    Built hmtxTable{"hmtx", {}, {}, bool(hmtx)};
-    if (hmtx && hmtx->SaveToTable(hmtxTable.bytes, hhea->numberOfHMetrics, &why) == 0)
-        hmtxTable.error = why.empty() ? "The 'hmtx' table could not be written." : why;
-    Built os2Table = build("OS/2", os_2);
-    Built cmapTable = build("cmap", cmap);
-    head->checkSumAdjustment = 0;
-    Built hheaTable = build("hhea", hhea);
-    Built maxpTable = build("maxp", maxp);
-    Built nameTable = build("name", name);
-    Built postTable = build("post", post);
-    if (post)
-        for (const std::string& text : post->TakeMessages()) ShowInformation(text);
-
-    // 'glyf', 'head', 'loca' and 'maxp' always, the others when loaded.
-    const uint16_t numTables = static_cast<uint16_t>(4 + os2Table.present + cmapTable.present + hheaTable.present +
-                                                     hmtxTable.present + nameTable.present + postTable.present);
-    const size_t glyphCountSize = size_t(glyphCount);
-    auto padded = [](size_t n) { return (n + 3) & ~size_t(3); };
-    size_t total = 12 + 16 * size_t(numTables) + padded(glyf->SaveSizeBound()) + padded(4 * (glyphCountSize + 1)) +
-                   padded(HeadTable::kLength);
-    for (const Built* t : {&os2Table, &cmapTable, &hheaTable, &hmtxTable, &maxpTable, &nameTable, &postTable})
-        total += padded(t->bytes.size());
-
-    image.clear();
-    // The whole file in memory, or the part of it that is not yet handed on
-    // to the file.
-    const size_t room = file ? std::min(total, 2 * FontOutput::kDrainAt) : total;
-    ReserveLargeBuffer(image, room);
-    // Most of what the room allows is written at once; the file as loaded
-    // tells how much.
-    PrefaultPages(image.data(), std::min(room, size_t(std::max(fileSize, 0))));
-    FontOutput out(image, file);
-    ByteWriter w(image);
-    w.U32(sfntVersion);
-    w.U16(numTables);
-    uint16_t p = 1, e = 0;
-    while (p * 2 <= numTables) {
-        p *= 2;
-        ++e;
-    }
-    w.U16(uint16_t(16 * p));
-    w.U16(e);
-    w.U16(uint16_t(16 * (numTables - p)));
-    w.Zeros(16 * size_t(numTables));
-    // The directory is filled in at the end; its checksum is added then.
-    const uint32_t headerSum = out.SumTo(12);
-    std::vector<uint8_t> directory;
-    directory.reserve(16 * size_t(numTables));
-    ByteWriter d(directory);
-    uint32_t tableSums = 0;
-    size_t headOffset = 0;
-    // Finishes the table that starts at offset: pads it and fills its
-    // directory entry.
-    auto finish = [&](const char* tag, size_t offset, uint32_t sumBefore) {
-        const size_t length = out.Size() - offset;
-        w.Zeros(padded(length) - length);
-        const uint32_t checksum = out.SumTo(out.Size()) - sumBefore;
-        tableSums += checksum;
-        d.Bytes(reinterpret_cast<const uint8_t*>(tag), 4);
-        d.U32(checksum);
-        d.U32(static_cast<uint32_t>(offset));
-        d.U32(static_cast<uint32_t>(length));
-    };
-    auto put = [&](const Built& t) {
-        if (!t.present) return;
-        const size_t offset = out.Size();
-        const uint32_t sumBefore = out.SumTo(offset);
-        w.Bytes(t.bytes.data(), t.bytes.size());
-        finish(t.tag, offset, sumBefore);
-        out.Drain();
-    };
-    auto failed = [&](const std::string& text) {
+    FontFileWriter writer(*this, image, file);
+    if (const std::string fault = writer.Write(); !fault.empty()) {
         image.clear();
-        return fail(text);
-    };
-
-    put(os2Table);
-    put(cmapTable);
-    const size_t glyfOffset = out.Size();
-    const uint32_t glyfSumBefore = out.SumTo(glyfOffset);
-    std::vector<uint8_t> locaBytes;
-    const BufferDrain drain = [&out](std::vector<uint8_t>&) { return out.Drain(); };
-    if (glyf->AppendToTables(image, locaBytes, head->indexToLocFormat, &why, file ? drain : BufferDrain()) == 0)
-        return failed(why.empty() ? "The 'glyf' table could not be written." : why);
-    for (const Built* t : {&hmtxTable, &os2Table, &cmapTable})
-        if (!t->error.empty()) return failed(t->error);
-    finish("glyf", glyfOffset, glyfSumBefore);
-    Built headTable = build("head", head);
-    if (!headTable.error.empty()) return failed(headTable.error);
-    for (const Built* t : {&hheaTable, &maxpTable, &nameTable, &postTable})
-        if (!t->error.empty()) return failed(t->error);
-    headOffset = out.Size();
-    put(headTable);
-    put(hheaTable);
-    put(hmtxTable);
-    const size_t locaOffset = out.Size();
-    const uint32_t locaSumBefore = out.SumTo(locaOffset);
-    w.Bytes(locaBytes.data(), locaBytes.size());
-    finish("loca", locaOffset, locaSumBefore);
-    put(maxpTable);
-    put(nameTable);
-    put(postTable);
-    if (out.Size() > size_t(kMaxFileSize)) return failed("The font would be larger than 2 GB.");
-
-    // The whole-file checksum adjustment, computed with the field at zero:
-    // the file's words are the header's, the directory's and the tables'.
-    head->checkSumAdjustment =
-        kChecksumMagic - (headerSum + CalcTableChecksum(directory.data(), directory.size()) + tableSums);
-    out.PatchU32(headOffset + HeadTable::kChecksumAdjustmentOffset, head->checkSumAdjustment);
-    for (size_t i = 0; i < directory.size(); i += 4)
-        out.PatchU32(12 + i, ByteView(directory).U32(i));
-    const size_t written = out.Size();
-    out.Finish();
-
-    tableCount = numTables;
-    fileSize = static_cast<int32_t>(written);
+        return fail(fault);
+    }
     return true;
 }
 
-bool Font::SaveToFile(const std::string& fileName) {
+Result<void> Font::SaveToFile(const std::string& fileName) {
     // Written to the file as it is built: the file is never whole in memory.
     std::vector<uint8_t> buffer;
     std::string error;
     AtomicFileWriter file(fileName);
     if (WriteFontFile(buffer, &file, &error)) {
         const FileOutcome saved = file.Commit();
-        if (saved.ok()) return true;
+        if (saved.ok()) return {};
         error = saved.reason;
     }
-    ShowInformation("Could not save file: " + fileName + "\n\r" + error);
-    return false;
+    return Fail("Could not save file: " + fileName + "\n\r" + error);
 }

@@ -17,6 +17,8 @@
 #include "UndoHistory.h"
 #include "Result.h"
 
+#include "Result.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,17 +36,22 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Reads and loads a file; on failure the user has seen the message and
-    // no table is loaded.
-    bool LoadFromFile(const std::string& fileName);
+    // Reads and loads a file. Its value: the messages for the user, in the
+    // order to show them (what was repaired or left out, what a save will
+    // not keep; none when the file was read whole). On failure no table is
+    // loaded and the failure's text says why.
+    Result<std::vector<std::string>> LoadFromFile(const std::string& fileName);
     // Loads from a whole-file image the caller keeps. The image is checked
-    // as a file is; the result is false (after the message) when it is not
-    // a TrueType font.
-    bool LoadFromMemory(ByteView image, const std::string& displayName = "(built-in font)");
+    // as a file is; it fails when it is not a TrueType font.
+    Result<std::vector<std::string>> LoadFromMemory(ByteView image, const std::string& displayName = "(built-in font)");
     // Writes the whole file: written to a temporary file beside the target
     // as it is built (never whole in memory) and renamed over it. On
-    // failure the old file stays.
-    bool SaveToFile(const std::string& fileName);
+    // failure the old file stays and the failure's text says why.
+    Result<void> SaveToFile(const std::string& fileName);
+    // What the tables said while the font was last read or written (a
+    // 'post' table of a version this program does not write), in order;
+    // taking them empties the list.
+    std::vector<std::string> TakeTableMessages();
     // Brings the derived values up to date and builds the file image.
     // False with *error set when a table is missing or cannot be written.
     bool BuildFontFile(std::vector<uint8_t>& image, std::string* error);
@@ -57,7 +64,7 @@ public:
     bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                            double pointSize) const;
 
-    // What the last load left out or repaired (also shown to the user once).
+    // What the last load left out or repaired (also in its messages).
     const std::vector<std::string>& LoadNotes() const { return loadNotes_; }
     // Tags of the tables of the last loaded file that this program does not keep.
     const std::vector<std::string>& DroppedTables() const { return droppedTables_; }
@@ -66,7 +73,7 @@ public:
     // How many glyphs of the last loaded file carried instructions, which are not kept.
     int32_t DroppedInstructionGlyphs() const { return droppedInstructionGlyphs_; }
     // One line per part of the last loaded file that a save will not keep
-    // (tables, glyph instructions, 'cmap' subtables); shown once after loading.
+    // (tables, glyph instructions, 'cmap' subtables); also in the load's messages.
     std::vector<std::string> NotKeptParts() const;
     // Tags of the loaded tables, in file-writing order ('glyf' stands for 'glyf' and 'loca').
     std::vector<std::string> LoadedTables() const;
@@ -271,10 +278,10 @@ private:
 
 private:
     void FreeTables();
-    bool LoadTables(ByteView image, uint16_t numTables, TableNotes& notes);
     // Loads image; owner, when given, holds it, and the glyph list may keep
     // it instead of a copy of its outlines.
-    bool LoadImage(ByteView image, std::shared_ptr<const void> owner, const std::string& displayName);
+    Result<std::vector<std::string>> LoadImage(ByteView image, std::shared_ptr<const void> owner,
+                                               const std::string& displayName);
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
     bool WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error);

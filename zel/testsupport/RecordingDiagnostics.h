@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Diagnostics.h"
+#include "Result.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,17 @@ public:
     RecordingDiagnostics& operator=(const RecordingDiagnostics&) = delete;
 
     void Information(const std::string& text) override { messages.push_back(text); }
+    // Records what a window shows of a font load's or save's outcome: the
+    // failure's text, or the load's messages. True when it succeeded.
+    bool Shown(const Result<std::vector<std::string>>& outcome) {
+        if (!outcome) messages.push_back(outcome.error());
+        for (const std::string& text : outcome ? *outcome : std::vector<std::string>()) messages.push_back(text);
+        return outcome.ok();
+    }
+    bool Shown(const Result<void>& outcome) {
+        if (!outcome) messages.push_back(outcome.error());
+        return outcome.ok();
+    }
     std::vector<std::string> messages;
 
 private:

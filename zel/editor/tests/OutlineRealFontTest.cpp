@@ -99,7 +99,7 @@ protected:
         // Read back, the saved outlines are the edited ones rounded.
         Font reread;
         RecordingDiagnostics notes;  // the instructions it drops
-        ASSERT_TRUE(reread.LoadFromMemory(ByteView(edited)));
+        ASSERT_TRUE(notes.Shown(reread.LoadFromMemory(ByteView(edited))));
         for (const auto& e : editors) {
             const SimpleGlyphData* saved = reread.glyf->GetSimpleGlyph(e->Glyph());
             ASSERT_TRUE(saved);

@@ -225,11 +225,11 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
     RecordingDiagnostics messages;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(path));
+    ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
     for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) font.glyf->ClearGlyph(g);
     TempDir dir;
     const std::string saved = (dir.path() / "empty.ttf").string();
-    ASSERT_TRUE(font.SaveToFile(saved));
+    ASSERT_TRUE(messages.Shown(font.SaveToFile(saved)));
     const std::string sink = (dir.path() / "out.ttf").string();
     EXPECT_EQ(RunCommand("ots-sanitize '" + saved + "' '" + sink + "' 2>&1"), "File sanitized successfully!\n");
     EXPECT_EQ(

@@ -119,12 +119,12 @@ protected:
     // Saves font over old.ttf, which holds 1, 2, 3, while writes past limit
     // bytes fail as on a full disk: the save fails with one message and the
     // old file stays as it was.
-    void ExpectFullDiskSaveKeepsTheOldFile(Font& font, const RecordingDiagnostics& diagnostics, rlim_t limit) {
+    void ExpectFullDiskSaveKeepsTheOldFile(Font& font, RecordingDiagnostics& diagnostics, rlim_t limit) {
         bool saved = true;
         {
             FileSizeLimit fileLimit(limit);
             ASSERT_TRUE(fileLimit.active());
-            saved = font.SaveToFile(Path("old.ttf"));
+            saved = diagnostics.Shown(font.SaveToFile(Path("old.ttf")));
         }
         EXPECT_FALSE(saved);
         ASSERT_EQ(diagnostics.messages.size(), 1u);
@@ -172,7 +172,7 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
     for (const Case& c : cases) {
         RecordingDiagnostics diagnostics;
         Font font;
-        EXPECT_FALSE(font.LoadFromMemory(ByteView(c.bytes), "bad.ttf")) << c.what;
+        EXPECT_FALSE(diagnostics.Shown(font.LoadFromMemory(ByteView(c.bytes), "bad.ttf"))) << c.what;
         ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
         EXPECT_EQ(diagnostics.messages[0], kCorrupt + "bad.ttf") << c.what;
         EXPECT_TRUE(font.LoadedTables().empty()) << c.what;
@@ -201,7 +201,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
         const std::vector<uint8_t> bytes = MakeFont(tables);
         RecordingDiagnostics diagnostics;
         Font font;
-        EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes), "x.ttf")) << c.what;
+        EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes), "x.ttf"))) << c.what;
         EXPECT_EQ(bool(font.glyf), c.glyfLoaded) << c.what;
         EXPECT_FALSE(font.LoadNotes().empty()) << c.what;
         EXPECT_EQ(diagnostics.messages.size(), 1u) << c.what;
@@ -212,7 +212,7 @@ TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
     const std::vector<uint8_t> bytes = MakeFont({{"kern", {0, 0, 0, 0}}, {"cvt ", {0, 1}}});
     RecordingDiagnostics diagnostics;
     Font font;
-    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_EQ(font.tableCount, 0);
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0],
@@ -310,7 +310,7 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
         const std::vector<uint8_t> bytes = MakeFont(tables);
         RecordingDiagnostics diagnostics;
         Font font;
-        ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes))) << c.what;
+        ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes)))) << c.what;
         ASSERT_TRUE(font.cmap) << c.what;
         EXPECT_EQ(font.cmap->FindMapping(CmapTableIds(3, 1), 0x41), 1) << c.what;
         std::string expected;
@@ -330,7 +330,7 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     const std::vector<uint8_t> bytes = MakeFont(tables);
     RecordingDiagnostics diagnostics;
     Font font;
-    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_FALSE(font.glyf);
     std::vector<uint8_t> image;
     std::string error;
@@ -355,7 +355,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     const std::vector<uint8_t> bytes = SmallFontWithPost(post);
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_TRUE(font.post);
     EXPECT_EQ(font.post->GetNumberOfGlyphs(), 2);
     EXPECT_EQ(diagnostics.messages.size(), 1u);
@@ -373,18 +373,18 @@ TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
     const std::vector<uint8_t> bytes = SmallFontWithPost(post);
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_FALSE(diagnostics.messages.empty());
     EXPECT_EQ(diagnostics.messages.front(), "postscript format not supported (yet), use format 3.0");
     ASSERT_TRUE(font.post);
     EXPECT_EQ(font.post->version, PostTable::Version3);
+    EXPECT_TRUE(font.TakeTableMessages().empty());
 
-    diagnostics.messages.clear();
     font.post->version = 12345;
     std::vector<uint8_t> image;
     std::string error;
     EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
-    EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Strange error in post table"});
+    EXPECT_EQ(font.TakeTableMessages(), std::vector<std::string>{"Strange error in post table"});
 }
 
 // Every glyph-indexed table must hold one entry per glyph; a font whose
@@ -413,7 +413,7 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
         SCOPED_TRACE(c.name);
         RecordingDiagnostics diagnostics;
         Font font;
-        ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+        ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
         std::vector<uint8_t> image;
         std::string error;
         ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
@@ -432,7 +432,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     const std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
     font.glyf->GetGlyphArrays(2).instructions.assign(7, 0xB0);
     std::vector<uint8_t> image;
@@ -440,7 +440,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
     Font saved;
     EXPECT_TRUE(diagnostics.messages.empty());
-    ASSERT_TRUE(saved.LoadFromMemory(ByteView(image)));
+    ASSERT_TRUE(diagnostics.Shown(saved.LoadFromMemory(ByteView(image))));
     EXPECT_EQ(saved.maxp->maxSizeOfInstructions, 7);
     EXPECT_EQ(saved.DroppedInstructionGlyphs(), 1);
     EXPECT_EQ(diagnostics.messages.size(), 1u);
@@ -451,7 +451,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     for (size_t i = 0; i < 6; ++i) ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
     RecordingDiagnostics diagnostics;
     Font font;
-    EXPECT_TRUE(font.LoadFromMemory(ByteView(bytes)));
+    EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_TRUE(diagnostics.messages.empty());
     EXPECT_EQ(font.GetGlyphCount(), 2);
 }
@@ -459,7 +459,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
 TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
     RecordingDiagnostics diagnostics;
     Font font;
-    EXPECT_FALSE(font.LoadFromFile(Path("none.ttf")));
+    EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(Path("none.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("none.ttf"));
 }
@@ -471,12 +471,12 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     Write(Path("in.ttf"), MakeFont(tables));
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
     EXPECT_EQ(diagnostics.messages, (std::vector<std::string>{"These parts of " + Path("in.ttf") +
                                                               " are not kept when the font is saved:\n"
                                                               "The 'cvt ' table\nThe 'kern' table"}));
     diagnostics.messages.clear();
-    ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("out.ttf"))));
     EXPECT_TRUE(diagnostics.messages.empty());
 
     const std::vector<uint8_t> out = Read(Path("out.ttf"));
@@ -509,9 +509,9 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     Write(Path("old.ttf"), {1, 2, 3});
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
     font.maxp.reset();  // a required table is gone
-    EXPECT_FALSE(font.SaveToFile(Path("old.ttf")));
+    EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("old.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n\r", 0), 0u);
     EXPECT_EQ(Read(Path("old.ttf")), (std::vector<uint8_t>{1, 2, 3}));
@@ -524,14 +524,14 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     Write(Path("old.ttf"), {1, 2, 3});
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(real));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
     diagnostics.messages.clear();
     // The font is ten times the limit: the disk is full halfway.
     ASSERT_NO_FATAL_FAILURE(ExpectFullDiskSaveKeepsTheOldFile(font, diagnostics, 64 * 1024));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);  // no temporary left
 
     // The same font saves whole once the disk has room again.
-    ASSERT_TRUE(font.SaveToFile(Path("old.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("old.ttf"))));
     EXPECT_GT(Read(Path("old.ttf")).size(), 64u * 1024);
 }
 
@@ -543,9 +543,9 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(real));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
     diagnostics.messages.clear();
-    ASSERT_TRUE(font.SaveToFile(Path("out.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("out.ttf"))));
     std::vector<uint8_t> built;
     std::string error;
     ASSERT_TRUE(font.BuildFontFile(built, &error)) << error;
@@ -581,8 +581,8 @@ TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(Path("in.ttf")));
-    EXPECT_FALSE(font.SaveToFile(Path("missing/out.ttf")));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
+    EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("missing/out.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_NE(diagnostics.messages[0].find("No such file or directory"), std::string::npos);
 }

@@ -83,7 +83,7 @@ class DebianFont : public ::testing::TestWithParam<std::string> {};
 TEST_P(DebianFont, FreeTypeReadsTheSavedFontWithEveryGlyphUnchanged) {
     RecordingDiagnostics diagnostics;
     Font font;
-    ASSERT_TRUE(font.LoadFromFile(GetParam()));
+    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(GetParam())));
     // Nothing needed repair: at most the list of what a save does not keep.
     EXPECT_TRUE(font.LoadNotes().empty()) << diagnostics.messages[0];
     ASSERT_LE(diagnostics.messages.size(), 1u);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DebianFont, ::testing::ValuesIn(DebianFonts()),
 // The lines of the one message shown while loading path.
 std::vector<std::string> LoadMessageLines(const std::string& path, Font& font) {
     RecordingDiagnostics diagnostics;
-    EXPECT_TRUE(font.LoadFromFile(path));
+    EXPECT_TRUE(diagnostics.Shown(font.LoadFromFile(path)));
     EXPECT_EQ(diagnostics.messages.size(), 1u);
     std::vector<std::string> lines;
     if (diagnostics.messages.empty()) return lines;

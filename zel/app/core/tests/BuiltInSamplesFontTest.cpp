@@ -43,7 +43,7 @@ TEST(BuiltInSamplesFont, IsTheCommittedFile) {
 TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     RecordingDiagnostics messages;
     Font font;
-    ASSERT_TRUE(font.LoadFromMemory(BuiltInSamplesFont()));
+    ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
     EXPECT_TRUE(messages.messages.empty());
     ASSERT_TRUE(font.head && font.glyf && font.post);
     EXPECT_EQ(font.head->unitsPerEm, 1204);

@@ -135,7 +135,7 @@ TEST(SamplesGrid, StatusTextNamesTheKind) {
 class SampleBlock : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(font.LoadFromMemory(BuiltInSamplesFont()));
+        ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
         ASSERT_EQ(font.GetGlyphCount(), 10);
         font.glyf->SetGlyphKind(9, kGlyphEmpty);
         font.glyf->SetGlyphKind(10, kGlyphComposite);
