@@ -1,6 +1,5 @@
 // Load and save of whole fonts by the font model, next to fontTools doing
 // the same work (the ten tables decompiled, every glyph expanded, saved).
-#include "Diagnostics.h"
 #include "AtomicFile.h"
 #include "CmapTable.h"
 #include "Font.h"
@@ -19,14 +18,6 @@ const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                               "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
                               "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
                               "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"};
-
-// Loading these fonts lists what a save will not keep; the list is not part
-// of the work measured and is not printed once per iteration.
-class Silent : public DiagnosticsSink {
-public:
-    Silent() { SetDiagnosticsSink(this); }
-    void Information(const std::string&) override {}
-} silent;
 
 double FontToolsSeconds(const std::string& path) {
     static std::map<std::string, double> cache;

@@ -9,7 +9,6 @@
 // is the block.
 #include "OutlineEditor.h"
 
-#include "SilentDiagnostics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -48,7 +47,6 @@ std::vector<uint8_t> Contents(const OutlineEditor& editor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    SilenceDiagnostics();
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
     OutlineEditor editor(*font, 1);

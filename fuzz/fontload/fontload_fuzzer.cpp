@@ -1,12 +1,10 @@
 // Loads a font from arbitrary bytes; whatever loads must save, and what is
 // saved must load again.
-#include "SilentDiagnostics.h"
 #include "Font.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SilenceDiagnostics();
     Font font;
     if (!font.LoadFromMemory(ByteView(data, size))) return 0;
     std::vector<uint8_t> saved;

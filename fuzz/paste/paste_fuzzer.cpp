@@ -7,7 +7,6 @@
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
 #include "Font.h"
 
-#include "SilentDiagnostics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -63,7 +62,6 @@ std::vector<uint8_t> Contents(const Font& font) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    SilenceDiagnostics();
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[1] & 7)));
     std::vector<uint16_t> selection;

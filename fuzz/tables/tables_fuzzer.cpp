@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SilentDiagnostics.h"
 #include "CmapTable.h"
 #include "NameTable.h"
 #include "PostTable.h"
@@ -33,7 +32,6 @@ void Check(ByteView data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SilenceDiagnostics();
     if (size < 1) return 0;
     const ByteView table(data + 1, size - 1);
     switch (data[0] % 3) {

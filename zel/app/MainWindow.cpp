@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include "Diagnostics.h"
 #include "GridDistanceDialog.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -570,31 +569,6 @@ void MainWindow::GlyphReplaced(int32_t FontTag, uint16_t glyph) {
         if (child->Tag == FontTag + 1) child->GlyphReplaced(glyph);
 }
 
-namespace {
-
-// Keeps the model's messages while it lives; Release shows them.
-class HeldMessages : public DiagnosticsSink {
-public:
-    HeldMessages() : previous_(SetDiagnosticsSink(this)) {}
-    ~HeldMessages() override { Release(); }
-    HeldMessages(const HeldMessages&) = delete;
-    HeldMessages& operator=(const HeldMessages&) = delete;
-    void Information(const std::string& text) override { texts_.push_back(text); }
-    void Release() {
-        if (released_) return;
-        released_ = true;
-        SetDiagnosticsSink(previous_);
-        for (const std::string& text : std::exchange(texts_, {})) ShowInformation(text);
-    }
-
-private:
-    DiagnosticsSink* previous_;
-    std::vector<std::string> texts_;
-    bool released_ = false;
-};
-
-}  // namespace
-
 void MainWindow::OpenFontFile(const QString& Path) {
     try {
         RemoveFileFromMostRecentClosedFiles(Path);
@@ -603,12 +577,9 @@ void MainWindow::OpenFontFile(const QString& Path) {
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
-    HeldMessages held;
     auto font = std::make_unique<Font>();
     const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(Path).toStdString());
-    // The load's own messages follow what the model said while loading.
-    auto showLoadMessages = [&held, &loaded] {
-        held.Release();
+    auto showLoadMessages = [&loaded] {
         if (!loaded) return ShowModelMessage(loaded.error());
         for (const std::string& message : *loaded) ShowModelMessage(message);
     };

@@ -2,7 +2,6 @@
 
 #include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
-#include "Diagnostics.h"
 #include "MainWindow.h"
 #include "QtPolygonCanvas.h"
 #include "ResourceInline.h"
@@ -27,13 +26,6 @@ namespace {
 
 constexpr int kScreenDpi = 96;
 constexpr uint32_t kNavy = 0x800000;  // 0x00BBGGRR
-
-// Keeps the model's messages instead of showing them.
-class HeldMessages : public DiagnosticsSink {
-public:
-    void Information(const std::string& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
 
 }  // namespace
 
@@ -119,13 +111,9 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     if (!dataDirectory.isEmpty() && QFileInfo::exists(path)) {
         // The samples font is never saved: what a save would drop or what
         // was repaired is no news. Only a file that cannot serve is told.
-        HeldMessages held;
-        DiagnosticsSink* previous = SetDiagnosticsSink(&held);
         const Result<std::vector<std::string>> read = font_->LoadFromFile(QFile::encodeName(path).toStdString());
-        SetDiagnosticsSink(previous);
         loaded_ = usable(read.ok());
         if (!loaded_) {
-            for (const std::string& text : held.texts) ShowInformation(text);
             if (!read) ShowModelMessage(read.error());
             for (const std::string& text : read ? *read : std::vector<std::string>()) ShowModelMessage(text);
         }

@@ -1,6 +1,5 @@
 #include "UserPrompts.h"
 
-#include "Diagnostics.h"
 #include "WindowRules.h"
 
 #include <QApplication>
@@ -53,11 +52,6 @@ QtPrompts& DefaultPrompts() {
 
 UserPrompts* current = nullptr;
 
-class ModelMessages : public DiagnosticsSink {
-public:
-    void Information(const std::string& text) override { ShowModelMessage(text); }
-};
-
 }  // namespace
 
 UserPrompts& Prompts() { return current ? *current : DefaultPrompts(); }
@@ -70,9 +64,4 @@ UserPrompts* SetPrompts(UserPrompts* prompts) {
 
 void ShowModelMessage(const std::string& text) {
     Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
-}
-
-void InstallModelMessageBoxes() {
-    static ModelMessages sink;
-    SetDiagnosticsSink(&sink);
 }

@@ -30,8 +30,6 @@ UserPrompts& Prompts();
 // Installs prompts (nullptr restores the Qt ones); returns the previous.
 UserPrompts* SetPrompts(UserPrompts* prompts);
 
-// Sends the font model's messages to Prompts().Information.
-void InstallModelMessageBoxes();
 // Shows a message the font model returned as its messages are shown: an
 // information box over the active window.
 void ShowModelMessage(const std::string& text);

@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setWindowIcon(ApplicationIcon());
-    InstallModelMessageBoxes();
     ProxyOptions proxy;
     proxy.Load();
 

@@ -95,7 +95,6 @@ protected:
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
         previous = SetPrompts(&prompts);
-        InstallModelMessageBoxes();
         QGuiApplication::clipboard()->clear();
         FontWindow::GlyphEditorFactory() = nullptr;
     }

@@ -2,7 +2,7 @@
 // test font: the edited font saves, and once every step is undone the saved
 // bytes are those of a plain load and save.
 #include "OutlineTestSupport.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
 
         // Read back, the saved outlines are the edited ones rounded.
         Font reread;
-        RecordingDiagnostics notes;  // the instructions it drops
+        ShownMessages notes;  // the instructions it drops
         ASSERT_TRUE(notes.Shown(reread.LoadFromMemory(ByteView(edited))));
         for (const auto& e : editors) {
             const SimpleGlyphData* saved = reread.glyf->GetSimpleGlyph(e->Glyph());

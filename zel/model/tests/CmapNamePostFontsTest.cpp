@@ -16,7 +16,7 @@
 #include "CmapTable.h"
 #include "Font.h"
 #include "GlyfTable.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 #include "NameTable.h"
 #include "PostTable.h"
 
@@ -223,7 +223,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!fs::exists(path)) GTEST_SKIP() << "DejaVuSans is not installed";
     if (!HaveCommand("ots-sanitize")) GTEST_SKIP() << "ots-sanitize is not installed";
-    RecordingDiagnostics messages;
+    ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
     for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) font.glyf->ClearGlyph(g);

@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
 #include "FileSizeLimit.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ protected:
     // Saves font over old.ttf, which holds 1, 2, 3, while writes past limit
     // bytes fail as on a full disk: the save fails with one message and the
     // old file stays as it was.
-    void ExpectFullDiskSaveKeepsTheOldFile(Font& font, RecordingDiagnostics& diagnostics, rlim_t limit) {
+    void ExpectFullDiskSaveKeepsTheOldFile(Font& font, ShownMessages& diagnostics, rlim_t limit) {
         bool saved = true;
         {
             FileSizeLimit fileLimit(limit);
@@ -170,7 +170,7 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
     cases.push_back({"CFF outlines", MakeFont(SmallFontTables(), 0x4F54544F)});
     cases.push_back({"collection", MakeFont(SmallFontTables(), 0x74746366)});
     for (const Case& c : cases) {
-        RecordingDiagnostics diagnostics;
+        ShownMessages diagnostics;
         Font font;
         EXPECT_FALSE(diagnostics.Shown(font.LoadFromMemory(ByteView(c.bytes), "bad.ttf"))) << c.what;
         ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
@@ -199,7 +199,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
         for (auto& t : tables)
             if (t.first == c.tag) t.second = c.bytes;
         const std::vector<uint8_t> bytes = MakeFont(tables);
-        RecordingDiagnostics diagnostics;
+        ShownMessages diagnostics;
         Font font;
         EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes), "x.ttf"))) << c.what;
         EXPECT_EQ(bool(font.glyf), c.glyfLoaded) << c.what;
@@ -210,7 +210,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
 
 TEST(FontLoad, DirectoryWithoutSupportedTablesLoadsNothing) {
     const std::vector<uint8_t> bytes = MakeFont({{"kern", {0, 0, 0, 0}}, {"cvt ", {0, 1}}});
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_EQ(font.tableCount, 0);
@@ -308,7 +308,7 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
             tables.push_back({"cmap", Cmap({{3, 1, Format4ForA()}})});
         std::sort(tables.begin(), tables.end());
         const std::vector<uint8_t> bytes = MakeFont(tables);
-        RecordingDiagnostics diagnostics;
+        ShownMessages diagnostics;
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes)))) << c.what;
         ASSERT_TRUE(font.cmap) << c.what;
@@ -328,7 +328,7 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     auto tables = SmallFontTables();
     tables.erase(tables.begin() + 1);  // head
     const std::vector<uint8_t> bytes = MakeFont(tables);
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_FALSE(font.glyf);
@@ -353,7 +353,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     w.U16(1);
     w.U16(3);  // "space"
     const std::vector<uint8_t> bytes = SmallFontWithPost(post);
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_TRUE(font.post);
@@ -371,7 +371,7 @@ TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
     post[1] = 2;
     post[2] = 0x50;  // version 2.5
     const std::vector<uint8_t> bytes = SmallFontWithPost(post);
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_FALSE(diagnostics.messages.empty());
@@ -411,7 +411,7 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingDiagnostics diagnostics;
+        ShownMessages diagnostics;
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
         std::vector<uint8_t> image;
@@ -430,7 +430,7 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
 // raises the declared maximum in the saved 'maxp' table.
 TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     const std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
@@ -449,7 +449,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
 TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     std::vector<uint8_t> bytes = MakeFont(SmallFontTables());
     for (size_t i = 0; i < 6; ++i) ByteWriter(bytes).PatchU32(12 + 16 * i + 4, 0xDEADBEEF);
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_TRUE(diagnostics.messages.empty());
@@ -457,7 +457,7 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
 }
 
 TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(Path("none.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
@@ -469,7 +469,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     tables.insert(tables.begin(), {"cvt ", {0, 1, 0, 2}});
     tables.push_back({"kern", {0, 0, 0, 0}});
     Write(Path("in.ttf"), MakeFont(tables));
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
     EXPECT_EQ(diagnostics.messages, (std::vector<std::string>{"These parts of " + Path("in.ttf") +
@@ -507,7 +507,7 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
 TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     Write(Path("old.ttf"), {1, 2, 3});
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
     font.maxp.reset();  // a required table is gone
@@ -522,7 +522,7 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
     const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
     Write(Path("old.ttf"), {1, 2, 3});
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
     diagnostics.messages.clear();
@@ -541,7 +541,7 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
 TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     const std::string real = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
     if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
     diagnostics.messages.clear();
@@ -579,7 +579,7 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
 
 TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
     EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("missing/out.ttf"))));

@@ -1,6 +1,6 @@
 // Every font of the Debian font packages goes through the font model and
 // back; FreeType must read the result and find each glyph as it was.
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 #include "Font.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ std::string Describe(FT_Face face, unsigned index) {
 class DebianFont : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DebianFont, FreeTypeReadsTheSavedFontWithEveryGlyphUnchanged) {
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(GetParam())));
     // Nothing needed repair: at most the list of what a save does not keep.
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, DebianFont, ::testing::ValuesIn(DebianFonts()),
 
 // The lines of the one message shown while loading path.
 std::vector<std::string> LoadMessageLines(const std::string& path, Font& font) {
-    RecordingDiagnostics diagnostics;
+    ShownMessages diagnostics;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromFile(path)));
     EXPECT_EQ(diagnostics.messages.size(), 1u);
     std::vector<std::string> lines;

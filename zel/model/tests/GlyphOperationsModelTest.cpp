@@ -4,7 +4,7 @@
 // and every glyph-indexed table must stay in step with the glyph list.
 #include "GlyphOperationsTestFont.h"
 
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
     other->glyf->SetSelection({1, 2, 3, 4});
     const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer();
     std::vector<uint8_t> clipboard;
-    RecordingDiagnostics messages;  // refusals are expected now and then
+    ShownMessages messages;  // refusals are expected now and then
 
     std::vector<FontState> history{Snapshot(*font)};  // history[n]: after step n
     const int kActions = 25000;

@@ -1,5 +1,5 @@
 #include "PointsText.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 #include "OutlineRasterizer.h"
 #include "Font.h"
 #include "GlyfTable.h"
@@ -72,7 +72,7 @@ public:
         SetRasterConsistencyHandler(previous_);
     }
     std::vector<std::string> texts;
-    RecordingDiagnostics boxes;  // message boxes must never come from drawing
+    ShownMessages boxes;  // message boxes must never come from drawing
 
 private:
     RasterConsistencyHandler previous_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 #include "PostTable.h"
 
 // Found by argument-dependent lookup; internal to this file.
@@ -81,7 +81,7 @@ TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
 }
 
 TEST(PostLoad, UnsupportedVersionBecomesThree) {
-    RecordingDiagnostics shown;
+    ShownMessages shown;
     std::vector<uint8_t> bytes = PostTableBytes(0x00025000);
     bytes.insert(bytes.end(), {0, 2, 0, 0, 0, 1});
     PostTable post = Loaded(bytes);
@@ -94,7 +94,7 @@ TEST(PostLoad, UnsupportedVersionBecomesThree) {
 }
 
 TEST(PostSave, StrangeVersionIsWrittenAsThree) {
-    RecordingDiagnostics shown;
+    ShownMessages shown;
     PostTable post;
     post.version = 12345;
     std::vector<uint8_t> out = Save(post);
@@ -250,7 +250,7 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingDiagnostics shown;
+        ShownMessages shown;
         PostTable post;
         post.version = PostTable::Version2;
         post.entries.assign(c.standard, PostGlyphEntry{3, ""});

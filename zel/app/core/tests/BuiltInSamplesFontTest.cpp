@@ -6,7 +6,7 @@
 #include "BuiltInSamplesFont.h"
 
 #include "Font.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(BuiltInSamplesFont, IsTheCommittedFile) {
 }
 
 TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
-    RecordingDiagnostics messages;
+    ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
     EXPECT_TRUE(messages.messages.empty());

@@ -3,7 +3,7 @@
 #include "BuiltInSamplesFont.h"
 #include "Font.h"
 #include "OutlineEditor.h"
-#include "RecordingDiagnostics.h"
+#include "ShownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ protected:
         font.glyf->AddComponent(10, 0);
         ASSERT_EQ(font.glyf->GetComponentCount(10), 1);
     }
-    RecordingDiagnostics messages;
+    ShownMessages messages;
     Font font;
 };
 
