@@ -1,27 +1,36 @@
 #include "SingleInstance.h"
 
+#include "ByteIO.h"
 #include "PrivateSocketFolder.h"
 
 #include <QLocalSocket>
 #include <QVariant>
-#include <QtEndian>
 
 namespace sendora::ui {
+
+namespace {
+
+// The length a frame's header gives; the frame holds at least its 8 bytes.
+quint32 FrameLength(const QByteArray& frame) {
+    return ByteView(reinterpret_cast<const uint8_t*>(frame.constData()), static_cast<size_t>(frame.size())).U32LE(4);
+}
+
+}  // namespace
 
 QByteArray EncodeHandOver(const QString& commandLine) {
     QByteArray text = commandLine.toUtf8();
     if (text.size() > kMaxHandOverBytes) text.truncate(kMaxHandOverBytes);
     QByteArray frame("SNDR");
-    char len[4];
-    qToLittleEndian<quint32>(static_cast<quint32>(text.size()), len);
-    frame.append(len, 4);
+    std::vector<uint8_t> len;
+    ByteWriter(len).U32LE(static_cast<uint32_t>(text.size()));
+    frame.append(reinterpret_cast<const char*>(len.data()), 4);
     frame.append(text);
     return frame;
 }
 
 std::optional<QString> DecodeHandOver(const QByteArray& frame) {
     if (frame.size() < 8 || !frame.startsWith("SNDR")) return std::nullopt;
-    const quint32 n = qFromLittleEndian<quint32>(frame.constData() + 4);
+    const quint32 n = FrameLength(frame);
     if (n > static_cast<quint32>(kMaxHandOverBytes) || frame.size() != 8 + static_cast<qsizetype>(n))
         return std::nullopt;
     return QString::fromUtf8(frame.constData() + 8, static_cast<qsizetype>(n));
@@ -63,7 +72,7 @@ void SingleInstance::Accept() {
             }
             s->setProperty("buf", buf);
             if (buf.size() < 8) return;
-            const quint32 n = qFromLittleEndian<quint32>(buf.constData() + 4);
+            const quint32 n = FrameLength(buf);
             if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
                 return;  // more to come
             const std::optional<QString> line = DecodeHandOver(buf);

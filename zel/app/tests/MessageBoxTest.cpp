@@ -1,6 +1,7 @@
 // The program's own message boxes (not the scripted ones of the other window
 // tests): a report too long for the screen is summed up, with its whole text
 // in a scrollable part, and the box with its OK stays on the screen.
+#include "ByteIO.h"
 #include "GuiTestSupport.h"
 
 #include <QMessageBox>
@@ -8,7 +9,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QtEndian>
 
 namespace {
 
@@ -20,8 +20,9 @@ void DamageEveryOtherGlyph(const QString& path) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     QByteArray font = f.readAll();
-    auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(font.constData() + at); };
-    auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    const ByteView bytes(reinterpret_cast<const uint8_t*>(font.constData()), static_cast<size_t>(font.size()));
+    auto u16 = [&](qsizetype at) { return bytes.U16(static_cast<size_t>(at)); };
+    auto u32 = [&](qsizetype at) { return qsizetype(bytes.U32(static_cast<size_t>(at))); };
     qsizetype loca = 0, locaLength = 0, head = 0;
     for (int t = 0; t < u16(4); ++t) {
         const qsizetype record = 12 + 16 * t;
