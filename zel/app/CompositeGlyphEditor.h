@@ -38,25 +38,25 @@ public:
     // or -1 when the picker was cancelled.
     std::function<int32_t(GlyphPickerDialog&)> runPicker;
 
-    QLabel* Image1;  // the whole composite
-    QLabel* Image2;  // the current component's glyph
+    QLabel* compositeImage;  // the whole composite
+    QLabel* componentImage;  // the current component's glyph
     QScrollBar* componentScrollBar;
-    QLabel* LabelNOG;
+    QLabel* componentCountLabel;
     QPushButton* addButton;     // Add...
     QPushButton* deleteButton;  // Delete
-    QGroupBox* GroupBoxOffset;
-    QSpinBox* UpDownXOffset;
-    QSpinBox* UpDownYOffset;
-    QGroupBox* GroupBoxScale;
-    QSpinBox* UpDownXDirection;
-    QSpinBox* UpDownYDirection;
-    QGroupBox* GroupBoxRotation;
+    QGroupBox* offsetGroup;
+    QSpinBox* xOffsetSpin;
+    QSpinBox* yOffsetSpin;
+    QGroupBox* scaleGroup;
+    QSpinBox* xScaleSpin;
+    QSpinBox* yScaleSpin;
+    QGroupBox* rotationGroup;
     QRadioButton* noRotationButton;
     QRadioButton* rotate90Button;
     QRadioButton* rotate270Button;
-    QAction* Normal1;
-    QAction* Small1;
-    QAction* Tiny1;
+    QAction* normalSizeAction;
+    QAction* smallSizeAction;
+    QAction* tinySizeAction;
     QPushButton* OKButton;
     QPushButton* CancelButton;
 

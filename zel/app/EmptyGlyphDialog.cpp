@@ -21,7 +21,7 @@ EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     const DialogButtons buttons = MakeDialogButtons(this);
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons.Row);

@@ -17,5 +17,5 @@ public:
     QRadioButton* CompositeButton;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* helpButton;
 };

@@ -27,7 +27,7 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     const DialogButtons dialogButtons = MakeDialogButtons(this);
     OKButton = dialogButtons.OK;
     CancelButton = dialogButtons.Cancel;
-    HelpBtn = dialogButtons.Help;
+    helpButton = dialogButtons.Help;
     QHBoxLayout* const buttons = dialogButtons.Row;
     connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });
     auto* layout = new QVBoxLayout(this);

@@ -16,7 +16,7 @@ public:
     QSlider* TrackBarDistance;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* helpButton;
 
     void FormShow();
     void CheckBoxShowGridClick();

@@ -62,7 +62,7 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     const DialogButtons dialogButtons = MakeDialogButtons(this);
     OKButton = dialogButtons.OK;
     CancelButton = dialogButtons.Cancel;
-    HelpBtn = dialogButtons.Help;
+    helpButton = dialogButtons.Help;
     QHBoxLayout* const buttons = dialogButtons.Row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

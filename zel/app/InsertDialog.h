@@ -21,7 +21,7 @@ public:
     QRadioButton* afterSelectedButton;   // After all selected glyphs
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* helpButton;
 
     // After OK: the count (1..10000) and the place (1..4).
     int Count() const { return count_; }

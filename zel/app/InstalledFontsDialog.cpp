@@ -30,7 +30,7 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     const DialogButtons buttons = MakeDialogButtons(this);
     OKButton = buttons.OK;
     CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    helpButton = buttons.Help;
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Filename:"), this));
     file->addWidget(fileLabel, 1);

@@ -23,7 +23,7 @@ public:
     QLabel* fileLabel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* helpButton;
 
 private:
     std::vector<InstalledFont> fonts_;

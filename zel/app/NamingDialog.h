@@ -26,18 +26,18 @@ class NamingDialog : public QDialog {
 public:
     explicit NamingDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;  // " Platforms "
+    QGroupBox* platformsGroup;  // " Platforms "
     QListWidget* platformList;
-    QGroupBox* GroupBox3;  // " Language "
+    QGroupBox* languageGroup;  // " Language "
     QListWidget* languageList;
     QPushButton* addLanguageButton;     // Add a language
     QPushButton* deleteLanguageButton;  // Delete the language
-    QGroupBox* GroupBox4;  // " Naming "
+    QGroupBox* namingGroup;             // " Naming "
     std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
     std::array<QLineEdit*, NamingIdCount> Edits{};
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* helpButton;
 
     uint16_t Platform = 0;
     uint16_t Encoding = 0;
