@@ -132,8 +132,8 @@ void NewVersionWindow::Status(const QString& text) {
     if (ShowStatus) ShowStatus(text);
 }
 
-void NewVersionWindow::LoadVersionInfoFile(const QString& Path) {
-    QFile file(Path);
+void NewVersionWindow::LoadVersionInfoFile(const QString& path) {
+    QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
         // A stored news file is never larger than an answer that is taken.
@@ -144,7 +144,7 @@ void NewVersionWindow::LoadVersionInfoFile(const QString& Path) {
     const NewsFile news = ReadNewsFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size()), Clock()());
     header_ = news.header;
-    if (news.expired) QFile::remove(Path);
+    if (news.expired) QFile::remove(path);
     if (news.text) FillNewsDocument(NewsText->document(), QByteArray::fromStdString(*news.text));
     UpdateVersionButtons();
 }
@@ -173,19 +173,19 @@ std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
     return QNetworkProxy(QNetworkProxy::HttpProxy, proxy_.host.trimmed(), static_cast<quint16>(proxy_.port));
 }
 
-bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes) {
+bool NewVersionWindow::DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes) {
     const std::optional<QNetworkProxy> proxy = CurrentProxy();
     if (!proxy) return false;
-    if (!QDir().mkpath(QFileInfo(Destination).absolutePath())) {
+    if (!QDir().mkpath(QFileInfo(destination).absolutePath())) {
         Prompts().Error(this,
-                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(Destination).absolutePath()));
+                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(destination).absolutePath()));
         return false;
     }
     DownloadProgressDialog dialog(transfer_, this);
-    dialog.Address = Address;
-    dialog.Destination = Destination;
+    dialog.Address = address;
+    dialog.Destination = destination;
     dialog.Proxy = *proxy;
-    dialog.MaxBytes = MaxBytes;
+    dialog.MaxBytes = maxBytes;
     dialog.OnProgress = [this](const QString& text) { Status(text); };
     Status(QStringLiteral("Loading..."));
     const bool ok = dialog.exec() == QDialog::Accepted;

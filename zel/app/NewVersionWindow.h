@@ -34,7 +34,7 @@ public:
     QString NewsFileName() const { return newsFileName_; }
     const std::optional<NewsHeader>& Header() const { return header_; }
 
-    void LoadVersionInfoFile(const QString& Path);
+    void LoadVersionInfoFile(const QString& path);
     // Reads the stored news file, once: done when the window is first shown.
     void ReadStoredNews();
     void UpdateVersionButtons();
@@ -43,7 +43,7 @@ public:
     void DownloadDirectClick();
     void SettingsClick();
     // Runs one transfer under the progress dialog; true when it succeeded.
-    bool DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes);
+    bool DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes);
 
     // Where the first status panel of the main window is written.
     std::function<void(const QString&)> ShowStatus;
