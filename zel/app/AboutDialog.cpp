@@ -66,9 +66,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -79,11 +79,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
          {static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(legalLabel), static_cast<QWidget*>(systemLabel),
           static_cast<QWidget*>(memoryCaptionLabel), static_cast<QWidget*>(memoryLabel), static_cast<QWidget*>(bevel)})
         layout->addWidget(w);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
     // The texts first, then the size: every line fits at any font size.
     ShowProgramTexts();
     setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
 void AboutDialog::ShowProgramTexts() {

@@ -18,7 +18,7 @@ public:
     QLabel* systemLabel;
     QLabel* memoryCaptionLabel;
     QLabel* memoryLabel;
-    QPushButton* OKButton;
+    QPushButton* okButton;
 
     static const char* const MakerAddress;
 

@@ -57,8 +57,8 @@ public:
     QAction* normalSizeAction;
     QAction* smallSizeAction;
     QAction* tinySizeAction;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,14 +34,14 @@ FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(par
         f.setPointSize(size);
         sampleTextEdit->setFont(f);
     });
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(sizeSpinBox);
     bottom->addStretch();
-    bottom->addWidget(OKButton);
+    bottom->addWidget(okButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sampleTextEdit, 1);
     layout->addLayout(bottom);

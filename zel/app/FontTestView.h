@@ -18,7 +18,7 @@ public:
 
     QPlainTextEdit* sampleTextEdit;
     QSpinBox* sizeSpinBox;
-    QPushButton* OKButton;
+    QPushButton* okButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -25,8 +25,8 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     OfferApplicationHelp(helpButton);
     auto* layout = new QVBoxLayout(this);

@@ -24,8 +24,8 @@ public:
     QGroupBox* glyphGroup;
     QLabel* glyphImage;
     QScrollBar* glyphScrollBar;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     static constexpr int kPreviewWidth = 233, kPreviewHeight = 185;

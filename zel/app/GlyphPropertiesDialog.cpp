@@ -45,15 +45,15 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
     pagesTab->addTab(page, QStringLiteral("General"));
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pagesTab);
     layout->addLayout(buttons.Row);
     FormShow();
     setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
 void GlyphPropertiesDialog::FormShow() {

@@ -21,8 +21,8 @@ public:
     QTabWidget* pagesTab;
     QLineEdit* glyphNameEdit;
     QLabel* glyphTypeLabel;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     const int32_t Glyph;

@@ -25,8 +25,8 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(TrackBarDistance);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    OKButton = dialogButtons.OK;
-    CancelButton = dialogButtons.Cancel;
+    okButton = dialogButtons.OK;
+    cancelButton = dialogButtons.Cancel;
     helpButton = dialogButtons.Help;
     QHBoxLayout* const buttons = dialogButtons.Row;
     connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });

@@ -14,8 +14,8 @@ public:
 
     QCheckBox* CheckBoxShowGrid;
     QSlider* TrackBarDistance;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     void FormShow();

@@ -28,8 +28,8 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     connect(fontList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Filename:"), this));

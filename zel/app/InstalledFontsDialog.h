@@ -21,8 +21,8 @@ public:
 
     QListWidget* fontList;
     QLabel* fileLabel;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
 private:

@@ -62,8 +62,8 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     codes->addLayout(codeColumn);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     OfferApplicationHelp(helpButton, QStringLiteral("tables.html#cmap"));
 

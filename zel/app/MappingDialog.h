@@ -35,8 +35,8 @@ public:
     QPushButton* addMappingButton;     // Add
     QPushButton* deleteMappingButton;  // Delete
     QSpinBox* codeSpinBox;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     uint16_t Glyph = 0;

@@ -64,8 +64,8 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     naming->setColumnStretch(1, 1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
 
     auto* grid = new QGridLayout(this);

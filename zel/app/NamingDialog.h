@@ -35,8 +35,8 @@ public:
     QGroupBox* namingGroup;             // " Naming "
     std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
     std::array<QLineEdit*, NamingIdCount> Edits{};
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     uint16_t Platform = 0;

@@ -70,37 +70,37 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(543, 394);
-    GetInfoButton =
+    getInfoButton =
         MakeButton(this, QStringLiteral("Get Info"), QStringLiteral("Get latest information about Glyphora."));
-    GotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
-    DownloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
-    SettingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
-    GotoSiteButton->setEnabled(false);
-    DownloadButton->setEnabled(false);
-    NewsText = new QTextEdit(this);
-    NewsText->setReadOnly(true);
-    NewsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
-    NewsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    NewsText->setTabStopDistance(48);  // half an inch, as the news is written for
-    NewsText->setPlainText(kIntroText);
+    gotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
+    downloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
+    settingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
+    gotoSiteButton->setEnabled(false);
+    downloadButton->setEnabled(false);
+    newsText = new QTextEdit(this);
+    newsText->setReadOnly(true);
+    newsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
+    newsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    newsText->setTabStopDistance(48);  // half an inch, as the news is written for
+    newsText->setPlainText(kIntroText);
 
     auto* panel = new QWidget(this);
     panel->setFixedHeight(31);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 4);
     row->setSpacing(2);
-    for (QToolButton* b : {GetInfoButton, GotoSiteButton, DownloadButton, SettingsButton}) row->addWidget(b);
+    for (QToolButton* b : {getInfoButton, gotoSiteButton, downloadButton, settingsButton}) row->addWidget(b);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel);
-    layout->addWidget(NewsText);
+    layout->addWidget(newsText);
 
-    connect(GetInfoButton, &QToolButton::clicked, this, [this] { GetButtonClick(); });
-    connect(GotoSiteButton, &QToolButton::clicked, this, [this] { GotoSiteClick(); });
-    connect(DownloadButton, &QToolButton::clicked, this, [this] { DownloadDirectClick(); });
-    connect(SettingsButton, &QToolButton::clicked, this, [this] { SettingsClick(); });
+    connect(getInfoButton, &QToolButton::clicked, this, [this] { GetButtonClick(); });
+    connect(gotoSiteButton, &QToolButton::clicked, this, [this] { GotoSiteClick(); });
+    connect(downloadButton, &QToolButton::clicked, this, [this] { DownloadDirectClick(); });
+    connect(settingsButton, &QToolButton::clicked, this, [this] { SettingsClick(); });
 
     transfer_ = new HttpTransfer(this);
     const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().FileVersion;
@@ -145,17 +145,17 @@ void NewVersionWindow::LoadVersionInfoFile(const QString& path) {
                                        static_cast<std::size_t>(bytes.size()), Clock()());
     header_ = news.header;
     if (news.expired) QFile::remove(path);
-    if (news.text) FillNewsDocument(NewsText->document(), QByteArray::fromStdString(*news.text));
+    if (news.text) FillNewsDocument(newsText->document(), QByteArray::fromStdString(*news.text));
     UpdateVersionButtons();
 }
 
 void NewVersionWindow::UpdateVersionButtons() {
     const NewsButtons b = NewsButtonsFor(header_);
-    GotoSiteButton->setEnabled(b.website);
-    DownloadButton->setEnabled(b.download);
+    gotoSiteButton->setEnabled(b.website);
+    downloadButton->setEnabled(b.download);
     const QString hint = QString::fromStdString(b.downloadHint);
-    DownloadButton->setToolTip(hint);
-    DownloadButton->setStatusTip(hint);
+    downloadButton->setToolTip(hint);
+    downloadButton->setStatusTip(hint);
 }
 
 std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {

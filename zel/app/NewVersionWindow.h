@@ -23,11 +23,11 @@ public:
     // proxy: the program's proxy settings, which Settings changes.
     explicit NewVersionWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
 
-    QToolButton* GetInfoButton = nullptr;
-    QToolButton* GotoSiteButton = nullptr;
-    QToolButton* DownloadButton = nullptr;
-    QToolButton* SettingsButton = nullptr;
-    QTextEdit* NewsText = nullptr;
+    QToolButton* getInfoButton = nullptr;
+    QToolButton* gotoSiteButton = nullptr;
+    QToolButton* downloadButton = nullptr;
+    QToolButton* settingsButton = nullptr;
+    QTextEdit* newsText = nullptr;
     ProxySettingsDialog* ProxyDialog = nullptr;
 
     // The news file: "zelnewversion.dat" in DataDirectory().

@@ -16,11 +16,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
         pagesTab->addTab(new QWidget(pagesTab), QString::fromLatin1(name));
     auto* savePage = new QWidget(pagesTab);
     auto* group = new QGroupBox(QStringLiteral(" Save Options "), savePage);
-    CheckBoxBackup = new QCheckBox(QStringLiteral("Always create backup copy"), group);
-    CheckBoxAutobackup = new QCheckBox(QStringLiteral("Autobackup original file"), group);
+    backupCheck = new QCheckBox(QStringLiteral("Always create backup copy"), group);
+    autobackupCheck = new QCheckBox(QStringLiteral("Autobackup original file"), group);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(CheckBoxBackup);
-    groupLayout->addWidget(CheckBoxAutobackup);
+    groupLayout->addWidget(backupCheck);
+    groupLayout->addWidget(autobackupCheck);
     auto* pageLayout = new QVBoxLayout(savePage);
     pageLayout->addWidget(group);
     pageLayout->addStretch();

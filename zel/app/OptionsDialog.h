@@ -11,6 +11,6 @@ class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
     QTabWidget* pagesTab;
-    QCheckBox* CheckBoxBackup;
-    QCheckBox* CheckBoxAutobackup;
+    QCheckBox* backupCheck;
+    QCheckBox* autobackupCheck;
 };

@@ -31,8 +31,8 @@ PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), f
     group->addLayout(side);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platformsGroup);

@@ -24,8 +24,8 @@ public:
     QPushButton* addButton;     // Add
     QPushButton* changeButton;  // Change (no action)
     QPushButton* deleteButton;  // Delete
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     void FillPlatformList();

@@ -45,8 +45,8 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     connect(glyphNameCombo, &QComboBox::activated, this, [this] { refusalTold_ = false; });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     helpButton = buttons.Help;
     OfferApplicationHelp(helpButton, QStringLiteral("tables.html"));
 

@@ -28,8 +28,8 @@ public:
     QLabel* glyphImage;
     QScrollBar* glyphScrollBar;
     QComboBox* glyphNameCombo;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
     QPushButton* helpButton;
 
     uint16_t Glyph = 0;

@@ -111,7 +111,7 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 
     bool sawEmptyEditor = false;
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        EXPECT_TRUE(d.SimpleButton->isChecked()) << "Simple glyph is the first choice";
+        EXPECT_TRUE(d.simpleButton->isChecked()) << "Simple glyph is the first choice";
         OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
             sawEmptyEditor = e.componentCountLabel->text() == QStringLiteral("0 glyphs") &&
                              !e.deleteButton->isEnabled() && !e.offsetGroup->isEnabled() &&
@@ -126,10 +126,10 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
             EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("1 of 1 glyphs"));
             EXPECT_TRUE(e.offsetGroup->isEnabled());
             EXPECT_GT(InkPixels(e.componentImage->pixmap().toImage()), 100) << "the component's glyph is shown";
-            e.OKButton->click();
+            e.okButton->click();
         });
-        d.CompositeButton->setChecked(true);
-        d.OKButton->click();
+        d.compositeButton->setChecked(true);
+        d.okButton->click();
     });
     DoubleClick(space);
     EXPECT_TRUE(sawEmptyEditor);
@@ -143,15 +143,15 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
     const uint16_t space = Named("space");
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.CancelButton->click(); });
-        d.CompositeButton->setChecked(true);
-        d.OKButton->click();
+        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.cancelButton->click(); });
+        d.compositeButton->setChecked(true);
+        d.okButton->click();
     });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 
     // Cancel in the choice leaves the glyph as it was.
-    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.CancelButton->click(); });
+    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.cancelButton->click(); });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 }
@@ -185,7 +185,7 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
         e.deleteButton->click();  // the C goes again, the B is current
         EXPECT_EQ(e.Current(), 3);
         EXPECT_TRUE(e.rotate90Button->isChecked());
-        e.CancelButton->click();  // changes stay
+        e.cancelButton->click();  // changes stay
     });
     DoubleClick(aacute);
     EXPECT_EQ(label, QStringLiteral("1 of 2 glyphs"));

@@ -87,7 +87,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         view->sizeSpinBox->setValue(100);
         sizeFollows = view->sampleTextEdit->font().pointSize() == 100;
         view->sampleTextEdit->setPlainText(QStringLiteral("Sphinx of black quartz"));
-        view->OKButton->click();
+        view->okButton->click();
     });
     m->FontTestItemClick();
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
@@ -106,7 +106,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         text = view->sampleTextEdit->toPlainText();
         size = view->sizeSpinBox->value();
         fontSize = view->sampleTextEdit->font().pointSize();
-        view->OKButton->click();
+        view->okButton->click();
     });
     m->FontTestItemClick();
     EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
@@ -149,7 +149,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
             if (dialog->ChosenFile() == target) break;
         }
         EXPECT_EQ(dialog->ChosenFile(), target);
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->FileInstalledFontItemClick();
     EXPECT_EQ(m->GetActiveFontWindow()->FontFileName, target);

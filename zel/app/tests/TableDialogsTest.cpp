@@ -199,7 +199,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
             EXPECT_EQ(d->tableList->currentRow(), 1);
         }
         // Cancel only closes: the changes stay.
-        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("c = f.getBestCmap()\nprint(c[0xE000], c[65], c[66])")),
@@ -276,7 +276,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->deleteButton, Qt::LeftButton);
         EXPECT_EQ(Lines(d->platformList), (QStringList{QStringLiteral("Microsoft Unicode")}));
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
     const QString path = SaveJudged();
@@ -377,14 +377,14 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
     };
     const std::vector<Row> rows = {
         {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Return); }, true},
-        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->OKButton, Qt::LeftButton); }, true},
+        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->okButton, Qt::LeftButton); }, true},
         {"Tab, then Cancel",
          [](NamingDialog* d) {
              Key(d->Edits[4], Qt::Key_Tab);
-             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
          },
          true},
-        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); }, true},
+        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->cancelButton, Qt::LeftButton); }, true},
         {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
     };
     for (const Row& r : rows) {
@@ -452,7 +452,7 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
         d->AddLanguage();
         d->DeleteLanguage();
         d->StoreNameTexts();
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     EXPECT_EQ(w->FontObject->name, nullptr);
 }
@@ -517,13 +517,13 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
          [](PostDialog* d) {
              // A standard name no other glyph of the font has.
              d->glyphNameCombo->setCurrentIndex(210);
-             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+             QTest::mouseClick(d->okButton, Qt::LeftButton);
          },
          {210, "applelogo"}},
         {"typed, Cancel clicked",
          [](PostDialog* d) {
              QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
          },
          {next, "Azz"}},
         {"typed, Escape",
@@ -535,7 +535,7 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         {"typed, OK clicked",
          [](PostDialog* d) {
              QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+             QTest::mouseClick(d->okButton, Qt::LeftButton);
          },
          {next, "Azz"}},
     };
@@ -576,7 +576,7 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
             EXPECT_FALSE(d->glyphNameCombo->isEnabled()) << r.name;
             EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
             EXPECT_EQ(d->StoreTypedGlyphName(), GlyphNameResult::Unchanged) << r.name;
-            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
         EXPECT_TRUE(prompts.informations.isEmpty()) << r.name;
@@ -637,20 +637,20 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
         d->glyphNameEdit->setText(QString());
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
         // A name another glyph has, or no PostScript name: refused with a message.
         for (const char* refused : {"B", "A/02(x)"}) {
             prompts.informations.clear();
             d->glyphNameEdit->setText(QString::fromLatin1(refused));
-            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
             EXPECT_TRUE(d->isVisible()) << refused;
             EXPECT_EQ(prompts.informations.size(), 1) << refused;
         }
         EXPECT_EQ(w->GlyphName(40), QStringLiteral("Down"));
         d->glyphNameEdit->setText(QStringLiteral("Drenamed"));
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
     const QString clean = w->parentWidget()->windowTitle();
