@@ -160,7 +160,7 @@ struct DeleteContoursStep {
     std::vector<uint16_t> contours;
 };
 
-// The angle of the way from P1 to P2 in pixel coordinates (y downwards),
+// The angle of the way from p1 to p2 in pixel coordinates (y downwards),
 // measured from the downward direction towards the right, between -pi/2 and
 // 3 pi/2: 0 when the points coincide, pi/2 straight right, 3 pi/2 straight
 // left, pi straight up.
