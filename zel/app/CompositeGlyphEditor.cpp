@@ -114,8 +114,8 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     addButton = new QPushButton(QStringLiteral("Add..."), this);
     deleteButton = new QPushButton(QStringLiteral("Delete"), this);
     for (QPushButton* b : {addButton, deleteButton}) b->setAutoDefault(false);
-    connect(addButton, &QPushButton::clicked, this, [this] { AddClick(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    connect(addButton, &QPushButton::clicked, this, [this] { OnAddComponent(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDeleteComponent(); });
 
     offsetGroup = new QGroupBox(QStringLiteral(" Position "), this);
     xOffsetSpin = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup);
@@ -248,7 +248,7 @@ void CompositeGlyphEditor::RotationClicked(int rotation) {
     WriteBack();
 }
 
-void CompositeGlyphEditor::AddClick() {
+void CompositeGlyphEditor::OnAddComponent() {
     int32_t chosen = -1;
     {
         GlyphPickerDialog picker(font_, this);
@@ -269,7 +269,7 @@ void CompositeGlyphEditor::AddClick() {
     DrawCompositeViews();
 }
 
-void CompositeGlyphEditor::DeleteClick() {
+void CompositeGlyphEditor::OnDeleteComponent() {
     if (!font_.glyf || current_ == 0) return;
     font_.glyf->DeleteComponent(glyph_, current_);
     showing_ = true;

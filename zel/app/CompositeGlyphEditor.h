@@ -28,8 +28,8 @@ public:
     int32_t Current() const { return current_; }
     double ViewScale() const { return viewScale_; }
 
-    void AddClick();
-    void DeleteClick();
+    void OnAddComponent();
+    void OnDeleteComponent();
     void SetViewScale(double scale);
     // A double-click on the large view: Normal, Small, Tiny, Normal...
     void StepViewScale();

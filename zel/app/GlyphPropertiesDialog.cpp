@@ -51,12 +51,12 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pagesTab);
     layout->addLayout(buttons.Row);
-    FormShow();
+    ShowFontValues();
     setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
     okButton->setFocus();
 }
 
-void GlyphPropertiesDialog::FormShow() {
+void GlyphPropertiesDialog::ShowFontValues() {
     const uint16_t g = static_cast<uint16_t>(InFont(font_, Glyph) ? Glyph + 1 : 0);
     const auto held = HeldGlyphName(font_.post.get(), g);
     const QString name =

@@ -27,7 +27,7 @@ public:
 
     const int32_t Glyph;
 
-    void FormShow();
+    void ShowFontValues();
     void done(int result) override;
 
 private:

@@ -18,8 +18,8 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpButton;
 
-    void FormShow();
-    void CheckBoxShowGridClick();
+    void UpdateDistanceEnabled();
+    void OnShowGridToggled();
 
 protected:
     void showEvent(QShowEvent* event) override;

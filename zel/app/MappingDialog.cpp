@@ -87,7 +87,7 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
 
 void MappingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
 uint16_t MappingDialog::SelectedTable() const {
@@ -95,7 +95,7 @@ uint16_t MappingDialog::SelectedTable() const {
     return row < 0 ? 0 : static_cast<uint16_t>(row + 1);
 }
 
-void MappingDialog::FormShow() {
+void MappingDialog::ShowFontValues() {
     filling_ = true;
     tableList->clear();
     for (const std::string& line : mapping_.TableLines()) tableList->addItem(QString::fromStdString(line));
@@ -142,7 +142,7 @@ void MappingDialog::AddMappingTable() {
     }
     if (Prompts().Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     mapping_.AddUnicodeTable();
-    FormShow();
+    ShowFontValues();
 }
 
 void MappingDialog::AddMapping() {

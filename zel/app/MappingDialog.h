@@ -41,7 +41,7 @@ public:
 
     uint16_t Glyph = 0;
 
-    void FormShow();
+    void ShowFontValues();
     void OnTableSelected();
     void OnGlyphScrolled();
     void AddMappingTable();

@@ -87,12 +87,12 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
 
 void NamingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
 bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList->currentRow() >= 0; }
 
-void NamingDialog::FormShow() {
+void NamingDialog::ShowFontValues() {
     groups_ = PlatformGroups(font_.name.get());
     filling_ = true;
     platformList->clear();

@@ -44,7 +44,7 @@ public:
     uint16_t Language = 0;
     bool Loading = false;
 
-    void FormShow();
+    void ShowFontValues();
     void OnPlatformSelected();
     void OnLanguageSelected();
     void OnNameBoxClicked();

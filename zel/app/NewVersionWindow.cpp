@@ -97,10 +97,10 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     layout->addWidget(panel);
     layout->addWidget(newsText);
 
-    connect(getInfoButton, &QToolButton::clicked, this, [this] { GetButtonClick(); });
-    connect(gotoSiteButton, &QToolButton::clicked, this, [this] { GotoSiteClick(); });
-    connect(downloadButton, &QToolButton::clicked, this, [this] { DownloadDirectClick(); });
-    connect(settingsButton, &QToolButton::clicked, this, [this] { SettingsClick(); });
+    connect(getInfoButton, &QToolButton::clicked, this, [this] { OnGetInfo(); });
+    connect(gotoSiteButton, &QToolButton::clicked, this, [this] { OnGotoSite(); });
+    connect(downloadButton, &QToolButton::clicked, this, [this] { OnDownload(); });
+    connect(settingsButton, &QToolButton::clicked, this, [this] { OnSettings(); });
 
     transfer_ = new HttpTransfer(this);
     const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().FileVersion;
@@ -209,18 +209,18 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
     return ok && r.outcome == TransferResult::Outcome::Done;
 }
 
-void NewVersionWindow::GetButtonClick() {
+void NewVersionWindow::OnGetInfo() {
     if (DownloadWithProgress(NewsAddress(), newsFileName_, kMaxNewsBytes)) {
         storedNewsRead_ = true;
         LoadVersionInfoFile(newsFileName_);
     }
 }
 
-void NewVersionWindow::GotoSiteClick() {
+void NewVersionWindow::OnGotoSite() {
     if (header_ && !header_->webAddress.empty()) executor_->OpenHtml(QString::fromStdString(header_->webAddress));
 }
 
-void NewVersionWindow::DownloadDirectClick() {
+void NewVersionWindow::OnDownload() {
     if (!header_ || header_->downloadAddress.empty()) return;
     const std::optional<std::string> name = DownloadSaveName(header_->downloadFileName);
     if (!name) {
@@ -238,7 +238,7 @@ void NewVersionWindow::DownloadDirectClick() {
                                         .arg(destination));
 }
 
-void NewVersionWindow::SettingsClick() {
+void NewVersionWindow::OnSettings() {
     ProxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
     if (ProxyDialog->exec() != QDialog::Accepted) return;
     proxy_.host = ProxyDialog->ProxyServer->text();

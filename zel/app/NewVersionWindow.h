@@ -38,10 +38,10 @@ public:
     // Reads the stored news file, once: done when the window is first shown.
     void ReadStoredNews();
     void UpdateVersionButtons();
-    void GetButtonClick();
-    void GotoSiteClick();
-    void DownloadDirectClick();
-    void SettingsClick();
+    void OnGetInfo();
+    void OnGotoSite();
+    void OnDownload();
+    void OnSettings();
     // Runs one transfer under the progress dialog; true when it succeeded.
     bool DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes);
 

@@ -66,10 +66,10 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
 
 void PostDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
-void PostDialog::FormShow() {
+void PostDialog::ShowFontValues() {
     const int count = font_.GetGlyphCount();
     glyphScrollBar->setEnabled(count > 0);
     if (count == 0) {

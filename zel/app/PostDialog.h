@@ -34,7 +34,7 @@ public:
 
     uint16_t Glyph = 0;
 
-    void FormShow();
+    void ShowFontValues();
     void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
     // reported.

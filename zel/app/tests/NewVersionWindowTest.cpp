@@ -310,7 +310,7 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
         NewVersionWindow::NewsAddress() = origin.Url(QStringLiteral("/r0"));
         auto w = MakeWindow();
         const QString before = w->newsText->toPlainText();
-        w->GetButtonClick();
+        w->OnGetInfo();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].startsWith(c.error)) << prompts.errors[0].toStdString();
         EXPECT_EQ(ReadAll(NewsFile()), old);
@@ -326,7 +326,7 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
     prompts.errors.clear();
     origin.requestLines.clear();
     auto w = MakeWindow();
-    w->GetButtonClick();
+    w->OnGetInfo();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 6);
     EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("five"));
@@ -458,7 +458,7 @@ TEST_F(NewVersionTest, DownloadRefusesWhatTheServerMayNotChoose) {
         const QByteArray stored = NewsFixture(a);
         WriteAll(NewsFile(), stored);
         auto w = MakeWindow();
-        w->DownloadDirectClick();
+        w->OnDownload();
         EXPECT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.informations.isEmpty());
         EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -528,7 +528,7 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Port()));
     origin.script = [](const QByteArray&) { return Ok(NewsFixture(WithText("{\\rtf1 direct}"))); };
     auto w = MakeWindow();
-    w->GetButtonClick();
+    w->OnGetInfo();
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 1);
@@ -571,7 +571,7 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
         proxyOptions.port = port;
         proxyOptions.use = QStringLiteral("YES");
         auto w = MakeWindow();
-        w->GetButtonClick();
+        w->OnGetInfo();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].contains(QString::number(port))) << prompts.errors[0].toStdString();
         EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -612,7 +612,7 @@ TEST_F(NewVersionTest, HelpNewVersionOpensTheWindow) {
 
     // Its transfers write into the main window's status bar.
     origin.script = [](const QByteArray&) { return Status("404 Not Found"); };
-    main->NewVersionForm()->GetButtonClick();
+    main->NewVersionForm()->OnGetInfo();
     EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("Failed : 404 Not Found")});
 }
 
