@@ -5,7 +5,7 @@
 // what it reads.
 //   Blob: a blob that decodes as ours encodes back to the very same bytes;
 //   anything else gives the defaults. The line layer stores what it decoded,
-//   so lineSetDevConfig followed by lineGetDevConfig gives the encoding.
+//   so SetDevConfig followed by GetDevConfig gives the encoding.
 //   Session: a call is placed on a fake modem and the rest is a list of
 //   steps (see Session). Besides not crashing: no callback ever runs inside
 //   the service call that caused it, and each call's states only move
@@ -59,10 +59,10 @@ void Blob(const uint8_t* data, size_t size) {
     } devices;
     ManualScheduler scheduler;
     LineService service(settings, devices, scheduler);
-    Check(service.lineSetDevConfig(0, size ? data : nullptr, static_cast<uint32_t>(size), kDataModemClass) ==
+    Check(service.SetDevConfig(0, size ? data : nullptr, static_cast<uint32_t>(size), kDataModemClass) ==
           LineError::None);
     VarString stored;
-    Check(service.lineGetDevConfig(0, stored, kDataModemClass) == LineError::None);
+    Check(service.GetDevConfig(0, stored, kDataModemClass) == LineError::None);
     Check(stored.bytes == encoded);
     Check(settings.modems()[0].devConfig == encoded);
 }
@@ -179,12 +179,12 @@ void Session(const uint8_t* data, size_t size) {
         rank[hDevice] = r;
     };
     uint32_t app = 0, devices = 0, line = 0, call = 0;
-    Check(service.lineInitialize(app, callback, "fuzz", devices) == LineError::None && devices == 1);
-    Check(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                           nullptr) == LineError::None);
+    Check(service.Initialize(app, callback, "fuzz", devices) == LineError::None && devices == 1);
+    Check(service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                       nullptr) == LineError::None);
     auto makeCall = [&] {
         inCall = true;
-        const LineRequest req = service.lineMakeCall(line, call, "0123456", 0, nullptr);
+        const LineRequest req = service.MakeCall(line, call, "0123456", 0, nullptr);
         inCall = false;
         (void)req;
     };
@@ -222,12 +222,12 @@ void Session(const uint8_t* data, size_t size) {
                 switch (arg % 4) {
                     case 0:
                         inCall = true;
-                        service.lineDrop(call, "", 0);
+                        service.Drop(call, "", 0);
                         inCall = false;
                         break;
                     case 1:
                         inCall = true;
-                        service.lineDeallocateCall(call);
+                        service.DeallocateCall(call);
                         inCall = false;
                         break;
                     case 2:
@@ -236,8 +236,7 @@ void Session(const uint8_t* data, size_t size) {
                     default: {
                         VarString id;
                         inCall = true;
-                        const LineError got =
-                            service.lineGetID(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
+                        const LineError got = service.GetId(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass);
                         inCall = false;
                         if (got != LineError::None) break;
                         Check(id.bytes.size() >= 5);

@@ -547,7 +547,7 @@ void MainWindow::QueueGroupMessage(const std::string& text, const std::string& m
 
 std::optional<LocationCodes> MainWindow::CurrentLocation() {
     std::string country, city;
-    if (tel_->service().tapiGetLocationInfo(country, city) != sendora::platform::LineError::None) return std::nullopt;
+    if (tel_->service().GetLocationInfo(country, city) != sendora::platform::LineError::None) return std::nullopt;
     return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
                          S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
 }

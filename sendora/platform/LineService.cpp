@@ -134,8 +134,8 @@ LineService::Call* LineService::findCall(std::uint32_t handle) {
     return it == calls_.end() ? nullptr : it->second.get();
 }
 
-LineError LineService::lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
-                                      std::uint32_t& numDevs) {
+LineError LineService::Initialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
+                                  std::uint32_t& numDevs) {
     if (!callback) return LineError::InvalidParam;
     (void)appName;
     refreshDevices();
@@ -147,20 +147,20 @@ LineError LineService::lineInitialize(std::uint32_t& lineApp, LineCallback callb
     return LineError::None;
 }
 
-LineError LineService::lineShutdown(std::uint32_t lineApp) {
+LineError LineService::Shutdown(std::uint32_t lineApp) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     std::vector<std::uint32_t> lines;
     for (const auto& [h, l] : lines_) {
         if (l->app == lineApp) lines.push_back(h);
     }
-    for (auto h : lines) lineClose(h);
+    for (auto h : lines) Close(h);
     apps_.erase(lineApp);
     return LineError::None;
 }
 
-LineError LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
-                                               std::uint32_t highVersion, std::uint32_t& apiVersion,
-                                               LineExtensionId& extension) {
+LineError LineService::NegotiateApiVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                           std::uint32_t highVersion, std::uint32_t& apiVersion,
+                                           LineExtensionId& extension) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (lowVersion > highVersion || highVersion < kLowestApiVersion || lowVersion > kHighestApiVersion) {
@@ -171,8 +171,8 @@ LineError LineService::lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint3
     return LineError::None;
 }
 
-LineError LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                      std::uint32_t extVersion, LineDevCaps& caps) {
+LineError LineService::GetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                  std::uint32_t extVersion, LineDevCaps& caps) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
@@ -190,9 +190,9 @@ LineError LineService::lineGetDevCaps(std::uint32_t lineApp, std::uint32_t devic
     return LineError::None;
 }
 
-LineError LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line,
-                                std::uint32_t apiVersion, std::uint32_t extVersion, std::uint32_t callbackInstance,
-                                std::uint32_t privileges, std::uint32_t mediaModes, const LineCallParams* params) {
+LineError LineService::Open(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
+                            std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
+                            std::uint32_t mediaModes, const LineCallParams* params) {
     (void)extVersion;
     (void)params;
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
@@ -213,7 +213,7 @@ LineError LineService::lineOpen(std::uint32_t lineApp, std::uint32_t device, std
     return LineError::None;
 }
 
-LineError LineService::lineClose(std::uint32_t line) {
+LineError LineService::Close(std::uint32_t line) {
     auto it = lines_.find(line);
     if (it == lines_.end()) return LineError::InvalidLineHandle;
     const std::uint32_t call = it->second->call;
@@ -222,8 +222,8 @@ LineError LineService::lineClose(std::uint32_t line) {
     return LineError::None;
 }
 
-LineRequest LineService::lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
-                                      std::uint32_t countryCode, const LineCallParams* params) {
+LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
+                                  std::uint32_t countryCode, const LineCallParams* params) {
     (void)countryCode;
     auto it = lines_.find(line);
     if (it == lines_.end()) return LineError::InvalidLineHandle;
@@ -532,7 +532,7 @@ void LineService::pollCarrier(std::uint32_t callHandle) {
     call->carrierTimer = scheduler_.startTimer(timings_.carrierPollMs, [this, callHandle] { pollCarrier(callHandle); });
 }
 
-LineRequest LineService::lineDrop(std::uint32_t callHandle, const char* userUserInfo, std::uint32_t size) {
+LineRequest LineService::Drop(std::uint32_t callHandle, const char* userUserInfo, std::uint32_t size) {
     (void)userUserInfo;
     (void)size;
     Call* call = findCall(callHandle);
@@ -568,14 +568,14 @@ LineRequest LineService::lineDrop(std::uint32_t callHandle, const char* userUser
     return LineRequest(request);
 }
 
-LineError LineService::lineDeallocateCall(std::uint32_t callHandle) {
+LineError LineService::DeallocateCall(std::uint32_t callHandle) {
     if (!findCall(callHandle)) return LineError::InvalidCallHandle;
     destroyCall(callHandle);
     return LineError::None;
 }
 
-LineError LineService::lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t callHandle,
-                                 std::uint32_t select, VarString& deviceId, const std::string& deviceClass) {
+LineError LineService::GetId(std::uint32_t line, std::uint32_t addressId, std::uint32_t callHandle,
+                             std::uint32_t select, VarString& deviceId, const std::string& deviceClass) {
     (void)addressId;
     if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     Call* call = nullptr;
@@ -607,7 +607,7 @@ DataChannel* LineService::channelForCommHandle(std::uint32_t handle) {
     return nullptr;
 }
 
-LineError LineService::lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass) {
+LineError LineService::GetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass) {
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     config.stringFormat = STRINGFORMAT_BINARY;
@@ -615,8 +615,8 @@ LineError LineService::lineGetDevConfig(std::uint32_t device, VarString& config,
     return LineError::None;
 }
 
-LineError LineService::lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
-                                        const std::string& deviceClass) {
+LineError LineService::SetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
+                                    const std::string& deviceClass) {
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     if (size > 0 && config == nullptr) return LineError::InvalidParam;
@@ -632,19 +632,19 @@ LineError LineService::lineSetDevConfig(std::uint32_t device, const std::uint8_t
     return LineError::None;
 }
 
-LineError LineService::lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                            const std::string& addressIn, std::uint32_t card, std::uint32_t options,
-                                            LineTranslateOutput& out) {
+LineError LineService::TranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                        const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                                        LineTranslateOutput& out) {
     (void)options;
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
     if (card != 0) return LineError::InvalidCard;
-    return TranslateAddress(addressIn, settings_.location(), out);
+    return platform::TranslateAddress(addressIn, settings_.location(), out);
 }
 
-LineError LineService::lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                           OwnerWindow owner, const std::string& addressIn) {
+LineError LineService::TranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                                       OwnerWindow owner, const std::string& addressIn) {
     if (!validApp(lineApp)) return LineError::InvalidAppHandle;
     if (device != 0 && !validDevice(device)) return LineError::BadDeviceId;
     if (apiVersion < kLowestApiVersion || apiVersion > kHighestApiVersion) return LineError::IncompatibleApiVersion;
@@ -652,7 +652,7 @@ LineError LineService::lineTranslateDialog(std::uint32_t lineApp, std::uint32_t 
     return dialogs_->showDialingProperties(owner, addressIn);
 }
 
-LineError LineService::lineConfigProvider(OwnerWindow owner, std::uint32_t providerId) {
+LineError LineService::ConfigProvider(OwnerWindow owner, std::uint32_t providerId) {
     if (providerId != 1) return LineError::InvalidParam;
     if (!dialogs_) return LineError::OperationUnavailable;
     const LineError result = dialogs_->showModemProperties(owner);
@@ -660,8 +660,8 @@ LineError LineService::lineConfigProvider(OwnerWindow owner, std::uint32_t provi
     return result;
 }
 
-LineError LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
-                                            const std::vector<std::uint8_t>& configIn, VarString& configOut) {
+LineError LineService::ConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
+                                        const std::vector<std::uint8_t>& configIn, VarString& configOut) {
     if (!validDevice(device)) return LineError::BadDeviceId;
     if (deviceClass != kDataModemClass) return LineError::InvalidDeviceClass;
     if (!dialogs_) return LineError::OperationUnavailable;
@@ -673,7 +673,7 @@ LineError LineService::lineConfigDialogEdit(std::uint32_t device, OwnerWindow ow
     return LineError::None;
 }
 
-LineError LineService::tapiGetLocationInfo(std::string& countryCode, std::string& cityCode) {
+LineError LineService::GetLocationInfo(std::string& countryCode, std::string& cityCode) {
     const DiallingLocation loc = settings_.location();
     countryCode = loc.countryCode;
     cityCode = loc.areaCode;

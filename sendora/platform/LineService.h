@@ -61,41 +61,41 @@ public:
 
     void setDialogHost(LineDialogHost* host) { dialogs_ = host; }
 
-    LineError lineInitialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
-                             std::uint32_t& numDevs);
-    LineError lineShutdown(std::uint32_t lineApp);
-    LineError lineNegotiateAPIVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
-                                      std::uint32_t highVersion, std::uint32_t& apiVersion, LineExtensionId& extension);
-    LineError lineGetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                             std::uint32_t extVersion, LineDevCaps& caps);
-    LineError lineOpen(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
-                       std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
-                       std::uint32_t mediaModes, const LineCallParams* params);
-    LineError lineClose(std::uint32_t line);
+    LineError Initialize(std::uint32_t& lineApp, LineCallback callback, const std::string& appName,
+                         std::uint32_t& numDevs);
+    LineError Shutdown(std::uint32_t lineApp);
+    LineError NegotiateApiVersion(std::uint32_t lineApp, std::uint32_t device, std::uint32_t lowVersion,
+                                  std::uint32_t highVersion, std::uint32_t& apiVersion, LineExtensionId& extension);
+    LineError GetDevCaps(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                         std::uint32_t extVersion, LineDevCaps& caps);
+    LineError Open(std::uint32_t lineApp, std::uint32_t device, std::uint32_t& line, std::uint32_t apiVersion,
+                   std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
+                   std::uint32_t mediaModes, const LineCallParams* params);
+    LineError Close(std::uint32_t line);
     // The request's number when the call was placed; InUse at once when the modem is held.
-    LineRequest lineMakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
-                             std::uint32_t countryCode, const LineCallParams* params);
-    LineRequest lineDrop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
-    LineError lineDeallocateCall(std::uint32_t call);
-    LineError lineGetID(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
-                        VarString& deviceId, const std::string& deviceClass);
-    LineError lineGetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
-    LineError lineSetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
-                               const std::string& deviceClass);
-    LineError lineTranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                   const std::string& addressIn, std::uint32_t card, std::uint32_t options,
-                                   LineTranslateOutput& out);
-    LineError lineTranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
-                                  OwnerWindow owner, const std::string& addressIn);
-    LineError lineConfigProvider(OwnerWindow owner, std::uint32_t providerId);
-    LineError lineConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
-                                   const std::vector<std::uint8_t>& configIn, VarString& configOut);
-    LineError tapiGetLocationInfo(std::string& countryCode, std::string& cityCode);
+    LineRequest MakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
+                         std::uint32_t countryCode, const LineCallParams* params);
+    LineRequest Drop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
+    LineError DeallocateCall(std::uint32_t call);
+    LineError GetId(std::uint32_t line, std::uint32_t addressId, std::uint32_t call, std::uint32_t select,
+                    VarString& deviceId, const std::string& deviceClass);
+    LineError GetDevConfig(std::uint32_t device, VarString& config, const std::string& deviceClass);
+    LineError SetDevConfig(std::uint32_t device, const std::uint8_t* config, std::uint32_t size,
+                           const std::string& deviceClass);
+    LineError TranslateAddress(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion,
+                               const std::string& addressIn, std::uint32_t card, std::uint32_t options,
+                               LineTranslateOutput& out);
+    LineError TranslateDialog(std::uint32_t lineApp, std::uint32_t device, std::uint32_t apiVersion, OwnerWindow owner,
+                              const std::string& addressIn);
+    LineError ConfigProvider(OwnerWindow owner, std::uint32_t providerId);
+    LineError ConfigDialogEdit(std::uint32_t device, OwnerWindow owner, const std::string& deviceClass,
+                               const std::vector<std::uint8_t>& configIn, VarString& configOut);
+    LineError GetLocationInfo(std::string& countryCode, std::string& cityCode);
 
     // How many line devices there are now (the modem dialog may change it).
-    std::uint32_t lineDeviceCount() const { return static_cast<std::uint32_t>(modems_.size()); }
+    std::uint32_t DeviceCount() const { return static_cast<std::uint32_t>(modems_.size()); }
 
-    // The connected data stream behind a communications handle from lineGetID, or null.
+    // The connected data stream behind a communications handle from GetId, or null.
     DataChannel* channelForCommHandle(std::uint32_t handle);
     // Why the last device open failed (for diagnostics).
     const std::string& lastDeviceError() const { return lastDeviceError_; }

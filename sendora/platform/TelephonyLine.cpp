@@ -28,7 +28,7 @@ void TelephonyLine::setCallState(CallState state) {
 
 void TelephonyLine::TapiInitialize() {
     setCallState(CallState::Idle);
-    const LineError error = service_.lineInitialize(
+    const LineError error = service_.Initialize(
         lineApp_,
         [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2,
                std::uint32_t p3) { LineCallback(d, m, i, p1, p2, p3); },
@@ -40,7 +40,7 @@ void TelephonyLine::TapiInitialize() {
     }
 }
 
-void TelephonyLine::TapiShutdown() { service_.lineShutdown(lineApp_); }
+void TelephonyLine::TapiShutdown() { service_.Shutdown(lineApp_); }
 
 void TelephonyLine::ListLineDevices(DeviceListControl& list) {
     if (lineDeviceCount_ == 0) return;
@@ -59,15 +59,15 @@ void TelephonyLine::ListLineDevices(DeviceListControl& list) {
 
 void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
     LineExtensionId extension;
-    LineError error = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
-                                                       apiVersion_, extension);
+    LineError error =
+        service_.NegotiateApiVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         caps.usedSize = 0;
         return;
     }
     AddToTapiLog("Line #" + Dec(device) + " supports ver " + Hex(apiVersion_) + " - LineNegAPI");
-    error = service_.lineGetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
+    error = service_.GetDevCaps(lineApp_, device, kHighestApiVersion, 0, caps);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineGetDevCaps");
         caps.usedSize = 0;
@@ -90,16 +90,16 @@ void TelephonyLine::GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps) {
 
 bool TelephonyLine::OpenLine(std::uint32_t device) {
     LineExtensionId extension;
-    LineError error = service_.lineNegotiateAPIVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion,
-                                                       apiVersion_, extension);
+    LineError error =
+        service_.NegotiateApiVersion(lineApp_, device, kLowestApiVersion, kHighestApiVersion, apiVersion_, extension);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineNegAPI(" + Dec(device) + "}");
         return false;
     }
     AddToTapiLog("LineNegAPI(" + Dec(device) + ")" + " Ver " + Dec(apiVersion_));
     callParams_ = LineCallParams{};
-    error = service_.lineOpen(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
-                              LINEMEDIAMODE_DATAMODEM, &callParams_);
+    error = service_.Open(lineApp_, device, lineHandle_, apiVersion_, 0, 0, LINECALLPRIVILEGE_OWNER,
+                          LINEMEDIAMODE_DATAMODEM, &callParams_);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineOpen");
         return false;
@@ -110,7 +110,7 @@ bool TelephonyLine::OpenLine(std::uint32_t device) {
 
 DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
     callParams_.mediaMode = mediaMode;
-    const LineError error = service_.lineMakeCall(lineHandle_, callHandle_, number, 0, &callParams_).error;
+    const LineError error = service_.MakeCall(lineHandle_, callHandle_, number, 0, &callParams_).error;
     if (error == LineError::None) {
         AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
         return DialResult::Placed;
@@ -121,38 +121,38 @@ DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode)
 }
 
 void TelephonyLine::DropCall() {
-    const LineError error = service_.lineDrop(callHandle_, "", 0).error;
+    const LineError error = service_.Drop(callHandle_, "", 0).error;
     AddToTapiLog(error == LineError::None ? std::string("Success! - lineDrop") : LineErrorText(error) + " - lineDrop");
 }
 
 void TelephonyLine::DeallocateCall() {
-    const LineError error = service_.lineDeallocateCall(callHandle_);
+    const LineError error = service_.DeallocateCall(callHandle_);
     AddToTapiLog(error == LineError::None ? std::string("Success! - lineDeallocateCall")
                                           : LineErrorText(error) + " - lineDeallocateCall");
 }
 
 void TelephonyLine::CloseLine() {
-    const LineError error = service_.lineClose(lineHandle_);
+    const LineError error = service_.Close(lineHandle_);
     lineHandle_ = 0;
     AddToTapiLog(error == LineError::None ? std::string("Success! - LineClose")
                                           : LineErrorText(error) + " - lineClose");
 }
 
 void TelephonyLine::ShowDialingProperties(OwnerWindow owner) {
-    const LineError error = service_.lineTranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
+    const LineError error = service_.TranslateDialog(lineApp_, 0, kHighestApiVersion, owner, "");
     if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineTranslateDialog");
 }
 
 void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
-    const LineError error = service_.lineConfigProvider(owner, 1);
+    const LineError error = service_.ConfigProvider(owner, 1);
     if (error != LineError::None) AddToTapiLog(LineErrorText(error) + " - lineConfigProvider");
     // Modems may have been added or removed: the device list offers them at once.
-    if (lineApp_ != 0) lineDeviceCount_ = service_.lineDeviceCount();
+    if (lineApp_ != 0) lineDeviceCount_ = service_.DeviceCount();
 }
 
 std::uint32_t TelephonyLine::GetCommHandle() {
     VarString id;
-    const LineError error = service_.lineGetID(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
+    const LineError error = service_.GetId(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
     if (error == LineError::None) {
         AddToTapiLog("CommLineID 0 - LineGetID");
     } else {

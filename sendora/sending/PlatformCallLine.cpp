@@ -10,14 +10,14 @@ tp::DialResult PlatformCallLine::MakeCall(std::string& dialable) {
 }
 
 tp::LineError PlatformCallLine::SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) {
-    return tel_.service().lineSetDevConfig(device, config.data(), static_cast<uint32_t>(config.size()),
-                                           tp::kDataModemClass);
+    return tel_.service().SetDevConfig(device, config.data(), static_cast<uint32_t>(config.size()),
+                                       tp::kDataModemClass);
 }
 
 tp::LineError PlatformCallLine::TranslateAddress(uint32_t device, const std::string& number, std::string& dialable) {
     tp::LineTranslateOutput out;
     const tp::LineError error =
-        tel_.service().lineTranslateAddress(tel_.LineApp(), device, tp::kHighestApiVersion, number, 0, 0, out);
+        tel_.service().TranslateAddress(tel_.LineApp(), device, tp::kHighestApiVersion, number, 0, 0, out);
     if (error == tp::LineError::None) {
         dialable = out.dialableString;
         tp::NullsToSpaces(dialable);

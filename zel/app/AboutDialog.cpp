@@ -37,76 +37,76 @@ QString KernelName() {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    ProgramIcon = new QLabel(this);
-    ProgramIcon->setFixedSize(32, 32);
-    ProgramIcon->setCursor(Qt::PointingHandCursor);
-    ProgramIcon->setToolTip(QString::fromLatin1(MakerAddress));
-    ProgramIcon->installEventFilter(this);
+    programIcon = new QLabel(this);
+    programIcon->setFixedSize(32, 32);
+    programIcon->setCursor(Qt::PointingHandCursor);
+    programIcon->setToolTip(QString::fromLatin1(MakerAddress));
+    programIcon->installEventFilter(this);
 
     // The product name in bold with a light shadow one pixel right and down.
     auto* nameBox = new QWidget(this);
     QFont bold = font();
     bold.setBold(true);
     bold.setPixelSize(13);
-    ProductName1b = new QLabel(nameBox);
-    ProductName1b->setFont(bold);
-    ProductName1b->setStyleSheet(QStringLiteral("color: palette(light)"));
-    ProductName1b->move(1, 1);
-    ProductName1a = new QLabel(nameBox);
-    ProductName1a->setFont(bold);
-    ProductName1a->setStyleSheet(QStringLiteral("color: black; background: transparent"));
-    ProductName1a->move(0, 0);
+    productNameShadow = new QLabel(nameBox);
+    productNameShadow->setFont(bold);
+    productNameShadow->setStyleSheet(QStringLiteral("color: palette(light)"));
+    productNameShadow->move(1, 1);
+    productNameLabel = new QLabel(nameBox);
+    productNameLabel->setFont(bold);
+    productNameLabel->setStyleSheet(QStringLiteral("color: black; background: transparent"));
+    productNameLabel->move(0, 0);
     nameBox->setMinimumSize(220, 18);
 
-    Version = new QLabel(this);
-    LegalText = new QLabel(this);
-    Comments1 = new QLabel(this);
-    Comments2 = new QLabel(this);
-    Comments2b = new QLabel(this);
+    versionLabel = new QLabel(this);
+    legalLabel = new QLabel(this);
+    systemLabel = new QLabel(this);
+    memoryCaptionLabel = new QLabel(this);
+    memoryLabel = new QLabel(this);
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(ProgramIcon);
+    top->addWidget(programIcon);
     top->addWidget(nameBox, 1);
     layout->addLayout(top);
     for (QWidget* w :
-         {static_cast<QWidget*>(Version), static_cast<QWidget*>(LegalText), static_cast<QWidget*>(Comments1),
-          static_cast<QWidget*>(Comments2), static_cast<QWidget*>(Comments2b), static_cast<QWidget*>(bevel)})
+         {static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(legalLabel), static_cast<QWidget*>(systemLabel),
+          static_cast<QWidget*>(memoryCaptionLabel), static_cast<QWidget*>(memoryLabel), static_cast<QWidget*>(bevel)})
         layout->addWidget(w);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
     // The texts first, then the size: every line fits at any font size.
     ShowProgramTexts();
     setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
 void AboutDialog::ShowProgramTexts() {
     const VersionInfo& info = ApplicationInfo();
-    ProductName1a->setText(info.ProductName);
-    ProductName1b->setText(info.ProductName);
-    ProductName1a->adjustSize();
-    ProductName1b->adjustSize();
-    Version->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") + info.FileVersion +
-                     QStringLiteral(")"));
-    LegalText->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
+    productNameLabel->setText(info.ProductName);
+    productNameShadow->setText(info.ProductName);
+    productNameLabel->adjustSize();
+    productNameShadow->adjustSize();
+    versionLabel->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") +
+                          info.FileVersion + QStringLiteral(")"));
+    legalLabel->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
     setWindowTitle(QStringLiteral("About ") + info.ProductName);
-    ProgramIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
+    programIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
     // The system by its own name, its kernel and the memory the kernel reports.
-    Comments1->setText(
+    systemLabel->setText(
         QStringLiteral("%1, %2 kernel %3").arg(QSysInfo::prettyProductName(), KernelName(), QSysInfo::kernelVersion()));
-    Comments2->setText(QStringLiteral("Physical memory reported by %1:").arg(KernelName()));
+    memoryCaptionLabel->setText(QStringLiteral("Physical memory reported by %1:").arg(KernelName()));
     const QString group = QLocale().groupSeparator();
     const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
-    Comments2b->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));
+    memoryLabel->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));
 }
 
-void AboutDialog::ProgramIconClick() {
+void AboutDialog::OnProgramIconClicked() {
     Executor executor;
     executor.OpenHtml(QString::fromLatin1(MakerAddress));
     accept();
@@ -121,8 +121,8 @@ void AboutDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ProgramIcon && event->type() == QEvent::MouseButtonRelease) {
-        ProgramIconClick();
+    if (watched == programIcon && event->type() == QEvent::MouseButtonRelease) {
+        OnProgramIconClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);

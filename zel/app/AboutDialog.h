@@ -10,19 +10,19 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
-    QLabel* ProgramIcon;
-    QLabel* ProductName1a;
-    QLabel* ProductName1b;
-    QLabel* Version;
-    QLabel* LegalText;
-    QLabel* Comments1;
-    QLabel* Comments2;
-    QLabel* Comments2b;
-    QPushButton* OKButton;
+    QLabel* programIcon;
+    QLabel* productNameLabel;
+    QLabel* productNameShadow;
+    QLabel* versionLabel;
+    QLabel* legalLabel;
+    QLabel* systemLabel;
+    QLabel* memoryCaptionLabel;
+    QLabel* memoryLabel;
+    QPushButton* okButton;
 
     static const char* const MakerAddress;
 
-    void ProgramIconClick();
+    void OnProgramIconClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -28,11 +28,11 @@ namespace {
 
 // An up-down over an edit that takes any integer and holds it within its
 // range when the edit is left, instead of refusing out-of-range digits.
-class UpDown final : public QSpinBox {
+class HoldingSpinBox final : public QSpinBox {
 public:
-    UpDown(int min, int max, QWidget* parent) : QSpinBox(parent) {
+    HoldingSpinBox(int min, int max, QWidget* parent) : QSpinBox(parent) {
         setRange(min, max);
-        setSingleStep(kUpDownStep);
+        setSingleStep(kSpinBoxStep);
         setGroupSeparatorShown(false);
         setWrapping(false);
         setKeyboardTracking(false);  // typing writes when the edit is left
@@ -42,8 +42,8 @@ public:
 protected:
     QValidator::State validate(QString& text, int&) const override {
         const std::string t = text.toStdString();
-        if (ParseUpDownText(t, minimum(), maximum())) {
-            const auto exact = ParseUpDownText(t, INT32_MIN, INT32_MAX);
+        if (ParseSpinBoxText(t, minimum(), maximum())) {
+            const auto exact = ParseSpinBoxText(t, INT32_MIN, INT32_MAX);
             return exact && *exact >= minimum() && *exact <= maximum() ? QValidator::Acceptable
                                                                        : QValidator::Intermediate;
         }
@@ -53,13 +53,13 @@ protected:
                    : QValidator::Invalid;
     }
     void fixup(QString& text) const override {
-        if (const auto v = ParseUpDownText(text.toStdString(), minimum(), maximum()))
+        if (const auto v = ParseSpinBoxText(text.toStdString(), minimum(), maximum()))
             text = QString::number(*v);
         else
             QApplication::beep();
     }
     int valueFromText(const QString& text) const override {
-        return ParseUpDownText(text.toStdString(), minimum(), maximum()).value_or(value());
+        return ParseSpinBoxText(text.toStdString(), minimum(), maximum()).value_or(value());
     }
 };
 
@@ -72,12 +72,12 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         return picker.exec() == QDialog::Accepted ? int32_t(picker.Shown()) : int32_t(-1);
     };
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setMinimumSize(200, 200);
-    Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Image1->installEventFilter(this);
+    compositeImage = new QLabel(this);
+    compositeImage->setObjectName(QStringLiteral("compositeImage"));
+    compositeImage->setMinimumSize(200, 200);
+    compositeImage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    compositeImage->setContextMenuPolicy(Qt::CustomContextMenu);
+    compositeImage->installEventFilter(this);
     auto* menu = new QMenu(this);
     auto* sizes = new QActionGroup(this);
     auto viewSize = [&](const QString& caption, double scale) {
@@ -87,16 +87,16 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         connect(a, &QAction::triggered, this, [this, scale] { SetViewScale(scale); });
         return a;
     };
-    Normal1 = viewSize(QStringLiteral("Normal"), 1.0);
-    Small1 = viewSize(QStringLiteral("Small"), 0.5);
-    Tiny1 = viewSize(QStringLiteral("Tiny"), 0.25);
-    Normal1->setChecked(true);
-    connect(Image1, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(Image1->mapToGlobal(p)); });
+    normalSizeAction = viewSize(QStringLiteral("Normal"), 1.0);
+    smallSizeAction = viewSize(QStringLiteral("Small"), 0.5);
+    tinySizeAction = viewSize(QStringLiteral("Tiny"), 0.25);
+    normalSizeAction->setChecked(true);
+    connect(compositeImage, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(compositeImage->mapToGlobal(p)); });
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedSize(120, 100);
+    componentImage = new QLabel(this);
+    componentImage->setObjectName(QStringLiteral("componentImage"));
+    componentImage->setFixedSize(120, 100);
     componentScrollBar = new QScrollBar(Qt::Vertical, this);
     componentScrollBar->setObjectName(QStringLiteral("componentScrollBar"));
     componentScrollBar->setRange(1, 1);
@@ -109,36 +109,35 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         ShowComponent();
         DrawCompositeViews();
     });
-    LabelNOG = new QLabel(this);
-    LabelNOG->setObjectName(QStringLiteral("LabelNOG"));
+    componentCountLabel = new QLabel(this);
+    componentCountLabel->setObjectName(QStringLiteral("componentCountLabel"));
     addButton = new QPushButton(QStringLiteral("Add..."), this);
     deleteButton = new QPushButton(QStringLiteral("Delete"), this);
     for (QPushButton* b : {addButton, deleteButton}) b->setAutoDefault(false);
-    connect(addButton, &QPushButton::clicked, this, [this] { AddClick(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    connect(addButton, &QPushButton::clicked, this, [this] { OnAddComponent(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDeleteComponent(); });
 
-    GroupBoxOffset = new QGroupBox(QStringLiteral(" Position "), this);
-    UpDownXOffset = new UpDown(kOffsetMin, kOffsetMax, GroupBoxOffset);
-    UpDownYOffset = new UpDown(kOffsetMin, kOffsetMax, GroupBoxOffset);
-    auto* offsets = new QFormLayout(GroupBoxOffset);
-    offsets->addRow(QStringLiteral("x offset:"), UpDownXOffset);
-    offsets->addRow(QStringLiteral("y offset:"), UpDownYOffset);
-    GroupBoxScale = new QGroupBox(QStringLiteral(" Scale (x1000) "), this);
-    UpDownXDirection = new UpDown(kScaleMin, kScaleMax, GroupBoxScale);
-    UpDownYDirection = new UpDown(kScaleMin, kScaleMax, GroupBoxScale);
-    auto* scales = new QFormLayout(GroupBoxScale);
-    scales->addRow(QStringLiteral("x direction:"), UpDownXDirection);
-    scales->addRow(QStringLiteral("y direction:"), UpDownYDirection);
-    for (QSpinBox* s : {UpDownXOffset, UpDownYOffset})
+    offsetGroup = new QGroupBox(QStringLiteral(" Position "), this);
+    xOffsetSpin = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup);
+    yOffsetSpin = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup);
+    auto* offsets = new QFormLayout(offsetGroup);
+    offsets->addRow(QStringLiteral("x offset:"), xOffsetSpin);
+    offsets->addRow(QStringLiteral("y offset:"), yOffsetSpin);
+    scaleGroup = new QGroupBox(QStringLiteral(" Scale (x1000) "), this);
+    xScaleSpin = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup);
+    yScaleSpin = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup);
+    auto* scales = new QFormLayout(scaleGroup);
+    scales->addRow(QStringLiteral("x direction:"), xScaleSpin);
+    scales->addRow(QStringLiteral("y direction:"), yScaleSpin);
+    for (QSpinBox* s : {xOffsetSpin, yOffsetSpin})
         connect(s, &QSpinBox::valueChanged, this, [this] { OffsetsChanged(); });
-    for (QSpinBox* s : {UpDownXDirection, UpDownYDirection})
-        connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
+    for (QSpinBox* s : {xScaleSpin, yScaleSpin}) connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
 
-    GroupBoxRotation = new QGroupBox(QStringLiteral(" Rotation "), this);
-    noRotationButton = new QRadioButton(QStringLiteral("None"), GroupBoxRotation);
-    rotate90Button = new QRadioButton(QStringLiteral("90 deg."), GroupBoxRotation);
-    rotate270Button = new QRadioButton(QStringLiteral("270 deg."), GroupBoxRotation);
-    auto* rotations = new QHBoxLayout(GroupBoxRotation);
+    rotationGroup = new QGroupBox(QStringLiteral(" Rotation "), this);
+    noRotationButton = new QRadioButton(QStringLiteral("None"), rotationGroup);
+    rotate90Button = new QRadioButton(QStringLiteral("90 deg."), rotationGroup);
+    rotate270Button = new QRadioButton(QStringLiteral("270 deg."), rotationGroup);
+    auto* rotations = new QHBoxLayout(rotationGroup);
     int r = 0;
     for (QRadioButton* b : {noRotationButton, rotate90Button, rotate270Button}) {
         rotations->addWidget(b);
@@ -147,28 +146,28 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     }
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
     buttons.Help->hide();
 
     auto* componentRow = new QHBoxLayout;
-    componentRow->addWidget(Image2);
+    componentRow->addWidget(componentImage);
     componentRow->addWidget(componentScrollBar);
     auto* addDelete = new QVBoxLayout;
-    addDelete->addWidget(LabelNOG);
+    addDelete->addWidget(componentCountLabel);
     addDelete->addWidget(addButton);
     addDelete->addWidget(deleteButton);
     addDelete->addStretch();
     componentRow->addLayout(addDelete);
     auto* right = new QVBoxLayout;
     right->addLayout(componentRow);
-    right->addWidget(GroupBoxOffset);
-    right->addWidget(GroupBoxScale);
-    right->addWidget(GroupBoxRotation);
+    right->addWidget(offsetGroup);
+    right->addWidget(scaleGroup);
+    right->addWidget(rotationGroup);
     right->addStretch();
     right->addLayout(buttons.Row);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(Image1, 1);
+    layout->addWidget(compositeImage, 1);
     layout->addLayout(right);
     resize(592, 412);
 
@@ -192,23 +191,23 @@ void CompositeGlyphEditor::ShowComponent() {
     showing_ = true;
     const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
     if (count <= 0) current_ = 0;
-    LabelNOG->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
+    componentCountLabel->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
     deleteButton->setEnabled(count > 0);
-    for (QGroupBox* g : {GroupBoxOffset, GroupBoxScale, GroupBoxRotation}) g->setEnabled(current_ != 0);
+    for (QGroupBox* g : {offsetGroup, scaleGroup, rotationGroup}) g->setEnabled(current_ != 0);
     if (const GlyphComponent* live = Live()) {
         working_ = *live;
         const ComponentShown shown = ::ShowComponent(working_);
-        UpDownXOffset->setValue(shown.dx);
-        UpDownYOffset->setValue(shown.dy);
-        UpDownXDirection->setValue(shown.xScale1000);
-        UpDownYDirection->setValue(shown.yScale1000);
+        xOffsetSpin->setValue(shown.dx);
+        yOffsetSpin->setValue(shown.dy);
+        xScaleSpin->setValue(shown.xScale1000);
+        yScaleSpin->setValue(shown.yScale1000);
         if (shown.rotation) {
             QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? rotate90Button
                               : *shown.rotation == ComponentRotation::Quarter270 ? rotate270Button
                                                                                  : noRotationButton;
             b->setChecked(true);
         }
-        GroupBoxScale->setEnabled(shown.scaleEnabled);
+        scaleGroup->setEnabled(shown.scaleEnabled);
         componentScrollBar->setValue(current_);
     }
     showing_ = false;
@@ -223,33 +222,33 @@ void CompositeGlyphEditor::WriteBack() {
 
 void CompositeGlyphEditor::OffsetsChanged() {
     if (showing_ || current_ == 0) return;
-    working_.dx = static_cast<int16_t>(UpDownXOffset->value());
-    working_.dy = static_cast<int16_t>(UpDownYOffset->value());
+    working_.dx = static_cast<int16_t>(xOffsetSpin->value());
+    working_.dy = static_cast<int16_t>(yOffsetSpin->value());
     WriteBack();
 }
 
 void CompositeGlyphEditor::ScalesChanged() {
     if (showing_ || current_ == 0) return;
-    working_.xScale = ScaleFromPosition(UpDownXDirection->value());
-    working_.yScale = ScaleFromPosition(UpDownYDirection->value());
+    working_.xScale = ScaleFromPosition(xScaleSpin->value());
+    working_.yScale = ScaleFromPosition(yScaleSpin->value());
     WriteBack();
 }
 
 void CompositeGlyphEditor::RotationClicked(int rotation) {
     if (current_ == 0) return;
     const auto r = static_cast<ComponentRotation>(rotation);
-    GroupBoxScale->setEnabled(r == ComponentRotation::None);
+    scaleGroup->setEnabled(r == ComponentRotation::None);
     if (!ApplyRotation(working_, r)) return;
     if (r == ComponentRotation::None) {
         showing_ = true;
-        UpDownXDirection->setValue(1000);
-        UpDownYDirection->setValue(1000);
+        xScaleSpin->setValue(1000);
+        yScaleSpin->setValue(1000);
         showing_ = false;
     }
     WriteBack();
 }
 
-void CompositeGlyphEditor::AddClick() {
+void CompositeGlyphEditor::OnAddComponent() {
     int32_t chosen = -1;
     {
         GlyphPickerDialog picker(font_, this);
@@ -270,7 +269,7 @@ void CompositeGlyphEditor::AddClick() {
     DrawCompositeViews();
 }
 
-void CompositeGlyphEditor::DeleteClick() {
+void CompositeGlyphEditor::OnDeleteComponent() {
     if (!font_.glyf || current_ == 0) return;
     font_.glyf->DeleteComponent(glyph_, current_);
     showing_ = true;
@@ -284,23 +283,24 @@ void CompositeGlyphEditor::DeleteClick() {
 
 void CompositeGlyphEditor::SetViewScale(double scale) {
     viewScale_ = scale;
-    (scale == 1.0 ? Normal1 : scale == 0.5 ? Small1 : Tiny1)->setChecked(true);
+    (scale == 1.0 ? normalSizeAction : scale == 0.5 ? smallSizeAction : tinySizeAction)->setChecked(true);
     DrawCompositeViews();
 }
 
 void CompositeGlyphEditor::StepViewScale() { SetViewScale(viewScale_ == 1.0 ? 0.5 : viewScale_ == 0.5 ? 0.25 : 1.0); }
 
 void CompositeGlyphEditor::DrawCompositeViews() {
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, Image1->size(), viewScale_)));
+    compositeImage->setPixmap(
+        QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, compositeImage->size(), viewScale_)));
     int32_t part = 0;
     if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
     // The component's glyph whole, wherever it lies: an accent sits far from
     // its origin.
-    Image2->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, Image2->size())));
+    componentImage->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, componentImage->size())));
 }
 
 bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == compositeImage && event->type() == QEvent::MouseButtonDblClick) {
         StepViewScale();
         return true;
     }

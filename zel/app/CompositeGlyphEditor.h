@@ -28,8 +28,8 @@ public:
     int32_t Current() const { return current_; }
     double ViewScale() const { return viewScale_; }
 
-    void AddClick();
-    void DeleteClick();
+    void OnAddComponent();
+    void OnDeleteComponent();
     void SetViewScale(double scale);
     // A double-click on the large view: Normal, Small, Tiny, Normal...
     void StepViewScale();
@@ -38,27 +38,27 @@ public:
     // or -1 when the picker was cancelled.
     std::function<int32_t(GlyphPickerDialog&)> runPicker;
 
-    QLabel* Image1;  // the whole composite
-    QLabel* Image2;  // the current component's glyph
+    QLabel* compositeImage;  // the whole composite
+    QLabel* componentImage;  // the current component's glyph
     QScrollBar* componentScrollBar;
-    QLabel* LabelNOG;
+    QLabel* componentCountLabel;
     QPushButton* addButton;     // Add...
     QPushButton* deleteButton;  // Delete
-    QGroupBox* GroupBoxOffset;
-    QSpinBox* UpDownXOffset;
-    QSpinBox* UpDownYOffset;
-    QGroupBox* GroupBoxScale;
-    QSpinBox* UpDownXDirection;
-    QSpinBox* UpDownYDirection;
-    QGroupBox* GroupBoxRotation;
+    QGroupBox* offsetGroup;
+    QSpinBox* xOffsetSpin;
+    QSpinBox* yOffsetSpin;
+    QGroupBox* scaleGroup;
+    QSpinBox* xScaleSpin;
+    QSpinBox* yScaleSpin;
+    QGroupBox* rotationGroup;
     QRadioButton* noRotationButton;
     QRadioButton* rotate90Button;
     QRadioButton* rotate270Button;
-    QAction* Normal1;
-    QAction* Small1;
-    QAction* Tiny1;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
+    QAction* normalSizeAction;
+    QAction* smallSizeAction;
+    QAction* tinySizeAction;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

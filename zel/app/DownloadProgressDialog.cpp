@@ -14,12 +14,12 @@ DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* 
     Label = new QLabel(QStringLiteral("Please wait while downloading..."), this);
     Label->setAlignment(Qt::AlignCenter);
     Label->setMinimumWidth(265);
-    CancelButton = new QPushButton(QStringLiteral("Abort"), this);
-    CancelButton->setDefault(true);
-    connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    cancelButton = new QPushButton(QStringLiteral("Abort"), this);
+    cancelButton->setDefault(true);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(CancelButton);
+    row->addWidget(cancelButton);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label);

@@ -21,7 +21,7 @@ public:
     qint64 MaxBytes = 0;
 
     QLabel* Label = nullptr;
-    QPushButton* CancelButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     const TransferResult& Result() const { return result_; }
     // Called with each progress text ("Loading... received 10 bytes.").

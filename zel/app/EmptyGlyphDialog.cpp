@@ -11,21 +11,21 @@
 EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Empty glyph options"));
     auto* group = new QGroupBox(QStringLiteral(" Change empty glyph into "), this);
-    SimpleButton = new QRadioButton(QStringLiteral("Simple glyph"), group);
-    CompositeButton = new QRadioButton(QStringLiteral("Composite Glyph"), group);
-    SimpleButton->setChecked(true);
+    simpleButton = new QRadioButton(QStringLiteral("Simple glyph"), group);
+    compositeButton = new QRadioButton(QStringLiteral("Composite Glyph"), group);
+    simpleButton->setChecked(true);
     auto* choices = new QHBoxLayout(group);
-    choices->addWidget(SimpleButton);
-    choices->addWidget(CompositeButton);
+    choices->addWidget(simpleButton);
+    choices->addWidget(compositeButton);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons.Row);
     setFixedSize(sizeHint());
 }
 
-bool EmptyGlyphDialog::CompositeChosen() const { return CompositeButton->isChecked(); }
+bool EmptyGlyphDialog::CompositeChosen() const { return compositeButton->isChecked(); }

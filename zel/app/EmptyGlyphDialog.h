@@ -13,9 +13,9 @@ public:
     // True for "Composite Glyph", false for "Simple glyph".
     bool CompositeChosen() const;
 
-    QRadioButton* SimpleButton;
-    QRadioButton* CompositeButton;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QRadioButton* simpleButton;
+    QRadioButton* compositeButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 };

@@ -41,12 +41,12 @@ int Executor::Execute() {
     return 0;
 }
 
-int Executor::OpenHtml(const QString& Address) {
+int Executor::OpenHtml(const QString& address) {
     Visibility = WindowVisibility::MAXIMIZE;
     Wait = false;
     HideOwner = false;
     LaunchType = QStringLiteral(".html");
     LaunchOperation = QStringLiteral("open");
-    CommandLine = Address;
+    CommandLine = address;
     return Execute();
 }

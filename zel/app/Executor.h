@@ -42,8 +42,8 @@ public:
 
     // 0 on success; otherwise ErrorMessage says why.
     int Execute();
-    // Opens Address in the browser (or the mail program for mailto).
-    int OpenHtml(const QString& Address);
+    // Opens address in the browser (or the mail program for mailto).
+    int OpenHtml(const QString& address);
 
     // How an address reaches the desktop (tests replace it).
     static std::function<bool(const QUrl&)>& UrlOpener();

@@ -16,9 +16,9 @@ public:
     // Shows the text in another family, at the size chosen.
     void SetFamily(const QString& family);
 
-    QPlainTextEdit* Memo1;
+    QPlainTextEdit* sampleTextEdit;
     QSpinBox* sizeSpinBox;
-    QPushButton* OKButton;
+    QPushButton* okButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

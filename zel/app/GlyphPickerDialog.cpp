@@ -18,19 +18,19 @@
 GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Add Glyph"));
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(kPreviewWidth, kPreviewHeight));
-    GroupBox2 = preview.group;
-    Image1 = preview.image;
+    glyphGroup = preview.group;
+    glyphImage = preview.image;
     glyphScrollBar = preview.scroll;
     glyphScrollBar->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    OfferApplicationHelp(HelpBtn);
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
+    OfferApplicationHelp(helpButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox2);
+    layout->addWidget(glyphGroup);
     layout->addLayout(buttons.Row);
     ShowGlyph(0);
     setFixedSize(sizeHint());
@@ -38,6 +38,6 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
 
 void GlyphPickerDialog::ShowGlyph(int32_t id) {
     shown_ = static_cast<uint16_t>(std::clamp(id, 0, 65535));
-    GroupBox2->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
+    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
+    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
 }

@@ -21,12 +21,12 @@ public:
     uint16_t Shown() const { return shown_; }
     void ShowGlyph(int32_t id);
 
-    QGroupBox* GroupBox2;
-    QLabel* Image1;
+    QGroupBox* glyphGroup;
+    QLabel* glyphImage;
     QScrollBar* glyphScrollBar;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     static constexpr int kPreviewWidth = 233, kPreviewHeight = 185;
 

@@ -71,7 +71,7 @@ GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
     GlyphPreviewFrame f;
     f.group = new QGroupBox(QStringLiteral(" Glyph: 0 "), parent);
     f.image = new QLabel(f.group);
-    f.image->setObjectName(QStringLiteral("Image1"));
+    f.image->setObjectName(QStringLiteral("glyphImage"));
     f.image->setFixedSize(size);
     f.scroll = new QScrollBar(Qt::Vertical, f.group);
     f.scroll->setObjectName(QStringLiteral("glyphScrollBar"));

@@ -23,11 +23,11 @@ bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font
 GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent)
     : QDialog(parent), Glyph(glyph), font_(font) {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
-    PageControl1 = new QTabWidget(this);
+    pagesTab = new QTabWidget(this);
     auto* page = new QWidget;
     auto* group = new QGroupBox(QStringLiteral(" General glyph properties "), page);
-    edGlyphName = new QLineEdit(group);
-    edGlyphName->setObjectName(QStringLiteral("edGlyphName"));
+    glyphNameEdit = new QLineEdit(group);
+    glyphNameEdit->setObjectName(QStringLiteral("glyphNameEdit"));
     glyphTypeLabel = new QLabel(QStringLiteral("Glyph Type"), group);
     glyphTypeLabel->setObjectName(QStringLiteral("glyphTypeLabel"));
     // Room for the longest type text.
@@ -35,46 +35,47 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
         glyphTypeLabel->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
     auto* fields = new QGridLayout(group);
     fields->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 0);
-    fields->addWidget(edGlyphName, 0, 1);
+    fields->addWidget(glyphNameEdit, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Type"), group), 1, 0);
     fields->addWidget(glyphTypeLabel, 1, 1);
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(2, 1);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(group);
-    PageControl1->addTab(page, QStringLiteral("General"));
+    pagesTab->addTab(page, QStringLiteral("General"));
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(pagesTab);
     layout->addLayout(buttons.Row);
-    FormShow();
+    ShowFontValues();
     setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
-void GlyphPropertiesDialog::FormShow() {
+void GlyphPropertiesDialog::ShowFontValues() {
     const uint16_t g = static_cast<uint16_t>(InFont(font_, Glyph) ? Glyph + 1 : 0);
     const auto held = HeldGlyphName(font_.post.get(), g);
     const QString name =
         held ? QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())) : QString();
-    edGlyphName->setText(name);
+    glyphNameEdit->setText(name);
     // Only a name of the font's own can be changed here.
-    edGlyphName->setEnabled(held && held->Index >= PostTable::FirstOwnIndex && held->Index <= PostTable::LastOwnIndex);
+    glyphNameEdit->setEnabled(held && held->Index >= PostTable::FirstOwnIndex &&
+                              held->Index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
     glyphTypeLabel->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
 }
 
 void GlyphPropertiesDialog::done(int result) {
     if (result == QDialog::Accepted && InFont(font_, Glyph)) {
-        const GlyphNameResult stored =
-            StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1), GlyphNameBytes(edGlyphName->text()));
+        const GlyphNameResult stored = StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1),
+                                                         GlyphNameBytes(glyphNameEdit->text()));
         if (const char* message = GlyphNameMessage(stored); *message) {
             Prompts().Information(this, QString::fromLatin1(message));
-            edGlyphName->setFocus();
+            glyphNameEdit->setFocus();
             return;
         }
     }

@@ -18,16 +18,16 @@ public:
     // glyph is the 0-based glyph ID.
     GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent = nullptr);
 
-    QTabWidget* PageControl1;
-    QLineEdit* edGlyphName;
+    QTabWidget* pagesTab;
+    QLineEdit* glyphNameEdit;
     QLabel* glyphTypeLabel;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     const int32_t Glyph;
 
-    void FormShow();
+    void ShowFontValues();
     void done(int result) override;
 
 private:

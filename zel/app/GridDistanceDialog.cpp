@@ -25,11 +25,11 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(TrackBarDistance);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    OKButton = dialogButtons.OK;
-    CancelButton = dialogButtons.Cancel;
-    HelpBtn = dialogButtons.Help;
+    okButton = dialogButtons.OK;
+    cancelButton = dialogButtons.Cancel;
+    helpButton = dialogButtons.Help;
     QHBoxLayout* const buttons = dialogButtons.Row;
-    connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { CheckBoxShowGridClick(); });
+    connect(CheckBoxShowGrid, &QCheckBox::clicked, this, [this] { OnShowGridToggled(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckBoxShowGrid);
     layout->addWidget(group);
@@ -37,11 +37,11 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint().expandedTo(QSize(274, 148)));
 }
 
-void GridDistanceDialog::FormShow() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
+void GridDistanceDialog::UpdateDistanceEnabled() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
 
-void GridDistanceDialog::CheckBoxShowGridClick() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
+void GridDistanceDialog::OnShowGridToggled() { TrackBarDistance->setEnabled(CheckBoxShowGrid->isChecked()); }
 
 void GridDistanceDialog::showEvent(QShowEvent* event) {
-    FormShow();
+    UpdateDistanceEnabled();
     QDialog::showEvent(event);
 }

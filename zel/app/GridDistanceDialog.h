@@ -14,12 +14,12 @@ public:
 
     QCheckBox* CheckBoxShowGrid;
     QSlider* TrackBarDistance;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
-    void FormShow();
-    void CheckBoxShowGridClick();
+    void UpdateDistanceEnabled();
+    void OnShowGridToggled();
 
 protected:
     void showEvent(QShowEvent* event) override;

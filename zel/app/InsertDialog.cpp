@@ -31,12 +31,12 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     countEdit->setObjectName(QStringLiteral("countEdit"));
     countEdit->setMaximumWidth(60);
     countEdit->installEventFilter(this);
-    UpButton = new QToolButton(group);
-    UpButton->setArrowType(Qt::UpArrow);
-    DownButton = new QToolButton(group);
-    DownButton->setArrowType(Qt::DownArrow);
-    connect(UpButton, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(DownButton, &QToolButton::clicked, this, [this] { Step(-1); });
+    upButton = new QToolButton(group);
+    upButton->setArrowType(Qt::UpArrow);
+    downButton = new QToolButton(group);
+    downButton->setArrowType(Qt::DownArrow);
+    connect(upButton, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(downButton, &QToolButton::clicked, this, [this] { Step(-1); });
     atTopButton = new QRadioButton(QStringLiteral("At top"), group);
     afterLastButton = new QRadioButton(QStringLiteral("After last glyph"), group);
     beforeSelectedButton = new QRadioButton(QStringLiteral("Before all selected glyphs"), group);
@@ -46,8 +46,8 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Insert"), group));
     countRow->addWidget(countEdit);
-    countRow->addWidget(UpButton);
-    countRow->addWidget(DownButton);
+    countRow->addWidget(upButton);
+    countRow->addWidget(downButton);
     countRow->addWidget(new QLabel(QStringLiteral("Glyph(s)"), group));
     countRow->addStretch();
     auto* groupLayout = new QVBoxLayout(group);
@@ -60,15 +60,15 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     groupLayout->addLayout(places);
 
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    OKButton = dialogButtons.OK;
-    CancelButton = dialogButtons.Cancel;
-    HelpBtn = dialogButtons.Help;
+    okButton = dialogButtons.OK;
+    cancelButton = dialogButtons.Cancel;
+    helpButton = dialogButtons.Help;
     QHBoxLayout* const buttons = dialogButtons.Row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(272, 129)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
 int InsertDialog::Place() const {

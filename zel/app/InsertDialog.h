@@ -13,15 +13,15 @@ public:
     explicit InsertDialog(QWidget* parent = nullptr);
 
     QLineEdit* countEdit;
-    QToolButton* UpButton;
-    QToolButton* DownButton;
+    QToolButton* upButton;
+    QToolButton* downButton;
     QRadioButton* atTopButton;           // At top
     QRadioButton* afterLastButton;       // After last glyph
     QRadioButton* beforeSelectedButton;  // Before all selected glyphs
     QRadioButton* afterSelectedButton;   // After all selected glyphs
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     // After OK: the count (1..10000) and the place (1..4).
     int Count() const { return count_; }

@@ -28,9 +28,9 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     connect(fontList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Filename:"), this));
     file->addWidget(fileLabel, 1);

@@ -21,9 +21,9 @@ public:
 
     QListWidget* fontList;
     QLabel* fileLabel;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
 private:
     std::vector<InstalledFont> fonts_;

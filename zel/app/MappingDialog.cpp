@@ -24,31 +24,31 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     setWindowTitle(QStringLiteral("Mapping dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Mapping tables "), this);
-    tableList = new QListWidget(GroupBox1);
+    tablesGroup = new QGroupBox(QStringLiteral(" Mapping tables "), this);
+    tableList = new QListWidget(tablesGroup);
     tableList->setObjectName(QStringLiteral("tableList"));
-    addTableButton = new QPushButton(QStringLiteral("Add..."), GroupBox1);
-    deleteTableButton = new QPushButton(QStringLiteral("Delete"), GroupBox1);
+    addTableButton = new QPushButton(QStringLiteral("Add..."), tablesGroup);
+    deleteTableButton = new QPushButton(QStringLiteral("Delete"), tablesGroup);
     // Subtables are deleted with their platform (the platform dialog).
     deleteTableButton->setEnabled(false);
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addWidget(addTableButton);
     tableButtons->addWidget(deleteTableButton);
-    auto* tables = new QVBoxLayout(GroupBox1);
+    auto* tables = new QVBoxLayout(tablesGroup);
     tables->addWidget(tableList);
     tables->addLayout(tableButtons);
 
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    GroupBox2 = preview.group;
-    Image1 = preview.image;
+    glyphGroup = preview.group;
+    glyphImage = preview.image;
     glyphScrollBar = preview.scroll;
 
-    GroupBox3 = new QGroupBox(QStringLiteral(" Mappings "), this);
-    mappingList = new QListWidget(GroupBox3);
+    mappingsGroup = new QGroupBox(QStringLiteral(" Mappings "), this);
+    mappingList = new QListWidget(mappingsGroup);
     mappingList->setObjectName(QStringLiteral("mappingList"));
-    addMappingButton = new QPushButton(QStringLiteral("Add"), GroupBox3);
-    deleteMappingButton = new QPushButton(QStringLiteral("Delete"), GroupBox3);
-    codeSpinBox = new QSpinBox(GroupBox3);
+    addMappingButton = new QPushButton(QStringLiteral("Add"), mappingsGroup);
+    deleteMappingButton = new QPushButton(QStringLiteral("Delete"), mappingsGroup);
+    codeSpinBox = new QSpinBox(mappingsGroup);
     codeSpinBox->setObjectName(QStringLiteral("codeSpinBox"));
     codeSpinBox->setRange(0, 65535);
     codeSpinBox->setValue(0);
@@ -57,20 +57,20 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     codeColumn->addWidget(addMappingButton);
     codeColumn->addWidget(deleteMappingButton);
     codeColumn->addStretch();
-    auto* codes = new QHBoxLayout(GroupBox3);
+    auto* codes = new QHBoxLayout(mappingsGroup);
     codes->addWidget(mappingList, 1);
     codes->addLayout(codeColumn);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    OfferApplicationHelp(HelpBtn, QStringLiteral("tables.html#cmap"));
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
+    OfferApplicationHelp(helpButton, QStringLiteral("tables.html#cmap"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(GroupBox1, 0, 0);
-    grid->addWidget(GroupBox2, 0, 1);
-    grid->addWidget(GroupBox3, 1, 0, 1, 2);
+    grid->addWidget(tablesGroup, 0, 0);
+    grid->addWidget(glyphGroup, 0, 1);
+    grid->addWidget(mappingsGroup, 1, 0, 1, 2);
     grid->addLayout(buttons.Row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(354, 364)));
 
@@ -87,7 +87,7 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
 
 void MappingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
 uint16_t MappingDialog::SelectedTable() const {
@@ -95,14 +95,14 @@ uint16_t MappingDialog::SelectedTable() const {
     return row < 0 ? 0 : static_cast<uint16_t>(row + 1);
 }
 
-void MappingDialog::FormShow() {
+void MappingDialog::ShowFontValues() {
     filling_ = true;
     tableList->clear();
     for (const std::string& line : mapping_.TableLines()) tableList->addItem(QString::fromStdString(line));
     if (tableList->count() > 0) tableList->setCurrentRow(0);
     filling_ = false;
     const bool usable = mapping_.Usable();
-    for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3}) g->setEnabled(usable);
+    for (QGroupBox* g : {tablesGroup, glyphGroup, mappingsGroup}) g->setEnabled(usable);
     if (!usable) return;
     Glyph = std::min<uint16_t>(Glyph, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
     {
@@ -116,8 +116,8 @@ void MappingDialog::FormShow() {
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    GroupBox2->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, Image1->size())));
+    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
+    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, glyphImage->size())));
 }
 
 void MappingDialog::OnGlyphScrolled() {
@@ -134,7 +134,7 @@ void MappingDialog::OnTableSelected() {
 }
 
 void MappingDialog::AddMappingTable() {
-    if (!GroupBox1->isEnabled()) return;
+    if (!tablesGroup->isEnabled()) return;
     if (const uint16_t existing = mapping_.UnicodeTable()) {
         tableList->setCurrentRow(existing - 1);
         Prompts().Information(this, QString::fromLatin1(CharacterMapping::UnicodeTableExistsMessage()));
@@ -142,12 +142,12 @@ void MappingDialog::AddMappingTable() {
     }
     if (Prompts().Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     mapping_.AddUnicodeTable();
-    FormShow();
+    ShowFontValues();
 }
 
 void MappingDialog::AddMapping() {
     const uint16_t table = SelectedTable();
-    if (table == 0 || !GroupBox3->isEnabled()) return;
+    if (table == 0 || !mappingsGroup->isEnabled()) return;
     const int k = std::max(0, mappingList->currentRow());
     const uint16_t code = static_cast<uint16_t>(codeSpinBox->value());
     using Check = CharacterMapping::AddCheck;
@@ -176,7 +176,7 @@ void MappingDialog::AddMapping() {
 void MappingDialog::DeleteMapping() {
     const uint16_t table = SelectedTable();
     const int line = mappingList->currentRow();
-    if (table == 0 || line < 0 || !GroupBox3->isEnabled()) return;
+    if (table == 0 || line < 0 || !mappingsGroup->isEnabled()) return;
     if (const auto code = mapping_.DeleteLine(table, Glyph, static_cast<size_t>(line))) codeSpinBox->setValue(*code);
     OnTableSelected();
     if (mappingList->count() > 0) mappingList->setCurrentRow(std::min(line, mappingList->count() - 1));

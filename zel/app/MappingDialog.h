@@ -23,25 +23,25 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit MappingDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;  // " Mapping tables "
+    QGroupBox* tablesGroup;  // " Mapping tables "
     QListWidget* tableList;
     QPushButton* addTableButton;     // Add...
     QPushButton* deleteTableButton;  // Delete (a subtable: not offered)
-    QGroupBox* GroupBox2;  // " Glyph: N "
-    QLabel* Image1;
+    QGroupBox* glyphGroup;           // " Glyph: N "
+    QLabel* glyphImage;
     QScrollBar* glyphScrollBar;
-    QGroupBox* GroupBox3;  // " Mappings "
+    QGroupBox* mappingsGroup;  // " Mappings "
     QListWidget* mappingList;
     QPushButton* addMappingButton;     // Add
     QPushButton* deleteMappingButton;  // Delete
     QSpinBox* codeSpinBox;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     uint16_t Glyph = 0;
 
-    void FormShow();
+    void ShowFontValues();
     void OnTableSelected();
     void OnGlyphScrolled();
     void AddMappingTable();

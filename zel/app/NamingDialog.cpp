@@ -28,31 +28,31 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     setWindowTitle(QStringLiteral("Naming Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Platforms "), this);
-    platformList = new QListWidget(GroupBox1);
+    platformsGroup = new QGroupBox(QStringLiteral(" Platforms "), this);
+    platformList = new QListWidget(platformsGroup);
     platformList->setObjectName(QStringLiteral("platformList"));
-    auto* platforms = new QVBoxLayout(GroupBox1);
+    auto* platforms = new QVBoxLayout(platformsGroup);
     platforms->addWidget(platformList);
 
-    GroupBox3 = new QGroupBox(QStringLiteral(" Language "), this);
-    languageList = new QListWidget(GroupBox3);
+    languageGroup = new QGroupBox(QStringLiteral(" Language "), this);
+    languageList = new QListWidget(languageGroup);
     languageList->setObjectName(QStringLiteral("languageList"));
-    addLanguageButton = new QPushButton(QStringLiteral("Add"), GroupBox3);
-    deleteLanguageButton = new QPushButton(QStringLiteral("Delete"), GroupBox3);
+    addLanguageButton = new QPushButton(QStringLiteral("Add"), languageGroup);
+    deleteLanguageButton = new QPushButton(QStringLiteral("Delete"), languageGroup);
     auto* languageButtons = new QVBoxLayout;
     languageButtons->addWidget(addLanguageButton);
     languageButtons->addWidget(deleteLanguageButton);
     languageButtons->addStretch();
-    auto* languages = new QHBoxLayout(GroupBox3);
+    auto* languages = new QHBoxLayout(languageGroup);
     languages->addWidget(languageList, 1);
     languages->addLayout(languageButtons);
 
-    GroupBox4 = new QGroupBox(QStringLiteral(" Naming "), this);
-    auto* naming = new QGridLayout(GroupBox4);
+    namingGroup = new QGroupBox(QStringLiteral(" Naming "), this);
+    auto* naming = new QGridLayout(namingGroup);
     for (int i = 0; i < NamingIdCount; ++i) {
-        CheckBoxes[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), GroupBox4);
+        CheckBoxes[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), namingGroup);
         CheckBoxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        Edits[i] = new QLineEdit(GroupBox4);
+        Edits[i] = new QLineEdit(namingGroup);
         Edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         Edits[i]->setMaxLength(static_cast<int>(NameTable::MaxEntryLength));
         Edits[i]->installEventFilter(this);
@@ -64,14 +64,14 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     naming->setColumnStretch(1, 1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(GroupBox1, 0, 0);
-    grid->addWidget(GroupBox3, 0, 1);
-    grid->addWidget(GroupBox4, 1, 0, 1, 2);
+    grid->addWidget(platformsGroup, 0, 0);
+    grid->addWidget(languageGroup, 0, 1);
+    grid->addWidget(namingGroup, 1, 0, 1, 2);
     grid->addLayout(buttons.Row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(536, 458)));
 
@@ -87,12 +87,12 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
 
 void NamingDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
 bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList->currentRow() >= 0; }
 
-void NamingDialog::FormShow() {
+void NamingDialog::ShowFontValues() {
     groups_ = PlatformGroups(font_.name.get());
     filling_ = true;
     platformList->clear();
@@ -100,7 +100,7 @@ void NamingDialog::FormShow() {
     if (platformList->count() > 0) platformList->setCurrentRow(0);
     filling_ = false;
     const bool any = !groups_.empty();
-    for (QGroupBox* g : {GroupBox1, GroupBox3, GroupBox4}) g->setEnabled(any);
+    for (QGroupBox* g : {platformsGroup, languageGroup, namingGroup}) g->setEnabled(any);
     if (!any) return;
     OnPlatformSelected();
     platformList->setFocus();

@@ -26,25 +26,25 @@ class NamingDialog : public QDialog {
 public:
     explicit NamingDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;  // " Platforms "
+    QGroupBox* platformsGroup;  // " Platforms "
     QListWidget* platformList;
-    QGroupBox* GroupBox3;  // " Language "
+    QGroupBox* languageGroup;  // " Language "
     QListWidget* languageList;
     QPushButton* addLanguageButton;     // Add a language
     QPushButton* deleteLanguageButton;  // Delete the language
-    QGroupBox* GroupBox4;  // " Naming "
+    QGroupBox* namingGroup;             // " Naming "
     std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
     std::array<QLineEdit*, NamingIdCount> Edits{};
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     uint16_t Platform = 0;
     uint16_t Encoding = 0;
     uint16_t Language = 0;
     bool Loading = false;
 
-    void FormShow();
+    void ShowFontValues();
     void OnPlatformSelected();
     void OnLanguageSelected();
     void OnNameBoxClicked();

@@ -70,37 +70,37 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(543, 394);
-    GetInfoButton =
+    getInfoButton =
         MakeButton(this, QStringLiteral("Get Info"), QStringLiteral("Get latest information about Glyphora."));
-    GotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
-    DownloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
-    SettingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
-    GotoSiteButton->setEnabled(false);
-    DownloadButton->setEnabled(false);
-    NewsText = new QTextEdit(this);
-    NewsText->setReadOnly(true);
-    NewsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
-    NewsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    NewsText->setTabStopDistance(48);  // half an inch, as the news is written for
-    NewsText->setPlainText(kIntroText);
+    gotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
+    downloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
+    settingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
+    gotoSiteButton->setEnabled(false);
+    downloadButton->setEnabled(false);
+    newsText = new QTextEdit(this);
+    newsText->setReadOnly(true);
+    newsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
+    newsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    newsText->setTabStopDistance(48);  // half an inch, as the news is written for
+    newsText->setPlainText(kIntroText);
 
     auto* panel = new QWidget(this);
     panel->setFixedHeight(31);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 4);
     row->setSpacing(2);
-    for (QToolButton* b : {GetInfoButton, GotoSiteButton, DownloadButton, SettingsButton}) row->addWidget(b);
+    for (QToolButton* b : {getInfoButton, gotoSiteButton, downloadButton, settingsButton}) row->addWidget(b);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel);
-    layout->addWidget(NewsText);
+    layout->addWidget(newsText);
 
-    connect(GetInfoButton, &QToolButton::clicked, this, [this] { GetButtonClick(); });
-    connect(GotoSiteButton, &QToolButton::clicked, this, [this] { GotoSiteClick(); });
-    connect(DownloadButton, &QToolButton::clicked, this, [this] { DownloadDirectClick(); });
-    connect(SettingsButton, &QToolButton::clicked, this, [this] { SettingsClick(); });
+    connect(getInfoButton, &QToolButton::clicked, this, [this] { OnGetInfo(); });
+    connect(gotoSiteButton, &QToolButton::clicked, this, [this] { OnGotoSite(); });
+    connect(downloadButton, &QToolButton::clicked, this, [this] { OnDownload(); });
+    connect(settingsButton, &QToolButton::clicked, this, [this] { OnSettings(); });
 
     transfer_ = new HttpTransfer(this);
     const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().FileVersion;
@@ -132,8 +132,8 @@ void NewVersionWindow::Status(const QString& text) {
     if (ShowStatus) ShowStatus(text);
 }
 
-void NewVersionWindow::LoadVersionInfoFile(const QString& Path) {
-    QFile file(Path);
+void NewVersionWindow::LoadVersionInfoFile(const QString& path) {
+    QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
         // A stored news file is never larger than an answer that is taken.
@@ -144,18 +144,18 @@ void NewVersionWindow::LoadVersionInfoFile(const QString& Path) {
     const NewsFile news = ReadNewsFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size()), Clock()());
     header_ = news.header;
-    if (news.expired) QFile::remove(Path);
-    if (news.text) FillNewsDocument(NewsText->document(), QByteArray::fromStdString(*news.text));
+    if (news.expired) QFile::remove(path);
+    if (news.text) FillNewsDocument(newsText->document(), QByteArray::fromStdString(*news.text));
     UpdateVersionButtons();
 }
 
 void NewVersionWindow::UpdateVersionButtons() {
     const NewsButtons b = NewsButtonsFor(header_);
-    GotoSiteButton->setEnabled(b.website);
-    DownloadButton->setEnabled(b.download);
+    gotoSiteButton->setEnabled(b.website);
+    downloadButton->setEnabled(b.download);
     const QString hint = QString::fromStdString(b.downloadHint);
-    DownloadButton->setToolTip(hint);
-    DownloadButton->setStatusTip(hint);
+    downloadButton->setToolTip(hint);
+    downloadButton->setStatusTip(hint);
 }
 
 std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
@@ -173,19 +173,19 @@ std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
     return QNetworkProxy(QNetworkProxy::HttpProxy, proxy_.host.trimmed(), static_cast<quint16>(proxy_.port));
 }
 
-bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes) {
+bool NewVersionWindow::DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes) {
     const std::optional<QNetworkProxy> proxy = CurrentProxy();
     if (!proxy) return false;
-    if (!QDir().mkpath(QFileInfo(Destination).absolutePath())) {
+    if (!QDir().mkpath(QFileInfo(destination).absolutePath())) {
         Prompts().Error(this,
-                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(Destination).absolutePath()));
+                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(destination).absolutePath()));
         return false;
     }
     DownloadProgressDialog dialog(transfer_, this);
-    dialog.Address = Address;
-    dialog.Destination = Destination;
+    dialog.Address = address;
+    dialog.Destination = destination;
     dialog.Proxy = *proxy;
-    dialog.MaxBytes = MaxBytes;
+    dialog.MaxBytes = maxBytes;
     dialog.OnProgress = [this](const QString& text) { Status(text); };
     Status(QStringLiteral("Loading..."));
     const bool ok = dialog.exec() == QDialog::Accepted;
@@ -209,18 +209,18 @@ bool NewVersionWindow::DownloadWithProgress(const QString& Address, const QStrin
     return ok && r.outcome == TransferResult::Outcome::Done;
 }
 
-void NewVersionWindow::GetButtonClick() {
+void NewVersionWindow::OnGetInfo() {
     if (DownloadWithProgress(NewsAddress(), newsFileName_, kMaxNewsBytes)) {
         storedNewsRead_ = true;
         LoadVersionInfoFile(newsFileName_);
     }
 }
 
-void NewVersionWindow::GotoSiteClick() {
+void NewVersionWindow::OnGotoSite() {
     if (header_ && !header_->webAddress.empty()) executor_->OpenHtml(QString::fromStdString(header_->webAddress));
 }
 
-void NewVersionWindow::DownloadDirectClick() {
+void NewVersionWindow::OnDownload() {
     if (!header_ || header_->downloadAddress.empty()) return;
     const std::optional<std::string> name = DownloadSaveName(header_->downloadFileName);
     if (!name) {
@@ -238,7 +238,7 @@ void NewVersionWindow::DownloadDirectClick() {
                                         .arg(destination));
 }
 
-void NewVersionWindow::SettingsClick() {
+void NewVersionWindow::OnSettings() {
     ProxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
     if (ProxyDialog->exec() != QDialog::Accepted) return;
     proxy_.host = ProxyDialog->ProxyServer->text();

@@ -23,27 +23,27 @@ public:
     // proxy: the program's proxy settings, which Settings changes.
     explicit NewVersionWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
 
-    QToolButton* GetInfoButton = nullptr;
-    QToolButton* GotoSiteButton = nullptr;
-    QToolButton* DownloadButton = nullptr;
-    QToolButton* SettingsButton = nullptr;
-    QTextEdit* NewsText = nullptr;
+    QToolButton* getInfoButton = nullptr;
+    QToolButton* gotoSiteButton = nullptr;
+    QToolButton* downloadButton = nullptr;
+    QToolButton* settingsButton = nullptr;
+    QTextEdit* newsText = nullptr;
     ProxySettingsDialog* ProxyDialog = nullptr;
 
     // The news file: "zelnewversion.dat" in DataDirectory().
     QString NewsFileName() const { return newsFileName_; }
     const std::optional<NewsHeader>& Header() const { return header_; }
 
-    void LoadVersionInfoFile(const QString& Path);
+    void LoadVersionInfoFile(const QString& path);
     // Reads the stored news file, once: done when the window is first shown.
     void ReadStoredNews();
     void UpdateVersionButtons();
-    void GetButtonClick();
-    void GotoSiteClick();
-    void DownloadDirectClick();
-    void SettingsClick();
+    void OnGetInfo();
+    void OnGotoSite();
+    void OnDownload();
+    void OnSettings();
     // Runs one transfer under the progress dialog; true when it succeeded.
-    bool DownloadWithProgress(const QString& Address, const QString& Destination, qint64 MaxBytes);
+    bool DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes);
 
     // Where the first status panel of the main window is written.
     std::function<void(const QString&)> ShowStatus;

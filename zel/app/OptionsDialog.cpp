@@ -11,20 +11,20 @@
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Options"));
-    PageControl1 = new QTabWidget(this);
+    pagesTab = new QTabWidget(this);
     for (const char* name : {"General", "View", "Edit"})
-        PageControl1->addTab(new QWidget(PageControl1), QString::fromLatin1(name));
-    auto* savePage = new QWidget(PageControl1);
+        pagesTab->addTab(new QWidget(pagesTab), QString::fromLatin1(name));
+    auto* savePage = new QWidget(pagesTab);
     auto* group = new QGroupBox(QStringLiteral(" Save Options "), savePage);
-    CheckBoxBackup = new QCheckBox(QStringLiteral("Always create backup copy"), group);
-    CheckBoxAutobackup = new QCheckBox(QStringLiteral("Autobackup original file"), group);
+    backupCheck = new QCheckBox(QStringLiteral("Always create backup copy"), group);
+    autobackupCheck = new QCheckBox(QStringLiteral("Autobackup original file"), group);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(CheckBoxBackup);
-    groupLayout->addWidget(CheckBoxAutobackup);
+    groupLayout->addWidget(backupCheck);
+    groupLayout->addWidget(autobackupCheck);
     auto* pageLayout = new QVBoxLayout(savePage);
     pageLayout->addWidget(group);
     pageLayout->addStretch();
-    PageControl1->addTab(savePage, QStringLiteral("Save"));
+    pagesTab->addTab(savePage, QStringLiteral("Save"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -39,8 +39,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(pagesTab);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(298, 207)));
-    PageControl1->setCurrentIndex(0);
+    pagesTab->setCurrentIndex(0);
 }

@@ -10,7 +10,7 @@ class QTabWidget;
 class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
-    QTabWidget* PageControl1;
-    QCheckBox* CheckBoxBackup;
-    QCheckBox* CheckBoxAutobackup;
+    QTabWidget* pagesTab;
+    QCheckBox* backupCheck;
+    QCheckBox* autobackupCheck;
 };

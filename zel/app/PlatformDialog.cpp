@@ -14,28 +14,28 @@
 PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Platform Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    GroupBox1 = new QGroupBox(QStringLiteral(" Platforms "), this);
-    platformList = new QListWidget(GroupBox1);
+    platformsGroup = new QGroupBox(QStringLiteral(" Platforms "), this);
+    platformList = new QListWidget(platformsGroup);
     platformList->setObjectName(QStringLiteral("platformList"));
-    addButton = new QPushButton(QStringLiteral("Add"), GroupBox1);
-    changeButton = new QPushButton(QStringLiteral("Change"), GroupBox1);
+    addButton = new QPushButton(QStringLiteral("Add"), platformsGroup);
+    changeButton = new QPushButton(QStringLiteral("Change"), platformsGroup);
     changeButton->setEnabled(false);  // nothing to change on a pair
-    deleteButton = new QPushButton(QStringLiteral("Delete"), GroupBox1);
+    deleteButton = new QPushButton(QStringLiteral("Delete"), platformsGroup);
     auto* side = new QVBoxLayout;
     side->addWidget(addButton);
     side->addWidget(changeButton);
     side->addWidget(deleteButton);
     side->addStretch();
-    auto* group = new QHBoxLayout(GroupBox1);
+    auto* group = new QHBoxLayout(platformsGroup);
     group->addWidget(platformList, 1);
     group->addLayout(side);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(platformsGroup);
     layout->addLayout(buttons.Row);
     setFixedSize(sizeHint().expandedTo(QSize(314, 226)));
 

@@ -19,14 +19,14 @@ class PlatformDialog : public QDialog {
 public:
     explicit PlatformDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;  // " Platforms "
+    QGroupBox* platformsGroup;  // " Platforms "
     QListWidget* platformList;
     QPushButton* addButton;     // Add
     QPushButton* changeButton;  // Change (no action)
     QPushButton* deleteButton;  // Delete
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     void FillPlatformList();
     // The Delete button asks first; the Delete key does not.

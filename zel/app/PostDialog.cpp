@@ -29,32 +29,32 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    GroupBox2 = preview.group;
-    Image1 = preview.image;
+    glyphGroup = preview.group;
+    glyphImage = preview.image;
     glyphScrollBar = preview.scroll;
     glyphScrollBar->setFocusPolicy(Qt::NoFocus);
 
-    cbGlyphName = new QComboBox(this);
-    cbGlyphName->setObjectName(QStringLiteral("cbGlyphName"));
-    cbGlyphName->setEditable(true);
-    cbGlyphName->setInsertPolicy(QComboBox::NoInsert);
-    cbGlyphName->setMaxVisibleItems(20);
-    for (const char* name : MacGlyphNames) cbGlyphName->addItem(QString::fromLatin1(name));
-    cbGlyphName->installEventFilter(this);
-    connect(cbGlyphName->lineEdit(), &QLineEdit::textEdited, this, [this] { refusalTold_ = false; });
-    connect(cbGlyphName, &QComboBox::activated, this, [this] { refusalTold_ = false; });
+    glyphNameCombo = new QComboBox(this);
+    glyphNameCombo->setObjectName(QStringLiteral("glyphNameCombo"));
+    glyphNameCombo->setEditable(true);
+    glyphNameCombo->setInsertPolicy(QComboBox::NoInsert);
+    glyphNameCombo->setMaxVisibleItems(20);
+    for (const char* name : MacGlyphNames) glyphNameCombo->addItem(QString::fromLatin1(name));
+    glyphNameCombo->installEventFilter(this);
+    connect(glyphNameCombo->lineEdit(), &QLineEdit::textEdited, this, [this] { refusalTold_ = false; });
+    connect(glyphNameCombo, &QComboBox::activated, this, [this] { refusalTold_ = false; });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    OfferApplicationHelp(HelpBtn, QStringLiteral("tables.html"));
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
+    OfferApplicationHelp(helpButton, QStringLiteral("tables.html"));
 
     auto* side = new QVBoxLayout;
-    side->addWidget(cbGlyphName);
+    side->addWidget(glyphNameCombo);
     side->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(GroupBox2);
+    top->addWidget(glyphGroup);
     top->addLayout(side, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -66,15 +66,15 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
 
 void PostDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    ShowFontValues();
 }
 
-void PostDialog::FormShow() {
+void PostDialog::ShowFontValues() {
     const int count = font_.GetGlyphCount();
     glyphScrollBar->setEnabled(count > 0);
     if (count == 0) {
-        cbGlyphName->setEnabled(false);
-        cbGlyphName->setCurrentIndex(-1);
+        glyphNameCombo->setEnabled(false);
+        glyphNameCombo->setCurrentIndex(-1);
         return;
     }
     Glyph = static_cast<uint16_t>(std::min<int>(Glyph, count - 1));
@@ -84,34 +84,34 @@ void PostDialog::FormShow() {
         glyphScrollBar->setValue(Glyph);
     }
     ShowPostGlyph();
-    if (cbGlyphName->isEnabled()) cbGlyphName->setFocus();
+    if (glyphNameCombo->isEnabled()) glyphNameCombo->setFocus();
 }
 
 void PostDialog::ShowPostGlyph() {
-    GroupBox2->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
-    Image1->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, Image1->size())));
+    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
+    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, glyphImage->size())));
     refusalTold_ = false;
     const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1));
     // A table without names for the glyph (no 'post', or a version other
     // than 2.0) offers nothing to change.
-    cbGlyphName->setEnabled(held.has_value());
+    glyphNameCombo->setEnabled(held.has_value());
     if (!held) {
-        cbGlyphName->setCurrentIndex(-1);
-        cbGlyphName->setEditText(QString());
+        glyphNameCombo->setCurrentIndex(-1);
+        glyphNameCombo->setEditText(QString());
     } else if (held->Index >= PostTable::FirstOwnIndex) {
-        cbGlyphName->setCurrentIndex(-1);
-        cbGlyphName->setEditText(QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())));
+        glyphNameCombo->setCurrentIndex(-1);
+        glyphNameCombo->setEditText(QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())));
     } else {
-        cbGlyphName->setCurrentIndex(held->Index);
+        glyphNameCombo->setCurrentIndex(held->Index);
     }
 }
 
-GlyphNameResult PostDialog::cbGlyphNameExit() {
-    if (closing_ || !cbGlyphName->isEnabled()) return GlyphNameResult::Unchanged;
-    const QString text = cbGlyphName->currentText();
-    const int index = cbGlyphName->currentIndex();
+GlyphNameResult PostDialog::StoreTypedGlyphName() {
+    if (closing_ || !glyphNameCombo->isEnabled()) return GlyphNameResult::Unchanged;
+    const QString text = glyphNameCombo->currentText();
+    const int index = glyphNameCombo->currentIndex();
     std::optional<uint16_t> picked;
-    if (index >= 0 && cbGlyphName->itemText(index) == text) picked = static_cast<uint16_t>(index);
+    if (index >= 0 && glyphNameCombo->itemText(index) == text) picked = static_cast<uint16_t>(index);
     const GlyphNameResult result =
         StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1), GlyphNameBytes(text), picked);
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
@@ -125,14 +125,14 @@ GlyphNameResult PostDialog::cbGlyphNameExit() {
 void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
     // typed for the glyph shown is stored before another glyph is shown.
-    cbGlyphNameExit();
+    StoreTypedGlyphName();
     Glyph = static_cast<uint16_t>(glyphScrollBar->value());
     ShowPostGlyph();
 }
 
 void PostDialog::done(int result) {
     if (result == QDialog::Accepted) {
-        const GlyphNameResult stored = cbGlyphNameExit();
+        const GlyphNameResult stored = StoreTypedGlyphName();
         if (*GlyphNameMessage(stored)) return;  // refused and told: the user may correct it
     }
     closing_ = true;
@@ -141,9 +141,9 @@ void PostDialog::done(int result) {
 }
 
 bool PostDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cbGlyphName && event->type() == QEvent::FocusOut) {
+    if (watched == glyphNameCombo && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) cbGlyphNameExit();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) StoreTypedGlyphName();
     }
     return QDialog::eventFilter(watched, event);
 }

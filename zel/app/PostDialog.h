@@ -24,21 +24,21 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit PostDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox2;  // " Glyph: N "
-    QLabel* Image1;
+    QGroupBox* glyphGroup;  // " Glyph: N "
+    QLabel* glyphImage;
     QScrollBar* glyphScrollBar;
-    QComboBox* cbGlyphName;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpBtn;
+    QComboBox* glyphNameCombo;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* helpButton;
 
     uint16_t Glyph = 0;
 
-    void FormShow();
+    void ShowFontValues();
     void OnGlyphScrolled();
     // Stores the name box's text for the glyph shown; a refused name is
     // reported.
-    GlyphNameResult cbGlyphNameExit();
+    GlyphNameResult StoreTypedGlyphName();
 
     void done(int result) override;
 

@@ -43,17 +43,17 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     : QDialog(parent), font_(font), printer_(printer) {
     setWindowTitle(QStringLiteral("Print Options Dialog"));
     auto* group = new QGroupBox(QStringLiteral(" Glyph printing options "), this);
-    PrintSelectionBox = new QCheckBox(QStringLiteral("Print selected glyphs"), group);
-    SizeEdit = new QLineEdit(QStringLiteral("24"), group);
-    SizeUp = Arrow(Qt::UpArrow, group);
-    SizeDown = Arrow(Qt::DownArrow, group);
-    RowsEdit = new QLineEdit(QStringLiteral("24"), group);
-    RowsUp = Arrow(Qt::UpArrow, group);
-    RowsDown = Arrow(Qt::DownArrow, group);
-    ColumnsEdit = new QLineEdit(QStringLiteral("24"), group);
-    ColumnsUp = Arrow(Qt::UpArrow, group);
-    ColumnsDown = Arrow(Qt::DownArrow, group);
-    for (QLineEdit* e : {SizeEdit, RowsEdit, ColumnsEdit}) {
+    printSelectionCheck = new QCheckBox(QStringLiteral("Print selected glyphs"), group);
+    sizeEdit = new QLineEdit(QStringLiteral("24"), group);
+    sizeUpButton = Arrow(Qt::UpArrow, group);
+    sizeDownButton = Arrow(Qt::DownArrow, group);
+    rowsEdit = new QLineEdit(QStringLiteral("24"), group);
+    rowsUpButton = Arrow(Qt::UpArrow, group);
+    rowsDownButton = Arrow(Qt::DownArrow, group);
+    columnsEdit = new QLineEdit(QStringLiteral("24"), group);
+    columnsUpButton = Arrow(Qt::UpArrow, group);
+    columnsDownButton = Arrow(Qt::DownArrow, group);
+    for (QLineEdit* e : {sizeEdit, rowsEdit, columnsEdit}) {
         e->setFixedWidth(80);
         e->installEventFilter(this);
     }
@@ -61,9 +61,9 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     auto* fields = new QGridLayout;
     int row = 0;
     for (auto [caption, edit, up, down] :
-         {std::tuple{QStringLiteral("pointsize:"), SizeEdit, SizeUp, SizeDown},
-          std::tuple{QStringLiteral("Rows per page:"), RowsEdit, RowsUp, RowsDown},
-          std::tuple{QStringLiteral("Columns per page:"), ColumnsEdit, ColumnsUp, ColumnsDown}}) {
+         {std::tuple{QStringLiteral("pointsize:"), sizeEdit, sizeUpButton, sizeDownButton},
+          std::tuple{QStringLiteral("Rows per page:"), rowsEdit, rowsUpButton, rowsDownButton},
+          std::tuple{QStringLiteral("Columns per page:"), columnsEdit, columnsUpButton, columnsDownButton}}) {
         auto* label = new QLabel(caption, group);
         label->setBuddy(edit);
         fields->addWidget(label, row, 0);
@@ -74,58 +74,58 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     }
     fields->setColumnStretch(4, 1);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(PrintSelectionBox);
+    groupLayout->addWidget(printSelectionCheck);
     groupLayout->addLayout(fields);
 
-    PagesLine = new QLabel(this);
-    LastPageLine = new QLabel(this);
+    pagesLabel = new QLabel(this);
+    lastPageLabel = new QLabel(this);
     const DialogButtons buttons = MakeDialogButtons(this);
-    OKButton = buttons.OK;
-    CancelButton = buttons.Cancel;
-    HelpButton = buttons.Help;
-    SetupButton = new QPushButton(QStringLiteral("Setup..."), this);
-    SetupButton->setAutoDefault(false);
-    buttons.Row->insertWidget(buttons.Row->indexOf(HelpButton), SetupButton);
+    okButton = buttons.OK;
+    cancelButton = buttons.Cancel;
+    helpButton = buttons.Help;
+    setupButton = new QPushButton(QStringLiteral("Setup..."), this);
+    setupButton->setAutoDefault(false);
+    buttons.Row->insertWidget(buttons.Row->indexOf(helpButton), setupButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(PagesLine);
-    layout->addWidget(LastPageLine);
+    layout->addWidget(pagesLabel);
+    layout->addWidget(lastPageLabel);
     layout->addLayout(buttons.Row);
 
-    connect(SizeEdit, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
-    connect(SizeUp, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
-    connect(SizeDown, &QToolButton::clicked, this, [this] { StepSizeBy(-1); });
+    connect(sizeEdit, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
+    connect(sizeUpButton, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
+    connect(sizeDownButton, &QToolButton::clicked, this, [this] { StepSizeBy(-1); });
     auto stepCount = [this](bool rows, int32_t delta) {
-        const int32_t now = ParseCountText((rows ? RowsEdit : ColumnsEdit)->text().toStdString())
+        const int32_t now = ParseCountText((rows ? rowsEdit : columnsEdit)->text().toStdString())
                                 .value_or(rows ? savedRows : savedColumns);
         CountChosen(rows, now + delta);
     };
-    connect(RowsUp, &QToolButton::clicked, this, [stepCount] { stepCount(true, 1); });
-    connect(RowsDown, &QToolButton::clicked, this, [stepCount] { stepCount(true, -1); });
-    connect(ColumnsUp, &QToolButton::clicked, this, [stepCount] { stepCount(false, 1); });
-    connect(ColumnsDown, &QToolButton::clicked, this, [stepCount] { stepCount(false, -1); });
-    connect(PrintSelectionBox, &QCheckBox::toggled, this, [this] { UpdatePrintLayout(); });
-    connect(SetupButton, &QPushButton::clicked, this, [this] { Setup(); });
+    connect(rowsUpButton, &QToolButton::clicked, this, [stepCount] { stepCount(true, 1); });
+    connect(rowsDownButton, &QToolButton::clicked, this, [stepCount] { stepCount(true, -1); });
+    connect(columnsUpButton, &QToolButton::clicked, this, [stepCount] { stepCount(false, 1); });
+    connect(columnsDownButton, &QToolButton::clicked, this, [stepCount] { stepCount(false, -1); });
+    connect(printSelectionCheck, &QCheckBox::toggled, this, [this] { UpdatePrintLayout(); });
+    connect(setupButton, &QPushButton::clicked, this, [this] { Setup(); });
 
     // As the dialog opens: the limits of the counts, the size it starts
     // with, and the selection (ticked when there is one, else not offered).
     SetRowColumnLimits();
-    size_ = ParseSizeNumber(SizeEdit->text().toStdString()).value_or(DefaultPrintSize);
-    shownSize_ = SizeEdit->text();
+    size_ = ParseSizeNumber(sizeEdit->text().toStdString()).value_or(DefaultPrintSize);
+    shownSize_ = sizeEdit->text();
     lastSize = size_;
     selected_ = font_.glyf ? font_.glyf->GetSelectedCount() : 0;
     {
-        const QSignalBlocker block(PrintSelectionBox);
-        PrintSelectionBox->setChecked(selected_ > 0);
-        PrintSelectionBox->setEnabled(selected_ > 0);
+        const QSignalBlocker block(printSelectionCheck);
+        printSelectionCheck->setChecked(selected_ > 0);
+        printSelectionCheck->setEnabled(selected_ > 0);
     }
     UpdatePrintLayout();
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-    OKButton->setFocus();
+    okButton->setFocus();
 }
 
-bool PrintOptionsDialog::PrintSelection() const { return PrintSelectionBox->isChecked(); }
+bool PrintOptionsDialog::PrintSelection() const { return printSelectionCheck->isChecked(); }
 
 PrintDevice PrintOptionsDialog::Device() const { return GlyphPagePainter::DeviceOf(printer_); }
 
@@ -141,16 +141,16 @@ void PrintOptionsDialog::UpdatePrintLayout() {
     const PrintGeometry g = ComputePrintGeometry(Device(), size_);
     const QString rows = QString::number(std::clamp(g.down, 1, maxRows_));
     const QString columns = QString::number(std::clamp(g.across, 1, maxColumns_));
-    if (RowsEdit->text() != rows) RowsEdit->setText(rows);
-    if (ColumnsEdit->text() != columns) ColumnsEdit->setText(columns);
+    if (rowsEdit->text() != rows) rowsEdit->setText(rows);
+    if (columnsEdit->text() != columns) columnsEdit->setText(columns);
     const PageInformation info = DescribePages(glyphs, g);
-    OKButton->setEnabled(info.canPrint);
-    PagesLine->setText(QString::fromStdString(info.first));
-    LastPageLine->setText(QString::fromStdString(info.second));
+    okButton->setEnabled(info.canPrint);
+    pagesLabel->setText(QString::fromStdString(info.first));
+    lastPageLabel->setText(QString::fromStdString(info.second));
 }
 
 void PrintOptionsDialog::ShowSize(const QString& text) {
-    SizeEdit->setText(text);
+    sizeEdit->setText(text);
     shownSize_ = text;
 }
 
@@ -158,7 +158,7 @@ void PrintOptionsDialog::SizeEdited() {
     // Only a size the dialog accepts takes effect while typing: the size
     // handed to the printing is never one at which nothing can print.
     double typed = 0;
-    switch (ClassifySizeText(SizeEdit->text().toStdString(), &typed)) {
+    switch (ClassifySizeText(sizeEdit->text().toStdString(), &typed)) {
         case SizeEntry::Accepted:
             size_ = typed;
             UpdatePrintLayout();
@@ -172,7 +172,7 @@ void PrintOptionsDialog::SizeEdited() {
 }
 
 void PrintOptionsDialog::LeaveSize() {
-    const SizeFieldExit exit = LeaveSizeField(SizeEdit->text().toStdString(), lastSize);
+    const SizeFieldExit exit = LeaveSizeField(sizeEdit->text().toStdString(), lastSize);
     size_ = exit.size;
     if (exit.text) ShowSize(QString::fromStdString(*exit.text));
     UpdatePrintLayout();
@@ -180,7 +180,7 @@ void PrintOptionsDialog::LeaveSize() {
 }
 
 void PrintOptionsDialog::StepSizeBy(int32_t delta) {
-    const int32_t v = StepSize(SizeEdit->text().toStdString(), lastSize, delta);
+    const int32_t v = StepSize(sizeEdit->text().toStdString(), lastSize, delta);
     size_ = v;
     UpdatePrintLayout();
     ShowSize(QString::number(v));
@@ -196,12 +196,12 @@ void PrintOptionsDialog::Setup() {
 
 void PrintOptionsDialog::CountChosen(bool rows, int32_t count) {
     const int32_t m = std::clamp(count, 1, rows ? maxRows_ : maxColumns_);
-    (rows ? RowsEdit : ColumnsEdit)->setText(QString::number(m));
+    (rows ? rowsEdit : columnsEdit)->setText(QString::number(m));
     SizeSolved(rows ? SolveSizeFromRows(Device(), m) : SolveSizeFromColumns(Device(), m));
 }
 
 void PrintOptionsDialog::LeaveCount(bool rows) {
-    QLineEdit* edit = rows ? RowsEdit : ColumnsEdit;
+    QLineEdit* edit = rows ? rowsEdit : columnsEdit;
     // A count the dialog worked out itself is only passed through: solving
     // the size from it would replace the size the user chose.
     if (!edit->isModified()) return;
@@ -221,20 +221,20 @@ void PrintOptionsDialog::SizeSolved(double size) {
 void PrintOptionsDialog::accept() {
     // Enter confirms without leaving the size field: a size typed but not
     // accepted is corrected first, and the dialog stays open to show it.
-    const QString text = SizeEdit->text();
+    const QString text = sizeEdit->text();
     double typed = 0;
     if (ClassifySizeText(text.toStdString(), &typed) == SizeEntry::Accepted) {
         size_ = typed;
         UpdatePrintLayout();
     } else if (text != shownSize_) {
         LeaveSize();
-        if (SizeEdit->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
+        if (sizeEdit->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
         QApplication::beep();
-        SizeEdit->setFocus();
-        SizeEdit->selectAll();
+        sizeEdit->setFocus();
+        sizeEdit->selectAll();
         return;
     }
-    if (!ComputePrintGeometry(Device(), size_).Fits() || !OKButton->isEnabled()) return;
+    if (!ComputePrintGeometry(Device(), size_).Fits() || !okButton->isEnabled()) return;
     lastSize = size_;
     QDialog::accept();
 }
@@ -248,11 +248,11 @@ bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
                               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (withinDialog) {
-        if (watched == SizeEdit && out) {
+        if (watched == sizeEdit && out) {
             // Likewise a size the dialog solved from a count keeps all its decimals.
-            if (SizeEdit->isModified()) LeaveSize();
-        } else if (watched == RowsEdit || watched == ColumnsEdit) {
-            const bool rows = watched == RowsEdit;
+            if (sizeEdit->isModified()) LeaveSize();
+        } else if (watched == rowsEdit || watched == columnsEdit) {
+            const bool rows = watched == rowsEdit;
             if (in) {
                 if (const auto v = ParseCountText(static_cast<QLineEdit*>(watched)->text().toStdString()))
                     (rows ? savedRows : savedColumns) = *v;

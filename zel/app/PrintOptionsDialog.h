@@ -22,22 +22,22 @@ public:
     // The font and the printer must outlive the dialog; Setup changes the printer.
     PrintOptionsDialog(const Font& font, QPrinter& printer, QWidget* parent = nullptr);
 
-    QCheckBox* PrintSelectionBox;
-    QLineEdit* SizeEdit;
-    QToolButton* SizeUp;
-    QToolButton* SizeDown;
-    QLineEdit* RowsEdit;
-    QToolButton* RowsUp;
-    QToolButton* RowsDown;
-    QLineEdit* ColumnsEdit;
-    QToolButton* ColumnsUp;
-    QToolButton* ColumnsDown;
-    QLabel* PagesLine;
-    QLabel* LastPageLine;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* SetupButton;
-    QPushButton* HelpButton;
+    QCheckBox* printSelectionCheck;
+    QLineEdit* sizeEdit;
+    QToolButton* sizeUpButton;
+    QToolButton* sizeDownButton;
+    QLineEdit* rowsEdit;
+    QToolButton* rowsUpButton;
+    QToolButton* rowsDownButton;
+    QLineEdit* columnsEdit;
+    QToolButton* columnsUpButton;
+    QToolButton* columnsDownButton;
+    QLabel* pagesLabel;
+    QLabel* lastPageLabel;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* setupButton;
+    QPushButton* helpButton;
 
     // After OK: what to print and at which size (always one at which a page
     // holds at least one glyph).

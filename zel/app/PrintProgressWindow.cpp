@@ -12,21 +12,21 @@ PrintProgressWindow::PrintProgressWindow(QWidget* mainWindow)
     setObjectName(QStringLiteral("PrintProgressWindow"));
     setWindowTitle(QStringLiteral("Printing"));
     setWindowModality(Qt::WindowModal);
-    GlyphValue = new QLabel(this);
-    PageValue = new QLabel(this);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setDefault(true);
-    connect(CancelButton, &QPushButton::clicked, this, &PrintProgressWindow::reject);
+    glyphValueLabel = new QLabel(this);
+    pageValueLabel = new QLabel(this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setDefault(true);
+    connect(cancelButton, &QPushButton::clicked, this, &PrintProgressWindow::reject);
 
     auto* values = new QGridLayout;
     values->addWidget(new QLabel(QStringLiteral("Printing glyph:"), this), 0, 0);
-    values->addWidget(GlyphValue, 0, 1);
+    values->addWidget(glyphValueLabel, 0, 1);
     values->addWidget(new QLabel(QStringLiteral("Page number:"), this), 1, 0);
-    values->addWidget(PageValue, 1, 1);
+    values->addWidget(pageValueLabel, 1, 1);
     values->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(cancelButton);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(values);
@@ -37,8 +37,8 @@ PrintProgressWindow::PrintProgressWindow(QWidget* mainWindow)
 }
 
 void PrintProgressWindow::ShowProgress(const QString& glyph, const QString& page) {
-    GlyphValue->setText(glyph);
-    PageValue->setText(page);
+    glyphValueLabel->setText(glyph);
+    pageValueLabel->setText(page);
 }
 
 void PrintProgressWindow::reject() { aborted_ = true; }

@@ -12,9 +12,9 @@ class PrintProgressWindow : public QDialog {
 public:
     explicit PrintProgressWindow(QWidget* mainWindow);
 
-    QLabel* GlyphValue;
-    QLabel* PageValue;
-    QPushButton* CancelButton;
+    QLabel* glyphValueLabel;
+    QLabel* pageValueLabel;
+    QPushButton* cancelButton;
 
     void ShowProgress(const QString& glyph, const QString& page);
     // Set by Cancel (the button, Escape or closing the window).

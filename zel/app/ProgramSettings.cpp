@@ -18,8 +18,8 @@ QString ConfigDirectory() {
 }
 
 // The key path below the program's key, with '/' between its parts.
-QString GroupOf(const QString& SubKey) {
-    QString g = SubKey;
+QString GroupOf(const QString& subKey) {
+    QString g = subKey;
     g.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return g;
 }
@@ -28,33 +28,33 @@ QString GroupOf(const QString& SubKey) {
 
 QString RegistryFileName() { return ConfigDirectory() + QStringLiteral("/Quenby/ZEL.conf"); }
 
-bool ReadRegistryString(const QString& SubKey, const QString& ValueName, QString& Value) {
+bool ReadRegistryString(const QString& subKey, const QString& valueName, QString& value) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
-    s.beginGroup(GroupOf(SubKey));
-    if (!s.contains(ValueName)) return false;
-    Value = s.value(ValueName).toString();
+    s.beginGroup(GroupOf(subKey));
+    if (!s.contains(valueName)) return false;
+    value = s.value(valueName).toString();
     return true;
 }
 
-bool WriteRegistryString(const QString& SubKey, const QString& ValueName, const QString& Value) {
+bool WriteRegistryString(const QString& subKey, const QString& valueName, const QString& value) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
-    s.beginGroup(GroupOf(SubKey));
-    s.setValue(ValueName, Value);
+    s.beginGroup(GroupOf(subKey));
+    s.setValue(valueName, value);
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
-bool ReadRegistryStringList(const QString& SubKey, const QString& Prefix, QStringList& List) {
+bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStringList& list) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return false;
-    s.beginGroup(GroupOf(SubKey));
+    s.beginGroup(GroupOf(subKey));
     QStringList names;
     for (const QString& name : s.childKeys())
-        if (name.startsWith(Prefix, Qt::CaseSensitive)) names << name;
+        if (name.startsWith(prefix, Qt::CaseSensitive)) names << name;
     auto number = [&](const QString& name) {
         bool ok = false;
-        const int n = name.mid(Prefix.size()).toInt(&ok);
+        const int n = name.mid(prefix.size()).toInt(&ok);
         return ok && n >= 0 ? n : -1;
     };
     std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
@@ -62,47 +62,47 @@ bool ReadRegistryStringList(const QString& SubKey, const QString& Prefix, QStrin
         if ((na < 0) != (nb < 0)) return nb < 0;
         return na != nb ? na < nb : a < b;
     });
-    for (const QString& name : names) List << s.value(name).toString();
+    for (const QString& name : names) list << s.value(name).toString();
     return true;
 }
 
-bool WriteRegistryStringList(const QString& SubKey, const QString& Prefix, const QStringList& List) {
+bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list) {
     QSettings s(RegistryFileName(), QSettings::IniFormat);
-    s.beginGroup(GroupOf(SubKey));
+    s.beginGroup(GroupOf(subKey));
     for (const QString& name : s.childKeys()) s.remove(name);
-    for (int i = 0; i < List.size(); ++i) s.setValue(Prefix + QString::number(i), List[i]);
+    for (int i = 0; i < list.size(); ++i) s.setValue(prefix + QString::number(i), list[i]);
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
-void SaveFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized) {
-    const QRect g = Form->geometry();
-    const std::string text = FormatFormPosition(Form->isVisible(), Form->isMaximized(), g.left(), g.top(), g.width(),
-                                                g.height(), HonourMaximized);
-    WriteRegistryString(SubKey, ValueName, QString::fromStdString(text));
+void SaveFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
+    const QRect g = form->geometry();
+    const std::string text = FormatFormPosition(form->isVisible(), form->isMaximized(), g.left(), g.top(), g.width(),
+                                                g.height(), honourMaximized);
+    WriteRegistryString(subKey, valueName, QString::fromStdString(text));
 }
 
-void RestoreFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized) {
+void RestoreFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
     QString text;
-    if (!ReadRegistryString(SubKey, ValueName, text)) {
-        Form->setVisible(true);
+    if (!ReadRegistryString(subKey, valueName, text)) {
+        form->setVisible(true);
         QApplication::processEvents();
         return;
     }
-    const auto p = ParseFormPosition(text.toStdString(), HonourMaximized);
+    const auto p = ParseFormPosition(text.toStdString(), honourMaximized);
     if (p) {
         if (p->maximized) {
-            Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
         } else {
-            QRect g = Form->geometry();
+            QRect g = form->geometry();
             if (p->left) g.moveLeft(*p->left);
             if (p->top) g.moveTop(*p->top);
             if (p->width) g.setWidth(*p->width);
             if (p->height) g.setHeight(*p->height);
-            Form->setGeometry(g);
+            form->setGeometry(g);
         }
-        Form->setVisible(p->visible);
+        form->setVisible(p->visible);
     }
     QApplication::processEvents();
 }

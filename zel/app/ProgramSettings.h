@@ -13,16 +13,16 @@ class QWidget;
 // "<config>/Quenby/ZEL.conf": the key "Software\Quenby\ZEL\".
 QString RegistryFileName();
 
-bool ReadRegistryString(const QString& SubKey, const QString& ValueName, QString& Value);
-bool WriteRegistryString(const QString& SubKey, const QString& ValueName, const QString& Value);
-// Appends the values whose names start with Prefix, ordered by the number
+bool ReadRegistryString(const QString& subKey, const QString& valueName, QString& value);
+bool WriteRegistryString(const QString& subKey, const QString& valueName, const QString& value);
+// Appends the values whose names start with prefix, ordered by the number
 // that follows the prefix (names without one last, by name).
-bool ReadRegistryStringList(const QString& SubKey, const QString& Prefix, QStringList& List);
-// Deletes every value of the key, then writes Prefix + i for each item.
-bool WriteRegistryStringList(const QString& SubKey, const QString& Prefix, const QStringList& List);
+bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStringList& list);
+// Deletes every value of the key, then writes prefix + i for each item.
+bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list);
 
-void SaveFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized);
-void RestoreFormPosition(QWidget* Form, const QString& SubKey, const QString& ValueName, bool HonourMaximized);
+void SaveFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
+void RestoreFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
 
 // The HTTP proxy settings the product-news window fetches through. The
 // program loads them at its start and writes them to zel.ini at its end.

@@ -23,11 +23,11 @@ ProxySettingsDialog::ProxySettingsDialog(ProxyOptions& options, QWidget* parent)
     LoadSystemButton = new QPushButton(QStringLiteral("Load proxy settings from registry"), this);
     LoadSystemButton->setToolTip(QStringLiteral("Get settings from registry."));
     LoadSystemButton->setStatusTip(LoadSystemButton->toolTip());
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(LoadSystemButton, &QPushButton::clicked, this, [this] { LoadSystemSettings(); });
 
     auto* form = new QFormLayout;
@@ -36,8 +36,8 @@ ProxySettingsDialog::ProxySettingsDialog(ProxyOptions& options, QWidget* parent)
     form->addRow(QString(), ProxyUse);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(LoadSystemButton);

@@ -19,8 +19,8 @@ public:
     QSpinBox* ProxyPort = nullptr;
     QCheckBox* ProxyUse = nullptr;
     QPushButton* LoadSystemButton = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // Shows host, port and use flag; a port outside 1..65535 shows as 80.
     void Show(const QString& host, int32_t port, const QString& use);

@@ -67,9 +67,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
-    Image1 = new QLabel(this);
-    Image1->setGeometry(0, 0, 350, 260);
-    Image1->setPixmap(SplashPicture());
+    pictureLabel = new QLabel(this);
+    pictureLabel->setGeometry(0, 0, 350, 260);
+    pictureLabel->setPixmap(SplashPicture());
     versionLabel = new QLabel(QStringLiteral("Version 1.x.y"), this);
     versionLabel->setGeometry(130, 196, 98, 13);
     versionLabel->setAlignment(Qt::AlignCenter);

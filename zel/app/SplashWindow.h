@@ -13,7 +13,7 @@ class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    QLabel* Image1;
+    QLabel* pictureLabel;
     QLabel* versionLabel;
     QTimer* closeTimer;
     RegionInline* regionInline;

@@ -182,9 +182,9 @@ std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content) {
     return block;
 }
 
-double AngleBetweenPoints(Point P1, Point P2) {
-    const double dx = double(P2.X) - double(P1.X);
-    const double dy = double(P2.Y) - double(P1.Y);
+double AngleBetweenPoints(Point p1, Point p2) {
+    const double dx = double(p2.X) - double(p1.X);
+    const double dy = double(p2.Y) - double(p1.Y);
     if (dx == 0 && dy == 0) return 0.0;
     if (dy == 0) return dx > 0 ? 1.5707963267948966 : 4.71238898038469;
     const double angle = std::atan(dx / dy);

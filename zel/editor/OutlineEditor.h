@@ -160,11 +160,11 @@ struct DeleteContoursStep {
     std::vector<uint16_t> contours;
 };
 
-// The angle of the way from P1 to P2 in pixel coordinates (y downwards),
+// The angle of the way from p1 to p2 in pixel coordinates (y downwards),
 // measured from the downward direction towards the right, between -pi/2 and
 // 3 pi/2: 0 when the points coincide, pi/2 straight right, 3 pi/2 straight
 // left, pi straight up.
-double AngleBetweenPoints(Point P1, Point P2);
+double AngleBetweenPoints(Point p1, Point p2);
 
 class OutlineEditor {
 public:
@@ -199,7 +199,7 @@ public:
     std::function<void()> OnOutlineChanged;
     // Receives the reason when an operation is refused (the window shows
     // it); when unset the reason is dropped.
-    std::function<void(const std::string& Text)> OnRefused;
+    std::function<void(const std::string& text)> OnRefused;
 
     // ---------------------------------------------------------------------
     // The outline, read-only

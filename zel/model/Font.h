@@ -142,9 +142,9 @@ public:
     // when refused.
     Result<bool> DeleteSelectedGlyphs();
     // "Insert Glyphs": Count empty glyphs at each place Where names. True
-    // when the glyphs changed; the refusal's text when refused (Count below
+    // when the glyphs changed; the refusal's text when refused (count below
     // 1, or the font would pass 65535 glyphs).
-    Result<bool> InsertGlyphs(int32_t Where, int32_t Count);
+    Result<bool> InsertGlyphs(int32_t where, int32_t count);
 
     // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
     // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
@@ -159,7 +159,7 @@ public:
     // before anything changes. Returns the bytes used, 0 when nothing was
     // pasted (a foreign tag is ignored silently); the refusal's text for a
     // damaged block.
-    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length);
+    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length);
 
     // Thrown by an undo, redo or repeat of these steps when the font has
     // been changed outside them so that they cannot be played back safely

@@ -427,26 +427,26 @@ Result<bool> Font::DeleteSelectedGlyphs() {
     return true;
 }
 
-Result<bool> Font::InsertGlyphs(int32_t Where, int32_t Count) {
+Result<bool> Font::InsertGlyphs(int32_t where, int32_t count) {
     if (!GlyphListReady() || UndoBusy()) return false;
-    if (Count < 1 || Count > int32_t(kMaxGlyphs))
+    if (count < 1 || count > int32_t(kMaxGlyphs))
         return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
     std::vector<uint16_t> positions;
-    if (Where == InsertAtTop) {
+    if (where == InsertAtTop) {
         positions.push_back(1);
-    } else if (Where == InsertAfterLast) {
+    } else if (where == InsertAfterLast) {
         positions.push_back(static_cast<uint16_t>(std::min(glyphCount + 1, kMaxGlyphs)));
     } else {
         for (uint16_t g : glyf->GetSelection())
-            positions.push_back(static_cast<uint16_t>(Where == InsertAfterSelected ? g + 1 : g));
+            positions.push_back(static_cast<uint16_t>(where == InsertAfterSelected ? g + 1 : g));
     }
-    const size_t added = positions.size() * size_t(Count);
+    const size_t added = positions.size() * size_t(count);
     if (glyphCount + added > kMaxGlyphs)
         return Fail("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
 
     auto step = undo.Update("Insert Glyphs");
-    InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), Count});
+    InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), count});
     return true;
 }
 
@@ -466,8 +466,8 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
     return WriteSelectionBlock(head ? head->unitsPerEm : 0, glyphs);
 }
 
-Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) {
-    if (!Block || !HasSelectionBlockTag({Block, Length})) return size_t{0};
+Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) {
+    if (!block || !HasSelectionBlockTag({block, length})) return size_t{0};
     if (!GlyphListReady() || UndoBusy()) return size_t{0};
     auto refuse = [](const std::string& why) { return Fail("The glyphs cannot be pasted: " + why + "."); };
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
@@ -476,7 +476,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* Block, size_t Length) 
     std::vector<PastedGlyph> glyphs;
     size_t consumed = 0;
     std::string why;
-    if (!ReadSelectionBlock({Block, Length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
+    if (!ReadSelectionBlock({block, length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
     if (glyphs.empty()) return size_t{0};
 
     const std::vector<uint16_t> selection = glyf->GetSelection();

@@ -53,9 +53,9 @@ void UndoHistory::SetCleanState() { cleanStepId_ = CurrentStepId(); }
 
 bool UndoHistory::AtCleanState() const { return !updating_ && cleanStepId_ == CurrentStepId(); }
 
-bool UndoHistory::BeginUpdate(std::string_view Name) {
+bool UndoHistory::BeginUpdate(std::string_view stepName) {
     if (!active_) return false;
-    const UndoStepName name(Name.substr(0, MaxStepNameLength));
+    const UndoStepName name(stepName.substr(0, MaxStepNameLength));
     if (updating_) {
         DebugMessage("Already updating the undo option!");
         return false;
@@ -106,8 +106,8 @@ void UndoHistory::EndUpdate() {
     UpdateMenuItems();
 }
 
-UndoHistory::UpdateScope UndoHistory::Update(std::string_view Name) {
-    return UpdateScope(BeginUpdate(Name) ? this : nullptr);
+UndoHistory::UpdateScope UndoHistory::Update(std::string_view name) {
+    return UpdateScope(BeginUpdate(name) ? this : nullptr);
 }
 
 UndoHistory::UpdateScope::~UpdateScope() {
@@ -354,6 +354,6 @@ void UndoHistory::UpdateMenuItems() {
     if (OnChange) OnChange();
 }
 
-void UndoHistory::DebugMessage(const std::string& Text) {
-    if (debugging_ && OnDebugMessage) OnDebugMessage(Text);
+void UndoHistory::DebugMessage(const std::string& text) {
+    if (debugging_ && OnDebugMessage) OnDebugMessage(text);
 }

@@ -68,12 +68,12 @@ public:
 
     // Receives the misuse texts when Debugging is True (the window shows
     // them); when unset they are dropped.
-    std::function<void(const std::string& Text)> OnDebugMessage;
+    std::function<void(const std::string& text)> OnDebugMessage;
 
-    // Opens a step named Name (cut to 25 characters), or continues the
+    // Opens a step named stepName (cut to 25 characters), or continues the
     // current one when grouping applies. Returns false when refused (inactive,
     // already updating, or during a playback).
-    bool BeginUpdate(std::string_view Name);
+    bool BeginUpdate(std::string_view stepName);
     // Closes the step; a step that received no undo entry is discarded.
     void EndUpdate();
 
@@ -96,7 +96,7 @@ public:
         explicit UpdateScope(UndoHistory* owner) : owner_(owner) {}
         UndoHistory* owner_;
     };
-    [[nodiscard]] UpdateScope Update(std::string_view Name);
+    [[nodiscard]] UpdateScope Update(std::string_view name);
 
     // Records an undo entry: into the step being built during an update, into
     // the step's inverse during a playback; ignored otherwise.
@@ -125,8 +125,8 @@ public:
 
     // Calls OnChange.
     void UpdateMenuItems();
-    // Reports Text when Debugging is True.
-    void DebugMessage(const std::string& Text);
+    // Reports text when Debugging is True.
+    void DebugMessage(const std::string& text);
 
     // The clean state: the document as it was last loaded or saved. Marking
     // it remembers the current step; the history is at it again only when

@@ -158,7 +158,7 @@ void CentreEditor::ListModems() {
 void CentreEditor::ProviderAdd(int32_t providerId) {
     providerIndex_ = providerId;
     std::string country, city;
-    const sp::LineError error = host_.Telephony().service().tapiGetLocationInfo(country, city);
+    const sp::LineError error = host_.Telephony().service().GetLocationInfo(country, city);
     if (error == sp::LineError::None)
         host_.Telephony().AddToTapiLog("RequestID 0 - TapiGetLocationInfo");
     else
@@ -206,7 +206,7 @@ void CentreEditor::OnModemChosen() {
 
 void CentreEditor::ReadLineDevConfig(uint32_t device) {
     sp::VarString reply;
-    const sp::LineError error = host_.Telephony().service().lineGetDevConfig(device, reply, sp::kDataModemClass);
+    const sp::LineError error = host_.Telephony().service().GetDevConfig(device, reply, sp::kDataModemClass);
     if (error != sp::LineError::None) {
         host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfig");
         return;
@@ -219,7 +219,7 @@ void CentreEditor::OnModemProperties() {
     const std::optional<uint32_t> device = SelectedModem();
     if (!device) return;
     sp::VarString reply;
-    const sp::LineError error = host_.Telephony().service().lineConfigDialogEdit(
+    const sp::LineError error = host_.Telephony().service().ConfigDialogEdit(
         *device, static_cast<sp::OwnerWindow>(winId()), sp::kDataModemClass, editDevConfig_, reply);
     if (error != sp::LineError::None) {
         host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - lineGetDevConfigEdit");

@@ -80,30 +80,30 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
     connect(moveMessageAction, &QAction::triggered, this, [this] { OnMoveMessage(); });
     connect(deleteMessageAction, &QAction::triggered, this, [this] { OnDeleteMessage(); });
 
-    listFolders = new QComboBox;
-    listFolders->setObjectName("listFolders");
-    listFolders->setEditable(false);
-    listMessages = new QListWidget;
-    listMessages->setObjectName("listMessages");
-    listMessages->setSelectionMode(QAbstractItemView::SingleSelection);
-    listMessages->setContextMenuPolicy(Qt::CustomContextMenu);
+    folderCombo = new QComboBox;
+    folderCombo->setObjectName("folderCombo");
+    folderCombo->setEditable(false);
+    messageList = new QListWidget;
+    messageList->setObjectName("messageList");
+    messageList->setSelectionMode(QAbstractItemView::SingleSelection);
+    messageList->setContextMenuPolicy(Qt::CustomContextMenu);
     messageBox = new QPlainTextEdit;
     messageBox->setObjectName("messageBox");
     messageBox->setReadOnly(true);
     messageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(listFolders, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
-    connect(listMessages, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
-    connect(listMessages, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { messageMenu->popup(listMessages->viewport()->mapToGlobal(p)); });
+    connect(folderCombo, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
+    connect(messageList, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
+    connect(messageList, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { messageMenu->popup(messageList->viewport()->mapToGlobal(p)); });
 
     auto* folderRow = new QHBoxLayout;
     auto* folderLabel = new QLabel("Folders:");
-    folderLabel->setBuddy(listFolders);
+    folderLabel->setBuddy(folderCombo);
     folderRow->addWidget(folderLabel);
-    folderRow->addWidget(listFolders, 1);
+    folderRow->addWidget(folderCombo, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(folderRow);
-    left->addWidget(listMessages, 1);
+    left->addWidget(messageList, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addWidget(messageBox, 3);
@@ -119,67 +119,67 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
 }
 
 void FolderBrowser::ListFolders() {
-    const QSignalBlocker block(listFolders);
-    listFolders->clear();
+    const QSignalBlocker block(folderCombo);
+    folderCombo->clear();
     for (const auto& f : SortedFolders(sendora::data::ListMessageFolders(mailDir_)))
-        listFolders->addItem(Q(f.shown), Q(f.name));
-    listFolders->setCurrentIndex(-1);
+        folderCombo->addItem(Q(f.shown), Q(f.name));
+    folderCombo->setCurrentIndex(-1);
 }
 
 void FolderBrowser::ChooseFolder(const std::string& name) {
-    int row = name.empty() ? -1 : listFolders->findData(Q(name));
-    for (int i = 0; row < 0 && i < listFolders->count(); ++i)
-        if (sendora::data::SameFolder(mailDir_ / S(listFolders->itemData(i).toString()), host_.Paths().Outbox()))
+    int row = name.empty() ? -1 : folderCombo->findData(Q(name));
+    for (int i = 0; row < 0 && i < folderCombo->count(); ++i)
+        if (sendora::data::SameFolder(mailDir_ / S(folderCombo->itemData(i).toString()), host_.Paths().Outbox()))
             row = i;
     if (row <= 0) return ChooseFirstFolder();
-    if (listFolders->currentIndex() == row)
+    if (folderCombo->currentIndex() == row)
         OnFolderChosen();
     else
-        listFolders->setCurrentIndex(row);
+        folderCombo->setCurrentIndex(row);
 }
 
 void FolderBrowser::ChooseFirstFolder() {
-    if (listFolders->count() == 0) {
+    if (folderCombo->count() == 0) {
         currentFolder_.clear();
-        listMessages->clear();
+        messageList->clear();
         messageBox->clear();
         deleteMessageAction->setEnabled(false);
         moveMessageAction->setEnabled(false);
         return;
     }
-    if (listFolders->currentIndex() == 0)
+    if (folderCombo->currentIndex() == 0)
         OnFolderChosen();
     else
-        listFolders->setCurrentIndex(0);
+        folderCombo->setCurrentIndex(0);
 }
 
 void FolderBrowser::ListMessages(const std::string& folder) {
-    const QSignalBlocker block(listMessages);
-    listMessages->clear();
+    const QSignalBlocker block(messageList);
+    messageList->clear();
     currentFolder_ = folder;
     if (folder.empty()) return;
     std::vector<std::string> files = sendora::data::ListMessageFiles(mailDir_ / folder);
     std::stable_sort(files.begin(), files.end(),
                      [](const std::string& a, const std::string& b) { return sendora::data::LessIgnoringCase(a, b); });
     for (const std::string& file : files) {
-        auto* item = new QListWidgetItem(Q(sendora::data::ShownMessageName(file)), listMessages);
+        auto* item = new QListWidgetItem(Q(sendora::data::ShownMessageName(file)), messageList);
         item->setData(Qt::UserRole, Q(file));
     }
 }
 
 void FolderBrowser::OnFolderChosen() {
     messageBox->clear();
-    ListMessages(S(listFolders->currentData().toString()));
+    ListMessages(S(folderCombo->currentData().toString()));
     SelectFirstMessage();
 }
 
 void FolderBrowser::SelectFirstMessage() {
-    const bool any = listMessages->count() > 0;
+    const bool any = messageList->count() > 0;
     if (any) {
-        if (listMessages->currentRow() == 0)
+        if (messageList->currentRow() == 0)
             OnMessageChosen();
         else
-            listMessages->setCurrentRow(0);
+            messageList->setCurrentRow(0);
     } else {
         messageBox->clear();
     }
@@ -188,7 +188,7 @@ void FolderBrowser::SelectFirstMessage() {
 }
 
 void FolderBrowser::OnMessageChosen() {
-    QListWidgetItem* item = listMessages->currentItem();
+    QListWidgetItem* item = messageList->currentItem();
     if (!item) {
         messageBox->clear();
         return;
@@ -219,7 +219,7 @@ bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
 }
 
 void FolderBrowser::OnDeleteMessage() {
-    QListWidgetItem* item = listMessages->currentItem();
+    QListWidgetItem* item = messageList->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) return;
     const fs::path path = mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString());
     const QString what = "the message \"" + item->text() + "\"";
@@ -232,14 +232,14 @@ void FolderBrowser::OnDeleteMessage() {
 }
 
 void FolderBrowser::OnDeleteFolder() {
-    if (listFolders->currentIndex() < 0) return;
-    const std::string name = S(listFolders->currentData().toString());
+    if (folderCombo->currentIndex() < 0) return;
+    const std::string name = S(folderCombo->currentData().toString());
     const fs::path path = mailDir_ / name;
     if (sendora::data::SameFolder(path, host_.Paths().Outbox())) {
         host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
         return;
     }
-    const QString what = "the folder \"" + listFolders->currentText() + "\" and its messages";
+    const QString what = "the folder \"" + folderCombo->currentText() + "\" and its messages";
     if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
         return;
     // A folder that is gone leaves the browser on the Outbox.
@@ -261,7 +261,7 @@ void FolderBrowser::OnNewFolder() {
 }
 
 void FolderBrowser::OnMoveMessage() {
-    QListWidgetItem* item = listMessages->currentItem();
+    QListWidgetItem* item = messageList->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) {
         host_.Dialogs().Message(this, "Sendora", "Please select a file to move", BoxIcon::Information);
         return;
@@ -278,8 +278,8 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     : QDialog(parent), host_(host), source_(std::move(source)) {
     setObjectName("frmMove");
     setWindowTitle("Move");
-    listFolders = new QListWidget;
-    listFolders->setObjectName("listFolders");
+    folderList = new QListWidget;
+    folderList->setObjectName("folderList");
     okButton = new QPushButton("OK");
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
@@ -288,14 +288,14 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(listFolders, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
+    connect(folderList, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     buttons->addStretch();
     auto* body = new QHBoxLayout;
-    body->addWidget(listFolders, 1);
+    body->addWidget(folderList, 1);
     body->addLayout(buttons);
     auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("Move the item to the selected folder:"));
@@ -305,14 +305,14 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     // Loading: the settings again, the folders in the file system's order.
     mailDir_ = LoadMailDir(host_);
     for (const auto& f : sendora::data::ListMessageFolders(mailDir_)) {
-        auto* item = new QListWidgetItem(Q(f.shown), listFolders);
+        auto* item = new QListWidgetItem(Q(f.shown), folderList);
         item->setData(Qt::UserRole, Q(f.name));
     }
-    if (listFolders->count() > 0) listFolders->setCurrentRow(0);
+    if (folderList->count() > 0) folderList->setCurrentRow(0);
 }
 
 void MoveDialog::OnOk() {
-    QListWidgetItem* item = listFolders->currentItem();
+    QListWidgetItem* item = folderList->currentItem();
     if (!item) return;
     const fs::path dest = mailDir_ / S(item->data(Qt::UserRole).toString());
     if (sendora::data::SameFolder(dest, source_.parent_path())) {

@@ -34,8 +34,8 @@ public:
     void OnMoveMessage();
     void OnDeleteMessage();
 
-    QComboBox* listFolders = nullptr;
-    QListWidget* listMessages = nullptr;
+    QComboBox* folderCombo = nullptr;
+    QListWidget* messageList = nullptr;
     QPlainTextEdit* messageBox = nullptr;
     QAction* newFolderAction = nullptr;
     QAction* deleteFolderAction = nullptr;
@@ -73,7 +73,7 @@ public:
     // Where the message went, once moved.
     const std::filesystem::path& Moved() const { return moved_; }
 
-    QListWidget* listFolders = nullptr;
+    QListWidget* folderList = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

@@ -15,21 +15,20 @@ protected:
     CommPortTest() {
         settings.setModems({{"Modem", "/dev/fake0", "", {}}});
         std::uint32_t devices = 0;
-        service.lineInitialize(
+        service.Initialize(
             app, [](auto...) {}, "Sendora", devices);
-        service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                         nullptr);
+        service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr);
     }
 
     // Connects a call; what comes with CONNECT is the first data.
     std::uint32_t connect(const std::string& withConnect = "") {
-        service.lineMakeCall(line, call, "1", 0, nullptr);
+        service.MakeCall(line, call, "1", 0, nullptr);
         fake.feed("OK\r\n");
         fake.feed("CONNECT 9600\r\n" + withConnect);
         sched.runPosted();
         fake.takeWritten();
         VarString id;
-        EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
+        EXPECT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         return ByteView(id.bytes).U32LE(0);
     }
 
@@ -95,7 +94,7 @@ TEST_F(CommPortTest, OpenFailsWithoutAConnectedCall) {
     EXPECT_EQ(port.OpenCommPort(0, record), 0);
     EXPECT_EQ(port.OpenCommPort(0x7777, record), 0);
     const std::uint32_t handle = connect();
-    service.lineDrop(call, "", 0);
+    service.Drop(call, "", 0);
     sched.advance(1000);
     EXPECT_EQ(port.OpenCommPort(handle, record), 0);  // the call is over
     std::uint8_t buf[1000];

@@ -28,7 +28,7 @@ class LineServiceTest : public ::testing::Test {
 protected:
     LineServiceTest() {
         settings.setModems({{"Test Modem", "/dev/fake0", "ATZ", {}}, {"Missing Modem", "/dev/missing", "", {}}});
-        EXPECT_EQ(service.lineInitialize(
+        EXPECT_EQ(service.Initialize(
                       app,
                       [this](std::uint32_t, std::uint32_t m, std::uint32_t, std::uint32_t p1, std::uint32_t p2,
                              std::uint32_t) {
@@ -36,14 +36,14 @@ protected:
                       },
                       "Sendora", devices),
                   LineError::None);
-        EXPECT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                                   LINEMEDIAMODE_DATAMODEM, nullptr),
+        EXPECT_EQ(service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                               nullptr),
                   LineError::None);
     }
 
     // Places a call and answers the init string with OK: the dial command is out.
     std::int32_t dialToDialing(const std::string& number = "0123456") {
-        const std::int32_t req = service.lineMakeCall(line, call, number, 0, nullptr).id;
+        const std::int32_t req = service.MakeCall(line, call, number, 0, nullptr).id;
         EXPECT_GT(req, 0);
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");
         fake.feed("\r\nOK\r\n");
@@ -99,9 +99,9 @@ TEST_F(LineServiceTest, EachModemAnswerGivesItsCallStates) {
         EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Dialing}));
         fake.feed(c.answer);
         EXPECT_EQ(takeEvents(), c.after);
-        ASSERT_GT(service.lineDrop(call, "", 0).id, 0);
+        ASSERT_GT(service.Drop(call, "", 0).id, 0);
         sched.advance(1000);
-        ASSERT_EQ(service.lineDeallocateCall(call), LineError::None);
+        ASSERT_EQ(service.DeallocateCall(call), LineError::None);
         takeEvents();
     }
 }
@@ -133,7 +133,7 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int32_t req = service.lineMakeCall(line, call, "123", 0, nullptr).id;
+        const std::int32_t req = service.MakeCall(line, call, "123", 0, nullptr).id;
         ASSERT_GT(req, 0);
         c.act();
         EXPECT_EQ(takeEvents(),
@@ -141,16 +141,16 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
         fake.state->writeFails = false;
         // The caller hangs up as after any disconnection.
-        ASSERT_GT(service.lineDrop(call, "", 0).id, 0);
+        ASSERT_GT(service.Drop(call, "", 0).id, 0);
         sched.advance(1000);
-        EXPECT_EQ(service.lineDeallocateCall(call), LineError::None);
+        EXPECT_EQ(service.DeallocateCall(call), LineError::None);
         takeEvents();
     }
 }
 
 TEST_F(LineServiceTest, HeldDeviceGivesInUseAtOnceAndTheLineStaysUsable) {
     fake.state->heldElsewhere = true;
-    EXPECT_EQ(service.lineMakeCall(line, call, "123", 0, nullptr).error, LineError::InUse);
+    EXPECT_EQ(service.MakeCall(line, call, "123", 0, nullptr).error, LineError::InUse);
     EXPECT_TRUE(takeEvents().empty());
     EXPECT_EQ(fake.state->written, "");
     fake.state->heldElsewhere = false;
@@ -160,35 +160,33 @@ TEST_F(LineServiceTest, HeldDeviceGivesInUseAtOnceAndTheLineStaysUsable) {
 TEST_F(LineServiceTest, SecondCallOnTheSameModemFromAnotherLineIsInUse) {
     dialToDialing();
     std::uint32_t line2 = 0, call2 = 0;
-    ASSERT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                               LINEMEDIAMODE_DATAMODEM, nullptr),
+    ASSERT_EQ(service.Open(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                           nullptr),
               LineError::None);
-    EXPECT_EQ(service.lineMakeCall(line2, call2, "1", 0, nullptr).error, LineError::InUse);
-    EXPECT_EQ(service.lineMakeCall(line, call2, "1", 0, nullptr).error, LineError::CallUnavailable);
+    EXPECT_EQ(service.MakeCall(line2, call2, "1", 0, nullptr).error, LineError::InUse);
+    EXPECT_EQ(service.MakeCall(line, call2, "1", 0, nullptr).error, LineError::CallUnavailable);
 }
 
 TEST_F(LineServiceTest, SynchronousErrors) {
     std::uint32_t line2 = 0;
-    ASSERT_EQ(service.lineOpen(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                               LINEMEDIAMODE_DATAMODEM, nullptr),
+    ASSERT_EQ(service.Open(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                           nullptr),
               LineError::None);
-    EXPECT_EQ(service.lineMakeCall(line2, call, "1", 0, nullptr).error, LineError::NoDevice);
-    EXPECT_EQ(service.lineMakeCall(line, call, "  ", 0, nullptr).error, LineError::InvalidAddress);
-    EXPECT_EQ(service.lineMakeCall(line, call, "1;ATH", 0, nullptr).error, LineError::InvalidAddress);
-    EXPECT_EQ(service.lineMakeCall(line, call, "12\rATH", 0, nullptr).error, LineError::InvalidAddress);
-    EXPECT_EQ(service.lineMakeCall(line, call, "0800 CALLME", 0, nullptr).error, LineError::InvalidAddress);
-    EXPECT_EQ(service.lineMakeCall(9999, call, "1", 0, nullptr).error, LineError::InvalidLineHandle);
-    EXPECT_EQ(service.lineDrop(9999, "", 0).error, LineError::InvalidCallHandle);
-    EXPECT_EQ(service.lineOpen(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER,
-                               LINEMEDIAMODE_DATAMODEM, nullptr),
+    EXPECT_EQ(service.MakeCall(line2, call, "1", 0, nullptr).error, LineError::NoDevice);
+    EXPECT_EQ(service.MakeCall(line, call, "  ", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.MakeCall(line, call, "1;ATH", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.MakeCall(line, call, "12\rATH", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.MakeCall(line, call, "0800 CALLME", 0, nullptr).error, LineError::InvalidAddress);
+    EXPECT_EQ(service.MakeCall(9999, call, "1", 0, nullptr).error, LineError::InvalidLineHandle);
+    EXPECT_EQ(service.Drop(9999, "", 0).error, LineError::InvalidCallHandle);
+    EXPECT_EQ(service.Open(app, 2, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                           nullptr),
               LineError::BadDeviceId);
-    EXPECT_EQ(service.lineOpen(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
+    EXPECT_EQ(service.Open(app, 0, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, 0x4, nullptr),
               LineError::InvalidMediaMode);
     LineTranslateOutput out;
-    EXPECT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out),
-              LineError::InvalidCard);
-    EXPECT_EQ(service.lineTranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out),
-              LineError::BadDeviceId);
+    EXPECT_EQ(service.TranslateAddress(app, 0, kHighestApiVersion, "+44 (20) 123", 1, 0, out), LineError::InvalidCard);
+    EXPECT_EQ(service.TranslateAddress(app, 2, kHighestApiVersion, "+44 (20) 123", 0, 0, out), LineError::BadDeviceId);
     EXPECT_TRUE(takeEvents().empty());
 }
 
@@ -198,11 +196,10 @@ TEST_F(LineServiceTest, TranslationAndLocationComeFromTheDiallingLocation) {
     loc.areaCode = "2";
     settings.setLocation(loc);
     LineTranslateOutput out;
-    ASSERT_EQ(service.lineTranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out),
-              LineError::None);
+    ASSERT_EQ(service.TranslateAddress(app, 0, kHighestApiVersion, "+44 (0121) 4960000", 0, 0, out), LineError::None);
     EXPECT_EQ(out.dialableString, "00441214960000");
     std::string country, city;
-    EXPECT_EQ(service.tapiGetLocationInfo(country, city), LineError::None);
+    EXPECT_EQ(service.GetLocationInfo(country, city), LineError::None);
     EXPECT_EQ(country, "61");
     EXPECT_EQ(city, "2");
 }
@@ -223,19 +220,19 @@ TEST_F(LineServiceTest, NegotiatesWithinTheSupportedVersions) {
     for (const auto& c : cases) {
         std::uint32_t v = 0;
         LineExtensionId ext;
-        EXPECT_EQ(service.lineNegotiateAPIVersion(app, 0, c.low, c.high, v, ext), c.result) << std::hex << c.low;
+        EXPECT_EQ(service.NegotiateApiVersion(app, 0, c.low, c.high, v, ext), c.result) << std::hex << c.low;
         EXPECT_EQ(v, c.version);
     }
     std::uint32_t v = 0;
     LineExtensionId ext;
-    EXPECT_EQ(service.lineNegotiateAPIVersion(app, 2, 0x10000, 0x10004, v, ext), LineError::BadDeviceId);
-    EXPECT_EQ(service.lineNegotiateAPIVersion(app + 77, 0, 0x10000, 0x10004, v, ext), LineError::InvalidAppHandle);
+    EXPECT_EQ(service.NegotiateApiVersion(app, 2, 0x10000, 0x10004, v, ext), LineError::BadDeviceId);
+    EXPECT_EQ(service.NegotiateApiVersion(app + 77, 0, 0x10000, 0x10004, v, ext), LineError::InvalidAppHandle);
 }
 
 TEST_F(LineServiceTest, DevicesAreTheConfiguredModemsInOrder) {
     EXPECT_EQ(devices, 2u);
     LineDevCaps caps;
-    ASSERT_EQ(service.lineGetDevCaps(app, 1, kHighestApiVersion, 0, caps), LineError::None);
+    ASSERT_EQ(service.GetDevCaps(app, 1, kHighestApiVersion, 0, caps), LineError::None);
     EXPECT_EQ(caps.lineName, "Missing Modem");
     EXPECT_EQ(caps.stringFormat, STRINGFORMAT_ASCII);
     EXPECT_EQ(caps.mediaModes, LINEMEDIAMODE_DATAMODEM);
@@ -247,7 +244,7 @@ TEST_F(LineServiceTest, DropLowersDtrThenReportsIdleAndANewCallWorks) {
     fake.feed("\r\nCONNECT 2400\r\n");
     takeEvents();
     EXPECT_TRUE(fake.state->dtr);
-    const std::int32_t req = service.lineDrop(call, "", 0).id;
+    const std::int32_t req = service.Drop(call, "", 0).id;
     ASSERT_GT(req, 0);
     EXPECT_FALSE(fake.state->dtr);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req)}));
@@ -255,9 +252,9 @@ TEST_F(LineServiceTest, DropLowersDtrThenReportsIdleAndANewCallWorks) {
     sched.advance(500);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Idle}));
     EXPECT_FALSE(fake.state->open);
-    EXPECT_EQ(service.lineDrop(call, "", 0).error, LineError::InvalidCallState);
-    EXPECT_EQ(service.lineDeallocateCall(call), LineError::None);
-    EXPECT_EQ(service.lineDeallocateCall(call), LineError::InvalidCallHandle);
+    EXPECT_EQ(service.Drop(call, "", 0).error, LineError::InvalidCallState);
+    EXPECT_EQ(service.DeallocateCall(call), LineError::None);
+    EXPECT_EQ(service.DeallocateCall(call), LineError::InvalidCallHandle);
 
     const std::int32_t req2 = dialToDialing("999");
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req2), Dialing}));
@@ -268,7 +265,7 @@ TEST_F(LineServiceTest, WithoutDtrDropClosesTheDeviceAtOnce) {
     fake.state->dtrDrivable = false;
     dialToDialing();
     takeEvents();
-    const std::int32_t req = service.lineDrop(call, "", 0).id;
+    const std::int32_t req = service.Drop(call, "", 0).id;
     EXPECT_FALSE(fake.state->open);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req), Idle}));
 }
@@ -288,7 +285,7 @@ TEST_F(LineServiceTest, BytesArrivingWithConnectAreKeptForThePort) {
         dialToDialing();
         for (const auto& r : c.reads) fake.feed(r);
         VarString id;
-        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
+        ASSERT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         ASSERT_GE(id.bytes.size(), 4u);
         const std::uint32_t handle = ByteView(id.bytes).U32LE(0);
         DataChannel* ch = service.channelForCommHandle(handle);
@@ -296,9 +293,9 @@ TEST_F(LineServiceTest, BytesArrivingWithConnectAreKeptForThePort) {
         std::string got(ch->available(), '\0');
         ch->read(reinterpret_cast<std::uint8_t*>(got.data()), got.size());
         EXPECT_EQ(got, c.data);
-        service.lineDrop(call, "", 0);
+        service.Drop(call, "", 0);
         sched.advance(1000);
-        service.lineDeallocateCall(call);
+        service.DeallocateCall(call);
         EXPECT_EQ(service.channelForCommHandle(handle), nullptr);
         takeEvents();
     }
@@ -335,9 +332,9 @@ TEST_F(LineServiceTest, LostCarrierInDataModeDisconnects) {
         takeEvents();
         c.lose();
         EXPECT_EQ(takeEvents(), (std::vector<Event>{Disconnected(c.mode)}));
-        service.lineDrop(call, "", 0);
+        service.Drop(call, "", 0);
         sched.advance(1000);
-        service.lineDeallocateCall(call);
+        service.DeallocateCall(call);
         takeEvents();
         fake.state->carrier.reset();
     }
@@ -356,7 +353,7 @@ protected:
         sched.advance(300);
         takeEvents();
         VarString id;
-        ASSERT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
+        ASSERT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
         commHandle = ByteView(id.bytes).U32LE(0);
         ASSERT_NE(port.OpenCommPort(commHandle,
                                     [this, readDelayMs](std::int32_t) {
@@ -380,9 +377,9 @@ protected:
 
     void endCall() {
         port.CloseCommPort();
-        service.lineDrop(call, "", 0);
+        service.Drop(call, "", 0);
         sched.advance(1000);
-        service.lineDeallocateCall(call);
+        service.DeallocateCall(call);
         takeEvents();
         fake.state->carrier.reset();
         readBefore.clear();
@@ -476,7 +473,7 @@ TEST_F(LostCarrierTest, DisconnectIsNotHeldForeverByAPortThatDoesNotRead) {
          }},
         {"call dropped",
          [&] {
-             const std::int32_t req = service.lineDrop(call, "", 0).id;
+             const std::int32_t req = service.Drop(call, "", 0).id;
              return std::vector<Event>{lost, Reply(req)};
          }},
     };
@@ -507,14 +504,14 @@ TEST_F(LineServiceTest, DeviceWithoutCarrierLineStaysConnected) {
 
 TEST_F(LineServiceTest, CloseAndShutdownReleaseTheDevice) {
     dialToDialing();
-    EXPECT_EQ(service.lineClose(line), LineError::None);
+    EXPECT_EQ(service.Close(line), LineError::None);
     EXPECT_FALSE(fake.state->open);
-    EXPECT_EQ(service.lineClose(line), LineError::InvalidLineHandle);
-    ASSERT_EQ(service.lineOpen(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
-                               nullptr),
-              LineError::None);
+    EXPECT_EQ(service.Close(line), LineError::InvalidLineHandle);
+    ASSERT_EQ(
+        service.Open(app, 0, line, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr),
+        LineError::None);
     dialToDialing();
-    EXPECT_EQ(service.lineShutdown(app), LineError::None);
+    EXPECT_EQ(service.Shutdown(app), LineError::None);
     EXPECT_FALSE(fake.state->open);
     takeEvents();
     sched.advance(120000);
@@ -529,35 +526,35 @@ TEST_F(LineServiceTest, DeviceConfigurationIsAppliedToTheNextCall) {
     config.dialMode = DialMode::Pulse;
     config.initString = "AT&F";
     const auto blob = EncodeDeviceConfig(config);
-    ASSERT_EQ(service.lineSetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass),
+    ASSERT_EQ(service.SetDevConfig(0, blob.data(), static_cast<std::uint32_t>(blob.size()), kDataModemClass),
               LineError::None);
     EXPECT_EQ(settings.modems()[0].devConfig, blob);
     VarString got;
-    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), LineError::None);
+    ASSERT_EQ(service.GetDevConfig(0, got, kDataModemClass), LineError::None);
     EXPECT_EQ(got.bytes, blob);
 
-    ASSERT_GT(service.lineMakeCall(line, call, "55", 0, nullptr).id, 0);
+    ASSERT_GT(service.MakeCall(line, call, "55", 0, nullptr).id, 0);
     EXPECT_EQ(fake.state->lastConfig, config);
     EXPECT_EQ(fake.takeWritten(), "AT&F\r");
     fake.feed("AT&F\r");  // an echo of the command is not its result
     fake.feed("OK\r\n");
     EXPECT_EQ(fake.takeWritten(), "ATDP55\r");
-    service.lineDeallocateCall(call);
+    service.DeallocateCall(call);
 
     // Bytes of another format (or none) mean the defaults.
     const std::uint8_t foreign[] = {0x40, 0, 0, 0, 1, 2, 3};
-    ASSERT_EQ(service.lineSetDevConfig(0, foreign, sizeof foreign, kDataModemClass), LineError::None);
-    ASSERT_EQ(service.lineGetDevConfig(0, got, kDataModemClass), LineError::None);
+    ASSERT_EQ(service.SetDevConfig(0, foreign, sizeof foreign, kDataModemClass), LineError::None);
+    ASSERT_EQ(service.GetDevConfig(0, got, kDataModemClass), LineError::None);
     EXPECT_EQ(DecodeDeviceConfig(got.bytes), DeviceConfig{});
-    EXPECT_EQ(service.lineSetDevConfig(0, nullptr, 0, "comm"), LineError::InvalidDeviceClass);
+    EXPECT_EQ(service.SetDevConfig(0, nullptr, 0, "comm"), LineError::InvalidDeviceClass);
 }
 
 TEST_F(LineServiceTest, CommHandleOnlyForADataModemCallInProgress) {
     VarString id;
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::OperationUnavailable);
+    EXPECT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::OperationUnavailable);
     dialToDialing();
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), LineError::InvalidDeviceClass);
-    EXPECT_EQ(service.lineGetID(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
+    EXPECT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, "wave/in"), LineError::InvalidDeviceClass);
+    EXPECT_EQ(service.GetId(line, 0, 0, LINECALLSELECT_LINE, id, kDataModemClass), LineError::None);
     EXPECT_EQ(service.channelForCommHandle(0), nullptr);
 }
 

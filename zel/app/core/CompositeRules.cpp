@@ -58,7 +58,7 @@ bool ApplyRotation(GlyphComponent& c, ComponentRotation rotation) {
 
 double ScaleFromPosition(int32_t position) { return static_cast<int16_t>(position) * 0.001; }
 
-std::optional<int32_t> ParseUpDownText(std::string_view text, int32_t min, int32_t max) {
+std::optional<int32_t> ParseSpinBoxText(std::string_view text, int32_t min, int32_t max) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);

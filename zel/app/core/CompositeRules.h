@@ -18,7 +18,7 @@ enum class ComponentRotation { None, Quarter90, Quarter270 };
 // The up-downs' ranges: offsets in font units, scales times 1000.
 inline constexpr int32_t kOffsetMin = -32768, kOffsetMax = 32767;
 inline constexpr int32_t kScaleMin = -2000, kScaleMax = 1999;
-inline constexpr int32_t kUpDownStep = 10;
+inline constexpr int32_t kSpinBoxStep = 10;
 
 // "2 of 3 glyphs", or "0 glyphs" for a composite without components.
 std::string ComponentCountLabel(int32_t current, int32_t count);
@@ -41,7 +41,7 @@ double ScaleFromPosition(int32_t position);
 
 // The text of an up-down's edit as its position: an integer, held within
 // min..max; nothing when the text is not an integer.
-std::optional<int32_t> ParseUpDownText(std::string_view text, int32_t min, int32_t max);
+std::optional<int32_t> ParseSpinBoxText(std::string_view text, int32_t min, int32_t max);
 
 // The current component after Delete of current, and after Add made count.
 int32_t CurrentAfterDelete(int32_t current);

@@ -170,9 +170,9 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Glyphora"));
-    EXPECT_EQ(about.Version->text(), QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
-    EXPECT_EQ(about.LegalText->text(), QStringLiteral("Copyright 2026 Quenby Software"));
-    EXPECT_TRUE(about.Comments2b->text().endsWith(QStringLiteral(" KB")));
+    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
+    EXPECT_EQ(about.legalLabel->text(), QStringLiteral("Copyright 2026 Quenby Software"));
+    EXPECT_TRUE(about.memoryLabel->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
     EXPECT_EQ(splash->versionLabel->text(), QStringLiteral("Version 1.0.0"));
@@ -208,19 +208,19 @@ TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << points << "pt: " << label->text().toStdString();
             EXPECT_GE(label->height(), label->sizeHint().height()) << points << "pt: " << label->text().toStdString();
         }
-        EXPECT_TRUE(about.Comments1->text().contains(QSysInfo::kernelVersion()));
+        EXPECT_TRUE(about.systemLabel->text().contains(QSysInfo::kernelVersion()));
 #ifdef Q_OS_LINUX
-        EXPECT_FALSE(about.Comments1->text().contains(QStringLiteral("Windows")));
-        EXPECT_FALSE(about.Comments2->text().contains(QStringLiteral("Windows")));
-        EXPECT_TRUE(about.Comments1->text().contains(QStringLiteral("Linux")));
-        EXPECT_TRUE(about.Comments2->text().contains(QStringLiteral("Linux")));
+        EXPECT_FALSE(about.systemLabel->text().contains(QStringLiteral("Windows")));
+        EXPECT_FALSE(about.memoryCaptionLabel->text().contains(QStringLiteral("Windows")));
+        EXPECT_TRUE(about.systemLabel->text().contains(QStringLiteral("Linux")));
+        EXPECT_TRUE(about.memoryCaptionLabel->text().contains(QStringLiteral("Linux")));
         // The memory as the kernel reports it in /proc/meminfo.
         QFile meminfo(QStringLiteral("/proc/meminfo"));
         ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
         const QString total = QString::fromLatin1(meminfo.readLine()).simplified();
         ASSERT_TRUE(total.startsWith(QStringLiteral("MemTotal:"))) << total.toStdString();
         const qulonglong kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
-        EXPECT_EQ(about.Comments2b->text(), QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
+        EXPECT_EQ(about.memoryLabel->text(), QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
 #endif
     }
     QApplication::setFont(original);
@@ -248,7 +248,7 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(image(w->parentWidget()->windowIcon()), own);
     AboutDialog about(m.get());
-    ASSERT_FALSE(about.ProgramIcon->pixmap().isNull());
-    EXPECT_EQ(about.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
+    ASSERT_FALSE(about.programIcon->pixmap().isNull());
+    EXPECT_EQ(about.programIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
     prompts.answers = {UserPrompts::Answer::No};
 }

@@ -111,25 +111,25 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 
     bool sawEmptyEditor = false;
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        EXPECT_TRUE(d.SimpleButton->isChecked()) << "Simple glyph is the first choice";
+        EXPECT_TRUE(d.simpleButton->isChecked()) << "Simple glyph is the first choice";
         OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
-            sawEmptyEditor = e.LabelNOG->text() == QStringLiteral("0 glyphs") && !e.deleteButton->isEnabled() &&
-                             !e.GroupBoxOffset->isEnabled() && !e.GroupBoxScale->isEnabled() &&
-                             !e.GroupBoxRotation->isEnabled();
+            sawEmptyEditor = e.componentCountLabel->text() == QStringLiteral("0 glyphs") &&
+                             !e.deleteButton->isEnabled() && !e.offsetGroup->isEnabled() &&
+                             !e.scaleGroup->isEnabled() && !e.rotationGroup->isEnabled();
             e.runPicker = [&](GlyphPickerDialog& picker) {
                 EXPECT_EQ(picker.Shown(), 0) << "the picker starts at glyph 0";
                 picker.glyphScrollBar->setValue(a - 1);
-                EXPECT_EQ(picker.GroupBox2->title(), QStringLiteral(" Glyph: %1 ").arg(a - 1));
+                EXPECT_EQ(picker.glyphGroup->title(), QStringLiteral(" Glyph: %1 ").arg(a - 1));
                 return int32_t(picker.Shown());
             };
             e.addButton->click();
-            EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("1 of 1 glyphs"));
-            EXPECT_TRUE(e.GroupBoxOffset->isEnabled());
-            EXPECT_GT(InkPixels(e.Image2->pixmap().toImage()), 100) << "the component's glyph is shown";
-            e.OKButton->click();
+            EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("1 of 1 glyphs"));
+            EXPECT_TRUE(e.offsetGroup->isEnabled());
+            EXPECT_GT(InkPixels(e.componentImage->pixmap().toImage()), 100) << "the component's glyph is shown";
+            e.okButton->click();
         });
-        d.CompositeButton->setChecked(true);
-        d.OKButton->click();
+        d.compositeButton->setChecked(true);
+        d.okButton->click();
     });
     DoubleClick(space);
     EXPECT_TRUE(sawEmptyEditor);
@@ -143,15 +143,15 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
     const uint16_t space = Named("space");
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.CancelButton->click(); });
-        d.CompositeButton->setChecked(true);
-        d.OKButton->click();
+        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.cancelButton->click(); });
+        d.compositeButton->setChecked(true);
+        d.okButton->click();
     });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 
     // Cancel in the choice leaves the glyph as it was.
-    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.CancelButton->click(); });
+    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.cancelButton->click(); });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 }
@@ -164,11 +164,11 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
     ASSERT_EQ(before.size(), 2u);
     QString label;
     OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
-        label = e.LabelNOG->text();
-        e.UpDownXOffset->setValue(before[0].dx + 100);  // the A
+        label = e.componentCountLabel->text();
+        e.xOffsetSpin->setValue(before[0].dx + 100);    // the A
         e.componentScrollBar->setValue(2);              // the accent
         EXPECT_EQ(e.Current(), 2);
-        e.UpDownXDirection->setValue(1500);
+        e.xScaleSpin->setValue(1500);
 
         int32_t pick = aacute - 1;  // the glyph itself first: refused
         e.runPicker = [&](GlyphPickerDialog&) { return pick; };
@@ -177,15 +177,15 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
         EXPECT_EQ(prompts.informations.mid(shown), QStringList{QStringLiteral("You can't use the source glyph")});
         pick = b - 1;
         e.addButton->click();
-        EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("3 of 3 glyphs"));
+        EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("3 of 3 glyphs"));
         e.rotate90Button->click();
-        EXPECT_FALSE(e.GroupBoxScale->isEnabled());
+        EXPECT_FALSE(e.scaleGroup->isEnabled());
         pick = c - 1;
         e.addButton->click();
         e.deleteButton->click();  // the C goes again, the B is current
         EXPECT_EQ(e.Current(), 3);
         EXPECT_TRUE(e.rotate90Button->isChecked());
-        e.CancelButton->click();  // changes stay
+        e.cancelButton->click();  // changes stay
     });
     DoubleClick(aacute);
     EXPECT_EQ(label, QStringLiteral("1 of 2 glyphs"));
@@ -213,19 +213,19 @@ TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
     CompositeGlyphEditor e(font, Named("Aacute"));
     e.show();
     QApplication::processEvents();
-    const int normal = InkPixels(e.Image1->pixmap().toImage());
+    const int normal = InkPixels(e.compositeImage->pixmap().toImage());
     e.StepViewScale();
-    EXPECT_TRUE(e.Small1->isChecked());
-    const int small = InkPixels(e.Image1->pixmap().toImage());
+    EXPECT_TRUE(e.smallSizeAction->isChecked());
+    const int small = InkPixels(e.compositeImage->pixmap().toImage());
     e.StepViewScale();
-    EXPECT_TRUE(e.Tiny1->isChecked());
+    EXPECT_TRUE(e.tinySizeAction->isChecked());
     e.StepViewScale();
-    EXPECT_TRUE(e.Normal1->isChecked());
+    EXPECT_TRUE(e.normalSizeAction->isChecked());
     EXPECT_GT(normal, 3 * small) << "half the size, a quarter of the ink";
 
     // Typing 2500 and leaving the edit stores the up-down's maximum.
-    e.UpDownXDirection->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
-    e.UpDownXDirection->interpretText();
+    e.xScaleSpin->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
+    e.xScaleSpin->interpretText();
     EXPECT_DOUBLE_EQ(Glyphs().GetComponents(Named("Aacute"))->at(0).xScale, 1.999);
 }
 
@@ -236,7 +236,7 @@ TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
     e.show();
     e.componentScrollBar->setValue(2);
     QApplication::processEvents();
-    const QImage picture = e.Image2->pixmap().toImage();
+    const QImage picture = e.componentImage->pixmap().toImage();
     QRect ink;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -260,7 +260,7 @@ TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
     QScrollBar* bar = e.componentScrollBar;
     for (int current = 1; current <= 3; ++current) {
         bar->setValue(current);
-        EXPECT_EQ(e.LabelNOG->text(), QStringLiteral("%1 of 3 glyphs").arg(current));
+        EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("%1 of 3 glyphs").arg(current));
         QStyleOptionSlider o;
         o.initFrom(bar);
         o.orientation = bar->orientation();

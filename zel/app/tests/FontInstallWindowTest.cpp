@@ -80,14 +80,14 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     bool sizeFollows = false;
     OnNextModal([&](QWidget* d) {
         auto* view = static_cast<FontTestView*>(d);
-        family = QFontInfo(view->Memo1->font()).family();
-        QFont probe = view->Memo1->font();
+        family = QFontInfo(view->sampleTextEdit->font()).family();
+        QFont probe = view->sampleTextEdit->font();
         probe.setPixelSize(1000);
         advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
         view->sizeSpinBox->setValue(100);
-        sizeFollows = view->Memo1->font().pointSize() == 100;
-        view->Memo1->setPlainText(QStringLiteral("Sphinx of black quartz"));
-        view->OKButton->click();
+        sizeFollows = view->sampleTextEdit->font().pointSize() == 100;
+        view->sampleTextEdit->setPlainText(QStringLiteral("Sphinx of black quartz"));
+        view->okButton->click();
     });
     m->FontTestItemClick();
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
@@ -102,11 +102,11 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     int size = 0, fontSize = 0;
     OnNextModal([&](QWidget* d) {
         auto* view = static_cast<FontTestView*>(d);
-        second = QFontInfo(view->Memo1->font()).family();
-        text = view->Memo1->toPlainText();
+        second = QFontInfo(view->sampleTextEdit->font()).family();
+        text = view->sampleTextEdit->toPlainText();
         size = view->sizeSpinBox->value();
-        fontSize = view->Memo1->font().pointSize();
-        view->OKButton->click();
+        fontSize = view->sampleTextEdit->font().pointSize();
+        view->okButton->click();
     });
     m->FontTestItemClick();
     EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
@@ -149,7 +149,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
             if (dialog->ChosenFile() == target) break;
         }
         EXPECT_EQ(dialog->ChosenFile(), target);
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->FileInstalledFontItemClick();
     EXPECT_EQ(m->GetActiveFontWindow()->FontFileName, target);

@@ -348,11 +348,11 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_FALSE(dialog->beforeSelectedButton->isEnabled());
         dialog->countEdit->setText(QStringLiteral("0"));
-        dialog->OKButton->click();
+        dialog->okButton->click();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(prompts.errors.size(), 1);
         dialog->countEdit->setText(QStringLiteral("50"));
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->GlyphInsertItemClick();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         EXPECT_TRUE(dialog->beforeSelectedButton->isEnabled());
         dialog->beforeSelectedButton->setChecked(true);
         dialog->countEdit->setText(QStringLiteral("10000"));
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->GlyphInsertItemClick();
     EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
@@ -394,10 +394,10 @@ TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
         EXPECT_EQ(dialog.countEdit->text(), QString::fromLatin1(shown)) << typed;
     }
     dialog.countEdit->setText(QStringLiteral("12"));
-    dialog.UpButton->click();
+    dialog.upButton->click();
     EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("13"));
     dialog.countEdit->setText(QStringLiteral("10000"));
-    dialog.UpButton->click();
+    dialog.upButton->click();
     EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("10000"));
 }
 
@@ -412,7 +412,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
         dialog->CheckBoxShowGrid->click();
         EXPECT_TRUE(dialog->TrackBarDistance->isEnabled());
         dialog->TrackBarDistance->setValue(3);
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->GridItemClick();
     EXPECT_EQ(m->GridSetting, 10);
@@ -421,7 +421,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
         dialog->CheckBoxShowGrid->click();
-        dialog->OKButton->click();
+        dialog->okButton->click();
     });
     m->GridItemClick();
     EXPECT_EQ(m->GridSetting, -10);

@@ -224,10 +224,10 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     origin.script = [&](const QByteArray&) { return Ok(fixture); };
 
     auto w = MakeWindow();
-    EXPECT_FALSE(w->GotoSiteButton->isEnabled());
-    EXPECT_FALSE(w->DownloadButton->isEnabled());
-    EXPECT_TRUE(w->NewsText->toPlainText().contains(QStringLiteral("Get Info")));
-    w->GetInfoButton->click();
+    EXPECT_FALSE(w->gotoSiteButton->isEnabled());
+    EXPECT_FALSE(w->downloadButton->isEnabled());
+    EXPECT_TRUE(w->newsText->toPlainText().contains(QStringLiteral("Get Info")));
+    w->getInfoButton->click();
 
     ASSERT_EQ(origin.requestLines, QList<QByteArray>{"GET " + kNewsPath.toLatin1() + " HTTP/1.1"});
     const QByteArray head = origin.requestHeads[0];
@@ -239,28 +239,28 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("zelnewversion.dat")});
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
 
-    EXPECT_EQ(w->NewsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
-    const QTextBlock first = w->NewsText->document()->firstBlock();
+    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
+    const QTextBlock first = w->newsText->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_TRUE(w->GotoSiteButton->isEnabled());
-    EXPECT_TRUE(w->DownloadButton->isEnabled());
-    EXPECT_EQ(w->DownloadButton->toolTip(), QStringLiteral("Download Glyphora version 2.5beta."));
+    EXPECT_TRUE(w->gotoSiteButton->isEnabled());
+    EXPECT_TRUE(w->downloadButton->isEnabled());
+    EXPECT_EQ(w->downloadButton->toolTip(), QStringLiteral("Download Glyphora version 2.5beta."));
     EXPECT_EQ(statuses.first(), QStringLiteral("Loading..."));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Loading... received %1 bytes.").arg(fixture.size())));
     EXPECT_EQ(statuses.last(), QStringLiteral("Done."));
 
     // Website opens the announced page through the desktop.
-    w->GotoSiteButton->click();
+    w->gotoSiteButton->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.glyphora.example/")});
 
     // Created again (a new start), the window reads the stored file when
     // it is shown, not before.
     NewVersionWindow again(proxyOptions);
-    EXPECT_TRUE(again.NewsText->toPlainText().contains(QStringLiteral("Get Info")));
-    EXPECT_FALSE(again.DownloadButton->isEnabled());
+    EXPECT_TRUE(again.newsText->toPlainText().contains(QStringLiteral("Get Info")));
+    EXPECT_FALSE(again.downloadButton->isEnabled());
     again.show();
-    EXPECT_EQ(again.NewsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
-    EXPECT_TRUE(again.DownloadButton->isEnabled());
+    EXPECT_EQ(again.newsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
+    EXPECT_TRUE(again.downloadButton->isEnabled());
 }
 
 // Every failed transfer leaves the stored news file as it was and no
@@ -309,13 +309,13 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
         origin.script = c.script;
         NewVersionWindow::NewsAddress() = origin.Url(QStringLiteral("/r0"));
         auto w = MakeWindow();
-        const QString before = w->NewsText->toPlainText();
-        w->GetButtonClick();
+        const QString before = w->newsText->toPlainText();
+        w->OnGetInfo();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].startsWith(c.error)) << prompts.errors[0].toStdString();
         EXPECT_EQ(ReadAll(NewsFile()), old);
         EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("zelnewversion.dat")});
-        EXPECT_EQ(w->NewsText->toPlainText(), before);
+        EXPECT_EQ(w->newsText->toPlainText(), before);
     }
     // Five redirects are followed.
     origin.script = [this](const QByteArray& line) {
@@ -326,10 +326,10 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
     prompts.errors.clear();
     origin.requestLines.clear();
     auto w = MakeWindow();
-    w->GetButtonClick();
+    w->OnGetInfo();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 6);
-    EXPECT_EQ(w->NewsText->toPlainText(), QStringLiteral("five"));
+    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("five"));
 }
 
 TEST_F(NewVersionTest, AbortWritesNothing) {
@@ -347,7 +347,7 @@ TEST_F(NewVersionTest, AbortWritesNothing) {
             return d && d->Label->text() == QStringLiteral("Loading... received 10 bytes.");
         },
         [&] {
-            static_cast<DownloadProgressDialog*>(QApplication::activeModalWidget())->CancelButton->click();
+            static_cast<DownloadProgressDialog*>(QApplication::activeModalWidget())->cancelButton->click();
             aborted = true;
         });
     EXPECT_FALSE(w->DownloadWithProgress(NewVersionWindow::NewsAddress(), NewsFile(), kMaxNewsBytes));
@@ -368,7 +368,7 @@ TEST_F(NewVersionTest, AbortWritesNothing) {
 }
 
 TEST_F(NewVersionTest, StoredFileAtStartUp) {
-    const QString intro = MakeWindow()->NewsText->toPlainText();
+    const QString intro = MakeWindow()->newsText->toPlainText();
     const struct {
         const char* what;
         std::function<void(Announcement&)> change;
@@ -390,8 +390,8 @@ TEST_F(NewVersionTest, StoredFileAtStartUp) {
         WriteAll(NewsFile(), NewsFixture(a));
         auto w = MakeWindow();
         EXPECT_EQ(w->Header().has_value(), c.header);
-        EXPECT_EQ(w->DownloadButton->isEnabled(), c.header);
-        EXPECT_EQ(w->NewsText->toPlainText() != intro, c.text);
+        EXPECT_EQ(w->downloadButton->isEnabled(), c.header);
+        EXPECT_EQ(w->newsText->toPlainText() != intro, c.text);
         EXPECT_EQ(QFileInfo::exists(NewsFile()), c.kept);
     }
 }
@@ -408,7 +408,7 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(NewsFile(), NewsFixture(a));
     auto w = MakeWindow();
     const QString target = NewVersionWindow::DataDirectory() + QStringLiteral("/glyphora-2.5.run");
-    w->DownloadButton->click();
+    w->downloadButton->click();
     EXPECT_EQ(ReadAll(target), payload);
     EXPECT_EQ(prompts.informations,
               QStringList{QStringLiteral("Download completed. To install the latest version, you have to close this "
@@ -420,11 +420,11 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(target, "old");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     prompts.answers = {UserPrompts::Answer::No};
-    w->DownloadButton->click();
+    w->downloadButton->click();
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("Overwrite %1").arg(target));
     EXPECT_EQ(ReadAll(target), "old");
     prompts.answers = {UserPrompts::Answer::Yes};
-    w->DownloadButton->click();
+    w->downloadButton->click();
     EXPECT_EQ(ReadAll(target), payload);
     EXPECT_FALSE(QFileInfo(target).isExecutable());
     EXPECT_EQ(origin.requestLines.size(), 2);
@@ -433,7 +433,7 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(target, "old");
     origin.script = [](const QByteArray&) { return Status("404 Not Found"); };
     prompts.answers = {UserPrompts::Answer::Yes};
-    w->DownloadButton->click();
+    w->downloadButton->click();
     EXPECT_EQ(prompts.errors.last(), QStringLiteral("Failed : 404 Not Found"));
     EXPECT_EQ(ReadAll(target), "old");
 }
@@ -458,7 +458,7 @@ TEST_F(NewVersionTest, DownloadRefusesWhatTheServerMayNotChoose) {
         const QByteArray stored = NewsFixture(a);
         WriteAll(NewsFile(), stored);
         auto w = MakeWindow();
-        w->DownloadDirectClick();
+        w->OnDownload();
         EXPECT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.informations.isEmpty());
         EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -479,9 +479,9 @@ TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
         EXPECT_EQ(d->ProxyServer->text(), QStringLiteral("proxy.example"));
         EXPECT_EQ(d->ProxyPort->value(), 3128);
         EXPECT_TRUE(d->ProxyUse->isChecked());
-        d->CancelButton->click();
+        d->cancelButton->click();
     });
-    w->SettingsButton->click();
+    w->settingsButton->click();
     EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
     EXPECT_EQ(proxyOptions.port, 3128);
     EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
@@ -501,18 +501,18 @@ TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
         d->ProxyServer->setText(QStringLiteral("127.0.0.1"));
         d->ProxyPort->setValue(proxy.Port());
         d->ProxyUse->setChecked(true);
-        d->OKButton->click();
+        d->okButton->click();
     });
-    w->SettingsButton->click();
+    w->settingsButton->click();
     EXPECT_EQ(proxyOptions.host, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(proxyOptions.port, proxy.Port());
     EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
 
-    w->GetInfoButton->click();
+    w->getInfoButton->click();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(proxy.requestLines, QList<QByteArray>{"GET " + origin.Url(kNewsPath).toLatin1() + " HTTP/1.1"});
     EXPECT_TRUE(origin.requestLines.isEmpty());
-    EXPECT_EQ(w->NewsText->toPlainText(), QStringLiteral("via proxy"));
+    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("via proxy"));
 }
 
 TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays) {
@@ -528,12 +528,12 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.Port()));
     origin.script = [](const QByteArray&) { return Ok(NewsFixture(WithText("{\\rtf1 direct}"))); };
     auto w = MakeWindow();
-    w->GetButtonClick();
+    w->OnGetInfo();
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 1);
     EXPECT_TRUE(proxy.requestLines.isEmpty());
-    EXPECT_EQ(w->NewsText->toPlainText(), QStringLiteral("direct"));
+    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("direct"));
 }
 
 TEST_F(NewVersionTest, DownloadAfterARestartUsesTheStoredProxy) {
@@ -555,7 +555,7 @@ TEST_F(NewVersionTest, DownloadAfterARestartUsesTheStoredProxy) {
     a.downloadAddress = origin.Url(QStringLiteral("/get/g.tgz")).toLatin1();
     WriteAll(NewsFile(), NewsFixture(a));
     auto w = MakeWindow();
-    w->DownloadButton->click();
+    w->downloadButton->click();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(proxy.requestLines, QList<QByteArray>{"GET " + a.downloadAddress + " HTTP/1.1"});
     EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -571,7 +571,7 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
         proxyOptions.port = port;
         proxyOptions.use = QStringLiteral("YES");
         auto w = MakeWindow();
-        w->GetButtonClick();
+        w->OnGetInfo();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].contains(QString::number(port))) << prompts.errors[0].toStdString();
         EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -612,7 +612,7 @@ TEST_F(NewVersionTest, HelpNewVersionOpensTheWindow) {
 
     // Its transfers write into the main window's status bar.
     origin.script = [](const QByteArray&) { return Status("404 Not Found"); };
-    main->NewVersionForm()->GetButtonClick();
+    main->NewVersionForm()->OnGetInfo();
     EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("Failed : 404 Not Found")});
 }
 

@@ -113,25 +113,25 @@ TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
 TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
     {
         PrintOptionsDialog d(*window->FontObject, Printer());
-        EXPECT_FALSE(d.PrintSelectionBox->isEnabled());
-        EXPECT_FALSE(d.PrintSelectionBox->isChecked());
-        EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("24"));
-        EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("17"));
-        EXPECT_EQ(d.ColumnsEdit->text(), QStringLiteral("16"));
-        EXPECT_EQ(d.PagesLine->text(), QStringLiteral("22 pages with each 272 glyphs."));
-        EXPECT_EQ(d.LastPageLine->text(), QStringLiteral("1 page with 269 glyphs."));
-        EXPECT_TRUE(d.OKButton->isEnabled());
+        EXPECT_FALSE(d.printSelectionCheck->isEnabled());
+        EXPECT_FALSE(d.printSelectionCheck->isChecked());
+        EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
+        EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("17"));
+        EXPECT_EQ(d.columnsEdit->text(), QStringLiteral("16"));
+        EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("22 pages with each 272 glyphs."));
+        EXPECT_EQ(d.lastPageLabel->text(), QStringLiteral("1 page with 269 glyphs."));
+        EXPECT_TRUE(d.okButton->isEnabled());
         EXPECT_EQ(d.MaxRows(), 22);  // at size 18
         EXPECT_EQ(d.MaxColumns(), 22);
     }
     Select({5, 6, 7});
     PrintOptionsDialog d(*window->FontObject, Printer());
-    EXPECT_TRUE(d.PrintSelectionBox->isEnabled());
-    EXPECT_TRUE(d.PrintSelectionBox->isChecked());
-    EXPECT_EQ(d.PagesLine->text(), QStringLiteral("1 page with 3 glyphs."));
-    EXPECT_EQ(d.LastPageLine->text(), QString());
-    d.PrintSelectionBox->setChecked(false);
-    EXPECT_EQ(d.PagesLine->text(), QStringLiteral("22 pages with each 272 glyphs."));
+    EXPECT_TRUE(d.printSelectionCheck->isEnabled());
+    EXPECT_TRUE(d.printSelectionCheck->isChecked());
+    EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("1 page with 3 glyphs."));
+    EXPECT_EQ(d.lastPageLabel->text(), QString());
+    d.printSelectionCheck->setChecked(false);
+    EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("22 pages with each 272 glyphs."));
 }
 
 TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
@@ -151,20 +151,20 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
         SCOPED_TRACE(c.typed);
         PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
         d.show();
-        Type(d.SizeEdit, QString::fromLatin1(c.typed));
-        QTest::keyClick(d.SizeEdit, Qt::Key_Return);
+        Type(d.sizeEdit, QString::fromLatin1(c.typed));
+        QTest::keyClick(d.sizeEdit, Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.SizeEdit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d.sizeEdit->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(d.Size(), c.size);
-        EXPECT_EQ(d.OKButton->isEnabled(), c.okEnabled);
+        EXPECT_EQ(d.okButton->isEnabled(), c.okEnabled);
         if (!c.okEnabled) {
-            EXPECT_EQ(d.PagesLine->text(), QStringLiteral("Glyph exceeds page"));
-            EXPECT_EQ(d.LastPageLine->text(), QStringLiteral("Can't print"));
+            EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("Glyph exceeds page"));
+            EXPECT_EQ(d.lastPageLabel->text(), QStringLiteral("Can't print"));
         }
         // A size the dialog accepts goes through.
-        Type(d.SizeEdit, QStringLiteral("30"));
-        QTest::keyClick(d.SizeEdit, Qt::Key_Return);
+        Type(d.sizeEdit, QStringLiteral("30"));
+        QTest::keyClick(d.sizeEdit, Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.Size(), 30);
     }
@@ -172,52 +172,52 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
 
 TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
     PrintOptionsDialog d(*window->FontObject, Printer());
-    Type(d.SizeEdit, QStringLiteral("3000"));
+    Type(d.sizeEdit, QStringLiteral("3000"));
     EXPECT_EQ(d.Size(), 300);  // "30" and "300" took effect while typing, "3000" did not
-    Leave(d.SizeEdit);
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("2048.0000"));
+    Leave(d.sizeEdit);
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("2048.0000"));
     EXPECT_EQ(d.Size(), 2048);
-    EXPECT_FALSE(d.OKButton->isEnabled());
+    EXPECT_FALSE(d.okButton->isEnabled());
 
-    Type(d.SizeEdit, QStringLiteral("40"));
-    Leave(d.SizeEdit);
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("40.0000"));
-    Type(d.SizeEdit, QStringLiteral("abc"));
-    Leave(d.SizeEdit);
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("abc"));  // the text stays, the last size counts
+    Type(d.sizeEdit, QStringLiteral("40"));
+    Leave(d.sizeEdit);
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("40.0000"));
+    Type(d.sizeEdit, QStringLiteral("abc"));
+    Leave(d.sizeEdit);
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("abc"));  // the text stays, the last size counts
     EXPECT_EQ(d.Size(), 40);
 
-    d.SizeUp->click();
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("41"));
+    d.sizeUpButton->click();
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("41"));
     EXPECT_EQ(d.Size(), 41);
-    for (int i = 0; i < 30; ++i) d.SizeDown->click();
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("18"));  // never below 18
+    for (int i = 0; i < 30; ++i) d.sizeDownButton->click();
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("18"));  // never below 18
 }
 
 TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
     PrintOptionsDialog d(*window->FontObject, Printer());
     const PrintDevice device{600, 4800, 6300};
-    Enter(d.RowsEdit);
-    Type(d.RowsEdit, QStringLiteral("10"));
-    Leave(d.RowsEdit);
+    Enter(d.rowsEdit);
+    Type(d.rowsEdit, QStringLiteral("10"));
+    Leave(d.rowsEdit);
     EXPECT_GE(ComputePrintGeometry(device, d.Size()).down, 10);
-    EXPECT_EQ(d.RowsEdit->text(), QString::number(ComputePrintGeometry(device, d.Size()).down));
-    EXPECT_EQ(d.SizeEdit->text(), QString::fromStdString(SolvedSizeText(d.Size())));
+    EXPECT_EQ(d.rowsEdit->text(), QString::number(ComputePrintGeometry(device, d.Size()).down));
+    EXPECT_EQ(d.sizeEdit->text(), QString::fromStdString(SolvedSizeText(d.Size())));
 
     // Not a number: the count from when the field was entered comes back.
-    Enter(d.RowsEdit);
-    const QString before = d.RowsEdit->text();
-    Type(d.RowsEdit, QStringLiteral("x"));
-    Leave(d.RowsEdit);
-    EXPECT_EQ(d.RowsEdit->text(), before);
+    Enter(d.rowsEdit);
+    const QString before = d.rowsEdit->text();
+    Type(d.rowsEdit, QStringLiteral("x"));
+    Leave(d.rowsEdit);
+    EXPECT_EQ(d.rowsEdit->text(), before);
 
     // More columns than fit at size 18 count as the most that fit.
-    Enter(d.ColumnsEdit);
-    Type(d.ColumnsEdit, QStringLiteral("500"));
-    Leave(d.ColumnsEdit);
+    Enter(d.columnsEdit);
+    Type(d.columnsEdit, QStringLiteral("500"));
+    Leave(d.columnsEdit);
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns());
-    d.ColumnsDown->click();
-    EXPECT_EQ(d.ColumnsEdit->text(), QString::number(d.MaxColumns() - 1));
+    d.columnsDownButton->click();
+    EXPECT_EQ(d.columnsEdit->text(), QString::number(d.MaxColumns() - 1));
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns() - 1);
 }
 
@@ -232,33 +232,33 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
             d.activateWindow();
             QTest::qWait(10);
         }
-        d.SizeEdit->setFocus(Qt::MouseFocusReason);
-        if (QApplication::focusWidget() != d.SizeEdit) {
+        d.sizeEdit->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != d.sizeEdit) {
             ADD_FAILURE() << "the dialog did not become active";
             d.reject();
             return;
         }
-        Type(d.SizeEdit, QStringLiteral("72"));
-        QTest::keyClick(d.SizeEdit, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.RowsEdit);
-        EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("6"));
-        QTest::keyClick(d.RowsEdit, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.ColumnsEdit);
-        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        Type(d.sizeEdit, QStringLiteral("72"));
+        QTest::keyClick(d.sizeEdit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.rowsEdit);
+        EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("6"));
+        QTest::keyClick(d.rowsEdit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.columnsEdit);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
         if (d.isVisible()) d.reject();
     });
     EXPECT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_EQ(d.Size(), 72);
-    EXPECT_EQ(d.SizeEdit->text(), QStringLiteral("72.0000"));
+    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("72.0000"));
 
     PrintOptionsDialog solved(*window->FontObject, Printer());
-    Enter(solved.RowsEdit);
-    Type(solved.RowsEdit, QStringLiteral("10"));
-    Leave(solved.RowsEdit);
+    Enter(solved.rowsEdit);
+    Type(solved.rowsEdit, QStringLiteral("10"));
+    Leave(solved.rowsEdit);
     const double size = solved.Size();
-    ASSERT_NE(solved.SizeEdit->text().toDouble(), size);  // shown with four decimals
-    Enter(solved.SizeEdit);
-    Leave(solved.SizeEdit);
+    ASSERT_NE(solved.sizeEdit->text().toDouble(), size);  // shown with four decimals
+    Enter(solved.sizeEdit);
+    Leave(solved.sizeEdit);
     EXPECT_EQ(solved.Size(), size);
 }
 
@@ -270,19 +270,19 @@ TEST_F(PrintingTest, SetupChangesTheLayout) {
         Printer().setPageOrientation(QPageLayout::Landscape);
         static_cast<QDialog*>(w)->reject();
     });
-    d.SetupButton->click();
+    d.setupButton->click();
     EXPECT_TRUE(sawPrintDialog);
     EXPECT_EQ(d.MaxColumns(), 29);  // 6300 dots across now
     EXPECT_EQ(d.MaxRows(), 17);
-    EXPECT_EQ(d.ColumnsEdit->text(), QStringLiteral("22"));
-    EXPECT_EQ(d.RowsEdit->text(), QStringLiteral("13"));
+    EXPECT_EQ(d.columnsEdit->text(), QStringLiteral("22"));
+    EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("13"));
 }
 
 TEST_F(PrintingTest, PrintsEveryGlyphThroughThePrintCommand) {
     OnNextModal([](QWidget* w) {
         auto* d = dynamic_cast<PrintOptionsDialog*>(w);
         ASSERT_NE(d, nullptr);
-        d->OKButton->click();
+        d->okButton->click();
     });
     main->Action(MenuCommand::Print)->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -321,8 +321,8 @@ TEST_F(PrintingTest, CancelOnTheFirstPageLeavesNoPartialFile) {
             auto* progress = dynamic_cast<PrintProgressWindow*>(w);
             ASSERT_NE(progress, nullptr);
             modalToMain = progress->windowModality() != Qt::NonModal && progress->parentWidget() == main.get();
-            EXPECT_EQ(progress->PageValue->text(), QStringLiteral("1 of %1").arg(kPagesAt24));
-            progress->CancelButton->click();
+            EXPECT_EQ(progress->pageValueLabel->text(), QStringLiteral("1 of %1").arg(kPagesAt24));
+            progress->cancelButton->click();
         });
         EXPECT_FALSE(window->PrintGlyphs(Printer(), false, 24));
         EXPECT_TRUE(modalToMain);
@@ -343,7 +343,7 @@ TEST_F(PrintingTest, ProgressAdvancesPageByPage) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* p = dynamic_cast<PrintProgressWindow*>(QApplication::activeModalWidget()))
-            if (pages.isEmpty() || pages.back() != p->PageValue->text()) pages << p->PageValue->text();
+            if (pages.isEmpty() || pages.back() != p->pageValueLabel->text()) pages << p->pageValueLabel->text();
     });
     watch.start(0);
     EXPECT_TRUE(window->PrintGlyphs(Printer(), false, 24));

@@ -133,16 +133,16 @@ protected:
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
-        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
-        EXPECT_EQ(d->Image1->pixmap().size(), QSize(137, 129));
+        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->glyphImage->pixmap().size(), QSize(137, 129));
         EXPECT_EQ(Lines(d->tableList),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
         EXPECT_FALSE(d->deleteTableButton->isEnabled());
         d->tableList->setCurrentRow(RowOf(d->tableList, QStringLiteral("Microsoft Unicode")));
         d->glyphScrollBar->setValue(36);
-        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 36 "));
+        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 36 "));
         EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65")}));
-        const QImage glyph = d->Image1->pixmap().toImage();
+        const QImage glyph = d->glyphImage->pixmap().toImage();
         int dark = 0;
         for (int y = 0; y < glyph.height(); ++y)
             for (int x = 0; x < glyph.width(); ++x) dark += glyph.pixelColor(x, y).lightness() < 128;
@@ -199,7 +199,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
             EXPECT_EQ(d->tableList->currentRow(), 1);
         }
         // Cancel only closes: the changes stay.
-        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("c = f.getBestCmap()\nprint(c[0xE000], c[65], c[66])")),
@@ -244,7 +244,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
             w->FontObject->cmap.reset();
         }
         WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
-            for (QGroupBox* g : {d->GroupBox1, d->GroupBox2, d->GroupBox3}) EXPECT_FALSE(g->isEnabled());
+            for (QGroupBox* g : {d->tablesGroup, d->glyphGroup, d->mappingsGroup}) EXPECT_FALSE(g->isEnabled());
             prompts.answers = {Answer::Yes};
             d->AddMappingTable();
             d->AddMapping();
@@ -276,7 +276,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->deleteButton, Qt::LeftButton);
         EXPECT_EQ(Lines(d->platformList), (QStringList{QStringLiteral("Microsoft Unicode")}));
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
     const QString path = SaveJudged();
@@ -377,14 +377,14 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
     };
     const std::vector<Row> rows = {
         {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Return); }, true},
-        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->OKButton, Qt::LeftButton); }, true},
+        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->okButton, Qt::LeftButton); }, true},
         {"Tab, then Cancel",
          [](NamingDialog* d) {
              Key(d->Edits[4], Qt::Key_Tab);
-             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
          },
          true},
-        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); }, true},
+        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->cancelButton, Qt::LeftButton); }, true},
         {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
     };
     for (const Row& r : rows) {
@@ -448,11 +448,11 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
     w->FontObject->name.reset();
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
-        for (QGroupBox* g : {d->GroupBox1, d->GroupBox3, d->GroupBox4}) EXPECT_FALSE(g->isEnabled());
+        for (QGroupBox* g : {d->platformsGroup, d->languageGroup, d->namingGroup}) EXPECT_FALSE(g->isEnabled());
         d->AddLanguage();
         d->DeleteLanguage();
         d->StoreNameTexts();
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     EXPECT_EQ(w->FontObject->name, nullptr);
 }
@@ -469,28 +469,28 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     ASSERT_FALSE(before.isNull());
     WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
-        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 0 "));
-        EXPECT_EQ(d->cbGlyphName->count(), 258);
-        EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("notdef"));
+        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->glyphNameCombo->count(), 258);
+        EXPECT_EQ(d->glyphNameCombo->currentText(), QStringLiteral("notdef"));
         d->glyphScrollBar->setValue(36);
-        EXPECT_EQ(d->cbGlyphName->currentText(), QStringLiteral("A"));
-        EXPECT_EQ(d->cbGlyphName->currentIndex(), 36);
-        d->cbGlyphName->setFocus();
-        d->cbGlyphName->lineEdit()->selectAll();
-        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Aglyph"));
+        EXPECT_EQ(d->glyphNameCombo->currentText(), QStringLiteral("A"));
+        EXPECT_EQ(d->glyphNameCombo->currentIndex(), 36);
+        d->glyphNameCombo->setFocus();
+        d->glyphNameCombo->lineEdit()->selectAll();
+        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("Aglyph"));
         d->glyphScrollBar->setValue(37);
-        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral(" Glyph: 37 "));
+        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 37 "));
         EXPECT_EQ(w->GlyphName(37), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
-        d->cbGlyphName->lineEdit()->selectAll();
-        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("B glyph"));
+        d->glyphNameCombo->lineEdit()->selectAll();
+        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("B glyph"));
         d->glyphScrollBar->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->GlyphName(38), QStringLiteral("B"));
         d->glyphScrollBar->setValue(37);
-        d->cbGlyphName->lineEdit()->selectAll();
-        QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("Bglyph"));
-        Key(d->cbGlyphName->lineEdit(), Qt::Key_Return);
+        d->glyphNameCombo->lineEdit()->selectAll();
+        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("Bglyph"));
+        Key(d->glyphNameCombo->lineEdit(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(w->GlyphName(38), QStringLiteral("Bglyph"));
@@ -516,26 +516,26 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         {"picked from the list",
          [](PostDialog* d) {
              // A standard name no other glyph of the font has.
-             d->cbGlyphName->setCurrentIndex(210);
-             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+             d->glyphNameCombo->setCurrentIndex(210);
+             QTest::mouseClick(d->okButton, Qt::LeftButton);
          },
          {210, "applelogo"}},
         {"typed, Cancel clicked",
          [](PostDialog* d) {
-             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
+             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
          },
          {next, "Azz"}},
         {"typed, Escape",
          [](PostDialog* d) {
-             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
-             Key(d->cbGlyphName->lineEdit(), Qt::Key_Escape);
+             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
+             Key(d->glyphNameCombo->lineEdit(), Qt::Key_Escape);
          },
          {36, "A"}},
         {"typed, OK clicked",
          [](PostDialog* d) {
-             QTest::keyClicks(d->cbGlyphName->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->OKButton, Qt::LeftButton);
+             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
+             QTest::mouseClick(d->okButton, Qt::LeftButton);
          },
          {next, "Azz"}},
     };
@@ -544,8 +544,8 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             Activate(d);
             d->glyphScrollBar->setValue(36);
-            d->cbGlyphName->setFocus();
-            d->cbGlyphName->lineEdit()->end(false);
+            d->glyphNameCombo->setFocus();
+            d->glyphNameCombo->lineEdit()->end(false);
             r.act(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
@@ -573,10 +573,10 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
         OpenFont();
         r.prepare(*w->FontObject);
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
-            EXPECT_FALSE(d->cbGlyphName->isEnabled()) << r.name;
+            EXPECT_FALSE(d->glyphNameCombo->isEnabled()) << r.name;
             EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
-            EXPECT_EQ(d->cbGlyphNameExit(), GlyphNameResult::Unchanged) << r.name;
-            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            EXPECT_EQ(d->StoreTypedGlyphName(), GlyphNameResult::Unchanged) << r.name;
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
         EXPECT_TRUE(prompts.informations.isEmpty()) << r.name;
@@ -617,7 +617,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
             ASSERT_NE(d, nullptr);
             shown = true;
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Properties [%1]").arg(QString::fromStdString(r.glyph)));
-            EXPECT_EQ(d->edGlyphName->isEnabled(), r.editable) << r.glyph;
+            EXPECT_EQ(d->glyphNameEdit->isEnabled(), r.editable) << r.glyph;
             EXPECT_EQ(d->glyphTypeLabel->text(), QString::fromLatin1(r.type)) << r.glyph;
             d->reject();
         });
@@ -636,21 +636,21 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     OnNextModal([&](QWidget* widget) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
-        d->edGlyphName->setText(QString());
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        d->glyphNameEdit->setText(QString());
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
         // A name another glyph has, or no PostScript name: refused with a message.
         for (const char* refused : {"B", "A/02(x)"}) {
             prompts.informations.clear();
-            d->edGlyphName->setText(QString::fromLatin1(refused));
-            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            d->glyphNameEdit->setText(QString::fromLatin1(refused));
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
             EXPECT_TRUE(d->isVisible()) << refused;
             EXPECT_EQ(prompts.informations.size(), 1) << refused;
         }
         EXPECT_EQ(w->GlyphName(40), QStringLiteral("Down"));
-        d->edGlyphName->setText(QStringLiteral("Drenamed"));
-        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        d->glyphNameEdit->setText(QStringLiteral("Drenamed"));
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
     const QString clean = w->parentWidget()->windowTitle();

@@ -39,9 +39,9 @@ protected:
         return out;
     }
     static void ChooseFolder(FolderBrowser& b, const QString& shown) {
-        const int i = b.listFolders->findText(shown);
+        const int i = b.folderCombo->findText(shown);
         ASSERT_GE(i, 0) << shown.toStdString();
-        b.listFolders->setCurrentIndex(i);
+        b.folderCombo->setCurrentIndex(i);
     }
     MainWindow& LoadWithCentre() {
         WriteCentres({Centre("A")});
@@ -60,28 +60,28 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
 
     FolderBrowser b(w, &w);
     EXPECT_EQ(b.windowTitle(), "Sent SMS Messages");
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Archive", "Outbox", "Reports"}));
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Archive", "Outbox", "Reports"}));
     // It opens on the Outbox, not on the first folder of the list.
-    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
+    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
     EXPECT_EQ(b.CurrentFolder(), "Outbox");
-    EXPECT_EQ(Shown(b.listMessages), QStringList{"260102 100000"});
+    EXPECT_EQ(Shown(b.messageList), QStringList{"260102 100000"});
     EXPECT_EQ(b.messageBox->toPlainText(), "outbox text");
 
     // An empty folder: nothing to move or delete.
     ChooseFolder(b, "Archive");
-    EXPECT_EQ(b.listMessages->count(), 0);
+    EXPECT_EQ(b.messageList->count(), 0);
     EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
     EXPECT_FALSE(b.moveMessageAction->isEnabled());
     EXPECT_FALSE(b.deleteMessageAction->isEnabled());
 
     ChooseFolder(b, "Reports");
     EXPECT_EQ(b.CurrentFolder(), "reports");
-    EXPECT_EQ(Shown(b.listMessages), (QStringList{"260101 090000", "260103 090000"}));
-    EXPECT_EQ(b.listMessages->currentRow(), 0);
+    EXPECT_EQ(Shown(b.messageList), (QStringList{"260101 090000", "260103 090000"}));
+    EXPECT_EQ(b.messageList->currentRow(), 0);
     EXPECT_EQ(b.messageBox->toPlainText(), "older report");
     EXPECT_TRUE(b.moveMessageAction->isEnabled());
     EXPECT_TRUE(b.deleteMessageAction->isEnabled());
-    b.listMessages->setCurrentRow(1);
+    b.messageList->setCurrentRow(1);
     EXPECT_EQ(b.messageBox->toPlainText(), "first report");
 }
 
@@ -101,7 +101,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     }
     EXPECT_FALSE(fs::exists(paths.root / "Escaped"));
     EXPECT_FALSE(fs::exists(Mail() / "a"));
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
     EXPECT_EQ(dialogs.shown[1].text, "A folder name can not begin or end with a blank");
 
     dialogs.shown.clear();
@@ -109,13 +109,13 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     b.newFolderAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(fs::is_directory(Mail() / "kept"));
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
-    EXPECT_EQ(b.listFolders->currentText(), "Outbox") << "the browser stays where the user was";
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Kept", "Outbox"}));
+    EXPECT_EQ(b.folderCombo->currentText(), "Outbox") << "the browser stays where the user was";
 
     // Cancel makes nothing.
     dialogs.texts = {std::nullopt};
     b.newFolderAction->trigger();
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Kept", "Outbox"}));
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Kept", "Outbox"}));
 }
 
 TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
@@ -129,8 +129,8 @@ TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
         if (c.link) fs::create_directory_symlink(Mail() / "Outbox", Mail() / c.link);
         MainWindow& w = LoadWithCentre();
         FolderBrowser b(w, &w);
-        for (int i = 0; i < b.listFolders->count(); ++i) {
-            b.listFolders->setCurrentIndex(i);
+        for (int i = 0; i < b.folderCombo->count(); ++i) {
+            b.folderCombo->setCurrentIndex(i);
             dialogs.shown.clear();
             b.deleteFolderAction->trigger();
             ASSERT_EQ(dialogs.shown.size(), 1u) << c.maildir;
@@ -160,8 +160,8 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     EXPECT_TRUE(dialogs.shown[0].text.contains("\"Old\"")) << dialogs.shown[0].text.toStdString();
     EXPECT_FALSE(fs::exists(Mail() / "Old"));
     EXPECT_EQ(Read(Trash() / "Old" / "260101 100000.msg"), "old message");
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
-    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
+    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
 
     // A deleted message leaves the browser on its folder, not on the first one.
     Write(Mail() / "Archive" / "x.msg", "archived");
@@ -172,8 +172,8 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     ChooseFolder(b, "Zed");
     dialogs.answers = {true};
     b.deleteMessageAction->trigger();
-    EXPECT_EQ(b.listFolders->currentText(), "Zed");
-    EXPECT_EQ(Shown(b.listMessages), QStringList{"260104 100000"});
+    EXPECT_EQ(b.folderCombo->currentText(), "Zed");
+    EXPECT_EQ(Shown(b.messageList), QStringList{"260104 100000"});
     EXPECT_EQ(b.messageBox->toPlainText(), "zed two");
 
     ChooseFolder(b, "Outbox");
@@ -181,7 +181,7 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     b.deleteMessageAction->trigger();
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
     EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
-    EXPECT_EQ(b.listMessages->count(), 0);
+    EXPECT_EQ(b.messageList->count(), 0);
     EXPECT_FALSE(b.deleteMessageAction->isEnabled());
 }
 
@@ -222,15 +222,15 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
             auto* m = qobject_cast<MoveDialog*>(&d);
             ASSERT_TRUE(m);
             EXPECT_EQ(m->windowTitle(), "Move");
-            for (int i = 0; i < m->listFolders->count(); ++i) folders.push_back(m->listFolders->item(i)->text());
+            for (int i = 0; i < m->folderList->count(); ++i) folders.push_back(m->folderList->item(i)->text());
             // Into the folder that holds it: refused, the dialog stays.
-            m->listFolders->setCurrentItem(m->listFolders->findItems("Outbox", Qt::MatchExactly).value(0));
+            m->folderList->setCurrentItem(m->folderList->findItems("Outbox", Qt::MatchExactly).value(0));
             m->okButton->click();
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].text, "Sorry, the source and destination folders can not be the same");
             EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
             EXPECT_EQ(m->result(), QDialog::Rejected);
-            m->listFolders->setCurrentItem(m->listFolders->findItems("Kept", Qt::MatchExactly).value(0));
+            m->folderList->setCurrentItem(m->folderList->findItems("Kept", Qt::MatchExactly).value(0));
             m->okButton->click();
         });
         b.moveMessageAction->trigger();
@@ -242,8 +242,8 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
     EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000_002.msg"), "moved");
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
     // Afterwards the browser stays on the folder the message left.
-    EXPECT_EQ(b.listFolders->currentText(), "Outbox");
-    EXPECT_TRUE(Shown(b.listMessages).isEmpty());
+    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
+    EXPECT_TRUE(Shown(b.messageList).isEmpty());
     EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
     EXPECT_FALSE(b.moveMessageAction->isEnabled());
 }
@@ -265,8 +265,8 @@ TEST_F(FolderBrowserTest, EmptySettingsAreRepairedOnOpening) {
     FolderBrowser b(w, &w);
     EXPECT_EQ(ReadSetting(settings, setting::MailDir), "SMS");
     EXPECT_EQ(ReadSetting(settings, setting::OutboxDir), "SMS\\Outbox");
-    EXPECT_EQ(Shown(b.listFolders), (QStringList{"Outbox"}));
-    EXPECT_EQ(b.listMessages->count(), 1);
+    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
+    EXPECT_EQ(b.messageList->count(), 1);
 }
 
 }  // namespace

@@ -69,33 +69,33 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
     {
         ModalDriver driver([&](QDialog& d) {
             if (auto* m = qobject_cast<MoveDialog*>(&d)) {
-                m->listFolders->setCurrentItem(m->listFolders->findItems("Archive", Qt::MatchExactly).value(0));
+                m->folderList->setCurrentItem(m->folderList->findItems("Archive", Qt::MatchExactly).value(0));
                 m->okButton->click();
                 return;
             }
             auto* b = qobject_cast<FolderBrowser*>(&d);
             ASSERT_TRUE(b);
-            ASSERT_EQ(b->listFolders->currentText(), "Outbox");
-            ASSERT_EQ(b->listMessages->count(), 1);
+            ASSERT_EQ(b->folderCombo->currentText(), "Outbox");
+            ASSERT_EQ(b->messageList->count(), 1);
             EXPECT_TRUE(b->messageBox->toPlainText().contains("Message Sent Successfully"));
             EXPECT_TRUE(b->messageBox->toPlainText().contains("Hello from the new centre"));
-            movedName = b->listMessages->item(0)->text().toStdString() + ".msg";
+            movedName = b->messageList->item(0)->text().toStdString() + ".msg";
 
             dialogs.texts = {QString("archive")};
             b->newFolderAction->trigger();
-            ASSERT_EQ(b->listFolders->findText("Archive"), 0);
-            b->listFolders->setCurrentIndex(b->listFolders->findText("Outbox"));
+            ASSERT_EQ(b->folderCombo->findText("Archive"), 0);
+            b->folderCombo->setCurrentIndex(b->folderCombo->findText("Outbox"));
             b->moveMessageAction->trigger();
             // The browser stays on the Outbox, now empty; the new folder holds the message.
-            ASSERT_EQ(b->listFolders->currentText(), "Outbox");
-            EXPECT_EQ(b->listMessages->count(), 0);
+            ASSERT_EQ(b->folderCombo->currentText(), "Outbox");
+            EXPECT_EQ(b->messageList->count(), 0);
             EXPECT_TRUE(fs::exists(paths.MailFolder() / "archive" / movedName));
-            b->listFolders->setCurrentIndex(b->listFolders->findText("Archive"));
-            ASSERT_EQ(b->listMessages->count(), 1);
+            b->folderCombo->setCurrentIndex(b->folderCombo->findText("Archive"));
+            ASSERT_EQ(b->messageList->count(), 1);
 
             dialogs.answers = {true};
             b->deleteMessageAction->trigger();
-            EXPECT_EQ(b->listMessages->count(), 0);
+            EXPECT_EQ(b->messageList->count(), 0);
             b->exitAction->trigger();
         });
         w.outboxAction->trigger();

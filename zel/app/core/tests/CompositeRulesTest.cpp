@@ -87,7 +87,7 @@ TEST(CompositeRules, EditsBecomeUpDownPositions) {
         {"-", kOffsetMin, kOffsetMax, std::nullopt},
         {"1,000", kOffsetMin, kOffsetMax, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseUpDownText(c.text, c.min, c.max), c.position) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ParseSpinBoxText(c.text, c.min, c.max), c.position) << c.text;
     EXPECT_DOUBLE_EQ(ScaleFromPosition(1500), 1.5);
     EXPECT_DOUBLE_EQ(ScaleFromPosition(1999), 1.999);
     EXPECT_DOUBLE_EQ(ScaleFromPosition(-2000), -2.0);
