@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -238,9 +239,18 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
             ImagePresentationDblClick(p.x + 1, p.y + 1);
         }
     });
-    connect(Cut1, &QAction::triggered, this, [this] { mainForm_->CutItemClick(); });
-    connect(Copy1, &QAction::triggered, this, [this] { mainForm_->CopyItemClick(); });
-    connect(Paste1, &QAction::triggered, this, [this] { mainForm_->PasteItemClick(); });
+    connect(Cut1, &QAction::triggered, this, [this] {
+        CutCommand();
+        mainForm_->UpdateMenuItems();
+    });
+    connect(Copy1, &QAction::triggered, this, [this] {
+        CopyCommand();
+        mainForm_->UpdateMenuItems();
+    });
+    connect(Paste1, &QAction::triggered, this, [this] {
+        PasteCommand();
+        mainForm_->UpdateMenuItems();
+    });
     connect(Properties1, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
@@ -294,6 +304,28 @@ bool FontWindow::SaveFont(const QString& path) {
     FontObject->MarkUnchanged();
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
+    return true;
+}
+
+bool FontWindow::Save() { return FontLoaded && SaveFont(FontFileName); }
+
+bool FontWindow::SaveAs() {
+    if (!FontLoaded) return false;
+    QWidget* frame = window();
+    QString name = Prompts().SaveFontFileName(frame, FontFileName);
+    if (name.isEmpty()) return false;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
+    // Asked here, after the extension is known, so no file is replaced unasked.
+    if (QFileInfo::exists(name) &&
+        Prompts().Confirm(frame, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
+            UserPrompts::Answer::Yes)
+        return false;
+    if (!SaveFont(name)) return false;
+    FontFileName = name;
+    UpdateCaption();
+    // The editors of the font are captioned with its file name too.
+    for (ChildWindow* child : mainForm_->Children())
+        if (child->Tag == Tag + 1) MainWindow::SetChildCaption(child, EditorCaption(child->EditedGlyph()));
     return true;
 }
 

@@ -104,6 +104,12 @@ public:
     void UpdateCaption();
     // Writes the font to path; on success the font is what that file holds.
     bool SaveFont(const QString& path);
+    // Writes the font to its own file.
+    bool Save();
+    // Asks for a file name and writes the font there (".ttf" added when the
+    // name has no extension, a file there replaced only when confirmed); on
+    // success the window and its editors are named after that file.
+    bool SaveAs();
     // Runs a dialog that changes the font without undo steps (the table
     // dialogs); the font counts as changed when what they change differs.
     void RunTableDialog(const std::function<void()>& dialog);

@@ -818,32 +818,17 @@ void MainWindow::FileFontFileItemClick() {
 }
 
 void MainWindow::FileSaveItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) w->SaveFont(w->FontFileName);
+    if (FontWindow* w = GetActiveFontWindow()) w->Save();
 }
 
 void MainWindow::FileSaveAsItemClick() {
-    FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
-    QString name = Prompts().SaveFontFileName(this, w->FontFileName);
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
-    // Asked here, after the extension is known, so no file is replaced unasked.
-    if (QFileInfo::exists(name) &&
-        Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
-            UserPrompts::Answer::Yes)
-        return;
-    if (!w->SaveFont(name)) return;
-    w->FontFileName = name;
-    w->UpdateCaption();
-    // The editors of the font are captioned with its file name too.
-    for (ChildWindow* child : Children())
-        if (child->Tag == w->Tag + 1) SetChildCaption(child, w->EditorCaption(child->EditedGlyph()));
+    if (FontWindow* w = GetActiveFontWindow()) w->SaveAs();
 }
 
 void MainWindow::FileSaveAllItemClick() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontLoaded) w->SaveFont(w->FontFileName);
+        if (auto* w = dynamic_cast<FontWindow*>(*it)) w->Save();
 }
 
 void MainWindow::FileCloseItemClick() {
