@@ -11,7 +11,6 @@
 #include "PrintProgressWindow.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
-#include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -200,7 +200,7 @@ void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
 
 void GlyphGridWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (owner_->MainForm()) owner_->MainForm()->ShowHint(QString());
+    Q_EMIT owner_->HintChanged(QString());
 }
 
 // ---- font window --------------------------------------------------------
@@ -241,15 +241,15 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     });
     connect(Cut1, &QAction::triggered, this, [this] {
         CutCommand();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
     });
     connect(Copy1, &QAction::triggered, this, [this] {
         CopyCommand();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
     });
     connect(Paste1, &QAction::triggered, this, [this] {
         PasteCommand();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
     });
     connect(Properties1, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
@@ -269,9 +269,9 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     FontLoaded = FontObject != nullptr;
     if (FontObject) {
         FontObject->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
-            mainForm_->GlyphNumbersMoved(Tag, moved);
+            Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        FontObject->OnGlyphReplaced = [this](uint16_t glyph) { mainForm_->GlyphReplaced(Tag, glyph); };
+        FontObject->OnGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
         FontObject->undo.OnDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
@@ -286,8 +286,9 @@ bool FontWindow::FontChanged() const {
 
 std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     std::vector<UndoHistory*> histories;
-    if (mainForm_)
-        for (ChildWindow* child : mainForm_->Children())
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (frame && frame->mdiArea())
+        for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
             if (child->Tag == Tag + 1)
                 if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
     return histories;
@@ -323,9 +324,7 @@ bool FontWindow::SaveAs() {
     if (!SaveFont(name)) return false;
     FontFileName = name;
     UpdateCaption();
-    // The editors of the font are captioned with its file name too.
-    for (ChildWindow* child : mainForm_->Children())
-        if (child->Tag == Tag + 1) MainWindow::SetChildCaption(child, EditorCaption(child->EditedGlyph()));
+    Q_EMIT FileNameChanged();
     return true;
 }
 
@@ -604,8 +603,7 @@ void FontWindow::ToggleGlyphSelection(int32_t Index) {
 void FontWindow::UpdateCutCopyItems() {
     // Only the active window speaks for Cut and Copy: a window in the
     // background is also redrawn (when the windows are arranged, say).
-    if (FontLoaded && FontObject->glyf && mainForm_ && mainForm_->ActiveChild() == this)
-        mainForm_->SetCutCopyEnabled(FontObject->glyf->GetSelectedCount() > 0);
+    if (FontLoaded && FontObject->glyf) Q_EMIT SelectionChanged(FontObject->glyf->GetSelectedCount() > 0);
 }
 
 void FontWindow::ImagePresentationMouseMove(int X, int Y) {
@@ -613,7 +611,7 @@ void FontWindow::ImagePresentationMouseMove(int X, int Y) {
     hoveredGlyph_ =
         FontLoaded ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount())
                    : -1;
-    mainForm_->ShowHint(GlyphHint(hoveredGlyph_));
+    Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::ImagePresentationClick(int X, int Y) {
@@ -655,7 +653,7 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
         if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
         noteChange();
         RedrawGlyphGrid();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
@@ -677,7 +675,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
         --EditorCount;
         RedrawGlyphGrid();
     });
-    mainForm_->AddChildWindow(editor, EditorCaption(g), editor->sizeHint());
+    Q_EMIT GlyphEditorOpened(editor, EditorCaption(g), editor->sizeHint());
 }
 
 void FontWindow::PopupMenuGlyphPopup() {
@@ -753,7 +751,7 @@ void FontWindow::PasteCommand() {
 void FontWindow::DeleteCommand() {
     if (FontLoaded && Shown(FontObject->DeleteSelectedGlyphs())) {
         RedrawGlyphGrid();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
     }
 }
 
@@ -776,7 +774,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     // One job at a time, whether it goes to the printer or into a file.
     static bool printing = false;
     if (printing || printer.printerState() == QPrinter::Active) {
-        Prompts().Information(mainForm_, QStringLiteral("Printer is busy."));
+        Prompts().Information(window(), QStringLiteral("Printer is busy."));
         return false;
     }
     if (!FontLoaded || !FontObject->glyf) return false;
@@ -800,13 +798,13 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     QPagedPaintDevice* device = &printer;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) {
-            Prompts().Error(mainForm_, QStringLiteral("There is no printer to print on: choose one, or a file to "
+            Prompts().Error(window(), QStringLiteral("There is no printer to print on: choose one, or a file to "
                                                       "print into, with Setup in the print options."));
             return false;
         }
         file = std::make_unique<QSaveFile>(printer.outputFileName());
         if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(mainForm_,
+            Prompts().Error(window(),
                             QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
@@ -822,7 +820,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
 
     printing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* p) { *p = false; });
-    auto progress = std::make_unique<PrintProgressWindow>(mainForm_);
+    auto progress = std::make_unique<PrintProgressWindow>(window());
     progress->show();
     const int64_t count = pages.GlyphCount();
     const int64_t pageCount = pages.Geometry(*device).PageCount(count);
@@ -835,7 +833,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     QPainter painter;
     if (!painter.begin(device)) {
         progress.reset();
-        Prompts().Error(mainForm_, QStringLiteral("The print job could not be started."));
+        Prompts().Error(window(), QStringLiteral("The print job could not be started."));
         return false;
     }
     const GlyphPagePainter::Outcome outcome = pages.Paint(painter, *device);
@@ -847,19 +845,19 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
         if (!pdf) printer.abort();
         painter.end();
         if (file) file->cancelWriting();
-        Prompts().Information(mainForm_, QStringLiteral("Print job aborted."));
+        Prompts().Information(window(), QStringLiteral("Print job aborted."));
         return false;
     }
     const bool ended = painter.end() && outcome == GlyphPagePainter::Outcome::Printed;
     if (file) {
         if (!ended) file->cancelWriting();
         if (!file->commit()) {
-            Prompts().Error(mainForm_,
+            Prompts().Error(window(),
                             QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
     } else if (!ended) {
-        Prompts().Error(mainForm_, QStringLiteral("The print job failed."));
+        Prompts().Error(window(), QStringLiteral("The print job failed."));
         return false;
     }
     QApplication::processEvents();
@@ -892,9 +890,9 @@ void FontWindow::closeEvent(QCloseEvent* event) {
         }
     }
     // This window's own editors go before the font they edit.
-    mainForm_->DeleteGlyphEditors(Tag);
+    Q_EMIT Closing();
     FontLoaded = false;
     FontObject.reset();
-    mainForm_->AddFileToMostRecentClosedFiles(FontFileName);
+    Q_EMIT Closed(FontFileName);
     event->accept();
 }

@@ -40,7 +40,11 @@ private:
     bool skipRelease_ = false;
 };
 
+// The window tells the main window what changed through its signals; it
+// never reaches into the main window.
 class FontWindow : public ChildWindow {
+    Q_OBJECT
+
 public:
     explicit FontWindow(MainWindow* mainForm);
     ~FontWindow() override;
@@ -153,6 +157,27 @@ public:
     // The cell of glyph g (1-based) as the grid draws it, before inversion.
     QImage DrawCell(uint16_t g, double PointSize, bool* ok = nullptr) const;
 
+Q_SIGNALS:
+    // The glyph selection changed: whether there is something to cut or copy.
+    void SelectionChanged(bool anySelected);
+    // The text the status bar is to show (empty for none).
+    void HintChanged(const QString& hint);
+    // Something the menus' enabling depends on changed.
+    void MenusChanged();
+    // Glyphs were inserted into or removed from the font.
+    void FontGlyphNumbersMoved(const Font::GlyphNumbersMoved& moved);
+    // The outline of glyph (1-based) was replaced as a whole.
+    void FontGlyphReplaced(uint16_t glyph);
+    // A glyph editor of this font was made: it is to be shown with this
+    // caption and content size.
+    void GlyphEditorOpened(ChildWindow* editor, const QString& caption, QSize contentSize);
+    // The font was saved under another file name.
+    void FileNameChanged();
+    // The window is closing: the font's editors go before the font does.
+    void Closing();
+    // The window closed on the font from fileName.
+    void Closed(const QString& fileName);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -161,6 +186,8 @@ protected:
 private:
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;
+    // Emits MenusChanged.
+    void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());

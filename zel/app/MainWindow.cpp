@@ -386,6 +386,8 @@ void MainWindow::RestoreStoredState() {
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samplesWindow_ = new SamplesWindow(this);
+    connect(samplesWindow_, &SamplesWindow::HintChanged, this, &MainWindow::ShowHint);
+    connect(samplesWindow_, &SamplesWindow::ShownChanged, this, &MainWindow::SamplesShown);
     const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
     if (!samplesStored) PlaceSamplesFirst(!mainStored);
     RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
@@ -450,13 +452,31 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
     return mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
 }
 
-std::vector<ChildWindow*> MainWindow::Children() const {
-    std::vector<ChildWindow*> out;
-    for (QWidget* listed : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(listed))
-            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
-                out.push_back(child);
-    return out;
+std::vector<ChildWindow*> MainWindow::Children() const { return ShownChildWindows(*mdiArea_); }
+
+void MainWindow::ConnectFontWindow(FontWindow* window) {
+    // Only the active window speaks for Cut and Copy: a window in the
+    // background is also redrawn (when the windows are arranged, say).
+    connect(window, &FontWindow::SelectionChanged, this, [this, window](bool anySelected) {
+        if (ActiveChild() == window) SetCutCopyEnabled(anySelected);
+    });
+    connect(window, &FontWindow::HintChanged, this, &MainWindow::ShowHint);
+    connect(window, &FontWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
+    connect(window, &FontWindow::FontGlyphNumbersMoved, this,
+            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->Tag, moved); });
+    connect(window, &FontWindow::FontGlyphReplaced, this,
+            [this, window](uint16_t glyph) { GlyphReplaced(window->Tag, glyph); });
+    connect(window, &FontWindow::GlyphEditorOpened, this,
+            [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
+                AddChildWindow(editor, caption, contentSize);
+            });
+    // The editors of the font are captioned with its file name too.
+    connect(window, &FontWindow::FileNameChanged, this, [this, window] {
+        for (ChildWindow* child : Children())
+            if (child->Tag == window->Tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+    });
+    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->Tag); });
+    connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
@@ -502,6 +522,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
     window->FontFileName = Path;
+    ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
     const int scrollBar = window->glyphScrollBar->width();

@@ -193,6 +193,8 @@ private:
     void SaveMainPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
+    // Lets the main window follow what a new font window tells.
+    void ConnectFontWindow(FontWindow* window);
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;

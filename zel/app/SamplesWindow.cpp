@@ -3,7 +3,6 @@
 #include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
 #include "Diagnostics.h"
-#include "MainWindow.h"
 #include "QtPolygonCanvas.h"
 #include "ResourceInline.h"
 
@@ -73,10 +72,9 @@ void SamplesImageWidget::leaveEvent(QEvent*) { owner_->ImageMouseLeave(); }
 
 // ---- the window ---------------------------------------------------------------
 
-SamplesWindow::SamplesWindow(MainWindow* mainForm, const QString& dataDirectory)
-    : QWidget(mainForm, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                            Qt::WindowDoesNotAcceptFocus),
-      mainForm_(mainForm) {
+SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("SamplesWindow"));
     setWindowTitle(QStringLiteral("Samples"));
     // Shown beside the editors without taking the focus from them.
@@ -219,12 +217,12 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
             StartDrag(std::exchange(pressedSample_, -1));
         return;
     }
-    if (mainForm_) mainForm_->ShowHint(QString());
+    Q_EMIT HintChanged(QString());
     hoveredSample_ = -1;
     if (!loaded_) return;
     hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), ImagePresentation->width(), ImagePresentation->height(),
                                    sampleScrollBar->value(), font_->GetGlyphCount());
-    if (hoveredSample_ >= 0 && mainForm_) mainForm_->ShowHint(SampleStatus(hoveredSample_));
+    if (hoveredSample_ >= 0) Q_EMIT HintChanged(SampleStatus(hoveredSample_));
 }
 
 void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
@@ -245,7 +243,7 @@ void SamplesWindow::ImageMouseRelease() { pressedSample_ = -1; }
 
 void SamplesWindow::ImageMouseLeave() {
     hoveredSample_ = -1;
-    if (mainForm_ && pressedSample_ < 0) mainForm_->ShowHint(QString());
+    if (pressedSample_ < 0) Q_EMIT HintChanged(QString());
 }
 
 void SamplesWindow::StartDrag(int32_t k) {
@@ -289,11 +287,11 @@ void SamplesWindow::KeepReachable() {
 void SamplesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     KeepReachable();
-    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(true);
+    if (!event->spontaneous()) Q_EMIT ShownChanged(true);
 }
 
 void SamplesWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     hoveredSample_ = pressedSample_ = -1;
-    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(false);
+    if (!event->spontaneous()) Q_EMIT ShownChanged(false);
 }

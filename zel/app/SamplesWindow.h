@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 
-class MainWindow;
 class QMimeData;
 class QScrollBar;
 class ResourceInline;
@@ -46,9 +45,11 @@ private:
 };
 
 class SamplesWindow : public QWidget {
+    Q_OBJECT
+
 public:
-    // Looks for "Samples.smp" in dataDirectory.
-    explicit SamplesWindow(MainWindow* mainForm, const QString& dataDirectory = InstalledDataDirectory());
+    // A tool window of parent; looks for "Samples.smp" in dataDirectory.
+    explicit SamplesWindow(QWidget* parent, const QString& dataDirectory = InstalledDataDirectory());
     ~SamplesWindow() override;
 
     // Where the program's read-only files are installed: share/zel beside
@@ -84,6 +85,12 @@ public:
     void ImageMouseRelease();
     void ImageMouseLeave();
 
+Q_SIGNALS:
+    // The text the status bar is to show (empty for none).
+    void HintChanged(const QString& hint);
+    // The program showed or hid the window (not the window system).
+    void ShownChanged(bool shown);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,7 +102,6 @@ private:
     void StartDrag(int32_t k);
     void KeepReachable();
 
-    MainWindow* mainForm_;
     // The built-in font's bytes, as the window carries them.
     ResourceInline* builtInFont_;
     std::unique_ptr<Font> font_;
