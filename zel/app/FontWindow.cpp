@@ -233,7 +233,7 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     for (QAction* a : {Cut1, Copy1, Paste1})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(editGlyphAction, &QAction::triggered, this, [this] {
-        if (FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount()) {
+        if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount()) {
             const CellPlace p =
                 GridCellPlace(hoveredGlyph_ + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
             ImagePresentationDblClick(p.x + 1, p.y + 1);
@@ -264,22 +264,21 @@ std::function<ChildWindow*(FontWindow&, uint16_t)>& FontWindow::GlyphEditorFacto
 }
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
-    FontObject = std::move(font);
-    FontFileName = fileName;
-    FontLoaded = FontObject != nullptr;
-    if (FontObject) {
-        FontObject->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
+    font_ = std::move(font);
+    fileName_ = fileName;
+    if (font_) {
+        font_->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        FontObject->OnGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
-        FontObject->undo.OnDebugMessage = ShowFontText;
+        font_->OnGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
+        font_->undo.OnDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
 }
 
 bool FontWindow::FontChanged() const {
-    if (!FontLoaded) return false;
-    if (FontObject->Changed()) return true;
+    if (!HasFont()) return false;
+    if (font_->Changed()) return true;
     const std::vector<UndoHistory*> histories = EditorHistories();
     return std::any_of(histories.begin(), histories.end(), [](const UndoHistory* h) { return !h->AtCleanState(); });
 }
@@ -295,25 +294,25 @@ std::vector<UndoHistory*> FontWindow::EditorHistories() const {
 }
 
 void FontWindow::UpdateCaption() {
-    const QString caption = FontChanged() ? FontFileName + QStringLiteral("*") : FontFileName;
+    const QString caption = FontChanged() ? fileName_ + QStringLiteral("*") : fileName_;
     if (windowTitle() != caption) setWindowTitle(caption);
     if (QWidget* frame = parentWidget(); frame && frame->windowTitle() != caption) frame->setWindowTitle(caption);
 }
 
 bool FontWindow::SaveFont(const QString& path) {
-    if (!FontLoaded || !FontObject->SaveToFile(QFile::encodeName(path).toStdString())) return false;
-    FontObject->MarkUnchanged();
+    if (!HasFont() || !font_->SaveToFile(QFile::encodeName(path).toStdString())) return false;
+    font_->MarkUnchanged();
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
     return true;
 }
 
-bool FontWindow::Save() { return FontLoaded && SaveFont(FontFileName); }
+bool FontWindow::Save() { return HasFont() && SaveFont(fileName_); }
 
 bool FontWindow::SaveAs() {
-    if (!FontLoaded) return false;
+    if (!HasFont()) return false;
     QWidget* frame = window();
-    QString name = Prompts().SaveFontFileName(frame, FontFileName);
+    QString name = Prompts().SaveFontFileName(frame, fileName_);
     if (name.isEmpty()) return false;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
     // Asked here, after the extension is known, so no file is replaced unasked.
@@ -322,23 +321,23 @@ bool FontWindow::SaveAs() {
             UserPrompts::Answer::Yes)
         return false;
     if (!SaveFont(name)) return false;
-    FontFileName = name;
+    fileName_ = name;
     UpdateCaption();
     Q_EMIT FileNameChanged();
     return true;
 }
 
 void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
-    if (!FontLoaded) return;
-    const std::string before = TableDialogState(*FontObject);
+    if (!HasFont()) return;
+    const std::string before = TableDialogState(*font_);
     dialog();
-    if (FontLoaded && TableDialogState(*FontObject) != before) FontObject->MarkChanged();
+    if (HasFont() && TableDialogState(*font_) != before) font_->MarkChanged();
     UpdateCaption();
 }
 
 QString FontWindow::SaveQuestion() const {
-    QString question = QStringLiteral("Save changes to %1?").arg(FontFileName);
-    const std::vector<std::string> dropped = FontLoaded ? FontObject->NotKeptParts() : std::vector<std::string>();
+    QString question = QStringLiteral("Save changes to %1?").arg(fileName_);
+    const std::vector<std::string> dropped = HasFont() ? font_->NotKeptParts() : std::vector<std::string>();
     if (!dropped.empty()) {
         question += QStringLiteral("\n\nA save does not keep these parts of the font:");
         for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);
@@ -348,12 +347,12 @@ QString FontWindow::SaveQuestion() const {
 
 const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     std::vector<bool>& used = componentGlyphs_;
-    if (!FontLoaded || !FontObject->glyf) {
+    if (!HasFont() || !font_->glyf) {
         used.clear();
         componentGlyphsRevision_ = 0;
         return used;
     }
-    const GlyfTable& list = *FontObject->glyf;
+    const GlyfTable& list = *font_->glyf;
     if (componentGlyphsRevision_ == list.ComponentsRevision()) return used;
     const int32_t count = list.GetCount();
     used.assign(static_cast<size_t>(count) + 1, false);
@@ -372,18 +371,18 @@ int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const 
 int FontWindow::GetGlyphKind(uint16_t Glyph) const { return CellKind(Glyph, ComponentGlyphs()); }
 
 int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
-    if (!FontLoaded || !FontObject->glyf) return 0;
-    return GlyphType(FontObject->glyf->GetGlyphKind(g), usedAsComponent);
+    if (!HasFont() || !font_->glyf) return 0;
+    return GlyphType(font_->glyf->GetGlyphKind(g), usedAsComponent);
 }
 
 QString FontWindow::GlyphName(uint16_t Glyph) const {
     PostGlyphName name;
-    if (!FontLoaded || !FontObject->post || !FontObject->post->GetGlyphName(Glyph, name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(Glyph, name)) return QString();
     return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
 }
 
 QString FontWindow::GlyphHint(int32_t Index) const {
-    if (!FontLoaded || Index < 0 || Index >= FontObject->GetGlyphCount()) return QString();
+    if (!HasFont() || Index < 0 || Index >= font_->GetGlyphCount()) return QString();
     const uint16_t g = static_cast<uint16_t>(Index + 1);
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
@@ -402,7 +401,7 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) co
     {
         QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
         canvas.SetPenColor(kColorBlack);
-        drawn = FontObject->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, PointSize);
+        drawn = font_->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, PointSize);
     }
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -431,7 +430,7 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
                              double PointSize) {
     QPainter painter(&target);
     painter.fillRect(QRect(0, y, target.width(), GridCellHeight), Qt::white);
-    const int64_t count = FontObject->GetGlyphCount();
+    const int64_t count = font_->GetGlyphCount();
     const int64_t first = int64_t{row} * columns + 1;
     bool allDrawn = true;
     for (int32_t column = 0; column < columns && first + column <= count; ++column) {
@@ -439,14 +438,14 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
         bool ok = true;
         QImage cell = DrawCell(g, PointSize, CellKind(g, components), &ok);
         allDrawn = allDrawn && ok;
-        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         painter.drawImage(column * GridCellWidth, y, cell);
     }
     return allDrawn;
 }
 
 bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
-    if (!FontLoaded) return false;
+    if (!HasFont()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int32_t columns = GridColumns(Bitmap.width());
     const int32_t top = glyphScrollBar->value();
@@ -471,9 +470,9 @@ void FontWindow::ShowStoreRows() {
 }
 
 void FontWindow::RedrawGlyphGrid() {
-    if (FontLoaded) {
+    if (HasFont()) {
         // The range follows every change of the glyph count.
-        if (FontObject->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
+        if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
         const QSize size = ImagePresentation->size().expandedTo(QSize(1, 1));
         const int32_t shown = GridShownRows(size.height());
         const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
@@ -482,7 +481,7 @@ void FontWindow::RedrawGlyphGrid() {
         ShowStoreRows();
         pictureTop_ = glyphScrollBar->value();
         pictureColumns_ = GridColumns(size.width());
-        pictureGlyphs_ = FontObject->GetGlyphCount();
+        pictureGlyphs_ = font_->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = 0; slot < shown; ++slot) DrawPictureRow(slot, components);
@@ -493,7 +492,7 @@ void FontWindow::RedrawGlyphGrid() {
 }
 
 void FontWindow::ScrollGlyphGrid() {
-    if (!FontLoaded) {
+    if (!HasFont()) {
         UpdateCutCopyItems();
         return;
     }
@@ -501,9 +500,8 @@ void FontWindow::ScrollGlyphGrid() {
     const int32_t top = glyphScrollBar->value();
     const int32_t shown = GridShownRows(picture.height());
     if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
-        store_.height() != 2 * shown * GridCellHeight ||
-        pictureColumns_ != GridColumns(picture.width()) || pictureGlyphs_ != FontObject->GetGlyphCount() ||
-        std::abs(int64_t{top} - pictureTop_) >= shown) {
+        store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
+        pictureGlyphs_ != font_->GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown) {
         RedrawGlyphGrid();
         return;
     }
@@ -536,7 +534,7 @@ void FontWindow::ScrollGlyphGrid() {
 }
 
 QRect FontWindow::PictureCell(uint16_t g) const {
-    if (!FontLoaded || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
+    if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
     const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
     if (place.y < 0 || place.y >= ImagePresentation->Picture.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
@@ -559,28 +557,28 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
             known = true;
         }
         QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components), nullptr);
-        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }
 }
 
 void FontWindow::GlyphEdited(uint16_t g) {
-    if (!FontLoaded || pictureTop_ < 0) return;
+    if (!HasFont() || pictureTop_ < 0) return;
     std::vector<uint16_t> cells{g};
-    if (FontObject->glyf) {
+    if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
             pictureGlyphs_, first - 1 + int64_t{GridShownRows(ImagePresentation->Picture.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
-            if (h != g && ShowsGlyph(*FontObject->glyf, static_cast<uint16_t>(h), g))
+            if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
                 cells.push_back(static_cast<uint16_t>(h));
     }
     RedrawGlyphCells(cells);
 }
 
 void FontWindow::UpdateGlyphScrollRange() {
-    if (!FontLoaded) return;
-    lastGlyphCount_ = FontObject->GetGlyphCount();
+    if (!HasFont()) return;
+    lastGlyphCount_ = font_->GetGlyphCount();
     const GridScrollBar r =
         GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
                         glyphScrollBar->maximum(), glyphScrollBar->value(), glyphScrollBar->pageStep());
@@ -592,9 +590,9 @@ void FontWindow::UpdateGlyphScrollRange() {
 }
 
 void FontWindow::ToggleGlyphSelection(int32_t Index) {
-    if (FontLoaded && FontObject->glyf && Index >= 0 && Index < FontObject->GetGlyphCount()) {
+    if (HasFont() && font_->glyf && Index >= 0 && Index < font_->GetGlyphCount()) {
         const uint16_t g = static_cast<uint16_t>(Index + 1);
-        FontObject->glyf->SetSelected(g, !FontObject->glyf->GetSelected(g));
+        font_->glyf->SetSelected(g, !font_->glyf->GetSelected(g));
         RedrawGlyphCells({g});
     }
     UpdateCutCopyItems();
@@ -603,38 +601,37 @@ void FontWindow::ToggleGlyphSelection(int32_t Index) {
 void FontWindow::UpdateCutCopyItems() {
     // Only the active window speaks for Cut and Copy: a window in the
     // background is also redrawn (when the windows are arranged, say).
-    if (FontLoaded && FontObject->glyf) Q_EMIT SelectionChanged(FontObject->glyf->GetSelectedCount() > 0);
+    if (HasFont() && font_->glyf) Q_EMIT SelectionChanged(font_->glyf->GetSelectedCount() > 0);
 }
 
 void FontWindow::ImagePresentationMouseMove(int X, int Y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
     hoveredGlyph_ =
-        FontLoaded ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount())
-                   : -1;
+        HasFont() ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount()) : -1;
     Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::ImagePresentationClick(int X, int Y) {
-    if (!FontLoaded) return;
+    if (!HasFont()) return;
     setFocus();
     const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
+        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount());
     hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
 void FontWindow::ImagePresentationDblClick(int X, int Y) {
-    if (!FontLoaded || EditorCount >= MaxEditors) return;
+    if (!HasFont() || EditorCount >= MaxEditors) return;
     const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
-    if (index < 0 || !FontObject->glyf) return;
+        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+    if (index < 0 || !font_->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
-    GlyfTable& glyphs = *FontObject->glyf;
+    GlyfTable& glyphs = *font_->glyf;
     // The choice of kind and the composite editor record no undo steps: the
     // glyph as it was tells whether they changed the font.
-    const std::string before = CompositeGlyphState(*FontObject, g);
+    const std::string before = CompositeGlyphState(*font_, g);
     const auto noteChange = [&] {
-        if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
+        if (CompositeGlyphState(*font_, g) != before) font_->MarkChanged();
         UpdateCaption();
     };
     if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
@@ -645,8 +642,8 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
     }
     if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
         {
-            CompositeGlyphEditor editor(*FontObject, g, this);
-            editor.setWindowTitle(FontFileName + QStringLiteral(" ") + GlyphName(g));
+            CompositeGlyphEditor editor(*font_, g, this);
+            editor.setWindowTitle(fileName_ + QStringLiteral(" ") + GlyphName(g));
             editor.exec();
         }
         // A composite left without components is an empty glyph again.
@@ -665,7 +662,7 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!FontLoaded || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 || g > FontObject->GetGlyphCount())
+    if (!HasFont() || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
         return;
     ChildWindow* editor = GlyphEditorFactory()(*this, g);
     if (editor == nullptr) return;
@@ -679,10 +676,10 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 }
 
 void FontWindow::PopupMenuGlyphPopup() {
-    const bool hovered = FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount();
+    const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
     editGlyphAction->setEnabled(hovered);
     Properties1->setEnabled(hovered);
-    const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
+    const bool selected = HasFont() && font_->glyf && font_->glyf->GetSelectedCount() > 0;
     Copy1->setEnabled(selected);
     Cut1->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -690,19 +687,19 @@ void FontWindow::PopupMenuGlyphPopup() {
 }
 
 void FontWindow::OnGlyphProperties() {
-    if (!FontLoaded || hoveredGlyph_ < 0 || hoveredGlyph_ >= FontObject->GetGlyphCount()) return;
+    if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*FontObject, hoveredGlyph_, this);
+        GlyphPropertiesDialog dialog(*font_, hoveredGlyph_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();
 }
 
 void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
-    if (!FontLoaded) return;
+    if (!HasFont()) return;
     try {
-        (FontObject->undo.*play)();
+        (font_->undo.*play)();
     } catch (const std::exception& e) {
         Prompts().Error(this, QString::fromStdString(e.what()));
     }
@@ -716,8 +713,8 @@ void FontWindow::RedoCommand() { PlayBack(&UndoHistory::Redo); }
 void FontWindow::RepeatCommand() { PlayBack(&UndoHistory::Repeat); }
 
 void FontWindow::CopyCommand() {
-    if (!FontLoaded) return;
-    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
+    if (!HasFont()) return;
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
     if (!block.empty()) PutOnClipboard(block);
 }
 
@@ -729,45 +726,45 @@ void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block) {
 }
 
 void FontWindow::CutCommand() {
-    if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0) return;
+    if (!HasFont() || !font_->glyf || font_->glyf->GetSelectedCount() == 0) return;
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
-    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
-    if (block.empty() || !Shown(FontObject->DeleteSelectedGlyphs())) return;
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
+    if (block.empty() || !Shown(font_->DeleteSelectedGlyphs())) return;
     PutOnClipboard(block);
     RedrawGlyphGrid();
 }
 
 void FontWindow::PasteCommand() {
-    if (!FontLoaded) return;
+    if (!HasFont()) return;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType))) return;
     const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
-    Shown(FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
-                                            static_cast<size_t>(block.size())));
+    Shown(font_->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
+                                       static_cast<size_t>(block.size())));
     RedrawGlyphGrid();
 }
 
 void FontWindow::DeleteCommand() {
-    if (FontLoaded && Shown(FontObject->DeleteSelectedGlyphs())) {
+    if (HasFont() && Shown(font_->DeleteSelectedGlyphs())) {
         RedrawGlyphGrid();
         MenusNeedUpdate();
     }
 }
 
 void FontWindow::ClearCommand() {
-    if (!FontLoaded || !FontObject->glyf) return;
+    if (!HasFont() || !font_->glyf) return;
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
-    const std::vector<uint16_t> cleared = FontObject->glyf->GetSelection();
-    if (Shown(FontObject->ClearSelectedGlyphs())) {
+    const std::vector<uint16_t> cleared = font_->glyf->GetSelection();
+    if (Shown(font_->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
-    if (FontLoaded && Shown(FontObject->InsertGlyphs(Where, Count))) RedrawGlyphGrid();
+    if (HasFont() && Shown(font_->InsertGlyphs(Where, Count))) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
@@ -777,15 +774,15 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
         Prompts().Information(window(), QStringLiteral("Printer is busy."));
         return false;
     }
-    if (!FontLoaded || !FontObject->glyf) return false;
+    if (!HasFont() || !font_->glyf) return false;
     std::vector<uint16_t> glyphs;
     if (Selected) {
-        glyphs = FontObject->glyf->GetSelection();
+        glyphs = font_->glyf->GetSelection();
     } else {
-        glyphs.resize(static_cast<size_t>(FontObject->GetGlyphCount()));
+        glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
     }
-    GlyphPagePainter pages(*FontObject, FontFileName, std::move(glyphs), Size);
+    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), Size);
     // No job at all when there is nothing to print or not one cell fits a page.
     if (pages.Geometry(printer).PageCount(pages.GlyphCount()) == 0) return false;
 
@@ -799,13 +796,12 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) {
             Prompts().Error(window(), QStringLiteral("There is no printer to print on: choose one, or a file to "
-                                                      "print into, with Setup in the print options."));
+                                                     "print into, with Setup in the print options."));
             return false;
         }
         file = std::make_unique<QSaveFile>(printer.outputFileName());
         if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(window(),
-                            QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
         pdf = std::make_unique<QPdfWriter>(file.get());
@@ -852,8 +848,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     if (file) {
         if (!ended) file->cancelWriting();
         if (!file->commit()) {
-            Prompts().Error(window(),
-                            QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
     } else if (!ended) {
@@ -875,7 +870,7 @@ void FontWindow::keyPressEvent(QKeyEvent* event) {
 void FontWindow::resizeEvent(QResizeEvent* event) { ChildWindow::resizeEvent(event); }
 
 void FontWindow::closeEvent(QCloseEvent* event) {
-    if (!FontLoaded) {
+    if (!HasFont()) {
         event->accept();
         return;
     }
@@ -884,15 +879,14 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     // not keep).
     if (FontChanged()) {
         const auto answer = Prompts().Confirm(this, SaveQuestion(), true);
-        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(FontFileName))) {
+        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(fileName_))) {
             event->ignore();
             return;
         }
     }
     // This window's own editors go before the font they edit.
     Q_EMIT Closing();
-    FontLoaded = false;
-    FontObject.reset();
-    Q_EMIT Closed(FontFileName);
+    font_.reset();
+    Q_EMIT Closed(fileName_);
     event->accept();
 }

@@ -59,9 +59,15 @@ public:
     QAction* Properties1;
 
     int16_t EditorCount = 0;
-    bool FontLoaded = false;
-    std::unique_ptr<Font> FontObject;
-    QString FontFileName;
+
+    // Whether the window holds its font (from loading until closing).
+    bool HasFont() const { return font_ != nullptr; }
+    // The window's font, nullptr when it holds none.
+    Font* LoadedFont() const { return font_.get(); }
+    // The file the font was read from or last saved to.
+    const QString& FileName() const { return fileName_; }
+    // Names the file before the font is read from it.
+    void SetFileName(const QString& fileName) { fileName_ = fileName; }
 
     static constexpr int MaxEditors = 5;
 
@@ -95,7 +101,7 @@ public:
     QString GlyphHint(int32_t Index) const;
     QString GlyphName(uint16_t Glyph) const;
     // The caption of an editor of glyph g (1-based): the file and the glyph's name.
-    QString EditorCaption(uint16_t g) const { return FontFileName + QStringLiteral(" ") + GlyphName(g); }
+    QString EditorCaption(uint16_t g) const { return fileName_ + QStringLiteral(" ") + GlyphName(g); }
 
     // Hands the window its loaded font.
     void SetFont(std::unique_ptr<Font> font, const QString& fileName);
@@ -136,8 +142,8 @@ public:
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
-    UndoHistory* UndoComponent() override { return FontLoaded ? &FontObject->undo : nullptr; }
-    void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = FontLoaded; }
+    UndoHistory* UndoComponent() override { return HasFont() ? &font_->undo : nullptr; }
+    void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = HasFont(); }
     void UndoCommand() override;
     void RedoCommand() override;
     void RepeatCommand() override;
@@ -184,6 +190,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::unique_ptr<Font> font_;
+    QString fileName_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;
     // Emits MenusChanged.

@@ -521,7 +521,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
     for (ChildWindow* child : Children()) tags.push_back(child->Tag);
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
-    window->FontFileName = Path;
+    window->SetFileName(Path);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
@@ -822,15 +822,15 @@ void MainWindow::FileInstalledFontItemClick() {
 }
 
 void MainWindow::FontTestItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) {
         // One view for the whole run: it keeps the user's text and size.
         if (!testView_) testView_ = new FontTestView(QString(), this);
-        TestFont(this, *w->FontObject, testNames_, *testView_, [](FontTestView& view) { view.exec(); });
+        TestFont(this, *w->LoadedFont(), testNames_, *testView_, [](FontTestView& view) { view.exec(); });
     }
 }
 
 void MainWindow::FontInstallItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) InstallFont(this, *w->FontObject, w->FontFileName);
+    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) InstallFont(this, *w->LoadedFont(), w->FileName());
 }
 
 void MainWindow::FileFontFileItemClick() {
@@ -957,23 +957,23 @@ QPrinter& MainWindow::Printer() {
 
 void MainWindow::FilePrintItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
-    PrintOptionsDialog dialog(*w->FontObject, Printer(), this);
+    if (!w || !w->HasFont()) return;
+    PrintOptionsDialog dialog(*w->LoadedFont(), Printer(), this);
     if (dialog.exec() == QDialog::Accepted) w->PrintGlyphs(Printer(), dialog.PrintSelection(), dialog.Size());
 }
 
 void MainWindow::GlyphInsertItemClick() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
-    if (!w || !w->FontLoaded || !w->FontObject->glyf) return;
+    if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
     InsertDialog dialog(this);
-    const int selected = w->FontObject->glyf->GetSelectedCount();
+    const int selected = w->LoadedFont()->glyf->GetSelectedCount();
     dialog.beforeSelectedButton->setEnabled(selected > 0);
     dialog.afterSelectedButton->setEnabled(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
     std::string error;
-    if (!CheckInsertTotal(w->FontObject->GetGlyphCount(), dialog.Count(), places, &error)) {
+    if (!CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places, &error)) {
         Prompts().Error(this, QString::fromStdString(error));
         return;
     }
@@ -994,18 +994,18 @@ void MainWindow::GlyphClearItemClick() {
 // child it is.
 void MainWindow::AdvancedPlatformItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        PlatformDialog dialog(*w->FontObject, this);
+        PlatformDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }
 
 void MainWindow::AdvancedPostItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        PostDialog dialog(*w->FontObject, this);
+        PostDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
     // The grid shows the names.
@@ -1014,18 +1014,18 @@ void MainWindow::AdvancedPostItemClick() {
 
 void MainWindow::AdvancedCmapItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        MappingDialog dialog(*w->FontObject, this);
+        MappingDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }
 
 void MainWindow::AdvancedNameItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        NamingDialog dialog(*w->FontObject, this);
+        NamingDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }

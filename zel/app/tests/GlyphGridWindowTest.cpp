@@ -39,7 +39,7 @@ QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
 // First glyph (1-based) of the given grid kind, 0 when none.
 int FirstOfKind(const FontWindow& w, int kind) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
         if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind) return g;
     return 0;
 }
@@ -78,7 +78,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
     w->ImagePresentationClick(64 * 2 + 30, 40);
-    EXPECT_TRUE(w->FontObject->glyf->GetSelected(3));
+    EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
@@ -109,12 +109,12 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->ImagePresentationMouseMove(64 * 5 + 3, 3);
     b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
-    EXPECT_TRUE(b->FontObject->glyf->GetSelected(8));
-    EXPECT_FALSE(b->FontObject->glyf->GetSelected(6));
-    EXPECT_EQ(a->FontObject->glyf->GetSelectedCount(), 0);
+    EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(8));
+    EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(6));
+    EXPECT_EQ(a->LoadedFont()->glyf->GetSelectedCount(), 0);
     // The strip right of the last column belongs to no cell.
     b->ImagePresentationClick(6 * 64 + 5, 3);
-    EXPECT_EQ(b->FontObject->glyf->GetSelectedCount(), 1);
+    EXPECT_EQ(b->LoadedFont()->glyf->GetSelectedCount(), 1);
     prompts.answers = {Answer::No, Answer::No};
 }
 
@@ -125,7 +125,7 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->glyphScrollBar->maximum(),
-              w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
+              w->LoadedFont()->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
@@ -143,7 +143,7 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
+        if (w->LoadedFont()->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
         if (p.y + 40 > w->ImagePresentation->height()) break;
         w->ImagePresentationDblClick(p.x + 30, p.y + 40);
@@ -169,7 +169,7 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         FontWindow* w = m->GetActiveFontWindow();
         ASSERT_NE(w, nullptr) << path.toStdString();
         SizeGrid(*w, 16 * 64, 10 * 77);
-        const int count = w->FontObject->GetGlyphCount();
+        const int count = w->LoadedFont()->GetGlyphCount();
         const int columns = 16, rows = 10;
         const int lastRow = (count - 1) / columns;
         EXPECT_EQ(w->glyphScrollBar->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
@@ -278,7 +278,7 @@ std::string PictureDifference(FontWindow& w) {
 
 // The first composite glyph (1-based) of the font with a component, and that component.
 std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
-    const GlyfTable& list = *w.FontObject->glyf;
+    const GlyfTable& list = *w.LoadedFont()->glyf;
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
             return {static_cast<uint16_t>(g), static_cast<uint16_t>(components->front().glyphIndex + 1)};
@@ -341,7 +341,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              [&] { w->glyphScrollBar->setValue(std::min((composite - 1) / 6, w->glyphScrollBar->maximum())); }},
             {"clear glyphs, one in the last row shown",
              [&] {
-                 GlyfTable& list = *w->FontObject->glyf;
+                 GlyfTable& list = *w->LoadedFont()->glyf;
                  for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
                  const int lastShown = (w->glyphScrollBar->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
@@ -357,7 +357,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"edit a component of a composite in view",
              [&] {
-                 w->FontObject->glyf->ClearGlyph(component);
+                 w->LoadedFont()->glyf->ClearGlyph(component);
                  w->GlyphEdited(component);
              }},
             {"one row down after the edits", [&] { scrollBy(1); }},
@@ -369,7 +369,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
         }
         m->UndoItemClick();
         QApplication::processEvents();
-        w->FontObject->glyf->SetSelection({});
+        w->LoadedFont()->glyf->SetSelection({});
         w->RedrawGlyphGrid();
     }
     prompts.answers = {Answer::No};
@@ -437,7 +437,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    GlyfTable& list = *w->FontObject->glyf;
+    GlyfTable& list = *w->LoadedFont()->glyf;
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
@@ -487,7 +487,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
-             ASSERT_TRUE(w->FontObject->InsertGlyphs(1, 1).value());
+             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(1, 1).value());
              shift = 1;
          }},
         {"the insertion undone",
@@ -498,7 +498,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"the composite cleared",
          [&] {
              list.SetSelection({composite});
-             ASSERT_TRUE(w->FontObject->ClearSelectedGlyphs().value());
+             ASSERT_TRUE(w->LoadedFont()->ClearSelectedGlyphs().value());
          }},
         {"the clearing undone", [&] { m->UndoItemClick(); }},
     };

@@ -126,7 +126,7 @@ protected:
 
     static void InstallStubEditors() {
         FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t g) -> ChildWindow* {
-            return new StubEditor(w.MainForm(), w.FontObject.get(), g);
+            return new StubEditor(w.MainForm(), w.LoadedFont(), g);
         };
     }
 
@@ -139,7 +139,7 @@ protected:
 
 // The glyph number of the glyph named name in the font window's font, or 0.
 inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
         if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
     return 0;
 }
