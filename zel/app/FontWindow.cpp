@@ -154,7 +154,7 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    owner_->ImagePresentationMouseMove(pos.x(), pos.y());
+    owner_->OnGridMouseMove(pos.x(), pos.y());
 }
 
 void GlyphGridWidget::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
@@ -167,7 +167,7 @@ void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (rect().contains(event->position().toPoint())) {
         const QPoint pos = event->position().toPoint();
-        owner_->ImagePresentationClick(pos.x(), pos.y());
+        owner_->OnGridClick(pos.x(), pos.y());
     }
 }
 
@@ -175,7 +175,7 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     skipRelease_ = true;
     const QPoint pos = event->position().toPoint();
-    owner_->ImagePresentationDblClick(pos.x(), pos.y());
+    owner_->OnGridDoubleClick(pos.x(), pos.y());
 }
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
@@ -186,9 +186,9 @@ void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) {
-    owner_->ImagePresentationMouseMove(event->pos().x(), event->pos().y());
-    owner_->PopupMenuGlyphPopup();
-    owner_->PopupMenuGlyph->exec(event->globalPos());
+    owner_->OnGridMouseMove(event->pos().x(), event->pos().y());
+    owner_->OnGlyphMenuPopup();
+    owner_->glyphMenu->exec(event->globalPos());
 }
 
 void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
@@ -206,7 +206,7 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 // ---- font window --------------------------------------------------------
 
 FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
-    ImagePresentation = new GlyphGridWidget(this);
+    gridPicture = new GlyphGridWidget(this);
     glyphScrollBar = new LazyScrollBar(this);
     glyphScrollBar->setFixedWidth(16);
     glyphScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
@@ -215,43 +215,43 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ImagePresentation, 1);
+    layout->addWidget(gridPicture, 1);
     layout->addWidget(glyphScrollBar);
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
 
-    PopupMenuGlyph = new QMenu(this);
-    editGlyphAction = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
-    PopupMenuGlyph->addSeparator();
-    Cut1 = PopupMenuGlyph->addAction(QStringLiteral("Cu&t"));
-    Cut1->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    Copy1 = PopupMenuGlyph->addAction(QStringLiteral("&Copy"));
-    Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    Paste1 = PopupMenuGlyph->addAction(QStringLiteral("&Paste"));
-    Paste1->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    PopupMenuGlyph->addSeparator();
-    Properties1 = PopupMenuGlyph->addAction(QStringLiteral("&Properties"));
-    for (QAction* a : {Cut1, Copy1, Paste1})
+    glyphMenu = new QMenu(this);
+    editGlyphAction = glyphMenu->addAction(QStringLiteral("&Edit"));
+    glyphMenu->addSeparator();
+    cutAction = glyphMenu->addAction(QStringLiteral("Cu&t"));
+    cutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    copyAction = glyphMenu->addAction(QStringLiteral("&Copy"));
+    copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    pasteAction = glyphMenu->addAction(QStringLiteral("&Paste"));
+    pasteAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    glyphMenu->addSeparator();
+    propertiesAction = glyphMenu->addAction(QStringLiteral("&Properties"));
+    for (QAction* a : {cutAction, copyAction, pasteAction})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(editGlyphAction, &QAction::triggered, this, [this] {
         if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount()) {
             const CellPlace p =
-                GridCellPlace(hoveredGlyph_ + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
-            ImagePresentationDblClick(p.x + 1, p.y + 1);
+                GridCellPlace(hoveredGlyph_ + 1, GridColumns(gridPicture->width()), glyphScrollBar->value());
+            OnGridDoubleClick(p.x + 1, p.y + 1);
         }
     });
-    connect(Cut1, &QAction::triggered, this, [this] {
+    connect(cutAction, &QAction::triggered, this, [this] {
         CutCommand();
         MenusNeedUpdate();
     });
-    connect(Copy1, &QAction::triggered, this, [this] {
+    connect(copyAction, &QAction::triggered, this, [this] {
         CopyCommand();
         MenusNeedUpdate();
     });
-    connect(Paste1, &QAction::triggered, this, [this] {
+    connect(pasteAction, &QAction::triggered, this, [this] {
         PasteCommand();
         MenusNeedUpdate();
     });
-    connect(Properties1, &QAction::triggered, this, [this] { OnGlyphProperties(); });
+    connect(propertiesAction, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -368,40 +368,40 @@ int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const 
     return GridKind(g, [&] { return g < components.size() && components[g]; });
 }
 
-int FontWindow::GetGlyphKind(uint16_t Glyph) const { return CellKind(Glyph, ComponentGlyphs()); }
+int FontWindow::GetGlyphKind(uint16_t glyph) const { return CellKind(glyph, ComponentGlyphs()); }
 
 int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
     if (!HasFont() || !font_->glyf) return 0;
     return GlyphType(font_->glyf->GetGlyphKind(g), usedAsComponent);
 }
 
-QString FontWindow::GlyphName(uint16_t Glyph) const {
+QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
-    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(Glyph, name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
     return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
 }
 
-QString FontWindow::GlyphHint(int32_t Index) const {
-    if (!HasFont() || Index < 0 || Index >= font_->GetGlyphCount()) return QString();
-    const uint16_t g = static_cast<uint16_t>(Index + 1);
+QString FontWindow::GlyphHint(int32_t index) const {
+    if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
+    const uint16_t g = static_cast<uint16_t>(index + 1);
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
-    return DrawCell(g, PointSize, GetGlyphKind(g), ok);
+QImage FontWindow::DrawCell(uint16_t g, double pointSize, bool* ok) const {
+    return DrawCell(g, pointSize, GetGlyphKind(g), ok);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const {
+QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
     QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
-    const int r = static_cast<int>(RoundHalfEven(PointSize * 1.5));
+    const int r = static_cast<int>(RoundHalfEven(pointSize * 1.5));
     const int offsetX = (GridCellWidth - r) / 2;
     const int offsetY = (GridCellWidth - r) / 2 + 13;
     bool drawn = true;
     {
         QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
         canvas.SetPenColor(kColorBlack);
-        drawn = font_->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, PointSize);
+        drawn = font_->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, pointSize);
     }
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -427,7 +427,7 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) co
 }
 
 bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                             double PointSize) {
+                             double pointSize) {
     QPainter painter(&target);
     painter.fillRect(QRect(0, y, target.width(), GridCellHeight), Qt::white);
     const int64_t count = font_->GetGlyphCount();
@@ -436,7 +436,7 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
     for (int32_t column = 0; column < columns && first + column <= count; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
         bool ok = true;
-        QImage cell = DrawCell(g, PointSize, CellKind(g, components), &ok);
+        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
         allDrawn = allDrawn && ok;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         painter.drawImage(column * GridCellWidth, y, cell);
@@ -444,15 +444,15 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
     return allDrawn;
 }
 
-bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
+bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
     if (!HasFont()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int32_t columns = GridColumns(Bitmap.width());
+    const int32_t columns = GridColumns(bitmap.width());
     const int32_t top = glyphScrollBar->value();
     const std::vector<bool>& components = ComponentGlyphs();
     bool allDrawn = true;
-    for (int32_t slot = 0; slot < GridShownRows(Bitmap.height()); ++slot)
-        allDrawn = DrawGridRow(Bitmap, slot * GridCellHeight, top + slot, columns, components, PointSize) && allDrawn;
+    for (int32_t slot = 0; slot < GridShownRows(bitmap.height()); ++slot)
+        allDrawn = DrawGridRow(bitmap, slot * GridCellHeight, top + slot, columns, components, pointSize) && allDrawn;
     QApplication::restoreOverrideCursor();
     return allDrawn;
 }
@@ -463,17 +463,16 @@ void FontWindow::DrawPictureRow(int32_t slot, const std::vector<bool>& component
 }
 
 void FontWindow::ShowStoreRows() {
-    const int height = ImagePresentation->size().expandedTo(QSize(1, 1)).height();
-    ImagePresentation->Picture =
-        QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height, store_.bytesPerLine(),
-               QImage::Format_RGB32);
+    const int height = gridPicture->size().expandedTo(QSize(1, 1)).height();
+    gridPicture->Picture = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
+                                  store_.bytesPerLine(), QImage::Format_RGB32);
 }
 
 void FontWindow::RedrawGlyphGrid() {
     if (HasFont()) {
         // The range follows every change of the glyph count.
         if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        const QSize size = ImagePresentation->size().expandedTo(QSize(1, 1));
+        const QSize size = gridPicture->size().expandedTo(QSize(1, 1));
         const int32_t shown = GridShownRows(size.height());
         const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
         if (store_.size() != storeSize) store_ = QImage(storeSize, QImage::Format_RGB32);
@@ -486,7 +485,7 @@ void FontWindow::RedrawGlyphGrid() {
         const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = 0; slot < shown; ++slot) DrawPictureRow(slot, components);
         QApplication::restoreOverrideCursor();
-        ImagePresentation->update();
+        gridPicture->update();
     }
     UpdateCutCopyItems();
 }
@@ -496,10 +495,10 @@ void FontWindow::ScrollGlyphGrid() {
         UpdateCutCopyItems();
         return;
     }
-    QImage& picture = ImagePresentation->Picture;
+    QImage& picture = gridPicture->Picture;
     const int32_t top = glyphScrollBar->value();
     const int32_t shown = GridShownRows(picture.height());
-    if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
+    if (pictureTop_ < 0 || picture.size() != gridPicture->size().expandedTo(QSize(1, 1)) ||
         store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
         pictureGlyphs_ != font_->GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown) {
         RedrawGlyphGrid();
@@ -526,9 +525,8 @@ void FontWindow::ScrollGlyphGrid() {
         const RowSpan drawn = GridRowsToDraw(shown, delta);
         const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = drawn.first; slot < drawn.first + drawn.count; ++slot) DrawPictureRow(slot, components);
-        ImagePresentation->scroll(0, -delta * GridCellHeight);
-        ImagePresentation->update(
-            QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
+        gridPicture->scroll(0, -delta * GridCellHeight);
+        gridPicture->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
     }
     UpdateCutCopyItems();
 }
@@ -536,7 +534,7 @@ void FontWindow::ScrollGlyphGrid() {
 QRect FontWindow::PictureCell(uint16_t g) const {
     if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
     const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
-    if (place.y < 0 || place.y >= ImagePresentation->Picture.height()) return {};
+    if (place.y < 0 || place.y >= gridPicture->Picture.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
 }
 
@@ -544,7 +542,7 @@ void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
     QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
-    ImagePresentation->update(place.intersected(ImagePresentation->Picture.rect()));
+    gridPicture->update(place.intersected(gridPicture->Picture.rect()));
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
@@ -568,7 +566,7 @@ void FontWindow::GlyphEdited(uint16_t g) {
     if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
-            pictureGlyphs_, first - 1 + int64_t{GridShownRows(ImagePresentation->Picture.height())} * pictureColumns_);
+            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture->Picture.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
             if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
                 cells.push_back(static_cast<uint16_t>(h));
@@ -580,8 +578,8 @@ void FontWindow::UpdateGlyphScrollRange() {
     if (!HasFont()) return;
     lastGlyphCount_ = font_->GetGlyphCount();
     const GridScrollBar r =
-        GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
-                        glyphScrollBar->maximum(), glyphScrollBar->value(), glyphScrollBar->pageStep());
+        GridScrollRange(lastGlyphCount_, gridPicture->width(), gridPicture->height(), glyphScrollBar->maximum(),
+                        glyphScrollBar->value(), glyphScrollBar->pageStep());
     const QSignalBlocker block(glyphScrollBar);
     glyphScrollBar->setPageStep(r.pageStep);
     glyphScrollBar->setMaximum(r.maximum);
@@ -589,9 +587,9 @@ void FontWindow::UpdateGlyphScrollRange() {
     glyphScrollBar->setEnabled(r.enabled);
 }
 
-void FontWindow::ToggleGlyphSelection(int32_t Index) {
-    if (HasFont() && font_->glyf && Index >= 0 && Index < font_->GetGlyphCount()) {
-        const uint16_t g = static_cast<uint16_t>(Index + 1);
+void FontWindow::ToggleGlyphSelection(int32_t index) {
+    if (HasFont() && font_->glyf && index >= 0 && index < font_->GetGlyphCount()) {
+        const uint16_t g = static_cast<uint16_t>(index + 1);
         font_->glyf->SetSelected(g, !font_->glyf->GetSelected(g));
         RedrawGlyphCells({g});
     }
@@ -604,26 +602,24 @@ void FontWindow::UpdateCutCopyItems() {
     if (HasFont() && font_->glyf) Q_EMIT SelectionChanged(font_->glyf->GetSelectedCount() > 0);
 }
 
-void FontWindow::ImagePresentationMouseMove(int X, int Y) {
+void FontWindow::OnGridMouseMove(int x, int y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
     hoveredGlyph_ =
-        HasFont() ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount()) : -1;
+        HasFont() ? GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount()) : -1;
     Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
-void FontWindow::ImagePresentationClick(int X, int Y) {
+void FontWindow::OnGridClick(int x, int y) {
     if (!HasFont()) return;
     setFocus();
-    const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
     hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
-void FontWindow::ImagePresentationDblClick(int X, int Y) {
-    if (!HasFont() || EditorCount >= MaxEditors) return;
-    const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+void FontWindow::OnGridDoubleClick(int x, int y) {
+    if (!HasFont() || editorCount >= MaxEditors) return;
+    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
     if (index < 0 || !font_->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
     GlyfTable& glyphs = *font_->glyf;
@@ -662,28 +658,28 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
+    if (!HasFont() || !GlyphEditorFactory() || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
         return;
     ChildWindow* editor = GlyphEditorFactory()(*this, g);
     if (editor == nullptr) return;
-    ++EditorCount;
+    ++editorCount;
     editor->Tag = Tag + 1;
     connect(editor, &QObject::destroyed, this, [this] {
-        --EditorCount;
+        --editorCount;
         RedrawGlyphGrid();
     });
     Q_EMIT GlyphEditorOpened(editor, EditorCaption(g), editor->sizeHint());
 }
 
-void FontWindow::PopupMenuGlyphPopup() {
+void FontWindow::OnGlyphMenuPopup() {
     const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
     editGlyphAction->setEnabled(hovered);
-    Properties1->setEnabled(hovered);
+    propertiesAction->setEnabled(hovered);
     const bool selected = HasFont() && font_->glyf && font_->glyf->GetSelectedCount() > 0;
-    Copy1->setEnabled(selected);
-    Cut1->setEnabled(selected);
+    copyAction->setEnabled(selected);
+    cutAction->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    Paste1->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    pasteAction->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 }
 
 void FontWindow::OnGlyphProperties() {
@@ -763,11 +759,11 @@ void FontWindow::ClearCommand() {
     }
 }
 
-void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
-    if (HasFont() && Shown(font_->InsertGlyphs(Where, Count))) RedrawGlyphGrid();
+void FontWindow::InsertCommand(int32_t where, int32_t count) {
+    if (HasFont() && Shown(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
 }
 
-bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
+bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
     // One job at a time, whether it goes to the printer or into a file.
     static bool printing = false;
     if (printing || printer.printerState() == QPrinter::Active) {
@@ -776,20 +772,20 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     }
     if (!HasFont() || !font_->glyf) return false;
     std::vector<uint16_t> glyphs;
-    if (Selected) {
+    if (selected) {
         glyphs = font_->glyf->GetSelection();
     } else {
         glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
     }
-    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), Size);
+    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), size);
     // No job at all when there is nothing to print or not one cell fits a page.
     if (pages.Geometry(printer).PageCount(pages.GlyphCount()) == 0) return false;
 
     // A PDF is written beside its file and takes the file's place only when
     // it is complete: a cancelled or failed job leaves no partial file and
     // an older file as it was.
-    const QString title = QString::fromStdString(PrintJobTitle(Selected));
+    const QString title = QString::fromStdString(PrintJobTitle(selected));
     std::unique_ptr<QSaveFile> file;
     std::unique_ptr<QPdfWriter> pdf;
     QPagedPaintDevice* device = &printer;

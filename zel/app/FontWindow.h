@@ -49,16 +49,16 @@ public:
     explicit FontWindow(MainWindow* mainForm);
     ~FontWindow() override;
 
-    GlyphGridWidget* ImagePresentation;
+    GlyphGridWidget* gridPicture;
     QScrollBar* glyphScrollBar;
-    QMenu* PopupMenuGlyph;
+    QMenu* glyphMenu;
     QAction* editGlyphAction;
-    QAction* Cut1;
-    QAction* Copy1;
-    QAction* Paste1;
-    QAction* Properties1;
+    QAction* cutAction;
+    QAction* copyAction;
+    QAction* pasteAction;
+    QAction* propertiesAction;
 
-    int16_t EditorCount = 0;
+    int16_t editorCount = 0;
 
     // Whether the window holds its font (from loading until closing).
     bool HasFont() const { return font_ != nullptr; }
@@ -77,11 +77,11 @@ public:
     void SetHoveredGlyph(int32_t index) { hoveredGlyph_ = index; }
 
     // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
-    int GetGlyphKind(uint16_t Glyph) const;
-    // Draws the rows in view at the scroll bar's row into Bitmap, the cells
+    int GetGlyphKind(uint16_t glyph) const;
+    // Draws the rows in view at the scroll bar's row into bitmap, the cells
     // on white (the rows that reach into it, the partly visible one too);
     // false when the font is not loaded or a glyph could not be drawn.
-    bool DrawGlyphGrid(QImage& Bitmap, double PointSize);
+    bool DrawGlyphGrid(QImage& bitmap, double pointSize);
     // Draws the picture afresh: every cell in view. After an edit that may
     // change any glyph (undo, paste, glyph numbers moving).
     void RedrawGlyphGrid();
@@ -95,11 +95,11 @@ public:
     // composites in view that show it.
     void GlyphEdited(uint16_t g);
     void UpdateGlyphScrollRange();
-    void ToggleGlyphSelection(int32_t Index);
+    void ToggleGlyphSelection(int32_t index);
     void UpdateCutCopyItems() override;
     // The hint text of a glyph (0-based), empty for none.
-    QString GlyphHint(int32_t Index) const;
-    QString GlyphName(uint16_t Glyph) const;
+    QString GlyphHint(int32_t index) const;
+    QString GlyphName(uint16_t glyph) const;
     // The caption of an editor of glyph g (1-based): the file and the glyph's name.
     QString EditorCaption(uint16_t g) const { return fileName_ + QStringLiteral(" ") + GlyphName(g); }
 
@@ -133,10 +133,10 @@ public:
     static std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>& GlyphEditorFactory();
 
     // Mouse handlers of the picture control.
-    void ImagePresentationMouseMove(int X, int Y);
-    void ImagePresentationClick(int X, int Y);
-    void ImagePresentationDblClick(int X, int Y);
-    void PopupMenuGlyphPopup();
+    void OnGridMouseMove(int x, int y);
+    void OnGridClick(int x, int y);
+    void OnGridDoubleClick(int x, int y);
+    void OnGlyphMenuPopup();
     // The cell menu's Properties: the hovered glyph's name and type.
     void OnGlyphProperties();
 
@@ -152,16 +152,16 @@ public:
     void PasteCommand() override;
     void DeleteCommand() override;
     void ClearCommand();
-    void InsertCommand(int32_t Where, int32_t Count);
-    // Prints the selected glyphs (Selected) or all of them at Size points on
+    void InsertCommand(int32_t where, int32_t count);
+    // Prints the selected glyphs (selected) or all of them at size points on
     // printer, with a progress window that can cancel the job; a PDF goes
     // to its file only when it is complete. False when nothing was printed
     // or some glyph could not be drawn.
-    bool PrintGlyphs(QPrinter& printer, bool Selected, double Size);
+    bool PrintGlyphs(QPrinter& printer, bool selected, double size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
     // The cell of glyph g (1-based) as the grid draws it, before inversion.
-    QImage DrawCell(uint16_t g, double PointSize, bool* ok = nullptr) const;
+    QImage DrawCell(uint16_t g, double pointSize, bool* ok = nullptr) const;
 
 Q_SIGNALS:
     // The glyph selection changed: whether there is something to cut or copy.
@@ -208,11 +208,11 @@ private:
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
-    QImage DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const;
+    QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
     // Draws grid row `row` at height y of target over the whole width
     // (white where there is no cell); false when a glyph could not be drawn.
     bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                     double PointSize);
+                     double pointSize);
     // Draws row `slot` of the picture (0 for the top one) afresh, in full
     // (a partly visible row too) in the store.
     void DrawPictureRow(int32_t slot, const std::vector<bool>& components);

@@ -516,19 +516,19 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     return sub;
 }
 
-FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
+FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     std::vector<int32_t> tags;
     for (ChildWindow* child : Children()) tags.push_back(child->Tag);
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
-    window->SetFileName(Path);
+    window->SetFileName(path);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
     const int scrollBar = window->glyphScrollBar->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
-    AddChildWindow(window, Path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
+    AddChildWindow(window, path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
     return window;
 }
 
@@ -574,21 +574,21 @@ QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const 
     return QRect(QPoint(origin.x, origin.y), size);
 }
 
-void MainWindow::DeleteGlyphEditors(int32_t FontTag) {
+void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == FontTag + 1) delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == fontTag + 1) delete sub;
 }
 
-void MainWindow::GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved) {
+void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
     for (ChildWindow* child : Children())
-        if (child->Tag == FontTag + 1) child->GlyphNumbersMoved(moved);
+        if (child->Tag == fontTag + 1) child->GlyphNumbersMoved(moved);
 }
 
-void MainWindow::GlyphReplaced(int32_t FontTag, uint16_t glyph) {
+void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
     for (ChildWindow* child : Children())
-        if (child->Tag == FontTag + 1) child->GlyphReplaced(glyph);
+        if (child->Tag == fontTag + 1) child->GlyphReplaced(glyph);
 }
 
 namespace {
@@ -616,42 +616,42 @@ private:
 
 }  // namespace
 
-void MainWindow::OpenFontFile(const QString& Path) {
+void MainWindow::OpenFontFile(const QString& path) {
     try {
-        RemoveFileFromMostRecentClosedFiles(Path);
+        RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
+        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
     HeldMessages held;
     auto font = std::make_unique<Font>();
-    if (!font->LoadFromFile(QFile::encodeName(Path).toStdString())) return;
+    if (!font->LoadFromFile(QFile::encodeName(path).toStdString())) return;
     FontWindow* window = nullptr;
     try {
-        window = CreateMDIChild(Path);
+        window = CreateMDIChild(path);
     } catch (const std::exception&) {
         held.Release();
-        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
+        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
-    window->SetFont(std::move(font), Path);
+    window->SetFont(std::move(font), path);
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
-    window->ImagePresentation->repaint();
+    window->gridPicture->repaint();
     held.Release();
 }
 
 // ---- recent files ---------------------------------------------------------
 
-void MainWindow::RemoveFileFromMostRecentClosedFiles(const QString& Path) {
-    recentFiles_.Remove(Path.toStdString());
+void MainWindow::RemoveFileFromMostRecentClosedFiles(const QString& path) {
+    recentFiles_.Remove(path.toStdString());
     UpdateReopenMenu();
 }
 
-void MainWindow::AddFileToMostRecentClosedFiles(const QString& Path) {
-    recentFiles_.Add(Path.toStdString());
+void MainWindow::AddFileToMostRecentClosedFiles(const QString& path) {
+    recentFiles_.Add(path.toStdString());
     UpdateReopenMenu();
 }
 
@@ -666,11 +666,11 @@ void MainWindow::UpdateReopenMenu() {
     recentMenu_->menuAction()->setEnabled(!entries.empty());
 }
 
-void MainWindow::ReopenFile(const QString& Path) {
-    if (QFileInfo::exists(Path))
-        OpenFontFile(Path);
+void MainWindow::ReopenFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        OpenFontFile(path);
     else
-        Prompts().Error(this, QStringLiteral("File not found: %1").arg(Path));
+        Prompts().Error(this, QStringLiteral("File not found: %1").arg(path));
 }
 
 // ---- hand-over ------------------------------------------------------------
@@ -711,18 +711,18 @@ void MainWindow::SetReady() {
     for (const QString& path : waiting) CopyDataMessage(path);
 }
 
-void MainWindow::CopyDataMessage(const QString& Path) {
+void MainWindow::CopyDataMessage(const QString& path) {
     if (!ready_) {
-        pendingHandOvers_.append(Path);
+        pendingHandOvers_.append(path);
         return;
     }
     try {
-        if (!Path.isEmpty()) OpenFontFile(Path);
+        if (!path.isEmpty()) OpenFontFile(path);
         if (isMinimized()) showNormal();
         raise();
         activateWindow();
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("Nasty bug, ") + Path);
+        Prompts().Information(this, QStringLiteral("Nasty bug, ") + path);
     }
 }
 

@@ -80,7 +80,7 @@ SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
     // Shown beside the editors without taking the focus from them.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    ImagePresentation = new SamplesImageWidget(this);
+    samplesPicture = new SamplesImageWidget(this);
     sampleScrollBar = new QScrollBar(Qt::Vertical, this);
     sampleScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
     sampleScrollBar->setRange(0, 0);
@@ -132,15 +132,15 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
 }
 
-QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
+QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
     QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
     cell.fill(palette().color(QPalette::Midlight));
-    const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * Size))) / 2;
+    const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * size))) / 2;
     bool drawn = false;
     {
         QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
         canvas.SetPenColor(kNavy);
-        drawn = font_->DrawGlyphToBitmap(glyph, canvas, offset, offset, Size);
+        drawn = font_->DrawGlyphToBitmap(glyph, canvas, offset, offset, size);
     }
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -152,17 +152,17 @@ QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
     return cell;
 }
 
-bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
+bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     if (!loaded_) return false;
-    const int32_t columns = SampleColumns(Bitmap.width());
+    const int32_t columns = SampleColumns(bitmap.width());
     const int32_t position = sampleScrollBar->value();
-    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(Bitmap.height()), position);
-    QPainter painter(&Bitmap);
+    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(bitmap.height()), position);
+    QPainter painter(&bitmap);
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
         const auto glyph = static_cast<uint16_t>(k + 1);
         bool ok = true;
-        QImage cell = DrawCell(glyph, Size, &ok);
+        QImage cell = DrawCell(glyph, size, &ok);
         allDrawn = allDrawn && ok;
         if (font_->glyf->GetSelected(glyph)) cell.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
@@ -173,17 +173,17 @@ bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
 
 void SamplesWindow::RedrawSamples() {
     if (!loaded_) return;
-    QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage bitmap(samplesPicture->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     bitmap.fill(palette().color(QPalette::Window));
     DrawSamples(bitmap, SamplePointSize);
-    ImagePresentation->Picture = std::move(bitmap);
-    ImagePresentation->update();
+    samplesPicture->Picture = std::move(bitmap);
+    samplesPicture->update();
 }
 
 void SamplesWindow::UpdateSampleScroll() {
     if (!loaded_) return;
-    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(ImagePresentation->width()),
-                                                   SampleRows(ImagePresentation->height()), sampleScrollBar->value());
+    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(samplesPicture->width()),
+                                                   SampleRows(samplesPicture->height()), sampleScrollBar->value());
     // The caller draws the picture once the range is set.
     const QSignalBlocker quiet(sampleScrollBar);
     sampleScrollBar->setPageStep(bar.pageStep);
@@ -220,7 +220,7 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
     Q_EMIT HintChanged(QString());
     hoveredSample_ = -1;
     if (!loaded_) return;
-    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), ImagePresentation->width(), ImagePresentation->height(),
+    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), samplesPicture->width(), samplesPicture->height(),
                                    sampleScrollBar->value(), font_->GetGlyphCount());
     if (hoveredSample_ >= 0) Q_EMIT HintChanged(SampleStatus(hoveredSample_));
 }
@@ -252,14 +252,14 @@ void SamplesWindow::StartDrag(int32_t k) {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
-    const SampleCellPlace place = SampleCellAt(k, SampleColumns(ImagePresentation->width()), sampleScrollBar->value());
+    const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture->width()), sampleScrollBar->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);
 }
 
 void SamplesWindow::resizeEvent(QResizeEvent*) {
     const SampleSize picture{width() - PanelWidth, height()};
-    ImagePresentation->setGeometry(0, 0, std::max(0, picture.width), picture.height);
+    samplesPicture->setGeometry(0, 0, std::max(0, picture.width), picture.height);
     sampleScrollBar->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
     // One request for whole cells; its own resize finds the size snapped.
     const SampleSize snapped = SnapSamplesPicture(picture);

@@ -57,7 +57,7 @@ public:
     static QString InstalledDataDirectory();
     static constexpr int PanelWidth = 16;
 
-    SamplesImageWidget* ImagePresentation;
+    SamplesImageWidget* samplesPicture;
     QScrollBar* sampleScrollBar;
 
     bool Loaded() const { return loaded_; }
@@ -67,9 +67,9 @@ public:
     // The 0-based sample under the mouse at its last move, -1 for none.
     int32_t HoveredSample() const { return hoveredSample_; }
 
-    // Draws the cells in view into Bitmap; false when a glyph could not be
+    // Draws the cells in view into bitmap; false when a glyph could not be
     // drawn or nothing is loaded.
-    bool DrawSamples(QImage& Bitmap, double Size);
+    bool DrawSamples(QImage& bitmap, double size);
     // The picture drawn afresh at the scroll bar's row.
     void RedrawSamples();
     void UpdateSampleScroll();
@@ -98,7 +98,7 @@ protected:
 
 private:
     void LoadSamplesFont(const QString& dataDirectory);
-    QImage DrawCell(uint16_t glyph, double Size, bool* ok) const;
+    QImage DrawCell(uint16_t glyph, double size, bool* ok) const;
     void StartDrag(int32_t k);
     void KeepReachable();
 

@@ -61,12 +61,12 @@ protected:
     }
 
     void DoubleClick(uint16_t g) {
-        const int columns = GridColumns(w->ImagePresentation->width());
+        const int columns = GridColumns(w->gridPicture->width());
         w->glyphScrollBar->setValue((g - 1) / columns);
         QApplication::processEvents();
         const CellPlace p = GridCellPlace(g, columns, w->glyphScrollBar->value());
-        w->ImagePresentationClick(p.x + 30, p.y + 40);  // a double-click's first click
-        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        w->OnGridClick(p.x + 30, p.y + 40);  // a double-click's first click
+        w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
     }
 

@@ -102,7 +102,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->Tag, fontWindow->Tag + 1);
     EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" I"));
-    EXPECT_EQ(fontWindow->EditorCount, 1);
+    EXPECT_EQ(fontWindow->editorCount, 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
     // of the view; its box is 95 % of the view's height.
@@ -304,7 +304,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->EditorCount, 0);
+    EXPECT_EQ(fontWindow->editorCount, 0);
 
     // Undo in the font window brings the glyph back; no editor reopens.
     fontWindow->UndoCommand();
@@ -924,16 +924,16 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     fontWindow->InsertCommand(Font::InsertAtTop, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
-    const int columns = GridColumns(fontWindow->ImagePresentation->width());
+    const int columns = GridColumns(fontWindow->gridPicture->width());
     fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();
     const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
     const QRect cell(place.x, place.y, 64, 77);
-    ASSERT_TRUE(fontWindow->ImagePresentation->Picture.rect().contains(cell));
-    const QImage shownBefore = fontWindow->ImagePresentation->Picture.copy(cell);
+    ASSERT_TRUE(fontWindow->gridPicture->Picture.rect().contains(cell));
+    const QImage shownBefore = fontWindow->gridPicture->Picture.copy(cell);
     e->Editor().SelectContour(1);
     ASSERT_TRUE(e->Editor().DeleteContoursCommand());
-    const QImage shown = fontWindow->ImagePresentation->Picture.copy(cell);
+    const QImage shown = fontWindow->gridPicture->Picture.copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
     if (fontWindow->LoadedFont()->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();

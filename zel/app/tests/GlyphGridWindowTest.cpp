@@ -25,14 +25,14 @@ namespace {
 // The picture control of the font window sized to hold columns x rows cells.
 void SizeGrid(FontWindow& w, int width, int height) {
     QWidget* sub = w.parentWidget();
-    const QSize extra = sub->size() - w.ImagePresentation->size();
+    const QSize extra = sub->size() - w.gridPicture->size();
     sub->resize(QSize(width, height) + extra);
     QApplication::processEvents();
 }
 
 QColor MarkerAt(const FontWindow& w, int g) {
-    const CellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.glyphScrollBar->value());
-    return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
+    const CellPlace p = GridCellPlace(g, GridColumns(w.gridPicture->width()), w.glyphScrollBar->value());
+    return w.gridPicture->Picture.pixelColor(p.x + 5, p.y + 6);
 }
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
@@ -54,7 +54,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
-    ASSERT_EQ(GridColumns(w->ImagePresentation->width()), 6);
+    ASSERT_EQ(GridColumns(w->gridPicture->width()), 6);
 
     const uint32_t colours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
     for (int kind = 0; kind < 4; ++kind) {
@@ -73,18 +73,18 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
     w->glyphScrollBar->setValue(0);
-    const QImage before = w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77);
+    const QImage before = w->gridPicture->Picture.copy(64 * 2, 0, 64, 77);
     EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
-    w->ImagePresentationClick(64 * 2 + 30, 40);
+    w->OnGridClick(64 * 2 + 30, 40);
     EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
     // Redrawn from the model, the selected cell stays inverted.
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
     prompts.answers = {Answer::No};
 }
 
@@ -98,22 +98,22 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     SizeGrid(*a, 400, 320);
     SizeGrid(*b, 400, 320);
     // Hovering in the other window leaves its index behind.
-    a->ImagePresentationMouseMove(0, 0);
-    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
+    a->OnGridMouseMove(0, 0);
+    a->OnGridMouseMove(64 * 5 + 3, 3);
     EXPECT_EQ(a->HoveredGlyph(), 5);
     EXPECT_EQ(m->statusBar()->currentMessage(), a->GlyphHint(5));
     EXPECT_FALSE(m->statusBar()->currentMessage().isEmpty());
     // Over the strip right of the last column there is no glyph and no hint.
-    a->ImagePresentationMouseMove(6 * 64 + 5, 3);
+    a->OnGridMouseMove(6 * 64 + 5, 3);
     EXPECT_EQ(a->HoveredGlyph(), -1);
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
-    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
-    b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
+    a->OnGridMouseMove(64 * 5 + 3, 3);
+    b->OnGridClick(64 + 3, 77 + 3);  // column 1, row 1
     EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(8));
     EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(6));
     EXPECT_EQ(a->LoadedFont()->glyf->GetSelectedCount(), 0);
     // The strip right of the last column belongs to no cell.
-    b->ImagePresentationClick(6 * 64 + 5, 3);
+    b->OnGridClick(6 * 64 + 5, 3);
     EXPECT_EQ(b->LoadedFont()->glyf->GetSelectedCount(), 1);
     prompts.answers = {Answer::No, Answer::No};
 }
@@ -124,12 +124,11 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->glyphScrollBar->maximum(),
-              w->LoadedFont()->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
+    EXPECT_EQ(w->glyphScrollBar->maximum(), w->LoadedFont()->GetGlyphCount() - 1 - (w->gridPicture->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
-    w->ImagePresentationMouseMove(5, 5);
+    w->OnGridMouseMove(5, 5);
     w->parentWidget()->showNormal();
     QApplication::processEvents();
     prompts.answers = {Answer::No};
@@ -145,13 +144,13 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     for (int g = 1; g <= 60 && simple < 6; ++g) {
         if (w->LoadedFont()->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
-        if (p.y + 40 > w->ImagePresentation->height()) break;
-        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        if (p.y + 40 > w->gridPicture->height()) break;
+        w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
         ++simple;
     }
     ASSERT_EQ(simple, 6);
-    EXPECT_EQ(w->EditorCount, 5);
+    EXPECT_EQ(w->editorCount, 5);
     EXPECT_EQ(m->Children().size(), 6u);
     prompts.answers = {Answer::No};
     m->FileCloseAllItemClick();
@@ -176,13 +175,13 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         // The first and the last page draw without a failure, the last one to its last glyph.
         for (int top : {0, w->glyphScrollBar->maximum()}) {
             w->glyphScrollBar->setValue(top);
-            QImage page(w->ImagePresentation->size(), QImage::Format_RGB32);
+            QImage page(w->gridPicture->size(), QImage::Format_RGB32);
             page.fill(Qt::white);
             EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
         }
         w->glyphScrollBar->setValue(w->glyphScrollBar->maximum());
         const CellPlace last = GridCellPlace(count, columns, w->glyphScrollBar->value());
-        EXPECT_EQ(w->ImagePresentation->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
+        EXPECT_EQ(w->gridPicture->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
         m->FileCloseItemClick();
@@ -199,8 +198,8 @@ namespace {
 void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(w.ImagePresentation->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
-    EXPECT_EQ(w.ImagePresentation->Picture.size(), w.ImagePresentation->size()) << when;
+    EXPECT_EQ(w.gridPicture->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
+    EXPECT_EQ(w.gridPicture->Picture.size(), w.gridPicture->size()) << when;
     if (sub->isMaximized()) {
         EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
         EXPECT_GE(w.width() * w.height(), sub->width() * (sub->height() - 40)) << when;
@@ -250,10 +249,10 @@ TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
         FontWindow* w = m->GetActiveFontWindow();
         SizeGrid(*w, 400, 320);
         // The pointer enters over glyph 8 (column 1, row 1), then moves to glyph 2.
-        w->ImagePresentationMouseMove(64 + 3, 77 + 3);
+        w->OnGridMouseMove(64 + 3, 77 + 3);
         EXPECT_EQ(w->HoveredGlyph(), 7) << "window " << i;
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(7)) << "window " << i;
-        w->ImagePresentationMouseMove(64 * 2 + 3, 3);
+        w->OnGridMouseMove(64 * 2 + 3, 3);
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;
     }
     prompts.answers = {Answer::No, Answer::No};
@@ -264,8 +263,8 @@ namespace {
 // Where the picture kept between repaints differs from the view drawn
 // afresh: empty when they are the same.
 std::string PictureDifference(FontWindow& w) {
-    const QImage& picture = w.ImagePresentation->Picture;
-    QImage fresh(w.ImagePresentation->size(), QImage::Format_RGB32);
+    const QImage& picture = w.gridPicture->Picture;
+    QImage fresh(w.gridPicture->size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
     w.DrawGlyphGrid(fresh, 28);
     if (picture.size() != fresh.size()) return "size differs";
@@ -298,11 +297,11 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
     const std::pair<uint16_t, uint16_t> pair = CompositeAndComponent(*w);
     const uint16_t composite = pair.first, component = pair.second;
     ASSERT_GT(composite, 0);
-    const auto selectAt = [w](int x, int y) { w->ImagePresentationClick(x, y); };
+    const auto selectAt = [w](int x, int y) { w->OnGridClick(x, y); };
     const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
     for (const int height : {4 * 77 + 30, 4 * 77}) {
         SizeGrid(*w, 6 * 64 + 10, height);
-        ASSERT_EQ(w->ImagePresentation->height(), height);
+        ASSERT_EQ(w->gridPicture->height(), height);
         const int partlyVisibleY = 4 * 77 + 5;  // within the fifth row: in the picture only when height allows
         struct Step {
             const char* what;
@@ -380,9 +379,9 @@ namespace {
 // Pixels where the screen's image of the picture control differs from its picture.
 int ScreenDifferences(const FontWindow& w) {
     const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect control(w.ImagePresentation->mapTo(w.window(), QPoint(0, 0)), w.ImagePresentation->size());
+    const QRect control(w.gridPicture->mapTo(w.window(), QPoint(0, 0)), w.gridPicture->size());
     const QImage shown = screen.copy(control);
-    const QImage& picture = w.ImagePresentation->Picture;
+    const QImage& picture = w.gridPicture->Picture;
     if (shown.size() != picture.size()) return -1;
     int differences = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -408,12 +407,12 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
         {"one row down", [&] { scrollBy(1); }},
         {"select, then one row down before a repaint",
          [&] {
-             w->ImagePresentationClick(64 + 3, 77 + 3);
+             w->OnGridClick(64 + 3, 77 + 3);
              scrollBy(1);
          }},
         {"select in the partly visible row, then one row up before a repaint",
          [&] {
-             w->ImagePresentationClick(3, 4 * 77 + 3);
+             w->OnGridClick(3, 4 * 77 + 3);
              scrollBy(-1);
          }},
         {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
@@ -547,9 +546,9 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     QElapsedTimer clock;
     clock.start();
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, w->ImagePresentation->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->ImagePresentation, &wheel);
+    QWheelEvent wheel(at, w->gridPicture->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->gridPicture, &wheel);
     QApplication::processEvents();
     const bool quick = clock.elapsed() < 25;  // well before the slider's repaint is due
     EXPECT_EQ(w->glyphScrollBar->value(), 1);

@@ -146,11 +146,11 @@ inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
 
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
 inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
-    const int columns = GridColumns(w.ImagePresentation->width());
+    const int columns = GridColumns(w.gridPicture->width());
     w.glyphScrollBar->setValue((g - 1) / columns);
     QApplication::processEvents();
     const CellPlace p = GridCellPlace(g, columns, w.glyphScrollBar->value());
-    w.ImagePresentationDblClick(p.x + 30, p.y + 40);
+    w.OnGridDoubleClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }
 

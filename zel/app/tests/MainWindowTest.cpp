@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
     FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
     EXPECT_EQ(m->ActiveChild()->Tag, 301);
     EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
-    EXPECT_EQ(FontWindowTagged(*m, 300)->EditorCount, 1);
+    EXPECT_EQ(FontWindowTagged(*m, 300)->editorCount, 1);
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -130,11 +130,11 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     bool gridOnScreen = false;
     prompts.onInformation = [&](const QString&) {
         const FontWindow* w = m->GetActiveFontWindow();
-        if (!w || w->ImagePresentation->Picture.isNull()) return;
+        if (!w || w->gridPicture->Picture.isNull()) return;
         const QImage screen =
             w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect control(w->ImagePresentation->mapTo(w->window(), QPoint(0, 0)), w->ImagePresentation->size());
-        gridOnScreen = screen.copy(control) == w->ImagePresentation->Picture.convertToFormat(QImage::Format_RGB32);
+        const QRect control(w->gridPicture->mapTo(w->window(), QPoint(0, 0)), w->gridPicture->size());
+        gridOnScreen = screen.copy(control) == w->gridPicture->Picture.convertToFormat(QImage::Format_RGB32);
     };
     m->OpenFontFile(f);
     prompts.onInformation = nullptr;
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 101, 201, 201}));
-    EXPECT_EQ(second->EditorCount, 2);
+    EXPECT_EQ(second->editorCount, 2);
     EXPECT_TRUE(second->HasFont());
     EXPECT_TRUE(first->HasFont());
     // The editors still reach their font.
@@ -618,7 +618,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     const QSize firstSize = m->GetActiveFontWindow()->parentWidget()->size();
-    EXPECT_EQ(m->GetActiveFontWindow()->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+    EXPECT_EQ(m->GetActiveFontWindow()->gridPicture->size(), QSize(8 * 64, 5 * 77));
     m.reset();
 
     // In a larger main window four fonts open in view, each with 8 x 5 whole cells.
@@ -631,7 +631,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
         const QRect g = w->parentWidget()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         EXPECT_EQ(g.size(), firstSize);
-        EXPECT_EQ(w->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+        EXPECT_EQ(w->gridPicture->size(), QSize(8 * 64, 5 * 77));
         corners.insert({g.x(), g.y()});
     }
     EXPECT_EQ(corners.size(), 4u);  // cascaded, not stacked on each other
@@ -642,9 +642,9 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     m->OpenFontFile(f);
     FontWindow* small = m->GetActiveFontWindow();
     EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(small->parentWidget()->geometry()));
-    EXPECT_EQ(small->ImagePresentation->width() % 64, 0);
-    EXPECT_EQ(small->ImagePresentation->height() % 77, 0);
-    EXPECT_GT(small->ImagePresentation->width(), 0);
+    EXPECT_EQ(small->gridPicture->width() % 64, 0);
+    EXPECT_EQ(small->gridPicture->height() % 77, 0);
+    EXPECT_GT(small->gridPicture->width(), 0);
     prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }
 

@@ -462,8 +462,8 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
 TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     // The cell of glyph 37 as the grid shows it.
     auto cell = [&] {
-        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
-        return w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+        const CellPlace p = GridCellPlace(37, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
+        return w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
@@ -609,8 +609,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     for (const Row& r : {Row{"space", false, "Empty glyph"}, Row{"A", false, "Simple glyph with dependancy"},
                          Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
         w->SetHoveredGlyph(named(r.glyph));
-        w->PopupMenuGlyphPopup();
-        EXPECT_TRUE(w->Properties1->isEnabled());
+        w->OnGlyphMenuPopup();
+        EXPECT_TRUE(w->propertiesAction->isEnabled());
         bool shown = false;
         OnNextModal([&](QWidget* widget) {
             auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
@@ -621,7 +621,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
             EXPECT_EQ(d->glyphTypeLabel->text(), QString::fromLatin1(r.type)) << r.glyph;
             d->reject();
         });
-        w->Properties1->trigger();
+        w->propertiesAction->trigger();
         EXPECT_TRUE(shown) << r.glyph;
     }
 }
@@ -660,8 +660,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     EXPECT_TRUE(w->FontChanged());
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
-    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    const CellPlace p = GridCellPlace(40, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
+    EXPECT_EQ(w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }
