@@ -561,3 +561,30 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     w->glyphScrollBar->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
 }
+
+// The cell menu's Cut and Copy act on their own window and the main
+// window's items follow: Cut and Copy with the selection, Paste with the
+// clipboard, Undo with the cut.
+TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    const int g = FirstOfKind(*w, 1);
+    ASSERT_GT(g, 0);
+    const int count = w->LoadedFont()->GetGlyphCount();
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
+
+    w->ToggleGlyphSelection(g - 1);
+    EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
+    w->copyAction->trigger();
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
+
+    w->cutAction->trigger();
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("*")));
+}
