@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -239,18 +240,15 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
             OnGridDoubleClick(p.x + 1, p.y + 1);
         }
     });
-    connect(cutAction, &QAction::triggered, this, [this] {
-        CutCommand();
-        MenusNeedUpdate();
-    });
-    connect(copyAction, &QAction::triggered, this, [this] {
-        CopyCommand();
-        MenusNeedUpdate();
-    });
-    connect(pasteAction, &QAction::triggered, this, [this] {
-        PasteCommand();
-        MenusNeedUpdate();
-    });
+    // The cell menu's clipboard items act on this window; the menus follow.
+    const std::pair<QAction*, void (FontWindow::*)()> clipboardItems[] = {{cutAction, &FontWindow::CutCommand},
+                                                                          {copyAction, &FontWindow::CopyCommand},
+                                                                          {pasteAction, &FontWindow::PasteCommand}};
+    for (const auto& item : clipboardItems)
+        connect(item.first, &QAction::triggered, this, [this, command = item.second] {
+            (this->*command)();
+            MenusNeedUpdate();
+        });
     connect(propertiesAction, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
