@@ -107,14 +107,14 @@ void Open(GridWindow& g) {
     w.UpdateGlyphScrollRange();
     w.RedrawGlyphGrid();
     QApplication::processEvents();
-    if (w.ImagePresentation->size() != QSize(kGridWidth, kGridHeight)) {
+    if (w.gridPicture->size() != QSize(kGridWidth, kGridHeight)) {
         g.error = "the picture control is not 1536 x 924";
         g.window.reset();
         return;
     }
-    g.counter.picture = w.ImagePresentation;
+    g.counter.picture = w.gridPicture;
     g.counter.scrollBar = w.glyphScrollBar;
-    w.ImagePresentation->installEventFilter(&g.counter);
+    w.gridPicture->installEventFilter(&g.counter);
     w.glyphScrollBar->installEventFilter(&g.counter);
 }
 
@@ -235,7 +235,7 @@ void Scroll(benchmark::State& state, bool wheel) {
             const QPointF at(100, 100);
             QWheelEvent event(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                               false);
-            QApplication::sendEvent(w.ImagePresentation, &event);
+            QApplication::sendEvent(w.gridPicture, &event);
         } else {
             bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
         }
@@ -275,7 +275,7 @@ void WholeRedraw(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        QImage picture(w.ImagePresentation->size(), QImage::Format_RGB32);
+        QImage picture(w.gridPicture->size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         benchmark::DoNotOptimize(w.DrawGlyphGrid(picture, kPointSize));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();

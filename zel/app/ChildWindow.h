@@ -6,12 +6,14 @@
 #include "Font.h"
 #include "MenuState.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class QMdiSubWindow;
 class UndoHistory;
 class MainWindow;
 
@@ -26,6 +28,12 @@ void PutOnProgramClipboard(QMimeData* data);
 // Whether the clipboard holds data of this type that this program put there
 // (and that no other program has replaced since).
 bool ProgramClipboardHas(const char* mimeType);
+
+class ChildWindow;
+
+// The child windows the area shows, in the order they were created (not
+// those closed but not yet freed).
+inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area);
 
 class ChildWindow : public QWidget {
 public:
@@ -65,3 +73,10 @@ public:
 protected:
     MainWindow* mainForm_;
 };
+
+inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area) {
+    std::vector<ChildWindow*> out;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
+    return out;
+}

@@ -11,7 +11,6 @@
 #include "PrintProgressWindow.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
-#include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +18,9 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -153,7 +155,7 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    owner_->ImagePresentationMouseMove(pos.x(), pos.y());
+    owner_->OnGridMouseMove(pos.x(), pos.y());
 }
 
 void GlyphGridWidget::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
@@ -166,7 +168,7 @@ void GlyphGridWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (rect().contains(event->position().toPoint())) {
         const QPoint pos = event->position().toPoint();
-        owner_->ImagePresentationClick(pos.x(), pos.y());
+        owner_->OnGridClick(pos.x(), pos.y());
     }
 }
 
@@ -174,7 +176,7 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     skipRelease_ = true;
     const QPoint pos = event->position().toPoint();
-    owner_->ImagePresentationDblClick(pos.x(), pos.y());
+    owner_->OnGridDoubleClick(pos.x(), pos.y());
 }
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
@@ -185,9 +187,9 @@ void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) {
-    owner_->ImagePresentationMouseMove(event->pos().x(), event->pos().y());
-    owner_->PopupMenuGlyphPopup();
-    owner_->PopupMenuGlyph->exec(event->globalPos());
+    owner_->OnGridMouseMove(event->pos().x(), event->pos().y());
+    owner_->OnGlyphMenuPopup();
+    owner_->glyphMenu->exec(event->globalPos());
 }
 
 void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
@@ -199,13 +201,13 @@ void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
 
 void GlyphGridWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (owner_->MainForm()) owner_->MainForm()->ShowHint(QString());
+    Q_EMIT owner_->HintChanged(QString());
 }
 
 // ---- font window --------------------------------------------------------
 
 FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
-    ImagePresentation = new GlyphGridWidget(this);
+    gridPicture = new GlyphGridWidget(this);
     glyphScrollBar = new LazyScrollBar(this);
     glyphScrollBar->setFixedWidth(16);
     glyphScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
@@ -214,34 +216,40 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ImagePresentation, 1);
+    layout->addWidget(gridPicture, 1);
     layout->addWidget(glyphScrollBar);
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
 
-    PopupMenuGlyph = new QMenu(this);
-    editGlyphAction = PopupMenuGlyph->addAction(QStringLiteral("&Edit"));
-    PopupMenuGlyph->addSeparator();
-    Cut1 = PopupMenuGlyph->addAction(QStringLiteral("Cu&t"));
-    Cut1->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    Copy1 = PopupMenuGlyph->addAction(QStringLiteral("&Copy"));
-    Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    Paste1 = PopupMenuGlyph->addAction(QStringLiteral("&Paste"));
-    Paste1->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    PopupMenuGlyph->addSeparator();
-    Properties1 = PopupMenuGlyph->addAction(QStringLiteral("&Properties"));
-    for (QAction* a : {Cut1, Copy1, Paste1})
+    glyphMenu = new QMenu(this);
+    editGlyphAction = glyphMenu->addAction(QStringLiteral("&Edit"));
+    glyphMenu->addSeparator();
+    cutAction = glyphMenu->addAction(QStringLiteral("Cu&t"));
+    cutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    copyAction = glyphMenu->addAction(QStringLiteral("&Copy"));
+    copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    pasteAction = glyphMenu->addAction(QStringLiteral("&Paste"));
+    pasteAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    glyphMenu->addSeparator();
+    propertiesAction = glyphMenu->addAction(QStringLiteral("&Properties"));
+    for (QAction* a : {cutAction, copyAction, pasteAction})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
     connect(editGlyphAction, &QAction::triggered, this, [this] {
-        if (FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount()) {
+        if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount()) {
             const CellPlace p =
-                GridCellPlace(hoveredGlyph_ + 1, GridColumns(ImagePresentation->width()), glyphScrollBar->value());
-            ImagePresentationDblClick(p.x + 1, p.y + 1);
+                GridCellPlace(hoveredGlyph_ + 1, GridColumns(gridPicture->width()), glyphScrollBar->value());
+            OnGridDoubleClick(p.x + 1, p.y + 1);
         }
     });
-    connect(Cut1, &QAction::triggered, this, [this] { mainForm_->CutItemClick(); });
-    connect(Copy1, &QAction::triggered, this, [this] { mainForm_->CopyItemClick(); });
-    connect(Paste1, &QAction::triggered, this, [this] { mainForm_->PasteItemClick(); });
-    connect(Properties1, &QAction::triggered, this, [this] { OnGlyphProperties(); });
+    // The cell menu's clipboard items act on this window; the menus follow.
+    const std::pair<QAction*, void (FontWindow::*)()> clipboardItems[] = {{cutAction, &FontWindow::CutCommand},
+                                                                          {copyAction, &FontWindow::CopyCommand},
+                                                                          {pasteAction, &FontWindow::PasteCommand}};
+    for (const auto& item : clipboardItems)
+        connect(item.first, &QAction::triggered, this, [this, command = item.second] {
+            (this->*command)();
+            MenusNeedUpdate();
+        });
+    connect(propertiesAction, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -254,66 +262,86 @@ std::function<ChildWindow*(FontWindow&, uint16_t)>& FontWindow::GlyphEditorFacto
 }
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
-    FontObject = std::move(font);
-    FontFileName = fileName;
-    FontLoaded = FontObject != nullptr;
-    if (FontObject) {
-        FontObject->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
-            mainForm_->GlyphNumbersMoved(Tag, moved);
+    font_ = std::move(font);
+    fileName_ = fileName;
+    if (font_) {
+        font_->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
+            Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        FontObject->OnGlyphReplaced = [this](uint16_t glyph) { mainForm_->GlyphReplaced(Tag, glyph); };
-        FontObject->undo.OnDebugMessage = ShowFontText;
+        font_->OnGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
+        font_->undo.OnDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
 }
 
 bool FontWindow::FontChanged() const {
-    if (!FontLoaded) return false;
-    if (FontObject->Changed()) return true;
+    if (!HasFont()) return false;
+    if (font_->Changed()) return true;
     const std::vector<UndoHistory*> histories = EditorHistories();
     return std::any_of(histories.begin(), histories.end(), [](const UndoHistory* h) { return !h->AtCleanState(); });
 }
 
 std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     std::vector<UndoHistory*> histories;
-    if (mainForm_)
-        for (ChildWindow* child : mainForm_->Children())
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (frame && frame->mdiArea())
+        for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
             if (child->Tag == Tag + 1)
                 if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
     return histories;
 }
 
 void FontWindow::UpdateCaption() {
-    const QString caption = FontChanged() ? FontFileName + QStringLiteral("*") : FontFileName;
+    const QString caption = FontChanged() ? fileName_ + QStringLiteral("*") : fileName_;
     if (windowTitle() != caption) setWindowTitle(caption);
     if (QWidget* frame = parentWidget(); frame && frame->windowTitle() != caption) frame->setWindowTitle(caption);
 }
 
 bool FontWindow::SaveFont(const QString& path) {
-    if (!FontLoaded) return false;
-    const Result<void> saved = FontObject->SaveToFile(QFile::encodeName(path).toStdString());
-    for (const std::string& text : FontObject->TakeTableMessages()) ShowModelMessage(text);
+    if (!HasFont()) return false;
+    const Result<void> saved = font_->SaveToFile(QFile::encodeName(path).toStdString());
+    for (const std::string& text : font_->TakeTableMessages()) ShowModelMessage(text);
     if (!saved) {
         ShowModelMessage(saved.error());
         return false;
     }
-    FontObject->MarkUnchanged();
+    font_->MarkUnchanged();
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
     return true;
 }
 
+bool FontWindow::Save() { return HasFont() && SaveFont(fileName_); }
+
+bool FontWindow::SaveAs() {
+    if (!HasFont()) return false;
+    QWidget* frame = window();
+    QString name = Prompts().SaveFontFileName(frame, fileName_);
+    if (name.isEmpty()) return false;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
+    // Asked here, after the extension is known, so no file is replaced unasked.
+    if (QFileInfo::exists(name) &&
+        Prompts().Confirm(frame, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
+            UserPrompts::Answer::Yes)
+        return false;
+    if (!SaveFont(name)) return false;
+    fileName_ = name;
+    UpdateCaption();
+    Q_EMIT FileNameChanged();
+    return true;
+}
+
 void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
-    if (!FontLoaded) return;
-    const std::string before = TableDialogState(*FontObject);
+    if (!HasFont()) return;
+    const std::string before = TableDialogState(*font_);
     dialog();
-    if (FontLoaded && TableDialogState(*FontObject) != before) FontObject->MarkChanged();
+    if (HasFont() && TableDialogState(*font_) != before) font_->MarkChanged();
     UpdateCaption();
 }
 
 QString FontWindow::SaveQuestion() const {
-    QString question = QStringLiteral("Save changes to %1?").arg(FontFileName);
-    const std::vector<std::string> dropped = FontLoaded ? FontObject->NotKeptParts() : std::vector<std::string>();
+    QString question = QStringLiteral("Save changes to %1?").arg(fileName_);
+    const std::vector<std::string> dropped = HasFont() ? font_->NotKeptParts() : std::vector<std::string>();
     if (!dropped.empty()) {
         question += QStringLiteral("\n\nA save does not keep these parts of the font:");
         for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);
@@ -323,12 +351,12 @@ QString FontWindow::SaveQuestion() const {
 
 const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     std::vector<bool>& used = componentGlyphs_;
-    if (!FontLoaded || !FontObject->glyf) {
+    if (!HasFont() || !font_->glyf) {
         used.clear();
         componentGlyphsRevision_ = 0;
         return used;
     }
-    const GlyfTable& list = *FontObject->glyf;
+    const GlyfTable& list = *font_->glyf;
     if (componentGlyphsRevision_ == list.ComponentsRevision()) return used;
     const int32_t count = list.GetCount();
     used.assign(static_cast<size_t>(count) + 1, false);
@@ -344,40 +372,40 @@ int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const 
     return GridKind(g, [&] { return g < components.size() && components[g]; });
 }
 
-int FontWindow::GetGlyphKind(uint16_t Glyph) const { return CellKind(Glyph, ComponentGlyphs()); }
+int FontWindow::GetGlyphKind(uint16_t glyph) const { return CellKind(glyph, ComponentGlyphs()); }
 
 int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
-    if (!FontLoaded || !FontObject->glyf) return 0;
-    return GlyphType(FontObject->glyf->GetGlyphKind(g), usedAsComponent);
+    if (!HasFont() || !font_->glyf) return 0;
+    return GlyphType(font_->glyf->GetGlyphKind(g), usedAsComponent);
 }
 
-QString FontWindow::GlyphName(uint16_t Glyph) const {
+QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
-    if (!FontLoaded || !FontObject->post || !FontObject->post->GetGlyphName(Glyph, name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
     return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
 }
 
-QString FontWindow::GlyphHint(int32_t Index) const {
-    if (!FontLoaded || Index < 0 || Index >= FontObject->GetGlyphCount()) return QString();
-    const uint16_t g = static_cast<uint16_t>(Index + 1);
+QString FontWindow::GlyphHint(int32_t index) const {
+    if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
+    const uint16_t g = static_cast<uint16_t>(index + 1);
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double PointSize, bool* ok) const {
-    return DrawCell(g, PointSize, GetGlyphKind(g), ok);
+QImage FontWindow::DrawCell(uint16_t g, double pointSize, bool* ok) const {
+    return DrawCell(g, pointSize, GetGlyphKind(g), ok);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const {
+QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
     QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
-    const int r = static_cast<int>(RoundHalfEven(PointSize * 1.5));
+    const int r = static_cast<int>(RoundHalfEven(pointSize * 1.5));
     const int offsetX = (GridCellWidth - r) / 2;
     const int offsetY = (GridCellWidth - r) / 2 + 13;
     bool drawn = true;
     {
         QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
         canvas.SetPenColor(kColorBlack);
-        drawn = FontObject->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, PointSize);
+        drawn = font_->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, pointSize);
     }
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -403,32 +431,32 @@ QImage FontWindow::DrawCell(uint16_t g, double PointSize, int kind, bool* ok) co
 }
 
 bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                             double PointSize) {
+                             double pointSize) {
     QPainter painter(&target);
     painter.fillRect(QRect(0, y, target.width(), GridCellHeight), Qt::white);
-    const int64_t count = FontObject->GetGlyphCount();
+    const int64_t count = font_->GetGlyphCount();
     const int64_t first = int64_t{row} * columns + 1;
     bool allDrawn = true;
     for (int32_t column = 0; column < columns && first + column <= count; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
         bool ok = true;
-        QImage cell = DrawCell(g, PointSize, CellKind(g, components), &ok);
+        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
         allDrawn = allDrawn && ok;
-        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         painter.drawImage(column * GridCellWidth, y, cell);
     }
     return allDrawn;
 }
 
-bool FontWindow::DrawGlyphGrid(QImage& Bitmap, double PointSize) {
-    if (!FontLoaded) return false;
+bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
+    if (!HasFont()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int32_t columns = GridColumns(Bitmap.width());
+    const int32_t columns = GridColumns(bitmap.width());
     const int32_t top = glyphScrollBar->value();
     const std::vector<bool>& components = ComponentGlyphs();
     bool allDrawn = true;
-    for (int32_t slot = 0; slot < GridShownRows(Bitmap.height()); ++slot)
-        allDrawn = DrawGridRow(Bitmap, slot * GridCellHeight, top + slot, columns, components, PointSize) && allDrawn;
+    for (int32_t slot = 0; slot < GridShownRows(bitmap.height()); ++slot)
+        allDrawn = DrawGridRow(bitmap, slot * GridCellHeight, top + slot, columns, components, pointSize) && allDrawn;
     QApplication::restoreOverrideCursor();
     return allDrawn;
 }
@@ -439,17 +467,16 @@ void FontWindow::DrawPictureRow(int32_t slot, const std::vector<bool>& component
 }
 
 void FontWindow::ShowStoreRows() {
-    const int height = ImagePresentation->size().expandedTo(QSize(1, 1)).height();
-    ImagePresentation->Picture =
-        QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height, store_.bytesPerLine(),
-               QImage::Format_RGB32);
+    const int height = gridPicture->size().expandedTo(QSize(1, 1)).height();
+    gridPicture->Picture = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
+                                  store_.bytesPerLine(), QImage::Format_RGB32);
 }
 
 void FontWindow::RedrawGlyphGrid() {
-    if (FontLoaded) {
+    if (HasFont()) {
         // The range follows every change of the glyph count.
-        if (FontObject->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        const QSize size = ImagePresentation->size().expandedTo(QSize(1, 1));
+        if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
+        const QSize size = gridPicture->size().expandedTo(QSize(1, 1));
         const int32_t shown = GridShownRows(size.height());
         const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
         if (store_.size() != storeSize) store_ = QImage(storeSize, QImage::Format_RGB32);
@@ -457,28 +484,27 @@ void FontWindow::RedrawGlyphGrid() {
         ShowStoreRows();
         pictureTop_ = glyphScrollBar->value();
         pictureColumns_ = GridColumns(size.width());
-        pictureGlyphs_ = FontObject->GetGlyphCount();
+        pictureGlyphs_ = font_->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = 0; slot < shown; ++slot) DrawPictureRow(slot, components);
         QApplication::restoreOverrideCursor();
-        ImagePresentation->update();
+        gridPicture->update();
     }
     UpdateCutCopyItems();
 }
 
 void FontWindow::ScrollGlyphGrid() {
-    if (!FontLoaded) {
+    if (!HasFont()) {
         UpdateCutCopyItems();
         return;
     }
-    QImage& picture = ImagePresentation->Picture;
+    QImage& picture = gridPicture->Picture;
     const int32_t top = glyphScrollBar->value();
     const int32_t shown = GridShownRows(picture.height());
-    if (pictureTop_ < 0 || picture.size() != ImagePresentation->size().expandedTo(QSize(1, 1)) ||
-        store_.height() != 2 * shown * GridCellHeight ||
-        pictureColumns_ != GridColumns(picture.width()) || pictureGlyphs_ != FontObject->GetGlyphCount() ||
-        std::abs(int64_t{top} - pictureTop_) >= shown) {
+    if (pictureTop_ < 0 || picture.size() != gridPicture->size().expandedTo(QSize(1, 1)) ||
+        store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
+        pictureGlyphs_ != font_->GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown) {
         RedrawGlyphGrid();
         return;
     }
@@ -503,17 +529,16 @@ void FontWindow::ScrollGlyphGrid() {
         const RowSpan drawn = GridRowsToDraw(shown, delta);
         const std::vector<bool>& components = ComponentGlyphs();
         for (int32_t slot = drawn.first; slot < drawn.first + drawn.count; ++slot) DrawPictureRow(slot, components);
-        ImagePresentation->scroll(0, -delta * GridCellHeight);
-        ImagePresentation->update(
-            QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
+        gridPicture->scroll(0, -delta * GridCellHeight);
+        gridPicture->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
     }
     UpdateCutCopyItems();
 }
 
 QRect FontWindow::PictureCell(uint16_t g) const {
-    if (!FontLoaded || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
+    if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
     const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
-    if (place.y < 0 || place.y >= ImagePresentation->Picture.height()) return {};
+    if (place.y < 0 || place.y >= gridPicture->Picture.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
 }
 
@@ -521,7 +546,7 @@ void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
     QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
-    ImagePresentation->update(place.intersected(ImagePresentation->Picture.rect()));
+    gridPicture->update(place.intersected(gridPicture->Picture.rect()));
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
@@ -534,31 +559,31 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
             known = true;
         }
         QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components), nullptr);
-        if (FontObject->glyf && FontObject->glyf->GetSelected(g)) cell.invertPixels();
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }
 }
 
 void FontWindow::GlyphEdited(uint16_t g) {
-    if (!FontLoaded || pictureTop_ < 0) return;
+    if (!HasFont() || pictureTop_ < 0) return;
     std::vector<uint16_t> cells{g};
-    if (FontObject->glyf) {
+    if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
-            pictureGlyphs_, first - 1 + int64_t{GridShownRows(ImagePresentation->Picture.height())} * pictureColumns_);
+            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture->Picture.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
-            if (h != g && ShowsGlyph(*FontObject->glyf, static_cast<uint16_t>(h), g))
+            if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
                 cells.push_back(static_cast<uint16_t>(h));
     }
     RedrawGlyphCells(cells);
 }
 
 void FontWindow::UpdateGlyphScrollRange() {
-    if (!FontLoaded) return;
-    lastGlyphCount_ = FontObject->GetGlyphCount();
+    if (!HasFont()) return;
+    lastGlyphCount_ = font_->GetGlyphCount();
     const GridScrollBar r =
-        GridScrollRange(lastGlyphCount_, ImagePresentation->width(), ImagePresentation->height(),
-                        glyphScrollBar->maximum(), glyphScrollBar->value(), glyphScrollBar->pageStep());
+        GridScrollRange(lastGlyphCount_, gridPicture->width(), gridPicture->height(), glyphScrollBar->maximum(),
+                        glyphScrollBar->value(), glyphScrollBar->pageStep());
     const QSignalBlocker block(glyphScrollBar);
     glyphScrollBar->setPageStep(r.pageStep);
     glyphScrollBar->setMaximum(r.maximum);
@@ -566,10 +591,10 @@ void FontWindow::UpdateGlyphScrollRange() {
     glyphScrollBar->setEnabled(r.enabled);
 }
 
-void FontWindow::ToggleGlyphSelection(int32_t Index) {
-    if (FontLoaded && FontObject->glyf && Index >= 0 && Index < FontObject->GetGlyphCount()) {
-        const uint16_t g = static_cast<uint16_t>(Index + 1);
-        FontObject->glyf->SetSelected(g, !FontObject->glyf->GetSelected(g));
+void FontWindow::ToggleGlyphSelection(int32_t index) {
+    if (HasFont() && font_->glyf && index >= 0 && index < font_->GetGlyphCount()) {
+        const uint16_t g = static_cast<uint16_t>(index + 1);
+        font_->glyf->SetSelected(g, !font_->glyf->GetSelected(g));
         RedrawGlyphCells({g});
     }
     UpdateCutCopyItems();
@@ -578,39 +603,35 @@ void FontWindow::ToggleGlyphSelection(int32_t Index) {
 void FontWindow::UpdateCutCopyItems() {
     // Only the active window speaks for Cut and Copy: a window in the
     // background is also redrawn (when the windows are arranged, say).
-    if (FontLoaded && FontObject->glyf && mainForm_ && mainForm_->ActiveChild() == this)
-        mainForm_->SetCutCopyEnabled(FontObject->glyf->GetSelectedCount() > 0);
+    if (HasFont() && font_->glyf) Q_EMIT SelectionChanged(font_->glyf->GetSelectedCount() > 0);
 }
 
-void FontWindow::ImagePresentationMouseMove(int X, int Y) {
+void FontWindow::OnGridMouseMove(int x, int y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
     hoveredGlyph_ =
-        FontLoaded ? GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount())
-                   : -1;
-    mainForm_->ShowHint(GlyphHint(hoveredGlyph_));
+        HasFont() ? GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount()) : -1;
+    Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
-void FontWindow::ImagePresentationClick(int X, int Y) {
-    if (!FontLoaded) return;
+void FontWindow::OnGridClick(int x, int y) {
+    if (!HasFont()) return;
     setFocus();
-    const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
+    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
     hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
-void FontWindow::ImagePresentationDblClick(int X, int Y) {
-    if (!FontLoaded || EditorCount >= MaxEditors) return;
-    const int32_t index =
-        GridHitTest(X, Y, ImagePresentation->width(), glyphScrollBar->value(), FontObject->GetGlyphCount());
-    if (index < 0 || !FontObject->glyf) return;
+void FontWindow::OnGridDoubleClick(int x, int y) {
+    if (!HasFont() || editorCount >= MaxEditors) return;
+    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+    if (index < 0 || !font_->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
-    GlyfTable& glyphs = *FontObject->glyf;
+    GlyfTable& glyphs = *font_->glyf;
     // The choice of kind and the composite editor record no undo steps: the
     // glyph as it was tells whether they changed the font.
-    const std::string before = CompositeGlyphState(*FontObject, g);
+    const std::string before = CompositeGlyphState(*font_, g);
     const auto noteChange = [&] {
-        if (CompositeGlyphState(*FontObject, g) != before) FontObject->MarkChanged();
+        if (CompositeGlyphState(*font_, g) != before) font_->MarkChanged();
         UpdateCaption();
     };
     if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
@@ -621,15 +642,15 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
     }
     if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
         {
-            CompositeGlyphEditor editor(*FontObject, g, this);
-            editor.setWindowTitle(FontFileName + QStringLiteral(" ") + GlyphName(g));
+            CompositeGlyphEditor editor(*font_, g, this);
+            editor.setWindowTitle(fileName_ + QStringLiteral(" ") + GlyphName(g));
             editor.exec();
         }
         // A composite left without components is an empty glyph again.
         if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
         noteChange();
         RedrawGlyphGrid();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
@@ -641,44 +662,44 @@ void FontWindow::ImagePresentationDblClick(int X, int Y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!FontLoaded || !GlyphEditorFactory() || EditorCount >= MaxEditors || g == 0 || g > FontObject->GetGlyphCount())
+    if (!HasFont() || !GlyphEditorFactory() || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
         return;
     ChildWindow* editor = GlyphEditorFactory()(*this, g);
     if (editor == nullptr) return;
-    ++EditorCount;
+    ++editorCount;
     editor->Tag = Tag + 1;
     connect(editor, &QObject::destroyed, this, [this] {
-        --EditorCount;
+        --editorCount;
         RedrawGlyphGrid();
     });
-    mainForm_->AddChildWindow(editor, EditorCaption(g), editor->sizeHint());
+    Q_EMIT GlyphEditorOpened(editor, EditorCaption(g), editor->sizeHint());
 }
 
-void FontWindow::PopupMenuGlyphPopup() {
-    const bool hovered = FontLoaded && hoveredGlyph_ >= 0 && hoveredGlyph_ < FontObject->GetGlyphCount();
+void FontWindow::OnGlyphMenuPopup() {
+    const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
     editGlyphAction->setEnabled(hovered);
-    Properties1->setEnabled(hovered);
-    const bool selected = FontLoaded && FontObject->glyf && FontObject->glyf->GetSelectedCount() > 0;
-    Copy1->setEnabled(selected);
-    Cut1->setEnabled(selected);
+    propertiesAction->setEnabled(hovered);
+    const bool selected = HasFont() && font_->glyf && font_->glyf->GetSelectedCount() > 0;
+    copyAction->setEnabled(selected);
+    cutAction->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    Paste1->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    pasteAction->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 }
 
 void FontWindow::OnGlyphProperties() {
-    if (!FontLoaded || hoveredGlyph_ < 0 || hoveredGlyph_ >= FontObject->GetGlyphCount()) return;
+    if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*FontObject, hoveredGlyph_, this);
+        GlyphPropertiesDialog dialog(*font_, hoveredGlyph_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();
 }
 
 void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
-    if (!FontLoaded) return;
+    if (!HasFont()) return;
     try {
-        (FontObject->undo.*play)();
+        (font_->undo.*play)();
     } catch (const std::exception& e) {
         Prompts().Error(this, QString::fromStdString(e.what()));
     }
@@ -692,8 +713,8 @@ void FontWindow::RedoCommand() { PlayBack(&UndoHistory::Redo); }
 void FontWindow::RepeatCommand() { PlayBack(&UndoHistory::Repeat); }
 
 void FontWindow::CopyCommand() {
-    if (!FontLoaded) return;
-    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
+    if (!HasFont()) return;
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
     if (!block.empty()) PutOnClipboard(block);
 }
 
@@ -705,83 +726,82 @@ void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block) {
 }
 
 void FontWindow::CutCommand() {
-    if (!FontLoaded || !FontObject->glyf || FontObject->glyf->GetSelectedCount() == 0) return;
+    if (!HasFont() || !font_->glyf || font_->glyf->GetSelectedCount() == 0) return;
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
-    const std::vector<uint8_t> block = FontObject->CopyGlyphsToBuffer();
-    if (block.empty() || !Shown(FontObject->DeleteSelectedGlyphs())) return;
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
+    if (block.empty() || !Shown(font_->DeleteSelectedGlyphs())) return;
     PutOnClipboard(block);
     RedrawGlyphGrid();
 }
 
 void FontWindow::PasteCommand() {
-    if (!FontLoaded) return;
+    if (!HasFont()) return;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType))) return;
     const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
-    Shown(FontObject->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
-                                            static_cast<size_t>(block.size())));
+    Shown(font_->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
+                                       static_cast<size_t>(block.size())));
     RedrawGlyphGrid();
 }
 
 void FontWindow::DeleteCommand() {
-    if (FontLoaded && Shown(FontObject->DeleteSelectedGlyphs())) {
+    if (HasFont() && Shown(font_->DeleteSelectedGlyphs())) {
         RedrawGlyphGrid();
-        mainForm_->UpdateMenuItems();
+        MenusNeedUpdate();
     }
 }
 
 void FontWindow::ClearCommand() {
-    if (!FontLoaded || !FontObject->glyf) return;
+    if (!HasFont() || !font_->glyf) return;
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
-    const std::vector<uint16_t> cleared = FontObject->glyf->GetSelection();
-    if (Shown(FontObject->ClearSelectedGlyphs())) {
+    const std::vector<uint16_t> cleared = font_->glyf->GetSelection();
+    if (Shown(font_->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
-void FontWindow::InsertCommand(int32_t Where, int32_t Count) {
-    if (FontLoaded && Shown(FontObject->InsertGlyphs(Where, Count))) RedrawGlyphGrid();
+void FontWindow::InsertCommand(int32_t where, int32_t count) {
+    if (HasFont() && Shown(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
 }
 
-bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
+bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
     // One job at a time, whether it goes to the printer or into a file.
     static bool printing = false;
     if (printing || printer.printerState() == QPrinter::Active) {
-        Prompts().Information(mainForm_, QStringLiteral("Printer is busy."));
+        Prompts().Information(window(), QStringLiteral("Printer is busy."));
         return false;
     }
-    if (!FontLoaded || !FontObject->glyf) return false;
+    if (!HasFont() || !font_->glyf) return false;
     std::vector<uint16_t> glyphs;
-    if (Selected) {
-        glyphs = FontObject->glyf->GetSelection();
+    if (selected) {
+        glyphs = font_->glyf->GetSelection();
     } else {
-        glyphs.resize(static_cast<size_t>(FontObject->GetGlyphCount()));
+        glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
     }
-    GlyphPagePainter pages(*FontObject, FontFileName, std::move(glyphs), Size);
+    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), size);
     // No job at all when there is nothing to print or not one cell fits a page.
     if (pages.Geometry(printer).PageCount(pages.GlyphCount()) == 0) return false;
 
     // A PDF is written beside its file and takes the file's place only when
     // it is complete: a cancelled or failed job leaves no partial file and
     // an older file as it was.
-    const QString title = QString::fromStdString(PrintJobTitle(Selected));
+    const QString title = QString::fromStdString(PrintJobTitle(selected));
     std::unique_ptr<QSaveFile> file;
     std::unique_ptr<QPdfWriter> pdf;
     QPagedPaintDevice* device = &printer;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) {
-            Prompts().Error(mainForm_, QStringLiteral("There is no printer to print on: choose one, or a file to "
-                                                      "print into, with Setup in the print options."));
+            Prompts().Error(window(), QStringLiteral("There is no printer to print on: choose one, or a file to "
+                                                     "print into, with Setup in the print options."));
             return false;
         }
         file = std::make_unique<QSaveFile>(printer.outputFileName());
         if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(mainForm_,
-                            QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
         pdf = std::make_unique<QPdfWriter>(file.get());
@@ -796,7 +816,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
 
     printing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* p) { *p = false; });
-    auto progress = std::make_unique<PrintProgressWindow>(mainForm_);
+    auto progress = std::make_unique<PrintProgressWindow>(window());
     progress->show();
     const int64_t count = pages.GlyphCount();
     const int64_t pageCount = pages.Geometry(*device).PageCount(count);
@@ -809,7 +829,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
     QPainter painter;
     if (!painter.begin(device)) {
         progress.reset();
-        Prompts().Error(mainForm_, QStringLiteral("The print job could not be started."));
+        Prompts().Error(window(), QStringLiteral("The print job could not be started."));
         return false;
     }
     const GlyphPagePainter::Outcome outcome = pages.Paint(painter, *device);
@@ -821,19 +841,18 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool Selected, double Size) {
         if (!pdf) printer.abort();
         painter.end();
         if (file) file->cancelWriting();
-        Prompts().Information(mainForm_, QStringLiteral("Print job aborted."));
+        Prompts().Information(window(), QStringLiteral("Print job aborted."));
         return false;
     }
     const bool ended = painter.end() && outcome == GlyphPagePainter::Outcome::Printed;
     if (file) {
         if (!ended) file->cancelWriting();
         if (!file->commit()) {
-            Prompts().Error(mainForm_,
-                            QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return false;
         }
     } else if (!ended) {
-        Prompts().Error(mainForm_, QStringLiteral("The print job failed."));
+        Prompts().Error(window(), QStringLiteral("The print job failed."));
         return false;
     }
     QApplication::processEvents();
@@ -851,7 +870,7 @@ void FontWindow::keyPressEvent(QKeyEvent* event) {
 void FontWindow::resizeEvent(QResizeEvent* event) { ChildWindow::resizeEvent(event); }
 
 void FontWindow::closeEvent(QCloseEvent* event) {
-    if (!FontLoaded) {
+    if (!HasFont()) {
         event->accept();
         return;
     }
@@ -860,15 +879,14 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     // not keep).
     if (FontChanged()) {
         const auto answer = Prompts().Confirm(this, SaveQuestion(), true);
-        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(FontFileName))) {
+        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(fileName_))) {
             event->ignore();
             return;
         }
     }
     // This window's own editors go before the font they edit.
-    mainForm_->DeleteGlyphEditors(Tag);
-    FontLoaded = false;
-    FontObject.reset();
-    mainForm_->AddFileToMostRecentClosedFiles(FontFileName);
+    Q_EMIT Closing();
+    font_.reset();
+    Q_EMIT Closed(fileName_);
     event->accept();
 }

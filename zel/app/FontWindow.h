@@ -40,24 +40,34 @@ private:
     bool skipRelease_ = false;
 };
 
+// The window tells the main window what changed through its signals; it
+// never reaches into the main window.
 class FontWindow : public ChildWindow {
+    Q_OBJECT
+
 public:
     explicit FontWindow(MainWindow* mainForm);
     ~FontWindow() override;
 
-    GlyphGridWidget* ImagePresentation;
+    GlyphGridWidget* gridPicture;
     QScrollBar* glyphScrollBar;
-    QMenu* PopupMenuGlyph;
+    QMenu* glyphMenu;
     QAction* editGlyphAction;
-    QAction* Cut1;
-    QAction* Copy1;
-    QAction* Paste1;
-    QAction* Properties1;
+    QAction* cutAction;
+    QAction* copyAction;
+    QAction* pasteAction;
+    QAction* propertiesAction;
 
-    int16_t EditorCount = 0;
-    bool FontLoaded = false;
-    std::unique_ptr<Font> FontObject;
-    QString FontFileName;
+    int16_t editorCount = 0;
+
+    // Whether the window holds its font (from loading until closing).
+    bool HasFont() const { return font_ != nullptr; }
+    // The window's font, nullptr when it holds none.
+    Font* LoadedFont() const { return font_.get(); }
+    // The file the font was read from or last saved to.
+    const QString& FileName() const { return fileName_; }
+    // Names the file before the font is read from it.
+    void SetFileName(const QString& fileName) { fileName_ = fileName; }
 
     static constexpr int MaxEditors = 5;
 
@@ -67,11 +77,11 @@ public:
     void SetHoveredGlyph(int32_t index) { hoveredGlyph_ = index; }
 
     // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
-    int GetGlyphKind(uint16_t Glyph) const;
-    // Draws the rows in view at the scroll bar's row into Bitmap, the cells
+    int GetGlyphKind(uint16_t glyph) const;
+    // Draws the rows in view at the scroll bar's row into bitmap, the cells
     // on white (the rows that reach into it, the partly visible one too);
     // false when the font is not loaded or a glyph could not be drawn.
-    bool DrawGlyphGrid(QImage& Bitmap, double PointSize);
+    bool DrawGlyphGrid(QImage& bitmap, double pointSize);
     // Draws the picture afresh: every cell in view. After an edit that may
     // change any glyph (undo, paste, glyph numbers moving).
     void RedrawGlyphGrid();
@@ -85,13 +95,13 @@ public:
     // composites in view that show it.
     void GlyphEdited(uint16_t g);
     void UpdateGlyphScrollRange();
-    void ToggleGlyphSelection(int32_t Index);
+    void ToggleGlyphSelection(int32_t index);
     void UpdateCutCopyItems() override;
     // The hint text of a glyph (0-based), empty for none.
-    QString GlyphHint(int32_t Index) const;
-    QString GlyphName(uint16_t Glyph) const;
+    QString GlyphHint(int32_t index) const;
+    QString GlyphName(uint16_t glyph) const;
     // The caption of an editor of glyph g (1-based): the file and the glyph's name.
-    QString EditorCaption(uint16_t g) const { return FontFileName + QStringLiteral(" ") + GlyphName(g); }
+    QString EditorCaption(uint16_t g) const { return fileName_ + QStringLiteral(" ") + GlyphName(g); }
 
     // Hands the window its loaded font.
     void SetFont(std::unique_ptr<Font> font, const QString& fileName);
@@ -104,6 +114,12 @@ public:
     void UpdateCaption();
     // Writes the font to path; on success the font is what that file holds.
     bool SaveFont(const QString& path);
+    // Writes the font to its own file.
+    bool Save();
+    // Asks for a file name and writes the font there (".ttf" added when the
+    // name has no extension, a file there replaced only when confirmed); on
+    // success the window and its editors are named after that file.
+    bool SaveAs();
     // Runs a dialog that changes the font without undo steps (the table
     // dialogs); the font counts as changed when what they change differs.
     void RunTableDialog(const std::function<void()>& dialog);
@@ -117,17 +133,17 @@ public:
     static std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>& GlyphEditorFactory();
 
     // Mouse handlers of the picture control.
-    void ImagePresentationMouseMove(int X, int Y);
-    void ImagePresentationClick(int X, int Y);
-    void ImagePresentationDblClick(int X, int Y);
-    void PopupMenuGlyphPopup();
+    void OnGridMouseMove(int x, int y);
+    void OnGridClick(int x, int y);
+    void OnGridDoubleClick(int x, int y);
+    void OnGlyphMenuPopup();
     // The cell menu's Properties: the hovered glyph's name and type.
     void OnGlyphProperties();
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
-    UndoHistory* UndoComponent() override { return FontLoaded ? &FontObject->undo : nullptr; }
-    void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = FontLoaded; }
+    UndoHistory* UndoComponent() override { return HasFont() ? &font_->undo : nullptr; }
+    void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = HasFont(); }
     void UndoCommand() override;
     void RedoCommand() override;
     void RepeatCommand() override;
@@ -136,16 +152,37 @@ public:
     void PasteCommand() override;
     void DeleteCommand() override;
     void ClearCommand();
-    void InsertCommand(int32_t Where, int32_t Count);
-    // Prints the selected glyphs (Selected) or all of them at Size points on
+    void InsertCommand(int32_t where, int32_t count);
+    // Prints the selected glyphs (selected) or all of them at size points on
     // printer, with a progress window that can cancel the job; a PDF goes
     // to its file only when it is complete. False when nothing was printed
     // or some glyph could not be drawn.
-    bool PrintGlyphs(QPrinter& printer, bool Selected, double Size);
+    bool PrintGlyphs(QPrinter& printer, bool selected, double size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
     // The cell of glyph g (1-based) as the grid draws it, before inversion.
-    QImage DrawCell(uint16_t g, double PointSize, bool* ok = nullptr) const;
+    QImage DrawCell(uint16_t g, double pointSize, bool* ok = nullptr) const;
+
+Q_SIGNALS:
+    // The glyph selection changed: whether there is something to cut or copy.
+    void SelectionChanged(bool anySelected);
+    // The text the status bar is to show (empty for none).
+    void HintChanged(const QString& hint);
+    // Something the menus' enabling depends on changed.
+    void MenusChanged();
+    // Glyphs were inserted into or removed from the font.
+    void FontGlyphNumbersMoved(const Font::GlyphNumbersMoved& moved);
+    // The outline of glyph (1-based) was replaced as a whole.
+    void FontGlyphReplaced(uint16_t glyph);
+    // A glyph editor of this font was made: it is to be shown with this
+    // caption and content size.
+    void GlyphEditorOpened(ChildWindow* editor, const QString& caption, QSize contentSize);
+    // The font was saved under another file name.
+    void FileNameChanged();
+    // The window is closing: the font's editors go before the font does.
+    void Closing();
+    // The window closed on the font from fileName.
+    void Closed(const QString& fileName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,8 +190,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::unique_ptr<Font> font_;
+    QString fileName_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;
+    // Emits MenusChanged.
+    void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(bool (UndoHistory::*play)());
@@ -167,11 +208,11 @@ private:
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
-    QImage DrawCell(uint16_t g, double PointSize, int kind, bool* ok) const;
+    QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
     // Draws grid row `row` at height y of target over the whole width
     // (white where there is no cell); false when a glyph could not be drawn.
     bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                     double PointSize);
+                     double pointSize);
     // Draws row `slot` of the picture (0 for the top one) afresh, in full
     // (a partly visible row too) in the store.
     void DrawPictureRow(int32_t slot, const std::vector<bool>& components);

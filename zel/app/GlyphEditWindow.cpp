@@ -242,8 +242,8 @@ GuideStore& GlyphEditWindow::SharedGuides() { return mainForm_ ? mainForm_->Guid
 
 void GlyphEditWindow::Install() {
     FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
-        if (!w.FontObject) return nullptr;
-        return new GlyphEditWindow(w.MainForm(), *w.FontObject, glyph);
+        if (!w.LoadedFont()) return nullptr;
+        return new GlyphEditWindow(w.MainForm(), *w.LoadedFont(), glyph);
     };
 }
 

@@ -385,6 +385,8 @@ void MainWindow::RestoreStoredState() {
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
     RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samplesWindow_ = new SamplesWindow(this);
+    connect(samplesWindow_, &SamplesWindow::HintChanged, this, &MainWindow::ShowHint);
+    connect(samplesWindow_, &SamplesWindow::ShownChanged, this, &MainWindow::SamplesShown);
     const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
     if (!samplesStored) PlaceSamplesFirst(!mainStored);
     RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
@@ -449,13 +451,31 @@ QList<QMdiSubWindow*> MainWindow::AllSubWindows() const {
     return mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
 }
 
-std::vector<ChildWindow*> MainWindow::Children() const {
-    std::vector<ChildWindow*> out;
-    for (QWidget* listed : mdiArea_->subWindowList(QMdiArea::CreationOrder))
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(listed))
-            if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden())
-                out.push_back(child);
-    return out;
+std::vector<ChildWindow*> MainWindow::Children() const { return ShownChildWindows(*mdiArea_); }
+
+void MainWindow::ConnectFontWindow(FontWindow* window) {
+    // Only the active window speaks for Cut and Copy: a window in the
+    // background is also redrawn (when the windows are arranged, say).
+    connect(window, &FontWindow::SelectionChanged, this, [this, window](bool anySelected) {
+        if (ActiveChild() == window) SetCutCopyEnabled(anySelected);
+    });
+    connect(window, &FontWindow::HintChanged, this, &MainWindow::ShowHint);
+    connect(window, &FontWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
+    connect(window, &FontWindow::FontGlyphNumbersMoved, this,
+            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->Tag, moved); });
+    connect(window, &FontWindow::FontGlyphReplaced, this,
+            [this, window](uint16_t glyph) { GlyphReplaced(window->Tag, glyph); });
+    connect(window, &FontWindow::GlyphEditorOpened, this,
+            [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
+                AddChildWindow(editor, caption, contentSize);
+            });
+    // The editors of the font are captioned with its file name too.
+    connect(window, &FontWindow::FileNameChanged, this, [this, window] {
+        for (ChildWindow* child : Children())
+            if (child->Tag == window->Tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+    });
+    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->Tag); });
+    connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
 ChildWindow* MainWindow::ActiveChild() const {
@@ -495,18 +515,19 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     return sub;
 }
 
-FontWindow* MainWindow::CreateMDIChild(const QString& Path) {
+FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     std::vector<int32_t> tags;
     for (ChildWindow* child : Children()) tags.push_back(child->Tag);
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
-    window->FontFileName = Path;
+    window->SetFileName(path);
+    ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
     const int scrollBar = window->glyphScrollBar->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
-    AddChildWindow(window, Path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
+    AddChildWindow(window, path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
     return window;
 }
 
@@ -552,33 +573,33 @@ QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const 
     return QRect(QPoint(origin.x, origin.y), size);
 }
 
-void MainWindow::DeleteGlyphEditors(int32_t FontTag) {
+void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == FontTag + 1) delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == fontTag + 1) delete sub;
 }
 
-void MainWindow::GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved) {
+void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
     for (ChildWindow* child : Children())
-        if (child->Tag == FontTag + 1) child->GlyphNumbersMoved(moved);
+        if (child->Tag == fontTag + 1) child->GlyphNumbersMoved(moved);
 }
 
-void MainWindow::GlyphReplaced(int32_t FontTag, uint16_t glyph) {
+void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
     for (ChildWindow* child : Children())
-        if (child->Tag == FontTag + 1) child->GlyphReplaced(glyph);
+        if (child->Tag == fontTag + 1) child->GlyphReplaced(glyph);
 }
 
-void MainWindow::OpenFontFile(const QString& Path) {
+void MainWindow::OpenFontFile(const QString& path) {
     try {
-        RemoveFileFromMostRecentClosedFiles(Path);
+        RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + Path);
+        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
     auto font = std::make_unique<Font>();
-    const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(Path).toStdString());
+    const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(path).toStdString());
     auto showLoadMessages = [&loaded] {
         if (!loaded) return ShowModelMessage(loaded.error());
         for (const std::string& message : *loaded) ShowModelMessage(message);
@@ -586,29 +607,29 @@ void MainWindow::OpenFontFile(const QString& Path) {
     if (!loaded) return showLoadMessages();
     FontWindow* window = nullptr;
     try {
-        window = CreateMDIChild(Path);
+        window = CreateMDIChild(path);
     } catch (const std::exception&) {
         showLoadMessages();
-        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + Path);
+        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
-    window->SetFont(std::move(font), Path);
+    window->SetFont(std::move(font), path);
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
-    window->ImagePresentation->repaint();
+    window->gridPicture->repaint();
     showLoadMessages();
 }
 
 // ---- recent files ---------------------------------------------------------
 
-void MainWindow::RemoveFileFromMostRecentClosedFiles(const QString& Path) {
-    recentFiles_.Remove(Path.toStdString());
+void MainWindow::RemoveFileFromMostRecentClosedFiles(const QString& path) {
+    recentFiles_.Remove(path.toStdString());
     UpdateReopenMenu();
 }
 
-void MainWindow::AddFileToMostRecentClosedFiles(const QString& Path) {
-    recentFiles_.Add(Path.toStdString());
+void MainWindow::AddFileToMostRecentClosedFiles(const QString& path) {
+    recentFiles_.Add(path.toStdString());
     UpdateReopenMenu();
 }
 
@@ -623,11 +644,11 @@ void MainWindow::UpdateReopenMenu() {
     recentMenu_->menuAction()->setEnabled(!entries.empty());
 }
 
-void MainWindow::ReopenFile(const QString& Path) {
-    if (QFileInfo::exists(Path))
-        OpenFontFile(Path);
+void MainWindow::ReopenFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        OpenFontFile(path);
     else
-        Prompts().Error(this, QStringLiteral("File not found: %1").arg(Path));
+        Prompts().Error(this, QStringLiteral("File not found: %1").arg(path));
 }
 
 // ---- hand-over ------------------------------------------------------------
@@ -668,18 +689,18 @@ void MainWindow::SetReady() {
     for (const QString& path : waiting) CopyDataMessage(path);
 }
 
-void MainWindow::CopyDataMessage(const QString& Path) {
+void MainWindow::CopyDataMessage(const QString& path) {
     if (!ready_) {
-        pendingHandOvers_.append(Path);
+        pendingHandOvers_.append(path);
         return;
     }
     try {
-        if (!Path.isEmpty()) OpenFontFile(Path);
+        if (!path.isEmpty()) OpenFontFile(path);
         if (isMinimized()) showNormal();
         raise();
         activateWindow();
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("Nasty bug, ") + Path);
+        Prompts().Information(this, QStringLiteral("Nasty bug, ") + path);
     }
 }
 
@@ -779,15 +800,15 @@ void MainWindow::FileInstalledFontItemClick() {
 }
 
 void MainWindow::FontTestItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) {
+    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) {
         // One view for the whole run: it keeps the user's text and size.
         if (!testView_) testView_ = new FontTestView(QString(), this);
-        TestFont(this, *w->FontObject, testNames_, *testView_, [](FontTestView& view) { view.exec(); });
+        TestFont(this, *w->LoadedFont(), testNames_, *testView_, [](FontTestView& view) { view.exec(); });
     }
 }
 
 void MainWindow::FontInstallItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) InstallFont(this, *w->FontObject, w->FontFileName);
+    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) InstallFont(this, *w->LoadedFont(), w->FileName());
 }
 
 void MainWindow::FileFontFileItemClick() {
@@ -796,32 +817,17 @@ void MainWindow::FileFontFileItemClick() {
 }
 
 void MainWindow::FileSaveItemClick() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->FontLoaded) w->SaveFont(w->FontFileName);
+    if (FontWindow* w = GetActiveFontWindow()) w->Save();
 }
 
 void MainWindow::FileSaveAsItemClick() {
-    FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
-    QString name = Prompts().SaveFontFileName(this, w->FontFileName);
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
-    // Asked here, after the extension is known, so no file is replaced unasked.
-    if (QFileInfo::exists(name) &&
-        Prompts().Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
-            UserPrompts::Answer::Yes)
-        return;
-    if (!w->SaveFont(name)) return;
-    w->FontFileName = name;
-    w->UpdateCaption();
-    // The editors of the font are captioned with its file name too.
-    for (ChildWindow* child : Children())
-        if (child->Tag == w->Tag + 1) SetChildCaption(child, w->EditorCaption(child->EditedGlyph()));
+    if (FontWindow* w = GetActiveFontWindow()) w->SaveAs();
 }
 
 void MainWindow::FileSaveAllItemClick() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontLoaded) w->SaveFont(w->FontFileName);
+        if (auto* w = dynamic_cast<FontWindow*>(*it)) w->Save();
 }
 
 void MainWindow::FileCloseItemClick() {
@@ -929,23 +935,23 @@ QPrinter& MainWindow::Printer() {
 
 void MainWindow::FilePrintItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
-    PrintOptionsDialog dialog(*w->FontObject, Printer(), this);
+    if (!w || !w->HasFont()) return;
+    PrintOptionsDialog dialog(*w->LoadedFont(), Printer(), this);
     if (dialog.exec() == QDialog::Accepted) w->PrintGlyphs(Printer(), dialog.PrintSelection(), dialog.Size());
 }
 
 void MainWindow::GlyphInsertItemClick() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
-    if (!w || !w->FontLoaded || !w->FontObject->glyf) return;
+    if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
     InsertDialog dialog(this);
-    const int selected = w->FontObject->glyf->GetSelectedCount();
+    const int selected = w->LoadedFont()->glyf->GetSelectedCount();
     dialog.beforeSelectedButton->setEnabled(selected > 0);
     dialog.afterSelectedButton->setEnabled(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
     std::string error;
-    if (!CheckInsertTotal(w->FontObject->GetGlyphCount(), dialog.Count(), places, &error)) {
+    if (!CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places, &error)) {
         Prompts().Error(this, QString::fromStdString(error));
         return;
     }
@@ -966,18 +972,18 @@ void MainWindow::GlyphClearItemClick() {
 // child it is.
 void MainWindow::AdvancedPlatformItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        PlatformDialog dialog(*w->FontObject, this);
+        PlatformDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }
 
 void MainWindow::AdvancedPostItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        PostDialog dialog(*w->FontObject, this);
+        PostDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
     // The grid shows the names.
@@ -986,18 +992,18 @@ void MainWindow::AdvancedPostItemClick() {
 
 void MainWindow::AdvancedCmapItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        MappingDialog dialog(*w->FontObject, this);
+        MappingDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }
 
 void MainWindow::AdvancedNameItemClick() {
     FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->FontLoaded) return;
+    if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        NamingDialog dialog(*w->FontObject, this);
+        NamingDialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
 }

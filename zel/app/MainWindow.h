@@ -72,8 +72,8 @@ public:
     NewVersionWindow* NewVersionForm() const { return newVersionForm_; }
 
     // ---- fonts, files and windows ----
-    void OpenFontFile(const QString& Path);
-    FontWindow* CreateMDIChild(const QString& Path);
+    void OpenFontFile(const QString& path);
+    FontWindow* CreateMDIChild(const QString& path);
     // Puts a child window into the frame with its caption and activates it.
     // A valid contentSize gives the window that size inside its frame and a
     // place in view, each new one cascaded from the top left.
@@ -92,20 +92,20 @@ public:
     // cancelled, its save failed) ends the round: false then.
     bool CloseFontWindows();
     // Frees every editor opened from the font window tagged FontTag.
-    void DeleteGlyphEditors(int32_t FontTag);
-    void GlyphNumbersMoved(int32_t FontTag, const Font::GlyphNumbersMoved& moved);
+    void DeleteGlyphEditors(int32_t fontTag);
+    void GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved);
     // The outline of glyph in the font of the font window tagged FontTag
     // was replaced as a whole: an editor open on it closes.
-    void GlyphReplaced(int32_t FontTag, uint16_t glyph);
+    void GlyphReplaced(int32_t fontTag, uint16_t glyph);
 
-    void RemoveFileFromMostRecentClosedFiles(const QString& Path);
-    void AddFileToMostRecentClosedFiles(const QString& Path);
+    void RemoveFileFromMostRecentClosedFiles(const QString& path);
+    void AddFileToMostRecentClosedFiles(const QString& path);
     void UpdateReopenMenu();
-    void ReopenFile(const QString& Path);
+    void ReopenFile(const QString& path);
     const RecentFiles& RecentFileList() const { return recentFiles_; }
 
     // The running copy received a path from a second start.
-    void CopyDataMessage(const QString& Path);
+    void CopyDataMessage(const QString& path);
     // Listens on socket (this user's own; none when it is empty).
     bool ListenForHandOver(const QString& socket = SingleInstanceServerName());
 
@@ -193,6 +193,8 @@ private:
     void SaveMainPlace();
     QMargins FrameMargins() const;
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
+    // Lets the main window follow what a new font window tells.
+    void ConnectFontWindow(FontWindow* window);
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;

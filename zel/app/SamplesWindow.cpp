@@ -2,7 +2,6 @@
 
 #include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
-#include "MainWindow.h"
 #include "QtPolygonCanvas.h"
 #include "ResourceInline.h"
 #include "UserPrompts.h"
@@ -66,16 +65,15 @@ void SamplesImageWidget::leaveEvent(QEvent*) { owner_->ImageMouseLeave(); }
 
 // ---- the window ---------------------------------------------------------------
 
-SamplesWindow::SamplesWindow(MainWindow* mainForm, const QString& dataDirectory)
-    : QWidget(mainForm, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                            Qt::WindowDoesNotAcceptFocus),
-      mainForm_(mainForm) {
+SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("SamplesWindow"));
     setWindowTitle(QStringLiteral("Samples"));
     // Shown beside the editors without taking the focus from them.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    ImagePresentation = new SamplesImageWidget(this);
+    samplesPicture = new SamplesImageWidget(this);
     sampleScrollBar = new QScrollBar(Qt::Vertical, this);
     sampleScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
     sampleScrollBar->setRange(0, 0);
@@ -130,15 +128,15 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
 }
 
-QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
+QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
     QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
     cell.fill(palette().color(QPalette::Midlight));
-    const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * Size))) / 2;
+    const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * size))) / 2;
     bool drawn = false;
     {
         QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
         canvas.SetPenColor(kNavy);
-        drawn = font_->DrawGlyphToBitmap(glyph, canvas, offset, offset, Size);
+        drawn = font_->DrawGlyphToBitmap(glyph, canvas, offset, offset, size);
     }
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -150,17 +148,17 @@ QImage SamplesWindow::DrawCell(uint16_t glyph, double Size, bool* ok) const {
     return cell;
 }
 
-bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
+bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     if (!loaded_) return false;
-    const int32_t columns = SampleColumns(Bitmap.width());
+    const int32_t columns = SampleColumns(bitmap.width());
     const int32_t position = sampleScrollBar->value();
-    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(Bitmap.height()), position);
-    QPainter painter(&Bitmap);
+    const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(bitmap.height()), position);
+    QPainter painter(&bitmap);
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
         const auto glyph = static_cast<uint16_t>(k + 1);
         bool ok = true;
-        QImage cell = DrawCell(glyph, Size, &ok);
+        QImage cell = DrawCell(glyph, size, &ok);
         allDrawn = allDrawn && ok;
         if (font_->glyf->GetSelected(glyph)) cell.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
@@ -171,17 +169,17 @@ bool SamplesWindow::DrawSamples(QImage& Bitmap, double Size) {
 
 void SamplesWindow::RedrawSamples() {
     if (!loaded_) return;
-    QImage bitmap(ImagePresentation->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage bitmap(samplesPicture->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     bitmap.fill(palette().color(QPalette::Window));
     DrawSamples(bitmap, SamplePointSize);
-    ImagePresentation->Picture = std::move(bitmap);
-    ImagePresentation->update();
+    samplesPicture->Picture = std::move(bitmap);
+    samplesPicture->update();
 }
 
 void SamplesWindow::UpdateSampleScroll() {
     if (!loaded_) return;
-    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(ImagePresentation->width()),
-                                                   SampleRows(ImagePresentation->height()), sampleScrollBar->value());
+    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(samplesPicture->width()),
+                                                   SampleRows(samplesPicture->height()), sampleScrollBar->value());
     // The caller draws the picture once the range is set.
     const QSignalBlocker quiet(sampleScrollBar);
     sampleScrollBar->setPageStep(bar.pageStep);
@@ -215,12 +213,12 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
             StartDrag(std::exchange(pressedSample_, -1));
         return;
     }
-    if (mainForm_) mainForm_->ShowHint(QString());
+    Q_EMIT HintChanged(QString());
     hoveredSample_ = -1;
     if (!loaded_) return;
-    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), ImagePresentation->width(), ImagePresentation->height(),
+    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), samplesPicture->width(), samplesPicture->height(),
                                    sampleScrollBar->value(), font_->GetGlyphCount());
-    if (hoveredSample_ >= 0 && mainForm_) mainForm_->ShowHint(SampleStatus(hoveredSample_));
+    if (hoveredSample_ >= 0) Q_EMIT HintChanged(SampleStatus(hoveredSample_));
 }
 
 void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
@@ -241,7 +239,7 @@ void SamplesWindow::ImageMouseRelease() { pressedSample_ = -1; }
 
 void SamplesWindow::ImageMouseLeave() {
     hoveredSample_ = -1;
-    if (mainForm_ && pressedSample_ < 0) mainForm_->ShowHint(QString());
+    if (pressedSample_ < 0) Q_EMIT HintChanged(QString());
 }
 
 void SamplesWindow::StartDrag(int32_t k) {
@@ -250,14 +248,14 @@ void SamplesWindow::StartDrag(int32_t k) {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
-    const SampleCellPlace place = SampleCellAt(k, SampleColumns(ImagePresentation->width()), sampleScrollBar->value());
+    const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture->width()), sampleScrollBar->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);
 }
 
 void SamplesWindow::resizeEvent(QResizeEvent*) {
     const SampleSize picture{width() - PanelWidth, height()};
-    ImagePresentation->setGeometry(0, 0, std::max(0, picture.width), picture.height);
+    samplesPicture->setGeometry(0, 0, std::max(0, picture.width), picture.height);
     sampleScrollBar->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
     // One request for whole cells; its own resize finds the size snapped.
     const SampleSize snapped = SnapSamplesPicture(picture);
@@ -285,11 +283,11 @@ void SamplesWindow::KeepReachable() {
 void SamplesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     KeepReachable();
-    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(true);
+    if (!event->spontaneous()) Q_EMIT ShownChanged(true);
 }
 
 void SamplesWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     hoveredSample_ = pressedSample_ = -1;
-    if (mainForm_ && !event->spontaneous()) mainForm_->SamplesShown(false);
+    if (!event->spontaneous()) Q_EMIT ShownChanged(false);
 }

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 
-class MainWindow;
 class QMimeData;
 class QScrollBar;
 class ResourceInline;
@@ -46,9 +45,11 @@ private:
 };
 
 class SamplesWindow : public QWidget {
+    Q_OBJECT
+
 public:
-    // Looks for "Samples.smp" in dataDirectory.
-    explicit SamplesWindow(MainWindow* mainForm, const QString& dataDirectory = InstalledDataDirectory());
+    // A tool window of parent; looks for "Samples.smp" in dataDirectory.
+    explicit SamplesWindow(QWidget* parent, const QString& dataDirectory = InstalledDataDirectory());
     ~SamplesWindow() override;
 
     // Where the program's read-only files are installed: share/zel beside
@@ -56,7 +57,7 @@ public:
     static QString InstalledDataDirectory();
     static constexpr int PanelWidth = 16;
 
-    SamplesImageWidget* ImagePresentation;
+    SamplesImageWidget* samplesPicture;
     QScrollBar* sampleScrollBar;
 
     bool Loaded() const { return loaded_; }
@@ -66,9 +67,9 @@ public:
     // The 0-based sample under the mouse at its last move, -1 for none.
     int32_t HoveredSample() const { return hoveredSample_; }
 
-    // Draws the cells in view into Bitmap; false when a glyph could not be
+    // Draws the cells in view into bitmap; false when a glyph could not be
     // drawn or nothing is loaded.
-    bool DrawSamples(QImage& Bitmap, double Size);
+    bool DrawSamples(QImage& bitmap, double size);
     // The picture drawn afresh at the scroll bar's row.
     void RedrawSamples();
     void UpdateSampleScroll();
@@ -84,6 +85,12 @@ public:
     void ImageMouseRelease();
     void ImageMouseLeave();
 
+Q_SIGNALS:
+    // The text the status bar is to show (empty for none).
+    void HintChanged(const QString& hint);
+    // The program showed or hid the window (not the window system).
+    void ShownChanged(bool shown);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -91,11 +98,10 @@ protected:
 
 private:
     void LoadSamplesFont(const QString& dataDirectory);
-    QImage DrawCell(uint16_t glyph, double Size, bool* ok) const;
+    QImage DrawCell(uint16_t glyph, double size, bool* ok) const;
     void StartDrag(int32_t k);
     void KeepReachable();
 
-    MainWindow* mainForm_;
     // The built-in font's bytes, as the window carries them.
     ResourceInline* builtInFont_;
     std::unique_ptr<Font> font_;

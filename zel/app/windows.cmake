@@ -52,7 +52,7 @@ add_library(zelwindows STATIC
   PrintProgressWindow.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES} ZEL_NEWS_ADDRESS="${ZEL_NEWS_ADDRESS}")
-set_target_properties(zelwindows PROPERTIES AUTORCC ON)
+set_target_properties(zelwindows PROPERTIES AUTORCC ON AUTOMOC ON)
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(zelwindows PUBLIC common_helpwindow common_socketfolder common_textbox zelappcore zelmodel zeleditor zeleditorview zelqtcanvas zelprintpages
                                          Qt6::Widgets Qt6::Network Qt6::PrintSupport)

@@ -52,7 +52,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    GlyfTable& Glyphs() { return *w->FontObject->glyf; }
+    GlyfTable& Glyphs() { return *w->LoadedFont()->glyf; }
 
     uint16_t Named(const char* name) {
         const uint16_t g = GlyphNamed(*w, name);
@@ -61,12 +61,12 @@ protected:
     }
 
     void DoubleClick(uint16_t g) {
-        const int columns = GridColumns(w->ImagePresentation->width());
+        const int columns = GridColumns(w->gridPicture->width());
         w->glyphScrollBar->setValue((g - 1) / columns);
         QApplication::processEvents();
         const CellPlace p = GridCellPlace(g, columns, w->glyphScrollBar->value());
-        w->ImagePresentationClick(p.x + 30, p.y + 40);  // a double-click's first click
-        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        w->OnGridClick(p.x + 30, p.y + 40);  // a double-click's first click
+        w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
     }
 
@@ -192,7 +192,7 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
     ASSERT_EQ(Glyphs().GetComponentCount(aacute), 3);
 
     const QString saved = dir.filePath(QStringLiteral("saved.ttf"));
-    ASSERT_TRUE(w->FontObject->SaveToFile(QFile::encodeName(saved).toStdString()));
+    ASSERT_TRUE(w->LoadedFont()->SaveToFile(QFile::encodeName(saved).toStdString()));
     const QStringList expected = {
         QStringLiteral("A %1 %2").arg(before[0].dx + 100).arg(before[0].dy),
         QStringLiteral("acutecomb %1 %2 [[1.5, 0.0], [0.0, 1.0]]").arg(before[1].dx).arg(before[1].dy),
@@ -209,7 +209,7 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
 }
 
 TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
-    Font& font = *w->FontObject;
+    Font& font = *w->LoadedFont();
     CompositeGlyphEditor e(font, Named("Aacute"));
     e.show();
     QApplication::processEvents();
@@ -232,7 +232,7 @@ TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
 TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
     // The acute of Aacute lies left of its origin (x -653 to -272): it
     // still shows whole and in the middle of the small view.
-    CompositeGlyphEditor e(*w->FontObject, Named("Aacute"));
+    CompositeGlyphEditor e(*w->LoadedFont(), Named("Aacute"));
     e.show();
     e.componentScrollBar->setValue(2);
     QApplication::processEvents();
@@ -253,7 +253,7 @@ TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
 TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
     // Three components: the thumb takes a third of the groove, the top
     // third for the first component and the bottom third for the last.
-    CompositeGlyphEditor e(*w->FontObject, Named("onequarter"));
+    CompositeGlyphEditor e(*w->LoadedFont(), Named("onequarter"));
     e.show();
     QApplication::processEvents();
     ASSERT_EQ(e.componentScrollBar->maximum(), 3);

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     FontWindow* w = Open();
-    Font& font = *w->FontObject;
+    Font& font = *w->LoadedFont();
     const std::vector<NameRecord> names = font.name->Records();
     // An unsaved edit: glyph 'A' (ID 36) twice as wide.
     HorMetric& a = font.hmtx->metrics.at(36);
@@ -127,7 +127,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
               QStringLiteral("Font succesfully installed."));
     EXPECT_TRUE(Listed(target));
     const QString saved = dir.filePath(QStringLiteral("saved.ttf"));
-    ASSERT_TRUE(w->FontObject->SaveToFile(QFile::encodeName(saved).toStdString()));
+    ASSERT_TRUE(w->LoadedFont()->SaveToFile(QFile::encodeName(saved).toStdString()));
     EXPECT_TRUE(SameTables(target, saved));
 
     // Installing again asks; No changes nothing.
@@ -152,7 +152,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
         dialog->okButton->click();
     });
     m->FileInstalledFontItemClick();
-    EXPECT_EQ(m->GetActiveFontWindow()->FontFileName, target);
+    EXPECT_EQ(m->GetActiveFontWindow()->FileName(), target);
 }
 
 // Each of fontconfig's steps that fails is told, and no success is claimed:

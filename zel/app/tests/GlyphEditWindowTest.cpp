@@ -101,8 +101,8 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->Tag, fontWindow->Tag + 1);
-    EXPECT_EQ(e->windowTitle(), fontWindow->FontFileName + QStringLiteral(" I"));
-    EXPECT_EQ(fontWindow->EditorCount, 1);
+    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" I"));
+    EXPECT_EQ(fontWindow->editorCount, 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
     // of the view; its box is 95 % of the view's height.
@@ -111,7 +111,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
     GlyphHeader header;
-    fontWindow->FontObject->glyf->GetGlyphHeader(g, header);
+    fontWindow->LoadedFont()->glyf->GetGlyphHeader(g, header);
     EXPECT_NEAR(e->Zoom(), image.height() * 1000.0 * 0.95 / (header.yMax - header.yMin), 1e-9);
     EXPECT_EQ(m->ZoomEdit()->text(), e->ZoomText());
 
@@ -172,7 +172,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     e->SetContourMode(false);
-    const GlyphArrays& arrays = fontWindow->FontObject->glyf->GetGlyphArrays(g);
+    const GlyphArrays& arrays = fontWindow->LoadedFont()->glyf->GetGlyphArrays(g);
     const auto off =
         std::find_if(arrays.points.begin(), arrays.points.end(), [](const GlyphPoint& p) { return !p.onCurve; });
     ASSERT_NE(off, arrays.points.end());
@@ -200,7 +200,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     // The metric lines at the origin and at the advance run down the whole
     // surface; the side bearing has none.
     m->RouteEditorCommand(MenuCommand::ZoomOut);
-    const HorMetric& metric = fontWindow->FontObject->hmtx->metrics[g - 1];
+    const HorMetric& metric = fontWindow->LoadedFont()->hmtx->metrics[g - 1];
     ASSERT_NE(metric.leftSideBearing, 0);
     const int bottom = e->SurfaceImage().height() - 1;
     auto column = [&](double x) {
@@ -270,7 +270,7 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
 TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     // Simple glyphs that no composite uses, so that the font window may
     // delete them.
-    auto& list = *fontWindow->FontObject->glyf;
+    auto& list = *fontWindow->LoadedFont()->glyf;
     std::vector<uint16_t> free;
     for (int g = 20; g <= list.GetCount() && free.size() < 3; ++g)
         if (list.GetGlyphKind(uint16_t(g)) == kGlyphSimple && !list.IsUsedAsComponent(uint16_t(g)))
@@ -304,7 +304,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->EditorCount, 0);
+    EXPECT_EQ(fontWindow->editorCount, 0);
 
     // Undo in the font window brings the glyph back; no editor reopens.
     fontWindow->UndoCommand();
@@ -322,11 +322,11 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     m->RouteEditorCommand(MenuCommand::ContourMode);
     ASSERT_TRUE(editor.DeleteContoursCommand());
     EXPECT_EQ(editor.ContourCount(), 0);
-    EXPECT_EQ(fontWindow->FontObject->glyf->GetGlyphKind(g), kGlyphSimple);
+    EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphSimple);
     e->parentWidget()->close();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->FontObject->glyf->GetGlyphKind(g), kGlyphEmpty);
+    EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphEmpty);
     EXPECT_EQ(fontWindow->GetGlyphKind(g), 0);
 }
 
@@ -560,7 +560,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuMathTeXGyre.ttf")));
     FontWindow* second = m->GetActiveFontWindow();
     ASSERT_NE(second, first);
-    ASSERT_EQ(second->FontObject->head->unitsPerEm, 1000);
+    ASSERT_EQ(second->LoadedFont()->head->unitsPerEm, 1000);
     fontWindow = second;
     const uint16_t h = GlyphNamed(*second, "H");
     GlyphEditWindow* to = Open(h);
@@ -602,15 +602,15 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
         Activate(w);
         m->FileSaveItemClick();
     }
-    for (const QString& path : {first->FontFileName, second->FontFileName}) {
+    for (const QString& path : {first->FileName(), second->FileName()}) {
         QString out;
         EXPECT_EQ(
             RunProgram(QStringLiteral("/usr/bin/ots-sanitize"), {path, dir.filePath(QStringLiteral("ots.ttf"))}, &out),
             0)
             << path.toStdString() << ": " << out.toStdString();
     }
-    EXPECT_EQ(ContoursByFontTools(first->FontFileName, firstName), 3);
-    EXPECT_EQ(ContoursByFontTools(second->FontFileName, secondName), contours + 2);
+    EXPECT_EQ(ContoursByFontTools(first->FileName(), firstName), 3);
+    EXPECT_EQ(ContoursByFontTools(second->FileName(), secondName), contours + 2);
 }
 
 // Cut reaches the clipboard before anything is deleted; a clipboard that
@@ -869,7 +869,7 @@ TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
 // shows them, undoing them takes the mark away, and they stay changes once
 // the editor is gone; a save makes the font and the editor clean.
 TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
-    const QString clean = fontWindow->FontFileName;
+    const QString clean = fontWindow->FileName();
     const QString marked = clean + QStringLiteral("*");
     QWidget* frame = fontWindow->parentWidget();
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "period"));
@@ -909,7 +909,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     const QString renamed = dir.filePath(QStringLiteral("renamed.ttf"));
     prompts.saveNames = {renamed};
     m->FileSaveAsItemClick();
-    EXPECT_EQ(fontWindow->FontFileName, renamed);
+    EXPECT_EQ(fontWindow->FileName(), renamed);
     EXPECT_EQ(e->windowTitle(), renamed + QStringLiteral(" B"));
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" B"));
 
@@ -924,19 +924,19 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     fontWindow->InsertCommand(Font::InsertAtTop, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
-    const int columns = GridColumns(fontWindow->ImagePresentation->width());
+    const int columns = GridColumns(fontWindow->gridPicture->width());
     fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();
     const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
     const QRect cell(place.x, place.y, 64, 77);
-    ASSERT_TRUE(fontWindow->ImagePresentation->Picture.rect().contains(cell));
-    const QImage shownBefore = fontWindow->ImagePresentation->Picture.copy(cell);
+    ASSERT_TRUE(fontWindow->gridPicture->Picture.rect().contains(cell));
+    const QImage shownBefore = fontWindow->gridPicture->Picture.copy(cell);
     e->Editor().SelectContour(1);
     ASSERT_TRUE(e->Editor().DeleteContoursCommand());
-    const QImage shown = fontWindow->ImagePresentation->Picture.copy(cell);
+    const QImage shown = fontWindow->gridPicture->Picture.copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
-    if (fontWindow->FontObject->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
+    if (fontWindow->LoadedFont()->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
 
     // Closing the active editor activates its own font window, not the

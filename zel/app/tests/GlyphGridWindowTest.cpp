@@ -25,21 +25,21 @@ namespace {
 // The picture control of the font window sized to hold columns x rows cells.
 void SizeGrid(FontWindow& w, int width, int height) {
     QWidget* sub = w.parentWidget();
-    const QSize extra = sub->size() - w.ImagePresentation->size();
+    const QSize extra = sub->size() - w.gridPicture->size();
     sub->resize(QSize(width, height) + extra);
     QApplication::processEvents();
 }
 
 QColor MarkerAt(const FontWindow& w, int g) {
-    const CellPlace p = GridCellPlace(g, GridColumns(w.ImagePresentation->width()), w.glyphScrollBar->value());
-    return w.ImagePresentation->Picture.pixelColor(p.x + 5, p.y + 6);
+    const CellPlace p = GridCellPlace(g, GridColumns(w.gridPicture->width()), w.glyphScrollBar->value());
+    return w.gridPicture->Picture.pixelColor(p.x + 5, p.y + 6);
 }
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
 // First glyph (1-based) of the given grid kind, 0 when none.
 int FirstOfKind(const FontWindow& w, int kind) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
         if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind) return g;
     return 0;
 }
@@ -54,7 +54,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
-    ASSERT_EQ(GridColumns(w->ImagePresentation->width()), 6);
+    ASSERT_EQ(GridColumns(w->gridPicture->width()), 6);
 
     const uint32_t colours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
     for (int kind = 0; kind < 4; ++kind) {
@@ -73,18 +73,18 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
     w->glyphScrollBar->setValue(0);
-    const QImage before = w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77);
+    const QImage before = w->gridPicture->Picture.copy(64 * 2, 0, 64, 77);
     EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
-    w->ImagePresentationClick(64 * 2 + 30, 40);
-    EXPECT_TRUE(w->FontObject->glyf->GetSelected(3));
+    w->OnGridClick(64 * 2 + 30, 40);
+    EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
     // Redrawn from the model, the selected cell stays inverted.
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
     prompts.answers = {Answer::No};
 }
 
@@ -98,23 +98,23 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     SizeGrid(*a, 400, 320);
     SizeGrid(*b, 400, 320);
     // Hovering in the other window leaves its index behind.
-    a->ImagePresentationMouseMove(0, 0);
-    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
+    a->OnGridMouseMove(0, 0);
+    a->OnGridMouseMove(64 * 5 + 3, 3);
     EXPECT_EQ(a->HoveredGlyph(), 5);
     EXPECT_EQ(m->statusBar()->currentMessage(), a->GlyphHint(5));
     EXPECT_FALSE(m->statusBar()->currentMessage().isEmpty());
     // Over the strip right of the last column there is no glyph and no hint.
-    a->ImagePresentationMouseMove(6 * 64 + 5, 3);
+    a->OnGridMouseMove(6 * 64 + 5, 3);
     EXPECT_EQ(a->HoveredGlyph(), -1);
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
-    a->ImagePresentationMouseMove(64 * 5 + 3, 3);
-    b->ImagePresentationClick(64 + 3, 77 + 3);  // column 1, row 1
-    EXPECT_TRUE(b->FontObject->glyf->GetSelected(8));
-    EXPECT_FALSE(b->FontObject->glyf->GetSelected(6));
-    EXPECT_EQ(a->FontObject->glyf->GetSelectedCount(), 0);
+    a->OnGridMouseMove(64 * 5 + 3, 3);
+    b->OnGridClick(64 + 3, 77 + 3);  // column 1, row 1
+    EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(8));
+    EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(6));
+    EXPECT_EQ(a->LoadedFont()->glyf->GetSelectedCount(), 0);
     // The strip right of the last column belongs to no cell.
-    b->ImagePresentationClick(6 * 64 + 5, 3);
-    EXPECT_EQ(b->FontObject->glyf->GetSelectedCount(), 1);
+    b->OnGridClick(6 * 64 + 5, 3);
+    EXPECT_EQ(b->LoadedFont()->glyf->GetSelectedCount(), 1);
     prompts.answers = {Answer::No, Answer::No};
 }
 
@@ -124,12 +124,11 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->glyphScrollBar->maximum(),
-              w->FontObject->GetGlyphCount() - 1 - (w->ImagePresentation->height() / 77) + 1);
+    EXPECT_EQ(w->glyphScrollBar->maximum(), w->LoadedFont()->GetGlyphCount() - 1 - (w->gridPicture->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
-    w->ImagePresentationMouseMove(5, 5);
+    w->OnGridMouseMove(5, 5);
     w->parentWidget()->showNormal();
     QApplication::processEvents();
     prompts.answers = {Answer::No};
@@ -143,15 +142,15 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->FontObject->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
+        if (w->LoadedFont()->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
-        if (p.y + 40 > w->ImagePresentation->height()) break;
-        w->ImagePresentationDblClick(p.x + 30, p.y + 40);
+        if (p.y + 40 > w->gridPicture->height()) break;
+        w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
         ++simple;
     }
     ASSERT_EQ(simple, 6);
-    EXPECT_EQ(w->EditorCount, 5);
+    EXPECT_EQ(w->editorCount, 5);
     EXPECT_EQ(m->Children().size(), 6u);
     prompts.answers = {Answer::No};
     m->FileCloseAllItemClick();
@@ -169,20 +168,20 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         FontWindow* w = m->GetActiveFontWindow();
         ASSERT_NE(w, nullptr) << path.toStdString();
         SizeGrid(*w, 16 * 64, 10 * 77);
-        const int count = w->FontObject->GetGlyphCount();
+        const int count = w->LoadedFont()->GetGlyphCount();
         const int columns = 16, rows = 10;
         const int lastRow = (count - 1) / columns;
         EXPECT_EQ(w->glyphScrollBar->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
         // The first and the last page draw without a failure, the last one to its last glyph.
         for (int top : {0, w->glyphScrollBar->maximum()}) {
             w->glyphScrollBar->setValue(top);
-            QImage page(w->ImagePresentation->size(), QImage::Format_RGB32);
+            QImage page(w->gridPicture->size(), QImage::Format_RGB32);
             page.fill(Qt::white);
             EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
         }
         w->glyphScrollBar->setValue(w->glyphScrollBar->maximum());
         const CellPlace last = GridCellPlace(count, columns, w->glyphScrollBar->value());
-        EXPECT_EQ(w->ImagePresentation->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
+        EXPECT_EQ(w->gridPicture->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
         m->FileCloseItemClick();
@@ -199,8 +198,8 @@ namespace {
 void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(w.ImagePresentation->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
-    EXPECT_EQ(w.ImagePresentation->Picture.size(), w.ImagePresentation->size()) << when;
+    EXPECT_EQ(w.gridPicture->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
+    EXPECT_EQ(w.gridPicture->Picture.size(), w.gridPicture->size()) << when;
     if (sub->isMaximized()) {
         EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
         EXPECT_GE(w.width() * w.height(), sub->width() * (sub->height() - 40)) << when;
@@ -250,10 +249,10 @@ TEST_F(GlyphGridWindowTest, FirstHoverNamesTheGlyphUnderThePointer) {
         FontWindow* w = m->GetActiveFontWindow();
         SizeGrid(*w, 400, 320);
         // The pointer enters over glyph 8 (column 1, row 1), then moves to glyph 2.
-        w->ImagePresentationMouseMove(64 + 3, 77 + 3);
+        w->OnGridMouseMove(64 + 3, 77 + 3);
         EXPECT_EQ(w->HoveredGlyph(), 7) << "window " << i;
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(7)) << "window " << i;
-        w->ImagePresentationMouseMove(64 * 2 + 3, 3);
+        w->OnGridMouseMove(64 * 2 + 3, 3);
         EXPECT_EQ(m->statusBar()->currentMessage(), w->GlyphHint(2)) << "window " << i;
     }
     prompts.answers = {Answer::No, Answer::No};
@@ -264,8 +263,8 @@ namespace {
 // Where the picture kept between repaints differs from the view drawn
 // afresh: empty when they are the same.
 std::string PictureDifference(FontWindow& w) {
-    const QImage& picture = w.ImagePresentation->Picture;
-    QImage fresh(w.ImagePresentation->size(), QImage::Format_RGB32);
+    const QImage& picture = w.gridPicture->Picture;
+    QImage fresh(w.gridPicture->size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
     w.DrawGlyphGrid(fresh, 28);
     if (picture.size() != fresh.size()) return "size differs";
@@ -278,7 +277,7 @@ std::string PictureDifference(FontWindow& w) {
 
 // The first composite glyph (1-based) of the font with a component, and that component.
 std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
-    const GlyfTable& list = *w.FontObject->glyf;
+    const GlyfTable& list = *w.LoadedFont()->glyf;
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
             return {static_cast<uint16_t>(g), static_cast<uint16_t>(components->front().glyphIndex + 1)};
@@ -298,11 +297,11 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
     const std::pair<uint16_t, uint16_t> pair = CompositeAndComponent(*w);
     const uint16_t composite = pair.first, component = pair.second;
     ASSERT_GT(composite, 0);
-    const auto selectAt = [w](int x, int y) { w->ImagePresentationClick(x, y); };
+    const auto selectAt = [w](int x, int y) { w->OnGridClick(x, y); };
     const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
     for (const int height : {4 * 77 + 30, 4 * 77}) {
         SizeGrid(*w, 6 * 64 + 10, height);
-        ASSERT_EQ(w->ImagePresentation->height(), height);
+        ASSERT_EQ(w->gridPicture->height(), height);
         const int partlyVisibleY = 4 * 77 + 5;  // within the fifth row: in the picture only when height allows
         struct Step {
             const char* what;
@@ -341,7 +340,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              [&] { w->glyphScrollBar->setValue(std::min((composite - 1) / 6, w->glyphScrollBar->maximum())); }},
             {"clear glyphs, one in the last row shown",
              [&] {
-                 GlyfTable& list = *w->FontObject->glyf;
+                 GlyfTable& list = *w->LoadedFont()->glyf;
                  for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
                  const int lastShown = (w->glyphScrollBar->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
@@ -357,7 +356,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"edit a component of a composite in view",
              [&] {
-                 w->FontObject->glyf->ClearGlyph(component);
+                 w->LoadedFont()->glyf->ClearGlyph(component);
                  w->GlyphEdited(component);
              }},
             {"one row down after the edits", [&] { scrollBy(1); }},
@@ -369,7 +368,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
         }
         m->UndoItemClick();
         QApplication::processEvents();
-        w->FontObject->glyf->SetSelection({});
+        w->LoadedFont()->glyf->SetSelection({});
         w->RedrawGlyphGrid();
     }
     prompts.answers = {Answer::No};
@@ -380,9 +379,9 @@ namespace {
 // Pixels where the screen's image of the picture control differs from its picture.
 int ScreenDifferences(const FontWindow& w) {
     const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect control(w.ImagePresentation->mapTo(w.window(), QPoint(0, 0)), w.ImagePresentation->size());
+    const QRect control(w.gridPicture->mapTo(w.window(), QPoint(0, 0)), w.gridPicture->size());
     const QImage shown = screen.copy(control);
-    const QImage& picture = w.ImagePresentation->Picture;
+    const QImage& picture = w.gridPicture->Picture;
     if (shown.size() != picture.size()) return -1;
     int differences = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -408,12 +407,12 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
         {"one row down", [&] { scrollBy(1); }},
         {"select, then one row down before a repaint",
          [&] {
-             w->ImagePresentationClick(64 + 3, 77 + 3);
+             w->OnGridClick(64 + 3, 77 + 3);
              scrollBy(1);
          }},
         {"select in the partly visible row, then one row up before a repaint",
          [&] {
-             w->ImagePresentationClick(3, 4 * 77 + 3);
+             w->OnGridClick(3, 4 * 77 + 3);
              scrollBy(-1);
          }},
         {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
@@ -437,7 +436,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    GlyfTable& list = *w->FontObject->glyf;
+    GlyfTable& list = *w->LoadedFont()->glyf;
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
@@ -487,7 +486,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
-             ASSERT_TRUE(w->FontObject->InsertGlyphs(1, 1).value());
+             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(1, 1).value());
              shift = 1;
          }},
         {"the insertion undone",
@@ -498,7 +497,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"the composite cleared",
          [&] {
              list.SetSelection({composite});
-             ASSERT_TRUE(w->FontObject->ClearSelectedGlyphs().value());
+             ASSERT_TRUE(w->LoadedFont()->ClearSelectedGlyphs().value());
          }},
         {"the clearing undone", [&] { m->UndoItemClick(); }},
     };
@@ -547,9 +546,9 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     QElapsedTimer clock;
     clock.start();
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, w->ImagePresentation->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->ImagePresentation, &wheel);
+    QWheelEvent wheel(at, w->gridPicture->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->gridPicture, &wheel);
     QApplication::processEvents();
     const bool quick = clock.elapsed() < 25;  // well before the slider's repaint is due
     EXPECT_EQ(w->glyphScrollBar->value(), 1);
@@ -561,4 +560,31 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > 0; }, 10000));
     w->glyphScrollBar->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
+}
+
+// The cell menu's Cut and Copy act on their own window and the main
+// window's items follow: Cut and Copy with the selection, Paste with the
+// clipboard, Undo with the cut.
+TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    const int g = FirstOfKind(*w, 1);
+    ASSERT_GT(g, 0);
+    const int count = w->LoadedFont()->GetGlyphCount();
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
+
+    w->ToggleGlyphSelection(g - 1);
+    EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
+    w->copyAction->trigger();
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
+    EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
+
+    w->cutAction->trigger();
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
+    EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
+    EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("*")));
 }

@@ -125,7 +125,7 @@ protected:
 
     static void InstallStubEditors() {
         FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t g) -> ChildWindow* {
-            return new StubEditor(w.MainForm(), w.FontObject.get(), g);
+            return new StubEditor(w.MainForm(), w.LoadedFont(), g);
         };
     }
 
@@ -138,18 +138,18 @@ protected:
 
 // The glyph number of the glyph named name in the font window's font, or 0.
 inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
-    for (int g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
         if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
     return 0;
 }
 
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
 inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
-    const int columns = GridColumns(w.ImagePresentation->width());
+    const int columns = GridColumns(w.gridPicture->width());
     w.glyphScrollBar->setValue((g - 1) / columns);
     QApplication::processEvents();
     const CellPlace p = GridCellPlace(g, columns, w.glyphScrollBar->value());
-    w.ImagePresentationDblClick(p.x + 30, p.y + 40);
+    w.OnGridDoubleClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }
 

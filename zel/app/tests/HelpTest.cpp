@@ -55,7 +55,7 @@ TEST_F(HelpTest, HelpMenuShowsContentsAndSearch) {
 TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
-    Font& font = *m->GetActiveFontWindow()->FontObject;
+    Font& font = *m->GetActiveFontWindow()->LoadedFont();
     GlyphPickerDialog picker(font, m.get());
     MappingDialog mapping(font, m.get());
     PostDialog post(font, m.get());

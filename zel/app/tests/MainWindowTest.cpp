@@ -44,9 +44,9 @@ void Activate(MainWindow& m, ChildWindow* child) {
 
 // Selects glyph g (1-based) of the window, the first simple glyph no composite uses when g is 0.
 uint16_t SelectSimpleGlyph(FontWindow& w, uint16_t g = 0) {
-    GlyfTable& glyf = *w.FontObject->glyf;
+    GlyfTable& glyf = *w.LoadedFont()->glyf;
     if (g == 0)
-        for (uint16_t i = 1; i <= w.FontObject->GetGlyphCount(); ++i)
+        for (uint16_t i = 1; i <= w.LoadedFont()->GetGlyphCount(); ++i)
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
                 g = i;
                 break;
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
     FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
     EXPECT_EQ(m->ActiveChild()->Tag, 301);
     EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
-    EXPECT_EQ(FontWindowTagged(*m, 300)->EditorCount, 1);
+    EXPECT_EQ(FontWindowTagged(*m, 300)->editorCount, 1);
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -130,11 +130,11 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     bool gridOnScreen = false;
     prompts.onInformation = [&](const QString&) {
         const FontWindow* w = m->GetActiveFontWindow();
-        if (!w || w->ImagePresentation->Picture.isNull()) return;
+        if (!w || w->gridPicture->Picture.isNull()) return;
         const QImage screen =
             w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect control(w->ImagePresentation->mapTo(w->window(), QPoint(0, 0)), w->ImagePresentation->size());
-        gridOnScreen = screen.copy(control) == w->ImagePresentation->Picture.convertToFormat(QImage::Format_RGB32);
+        const QRect control(w->gridPicture->mapTo(w->window(), QPoint(0, 0)), w->gridPicture->size());
+        gridOnScreen = screen.copy(control) == w->gridPicture->Picture.convertToFormat(QImage::Format_RGB32);
     };
     m->OpenFontFile(f);
     prompts.onInformation = nullptr;
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
               1);
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->FontObject->NotKeptParts().size(), size_t(lines.size() - 1));
+    EXPECT_EQ(w->LoadedFont()->NotKeptParts().size(), size_t(lines.size() - 1));
 
     prompts.informations.clear();
     m->FileSaveItemClick();
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     EXPECT_TRUE(QFileInfo::exists(plain + QStringLiteral(".ttf")));
     EXPECT_FALSE(QFileInfo::exists(plain));
     EXPECT_TRUE(prompts.questions.isEmpty());
-    EXPECT_EQ(w->FontFileName, plain + QStringLiteral(".ttf"));
+    EXPECT_EQ(w->FileName(), plain + QStringLiteral(".ttf"));
 
     // The same name again: the file with the extension exists, so the user is asked; No keeps it.
     const QString other = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("other.ttf"));
@@ -191,14 +191,14 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_TRUE(prompts.questions[0].startsWith(other));
     EXPECT_EQ(QFileInfo(other).size(), before);
-    EXPECT_EQ(w->FontFileName, plain + QStringLiteral(".ttf"));
+    EXPECT_EQ(w->FileName(), plain + QStringLiteral(".ttf"));
 
     // Another extension is kept as it is; Yes replaces.
     const QString otf = dir.filePath(QStringLiteral("font.otf"));
     prompts.saveNames = {otf};
     m->FileSaveAsItemClick();
     EXPECT_TRUE(QFileInfo::exists(otf));
-    EXPECT_EQ(w->FontFileName, otf);
+    EXPECT_EQ(w->FileName(), otf);
 
     // A save that fails says so and leaves the window's name alone.
     prompts.informations.clear();
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     ASSERT_EQ(prompts.informations.size(), 1);
     EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
         << prompts.informations[0].toStdString();
-    EXPECT_EQ(w->FontFileName, otf);
+    EXPECT_EQ(w->FileName(), otf);
     EXPECT_EQ(w->parentWidget()->windowTitle(), otf);
     prompts.answers = {Answer::No};
 }
@@ -239,9 +239,9 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 101, 201, 201}));
-    EXPECT_EQ(second->EditorCount, 2);
-    EXPECT_TRUE(second->FontLoaded);
-    EXPECT_TRUE(first->FontLoaded);
+    EXPECT_EQ(second->editorCount, 2);
+    EXPECT_TRUE(second->HasFont());
+    EXPECT_TRUE(first->HasFont());
     // The editors still reach their font.
     m->ViewUpdateWindowsItemClick();
     for (ChildWindow* c : m->Children()) {
@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    const int count = w->FontObject->GetGlyphCount();
+    const int count = w->LoadedFont()->GetGlyphCount();
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     SelectSimpleGlyph(*w);
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     EXPECT_TRUE(m->Action(MenuCommand::CopyButton)->isEnabled());
 
     m->Action(MenuCommand::Cut)->trigger();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Delete Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Undo Delete Glyphs"));
     EXPECT_FALSE(m->Action(MenuCommand::Repeat)->isEnabled());
@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     QApplication::processEvents();
     QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
     EXPECT_TRUE(m->Action(MenuCommand::Redo)->isEnabled());
     EXPECT_EQ(m->Action(MenuCommand::Redo)->text(), QStringLiteral("&Redo Delete Glyphs"));
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    const int count = w->FontObject->GetGlyphCount();
+    const int count = w->LoadedFont()->GetGlyphCount();
     const int oldMax = w->glyphScrollBar->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
@@ -355,14 +355,14 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->okButton->click();
     });
     m->GlyphInsertItemClick();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
     EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
-    w->FontObject->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
+    w->LoadedFont()->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_TRUE(dialog->beforeSelectedButton->isEnabled());
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->okButton->click();
     });
     m->GlyphInsertItemClick();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count + 50);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(prompts.errors[1], QStringLiteral("Inserting 70000 glyphs would give the font more than 65535 glyphs."));
     prompts.answers = {Answer::No};
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
-    auto* editor = new RecordingEditor(m.get(), w->FontObject.get(), 3);
+    auto* editor = new RecordingEditor(m.get(), w->LoadedFont(), 3);
     editor->Tag = w->Tag + 1;
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     m->OpenFontFile(f);
     FontWindow* a = m->FontWindowOf(100);
     FontWindow* b = m->FontWindowOf(200);
-    const int count = b->FontObject->GetGlyphCount();
+    const int count = b->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();  // what the loads said a save will not keep
 
     // A damaged block under our type: reported, nothing changes, no step to undo.
@@ -517,7 +517,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->PasteItemClick();
     EXPECT_EQ(prompts.informations.size(), 1);
-    EXPECT_EQ(b->FontObject->GetGlyphCount(), count);
+    EXPECT_EQ(b->LoadedFont()->GetGlyphCount(), count);
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
 
     // Foreign clipboard content turns Paste off.
@@ -528,13 +528,13 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const uint16_t g = SelectSimpleGlyph(*a);
     Activate(*m, a);
     m->CopyItemClick();
-    b->FontObject->glyf->SetSelection({1});
+    b->LoadedFont()->glyf->SetSelection({1});
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->PasteItemClick();
-    EXPECT_EQ(b->FontObject->glyf->GetGlyphKind(1), kGlyphSimple);
-    EXPECT_EQ(b->FontObject->glyf->GetSimpleGlyph(1)->points.size(),
-              a->FontObject->glyf->GetSimpleGlyph(g)->points.size());
+    EXPECT_EQ(b->LoadedFont()->glyf->GetGlyphKind(1), kGlyphSimple);
+    EXPECT_EQ(b->LoadedFont()->glyf->GetSimpleGlyph(1)->points.size(),
+              a->LoadedFont()->glyf->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
@@ -543,7 +543,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    GlyfTable& glyf = *w->FontObject->glyf;
+    GlyfTable& glyf = *w->LoadedFont()->glyf;
     const uint16_t simple = SelectSimpleGlyph(*w);
     m->CopyItemClick();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);
@@ -552,14 +552,14 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     glyf.SetSelected(simple, false);
 
     uint16_t component = 0;
-    for (uint16_t g = 1; g <= w->FontObject->GetGlyphCount() && component == 0; ++g)
+    for (uint16_t g = 1; g <= w->LoadedFont()->GetGlyphCount() && component == 0; ++g)
         if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) component = g;
     ASSERT_NE(component, 0);
     SelectSimpleGlyph(*w, component);
-    const int count = w->FontObject->GetGlyphCount();
+    const int count = w->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();
     m->CutItemClick();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
     // The font's refusal is shown by the window, in the font's words.
     ASSERT_EQ(prompts.informations.size(), 1);
     const QString told = prompts.informations[0];
@@ -571,12 +571,12 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     // A cut that happens does take the clipboard.
     glyf.SetSelected(component, false);
     uint16_t other = 0;
-    for (uint16_t g = simple + 1; g <= w->FontObject->GetGlyphCount() && other == 0; ++g)
+    for (uint16_t g = simple + 1; g <= w->LoadedFont()->GetGlyphCount() && other == 0; ++g)
         if (glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) other = g;
     ASSERT_NE(other, 0);
     SelectSimpleGlyph(*w, other);
     m->CutItemClick();
-    EXPECT_LT(w->FontObject->GetGlyphCount(), count);
+    EXPECT_LT(w->LoadedFont()->GetGlyphCount(), count);
     EXPECT_NE(QGuiApplication::clipboard()->mimeData()->data(type), copied);
     prompts.answers = {Answer::No, Answer::No};
 }
@@ -618,7 +618,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     const QSize firstSize = m->GetActiveFontWindow()->parentWidget()->size();
-    EXPECT_EQ(m->GetActiveFontWindow()->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+    EXPECT_EQ(m->GetActiveFontWindow()->gridPicture->size(), QSize(8 * 64, 5 * 77));
     m.reset();
 
     // In a larger main window four fonts open in view, each with 8 x 5 whole cells.
@@ -631,7 +631,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
         const QRect g = w->parentWidget()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         EXPECT_EQ(g.size(), firstSize);
-        EXPECT_EQ(w->ImagePresentation->size(), QSize(8 * 64, 5 * 77));
+        EXPECT_EQ(w->gridPicture->size(), QSize(8 * 64, 5 * 77));
         corners.insert({g.x(), g.y()});
     }
     EXPECT_EQ(corners.size(), 4u);  // cascaded, not stacked on each other
@@ -642,9 +642,9 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     m->OpenFontFile(f);
     FontWindow* small = m->GetActiveFontWindow();
     EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(small->parentWidget()->geometry()));
-    EXPECT_EQ(small->ImagePresentation->width() % 64, 0);
-    EXPECT_EQ(small->ImagePresentation->height() % 77, 0);
-    EXPECT_GT(small->ImagePresentation->width(), 0);
+    EXPECT_EQ(small->gridPicture->width() % 64, 0);
+    EXPECT_EQ(small->gridPicture->height() % 77, 0);
+    EXPECT_GT(small->gridPicture->width(), 0);
     prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }
 

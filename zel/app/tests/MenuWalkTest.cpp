@@ -133,8 +133,8 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     }
 
     // Glyph commands on a selection, undone and redone.
-    GlyfTable& glyphs = *w->FontObject->glyf;
-    const int count = w->FontObject->GetGlyphCount();
+    GlyfTable& glyphs = *w->LoadedFont()->glyf;
+    const int count = w->LoadedFont()->GetGlyphCount();
     uint16_t g = 100;  // a simple glyph no composite uses
     while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) ++g;
     glyphs.SetSelection({g});
@@ -144,11 +144,11 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     m->Action(MenuCommand::Copy)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
     m->Action(MenuCommand::DeleteGlyphs)->trigger();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
     m->Action(MenuCommand::Undo)->trigger();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
     m->Action(MenuCommand::Redo)->trigger();
-    EXPECT_EQ(w->FontObject->GetGlyphCount(), count - 1);
+    EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
     m->Action(MenuCommand::Undo)->trigger();
     glyphs.SetSelection({g});
     m->UpdateMenuItems();
@@ -160,7 +160,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphSimple);
 
     // Saving.
-    const QString path = w->FontFileName;
+    const QString path = w->FileName();
     const QDateTime before = QFileInfo(path).lastModified();
     {
         QFile f(path);

@@ -90,7 +90,7 @@ protected:
     }
     QPrinter& Printer() { return main->Printer(); }
     void Select(std::initializer_list<uint16_t> glyphs) {
-        for (uint16_t g : glyphs) window->FontObject->glyf->SetSelected(g, true);
+        for (uint16_t g : glyphs) window->LoadedFont()->glyf->SetSelected(g, true);
     }
 
     std::unique_ptr<MainWindow> main;
@@ -112,7 +112,7 @@ TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
 
 TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
     {
-        PrintOptionsDialog d(*window->FontObject, Printer());
+        PrintOptionsDialog d(*window->LoadedFont(), Printer());
         EXPECT_FALSE(d.printSelectionCheck->isEnabled());
         EXPECT_FALSE(d.printSelectionCheck->isChecked());
         EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
@@ -125,7 +125,7 @@ TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
         EXPECT_EQ(d.MaxColumns(), 22);
     }
     Select({5, 6, 7});
-    PrintOptionsDialog d(*window->FontObject, Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), Printer());
     EXPECT_TRUE(d.printSelectionCheck->isEnabled());
     EXPECT_TRUE(d.printSelectionCheck->isChecked());
     EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("1 page with 3 glyphs."));
@@ -149,7 +149,7 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+        PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
         d.show();
         Type(d.sizeEdit, QString::fromLatin1(c.typed));
         QTest::keyClick(d.sizeEdit, Qt::Key_Return);
@@ -171,7 +171,7 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
 }
 
 TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
-    PrintOptionsDialog d(*window->FontObject, Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), Printer());
     Type(d.sizeEdit, QStringLiteral("3000"));
     EXPECT_EQ(d.Size(), 300);  // "30" and "300" took effect while typing, "3000" did not
     Leave(d.sizeEdit);
@@ -195,7 +195,7 @@ TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
 }
 
 TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
-    PrintOptionsDialog d(*window->FontObject, Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), Printer());
     const PrintDevice device{600, 4800, 6300};
     Enter(d.rowsEdit);
     Type(d.rowsEdit, QStringLiteral("10"));
@@ -225,7 +225,7 @@ TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
 // counts shown for a typed size do not solve a size of their own, and a size
 // solved from a count keeps its decimals.
 TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
-    PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
     OnNextModal([&](QWidget*) {
         // The main window's stay-on-top samples window may take the activation first.
         for (int i = 0; i < 200 && !d.isActiveWindow(); ++i) {
@@ -251,7 +251,7 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
     EXPECT_EQ(d.Size(), 72);
     EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("72.0000"));
 
-    PrintOptionsDialog solved(*window->FontObject, Printer());
+    PrintOptionsDialog solved(*window->LoadedFont(), Printer());
     Enter(solved.rowsEdit);
     Type(solved.rowsEdit, QStringLiteral("10"));
     Leave(solved.rowsEdit);
@@ -263,7 +263,7 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
 }
 
 TEST_F(PrintingTest, SetupChangesTheLayout) {
-    PrintOptionsDialog d(*window->FontObject, Printer(), main.get());
+    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
     bool sawPrintDialog = false;
     OnNextModal([&](QWidget* w) {
         sawPrintDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
@@ -291,7 +291,7 @@ TEST_F(PrintingTest, PrintsEveryGlyphThroughThePrintCommand) {
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("All Glyphs"));
     const QStringList words = PageWords(pdf, 1);
     const QStringList header = {
-        window->FontFileName + QLatin1Char(','), QString::number(kDejaVuGlyphs), "glyphs,", "pointsize:24,", "page",
+        window->FileName() + QLatin1Char(','), QString::number(kDejaVuGlyphs), "glyphs,", "pointsize:24,", "page",
         QStringLiteral("1/%1").arg(kPagesAt24)};
     EXPECT_EQ(words.mid(0, header.size()), header);
     EXPECT_EQ(words.mid(header.size(), 5), (QStringList{"notdef", ".null", "CR", "space", "exclam"}));

@@ -117,7 +117,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
         ResizePicture(row.width, row.height);
-        EXPECT_EQ(samples->ImagePresentation->size(), QSize(row.snappedWidth, row.snappedHeight));
+        EXPECT_EQ(samples->samplesPicture->size(), QSize(row.snappedWidth, row.snappedHeight));
         EXPECT_EQ(samples->size(), QSize(row.snappedWidth + SamplesWindow::PanelWidth, row.snappedHeight));
         EXPECT_EQ(samples->sampleScrollBar->isEnabled(), row.scrolls);
         EXPECT_EQ(samples->sampleScrollBar->maximum(), row.maximum);
@@ -128,7 +128,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
     samples->sampleScrollBar->setValue(2);
     QApplication::processEvents();
     EXPECT_EQ(samples->sampleScrollBar->pageStep(), 1);
-    const QImage& picture = samples->ImagePresentation->Picture;
+    const QImage& picture = samples->samplesPicture->Picture;
     EXPECT_EQ(picture.pixel(2, 2), samples->palette().color(QPalette::Midlight).rgb());
     EXPECT_EQ(picture.pixel(66, 66), samples->palette().color(QPalette::Window).rgb());
     samples->ImageMouseMove(QPoint(10, 10), Qt::NoButton);
@@ -156,13 +156,13 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     EXPECT_EQ(samples->HoveredSample(), -1);
 
     // Pressing a sample shows it inverted.
-    const QImage before = samples->ImagePresentation->Picture.copy(64, 0, 64, 64);
+    const QImage before = samples->samplesPicture->Picture.copy(64, 0, 64, 64);
     samples->ImageMousePress(QPoint(70, 10), Qt::LeftButton);
     samples->ImageMouseRelease();
     EXPECT_EQ(samples->SamplesFont().glyf->GetSelection(), (std::vector<uint16_t>{2}));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(samples->ImagePresentation->Picture.copy(64, 0, 64, 64), inverted);
+    EXPECT_EQ(samples->samplesPicture->Picture.copy(64, 0, 64, 64), inverted);
     // Navy shape on the cell's colour, a black line along the bottom.
     EXPECT_EQ(before.pixel(32, 34), qRgb(0, 0, 128));
     EXPECT_EQ(before.pixel(10, 63), qRgb(0, 0, 0));
@@ -213,7 +213,7 @@ TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size())));
     EXPECT_FALSE(frame.intersects(QRect(m->menuBar()->mapToGlobal(QPoint()), m->menuBar()->size())));
-    EXPECT_EQ(samples->ImagePresentation->width(), 3 * 64);
+    EXPECT_EQ(samples->samplesPicture->width(), 3 * 64);
 }
 
 // The place is stored under "1.0\Tool Windows", shown or hidden as the

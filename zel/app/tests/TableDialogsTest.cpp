@@ -109,15 +109,15 @@ protected:
         m->FileSaveItemClick();
         QString out;
         EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ots-sanitize"),
-                             {w->FontFileName, dir.filePath(QStringLiteral("ots.ttf"))}, &out),
+                             {w->FileName(), dir.filePath(QStringLiteral("ots.ttf"))}, &out),
                   0)
             << out.toStdString();
-        return w->FontFileName;
+        return w->FileName();
     }
 
     std::u16string NameText(uint16_t p, uint16_t e, uint16_t l, uint16_t n) const {
-        for (uint32_t i = 1; i <= w->FontObject->name->GetRecordCount(); ++i) {
-            const NameEntry r = w->FontObject->name->GetRecord(i);
+        for (uint32_t i = 1; i <= w->LoadedFont()->name->GetRecordCount(); ++i) {
+            const NameEntry r = w->LoadedFont()->name->GetRecord(i);
             if (r.platformID == p && r.encodingID == e && r.languageID == l && r.nameID == n) return r.text;
         }
         return u"<none>";
@@ -209,7 +209,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
 // Insert in the table list adds the Unicode subtable a font lacks; it is
 // saved as a format-4 subtable.
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
-    CmapTable& cmap = *w->FontObject->cmap;
+    CmapTable& cmap = *w->LoadedFont()->cmap;
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(Lines(d->tableList), (QStringList{QStringLiteral("Apple Unicode 3")}));
@@ -239,9 +239,9 @@ TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
 TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
     for (bool keepTable : {false, true}) {
         if (keepTable) {
-            w->FontObject->cmap = std::make_unique<CmapTable>();
+            w->LoadedFont()->cmap = std::make_unique<CmapTable>();
         } else {
-            w->FontObject->cmap.reset();
+            w->LoadedFont()->cmap.reset();
         }
         WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
             for (QGroupBox* g : {d->tablesGroup, d->glyphGroup, d->mappingsGroup}) EXPECT_FALSE(g->isEnabled());
@@ -251,9 +251,9 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
             d->DeleteMapping();
             EXPECT_TRUE(prompts.questions.isEmpty());
         });
-        EXPECT_EQ(w->FontObject->cmap != nullptr, keepTable);
+        EXPECT_EQ(w->LoadedFont()->cmap != nullptr, keepTable);
         if (keepTable) {
-            EXPECT_EQ(w->FontObject->cmap->GetTableCount(), 0);
+            EXPECT_EQ(w->LoadedFont()->cmap->GetTableCount(), 0);
         }
     }
 }
@@ -262,7 +262,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
 TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     // A (1, 0) subtable to be deleted with the platform (the loaded one is
     // of a format this program drops).
-    CmapTable& cmap = *w->FontObject->cmap;
+    CmapTable& cmap = *w->LoadedFont()->cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
@@ -289,15 +289,15 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
 // glyph's codes go back to the subtables they came from.
 TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const uint16_t numbersign = 7;  // code 35, used by no composite
-    w->FontObject->glyf->SetSelected(numbersign, true);
-    ASSERT_TRUE(w->FontObject->DeleteSelectedGlyphs().value());
+    w->LoadedFont()->glyf->SetSelected(numbersign, true);
+    ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs().value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->addButton, Qt::LeftButton);
         EXPECT_NE(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), -1);
     });
     m->UndoItemClick();
-    const CmapTable& cmap = *w->FontObject->cmap;
+    const CmapTable& cmap = *w->LoadedFont()->cmap;
     EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(cmap.FindTable(CmapTableIds(3, 1)),
                                                      uint32_t(cmap.FindMapping(CmapTableIds(3, 1), 35))))
                   .glyph,
@@ -312,7 +312,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 // The Delete key does not ask; Insert adds the Symbol pair, which keeps an
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
-    ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+    ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->platformList->count(), 3);
         d->platformList->setCurrentRow(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")));
@@ -320,17 +320,17 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
         EXPECT_TRUE(prompts.questions.isEmpty());
         EXPECT_EQ(Lines(d->platformList),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        ASSERT_TRUE(w->FontObject->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+        ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
         prompts.answers = {Answer::Yes};
         Key(d->platformList, Qt::Key_Insert);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
         EXPECT_EQ(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), 1);
     });
     EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
-    EXPECT_NE(w->FontObject->cmap->FindTable(CmapTableIds(3, 0)), 0);
+    EXPECT_NE(w->LoadedFont()->cmap->FindTable(CmapTableIds(3, 0)), 0);
     SaveJudged();
 
-    w->FontObject->name.reset();
+    w->LoadedFont()->name.reset();
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->platformList->count(), 0);
         EXPECT_FALSE(d->addButton->isEnabled());
@@ -338,7 +338,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
         Key(d->platformList, Qt::Key_Insert);
         Key(d->platformList, Qt::Key_Delete);
     });
-    EXPECT_EQ(w->FontObject->name, nullptr);
+    EXPECT_EQ(w->LoadedFont()->name, nullptr);
 }
 
 // The family name changed on (3, 1, 1033) and kept by OK (Enter, without
@@ -388,7 +388,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
         {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
     };
     for (const Row& r : rows) {
-        ASSERT_TRUE(w->FontObject->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
+        ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
         WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
             d->platformList->setCurrentRow(1);
@@ -403,7 +403,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 // Boxes store at once; languages are added and deleted; a language past
 // 65535 is refused with a message.
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
-    ASSERT_TRUE(w->FontObject->name->SetRecord({1, 0, 65500, 1, u"Far"}));
+    ASSERT_TRUE(w->LoadedFont()->name->SetRecord({1, 0, 65500, 1, u"Far"}));
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         d->platformList->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
@@ -432,10 +432,10 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
         d->languageList->setCurrentRow(1);
         EXPECT_EQ(d->Edits[2]->text(), QString()) << "a forced subfamily box shows no text";
-        const uint16_t before = w->FontObject->name->GetRecordCount();
+        const uint16_t before = w->LoadedFont()->name->GetRecordCount();
         QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
         EXPECT_EQ(prompts.informations.size(), 1);
-        EXPECT_EQ(w->FontObject->name->GetRecordCount(), before);
+        EXPECT_EQ(w->LoadedFont()->name->GetRecordCount(), before);
         EXPECT_EQ(d->languageList->count(), 2);
     });
     const QString path = SaveJudged();
@@ -446,7 +446,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 }
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
-    w->FontObject->name.reset();
+    w->LoadedFont()->name.reset();
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         for (QGroupBox* g : {d->platformsGroup, d->languageGroup, d->namingGroup}) EXPECT_FALSE(g->isEnabled());
         d->AddLanguage();
@@ -454,7 +454,7 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
         d->StoreNameTexts();
         QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
-    EXPECT_EQ(w->FontObject->name, nullptr);
+    EXPECT_EQ(w->LoadedFont()->name, nullptr);
 }
 
 // A name typed for one glyph is kept when the scroll bar moves on, another
@@ -462,8 +462,8 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
 TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     // The cell of glyph 37 as the grid shows it.
     auto cell = [&] {
-        const CellPlace p = GridCellPlace(37, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
-        return w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+        const CellPlace p = GridCellPlace(37, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
+        return w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
@@ -505,7 +505,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
 // Picking a standard name gives its index; a typed name is stored when the
 // box is left, also by a click on Cancel; Escape drops it.
 TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
-    PostTable& post = *w->FontObject->post;
+    PostTable& post = *w->LoadedFont()->post;
     const uint16_t next = post.NextFreeNameIndex();
     struct Row {
         const char* name;
@@ -571,7 +571,7 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
     };
     for (const Row& r : rows) {
         OpenFont();
-        r.prepare(*w->FontObject);
+        r.prepare(*w->LoadedFont());
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             EXPECT_FALSE(d->glyphNameCombo->isEnabled()) << r.name;
             EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
@@ -585,7 +585,7 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
 
 // The cell menu's Properties: the caption, the name box and the glyph type.
 TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
-    const PostTable& post = *w->FontObject->post;
+    const PostTable& post = *w->LoadedFont()->post;
     auto named = [&](const std::string& n) {
         for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
             PostGlyphName name;
@@ -609,8 +609,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     for (const Row& r : {Row{"space", false, "Empty glyph"}, Row{"A", false, "Simple glyph with dependancy"},
                          Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
         w->SetHoveredGlyph(named(r.glyph));
-        w->PopupMenuGlyphPopup();
-        EXPECT_TRUE(w->Properties1->isEnabled());
+        w->OnGlyphMenuPopup();
+        EXPECT_TRUE(w->propertiesAction->isEnabled());
         bool shown = false;
         OnNextModal([&](QWidget* widget) {
             auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
@@ -621,7 +621,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
             EXPECT_EQ(d->glyphTypeLabel->text(), QString::fromLatin1(r.type)) << r.glyph;
             d->reject();
         });
-        w->Properties1->trigger();
+        w->propertiesAction->trigger();
         EXPECT_TRUE(shown) << r.glyph;
     }
 }
@@ -629,7 +629,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
 // A name of the font's own is changed by OK; a refused one is told and the
 // dialog stays; fontTools finds the new name.
 TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
-    PostTable& post = *w->FontObject->post;
+    PostTable& post = *w->LoadedFont()->post;
     ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
     w->SetHoveredGlyph(39);
@@ -660,8 +660,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     EXPECT_TRUE(w->FontChanged());
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
-    const CellPlace p = GridCellPlace(40, GridColumns(w->ImagePresentation->width()), w->glyphScrollBar->value());
-    EXPECT_EQ(w->ImagePresentation->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    const CellPlace p = GridCellPlace(40, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
+    EXPECT_EQ(w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }

@@ -45,8 +45,8 @@ FileState Aged(const QString& path) {
 
 // Selects the first simple glyph no composite uses; its number.
 uint16_t SelectFreeGlyph(FontWindow& w) {
-    GlyfTable& list = *w.FontObject->glyf;
-    for (uint16_t g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
+    GlyfTable& list = *w.LoadedFont()->glyf;
+    for (uint16_t g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
             list.SetSelection({g});
             return g;
@@ -96,9 +96,10 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
         {"a table dialog that renamed a glyph",
          [](MainWindow&, FontWindow& w) {
              w.RunTableDialog([&] {
-                 for (uint16_t g = 1; g <= w.FontObject->GetGlyphCount(); ++g)
-                     if (HeldGlyphName(w.FontObject->post.get(), g)->Index >= PostTable::FirstOwnIndex) {
-                         ASSERT_EQ(StoreOwnGlyphName(w.FontObject->post.get(), g, "zzrenamed"), GlyphNameResult::Stored);
+                 for (uint16_t g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
+                     if (HeldGlyphName(w.LoadedFont()->post.get(), g)->Index >= PostTable::FirstOwnIndex) {
+                         ASSERT_EQ(StoreOwnGlyphName(w.LoadedFont()->post.get(), g, "zzrenamed"),
+                                   GlyphNameResult::Stored);
                          return;
                      }
                  FAIL() << "no glyph with a name of its own";
@@ -248,9 +249,9 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     // A window of whole cells, many of them, as File > Open gives.
-    EXPECT_GE(w->ImagePresentation->width(), 4 * 64);
-    EXPECT_GE(w->ImagePresentation->height(), 3 * 77);
-    EXPECT_EQ(w->ImagePresentation->width() % 64, 0);
+    EXPECT_GE(w->gridPicture->width(), 4 * 64);
+    EXPECT_GE(w->gridPicture->height(), 3 * 77);
+    EXPECT_EQ(w->gridPicture->width() % 64, 0);
     // The samples window is shown, after the frame, and its item is checked.
     QApplication::processEvents();
     EXPECT_TRUE(m->Samples()->isVisible());
