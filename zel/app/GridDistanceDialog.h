@@ -12,8 +12,8 @@ class GridDistanceDialog : public QDialog {
 public:
     explicit GridDistanceDialog(QWidget* parent = nullptr);
 
-    QCheckBox* CheckBoxShowGrid;
-    QSlider* TrackBarDistance;
+    QCheckBox* showGridCheck;
+    QSlider* distanceSlider;
     QPushButton* okButton;
     QPushButton* cancelButton;
     QPushButton* helpButton;

@@ -211,7 +211,7 @@ void MainWindow::BuildMenus() {
     QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
     QAction* samplesItem = add(view, C::Samples);
     samplesItem->setCheckable(true);
-    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
+    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { OnSamples(checked); });
     add(view, C::GridOptions);
     add(view, C::UpdateWindows);
 
@@ -238,45 +238,45 @@ void MainWindow::BuildMenus() {
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
     for (C command : {C::HelpContents, C::SearchForHelp, C::NewVersion, C::About}) add(help, command);
 
-    on(C::FileNew, &MainWindow::FileNewItemClick);
-    on(C::OpenFontFile, &MainWindow::FileFontFileItemClick);
-    on(C::Save, &MainWindow::FileSaveItemClick);
-    on(C::SaveAs, &MainWindow::FileSaveAsItemClick);
-    on(C::SaveAll, &MainWindow::FileSaveAllItemClick);
-    on(C::Close, &MainWindow::FileCloseItemClick);
-    on(C::CloseAll, &MainWindow::FileCloseAllItemClick);
-    on(C::Exit, &MainWindow::FileExitItemClick);
-    on(C::Print, &MainWindow::FilePrintItemClick);
-    on(C::Undo, &MainWindow::UndoItemClick);
-    on(C::Redo, &MainWindow::RedoItemClick);
-    on(C::Repeat, &MainWindow::RepeatItemClick);
-    on(C::Cut, &MainWindow::CutItemClick);
-    on(C::Copy, &MainWindow::CopyItemClick);
-    on(C::Paste, &MainWindow::PasteItemClick);
+    on(C::FileNew, &MainWindow::OnFileNew);
+    on(C::OpenFontFile, &MainWindow::OnFileFontFile);
+    on(C::Save, &MainWindow::OnFileSave);
+    on(C::SaveAs, &MainWindow::OnFileSaveAs);
+    on(C::SaveAll, &MainWindow::OnFileSaveAll);
+    on(C::Close, &MainWindow::OnFileClose);
+    on(C::CloseAll, &MainWindow::OnFileCloseAll);
+    on(C::Exit, &MainWindow::OnFileExit);
+    on(C::Print, &MainWindow::OnFilePrint);
+    on(C::Undo, &MainWindow::OnUndo);
+    on(C::Redo, &MainWindow::OnRedo);
+    on(C::Repeat, &MainWindow::OnRepeat);
+    on(C::Cut, &MainWindow::OnCut);
+    on(C::Copy, &MainWindow::OnCopy);
+    on(C::Paste, &MainWindow::OnPaste);
     for (C hidden : {C::PasteSpecial, C::GeneralSettings, C::Metrics, C::Kerning, C::MakeSimple})
         on(hidden, &MainWindow::NotImplemented);
     connect(actions_.at(C::Options), &QAction::triggered, this, [this] { optionsForm_->exec(); });
-    on(C::InsertGlyphs, &MainWindow::GlyphInsertItemClick);
-    on(C::DeleteGlyphs, &MainWindow::GlyphDeleteItemClick);
-    on(C::ClearGlyphs, &MainWindow::GlyphClearItemClick);
-    on(C::DeleteContours, &MainWindow::GlyphDeleteItemClick);
-    on(C::GridOptions, &MainWindow::GridItemClick);
-    on(C::PlatformTable, &MainWindow::AdvancedPlatformItemClick);
-    on(C::PostTable, &MainWindow::AdvancedPostItemClick);
-    on(C::CmapTable, &MainWindow::AdvancedCmapItemClick);
-    on(C::NameTable, &MainWindow::AdvancedNameItemClick);
-    on(C::UpdateWindows, &MainWindow::ViewUpdateWindowsItemClick);
+    on(C::InsertGlyphs, &MainWindow::OnGlyphInsert);
+    on(C::DeleteGlyphs, &MainWindow::OnGlyphDelete);
+    on(C::ClearGlyphs, &MainWindow::OnGlyphClear);
+    on(C::DeleteContours, &MainWindow::OnGlyphDelete);
+    on(C::GridOptions, &MainWindow::OnGrid);
+    on(C::PlatformTable, &MainWindow::OnAdvancedPlatform);
+    on(C::PostTable, &MainWindow::OnAdvancedPost);
+    on(C::CmapTable, &MainWindow::OnAdvancedCmap);
+    on(C::NameTable, &MainWindow::OnAdvancedName);
+    on(C::UpdateWindows, &MainWindow::OnViewUpdateWindows);
     connect(actions_.at(C::Cascade), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     connect(actions_.at(C::Tile), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    on(C::ArrangeIcons, &MainWindow::WindowArrangeItemClick);
-    on(C::MinimizeAll, &MainWindow::WindowMinimizeItemClick);
+    on(C::ArrangeIcons, &MainWindow::OnWindowArrange);
+    on(C::MinimizeAll, &MainWindow::OnWindowMinimize);
     on(C::About, &MainWindow::OnAbout);
     on(C::HelpContents, &MainWindow::OnHelpContents);
     on(C::SearchForHelp, &MainWindow::OnSearchForHelp);
     on(C::NewVersion, &MainWindow::OnNewVersion);
-    on(C::OpenInstalledFont, &MainWindow::FileInstalledFontItemClick);
-    on(C::TestFont, &MainWindow::FontTestItemClick);
-    on(C::InstallFont, &MainWindow::FontInstallItemClick);
+    on(C::OpenInstalledFont, &MainWindow::OnFileInstalledFont);
+    on(C::TestFont, &MainWindow::OnFontTest);
+    on(C::InstallFont, &MainWindow::OnFontInstall);
     for (C command :
          {C::NewContour, C::ChangeDirection, C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve})
         connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
@@ -303,26 +303,26 @@ void MainWindow::BuildToolBar() {
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    button(C::NewButton, &MainWindow::FileNewItemClick);
-    button(C::OpenInstalledFontButton, &MainWindow::FileInstalledFontItemClick);
-    button(C::OpenFontFileButton, &MainWindow::FileFontFileItemClick);
-    button(C::CloseButton, &MainWindow::FileCloseItemClick);
-    button(C::SaveButton, &MainWindow::FileSaveItemClick);
-    button(C::SaveAllButton, &MainWindow::FileSaveAllItemClick);
+    button(C::NewButton, &MainWindow::OnFileNew);
+    button(C::OpenInstalledFontButton, &MainWindow::OnFileInstalledFont);
+    button(C::OpenFontFileButton, &MainWindow::OnFileFontFile);
+    button(C::CloseButton, &MainWindow::OnFileClose);
+    button(C::SaveButton, &MainWindow::OnFileSave);
+    button(C::SaveAllButton, &MainWindow::OnFileSaveAll);
     toolBar_->addSeparator();
-    button(C::PrintButton, &MainWindow::FilePrintItemClick);
+    button(C::PrintButton, &MainWindow::OnFilePrint);
     toolBar_->addSeparator();
-    button(C::CutButton, &MainWindow::CutItemClick);
-    button(C::CopyButton, &MainWindow::CopyItemClick);
-    button(C::PasteButton, &MainWindow::PasteItemClick);
+    button(C::CutButton, &MainWindow::OnCut);
+    button(C::CopyButton, &MainWindow::OnCopy);
+    button(C::PasteButton, &MainWindow::OnPaste);
     toolBar_->addSeparator();
-    button(C::UndoButton, &MainWindow::UndoItemClick);
-    button(C::RedoButton, &MainWindow::RedoItemClick);
-    button(C::RepeatButton, &MainWindow::RepeatItemClick);
+    button(C::UndoButton, &MainWindow::OnUndo);
+    button(C::RedoButton, &MainWindow::OnRedo);
+    button(C::RepeatButton, &MainWindow::OnRepeat);
     toolBar_->addSeparator();
-    button(C::TestFontButton, &MainWindow::FontTestItemClick);
-    button(C::InstallFontButton, &MainWindow::FontInstallItemClick);
-    button(C::RepaintButton, &MainWindow::ViewUpdateWindowsItemClick);
+    button(C::TestFontButton, &MainWindow::OnFontTest);
+    button(C::InstallFontButton, &MainWindow::OnFontInstall);
+    button(C::RepaintButton, &MainWindow::OnViewUpdateWindows);
     toolBar_->addSeparator();
     button(C::ZoomIn)->setCheckable(true);
     button(C::ZoomOut);
@@ -358,10 +358,10 @@ void MainWindow::BuildToolBar() {
     QAction* samples = MakeAction(MenuCommand::SamplesPopup);
     samples->setCheckable(true);
     pm->addAction(samples);
-    connect(samples, &QAction::triggered, this, [this](bool checked) { SamplesItemClick(checked); });
+    connect(samples, &QAction::triggered, this, [this](bool checked) { OnSamples(checked); });
     QAction* gridOptions = MakeAction(MenuCommand::GridOptionsPopup);
     pm->addAction(gridOptions);
-    connect(gridOptions, &QAction::triggered, this, [this] { GridItemClick(); });
+    connect(gridOptions, &QAction::triggered, this, [this] { OnGrid(); });
     connect(toolBar_, &QWidget::customContextMenuRequested, this,
             [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
 }
@@ -775,7 +775,7 @@ void MainWindow::RefreshActiveFontWindow() {
 
 void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("Sorry, not implemented yet")); }
 
-void MainWindow::FileNewItemClick() { NotImplemented(); }
+void MainWindow::OnFileNew() { NotImplemented(); }
 
 void MainWindow::ShowHelp(bool search) {
     if (!help_) help_ = new HelpWindow(ApplicationHelpTitle(), ApplicationHelpRoot(), this);
@@ -789,7 +789,7 @@ void MainWindow::OnHelpContents() { ShowHelp(false); }
 
 void MainWindow::OnSearchForHelp() { ShowHelp(true); }
 
-void MainWindow::FileInstalledFontItemClick() {
+void MainWindow::OnFileInstalledFont() {
     QString list, error;
     if (!ListFontconfigFonts(list, error)) {
         Prompts().Error(this, QStringLiteral("The installed fonts cannot be listed: ") + error);
@@ -799,7 +799,7 @@ void MainWindow::FileInstalledFontItemClick() {
     if (dialog.exec() == QDialog::Accepted && !dialog.ChosenFile().isEmpty()) OpenFontFile(dialog.ChosenFile());
 }
 
-void MainWindow::FontTestItemClick() {
+void MainWindow::OnFontTest() {
     if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) {
         // One view for the whole run: it keeps the user's text and size.
         if (!testView_) testView_ = new FontTestView(QString(), this);
@@ -807,30 +807,30 @@ void MainWindow::FontTestItemClick() {
     }
 }
 
-void MainWindow::FontInstallItemClick() {
+void MainWindow::OnFontInstall() {
     if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) InstallFont(this, *w->LoadedFont(), w->FileName());
 }
 
-void MainWindow::FileFontFileItemClick() {
+void MainWindow::OnFileFontFile() {
     const QString path = Prompts().OpenFontFileName(this);
     if (!path.isEmpty()) OpenFontFile(path);
 }
 
-void MainWindow::FileSaveItemClick() {
+void MainWindow::OnFileSave() {
     if (FontWindow* w = GetActiveFontWindow()) w->Save();
 }
 
-void MainWindow::FileSaveAsItemClick() {
+void MainWindow::OnFileSaveAs() {
     if (FontWindow* w = GetActiveFontWindow()) w->SaveAs();
 }
 
-void MainWindow::FileSaveAllItemClick() {
+void MainWindow::OnFileSaveAll() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (auto* w = dynamic_cast<FontWindow*>(*it)) w->Save();
 }
 
-void MainWindow::FileCloseItemClick() {
+void MainWindow::OnFileClose() {
     ChildWindow* active = ActiveChild();
     if (!active) return;
     // A font window closes its own editors when it really closes.
@@ -857,9 +857,9 @@ bool MainWindow::CloseFontWindows() {
     return true;
 }
 
-void MainWindow::FileCloseAllItemClick() { CloseFontWindows(); }
+void MainWindow::OnFileCloseAll() { CloseFontWindows(); }
 
-void MainWindow::FileExitItemClick() { close(); }
+void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
@@ -898,32 +898,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::UndoItemClick() {
+void MainWindow::OnUndo() {
     if (ChildWindow* c = ActiveChild()) c->UndoCommand();
     UpdateMenuItems();
 }
 
-void MainWindow::RedoItemClick() {
+void MainWindow::OnRedo() {
     if (ChildWindow* c = ActiveChild()) c->RedoCommand();
     UpdateMenuItems();
 }
 
-void MainWindow::RepeatItemClick() {
+void MainWindow::OnRepeat() {
     if (ChildWindow* c = ActiveChild()) c->RepeatCommand();
     UpdateMenuItems();
 }
 
-void MainWindow::CutItemClick() {
+void MainWindow::OnCut() {
     if (ChildWindow* c = ActiveChild()) c->CutCommand();
     UpdateMenuItems();
 }
 
-void MainWindow::CopyItemClick() {
+void MainWindow::OnCopy() {
     if (ChildWindow* c = ActiveChild()) c->CopyCommand();
     UpdateMenuItems();
 }
 
-void MainWindow::PasteItemClick() {
+void MainWindow::OnPaste() {
     if (ChildWindow* c = ActiveChild()) c->PasteCommand();
     UpdateMenuItems();
 }
@@ -933,14 +933,14 @@ QPrinter& MainWindow::Printer() {
     return *printer_;
 }
 
-void MainWindow::FilePrintItemClick() {
+void MainWindow::OnFilePrint() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     PrintOptionsDialog dialog(*w->LoadedFont(), Printer(), this);
     if (dialog.exec() == QDialog::Accepted) w->PrintGlyphs(Printer(), dialog.PrintSelection(), dialog.Size());
 }
 
-void MainWindow::GlyphInsertItemClick() {
+void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
     if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
     InsertDialog dialog(this);
@@ -959,18 +959,18 @@ void MainWindow::GlyphInsertItemClick() {
     UpdateMenuItems();
 }
 
-void MainWindow::GlyphDeleteItemClick() {
+void MainWindow::OnGlyphDelete() {
     if (ChildWindow* c = ActiveChild()) c->DeleteCommand();
 }
 
-void MainWindow::GlyphClearItemClick() {
+void MainWindow::OnGlyphClear() {
     if (auto* w = dynamic_cast<FontWindow*>(ActiveChild())) w->ClearCommand();
     UpdateMenuItems();
 }
 
 // The table dialogs act on the font of the active child, whatever kind of
 // child it is.
-void MainWindow::AdvancedPlatformItemClick() {
+void MainWindow::OnAdvancedPlatform() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -979,7 +979,7 @@ void MainWindow::AdvancedPlatformItemClick() {
     });
 }
 
-void MainWindow::AdvancedPostItemClick() {
+void MainWindow::OnAdvancedPost() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -990,7 +990,7 @@ void MainWindow::AdvancedPostItemClick() {
     w->RedrawGlyphGrid();
 }
 
-void MainWindow::AdvancedCmapItemClick() {
+void MainWindow::OnAdvancedCmap() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -999,7 +999,7 @@ void MainWindow::AdvancedCmapItemClick() {
     });
 }
 
-void MainWindow::AdvancedNameItemClick() {
+void MainWindow::OnAdvancedName() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1008,13 +1008,13 @@ void MainWindow::AdvancedNameItemClick() {
     });
 }
 
-void MainWindow::GridItemClick() {
+void MainWindow::OnGrid() {
     GridDistanceDialog dialog(this);
-    dialog.TrackBarDistance->setValue(GridSliderForDistance(std::abs(GridSetting)));
-    dialog.CheckBoxShowGrid->setChecked(GridSetting > 0);
+    dialog.distanceSlider->setValue(GridSliderForDistance(std::abs(GridSetting)));
+    dialog.showGridCheck->setChecked(GridSetting > 0);
     if (dialog.exec() == QDialog::Accepted) {
-        GridSetting = GridSettingFromDialog(dialog.TrackBarDistance->value(), dialog.CheckBoxShowGrid->isChecked());
-        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.CheckBoxShowGrid->isChecked());
+        GridSetting = GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
+        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.showGridCheck->isChecked());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
@@ -1024,7 +1024,7 @@ void MainWindow::ToggleShowGrid() {
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
-void MainWindow::ViewUpdateWindowsItemClick() {
+void MainWindow::OnViewUpdateWindows() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (!IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
@@ -1032,7 +1032,7 @@ void MainWindow::ViewUpdateWindowsItemClick() {
         if (IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
 }
 
-void MainWindow::WindowArrangeItemClick() {
+void MainWindow::OnWindowArrange() {
     // Minimised children in a row along the bottom edge.
     int x = 0;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
@@ -1043,7 +1043,7 @@ void MainWindow::WindowArrangeItemClick() {
     }
 }
 
-void MainWindow::WindowMinimizeItemClick() {
+void MainWindow::OnWindowMinimize() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
 }
 
@@ -1067,7 +1067,7 @@ void MainWindow::SaveMainPlace() {
     mainPlaceSaved_ = true;
 }
 
-void MainWindow::SamplesItemClick(bool checked) {
+void MainWindow::OnSamples(bool checked) {
     if (samplesWindow_) samplesWindow_->setVisible(checked);
     SamplesShown(checked);
 }

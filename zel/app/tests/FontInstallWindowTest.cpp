@@ -89,7 +89,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         view->sampleTextEdit->setPlainText(QStringLiteral("Sphinx of black quartz"));
         view->okButton->click();
     });
-    m->FontTestItemClick();
+    m->OnFontTest();
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
     EXPECT_NEAR(advance, wide * 1000 / em, 1.0) << "the edit shows before it is saved";
     EXPECT_TRUE(sizeFollows);
@@ -108,7 +108,7 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
         fontSize = view->sampleTextEdit->font().pointSize();
         view->okButton->click();
     });
-    m->FontTestItemClick();
+    m->OnFontTest();
     EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
     EXPECT_NE(second, family);
     EXPECT_EQ(text, QStringLiteral("Sphinx of black quartz"));
@@ -121,7 +121,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     // A name a shell would read otherwise is kept as it is.
     FontWindow* w = Open(QStringLiteral("My \"odd\" $(x) font.ttf"));
     const QString target = FontsFolder() + QStringLiteral("/My \"odd\" $(x) font.ttf");
-    m->FontInstallItemClick();
+    m->OnFontInstall();
     ASSERT_TRUE(QFileInfo::exists(target)) << prompts.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(prompts.informations.value(prompts.informations.size() - 1),
               QStringLiteral("Font succesfully installed."));
@@ -134,7 +134,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     const QDateTime written = QFileInfo(target).lastModified();
     const qsizetype informations = prompts.informations.size();
     prompts.answers = {Answer::No};
-    m->FontInstallItemClick();
+    m->OnFontInstall();
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("Do you want to overwrite %1?").arg(target));
     EXPECT_EQ(QFileInfo(target).lastModified(), written);
     EXPECT_EQ(prompts.informations.size(), informations);
@@ -151,7 +151,7 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
         EXPECT_EQ(dialog->ChosenFile(), target);
         dialog->okButton->click();
     });
-    m->FileInstalledFontItemClick();
+    m->OnFileInstalledFont();
     EXPECT_EQ(m->GetActiveFontWindow()->FileName(), target);
 }
 
@@ -189,7 +189,7 @@ TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
         prompts.informations.clear();
         prompts.answers = {Answer::Yes};  // overwrite what an earlier case wrote
         qputenv("PATH", programs.path().toLocal8Bit());
-        m->FontInstallItemClick();
+        m->OnFontInstall();
         qputenv("PATH", path);
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromLatin1(c.error))) << prompts.errors[0].toStdString();

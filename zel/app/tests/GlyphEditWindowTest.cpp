@@ -492,7 +492,7 @@ TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->text().startsWith(QStringLiteral("&Undo ")));
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_FALSE(e->Editor().History().CanUndo());
     EXPECT_TRUE(m->Action(MenuCommand::Redo)->isEnabled());
     // The font window's own history is another one.
@@ -550,7 +550,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     from->Editor().SetContourSelection({1, 2});
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
-    m->CopyItemClick();
+    m->OnCopy();
     const std::vector<uint8_t> block = from->Editor().WriteContoursBlock();
     EXPECT_EQ(ClipboardContours(), BlockBytes(block));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
@@ -569,7 +569,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     const int points = to->Editor().PointCount();
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
-    m->PasteItemClick();
+    m->OnPaste();
     ASSERT_EQ(to->Editor().ContourCount(), contours + 2);
     EXPECT_EQ(to->Editor().SelectedContours(), (std::vector<uint16_t>{uint16_t(contours + 1), uint16_t(contours + 2)}));
     for (size_t i = 0; i < source.points.size(); ++i) {
@@ -581,9 +581,9 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     EXPECT_EQ(to->Editor().History().GetUndoName(), "Paste contours");
     m->UpdateMenuItems();
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste contours"));
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(to->Editor().ContourCount(), contours);
-    m->RedoItemClick();
+    m->OnRedo();
     EXPECT_EQ(to->Editor().ContourCount(), contours + 2);
 
     // The first font gets a new contour from the contour menu.
@@ -600,7 +600,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     const QString secondName = second->GlyphName(h);
     for (FontWindow* w : {first, second}) {
         Activate(w);
-        m->FileSaveItemClick();
+        m->OnFileSave();
     }
     for (const QString& path : {first->FileName(), second->FileName()}) {
         QString out;
@@ -623,7 +623,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
 
     const qsizetype told = prompts.informations.size();
     e->PublishContours = [](const std::vector<uint8_t>&) { return false; };
-    m->CutItemClick();
+    m->OnCut();
     EXPECT_EQ(e->Editor().ContourCount(), 2);
     EXPECT_FALSE(e->Editor().History().CanUndo());
     EXPECT_EQ(prompts.informations.size(), told + 1);
@@ -634,7 +634,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
         contoursWhenPublished = e->Editor().ContourCount();
         return GlyphEditWindow::PutContoursOnClipboard(b);
     };
-    m->CutItemClick();
+    m->OnCut();
     EXPECT_EQ(contoursWhenPublished, 2);
     EXPECT_EQ(e->Editor().ContourCount(), 1);
     EXPECT_EQ(ClipboardContours(), BlockBytes(block));
@@ -642,7 +642,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
     m->UpdateMenuItems();
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(e->Editor().ContourCount(), 2);
 }
 
@@ -674,7 +674,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
         // The clipboard's change alone enables Paste.
         EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
         const int step = e->Editor().History().CurrentStep();
-        m->PasteItemClick();
+        m->OnPaste();
         EXPECT_EQ(e->Editor().ContourCount(), row.pasted ? 2 : 1);
         EXPECT_EQ(e->Editor().History().CurrentStep(), row.pasted ? step + 1 : step);
     }
@@ -713,7 +713,7 @@ TEST_F(GlyphEditCommandsTest, DropRecordsDragSample) {
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
     m->UpdateMenuItems();
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Drag Sample"));
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(e->Editor().ContourCount(), 1);
 }
 
@@ -879,15 +879,15 @@ TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
     ASSERT_TRUE(editor.DeleteContoursCommand());
     m->UpdateMenuItems();
     EXPECT_EQ(frame->windowTitle(), marked);
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(frame->windowTitle(), clean);
-    m->RedoItemClick();
+    m->OnRedo();
     EXPECT_EQ(frame->windowTitle(), marked);
-    m->FileSaveItemClick();
+    m->OnFileSave();
     EXPECT_EQ(frame->windowTitle(), clean);
     EXPECT_TRUE(editor.History().AtCleanState());
 
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(frame->windowTitle(), marked);
     e->parentWidget()->close();
     Settle();
@@ -908,7 +908,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     // Save As: the editor's caption names the new file.
     const QString renamed = dir.filePath(QStringLiteral("renamed.ttf"));
     prompts.saveNames = {renamed};
-    m->FileSaveAsItemClick();
+    m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
     EXPECT_EQ(e->windowTitle(), renamed + QStringLiteral(" B"));
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" B"));

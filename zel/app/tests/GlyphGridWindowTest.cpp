@@ -153,7 +153,7 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     EXPECT_EQ(w->editorCount, 5);
     EXPECT_EQ(m->Children().size(), 6u);
     prompts.answers = {Answer::No};
-    m->FileCloseAllItemClick();
+    m->OnFileCloseAll();
     QApplication::processEvents();
     EXPECT_TRUE(m->Children().empty());
 }
@@ -184,7 +184,7 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         EXPECT_EQ(w->gridPicture->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
-        m->FileCloseItemClick();
+        m->OnFileClose();
         QApplication::processEvents();
         ++fonts;
     }
@@ -366,7 +366,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             step.act();
             EXPECT_EQ(PictureDifference(*w), "") << step.what << ", height " << height;
         }
-        m->UndoItemClick();
+        m->OnUndo();
         QApplication::processEvents();
         w->LoadedFont()->glyf->SetSelection({});
         w->RedrawGlyphGrid();
@@ -491,7 +491,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
          }},
         {"the insertion undone",
          [&] {
-             m->UndoItemClick();
+             m->OnUndo();
              shift = 0;
          }},
         {"the composite cleared",
@@ -499,7 +499,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
              list.SetSelection({composite});
              ASSERT_TRUE(w->LoadedFont()->ClearSelectedGlyphs().value());
          }},
-        {"the clearing undone", [&] { m->UndoItemClick(); }},
+        {"the clearing undone", [&] { m->OnUndo(); }},
     };
     for (const Step& step : steps) {
         step.act();

@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
         m->OpenFontFile(a);
         m->OpenFontFile(b);
         prompts.answers = {Answer::No, Answer::No};
-        m->FileCloseAllItemClick();
+        m->OnFileCloseAll();
         QApplication::processEvents();
         EXPECT_TRUE(m->Children().empty());
         // Closed last to first: b first, then a on top.
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     EXPECT_EQ(w->LoadedFont()->NotKeptParts().size(), size_t(lines.size() - 1));
 
     prompts.informations.clear();
-    m->FileSaveItemClick();
+    m->OnFileSave();
     EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
     prompts.answers = {Answer::No};
     w->parentWidget()->close();
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     // A name without extension: written with ".ttf", the window renamed.
     const QString plain = dir.filePath(QStringLiteral("copy"));
     prompts.saveNames = {plain};
-    m->FileSaveAsItemClick();
+    m->OnFileSaveAs();
     EXPECT_TRUE(QFileInfo::exists(plain + QStringLiteral(".ttf")));
     EXPECT_FALSE(QFileInfo::exists(plain));
     EXPECT_TRUE(prompts.questions.isEmpty());
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     const qint64 before = QFileInfo(other).size();
     prompts.saveNames = {dir.filePath(QStringLiteral("other"))};
     prompts.answers = {Answer::No};
-    m->FileSaveAsItemClick();
+    m->OnFileSaveAs();
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_TRUE(prompts.questions[0].startsWith(other));
     EXPECT_EQ(QFileInfo(other).size(), before);
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     // Another extension is kept as it is; Yes replaces.
     const QString otf = dir.filePath(QStringLiteral("font.otf"));
     prompts.saveNames = {otf};
-    m->FileSaveAsItemClick();
+    m->OnFileSaveAs();
     EXPECT_TRUE(QFileInfo::exists(otf));
     EXPECT_EQ(w->FileName(), otf);
 
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
     prompts.informations.clear();
     const QString missing = dir.filePath(QStringLiteral("missing/dir/x.ttf"));
     prompts.saveNames = {missing};
-    m->FileSaveAsItemClick();
+    m->OnFileSaveAs();
     ASSERT_EQ(prompts.informations.size(), 1);
     EXPECT_TRUE(prompts.informations[0].startsWith(QStringLiteral("Could not save file: ") + missing + "\n\r"))
         << prompts.informations[0].toStdString();
@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_TRUE(second->HasFont());
     EXPECT_TRUE(first->HasFont());
     // The editors still reach their font.
-    m->ViewUpdateWindowsItemClick();
+    m->OnViewUpdateWindows();
     for (ChildWindow* c : m->Children()) {
         if (auto* e = dynamic_cast<StubEditor*>(c)) {
             EXPECT_EQ(e->refreshes, 1);
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, ClipboardQuestionComesOnceAtExit) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     SelectSimpleGlyph(*w);
-    m->CopyItemClick();
+    m->OnCopy();
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
     prompts.answers = {Answer::No};
     EXPECT_TRUE(m->close());
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, CutThenUndoKeyRestoresTheGlyph) {
     EXPECT_EQ(m->Action(MenuCommand::Undo)->statusTip(), QStringLiteral("Can't Undo"));
 
     // Paste goes back into a selection of the same size.
-    m->PasteItemClick();
+    m->OnPaste();
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::Yes};
 }
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, MenuStateWithNothingOpenAndAfterClosing) {
           MenuCommand::Tile, MenuCommand::CmapTable, MenuCommand::NameTable, MenuCommand::Print})
         EXPECT_TRUE(m->Action(name)->isEnabled()) << name;
     prompts.answers = {Answer::No};
-    m->FileCloseItemClick();
+    m->OnFileClose();
     QApplication::processEvents();
     EXPECT_FALSE(m->Action(MenuCommand::Save)->isEnabled());
 }
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->countEdit->setText(QStringLiteral("50"));
         dialog->okButton->click();
     });
-    m->GlyphInsertItemClick();
+    m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
     EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
         dialog->countEdit->setText(QStringLiteral("10000"));
         dialog->okButton->click();
     });
-    m->GlyphInsertItemClick();
+    m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(prompts.errors[1], QStringLiteral("Inserting 70000 glyphs would give the font more than 65535 glyphs."));
@@ -406,24 +406,24 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
         // GridSetting -2: distance 2 hidden.
-        EXPECT_FALSE(dialog->CheckBoxShowGrid->isChecked());
-        EXPECT_FALSE(dialog->TrackBarDistance->isEnabled());
-        EXPECT_EQ(dialog->TrackBarDistance->value(), 1);
-        dialog->CheckBoxShowGrid->click();
-        EXPECT_TRUE(dialog->TrackBarDistance->isEnabled());
-        dialog->TrackBarDistance->setValue(3);
+        EXPECT_FALSE(dialog->showGridCheck->isChecked());
+        EXPECT_FALSE(dialog->distanceSlider->isEnabled());
+        EXPECT_EQ(dialog->distanceSlider->value(), 1);
+        dialog->showGridCheck->click();
+        EXPECT_TRUE(dialog->distanceSlider->isEnabled());
+        dialog->distanceSlider->setValue(3);
         dialog->okButton->click();
     });
-    m->GridItemClick();
+    m->OnGrid();
     EXPECT_EQ(m->GridSetting, 10);
     EXPECT_TRUE(m->Action(MenuCommand::ShowGrid)->isChecked());
 
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
-        dialog->CheckBoxShowGrid->click();
+        dialog->showGridCheck->click();
         dialog->okButton->click();
     });
-    m->GridItemClick();
+    m->OnGrid();
     EXPECT_EQ(m->GridSetting, -10);
     EXPECT_FALSE(m->Action(MenuCommand::ShowGrid)->isChecked());
     m->Action(MenuCommand::ShowGrid)->setChecked(true);
@@ -515,7 +515,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray("\x64\0\0\0garbage", 11));
     QGuiApplication::clipboard()->setMimeData(mime);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
-    m->PasteItemClick();
+    m->OnPaste();
     EXPECT_EQ(prompts.informations.size(), 1);
     EXPECT_EQ(b->LoadedFont()->GetGlyphCount(), count);
     EXPECT_FALSE(m->Action(MenuCommand::Undo)->isEnabled());
@@ -527,11 +527,11 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     // Glyphs copied in one window paste into the selection of another.
     const uint16_t g = SelectSimpleGlyph(*a);
     Activate(*m, a);
-    m->CopyItemClick();
+    m->OnCopy();
     b->LoadedFont()->glyf->SetSelection({1});
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
-    m->PasteItemClick();
+    m->OnPaste();
     EXPECT_EQ(b->LoadedFont()->glyf->GetGlyphKind(1), kGlyphSimple);
     EXPECT_EQ(b->LoadedFont()->glyf->GetSimpleGlyph(1)->points.size(),
               a->LoadedFont()->glyf->GetSimpleGlyph(g)->points.size());
@@ -545,7 +545,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     FontWindow* w = m->GetActiveFontWindow();
     GlyfTable& glyf = *w->LoadedFont()->glyf;
     const uint16_t simple = SelectSimpleGlyph(*w);
-    m->CopyItemClick();
+    m->OnCopy();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);
     const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(type);
     ASSERT_FALSE(copied.isEmpty());
@@ -558,7 +558,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     SelectSimpleGlyph(*w, component);
     const int count = w->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();
-    m->CutItemClick();
+    m->OnCut();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
     // The font's refusal is shown by the window, in the font's words.
     ASSERT_EQ(prompts.informations.size(), 1);
@@ -575,7 +575,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
         if (glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) other = g;
     ASSERT_NE(other, 0);
     SelectSimpleGlyph(*w, other);
-    m->CutItemClick();
+    m->OnCut();
     EXPECT_LT(w->LoadedFont()->GetGlyphCount(), count);
     EXPECT_NE(QGuiApplication::clipboard()->mimeData()->data(type), copied);
     prompts.answers = {Answer::No, Answer::No};

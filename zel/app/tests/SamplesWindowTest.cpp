@@ -286,7 +286,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
     EXPECT_EQ(e->Editor().History().GetUndoName(), "Drag Sample");
     m->UpdateMenuItems();
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Drag Sample"));
-    m->UndoItemClick();
+    m->OnUndo();
     EXPECT_EQ(e->Editor().ContourCount(), 1);
     ASSERT_EQ(e->Editor().Arrays().points.size(), original.size());
     for (size_t i = 0; i < original.size(); ++i) {

@@ -106,7 +106,7 @@ protected:
 
     // Saves the font; ots-sanitize must accept the file.
     QString SaveJudged() {
-        m->FileSaveItemClick();
+        m->OnFileSave();
         QString out;
         EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ots-sanitize"),
                              {w->FileName(), dir.filePath(QStringLiteral("ots.ttf"))}, &out),
@@ -296,7 +296,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
         QTest::mouseClick(d->addButton, Qt::LeftButton);
         EXPECT_NE(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), -1);
     });
-    m->UndoItemClick();
+    m->OnUndo();
     const CmapTable& cmap = *w->LoadedFont()->cmap;
     EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(cmap.FindTable(CmapTableIds(3, 1)),
                                                      uint32_t(cmap.FindMapping(CmapTableIds(3, 1), 35))))

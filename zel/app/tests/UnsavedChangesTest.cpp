@@ -83,14 +83,14 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          [](MainWindow& m, FontWindow& w) {
              SelectFreeGlyph(w);
              w.DeleteCommand();
-             m.UndoItemClick();
+             m.OnUndo();
          },
          false},
         {"glyphs inserted, undone and redone",
          [](MainWindow& m, FontWindow& w) {
              w.InsertCommand(Font::InsertAtTop, 2);
-             m.UndoItemClick();
-             m.RedoItemClick();
+             m.OnUndo();
+             m.OnRedo();
          },
          true},
         {"a table dialog that renamed a glyph",
@@ -111,7 +111,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          [](MainWindow& m, FontWindow& w) {
              SelectFreeGlyph(w);
              w.DeleteCommand();
-             m.FileSaveItemClick();
+             m.OnFileSave();
          },
          false, true},
     };
@@ -131,7 +131,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
 
         prompts.questions.clear();
         prompts.answers = {Answer::No};
-        m->FileCloseItemClick();
+        m->OnFileClose();
         QApplication::processEvents();
         EXPECT_TRUE(m->Children().empty());
         if (c.changed) {
@@ -171,7 +171,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     // Cancel at the first question (the last font): nothing closes, not
     // even an editor, and no file is touched.
     prompts.answers = {Answer::Cancel};
-    m->FileCloseAllItemClick();
+    m->OnFileCloseAll();
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Save changes to %1?").arg(files[2])));
@@ -189,7 +189,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     // No for the last font, Cancel for the one before: the first is never asked.
     prompts.questions.clear();
     prompts.answers = {Answer::No, Answer::Cancel};
-    m->FileCloseAllItemClick();
+    m->OnFileCloseAll();
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 101, 200, 201}));
@@ -214,7 +214,7 @@ TEST_F(UnsavedChangesTest, ClipboardQuestionOnlyForDataThisProgramPutThere) {
     m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     SelectFreeGlyph(*m->GetActiveFontWindow());
-    m->CopyItemClick();
+    m->OnCopy();
     auto* other = new QMimeData;
     other->setData(QString::fromLatin1(GlyphSelectionMimeType), QByteArray(12, '\0'));
     QGuiApplication::clipboard()->setMimeData(other);
