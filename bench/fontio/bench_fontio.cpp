@@ -37,14 +37,13 @@ void LoadAndSave(benchmark::State& state, const char* path) {
         state.SkipWithError(read.error.c_str());
         return;
     }
-    std::string error;
     const double fontTools = FontToolsSeconds(path);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Font font;
         benchmark::DoNotOptimize(font.LoadFromMemory(ByteView(file)));
         std::vector<uint8_t> saved;
-        font.BuildFontFile(saved, &error);
+        benchmark::DoNotOptimize(font.BuildFontFile(saved).ok());
         benchmark::DoNotOptimize(saved.data());
     }
     const double ours =
@@ -72,10 +71,9 @@ void SaveOnly(benchmark::State& state, const char* path) {
         state.SkipWithError("the font could not be loaded");
         return;
     }
-    std::string error;
     for (auto _ : state) {
         std::vector<uint8_t> saved;
-        font.BuildFontFile(saved, &error);
+        benchmark::DoNotOptimize(font.BuildFontFile(saved).ok());
         benchmark::DoNotOptimize(saved.data());
     }
 }

@@ -8,8 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Font font;
     if (!font.LoadFromMemory(ByteView(data, size))) return 0;
     std::vector<uint8_t> saved;
-    std::string error;
-    if (!font.BuildFontFile(saved, &error)) return 0;
+    if (!font.BuildFontFile(saved)) return 0;
     Font again;
     if (!again.LoadFromMemory(ByteView(saved)) || again.GetGlyphCount() != font.GetGlyphCount()) std::abort();
     return 0;

@@ -14,7 +14,10 @@
 
 bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, std::string& error, bool& hadFamily) {
     std::vector<uint8_t> bytes;
-    if (!font.BuildFontFile(bytes, &error)) return false;
+    if (const Result<void> built = font.BuildFontFile(bytes); !built) {
+        error = built.error();
+        return false;
+    }
     // A throw-away copy gets the test names, so the open font keeps its own.
     Font copy;
     const Result<std::vector<std::string>> loaded =
@@ -41,7 +44,10 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
     }
     copy.name->SetName(1, renamed);  // a Windows family name, also when the font had none
     bytes.clear();
-    if (!copy.BuildFontFile(bytes, &error)) return false;
+    if (const Result<void> built = copy.BuildFontFile(bytes); !built) {
+        error = built.error();
+        return false;
+    }
     image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     return true;
 }

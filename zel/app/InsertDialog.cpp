@@ -79,7 +79,7 @@ int InsertDialog::Place() const {
 }
 
 void InsertDialog::OnCountEditEnter() {
-    if (const auto v = ParseInsertCount(countEdit->text().toStdString(), nullptr)) rememberedCount = *v;
+    if (const auto v = ParseInsertCount(countEdit->text().toStdString())) rememberedCount = *v;
 }
 
 void InsertDialog::OnCountEditExit() {
@@ -88,16 +88,15 @@ void InsertDialog::OnCountEditExit() {
 }
 
 void InsertDialog::Step(int delta) {
-    const auto v = ParseInsertCount(countEdit->text().toStdString(), nullptr);
+    const auto v = ParseInsertCount(countEdit->text().toStdString());
     const int next = std::clamp((v ? *v : rememberedCount) + delta, 1, MaxInsertCount);
     countEdit->setText(QString::number(next));
 }
 
 void InsertDialog::accept() {
-    std::string error;
-    const auto v = ParseInsertCount(countEdit->text().toStdString(), &error);
+    const auto v = ParseInsertCount(countEdit->text().toStdString());
     if (!v) {
-        Prompts().Error(this, QString::fromStdString(error));
+        Prompts().Error(this, QString::fromStdString(v.error()));
         countEdit->setFocus();
         countEdit->selectAll();
         return;

@@ -950,9 +950,9 @@ void MainWindow::OnGlyphInsert() {
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
-    std::string error;
-    if (!CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places, &error)) {
-        Prompts().Error(this, QString::fromStdString(error));
+    if (const Result<void> total = CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places);
+        !total) {
+        Prompts().Error(this, QString::fromStdString(total.error()));
         return;
     }
     w->InsertCommand(place, dialog.Count());

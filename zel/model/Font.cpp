@@ -656,8 +656,10 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
     return sum;
 }
 
-bool Font::BuildFontFile(std::vector<uint8_t>& image, std::string* error) {
-    return WriteFontFile(image, nullptr, error);
+Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) {
+    std::string error;
+    if (!WriteFontFile(image, nullptr, &error)) return Fail(error);
+    return {};
 }
 
 bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error) {

@@ -53,8 +53,8 @@ public:
     // taking them empties the list.
     std::vector<std::string> TakeTableMessages();
     // Brings the derived values up to date and builds the file image.
-    // False with *error set when a table is missing or cannot be written.
-    bool BuildFontFile(std::vector<uint8_t>& image, std::string* error);
+    // Fails, saying why, when a table is missing or cannot be written.
+    Result<void> BuildFontFile(std::vector<uint8_t>& image);
 
     uint16_t GetGlyphCount() const;
 

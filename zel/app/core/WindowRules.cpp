@@ -121,13 +121,11 @@ ProxySettings ParseProxyAddress(const std::string& address) {
     return s;
 }
 
-std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* error) {
+Result<int32_t> ParseInsertCount(const std::string& text) {
     const auto v = ToInt(text);
-    if (!v || *v < 1 || *v > MaxInsertCount) {
-        if (error) *error = "Please enter a number of glyphs from 1 to " + std::to_string(MaxInsertCount) + ".";
-        return std::nullopt;
-    }
-    return v;
+    if (!v || *v < 1 || *v > MaxInsertCount)
+        return Fail("Please enter a number of glyphs from 1 to " + std::to_string(MaxInsertCount) + ".");
+    return *v;
 }
 
 int32_t LeaveInsertCountField(const std::string& text, int32_t remembered) {
@@ -136,15 +134,12 @@ int32_t LeaveInsertCountField(const std::string& text, int32_t remembered) {
     return std::clamp(*v, int32_t{1}, MaxInsertCount);
 }
 
-bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::string* error) {
+Result<void> CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places) {
     const int64_t total = int64_t{glyphCount} + int64_t{count} * std::max(places, 1);
-    if (total > 65535) {
-        if (error)
-            *error = "Inserting " + std::to_string(int64_t{count} * std::max(places, 1)) +
-                     " glyphs would give the font more than 65535 glyphs.";
-        return false;
-    }
-    return true;
+    if (total > 65535)
+        return Fail("Inserting " + std::to_string(int64_t{count} * std::max(places, 1)) +
+                    " glyphs would give the font more than 65535 glyphs.");
+    return {};
 }
 
 int32_t GridSliderForDistance(int32_t distance) {

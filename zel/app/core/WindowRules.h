@@ -3,6 +3,8 @@
 // between two running copies, and the small conversions of the dialogs.
 #pragma once
 
+#include "Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -111,16 +113,16 @@ struct ProxySettings {
 ProxySettings ParseProxyAddress(const std::string& address);
 
 // ---- Dialog values ------------------------------------------------------
-// The Insert dialog's count: a whole number from 1 to 10000. On failure
-// *error holds the message for the user.
+// The Insert dialog's count: a whole number from 1 to 10000, or the
+// message for the user.
 inline constexpr int32_t MaxInsertCount = 10000;
-std::optional<int32_t> ParseInsertCount(const std::string& text, std::string* error);
+Result<int32_t> ParseInsertCount(const std::string& text);
 // The count the Insert dialog's edit box shows on being left: a whole
 // number (of the up-down's 16-bit range) limited to 1..10000, or, for any
 // other text, the count remembered when the box was entered.
 int32_t LeaveInsertCountField(const std::string& text, int32_t remembered);
-// Refuses (with *error) an insertion that would pass 65535 glyphs.
-bool CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places, std::string* error);
+// Refuses an insertion that would pass 65535 glyphs.
+Result<void> CheckInsertTotal(int32_t glyphCount, int32_t count, int32_t places);
 
 // The grid dialog: slider position 0..3 for a grid distance and back.
 int32_t GridSliderForDistance(int32_t distance);

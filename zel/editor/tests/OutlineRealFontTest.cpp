@@ -76,8 +76,7 @@ protected:
 
     static Bytes Save(Font& font) {
         Bytes image;
-        std::string error;
-        EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+        EXPECT_EQ(font.BuildFontFile(image).error(), "");
         return image;
     }
 

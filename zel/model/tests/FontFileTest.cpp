@@ -333,9 +333,9 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     EXPECT_FALSE(font.glyf);
     std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_FALSE(font.BuildFontFile(image, &error));
-    EXPECT_NE(error.find("'glyf'"), std::string::npos);
+    const Result<void> built = font.BuildFontFile(image);
+    EXPECT_FALSE(built);
+    EXPECT_NE(built.error().find("'glyf'"), std::string::npos);
 }
 
 // The small font with a 'post' table of these bytes.
@@ -360,8 +360,7 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     EXPECT_EQ(font.post->GetNumberOfGlyphs(), 2);
     EXPECT_EQ(diagnostics.messages.size(), 1u);
     std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+    EXPECT_EQ(font.BuildFontFile(image).error(), "");
 }
 
 // The 'post' table's own messages reach the user when they arise: while
@@ -382,8 +381,7 @@ TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
 
     font.post->version = 12345;
     std::vector<uint8_t> image;
-    std::string error;
-    EXPECT_TRUE(font.BuildFontFile(image, &error)) << error;
+    EXPECT_EQ(font.BuildFontFile(image).error(), "");
     EXPECT_EQ(font.TakeTableMessages(), std::vector<std::string>{"Strange error in post table"});
 }
 
@@ -415,12 +413,10 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
         std::vector<uint8_t> image;
-        std::string error;
-        ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
+        ASSERT_EQ(font.BuildFontFile(image).error(), "");
         c.edit(font);
         image = {1, 2, 3};
-        EXPECT_FALSE(font.BuildFontFile(image, &error));
-        EXPECT_EQ(error, "The font's tables disagree on the number of glyphs.");
+        EXPECT_EQ(font.BuildFontFile(image).error(), "The font's tables disagree on the number of glyphs.");
         EXPECT_EQ(image, (std::vector<uint8_t>{1, 2, 3}));
         EXPECT_TRUE(diagnostics.messages.empty());
     }
@@ -436,8 +432,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
     font.glyf->GetGlyphArrays(2).instructions.assign(7, 0xB0);
     std::vector<uint8_t> image;
-    std::string error;
-    ASSERT_TRUE(font.BuildFontFile(image, &error)) << error;
+    ASSERT_EQ(font.BuildFontFile(image).error(), "");
     Font saved;
     EXPECT_TRUE(diagnostics.messages.empty());
     ASSERT_TRUE(diagnostics.Shown(saved.LoadFromMemory(ByteView(image))));
@@ -547,8 +542,7 @@ TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     diagnostics.messages.clear();
     ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("out.ttf"))));
     std::vector<uint8_t> built;
-    std::string error;
-    ASSERT_TRUE(font.BuildFontFile(built, &error)) << error;
+    ASSERT_EQ(font.BuildFontFile(built).error(), "");
     std::vector<uint8_t> written = Read(Path("out.ttf"));
     ASSERT_GT(written.size(), 1u << 20);  // more than one piece
     ASSERT_EQ(written.size(), built.size());

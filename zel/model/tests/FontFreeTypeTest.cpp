@@ -90,8 +90,7 @@ TEST_P(DebianFont, FreeTypeReadsTheSavedFontWithEveryGlyphUnchanged) {
     for (const std::string& m : diagnostics.messages)
         EXPECT_EQ(m.rfind("These parts of " + GetParam() + " are not kept when the font is saved:\n", 0), 0u) << m;
     std::vector<uint8_t> saved;
-    std::string error;
-    ASSERT_TRUE(font.BuildFontFile(saved, &error)) << error;
+    ASSERT_EQ(font.BuildFontFile(saved).error(), "");
 
     Library library;
     Face original, copy;
