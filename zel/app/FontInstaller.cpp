@@ -100,10 +100,9 @@ bool ListFontconfigFonts(QString& output, QString& error) {
 
 bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
     const std::filesystem::path folder = UserFontDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    std::string error;
-    const auto target = InstallTarget(QFile::encodeName(fontFileName).toStdString(), folder, &error);
+    const auto target = InstallTarget(QFile::encodeName(fontFileName).toStdString(), folder);
     if (!target) {
-        Prompts().Error(parent, QString::fromStdString(error));
+        Prompts().Error(parent, QString::fromStdString(target.error()));
         return false;
     }
     const QString path = QFile::decodeName(QByteArray::fromStdString(target->string()));

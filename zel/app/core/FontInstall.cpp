@@ -41,16 +41,13 @@ std::filesystem::path UserFontDirectory(const char* xdgDataHome, const char* hom
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "fonts";
 }
 
-std::optional<std::filesystem::path> InstallTarget(std::string_view fontFileName, const std::filesystem::path& folder,
-                                                   std::string* error) {
+Result<std::filesystem::path> InstallTarget(std::string_view fontFileName, const std::filesystem::path& folder) {
     const size_t slash = fontFileName.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? fontFileName : fontFileName.substr(slash + 1);
     const bool control =
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-    if (name.empty() || name == "." || name == ".." || control) {
-        if (error) *error = "The font cannot be installed under the file name \"" + std::string(name) + "\".";
-        return std::nullopt;
-    }
+    if (name.empty() || name == "." || name == ".." || control)
+        return Fail("The font cannot be installed under the file name \"" + std::string(name) + "\".");
     return folder / std::string(name);
 }
 

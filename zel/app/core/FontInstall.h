@@ -3,6 +3,8 @@
 // TrueType fonts fontconfig lists.
 #pragma once
 
+#include "Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,9 +36,8 @@ inline constexpr int kTestViewMinSize = 6, kTestViewMaxSize = 512;
 std::filesystem::path UserFontDirectory(const char* xdgDataHome, const char* home);
 
 // The file an installed font is written to: the font file's own name in
-// folder. Nothing, with error set, when that name is not a plain file name.
-std::optional<std::filesystem::path> InstallTarget(std::string_view fontFileName, const std::filesystem::path& folder,
-                                                   std::string* error);
+// folder; refused when that name is not a plain file name.
+Result<std::filesystem::path> InstallTarget(std::string_view fontFileName, const std::filesystem::path& folder);
 
 // What fc-list is asked for: family, style and file of each font, one line each.
 inline constexpr const char* kFontListFormat = "%{family[0]}\t%{style[0]}\t%{file}\n";

@@ -37,9 +37,10 @@ TEST(FontInstall, TargetIsTheFontsOwnPlainName) {
         {"/tmp/bad\nname.ttf", std::nullopt},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(InstallTarget(c.file, folder, &error), c.target) << c.file;
-        EXPECT_EQ(error.empty(), c.target.has_value()) << c.file;
+        const Result<std::filesystem::path> target = InstallTarget(c.file, folder);
+        EXPECT_EQ(target.ok(), c.target.has_value()) << c.file;
+        if (target) EXPECT_EQ(*target, *c.target) << c.file;
+        EXPECT_EQ(target.error().empty(), c.target.has_value()) << c.file;
     }
     EXPECT_EQ(UserFontDirectory("/x/data", "/home/u"), std::filesystem::path("/x/data/fonts"));
     EXPECT_EQ(UserFontDirectory("relative", "/home/u"), std::filesystem::path("/home/u/.local/share/fonts"));
