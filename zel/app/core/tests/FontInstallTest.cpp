@@ -39,7 +39,9 @@ TEST(FontInstall, TargetIsTheFontsOwnPlainName) {
     for (const auto& c : cases) {
         const Result<std::filesystem::path> target = InstallTarget(c.file, folder);
         EXPECT_EQ(target.ok(), c.target.has_value()) << c.file;
-        if (target) EXPECT_EQ(*target, *c.target) << c.file;
+        if (target) {
+            EXPECT_EQ(*target, *c.target) << c.file;
+        }
         EXPECT_EQ(target.error().empty(), c.target.has_value()) << c.file;
     }
     EXPECT_EQ(UserFontDirectory("/x/data", "/home/u"), std::filesystem::path("/x/data/fonts"));
