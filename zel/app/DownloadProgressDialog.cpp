@@ -11,9 +11,9 @@ DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* 
     setWindowTitle(QStringLiteral("Downloading..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    Label = new QLabel(QStringLiteral("Please wait while downloading..."), this);
-    Label->setAlignment(Qt::AlignCenter);
-    Label->setMinimumWidth(265);
+    messageLabel = new QLabel(QStringLiteral("Please wait while downloading..."), this);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setMinimumWidth(265);
     cancelButton = new QPushButton(QStringLiteral("Abort"), this);
     cancelButton->setDefault(true);
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
@@ -22,7 +22,7 @@ DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* 
     row->addWidget(cancelButton);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label);
+    layout->addWidget(messageLabel);
     layout->addLayout(row);
     setFixedSize(sizeHint().expandedTo(QSize(294, 91)));
     result_.outcome = TransferResult::Outcome::Aborted;
@@ -42,7 +42,7 @@ void DownloadProgressDialog::TimerFired() {
     timer_->stop();
     transfer_->OnReceived = [this](qint64 received) {
         const QString text = QStringLiteral("Loading... received %1 bytes.").arg(received);
-        Label->setText(text);
+        messageLabel->setText(text);
         if (OnProgress) OnProgress(text);
     };
     transfer_->OnFinished = [this](const TransferResult& r) {

@@ -20,7 +20,7 @@ public:
     QNetworkProxy Proxy;
     qint64 MaxBytes = 0;
 
-    QLabel* Label = nullptr;
+    QLabel* messageLabel = nullptr;
     QPushButton* cancelButton = nullptr;
 
     const TransferResult& Result() const { return result_; }

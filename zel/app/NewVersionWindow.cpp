@@ -109,7 +109,7 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     executor_ = new Executor(this);
     executor_->Wait = false;
     executor_->HideOwner = false;
-    ProxyDialog = new ProxySettingsDialog(proxy_, this);
+    proxyDialog = new ProxySettingsDialog(proxy_, this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
     UpdateVersionButtons();
@@ -239,9 +239,9 @@ void NewVersionWindow::OnDownload() {
 }
 
 void NewVersionWindow::OnSettings() {
-    ProxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
-    if (ProxyDialog->exec() != QDialog::Accepted) return;
-    proxy_.host = ProxyDialog->ProxyServer->text();
-    proxy_.port = ProxyDialog->ProxyPort->value();
-    proxy_.use = ProxyDialog->ProxyUse->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
+    proxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
+    if (proxyDialog->exec() != QDialog::Accepted) return;
+    proxy_.host = proxyDialog->serverEdit->text();
+    proxy_.port = proxyDialog->portSpin->value();
+    proxy_.use = proxyDialog->useProxyCheck->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
 }

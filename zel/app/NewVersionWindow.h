@@ -28,7 +28,7 @@ public:
     QToolButton* downloadButton = nullptr;
     QToolButton* settingsButton = nullptr;
     QTextEdit* newsText = nullptr;
-    ProxySettingsDialog* ProxyDialog = nullptr;
+    ProxySettingsDialog* proxyDialog = nullptr;
 
     // The news file: "zelnewversion.dat" in DataDirectory().
     QString NewsFileName() const { return newsFileName_; }

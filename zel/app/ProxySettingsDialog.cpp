@@ -14,42 +14,42 @@
 ProxySettingsDialog::ProxySettingsDialog(ProxyOptions& options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle(QStringLiteral("Proxy Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    ProxyServer = new QLineEdit(this);
-    ProxyServer->setMaxLength(120);
-    ProxyPort = new QSpinBox(this);
-    ProxyPort->setRange(kMinProxyPort, kMaxProxyPort);
-    ProxyPort->setValue(80);
-    ProxyUse = new QCheckBox(QStringLiteral("Use Proxy Server"), this);
-    LoadSystemButton = new QPushButton(QStringLiteral("Load proxy settings from registry"), this);
-    LoadSystemButton->setToolTip(QStringLiteral("Get settings from registry."));
-    LoadSystemButton->setStatusTip(LoadSystemButton->toolTip());
+    serverEdit = new QLineEdit(this);
+    serverEdit->setMaxLength(120);
+    portSpin = new QSpinBox(this);
+    portSpin->setRange(kMinProxyPort, kMaxProxyPort);
+    portSpin->setValue(80);
+    useProxyCheck = new QCheckBox(QStringLiteral("Use Proxy Server"), this);
+    loadSystemButton = new QPushButton(QStringLiteral("Load proxy settings from registry"), this);
+    loadSystemButton->setToolTip(QStringLiteral("Get settings from registry."));
+    loadSystemButton->setStatusTip(loadSystemButton->toolTip());
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LoadSystemButton, &QPushButton::clicked, this, [this] { LoadSystemSettings(); });
+    connect(loadSystemButton, &QPushButton::clicked, this, [this] { LoadSystemSettings(); });
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Proxy Server"), ProxyServer);
-    form->addRow(QStringLiteral("Proxy Port"), ProxyPort);
-    form->addRow(QString(), ProxyUse);
+    form->addRow(QStringLiteral("Proxy Server"), serverEdit);
+    form->addRow(QStringLiteral("Proxy Port"), portSpin);
+    form->addRow(QString(), useProxyCheck);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(LoadSystemButton);
+    layout->addWidget(loadSystemButton);
     layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(295, 206)));
 }
 
 void ProxySettingsDialog::Show(const QString& host, int32_t port, const QString& use) {
-    ProxyServer->setText(host);
-    ProxyPort->setValue(IsValidProxyPort(port) ? port : 80);
-    ProxyUse->setChecked(ProxyChosen(use.toStdString()));
+    serverEdit->setText(host);
+    portSpin->setValue(IsValidProxyPort(port) ? port : 80);
+    useProxyCheck->setChecked(ProxyChosen(use.toStdString()));
 }
 
 void ProxySettingsDialog::LoadSystemSettings() {

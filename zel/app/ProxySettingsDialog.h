@@ -15,10 +15,10 @@ public:
     // options: the program's proxy settings, which Load System replaces.
     explicit ProxySettingsDialog(ProxyOptions& options, QWidget* parent = nullptr);
 
-    QLineEdit* ProxyServer = nullptr;
-    QSpinBox* ProxyPort = nullptr;
-    QCheckBox* ProxyUse = nullptr;
-    QPushButton* LoadSystemButton = nullptr;
+    QLineEdit* serverEdit = nullptr;
+    QSpinBox* portSpin = nullptr;
+    QCheckBox* useProxyCheck = nullptr;
+    QPushButton* loadSystemButton = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

@@ -344,7 +344,7 @@ TEST_F(NewVersionTest, AbortWritesNothing) {
     WhenTrue(
         [] {
             auto* d = dynamic_cast<DownloadProgressDialog*>(QApplication::activeModalWidget());
-            return d && d->Label->text() == QStringLiteral("Loading... received 10 bytes.");
+            return d && d->messageLabel->text() == QStringLiteral("Loading... received 10 bytes.");
         },
         [&] {
             static_cast<DownloadProgressDialog*>(QApplication::activeModalWidget())->cancelButton->click();
@@ -475,10 +475,10 @@ TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
     OnNextModal([&](QWidget* modal) {
         auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
         ASSERT_NE(d, nullptr);
-        d->LoadSystemButton->click();
-        EXPECT_EQ(d->ProxyServer->text(), QStringLiteral("proxy.example"));
-        EXPECT_EQ(d->ProxyPort->value(), 3128);
-        EXPECT_TRUE(d->ProxyUse->isChecked());
+        d->loadSystemButton->click();
+        EXPECT_EQ(d->serverEdit->text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(d->portSpin->value(), 3128);
+        EXPECT_TRUE(d->useProxyCheck->isChecked());
         d->cancelButton->click();
     });
     w->settingsButton->click();
@@ -497,10 +497,10 @@ TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
         auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Proxy Settings"));
-        EXPECT_FALSE(d->ProxyUse->isChecked());
-        d->ProxyServer->setText(QStringLiteral("127.0.0.1"));
-        d->ProxyPort->setValue(proxy.Port());
-        d->ProxyUse->setChecked(true);
+        EXPECT_FALSE(d->useProxyCheck->isChecked());
+        d->serverEdit->setText(QStringLiteral("127.0.0.1"));
+        d->portSpin->setValue(proxy.Port());
+        d->useProxyCheck->setChecked(true);
         d->okButton->click();
     });
     w->settingsButton->click();
@@ -578,20 +578,20 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
         EXPECT_TRUE(proxy.requestLines.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(NewsFile()));
         // The dialog offers ports from 1 to 65535 only.
-        w->ProxyDialog->Show(proxyOptions.host, port, proxyOptions.use);
-        EXPECT_EQ(w->ProxyDialog->ProxyPort->value(), 80);
-        EXPECT_EQ(w->ProxyDialog->ProxyPort->minimum(), 1);
-        EXPECT_EQ(w->ProxyDialog->ProxyPort->maximum(), 65535);
+        w->proxyDialog->Show(proxyOptions.host, port, proxyOptions.use);
+        EXPECT_EQ(w->proxyDialog->portSpin->value(), 80);
+        EXPECT_EQ(w->proxyDialog->portSpin->minimum(), 1);
+        EXPECT_EQ(w->proxyDialog->portSpin->maximum(), 65535);
     }
 }
 
 TEST_F(NewVersionTest, LoadSettingsFromTheSystemTakesTheEnvironment) {
     qputenv("http_proxy", "http://proxy.example:3128/");
     auto w = MakeWindow();
-    w->ProxyDialog->LoadSystemButton->click();
-    EXPECT_EQ(w->ProxyDialog->ProxyServer->text(), QStringLiteral("proxy.example"));
-    EXPECT_EQ(w->ProxyDialog->ProxyPort->value(), 3128);
-    EXPECT_TRUE(w->ProxyDialog->ProxyUse->isChecked());
+    w->proxyDialog->loadSystemButton->click();
+    EXPECT_EQ(w->proxyDialog->serverEdit->text(), QStringLiteral("proxy.example"));
+    EXPECT_EQ(w->proxyDialog->portSpin->value(), 3128);
+    EXPECT_TRUE(w->proxyDialog->useProxyCheck->isChecked());
     EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
 }
 
