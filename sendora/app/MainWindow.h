@@ -40,9 +40,7 @@ class LineDialogHostRef;
 struct MainWindowEnv {
     DataPaths paths;
     SettingsStore& settings;
-    QtLineSettings& lineSettings;
     UserDialogs& dialogs;
-    sendora::platform::SerialDeviceFactory& devices;
     PasswordProtector& protector;
     Clock& clock;
     const DateTimeFormat& dateFormat;

@@ -55,10 +55,9 @@ LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFa
     service_.setDialogHost(&dialogHost_);
 }
 
-Program::Program(MainWindowEnv env, CallTimings timings) {
+Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
     window_ = std::make_unique<MainWindow>(std::move(env));
-    const MainWindowEnv& stores = window_->env();
-    lineLayer_ = std::make_unique<LineLayer>(stores.lineSettings, stores.devices, stores.dialogs, window_.get(),
+    lineLayer_ = std::make_unique<LineLayer>(line.settings, line.devices, window_->env().dialogs, window_.get(),
                                              window_->TapiLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
@@ -94,8 +93,9 @@ DesktopEnvironment::DesktopEnvironment()
 DesktopEnvironment::~DesktopEnvironment() = default;
 
 MainWindowEnv DesktopEnvironment::env() {
-    return MainWindowEnv{DataPaths::Default(), *settings_, *lineSettings_, dialogs_, devices_,
-                         *protector_,          clock_,     format_};
+    return MainWindowEnv{DataPaths::Default(), *settings_, dialogs_, *protector_, clock_, format_};
 }
+
+LineEnv DesktopEnvironment::line() { return LineEnv{*lineSettings_, devices_}; }
 
 }  // namespace sendora::ui

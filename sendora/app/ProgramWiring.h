@@ -78,12 +78,19 @@ private:
     sendora::platform::CommPortLibrary port_;
 };
 
-// Everything the program runs on. env gives the stores and devices; the
-// engine's timings can be shortened by tests. The program owns the line
-// layer and hands its telephony and port to the window and the engine.
+// The modem settings and serial devices the program's line layer runs on.
+struct LineEnv {
+    QtLineSettings& settings;
+    sendora::platform::SerialDeviceFactory& devices;
+};
+
+// Everything the program runs on. env gives the window's stores, line the
+// modems; the engine's timings can be shortened by tests. The program owns
+// the line layer and hands its telephony and port to the window and the
+// engine.
 class Program {
 public:
-    explicit Program(MainWindowEnv env, CallTimings timings = {});
+    Program(MainWindowEnv env, LineEnv line, CallTimings timings = {});
     ~Program();
     MainWindow& window() { return *window_; }
     CallEngine& engine() { return *engine_; }
@@ -105,6 +112,7 @@ public:
     DesktopEnvironment();
     ~DesktopEnvironment();
     MainWindowEnv env();
+    LineEnv line();
 
 private:
     std::unique_ptr<QSettings> qsettings_;

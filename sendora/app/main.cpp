@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
     QWidget* splash = ShowSplash();
     DesktopEnvironment desktop;
-    Program program(desktop.env());
+    Program program(desktop.env(), desktop.line());
     MainWindow& window = program.window();
     if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
     instance.onHandOver = [&window](const QString& line) { window.HandOver(line); };

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace sendora::ui::test {
 
@@ -46,7 +47,7 @@ public:
             ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> t = texts.front();
+        const std::optional<QString> t = std::exchange(texts.front(), std::nullopt);
         texts.pop_front();
         return t;
     }
@@ -135,8 +136,8 @@ protected:
 
     MainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
         program.reset();
-        program = std::make_unique<Program>(
-            MainWindowEnv{paths, settings, *lineSettings, dialogs, devices, protector, clock, format}, timings);
+        program = std::make_unique<Program>(MainWindowEnv{paths, settings, dialogs, protector, clock, format},
+                                            LineEnv{*lineSettings, devices}, timings);
         program->window().Load(commandLine);
         return program->window();
     }
