@@ -53,7 +53,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
     const size_t segCount = sub.U16(6) / 2;
     const size_t arraysEnd = 16 + 8 * segCount;
     const uint16_t lengthField = sub.U16(2);
-    if (!sub.Contains(0, arraysEnd)) throw FontDataError(what + " has segment arrays past the end of the table");
+    if (!sub.Contains(0, arraysEnd)) throw ByteDataError(what + " has segment arrays past the end of the table");
     if (lengthField >= arraysEnd && lengthField <= sub.size())
         sub = sub.Sub(0, lengthField);
     else
@@ -124,7 +124,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
 }
 
 // Counting the mappings of the subtable formats that are not kept: one
-// function per format; each reads through sub, whose FontDataError tells
+// function per format; each reads through sub, whose ByteDataError tells
 // that the subtable runs past its end.
 
 // High-byte mapping (format 2): a key per high byte selects a subheader;
@@ -233,7 +233,7 @@ std::optional<uint64_t> CmapTable::CountMappings(ByteView sub) {
         for (const MappingCounter& counter : kMappingCounters)
             if (counter.format == format) return counter.count(sub);
         return std::nullopt;
-    } catch (const FontDataError&) {
+    } catch (const ByteDataError&) {
         return std::nullopt;
     }
 }
@@ -285,7 +285,7 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
                         sub.mappings = CountMappings(bytes);
                     }
                     sub.readable = true;
-                } catch (const FontDataError&) {
+                } catch (const ByteDataError&) {
                     sub.pairs.clear();
                 }
             }
@@ -587,7 +587,7 @@ uint32_t CmapTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
             for (uint16_t v : deltas) w.U16(v);
             for (uint16_t v : rangeOffsets) w.U16(v);
             for (uint16_t v : glyphArray) w.U16(v);
-            if (w.Size() - start != length) throw FontDataError("format-4 subtable size mismatch");
+            if (w.Size() - start != length) throw ByteDataError("format-4 subtable size mismatch");
         }
         return uint32_t(buffer.size());
     } catch (const std::exception& e) {

@@ -130,8 +130,6 @@ public:
     static constexpr int32_t InsertAfterLast = 2;
     static constexpr int32_t InsertBeforeSelected = 3;  // also any other value
     static constexpr int32_t InsertAfterSelected = 4;
-    // Tag of a "ZEL Glyph Selection" block.
-    static constexpr uint32_t GlyphSelectionTag = 100;
 
     // "Clear Glyphs": empties every selected simple glyph. True when the
     // glyphs changed, false when nothing is selected; the refusal's text

@@ -15,6 +15,3 @@ struct TableNotes {
 inline void AddNote(TableNotes* notes, std::string text) {
     if (notes) notes->Add(std::move(text));
 }
-
-// The font tables' older name for a read past the end of their data.
-using FontDataError = ByteDataError;
