@@ -22,8 +22,7 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
     Font copy;
     const Result<std::vector<std::string>> loaded =
         copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)");
-    if (!loaded) ShowModelMessage(loaded.error());
-    for (const std::string& message : loaded ? *loaded : std::vector<std::string>()) ShowModelMessage(message);
+    ShowLoadMessages(loaded);
     if (!loaded || !copy.name) {
         error = "The font has no naming table, so it cannot be shown under a test name.";
         return false;

@@ -600,16 +600,12 @@ void MainWindow::OpenFontFile(const QString& path) {
     // repaired) is said over the font's window, once its grid is on screen.
     auto font = std::make_unique<Font>();
     const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(path).toStdString());
-    auto showLoadMessages = [&loaded] {
-        if (!loaded) return ShowModelMessage(loaded.error());
-        for (const std::string& message : *loaded) ShowModelMessage(message);
-    };
-    if (!loaded) return showLoadMessages();
+    if (!loaded) return ShowLoadMessages(loaded);
     FontWindow* window = nullptr;
     try {
         window = CreateMDIChild(path);
     } catch (const std::exception&) {
-        showLoadMessages();
+        ShowLoadMessages(loaded);
         Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
@@ -618,7 +614,7 @@ void MainWindow::OpenFontFile(const QString& path) {
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
     window->gridPicture->repaint();
-    showLoadMessages();
+    ShowLoadMessages(loaded);
 }
 
 // ---- recent files ---------------------------------------------------------

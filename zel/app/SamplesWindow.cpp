@@ -111,18 +111,14 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
         // was repaired is no news. Only a file that cannot serve is told.
         const Result<std::vector<std::string>> read = font_->LoadFromFile(QFile::encodeName(path).toStdString());
         loaded_ = usable(read.ok());
-        if (!loaded_) {
-            if (!read) ShowModelMessage(read.error());
-            for (const std::string& text : read ? *read : std::vector<std::string>()) ShowModelMessage(text);
-        }
+        if (!loaded_) ShowLoadMessages(read);
     }
     if (!loaded_) {
         font_ = std::make_unique<Font>();
         const QByteArray& payload = builtInFont_->Resource();
         const Result<std::vector<std::string>> read = font_->LoadFromMemory(
             ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size())));
-        if (!read) ShowModelMessage(read.error());
-        for (const std::string& text : read ? *read : std::vector<std::string>()) ShowModelMessage(text);
+        ShowLoadMessages(read);
         loaded_ = usable(read.ok());
         builtIn_ = loaded_;
     }

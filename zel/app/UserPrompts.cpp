@@ -65,3 +65,8 @@ UserPrompts* SetPrompts(UserPrompts* prompts) {
 void ShowModelMessage(const std::string& text) {
     Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
 }
+
+void ShowLoadMessages(const Result<std::vector<std::string>>& loaded) {
+    if (!loaded) return ShowModelMessage(loaded.error());
+    for (const std::string& message : *loaded) ShowModelMessage(message);
+}

@@ -3,9 +3,12 @@
 // model's messages reach the user through the same boxes.
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -33,3 +36,6 @@ UserPrompts* SetPrompts(UserPrompts* prompts);
 // Shows a message the font model returned as its messages are shown: an
 // information box over the active window.
 void ShowModelMessage(const std::string& text);
+// Shows what a font load returned: its failure's text, or its messages in
+// order.
+void ShowLoadMessages(const Result<std::vector<std::string>>& loaded);
