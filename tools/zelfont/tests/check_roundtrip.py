@@ -47,13 +47,15 @@ def check_checksums(path):
             fail(path, f"checksum of {tag} is {checksum:08X}, should be {s:08X}")
 
 
-def glyph_signature(glyf, name):
+def glyph_signature(font, name):
+    """A glyph's outline or components, with components named by glyph ID."""
+    glyf = font["glyf"]
     g = glyf[name]
     if g.isComposite():
         comps = []
         for c in g.components:
             t = getattr(c, "transform", None)
-            comps.append((c.glyphName, getattr(c, "x", None), getattr(c, "y", None),
+            comps.append((font.getGlyphID(c.glyphName), getattr(c, "x", None), getattr(c, "y", None),
                           getattr(c, "firstPt", None), getattr(c, "secondPt", None),
                           c.flags & KEPT_COMPONENT_FLAGS,
                           tuple(tuple(round(v * 16384) for v in row) for row in t) if t else None))
@@ -77,12 +79,17 @@ def check_font(zelfont, src, out):
     a = TTFont(src, lazy=False)
     b = TTFont(out, lazy=False, checkChecksums=2)
     order = a.getGlyphOrder()
-    if b.getGlyphOrder() != order:
-        fail(src, "glyph order or glyph names differ")
-    for name in order:
-        if glyph_signature(a["glyf"], name) != glyph_signature(b["glyf"], name):
+    out_order = b.getGlyphOrder()
+    if len(out_order) != len(order):
+        fail(src, f"{len(out_order)} glyphs instead of {len(order)}")
+    # A 'post' table of format 3 stores no names: fontTools then makes them
+    # up from the character maps, which a save may not all keep.
+    if a["post"].formatType != 3 and out_order != order:
+        fail(src, "glyph names differ")
+    for name, out_name in zip(order, out_order):
+        if glyph_signature(a, name) != glyph_signature(b, out_name):
             fail(src, f"glyph {name} differs")
-    if a["hmtx"].metrics != b["hmtx"].metrics:
+    if [a["hmtx"][n] for n in order] != [b["hmtx"][n] for n in out_order]:
         fail(src, "horizontal metrics differ")
 
     kept = [t for t in a["cmap"].tables if t.format in (0, 4)]
@@ -90,8 +97,10 @@ def check_font(zelfont, src, out):
         u = b["cmap"].getcmap(t.platformID, t.platEncID)
         if u is None:
             fail(src, f"cmap subtable {t.platformID},{t.platEncID} is missing")
-        if u.cmap != t.cmap:
-            missing = {k: v for k, v in t.cmap.items() if u.cmap.get(k) != v}
+        want = {k: a.getGlyphID(v) for k, v in t.cmap.items()}
+        got = {k: b.getGlyphID(v) for k, v in u.cmap.items()}
+        if got != want:
+            missing = {k: v for k, v in want.items() if got.get(k) != v}
             fail(src, f"cmap {t.platformID},{t.platEncID} differs, e.g. {list(missing.items())[:5]}")
 
     def names(font):
