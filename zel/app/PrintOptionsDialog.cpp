@@ -219,14 +219,31 @@ void PrintOptionsDialog::SizeSolved(double size) {
 }
 
 void PrintOptionsDialog::accept() {
-    // Enter confirms without leaving the size field: a size typed but not
-    // accepted is corrected first, and the dialog stays open to show it.
+    // Enter confirms without leaving a count field: a count typed there
+    // solves the size as leaving would; text that is no count is put back,
+    // and the dialog stays open to show it.
+    for (QLineEdit* edit : {rowsEdit, columnsEdit}) {
+        if (!edit->isModified()) continue;
+        const bool isCount = ParseCountText(edit->text().toStdString()).has_value();
+        LeaveCount(edit == rowsEdit);
+        if (!isCount) {
+            QApplication::beep();
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+    }
+    // Nor the size field: a size typed but not accepted is corrected first,
+    // and the dialog stays open to show it. A size the dialog showed itself
+    // (one solved from a count) keeps all its decimals.
     const QString text = sizeEdit->text();
     double typed = 0;
-    if (ClassifySizeText(text.toStdString(), &typed) == SizeEntry::Accepted) {
+    if (text == shownSize_) {
+        // as shown: nothing to take over
+    } else if (ClassifySizeText(text.toStdString(), &typed) == SizeEntry::Accepted) {
         size_ = typed;
         UpdatePrintLayout();
-    } else if (text != shownSize_) {
+    } else {
         LeaveSize();
         if (sizeEdit->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
         QApplication::beep();

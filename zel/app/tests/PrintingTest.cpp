@@ -221,6 +221,35 @@ TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns() - 1);
 }
 
+// Enter in a count field takes the count typed there, as leaving the field
+// would, and hands over the size solved from it with all its decimals.
+TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
+    const PrintDevice device{600, 4800, 6300};
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+        d.show();
+        QLineEdit* field = rows ? d.rowsEdit : d.columnsEdit;
+        Enter(field);
+        Type(field, QStringLiteral("10"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Size(), rows ? SolveSizeFromRows(device, 10) : SolveSizeFromColumns(device, 10));
+        const PrintGeometry geometry = ComputePrintGeometry(device, d.Size());
+        EXPECT_GE(rows ? geometry.down : geometry.across, 10);
+    }
+    // Not a count: the count from when the field was entered comes back
+    // and the dialog stays open to show it.
+    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+    d.show();
+    Enter(d.rowsEdit);
+    const QString before = d.rowsEdit->text();
+    Type(d.rowsEdit, QStringLiteral("x"));
+    QTest::keyClick(d.rowsEdit, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.rowsEdit->text(), before);
+}
+
 // Passing through a field the user did not type in changes nothing: the
 // counts shown for a typed size do not solve a size of their own, and a size
 // solved from a count keeps its decimals.
