@@ -751,6 +751,7 @@ void MainWindow::CentreRenamed(const std::string& from, const std::string& to) {
 
 void MainWindow::ResolveSendQueueCentres() {
     std::vector<QueuedMessage>& q = queue_->SendQueue();
+    int32_t dropped = 0;
     for (auto it = q.begin(); it != q.end();) {
         it->CentreIndex = FindServiceCentre(providers_, it->CentreName);
         if (it->CentreIndex >= 0) {
@@ -760,7 +761,9 @@ void MainWindow::ResolveSendQueueCentres() {
         const OutboxResult r = outbox_->SaveToOutbox(outcome::CentreNotFound, *it, providers_);
         if (!r.ok()) SetStatus(r.error);
         it = q.erase(it);
+        ++dropped;
     }
+    if (dropped > 0 && send_) send_->CountNotSent(dropped);
 }
 
 // ---- message box, number boxes, status box --------------------------------------

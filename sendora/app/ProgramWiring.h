@@ -48,6 +48,7 @@ public:
     void Shutdown() override {
         if (CallInProgress()) engine_.Stop();
     }
+    void CountNotSent(int32_t messages) override { engine_.CountNotSent(messages); }
 
 private:
     CallEngine& engine_;

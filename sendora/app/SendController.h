@@ -18,6 +18,9 @@ public:
     virtual void SetLimits(int16_t maxDialAttempts, int16_t responseTimeout) = 0;
     // The program is closing: drops any call and releases the port and line.
     virtual void Shutdown() = 0;
+    // Messages taken for this run got an outcome other than sent between
+    // its calls (their centre was deleted): the end of the run counts them.
+    virtual void CountNotSent(int32_t messages) = 0;
 };
 
 }  // namespace sendora::ui

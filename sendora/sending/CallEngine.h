@@ -140,6 +140,9 @@ public:
 
     // State, for the window and the tests.
     bool Sending() const { return sending_; }
+    // Messages of this run that got an outcome other than sent outside the
+    // engine, between calls: the end of the run counts them as not sent.
+    void CountNotSent(int32_t messages) { notSentInRun_ += messages; }
     bool OnLine() const { return onLine_; }
     bool LineInUse() const { return lineInUse_; }
     bool NoResponseOpen() const { return dialogOpen_; }

@@ -41,6 +41,17 @@ QueuedMessage Message(int32_t number, const std::string& centre, int32_t index) 
     return m;
 }
 
+// Counts what the window tells the sending about.
+struct CountingSend final : SendController {
+    int32_t notSent = 0;
+    void Arm() override {}
+    void Stop() override {}
+    bool CallInProgress() const override { return false; }
+    void SetLimits(int16_t, int16_t) override {}
+    void Shutdown() override {}
+    void CountNotSent(int32_t messages) override { notSent += messages; }
+};
+
 TEST_F(WindowTest, DeleteOfTheLastCentreIsRefused) {
     WriteCentres({Centre("Only")});
     MainWindow& w = Load();
@@ -109,6 +120,8 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     MainWindow& w = Load();
     // Taken for sending before the delete: one for C (index 2) and one for B.
     w.Queue().SendQueue() = {Message(1, "B", 1), Message(2, "C", 2)};
+    CountingSend send;
+    w.setSendController(&send);
     // Still pending: one for C.
     w.messageBox->setPlainText("pending for C");
     w.centreCombo->setCurrentIndex(2);
@@ -133,11 +146,13 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Status: \tSMSC Details not Found"), std::string::npos);
     EXPECT_NE(files[0].find("text 1"), std::string::npos);
+    EXPECT_EQ(send.notSent, 1) << "the end of the run counts it as not sent";
     // The pending message is looked up by name when it is taken.
     ASSERT_TRUE(w.Queue().TakePendingForSending());
     ASSERT_EQ(w.Queue().SendQueue().size(), 2u);
     for (const QueuedMessage& m : w.Queue().SendQueue())
         EXPECT_EQ(w.Providers()[static_cast<size_t>(m.CentreIndex)].Name, "C");
+    w.setSendController(nullptr);
 }
 
 TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
