@@ -43,7 +43,7 @@ void DownloadProgressDialog::TimerFired() {
     transfer_->OnReceived = [this](qint64 received) {
         const QString text = QStringLiteral("Loading... received %1 bytes.").arg(received);
         messageLabel->setText(text);
-        if (OnProgress) OnProgress(text);
+        if (onProgress) onProgress(text);
     };
     transfer_->OnFinished = [this](const TransferResult& r) {
         result_ = r;
@@ -51,7 +51,7 @@ void DownloadProgressDialog::TimerFired() {
         transfer_->OnFinished = nullptr;
         done(r.outcome == TransferResult::Outcome::Done ? QDialog::Accepted : QDialog::Rejected);
     };
-    transfer_->Start(Address, Destination, Proxy, MaxBytes);
+    transfer_->Start(address, destination, proxy, maxBytes);
 }
 
 void DownloadProgressDialog::reject() {

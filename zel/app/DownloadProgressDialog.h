@@ -16,16 +16,16 @@ public:
     DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent = nullptr);
 
     // What the transfer is given when it starts.
-    QString Address, Destination;
-    QNetworkProxy Proxy;
-    qint64 MaxBytes = 0;
+    QString address, destination;
+    QNetworkProxy proxy;
+    qint64 maxBytes = 0;
 
     QLabel* messageLabel = nullptr;
     QPushButton* cancelButton = nullptr;
 
     const TransferResult& Result() const { return result_; }
     // Called with each progress text ("Loading... received 10 bytes.").
-    std::function<void(const QString&)> OnProgress;
+    std::function<void(const QString&)> onProgress;
 
     // Closing the dialog in any way aborts the transfer.
     void reject() override;

@@ -50,16 +50,16 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     namingGroup = new QGroupBox(QStringLiteral(" Naming "), this);
     auto* naming = new QGridLayout(namingGroup);
     for (int i = 0; i < NamingIdCount; ++i) {
-        CheckBoxes[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), namingGroup);
-        CheckBoxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        Edits[i] = new QLineEdit(namingGroup);
-        Edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        Edits[i]->setMaxLength(static_cast<int>(NameTable::MaxEntryLength));
-        Edits[i]->installEventFilter(this);
-        naming->addWidget(CheckBoxes[i], i, 0);
-        naming->addWidget(Edits[i], i, 1);
-        connect(CheckBoxes[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
-        connect(Edits[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
+        nameChecks[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), namingGroup);
+        nameChecks[i]->setObjectName(QStringLiteral("nameCheck%1").arg(i + 1));
+        nameEdits[i] = new QLineEdit(namingGroup);
+        nameEdits[i]->setObjectName(QStringLiteral("nameEdit%1").arg(i + 1));
+        nameEdits[i]->setMaxLength(static_cast<int>(NameTable::MaxEntryLength));
+        nameEdits[i]->installEventFilter(this);
+        naming->addWidget(nameChecks[i], i, 0);
+        naming->addWidget(nameEdits[i], i, 1);
+        connect(nameChecks[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
+        connect(nameEdits[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
     }
     naming->setColumnStretch(1, 1);
 
@@ -129,20 +129,20 @@ void NamingDialog::OnLanguageSelected() {
     Loading = true;
     const NamingBoxes boxes = ShowLanguage(font_.name.get(), {Platform, Encoding}, Language);
     for (int i = 0; i < NamingIdCount; ++i) {
-        Edits[i]->setText(QString::fromStdU16String(boxes[i].text));
-        Edits[i]->setCursorPosition(0);
-        CheckBoxes[i]->setChecked(boxes[i].included);
+        nameEdits[i]->setText(QString::fromStdU16String(boxes[i].text));
+        nameEdits[i]->setCursorPosition(0);
+        nameChecks[i]->setChecked(boxes[i].included);
     }
     EnableEdits();
     // The subfamily name is always included.
-    CheckBoxes[SubfamilyNameId]->setChecked(true);
-    CheckBoxes[SubfamilyNameId]->setEnabled(false);
+    nameChecks[SubfamilyNameId]->setChecked(true);
+    nameChecks[SubfamilyNameId]->setEnabled(false);
     pending_ = false;
     Loading = false;
 }
 
 void NamingDialog::EnableEdits() {
-    for (int i = 0; i < NamingIdCount; ++i) Edits[i]->setEnabled(CheckBoxes[i]->isChecked());
+    for (int i = 0; i < NamingIdCount; ++i) nameEdits[i]->setEnabled(nameChecks[i]->isChecked());
 }
 
 void NamingDialog::OnNameBoxClicked() {
@@ -154,7 +154,7 @@ void NamingDialog::StoreNameTexts() {
     if (closing_ || Loading || !font_.name || !HasGroup()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
-        boxes[i] = {Edits[i]->isEnabled(), Edits[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
+        boxes[i] = {nameEdits[i]->isEnabled(), nameEdits[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
     StoreLanguage(font_.name.get(), {Platform, Encoding}, Language, boxes);
     pending_ = false;
 }
@@ -189,7 +189,7 @@ bool NamingDialog::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window coming up, or the edit box's own menu, is no leaving.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (QLineEdit* e : Edits)
+            for (QLineEdit* e : nameEdits)
                 if (watched == e) StoreNameTexts();
         }
     }

@@ -33,8 +33,8 @@ public:
     QPushButton* addLanguageButton;     // Add a language
     QPushButton* deleteLanguageButton;  // Delete the language
     QGroupBox* namingGroup;             // " Naming "
-    std::array<QCheckBox*, NamingIdCount> CheckBoxes{};
-    std::array<QLineEdit*, NamingIdCount> Edits{};
+    std::array<QCheckBox*, NamingIdCount> nameChecks{};
+    std::array<QLineEdit*, NamingIdCount> nameEdits{};
     QPushButton* okButton;
     QPushButton* cancelButton;
     QPushButton* helpButton;

@@ -182,11 +182,11 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
         return false;
     }
     DownloadProgressDialog dialog(transfer_, this);
-    dialog.Address = address;
-    dialog.Destination = destination;
-    dialog.Proxy = *proxy;
-    dialog.MaxBytes = maxBytes;
-    dialog.OnProgress = [this](const QString& text) { Status(text); };
+    dialog.address = address;
+    dialog.destination = destination;
+    dialog.proxy = *proxy;
+    dialog.maxBytes = maxBytes;
+    dialog.onProgress = [this](const QString& text) { Status(text); };
     Status(QStringLiteral("Loading..."));
     const bool ok = dialog.exec() == QDialog::Accepted;
     const TransferResult& r = dialog.Result();

@@ -351,14 +351,14 @@ TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
         d->platformList->setCurrentRow(1);
         EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
         EXPECT_FALSE(d->deleteLanguageButton->isEnabled());
-        EXPECT_EQ(d->Edits[1]->text(), QStringLiteral("DejaVu Sans"));
-        EXPECT_TRUE(d->CheckBoxes[2]->isChecked());
-        EXPECT_FALSE(d->CheckBoxes[2]->isEnabled());
-        EXPECT_EQ(d->Edits[7]->text(), QStringLiteral("not included."));
-        EXPECT_FALSE(d->Edits[7]->isEnabled());
-        TypeInto(d->Edits[1], QStringLiteral("Glyphora Test"));
+        EXPECT_EQ(d->nameEdits[1]->text(), QStringLiteral("DejaVu Sans"));
+        EXPECT_TRUE(d->nameChecks[2]->isChecked());
+        EXPECT_FALSE(d->nameChecks[2]->isEnabled());
+        EXPECT_EQ(d->nameEdits[7]->text(), QStringLiteral("not included."));
+        EXPECT_FALSE(d->nameEdits[7]->isEnabled());
+        TypeInto(d->nameEdits[1], QStringLiteral("Glyphora Test"));
         EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans") << "typing alone stores nothing";
-        Key(d->Edits[1], Qt::Key_Return);
+        Key(d->nameEdits[1], Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(NameText(3, 1, 1033, 1), u"Glyphora Test");
@@ -376,23 +376,23 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
         bool stored;
     };
     const std::vector<Row> rows = {
-        {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Return); }, true},
+        {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->nameEdits[4], Qt::Key_Return); }, true},
         {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->okButton, Qt::LeftButton); }, true},
         {"Tab, then Cancel",
          [](NamingDialog* d) {
-             Key(d->Edits[4], Qt::Key_Tab);
+             Key(d->nameEdits[4], Qt::Key_Tab);
              QTest::mouseClick(d->cancelButton, Qt::LeftButton);
          },
          true},
         {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->cancelButton, Qt::LeftButton); }, true},
-        {"Escape", [](NamingDialog* d) { Key(d->Edits[4], Qt::Key_Escape); }, false},
+        {"Escape", [](NamingDialog* d) { Key(d->nameEdits[4], Qt::Key_Escape); }, false},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
         WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
             d->platformList->setCurrentRow(1);
-            TypeInto(d->Edits[4], QStringLiteral("Typed Full Name"));
+            TypeInto(d->nameEdits[4], QStringLiteral("Typed Full Name"));
             r.finish(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
@@ -407,11 +407,11 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         d->platformList->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
-        d->CheckBoxes[7]->click();
-        EXPECT_TRUE(d->Edits[7]->isEnabled());
+        d->nameChecks[7]->click();
+        EXPECT_TRUE(d->nameEdits[7]->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1033, 7), u"not included.");
-        d->CheckBoxes[0]->click();
-        EXPECT_FALSE(d->Edits[0]->isEnabled());
+        d->nameChecks[0]->click();
+        EXPECT_FALSE(d->nameEdits[0]->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1033, 0), u"<none>");
 
         QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
@@ -431,7 +431,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         d->platformList->setCurrentRow(0);
         EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
         d->languageList->setCurrentRow(1);
-        EXPECT_EQ(d->Edits[2]->text(), QString()) << "a forced subfamily box shows no text";
+        EXPECT_EQ(d->nameEdits[2]->text(), QString()) << "a forced subfamily box shows no text";
         const uint16_t before = w->LoadedFont()->name->GetRecordCount();
         QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
         EXPECT_EQ(prompts.informations.size(), 1);
