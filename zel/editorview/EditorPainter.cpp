@@ -154,13 +154,17 @@ EditorPainter::ViewKey EditorPainter::KeyOf(const EditorView& view) {
 
 void EditorPainter::RestoreGround(const Rect& rect, EditorSurface& surface) {
     surface.FillRect(rect, kEditorWhite);
-    std::vector<Point> dots;
-    for (const int32_t y : gridYs_) {
-        if (y < rect.Top || y >= rect.Bottom) continue;
-        for (const int32_t x : gridXs_)
-            if (x >= rect.Left && x < rect.Right) dots.push_back(Point{x, y});
-    }
-    if (!dots.empty()) surface.SetPixels(dots, kEditorSilver);
+    // The columns within rect first, then each row within rect across them.
+    dotXs_.clear();
+    for (const int32_t x : gridXs_)
+        if (x >= rect.Left && x < rect.Right) dotXs_.push_back(x);
+    dots_.clear();
+    if (!dotXs_.empty())
+        for (const int32_t y : gridYs_) {
+            if (y < rect.Top || y >= rect.Bottom) continue;
+            for (const int32_t x : dotXs_) dots_.push_back(Point{x, y});
+        }
+    if (!dots_.empty()) surface.SetPixels(dots_, kEditorSilver);
 }
 
 void EditorPainter::UpdateRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,

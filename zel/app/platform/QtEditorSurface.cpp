@@ -321,13 +321,20 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
         return;
     }
     phase_ = (phase_ + static_cast<size_t>(from % static_cast<int64_t>(period))) % period;
+    // Each step's position, rounded to the nearest pixel (halves away from
+    // the start): a + sign * ((2 i |d| + n) div 2n) along each axis, with
+    // quotient and remainder carried from step to step (|d| <= n, so the
+    // quotient grows by at most one).
+    const int64_t adx = std::llabs(dx), ady = std::llabs(dy), twoN = 2 * n;
+    const int64_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+    int64_t qx = (2 * from * adx + n) / twoN, rx = (2 * from * adx + n) % twoN;
+    int64_t qy = (2 * from * ady + n) / twoN, ry = (2 * from * ady + n) % twoN;
     for (int64_t i = from; i <= to; ++i) {
-        // Each step's position, rounded to the nearest pixel (halves away
-        // from the start).
-        const int64_t x = a.X + (dx >= 0 ? 1 : -1) * ((2 * i * std::llabs(dx) + n) / (2 * n));
-        const int64_t y = a.Y + (dy >= 0 ? 1 : -1) * ((2 * i * std::llabs(dy) + n) / (2 * n));
+        const int64_t x = a.X + sx * qx, y = a.Y + sy * qy;
         const bool on = NextDash();
         if (on && x >= 0 && y >= 0 && x < w && y < h) Apply(Row(static_cast<int32_t>(y))[x], rgb, mode);
+        if ((rx += 2 * adx) >= twoN) rx -= twoN, ++qx;
+        if ((ry += 2 * ady) >= twoN) ry -= twoN, ++qy;
     }
     phase_ = (phase_ + static_cast<size_t>((n - 1 - to) % static_cast<int64_t>(period))) % period;
 }

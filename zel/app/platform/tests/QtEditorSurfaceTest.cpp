@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -198,6 +199,36 @@ TEST(QtEditorSurface, PenModesAndShapes) {
     surface.SetPixel(25, 3, kEditorBlack);  // outside: ignored
     EXPECT_GT(surface.TextWidth("1000"), surface.TextWidth("1"));
     EXPECT_GT(surface.TextHeight("1000"), 5);
+}
+
+// A one-pixel line sets, for each step i from 0 to n - 1 (n the longer of
+// its extents), the pixel a + i (b - a) / n rounded to the nearest, halves
+// away from a; lines of every slope and direction, also partly outside.
+TEST(QtEditorSurface, LinesStepToTheNearestPixel) {
+    App();
+    constexpr int kSize = 64;
+    for (int k = 0; k < 96; ++k) {
+        const Point a{20 + k % 7, 30 - k % 5};
+        const Point b{a.X + static_cast<int32_t>(std::lround(50 * std::cos(k * 0.0655))) + k % 3,
+                      a.Y + static_cast<int32_t>(std::lround(50 * std::sin(k * 0.0655)))};
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QtEditorSurface surface(image);
+        surface.SetPen(Pen{kEditorBlack, 1, PenStyle::Solid, PenMode::Copy});
+        surface.Line(a, b);
+        QImage expected(kSize, kSize, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        const int64_t dx = b.X - a.X, dy = b.Y - a.Y, n = std::max(std::llabs(dx), std::llabs(dy));
+        auto along = [n](int64_t i, int64_t d) {
+            const int64_t q = (2 * i * std::llabs(d) + n) / (2 * n);
+            return d < 0 ? -q : q;
+        };
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t x = a.X + along(i, dx), y = a.Y + along(i, dy);
+            if (x >= 0 && y >= 0 && x < kSize && y < kSize) expected.setPixel(int(x), int(y), qRgb(0, 0, 0));
+        }
+        EXPECT_TRUE(SameBytes(image, expected)) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+    }
 }
 
 // Every call handed to a QtEditorSurface, except the marks: those are drawn
