@@ -329,9 +329,10 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
     const int64_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
     int64_t qx = (2 * from * adx + n) / twoN, rx = (2 * from * adx + n) % twoN;
     int64_t qy = (2 * from * ady + n) / twoN, ry = (2 * from * ady + n) % twoN;
+    const bool solid = period == 1 && dashes_[0] != 0;  // the phase stays 0
     for (int64_t i = from; i <= to; ++i) {
         const int64_t x = a.X + sx * qx, y = a.Y + sy * qy;
-        const bool on = NextDash();
+        const bool on = solid || NextDash();
         if (on && x >= 0 && y >= 0 && x < w && y < h) Apply(Row(static_cast<int32_t>(y))[x], rgb, mode);
         if ((rx += 2 * adx) >= twoN) rx -= twoN, ++qx;
         if ((ry += 2 * ady) >= twoN) ry -= twoN, ++qy;
