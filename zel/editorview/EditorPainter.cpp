@@ -25,7 +25,7 @@ bool InView(Point p, const EditorView& view) {
 }
 
 // One point of the overlay at pixel p.
-void DrawPoint(EditorSurface& surface, Point p, bool onCurve, bool selected, bool showAllPoints) {
+void DrawPoint(EditorSurface& surface, Point p, bool onCurve, bool selected) {
     const uint32_t colour = selected ? kEditorGrey : kEditorBlack;
     Pen pen = kOverlayPen;
     pen.Color = colour;
@@ -37,12 +37,21 @@ void DrawPoint(EditorSurface& surface, Point p, bool onCurve, bool selected, boo
         if (!selected) surface.Rectangle(Rect{p.X - 1, p.Y - 1, p.X + 2, p.Y + 2});
         return;
     }
-    if (!showAllPoints) return;
     surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
     surface.SetBrush(SolidBrush(kEditorWhite));
     surface.SetPen(kOverlayPen);
     if (selected) surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
 }
+
+// The point markers as marks of four kinds: on-curve or off-curve, selected
+// or not.
+template <bool OnCurve, bool Selected>
+void PointMarker(EditorSurface& surface, Point p) {
+    DrawPoint(surface, p, OnCurve, Selected);
+}
+constexpr EditorSurface::MarkDrawer kPointMarkers[] = {PointMarker<true, false>, PointMarker<true, true>,
+                                                       PointMarker<false, false>, PointMarker<false, true>};
+constexpr uint32_t PointMarkerKind(bool onCurve, bool selected) { return (onCurve ? 0u : 2u) + (selected ? 1u : 0u); }
 
 Point RoundPoint(double x, double y) { return Point{RoundToInt(x), RoundToInt(y)}; }
 
@@ -145,13 +154,17 @@ EditorPainter::ViewKey EditorPainter::KeyOf(const EditorView& view) {
 
 void EditorPainter::RestoreGround(const Rect& rect, EditorSurface& surface) {
     surface.FillRect(rect, kEditorWhite);
-    std::vector<Point> dots;
-    for (const int32_t y : gridYs_) {
-        if (y < rect.Top || y >= rect.Bottom) continue;
-        for (const int32_t x : gridXs_)
-            if (x >= rect.Left && x < rect.Right) dots.push_back(Point{x, y});
-    }
-    if (!dots.empty()) surface.SetPixels(dots, kEditorSilver);
+    // The columns within rect first, then each row within rect across them.
+    dotXs_.clear();
+    for (const int32_t x : gridXs_)
+        if (x >= rect.Left && x < rect.Right) dotXs_.push_back(x);
+    dots_.clear();
+    if (!dotXs_.empty())
+        for (const int32_t y : gridYs_) {
+            if (y < rect.Top || y >= rect.Bottom) continue;
+            for (const int32_t x : dotXs_) dots_.push_back(Point{x, y});
+        }
+    if (!dots_.empty()) surface.SetPixels(dots_, kEditorSilver);
 }
 
 void EditorPainter::UpdateRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,
@@ -242,16 +255,20 @@ void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const Edi
         }
     }
     // Points; the selection is ascending, so one pass over both.
+    std::vector<EditorSurface::Mark> marks;
+    marks.reserve(simple->points.size());
     size_t next = 0;
     for (size_t i = 0; i < simple->points.size(); ++i) {
         const uint32_t number = static_cast<uint32_t>(i + 1);
         while (next < selectedPoints.size() && selectedPoints[next] < number) ++next;
         const bool selected = next < selectedPoints.size() && selectedPoints[next] == number;
         const GlyphPoint& gp = simple->points[i];
+        if (gp.onCurve == 0 && !showAllPoints) continue;
         const Point p = view.FontToPixelRounded(PointF{gp.x, gp.y});
         if (!InView(p, view)) continue;
-        DrawPoint(surface, p, gp.onCurve != 0, selected, showAllPoints);
+        marks.push_back(EditorSurface::Mark{p, PointMarkerKind(gp.onCurve != 0, selected)});
     }
+    surface.DrawMarks(marks, kPointMarkers);
 }
 
 void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, const EditorView& view,
@@ -260,6 +277,8 @@ void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, 
     SimpleGlyphData scratch;
     const SimpleGlyphData* simple = ReadGlyph(font, glyph, scratch);
     if (!simple) return;
+    std::vector<EditorSurface::Mark> marks;
+    marks.reserve(selectedPoints.size());
     for (const uint16_t number : selectedPoints) {
         if (number < 1 || number > simple->points.size()) continue;
         const GlyphPoint& gp = simple->points[number - 1u];
@@ -267,8 +286,9 @@ void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, 
         p.X -= dx;
         p.Y -= dy;
         if (!InView(p, view)) continue;
-        DrawPoint(surface, p, gp.onCurve != 0, true, true);
+        marks.push_back(EditorSurface::Mark{p, PointMarkerKind(gp.onCurve != 0, true)});
     }
+    surface.DrawMarks(marks, kPointMarkers);
 }
 
 SelectionFrame EditorPainter::ComputeSelectionFrame(const EditorRasterizer& outline, const EditorView& view,

@@ -216,6 +216,9 @@ private:
     const EditorSurface* groundSurface_ = nullptr;
     GroundKey ground_;
     std::vector<int32_t> gridXs_, gridYs_;
+    // RestoreGround's lists, kept for their room.
+    std::vector<int32_t> dotXs_;
+    std::vector<Point> dots_;
     // The rulers of the last repaint (both surfaces nullptr: none yet).
     bool rulersKnown_ = false;
     RulerKey rulers_;

@@ -101,6 +101,25 @@ public:
     // end for a closed figure).
     virtual void Polyline(std::span<const Point> points) = 0;
 
+    // Marks: one small drawing (a kind of mark) at many places, as the
+    // point markers are. kinds[k](surface, place) draws a mark of kind k
+    // with its reference pixel at place; it draws through the surface's
+    // shape calls with exclusive-or and not-xor pens only, within 15 pixels
+    // of place, and sets the same pixels around place wherever place is.
+    // Such drawings give the same picture in any order, so a surface may
+    // work out each kind's effect once and copy it to every place of that
+    // kind. The pen and brush afterwards are unspecified. By default each
+    // mark is drawn in turn.
+    using MarkDrawer = void (*)(EditorSurface& surface, Point place);
+    struct Mark {
+        Point Place;
+        uint32_t Kind = 0;  // index into kinds; marks of other values are left out
+    };
+    virtual void DrawMarks(std::span<const Mark> marks, std::span<const MarkDrawer> kinds) {
+        for (const Mark& mark : marks)
+            if (mark.Kind < kinds.size()) kinds[mark.Kind](*this, mark.Place);
+    }
+
     // Text in the ruler font ("Times New Roman", size 7, or the nearest the
     // system has), copy mode, transparent background; top-left at (x, y).
     virtual void Text(int32_t x, int32_t y, std::string_view text, uint32_t color) = 0;

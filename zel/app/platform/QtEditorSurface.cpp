@@ -321,13 +321,21 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
         return;
     }
     phase_ = (phase_ + static_cast<size_t>(from % static_cast<int64_t>(period))) % period;
+    // Each step's position, rounded to the nearest pixel (halves away from
+    // the start): a + sign * ((2 i |d| + n) div 2n) along each axis, with
+    // quotient and remainder carried from step to step (|d| <= n, so the
+    // quotient grows by at most one).
+    const int64_t adx = std::llabs(dx), ady = std::llabs(dy), twoN = 2 * n;
+    const int64_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+    int64_t qx = (2 * from * adx + n) / twoN, rx = (2 * from * adx + n) % twoN;
+    int64_t qy = (2 * from * ady + n) / twoN, ry = (2 * from * ady + n) % twoN;
+    const bool solid = period == 1 && dashes_[0] != 0;  // the phase stays 0
     for (int64_t i = from; i <= to; ++i) {
-        // Each step's position, rounded to the nearest pixel (halves away
-        // from the start).
-        const int64_t x = a.X + (dx >= 0 ? 1 : -1) * ((2 * i * std::llabs(dx) + n) / (2 * n));
-        const int64_t y = a.Y + (dy >= 0 ? 1 : -1) * ((2 * i * std::llabs(dy) + n) / (2 * n));
-        const bool on = NextDash();
+        const int64_t x = a.X + sx * qx, y = a.Y + sy * qy;
+        const bool on = solid || NextDash();
         if (on && x >= 0 && y >= 0 && x < w && y < h) Apply(Row(static_cast<int32_t>(y))[x], rgb, mode);
+        if ((rx += 2 * adx) >= twoN) rx -= twoN, ++qx;
+        if ((ry += 2 * ady) >= twoN) ry -= twoN, ++qy;
     }
     phase_ = (phase_ + static_cast<size_t>((n - 1 - to) % static_cast<int64_t>(period))) % period;
 }
@@ -506,6 +514,99 @@ void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
     PreparePainter(painter);
     painter.drawArc(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1),
                     static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+// --- Marks ------------------------------------------------------------------
+
+const QtEditorSurface::MarkSprite& QtEditorSurface::SpriteFor(MarkDrawer drawer) {
+    for (const MarkSprite& sprite : sprites_)
+        if (sprite.Drawer == drawer) return sprite;
+    MarkSprite sprite;
+    sprite.Drawer = drawer;
+    // The mark drawn at the middle of two transparent pictures, one black,
+    // one white. An exclusive-or changes both alike; a not-xor also makes
+    // the pixel opaque; anything else (a copy) leaves them unlike.
+    constexpr int32_t kReach = 16, kSize = 2 * kReach + 1;
+    constexpr uint32_t kBlack = 0x00000000u, kWhite = 0x00FFFFFFu;
+    QImage black(kSize, kSize, QImage::Format_ARGB32), white(kSize, kSize, QImage::Format_ARGB32);
+    black.fill(kBlack);
+    white.fill(kWhite);
+    for (QImage* image : {&black, &white}) {
+        QtEditorSurface scratch(*image, dpi_);
+        drawer(scratch, Point{kReach, kReach});
+    }
+    int32_t left = kSize, top = kSize, right = -1, bottom = -1;
+    bool plain = true;
+    for (int32_t y = 0; y < kSize; ++y) {
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(black.constScanLine(y));
+        const uint32_t* w = reinterpret_cast<const uint32_t*>(white.constScanLine(y));
+        for (int32_t x = 0; x < kSize; ++x) {
+            const uint32_t alpha = b[x] & 0xFF000000u;
+            if ((alpha != 0 && alpha != 0xFF000000u) || w[x] != ((kWhite ^ (b[x] & 0x00FFFFFFu)) | alpha)) plain = false;
+            if (b[x] == kBlack) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    // A mark that meets the picture's edge may reach beyond it.
+    const bool inside = right < 0 || (left > 0 && top > 0 && right < kSize - 1 && bottom < kSize - 1);
+    sprite.Usable = plain && inside;
+    if (sprite.Usable && right >= 0) {
+        sprite.Left = left - kReach;
+        sprite.Top = top - kReach;
+        sprite.Width = right - left + 1;
+        sprite.Height = bottom - top + 1;
+        for (int32_t y = top; y <= bottom; ++y) {
+            const uint32_t* b = reinterpret_cast<const uint32_t*>(black.constScanLine(y));
+            for (int32_t x = left; x <= right; ++x) {
+                sprite.Xor.push_back(b[x] & 0x00FFFFFFu);
+                sprite.Or.push_back(b[x] & 0xFF000000u);
+            }
+        }
+    }
+    sprites_.push_back(std::move(sprite));
+    return sprites_.back();
+}
+
+void QtEditorSurface::DrawMarks(std::span<const Mark> marks, std::span<const MarkDrawer> kinds) {
+    if (marks.empty()) return;
+    for (const MarkDrawer drawer : kinds)
+        if (!SpriteFor(drawer).Usable) {
+            EditorSurface::DrawMarks(marks, kinds);
+            return;
+        }
+    kindSprites_.clear();
+    for (const MarkDrawer drawer : kinds) kindSprites_.push_back(&SpriteFor(drawer));
+    // The pixels of all marks, for the record of what was drawn.
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const Mark& mark : marks) {
+        if (mark.Kind >= kinds.size()) continue;
+        const MarkSprite& sprite = *kindSprites_[mark.Kind];
+        if (sprite.Width == 0) continue;
+        left = std::min(left, int64_t{mark.Place.X} + sprite.Left);
+        top = std::min(top, int64_t{mark.Place.Y} + sprite.Top);
+        right = std::max(right, int64_t{mark.Place.X} + sprite.Left + sprite.Width);
+        bottom = std::max(bottom, int64_t{mark.Place.Y} + sprite.Top + sprite.Height);
+    }
+    if (left >= right) return;
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    const Drawing drawing(*this, Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)});
+    if (!Begin()) return;
+    for (const Mark& mark : marks) {
+        if (mark.Kind >= kinds.size()) continue;
+        const MarkSprite& sprite = *kindSprites_[mark.Kind];
+        const int64_t markLeft = int64_t{mark.Place.X} + sprite.Left, markTop = int64_t{mark.Place.Y} + sprite.Top;
+        const int64_t x0 = std::max<int64_t>(markLeft, 0), x1 = std::min<int64_t>(markLeft + sprite.Width, width_);
+        const int64_t y0 = std::max<int64_t>(markTop, 0), y1 = std::min<int64_t>(markTop + sprite.Height, height_);
+        for (int64_t y = y0; y < y1; ++y) {
+            uint32_t* line = Row(static_cast<int32_t>(y));
+            const size_t first = static_cast<size_t>((y - markTop) * sprite.Width + (x0 - markLeft));
+            const uint32_t* xors = sprite.Xor.data() + first;
+            const uint32_t* ors = sprite.Or.data() + first;
+            uint32_t* pixels = line + x0;
+            for (int64_t i = 0; i < x1 - x0; ++i) pixels[i] = (pixels[i] ^ xors[i]) | ors[i];
+        }
+    }
 }
 
 // --- Text -------------------------------------------------------------------

@@ -52,6 +52,13 @@ public:
     void Arc(const Rect& box, Point start, Point end) override;
     void Polyline(std::span<const Point> points) override;
 
+    // Each kind of mark is drawn once on a small picture of its own, and
+    // what it did to each pixel (an exclusive-or, and for a not-xor pen the
+    // opaque alpha) is kept and applied at every place of that kind. A kind
+    // whose drawing is not of that sort, or reaches too far, makes the call
+    // draw its marks one by one.
+    void DrawMarks(std::span<const Mark> marks, std::span<const MarkDrawer> kinds) override;
+
     void Text(int32_t x, int32_t y, std::string_view text, uint32_t color) override;
     int32_t TextWidth(std::string_view text) const override;
     int32_t TextHeight(std::string_view text) const override;
@@ -127,6 +134,19 @@ private:
     std::vector<Rect> drawn_;
     bool drawnUnknown_ = true;
     qint64 imageKey_ = 0;
+    // The effect of one kind of mark on the pixels of the box Left..Left +
+    // Width, Top..Top + Height around its place: each pixel becomes
+    // (pixel ^ Xor) | Or. Not Usable: the kind is drawn mark by mark.
+    struct MarkSprite {
+        MarkDrawer Drawer = nullptr;
+        bool Usable = false;
+        int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+        std::vector<uint32_t> Xor, Or;
+    };
+    // The kept effect of drawer, worked out on its first use.
+    const MarkSprite& SpriteFor(MarkDrawer drawer);
+    std::vector<MarkSprite> sprites_;
+    std::vector<const MarkSprite*> kindSprites_;  // DrawMarks' sprite of each kind
     // The last small ellipse's cells (0 outside, 1 pen, 2 inside) and its
     // width, height and pen width.
     int32_t ellipseWidth_ = -1, ellipseHeight_ = -1, ellipsePen_ = -1;

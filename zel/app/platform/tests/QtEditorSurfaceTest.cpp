@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -198,6 +199,177 @@ TEST(QtEditorSurface, PenModesAndShapes) {
     surface.SetPixel(25, 3, kEditorBlack);  // outside: ignored
     EXPECT_GT(surface.TextWidth("1000"), surface.TextWidth("1"));
     EXPECT_GT(surface.TextHeight("1000"), 5);
+}
+
+// A one-pixel line sets, for each step i from 0 to n - 1 (n the longer of
+// its extents), the pixel a + i (b - a) / n rounded to the nearest, halves
+// away from a; lines of every slope and direction, also partly outside.
+TEST(QtEditorSurface, LinesStepToTheNearestPixel) {
+    App();
+    constexpr int kSize = 64;
+    for (int k = 0; k < 96; ++k) {
+        const Point a{20 + k % 7, 30 - k % 5};
+        const Point b{a.X + static_cast<int32_t>(std::lround(50 * std::cos(k * 0.0655))) + k % 3,
+                      a.Y + static_cast<int32_t>(std::lround(50 * std::sin(k * 0.0655)))};
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QtEditorSurface surface(image);
+        surface.SetPen(Pen{kEditorBlack, 1, PenStyle::Solid, PenMode::Copy});
+        surface.Line(a, b);
+        QImage expected(kSize, kSize, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        const int64_t dx = b.X - a.X, dy = b.Y - a.Y, n = std::max(std::llabs(dx), std::llabs(dy));
+        auto along = [n](int64_t i, int64_t d) {
+            const int64_t q = (2 * i * std::llabs(d) + n) / (2 * n);
+            return d < 0 ? -q : q;
+        };
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t x = a.X + along(i, dx), y = a.Y + along(i, dy);
+            if (x >= 0 && y >= 0 && x < kSize && y < kSize) expected.setPixel(int(x), int(y), qRgb(0, 0, 0));
+        }
+        EXPECT_TRUE(SameBytes(image, expected)) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+    }
+}
+
+// Every call handed to a QtEditorSurface, except the marks: those are drawn
+// one by one through the shape calls, as any surface draws them.
+class OneByOneSurface : public EditorSurface {
+public:
+    explicit OneByOneSurface(QImage& image) : inner_(image) {}
+    int32_t Width() const override { return inner_.Width(); }
+    int32_t Height() const override { return inner_.Height(); }
+    void FillRect(const Rect& rect, uint32_t color) override { inner_.FillRect(rect, color); }
+    void SetPixel(int32_t x, int32_t y, uint32_t color) override { inner_.SetPixel(x, y, color); }
+    void FillPolygons(std::span<const Point> points, std::span<const int32_t> counts, uint32_t fill,
+                      uint32_t outline) override {
+        inner_.FillPolygons(points, counts, fill, outline);
+    }
+    void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
+    void SetBrush(const Brush& brush) override { inner_.SetBrush(brush); }
+    void Line(Point a, Point b) override { inner_.Line(a, b); }
+    void Rectangle(const Rect& rect) override { inner_.Rectangle(rect); }
+    void Ellipse(const Rect& rect) override { inner_.Ellipse(rect); }
+    void Arc(const Rect& box, Point start, Point end) override { inner_.Arc(box, start, end); }
+    void Polyline(std::span<const Point> points) override { inner_.Polyline(points); }
+    void Text(int32_t x, int32_t y, std::string_view text, uint32_t color) override { inner_.Text(x, y, text, color); }
+    int32_t TextWidth(std::string_view text) const override { return inner_.TextWidth(text); }
+    int32_t TextHeight(std::string_view text) const override { return inner_.TextHeight(text); }
+
+private:
+    QtEditorSurface inner_;
+};
+
+// A glyph of many points close together, so that markers overlap, over and
+// beyond a 120 x 90 view at Zoom 1000 (one pixel per unit): on-curve and
+// off-curve points mixed, several contours.
+std::unique_ptr<Font> CrowdedFont() {
+    auto font = std::make_unique<Font>();
+    font->glyf = std::make_unique<GlyfTable>();
+    font->hmtx = std::make_unique<HmtxTable>();
+    font->glyf->InsertGlyph(1, kGlyphSimple);
+    GlyphArrays arrays;
+    for (int row = 0; row < 26; ++row)
+        for (int column = 0; column < 30; ++column) {
+            const int i = row * 30 + column;
+            const uint8_t onCurve = (i * 7 + row) % 3 != 0 ? 1 : 0;
+            arrays.points.push_back({onCurve, double(-72 + 5 * column + row % 4),
+                                     double(-58 + 4 * row + column % 3)});
+            if (i % 37 == 36) arrays.endPts.push_back(static_cast<uint16_t>(i));
+        }
+    arrays.endPts.push_back(static_cast<uint16_t>(arrays.points.size() - 1));
+    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->hmtx->metrics.push_back({40, 0});
+    return font;
+}
+
+// A picture whose pixels differ in colour and, in the formats with alpha,
+// in opacity.
+QImage Mottled(int w, int h, QImage::Format format) {
+    QImage image = Background(w, h).convertToFormat(format);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            line[x] ^= static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 8;
+            if (format != QImage::Format_RGB32) line[x] = (line[x] & 0x00FFFFFFu) | uint32_t((x * 7 + y * 3) & 0xFF) << 24;
+        }
+    }
+    return image;
+}
+
+// Marks of kinds that draw otherwise than a plain not-xor: an exclusive-or
+// pen, a copy pen, a mark reaching far from its place.
+void XorMark(EditorSurface& s, Point p) {
+    s.SetPen(Pen{0x3366CC, 1, PenStyle::Solid, PenMode::Xor});
+    s.SetBrush(SolidBrush(0x0F0F0F));
+    s.Rectangle(Rect{p.X - 2, p.Y - 4, p.X + 5, p.Y + 2});
+}
+void CopyMark(EditorSurface& s, Point p) {
+    s.SetPen(Pen{0x2040FF, 1, PenStyle::Solid, PenMode::Copy});
+    s.Line(Point{p.X - 3, p.Y}, Point{p.X + 4, p.Y + 2});
+}
+void FarMark(EditorSurface& s, Point p) {
+    s.SetPen(Pen{kEditorBlack, 1, PenStyle::Solid, PenMode::NotXor});
+    s.Line(Point{p.X, p.Y}, Point{p.X + 30, p.Y + 1});
+}
+
+TEST(QtEditorSurface, MarksDrawnOnceEqualTheirDrawingOneByOne) {
+    App();
+    const auto font = CrowdedFont();
+    EditorView view;
+    view.SetSize(120, 90);
+    view.SetZoom(1000);
+    std::vector<uint16_t> selected;
+    for (uint16_t p = 1; p <= 780; ++p)
+        if (p % 3 == 0 || (p > 400 && p < 430)) selected.push_back(p);
+    const std::vector<uint16_t> none;
+    std::vector<EditorSurface::Mark> marks;
+    for (int i = 0; i < 200; ++i) marks.push_back({Point{(i * 53) % 140 - 10, (i * 31) % 110 - 10}, uint32_t(i % 4)});
+    std::vector<EditorSurface::Mark> inside;  // away from the picture's edges
+    for (int i = 0; i < 20; ++i) inside.push_back({Point{(i * 53) % 60 + 30, (i * 31) % 40 + 25}, uint32_t(i % 4)});
+    const EditorSurface::MarkDrawer xorKinds[] = {XorMark, XorMark, XorMark, XorMark};
+    const EditorSurface::MarkDrawer copyKinds[] = {XorMark, CopyMark, XorMark, XorMark};
+    const EditorSurface::MarkDrawer farKinds[] = {FarMark, XorMark, XorMark, XorMark};
+    using Draw = std::function<void(EditorSurface&)>;
+    struct Case {
+        const char* name;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"points, some selected",
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, selected, true, s); }},
+        {"points, none selected",
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, none, true, s); }},
+        {"on-curve points only",
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, selected, false, s); }},
+        {"shifted points",
+         [&](EditorSurface& s) { EditorPainter::DrawShiftedSelectedPoints(*font, 1, view, selected, 9, -4, s); }},
+        {"exclusive-or marks", [&](EditorSurface& s) { s.DrawMarks(marks, xorKinds); }},
+        {"exclusive-or marks inside", [&](EditorSurface& s) { s.DrawMarks(inside, xorKinds); }},
+        {"a copying kind", [&](EditorSurface& s) { s.DrawMarks(marks, copyKinds); }},
+        {"a far-reaching kind", [&](EditorSurface& s) { s.DrawMarks(marks, farKinds); }},
+    };
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const Case& c : cases) {
+            const QImage before = Mottled(120, 90, format);
+            QImage once = before.copy(), oneByOne = before.copy();
+            QtEditorSurface onceSurface(once);
+            OneByOneSurface oneByOneSurface(oneByOne);
+            std::vector<Rect> drawn;
+            onceSurface.TakeDrawn(drawn);
+            c.draw(onceSurface);
+            c.draw(oneByOneSurface);
+            EXPECT_FALSE(SameBytes(once, before)) << c.name << " drew nothing";
+            EXPECT_TRUE(SameBytes(once, oneByOne)) << c.name << ", format " << format;
+            // The record of what was drawn covers every changed pixel.
+            ASSERT_TRUE(onceSurface.TakeDrawn(drawn)) << c.name;
+            for (const Rect& r : drawn)
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    std::memcpy(once.scanLine(y) + r.Left * 4, before.constScanLine(y) + r.Left * 4,
+                                static_cast<size_t>(r.Right - r.Left) * 4);
+            EXPECT_TRUE(SameBytes(once, before)) << c.name << ": changed outside what it reports as drawn";
+        }
+    }
 }
 
 }  // namespace
