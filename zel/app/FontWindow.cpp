@@ -33,10 +33,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -395,18 +397,22 @@ QImage FontWindow::DrawCell(uint16_t g, double pointSize, bool* ok) const {
     return DrawCell(g, pointSize, GetGlyphKind(g), ok);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
-    QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
-    cell.fill(Qt::white);
-    const int r = static_cast<int>(RoundHalfEven(pointSize * 1.5));
-    const int offsetX = (GridCellWidth - r) / 2;
-    const int offsetY = (GridCellWidth - r) / 2 + 13;
-    bool drawn = true;
-    {
-        QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
-        canvas.SetPenColor(kColorBlack);
-        drawn = font_->DrawGlyphToBitmap(g, canvas, offsetX, offsetY, pointSize);
-    }
+namespace {
+
+// The parts of a cell that are the same for every glyph of a kind: the
+// silver title strip with the kind's marker and the black frame on the
+// right and at the bottom, drawn over whatever the glyph left there.
+// Kept as runs of pixels per line, taken from a drawing on white and one
+// on black: a pixel the two agree on is one the strip or frame sets.
+struct CellDecor {
+    struct Run {
+        int x, y, length;
+    };
+    std::vector<Run> runs;
+    QImage picture;
+};
+
+void DrawDecor(QImage& cell, int kind) {
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(0, 0, 63, 13), Colour(kSilver));
@@ -414,37 +420,155 @@ QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) co
     p.setPen(Colour(AverageColor(colour, kSilver)));
     p.setBrush(Colour(colour));
     p.drawEllipse(QRect(3, 4, 4, 4));
-    QFont small = p.font();
-    small.setPixelSize(10);
-    p.setFont(small);
-    const QString name = GlyphName(g);
-    const int width = p.fontMetrics().horizontalAdvance(name);
     p.setPen(Qt::black);
-    p.setClipRect(QRect(10, 0, 53, 13));
-    p.drawText(QRect(10 + std::max(0, (54 - width) / 2), 0, 54, 13), Qt::AlignLeft | Qt::AlignVCenter, name);
-    p.setClipping(false);
     p.drawLine(0, 76, 63, 76);
     p.drawLine(63, 76, 63, 0);
     p.drawLine(63, 0, 62, 0);
+}
+
+const CellDecor& Decor(int kind) {
+    static const std::array<CellDecor, 4> decors = [] {
+        std::array<CellDecor, 4> all;
+        for (int k = 0; k < 4; ++k) {
+            QImage onWhite(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
+            onWhite.fill(Qt::white);
+            QImage onBlack(onWhite.size(), QImage::Format_RGB32);
+            onBlack.fill(Qt::black);
+            DrawDecor(onWhite, k);
+            DrawDecor(onBlack, k);
+            CellDecor& decor = all[static_cast<size_t>(k)];
+            decor.picture = onWhite;
+            for (int y = 0; y < GridCellHeight; ++y) {
+                const auto* white = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
+                const auto* black = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
+                for (int x = 0; x < GridCellWidth;) {
+                    if (white[x] != black[x]) {
+                        ++x;
+                        continue;
+                    }
+                    const int start = x;
+                    while (x < GridCellWidth && white[x] == black[x]) ++x;
+                    decor.runs.push_back({start, y, x - start});
+                }
+            }
+        }
+        return all;
+    }();
+    return decors[static_cast<size_t>(kind)];
+}
+
+// The glyph's name in the title strip of the cell at (x, y) of painter's device.
+void DrawCellName(QPainter& p, int x, int y, const QString& name) {
+    QFont small = p.font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    const int width = p.fontMetrics().horizontalAdvance(name);
+    p.setPen(Qt::black);
+    p.setClipRect(QRect(x + 10, y, 53, 13));
+    p.drawText(QRect(x + 10 + std::max(0, (54 - width) / 2), y, 54, 13), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.setClipping(false);
+}
+
+// Inverts the colours of a cell, as a selected one is shown.
+void InvertCell(QImage& image, int x, int y) {
+    for (int line = y; line < y + GridCellHeight; ++line) {
+        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(line)) + x;
+        for (int i = 0; i < GridCellWidth; ++i) pixel[i] ^= 0x00FFFFFF;
+    }
+}
+
+}  // namespace
+
+bool FontWindow::DrawCellInto(QImage& cell, uint16_t g, double pointSize, int kind) const {
+    uchar* const bits = cell.bits();
+    const qsizetype stride = cell.bytesPerLine();
+    for (int y = 0; y < GridCellHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line, line + GridCellWidth, QRgb{0xFFFFFFFF});
+    }
+    const int r = static_cast<int>(RoundHalfEven(pointSize * 1.5));
+    const int offsetX = (GridCellWidth - r) / 2;
+    const int offsetY = (GridCellWidth - r) / 2 + 13;
+    // The canvas draws into a view of the cell of its own, so that it can
+    // be kept with its buffers from cell to cell.
+    if (!cellCanvas_) cellCanvas_ = std::make_unique<QtPolygonCanvas>(canvasCell_, kScreenDpi, kScreenDpi);
+    canvasCell_ = QImage(bits, GridCellWidth, GridCellHeight, stride, QImage::Format_RGB32);
+    cellCanvas_->SetPenColor(kColorBlack);
+    const bool drawn = font_->DrawGlyphToBitmap(g, *cellCanvas_, offsetX, offsetY, pointSize);
+    canvasCell_ = QImage();
+    const CellDecor& decor = Decor(kind);
+    for (const CellDecor::Run& run : decor.runs)
+        std::memcpy(bits + run.y * stride + run.x * qsizetype{sizeof(QRgb)},
+                    reinterpret_cast<const QRgb*>(decor.picture.constScanLine(run.y)) + run.x,
+                    static_cast<size_t>(run.length) * sizeof(QRgb));
+    return drawn;
+}
+
+QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
+    QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
+    const bool drawn = DrawCellInto(cell, g, pointSize, kind);
+    if (const QString name = GlyphName(g); !name.isEmpty()) {
+        QPainter p(&cell);
+        DrawCellName(p, 0, 0, name);
+    }
     if (ok) *ok = drawn;
     return cell;
 }
 
 bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
                              double pointSize) {
-    QPainter painter(&target);
-    painter.fillRect(QRect(0, y, target.width(), GridCellHeight), Qt::white);
     const int64_t count = font_->GetGlyphCount();
     const int64_t first = int64_t{row} * columns + 1;
+    // Cells that lie wholly in a 32-bit target are drawn in place; the
+    // others (a narrow or partly shown row) through a cell of their own.
+    const bool inPlace = target.format() == QImage::Format_RGB32 && y >= 0 && y + GridCellHeight <= target.height();
+    const int32_t drawnColumns = static_cast<int32_t>(std::clamp<int64_t>(count - first + 1, 0, columns));
+    const int32_t inPlaceColumns = inPlace ? std::min(drawnColumns, target.width() / GridCellWidth) : 0;
+    // White where no cell is drawn in place.
+    const int whiteFrom = inPlaceColumns * GridCellWidth;
+    for (int line = std::max(0, y); line < std::min(target.height(), y + GridCellHeight); ++line) {
+        if (whiteFrom >= target.width()) break;
+        if (target.format() == QImage::Format_RGB32) {
+            auto* pixel = reinterpret_cast<QRgb*>(target.scanLine(line));
+            std::fill(pixel + whiteFrom, pixel + target.width(), QRgb{0xFFFFFFFF});
+        } else {
+            QPainter(&target).fillRect(QRect(whiteFrom, y, target.width() - whiteFrom, GridCellHeight), Qt::white);
+            break;
+        }
+    }
     bool allDrawn = true;
-    for (int32_t column = 0; column < columns && first + column <= count; ++column) {
+    std::optional<QPainter> painter;
+    const auto targetPainter = [&]() -> QPainter& {
+        if (!painter) painter.emplace(&target);
+        return *painter;
+    };
+    for (int32_t column = 0; column < drawnColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
+        const int x = column * GridCellWidth;
+        const int kind = CellKind(g, components);
+        if (column < inPlaceColumns) {
+            QImage cell(target.scanLine(y) + x * static_cast<int>(sizeof(QRgb)), GridCellWidth, GridCellHeight,
+                        target.bytesPerLine(), QImage::Format_RGB32);
+            allDrawn = DrawCellInto(cell, g, pointSize, kind) && allDrawn;
+            continue;
+        }
         bool ok = true;
-        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
+        QImage cell = DrawCell(g, pointSize, kind, &ok);
         allDrawn = allDrawn && ok;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
-        painter.drawImage(column * GridCellWidth, y, cell);
+        targetPainter().drawImage(x, y, cell);
     }
+    // The names and the inversion of the cells drawn in place, over the whole cell.
+    for (int32_t column = 0; column < inPlaceColumns; ++column) {
+        const auto g = static_cast<uint16_t>(first + column);
+        if (const QString name = GlyphName(g); !name.isEmpty())
+            DrawCellName(targetPainter(), column * GridCellWidth, y, name);
+    }
+    painter.reset();
+    if (font_->glyf)
+        for (int32_t column = 0; column < inPlaceColumns; ++column)
+            if (font_->glyf->GetSelected(static_cast<uint16_t>(first + column)))
+                InvertCell(target, column * GridCellWidth, y);
     return allDrawn;
 }
 
@@ -532,7 +656,7 @@ void FontWindow::ScrollGlyphGrid() {
         gridPicture->scroll(0, -delta * GridCellHeight);
         gridPicture->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
     }
-    UpdateCutCopyItems();
+    // A scroll leaves the selection as it was: Cut and Copy stay as they are.
 }
 
 QRect FontWindow::PictureCell(uint16_t g) const {

@@ -16,6 +16,7 @@ class QMenu;
 class QAction;
 class QScrollBar;
 class QPrinter;
+class QtPolygonCanvas;
 class FontWindow;
 
 // The picture control of the font window.
@@ -209,6 +210,10 @@ private:
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
     QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
+    // Draws glyph g's cell without its name into cell, a 32-bit picture of
+    // one cell's size (a view into a larger one, say): false when the glyph
+    // could not be drawn.
+    bool DrawCellInto(QImage& cell, uint16_t g, double pointSize, int kind) const;
     // Draws grid row `row` at height y of target over the whole width
     // (white where there is no cell); false when a glyph could not be drawn.
     bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
@@ -242,4 +247,8 @@ private:
     // built from.
     mutable std::vector<bool> componentGlyphs_;
     mutable uint64_t componentGlyphsRevision_ = 0;
+    // The cell DrawCellInto draws a glyph into (a view, while it draws) and
+    // the canvas over it, kept with its buffers from cell to cell.
+    mutable QImage canvasCell_;
+    mutable std::unique_ptr<QtPolygonCanvas> cellCanvas_;
 };

@@ -376,6 +376,66 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
 
 namespace {
 
+// Where the grid in bitmap (drawn with the scroll bar at top) differs from
+// its cells drawn one by one, each inverted when selected; empty when not.
+std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
+    const int columns = GridColumns(bitmap.width());
+    const int top = w.glyphScrollBar->value();
+    const int count = w.LoadedFont()->GetGlyphCount();
+    const QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
+    for (int g = top * columns + 1; g <= count; ++g) {
+        const CellPlace p = GridCellPlace(g, columns, top);
+        if (p.y >= bitmap.height()) break;
+        QImage cell = w.DrawCell(static_cast<uint16_t>(g), 28);
+        if (w.LoadedFont()->glyf->GetSelected(static_cast<uint16_t>(g))) cell.invertPixels();
+        const QRect shown = QRect(p.x, p.y, GridCellWidth, GridCellHeight) & picture.rect();
+        if (picture.copy(shown) != cell.copy(shown.translated(-p.x, -p.y)))
+            return "glyph " + std::to_string(g) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+// The grid draws its cells in place where they fit its picture, and through
+// a cell of their own where not (a narrow or partly shown one, a picture of
+// another format): either way each shows what its own drawing shows, with
+// its name, its kind's marker and its selection, cell after cell, wherever
+// the names, kinds and selection differ from those of the cell before.
+TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    const uint16_t composite = CompositeAndComponent(*w).first;
+    ASSERT_GT(composite, 0);
+    GlyfTable& list = *w->LoadedFont()->glyf;
+    for (int g = 1; g <= list.GetCount(); g += 3) list.SetSelected(static_cast<uint16_t>(g), true);
+    const struct {
+        const char* what;
+        QSize size;
+        QImage::Format format;
+    } bitmaps[] = {
+        {"in place, a partly shown row", {6 * 64 + 10, 4 * 77 + 30}, QImage::Format_RGB32},
+        {"narrower than a cell", {40, 2 * 77}, QImage::Format_RGB32},
+        {"another format", {5 * 64, 3 * 77 + 20}, QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const auto& b : bitmaps) {
+        const int columns = GridColumns(b.size.width());
+        for (const int top : {0, (composite - 1) / columns, (list.GetCount() - 1) / columns}) {
+            w->glyphScrollBar->setMaximum(std::max(w->glyphScrollBar->maximum(), top));
+            w->glyphScrollBar->setValue(top);
+            QImage bitmap(b.size, b.format);
+            bitmap.fill(Qt::white);
+            ASSERT_TRUE(w->DrawGlyphGrid(bitmap, 28)) << b.what;
+            EXPECT_EQ(CellsDifference(*w, bitmap), "") << b.what << ", top row " << top;
+        }
+    }
+    prompts.answers = {Answer::No};
+}
+
+namespace {
+
 // Pixels where the screen's image of the picture control differs from its picture.
 int ScreenDifferences(const FontWindow& w) {
     const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
