@@ -228,6 +228,9 @@ struct VectorBuffer {
 
 constexpr size_t kLargePage = size_t{2} << 20;
 
+// The bytes AllocateLargeBlock maps for size: whole large pages.
+size_t LargeBlockLength(size_t size) { return (size + kLargePage - 1) & ~(kLargePage - 1); }
+
 // Asks for large pages over the whole large pages inside [data, data + size);
 // a hint that a system without them ignores.
 void AdviseLargePages(void* data, size_t size) {
@@ -270,17 +273,50 @@ void FileBuffer::Resize(size_t size) {
     if (size > capacity_) {
         const long page = ::sysconf(_SC_PAGESIZE);
         const size_t pageSize = page > 0 ? static_cast<size_t>(page) : 4096;
-        const size_t capacity = (size + pageSize - 1) / pageSize * pageSize;
-        void* memory = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                             : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::bad_alloc();
+        if (size > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+        const size_t capacity = size >= kLargeBlockSize ? LargeBlockLength(size)
+                                                        : (size + pageSize - 1) / pageSize * pageSize;
+        const bool large = capacity_ >= kLargeBlockSize || size >= kLargeBlockSize;
+        void* memory = MAP_FAILED;
+        if (large) {
+            // Whole large pages of a block of its own; what was held moves over.
+            memory = AllocateLargeBlock(capacity);
+            // The new block is about to be filled up to size.
+            PrefaultPages(memory, size);
+            if (data_) {
+                std::memcpy(memory, data_, size_);
+                ::munmap(data_, capacity_);
+            }
+        } else {
+            memory = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+                           : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED) throw std::bad_alloc();
+            // The new part is about to be filled.
+            PrefaultPages(static_cast<uint8_t*>(memory) + capacity_, capacity - capacity_);
+        }
         data_ = static_cast<uint8_t*>(memory);
-        AdviseLargePages(data_, capacity);
-        // The new part is about to be filled.
-        PrefaultPages(data_ + capacity_, capacity - capacity_);
         capacity_ = capacity;
     }
     size_ = size;
+}
+
+void* AllocateLargeBlock(size_t size) {
+    if (size > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+    const size_t length = LargeBlockLength(size);
+    // Mapped with a large page to spare, then cut down to whole large pages.
+    void* memory = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    const auto begin = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t first = (begin + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    if (first > begin) ::munmap(memory, first - begin);
+    if (const uintptr_t end = begin + length + kLargePage; end > first + length)
+        ::munmap(reinterpret_cast<void*>(first + length), end - (first + length));
+    ::madvise(reinterpret_cast<void*>(first), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(first);
+}
+
+void FreeLargeBlock(void* data, size_t size) noexcept {
+    if (data) ::munmap(data, LargeBlockLength(size));
 }
 
 void PrefaultPages(void* data, size_t size) {

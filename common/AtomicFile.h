@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -65,9 +67,45 @@ private:
 // nothing is left behind.
 FileOutcome WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
 
+// Memory taken straight from the system for a large block: size rounded up
+// to whole large pages (2 MiB) and aligned to them, so that the system can
+// back all of it with large pages, for far fewer page faults and page table
+// entries than small pages take. The bytes are cleared by the system when
+// first touched. Throws std::bad_alloc when the system has no room.
+// FreeLargeBlock takes the same size.
+inline constexpr size_t kLargeBlockSize = size_t{512} << 10;  // where FileBuffer and the allocator below turn to it
+void* AllocateLargeBlock(size_t size);
+void FreeLargeBlock(void* data, size_t size) noexcept;
+
+// An allocator for large arrays (std::vector) that gives an array of
+// kLargeBlockSize bytes or more a block of its own from AllocateLargeBlock.
+template <typename T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <typename U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        if (n * sizeof(T) < kLargeBlockSize) return std::allocator<T>().allocate(n);
+        return static_cast<T*>(AllocateLargeBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n * sizeof(T) < kLargeBlockSize)
+            std::allocator<T>().deallocate(p, n);
+        else
+            FreeLargeBlock(p, n * sizeof(T));
+    }
+    template <typename U>
+    bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // Memory for a whole file's bytes, taken straight from the system: new
-// bytes are not cleared first, and a large buffer gets large pages. Only
-// the bytes read are touched.
+// bytes are not cleared first, and a large buffer gets whole large pages.
+// Only the bytes read are touched.
 class FileBuffer {
 public:
     FileBuffer() = default;

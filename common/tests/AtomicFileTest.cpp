@@ -309,6 +309,29 @@ TEST(FileBufferTest, KeepsItsBytesAsItGrowsAndMoves) {
     EXPECT_EQ(other.data()[4999], static_cast<uint8_t>(4999));
 }
 
+TEST(LargeBlockTest, ArraysKeepTheirValuesAcrossTheThresholdOnWholeLargePages) {
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    std::vector<uint32_t, LargeBlockAllocator<uint32_t>> values;
+    auto value = [](uint32_t i) { return i * 2654435761u; };
+    // Grown one by one from small memory to blocks of their own, moving each time.
+    const uint32_t count = 3 * kLargeBlockSize / sizeof(uint32_t) + 5;
+    for (uint32_t i = 0; i < count; ++i) values.push_back(value(i));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(values.data()) % kLargePage, 0u);
+    for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(values[i], value(i)) << i;
+    // All its room can be written.
+    values.resize(values.capacity());
+    values.back() = 7;
+    // Back to small memory.
+    values.resize(1000);
+    values.shrink_to_fit();
+    for (uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(values[i], value(i)) << i;
+
+    void* block = AllocateLargeBlock(3 * kLargePage + 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargePage, 0u);
+    std::memset(block, 1, 4 * kLargePage);  // rounded up to whole large pages
+    FreeLargeBlock(block, 3 * kLargePage + 1);
+}
+
 TEST_F(AtomicFileTest, UnreadableFilesGiveNoBytesAndSayWhy) {
     fs::create_directory(dir_ / "folder");
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);  // would wait for a writer if opened plainly

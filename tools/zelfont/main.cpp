@@ -5,7 +5,42 @@
 #include "Commands.h"
 #include "CommandTable.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Loading a large font makes many allocations, which the system backs page
+// by page, a page fault each, unless the heap lies on large pages. For an
+// input of half a megabyte or more the heap grows at once by as much as the
+// largest fonts' loads take, that part is asked to be backed by large pages
+// before anything in it is touched, and the heap keeps what is freed; only
+// the large pages touched take memory.
+void* volatile heapBelowLargePages = nullptr;  // kept, never freed
+
+void HeapOnLargePages(const char* input) {
+    struct stat st {};
+    if (::stat(input, &st) != 0 || st.st_size < (off_t{512} << 10)) return;
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    constexpr size_t kStep = size_t{16} << 20;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // large arrays from the heap too
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // The heap grows by the step; malloc touches only the ends of the block.
+    void* step = std::malloc(kStep);
+    if (!step) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(step) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0)) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    std::free(step);
+    // What lies below the first large page is taken up and left untouched,
+    // so that the allocations to come start on large pages.
+    if (begin > reinterpret_cast<uintptr_t>(step))
+        heapBelowLargePages = std::malloc(begin - reinterpret_cast<uintptr_t>(step));
+}
 
 const ToolCommand kCommands[] = {
     {"roundtrip", "roundtrip IN OUT      load IN and save it as OUT", RoundTripCommand},
@@ -26,4 +61,7 @@ const ToolCommand kCommands[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunToolCommand("zelfont", kCommands, argc, argv); }
+int main(int argc, char** argv) {
+    if (argc >= 3) HeapOnLargePages(argv[2]);  // IN, for every command
+    return RunToolCommand("zelfont", kCommands, argc, argv);
+}

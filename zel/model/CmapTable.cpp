@@ -94,6 +94,9 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
 
     auto& pairs = table.pairs;
     if (ordered) {
+        size_t codes = 0;
+        for (const RawSegment& s : segments) codes += size_t(s.end) - s.start + 1;
+        pairs.reserve(codes);
         for (const RawSegment& s : segments) {
             for (uint32_t c = s.start; c <= s.end; ++c) {
                 uint16_t glyph;
@@ -259,6 +262,10 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
             std::optional<uint64_t> mappings;  // of a format that is not kept
         };
         std::map<uint32_t, ReadSubtable> read;
+        // How many records point at each offset: the last one takes the
+        // pairs read, the others a copy.
+        std::map<uint32_t, size_t> uses;
+        for (size_t r = 0; r < count; ++r) ++uses[data.U32(8 + 8 * r)];
         for (size_t r = 0; r < count; ++r) {
             CmapSubtable table;
             table.platformID = data.U16(4 + 8 * r);
@@ -267,6 +274,7 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
             const std::string what = Describe(r + 1, table.platformID, table.encodingID);
             auto [at, first] = read.try_emplace(offset);
             ReadSubtable& sub = at->second;
+            const bool lastUse = --uses[offset] == 0;
             if (first) {
                 try {
                     ByteView bytes = data.From(offset);
@@ -303,7 +311,10 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
                 AddNote(notes, what + " was dropped: the table holds too many mappings.");
                 continue;
             }
-            table.pairs = sub.pairs;
+            if (lastUse)
+                table.pairs = std::move(sub.pairs);
+            else
+                table.pairs = sub.pairs;
             totalPairs += table.pairs.size();
             subtables_.push_back(std::move(table));
         }
@@ -458,7 +469,7 @@ uint16_t CmapTable::WrittenFormat(const CmapSubtable& subtable) {
 
 // Position is the 0-based index of the first pair no segment covers yet;
 // pairs holds only codes below 0xFFFF (the closing segment maps 0xFFFF).
-bool CmapTable::NextFormat4Segment(size_t& position, Segment& segment, const std::vector<CmapMapping>& pairs) {
+bool CmapTable::NextFormat4Segment(size_t& position, Segment& segment, std::span<const CmapMapping> pairs) {
     const size_t n = pairs.size();
     if (position >= n) {
         segment = {0xFFFF, 0xFFFF, true, false};
@@ -499,8 +510,8 @@ bool CmapTable::NextFormat4Segment(size_t& position, Segment& segment, const std
 }
 
 std::vector<CmapTable::Segment> CmapTable::BuildSegments(const std::vector<CmapMapping>& pairs) {
-    std::vector<CmapMapping> body = pairs;
-    if (!body.empty() && body.back().code == 0xFFFF) body.pop_back();
+    std::span<const CmapMapping> body(pairs);
+    if (!body.empty() && body.back().code == 0xFFFF) body = body.first(body.size() - 1);
     std::vector<Segment> segments;
     size_t position = 0;
     Segment s;

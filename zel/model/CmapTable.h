@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ public:
 private:
     CmapSubtable* Find(uint32_t ids);
     const CmapSubtable* Find(uint32_t ids) const;
-    static bool NextFormat4Segment(size_t& position, Segment& segment, const std::vector<CmapMapping>& pairs);
+    static bool NextFormat4Segment(size_t& position, Segment& segment, std::span<const CmapMapping> pairs);
 
     std::vector<CmapSubtable> subtables_;
     std::vector<CmapDroppedSubtable> dropped_;

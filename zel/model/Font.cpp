@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -59,9 +60,11 @@ std::string CorruptMessage(const std::string& fileName) { return "Corrupted True
 // Adds to sum the big-endian 32-bit words of [data, data + length), a
 // multiple of 4 bytes.
 uint32_t AddWords(uint32_t sum, const uint8_t* data, size_t length) {
-    for (size_t i = 0; i < length; i += 4) {
+    // Counted by index, so that the compiler can add many words at once.
+    const size_t words = length / 4;
+    for (size_t i = 0; i < words; ++i) {
         uint32_t word;
-        std::memcpy(&word, data + i, 4);
+        std::memcpy(&word, data + 4 * i, 4);
         if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
         sum += word;  // the words are big-endian
     }
@@ -104,13 +107,39 @@ public:
         drained_ += n;
         return n;
     }
-    // Writes a 32-bit value over four bytes appended before.
+    // Appends bytes, starting on a word boundary. When there is a file and
+    // they are many, what the buffer holds and then the bytes themselves
+    // are handed on at once, not copied into the buffer first.
+    void Append(std::span<const uint8_t> bytes) {
+        if (!file_ || bytes.size() < kDrainAt || Size() % 4 != 0) {
+            buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+            return;
+        }
+        SumTo(Size());
+        file_->Write(buffer);
+        drained_ += buffer.size();
+        buffer.clear();
+        const size_t words = bytes.size() & ~size_t(3);
+        sum_ = AddWords(sum_, bytes.data(), words);
+        file_->Write(bytes.first(words));
+        drained_ += words;
+        summed_ = drained_;
+        buffer.insert(buffer.end(), bytes.begin() + ptrdiff_t(words), bytes.end());
+    }
+    // Writes bytes over bytes appended before: the part handed on already
+    // in one write to the file.
+    void Patch(size_t offset, std::span<const uint8_t> bytes) {
+        if (offset < drained_) {
+            const size_t handedOn = std::min(bytes.size(), drained_ - offset);
+            file_->WriteAt(offset, bytes.first(handedOn));
+            offset += handedOn;
+            bytes = bytes.subspan(handedOn);
+        }
+        if (!bytes.empty()) std::memcpy(buffer.data() + (offset - drained_), bytes.data(), bytes.size());
+    }
     void PatchU32(size_t offset, uint32_t v) {
         const uint8_t bytes[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-        if (offset >= drained_)
-            std::memcpy(buffer.data() + (offset - drained_), bytes, 4);
-        else
-            file_->WriteAt(offset, bytes);
+        Patch(offset, bytes);
     }
     // Hands on what is left.
     void Finish() {
@@ -497,7 +526,7 @@ private:
         const std::vector<uint8_t>& bytes = Built(kind).bytes;
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
-        w_.Bytes(bytes.data(), bytes.size());
+        out_.Append(bytes);
         FinishTable(kind.tag, offset, sumBefore);
         out_.Drain();
     }
@@ -528,7 +557,7 @@ private:
     void WriteLoca(const FontTableKind& kind) {
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
-        w_.Bytes(locaBytes_.data(), locaBytes_.size());
+        out_.Append(locaBytes_);
         FinishTable(kind.tag, offset, sumBefore);
     }
 
@@ -538,7 +567,7 @@ private:
         font_.head->checkSumAdjustment =
             kChecksumMagic - (headerSum_ + Font::CalcTableChecksum(directory_.data(), directory_.size()) + tableSums_);
         out_.PatchU32(headOffset_ + HeadTable::kChecksumAdjustmentOffset, font_.head->checkSumAdjustment);
-        for (size_t i = 0; i < directory_.size(); i += 4) out_.PatchU32(12 + i, ByteView(directory_).U32(i));
+        out_.Patch(12, directory_);
         const size_t written = out_.Size();
         out_.Finish();
         font_.tableCount = numTables_;

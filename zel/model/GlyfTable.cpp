@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 // ---------------------------------------------------------------------------
@@ -170,6 +171,8 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
     // of composites cannot exhaust the stack.
     const size_t n = entries_.size();
     std::vector<bool> onCycle(n, false);
+    if (std::none_of(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return bool(e.composite); }))
+        return onCycle;
     std::vector<int32_t> index(n, -1);
     std::vector<int32_t> low(n, 0);
     std::vector<bool> onStack(n, false);
@@ -267,7 +270,7 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
             return indexToLocFormat == 0 ? 2u * uint64_t(loca.U16(2 * i)) : uint64_t(loca.U32(4 * i));
         };
 
-        std::vector<GlyphEntry> entries(numGlyphs);
+        EntryList entries(numGlyphs);
         int32_t instructed = 0;
         for (size_t i = 0; i < numGlyphs; ++i) {
             const uint64_t start = offset(i);
@@ -395,16 +398,21 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
         if (!drain) glyf.reserve(size_t(base) + SaveSizeBound());
         // Bytes of the table written so far.
         auto tableSize = [&] { return size_t(int64_t(glyf.size()) - base); };
-        std::vector<uint8_t> loca;
-        loca.reserve(4 * (n + 1));
-        ByteWriter locaWriter(loca);
+        std::vector<uint8_t> loca(4 * (n + 1));
+        auto putOffset = [&loca](size_t i, size_t offset) {
+            uint8_t* at = loca.data() + 4 * i;
+            at[0] = uint8_t(offset >> 24);
+            at[1] = uint8_t(offset >> 16);
+            at[2] = uint8_t(offset >> 8);
+            at[3] = uint8_t(offset);
+        };
         std::vector<uint8_t> description;
         std::string reason;
         for (size_t i = 0; i < n; ++i) {
             if (drain) base -= int64_t(drain(glyf));
             if (tableSize() > std::numeric_limits<uint32_t>::max())
                 return fail("The glyph outlines are larger than 4 GB.");
-            locaWriter.U32(static_cast<uint32_t>(tableSize()));
+            putOffset(i, tableSize());
             const GlyphEntry& e = entries_[i];
             size_t length = 0;
             if (e.IsLoadedForm()) {
@@ -421,7 +429,7 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
         }
         size_t written = tableSize();
         if (written > std::numeric_limits<uint32_t>::max()) return fail("The glyph outlines are larger than 4 GB.");
-        locaWriter.U32(static_cast<uint32_t>(written));
+        putOffset(n, written);
         // When every glyph is empty the table still holds one zero byte past
         // the last offset: readers refuse a table of no bytes at all.
         if (written == 0) {
@@ -492,10 +500,11 @@ void GlyfTable::GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const 
 
 void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
     counts = OutlineCounts{};
-    CountMemo memo(entries_.size());
+    std::optional<CountMemo> memo;  // made at the first composite
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].composite) continue;
-        const auto total = CountComponents(i, 0, memo);
+        if (!memo) memo.emplace(entries_.size());
+        const auto total = CountComponents(i, 0, *memo);
         counts.points = std::max(counts.points, Saturate32(total.first));
         counts.contours = std::max(counts.contours, Saturate32(total.second));
     }

@@ -21,6 +21,7 @@
 // glyphs already on its path, since edits can make references form a cycle.
 #pragma once
 
+#include "AtomicFile.h"
 #include "ByteIO.h"
 #include "TableNotes.h"
 #include "CompositeGlyphData.h"
@@ -181,6 +182,9 @@ private:
         }
     };
 
+    // The entries: a large list takes large pages of its own.
+    using EntryList = std::vector<GlyphEntry, LargeBlockAllocator<GlyphEntry>>;
+
     struct CountMemo;
 
     // Glyph IDs (0-based) of composites whose components form a cycle
@@ -206,7 +210,7 @@ private:
     // Gives componentsRevision_ a value no list has had.
     void ComponentsChanged();
 
-    std::vector<GlyphEntry> entries_;
+    EntryList entries_;
     uint64_t componentsRevision_ = 0;
     // The bytes the loaded descriptions lie in, and where the 'glyf' table
     // starts in them.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <exception>
@@ -84,6 +85,32 @@ constexpr auto kCoordinateSizes = [] {
     return sizes;
 }();
 
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// The bytes x and y take together per flag, for eight flags at once: one
+// flag per byte of eight, the bytes each flag's coordinates take in the
+// same byte of the result (0 to 4).
+constexpr uint64_t CoordinateSizes(uint64_t eight) {
+    const uint64_t xShort = (eight >> 1) & kEveryByte;  // kXShort
+    const uint64_t yShort = (eight >> 2) & kEveryByte;  // kYShort
+    const uint64_t xSame = (eight >> 4) & kEveryByte;   // kXSameOrPositive
+    const uint64_t ySame = (eight >> 5) & kEveryByte;   // kYSameOrPositive
+    const uint64_t xLong = ~(xShort | xSame) & kEveryByte;
+    const uint64_t yLong = ~(yShort | ySame) & kEveryByte;
+    return xShort + yShort + 2 * (xLong + yLong);
+}
+
+// The sum of the eight bytes (each at most 32 in all): it lands in the top byte.
+constexpr size_t ByteSum(uint64_t eight) { return size_t((eight * kEveryByte) >> 56); }
+
+// Per byte what one flag takes, for every flag.
+constexpr bool CoordinateSizesAgree() {
+    for (size_t f = 0; f < 256; ++f)
+        if (ByteSum(CoordinateSizes(f * kEveryByte)) != 8 * kCoordinateSizes[f]) return false;
+    return true;
+}
+static_assert(CoordinateSizesAgree());
+
 // Reads one coordinate array (x or y) for all points from p up to end,
 // whose length the caller has checked against the flags; returns the end
 // of the array. Without branches on the flags while two bytes are left:
@@ -135,7 +162,7 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     g.contours = size_t(contours);
     uint16_t* const endPts = g.endPts.Room(g.contours);
     for (size_t c = 0; c < g.contours; ++c, pos += 2) {
-        endPts[c] = d.U16(pos);
+        endPts[c] = uint16_t(bytes[pos] << 8 | bytes[pos + 1]);  // inside: checked above
         if (c > 0 && endPts[c] <= endPts[c - 1]) return "its contour ends do not ascend";
     }
     const size_t numPoints = g.contours == 0 ? 0 : size_t(endPts[g.contours - 1]) + 1;
@@ -155,8 +182,29 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     // The coordinate bytes are counted run by run as the flags are read.
     size_t coordinateBytes = 0;
     uint8_t flagBits = 0;
+    uint64_t flagBitsWide = 0;  // the bits of the flags taken eight at a time
     bool runsAsWritten = true;
     for (size_t i = 0; i < numPoints;) {
+        // The flags up to the next one that repeats, up to eight at a time:
+        // eight bytes are read while eight points are left.
+        if (numPoints - i >= 8 && size - pos >= 8) {
+            uint64_t eight;
+            std::memcpy(&eight, bytes + pos, 8);
+            if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+            const uint64_t repeats = eight & (kRepeat * kEveryByte);
+            // Flags before the first that repeats (the low bytes come first).
+            const size_t single = repeats ? size_t(std::countr_zero(repeats)) / 8 : 8;
+            if (single > 0) {
+                const uint64_t taken = single == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * single)) - 1;
+                flagBitsWide |= eight & taken;
+                if (flags) std::memcpy(flags + i, bytes + pos, 8);  // room: eight points are left
+                coordinateBytes += ByteSum(CoordinateSizes(eight) & taken);
+                pos += single;
+                i += single;
+                if (single == 8) continue;
+            }
+        }
+        if (i >= numPoints) break;
         if (pos >= size) return kTruncated;
         const uint8_t f = bytes[pos++];
         flagBits |= f;
@@ -178,6 +226,7 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
         i += run;
     }
     if (size - pos < coordinateBytes) return kTruncated;
+    for (int shift = 0; shift < 64; shift += 8) flagBits |= uint8_t(flagBitsWide >> shift);
     g.length = pos + coordinateBytes;
     g.flagsAsWritten = runsAsWritten && (flagBits & ~kWrittenFlagBits) == 0;
     if (coordinates) {

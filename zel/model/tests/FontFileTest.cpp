@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -451,6 +452,22 @@ TEST(FontLoad, WrongDirectoryChecksumsDoNotMatter) {
     EXPECT_EQ(font.GetGlyphCount(), 2);
 }
 
+TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
+    const std::string real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
+    // Large enough to be read into large pages of its own.
+    std::vector<uint8_t> bytes = Read(real);
+    ASSERT_GT(bytes.size(), kLargeBlockSize + 4096);
+    bytes.resize(kLargeBlockSize + 4096);
+    Write(Path("cut.ttf"), bytes);
+    ShownMessages diagnostics;
+    Font font;
+    EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(Path("cut.ttf"))));
+    ASSERT_EQ(diagnostics.messages.size(), 1u);
+    EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("cut.ttf"));
+    EXPECT_TRUE(font.LoadedTables().empty());
+}
+
 TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
     ShownMessages diagnostics;
     Font font;
@@ -534,41 +551,51 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
 // the file holds exactly the bytes built in memory, and a write that fails
 // after some pieces have gone leaves the old file and no temporary file.
 TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
-    const std::string real = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
-    if (!fs::exists(real)) GTEST_SKIP() << real << " is not installed";
-    ShownMessages diagnostics;
-    Font font;
-    ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
-    diagnostics.messages.clear();
-    ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("out.ttf"))));
-    std::vector<uint8_t> built;
-    ASSERT_EQ(font.BuildFontFile(built).error(), "");
-    std::vector<uint8_t> written = Read(Path("out.ttf"));
-    ASSERT_GT(written.size(), 1u << 20);  // more than one piece
-    ASSERT_EQ(written.size(), built.size());
-    EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
-    // The two may be a second apart: the modified date, the head table's
-    // checksum and the checksum adjustment that cover it aside, they are
-    // the same.
-    const ByteView v(built);
-    size_t head = 0, headEntry = 0;
-    for (size_t i = 0; i < v.U16(4); ++i)
-        if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) {
-            headEntry = 12 + 16 * i;
-            head = v.U32(headEntry + 8);
+    // Tables larger than a piece of the file ('loca' and 'hmtx' of HanaMinA
+    // among them) are handed to the file straight from the table.
+    for (const std::string real : {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+                                   "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"}) {
+        SCOPED_TRACE(real);
+        if (!fs::exists(real)) {
+            std::printf("%s is not installed; skipped\n", real.c_str());
+            continue;
         }
-    ASSERT_GT(head, 0u);
-    for (std::vector<uint8_t>* bytes : {&built, &written}) {
-        std::fill_n(bytes->begin() + ptrdiff_t(headEntry + 4), 4, 0);  // the head table's checksum
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);       // checkSumAdjustment
-        std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);      // modified
-    }
-    EXPECT_TRUE(written == built);
+        ShownMessages diagnostics;
+        Font font;
+        ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(real)));
+        diagnostics.messages.clear();
+        ASSERT_TRUE(diagnostics.Shown(font.SaveToFile(Path("out.ttf"))));
+        std::vector<uint8_t> built;
+        ASSERT_EQ(font.BuildFontFile(built).error(), "");
+        std::vector<uint8_t> written = Read(Path("out.ttf"));
+        ASSERT_GT(written.size(), 1u << 20);  // more than one piece
+        ASSERT_EQ(written.size(), built.size());
+        EXPECT_EQ(Font::CalcTableChecksum(written.data(), written.size()), 0xB1B0AFBAu);
+        // The two may be a second apart: the modified date, the head table's
+        // checksum and the checksum adjustment that cover it aside, they are
+        // the same.
+        const ByteView v(built);
+        size_t head = 0, headEntry = 0;
+        for (size_t i = 0; i < v.U16(4); ++i)
+            if (std::memcmp(built.data() + 12 + 16 * i, "head", 4) == 0) {
+                headEntry = 12 + 16 * i;
+                head = v.U32(headEntry + 8);
+            }
+        ASSERT_GT(head, 0u);
+        for (std::vector<uint8_t>* bytes : {&built, &written}) {
+            std::fill_n(bytes->begin() + ptrdiff_t(headEntry + 4), 4, 0);  // the head table's checksum
+            std::fill_n(bytes->begin() + ptrdiff_t(head + 8), 4, 0);       // checkSumAdjustment
+            std::fill_n(bytes->begin() + ptrdiff_t(head + 28), 8, 0);      // modified
+        }
+        EXPECT_TRUE(written == built);
 
-    Write(Path("old.ttf"), {1, 2, 3});
-    // The limit lies past the first piece, short of the whole font.
-    ASSERT_NO_FATAL_FAILURE(ExpectFullDiskSaveKeepsTheOldFile(font, diagnostics, 1200 * 1024));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
+        Write(Path("old.ttf"), {1, 2, 3});
+        // The limit lies past the first piece, short of the whole font.
+        ASSERT_NO_FATAL_FAILURE(ExpectFullDiskSaveKeepsTheOldFile(font, diagnostics, 1200 * 1024));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 2);  // no temporary left
+        fs::remove(Path("out.ttf"));
+        fs::remove(Path("old.ttf"));
+    }
 }
 
 TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
