@@ -256,11 +256,6 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
 
 FontWindow::~FontWindow() = default;
 
-std::function<ChildWindow*(FontWindow&, uint16_t)>& FontWindow::GlyphEditorFactory() {
-    static std::function<ChildWindow*(FontWindow&, uint16_t)> factory;
-    return factory;
-}
-
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     fileName_ = fileName;
@@ -654,7 +649,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
-    if (glyphs.GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory()) {
+    if (glyphs.GetGlyphKind(g) == kGlyphSimple && editorFactory_) {
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
         return;
     }
@@ -662,9 +657,9 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !GlyphEditorFactory() || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
+    if (!HasFont() || !editorFactory_ || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
         return;
-    ChildWindow* editor = GlyphEditorFactory()(*this, g);
+    ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount;
     editor->Tag = Tag + 1;

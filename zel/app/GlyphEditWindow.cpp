@@ -240,13 +240,6 @@ GlyphEditWindow::~GlyphEditWindow() = default;
 
 GuideStore& GlyphEditWindow::SharedGuides() { return mainForm_ ? mainForm_->Guides() : ownGuides_; }
 
-void GlyphEditWindow::Install() {
-    FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
-        if (!w.LoadedFont()) return nullptr;
-        return new GlyphEditWindow(w.MainForm(), *w.LoadedFont(), glyph);
-    };
-}
-
 QString GlyphEditWindow::ZoomText() const { return QString::number(view_.Zoom() * 0.1, 'f', 2); }
 
 void GlyphEditWindow::FillMenuSnapshot(MenuSnapshot& s) const {

@@ -65,8 +65,6 @@ public:
     // closes its editors before the font goes.
     GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph);
     ~GlyphEditWindow() override;
-    // Makes double-clicking a simple glyph in a font window open one.
-    static void Install();
 
     // The content size a new editor window opens with.
     QSize sizeHint() const override { return QSize(490, 270); }

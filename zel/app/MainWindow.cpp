@@ -18,6 +18,7 @@
 #include "HelpWindow.h"
 #include "FontTestView.h"
 #include "FontWindow.h"
+#include "GlyphEditWindow.h"
 #include "InstalledFontsDialog.h"
 #include "NewVersionWindow.h"
 #include "GlyphGrid.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(paren
     optionsForm_ = new OptionsDialog(this);
     newVersionForm_ = new NewVersionWindow(proxy, this);
     newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
+    UseGlyphEditWindows();
     RestoreStoredState();
 }
 
@@ -478,6 +480,22 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
+void MainWindow::SetGlyphEditorFactory(FontWindow::EditorFactory factory) {
+    editorFactory_ = std::move(factory);
+    for (ChildWindow* child : Children())
+        if (auto* window = dynamic_cast<FontWindow*>(child)) window->SetGlyphEditorFactory(editorFactory_);
+}
+
+void MainWindow::UseGlyphEditWindows() {
+    SetGlyphEditorFactory(
+        [this](FontWindow& fontWindow, uint16_t glyph) { return MakeGlyphEditWindow(fontWindow, glyph); });
+}
+
+ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph) {
+    if (!fontWindow.LoadedFont()) return nullptr;
+    return new GlyphEditWindow(this, *fontWindow.LoadedFont(), glyph);
+}
+
 ChildWindow* MainWindow::ActiveChild() const {
     // While the main window is not the active window the area names the
     // child that was active last, even while that one is being destroyed
@@ -521,6 +539,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     auto* window = new FontWindow(this);
     window->Tag = NextFreeFontWindowTag(tags);
     window->SetFileName(path);
+    window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();

@@ -5,6 +5,7 @@
 
 #include "Font.h"
 #include "FontInstall.h"
+#include "FontWindow.h"
 #include "GuideLines.h"
 #include "MenuState.h"
 #include "SingleInstance.h"
@@ -27,7 +28,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
-class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
@@ -73,6 +73,12 @@ public:
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& path);
+    // How the font windows make their glyph editors: this applies to the
+    // open font windows and to those opened later. An empty factory opens
+    // none; the program's own are GlyphEditWindows (UseGlyphEditWindows),
+    // which a new main window starts with.
+    void SetGlyphEditorFactory(FontWindow::EditorFactory factory);
+    void UseGlyphEditWindows();
     FontWindow* CreateMDIChild(const QString& path);
     // Puts a child window into the frame with its caption and activates it.
     // A valid contentSize gives the window that size inside its frame and a
@@ -195,12 +201,15 @@ private:
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
     // Lets the main window follow what a new font window tells.
     void ConnectFontWindow(FontWindow* window);
+    // The program's glyph editor of glyph (1-based) of fontWindow's font.
+    ChildWindow* MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph);
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
+    FontWindow::EditorFactory editorFactory_;
     GuideStore guides_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;

@@ -64,8 +64,8 @@ class GlyphEditWindowTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        GlyphEditWindow::Install();
         m = MakeMain();
+        m->UseGlyphEditWindows();
         m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
         fontWindow = m->GetActiveFontWindow();
         ASSERT_NE(fontWindow, nullptr);

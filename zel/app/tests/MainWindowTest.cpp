@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
     m->OpenFontFile(f);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
 
-    InstallStubEditors();
+    InstallStubEditors(*m);
     FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
     EXPECT_EQ(m->ActiveChild()->Tag, 301);
     EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
 
 TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     auto m = MakeMain();
-    InstallStubEditors();
+    InstallStubEditors(*m);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
