@@ -206,7 +206,7 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 
 // ---- font window --------------------------------------------------------
 
-FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
+FontWindow::FontWindow() {
     gridPicture = new GlyphGridWidget(this);
     glyphScrollBar = new LazyScrollBar(this);
     glyphScrollBar->setFixedWidth(16);

@@ -47,7 +47,7 @@ class FontWindow : public ChildWindow {
     Q_OBJECT
 
 public:
-    explicit FontWindow(MainWindow* mainForm);
+    FontWindow();
     ~FontWindow() override;
 
     GlyphGridWidget* gridPicture;

@@ -6,7 +6,7 @@
 #include "Font.h"
 #include "FontInstall.h"
 #include "FontWindow.h"
-#include "GuideLines.h"
+#include "GlyphEditWindow.h"
 #include "MenuState.h"
 #include "SingleInstance.h"
 #include "WindowRules.h"
@@ -56,12 +56,12 @@ public:
     // Shows the tool windows that were to be shown once the frame is.
     void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
-    int32_t GridSetting = -2;
+    int32_t GridSetting() const { return editorSettings_.gridSetting; }
     QString LastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.
-    GuideStore& Guides() { return guides_; }
+    GuideStore& Guides() { return editorSettings_.guides; }
     QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
@@ -210,7 +210,8 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
     FontWindow::EditorFactory editorFactory_;
-    GuideStore guides_;
+    // The guide lines and the grid of the glyph editors.
+    GlyphEditorSettings editorSettings_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;

@@ -59,7 +59,7 @@ public:
 // address sanitizer.
 class StubEditor : public ChildWindow {
 public:
-    StubEditor(MainWindow* main, Font* font, uint16_t glyph) : ChildWindow(main), font_(font), glyph_(glyph) {}
+    StubEditor(Font* font, uint16_t glyph) : font_(font), glyph_(glyph) {}
     ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
     void RefreshFromModel() override {
@@ -126,7 +126,7 @@ protected:
 
     static void InstallStubEditors(MainWindow& m) {
         m.SetGlyphEditorFactory([](FontWindow& w, uint16_t g) -> ChildWindow* {
-            return new StubEditor(w.MainForm(), w.LoadedFont(), g);
+            return new StubEditor(w.LoadedFont(), g);
         });
     }
 

@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
         dialog->okButton->click();
     });
     m->OnGrid();
-    EXPECT_EQ(m->GridSetting, 10);
+    EXPECT_EQ(m->GridSetting(), 10);
     EXPECT_TRUE(m->Action(MenuCommand::ShowGrid)->isChecked());
 
     OnNextModal([](QWidget* d) {
@@ -424,11 +424,11 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
         dialog->okButton->click();
     });
     m->OnGrid();
-    EXPECT_EQ(m->GridSetting, -10);
+    EXPECT_EQ(m->GridSetting(), -10);
     EXPECT_FALSE(m->Action(MenuCommand::ShowGrid)->isChecked());
     m->Action(MenuCommand::ShowGrid)->setChecked(true);
     m->ToggleShowGrid();
-    EXPECT_EQ(m->GridSetting, 10);
+    EXPECT_EQ(m->GridSetting(), 10);
 }
 
 TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
-    auto* editor = new RecordingEditor(m.get(), w->LoadedFont(), 3);
+    auto* editor = new RecordingEditor(w->LoadedFont(), 3);
     editor->Tag = w->Tag + 1;
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
