@@ -98,7 +98,7 @@ void Open(GridWindow& g) {
         g.error = std::string("cannot load ") + kFontPath;
         return;
     }
-    g.window = std::make_unique<FontWindow>(nullptr);
+    g.window = std::make_unique<FontWindow>();
     FontWindow& w = *g.window;
     w.SetFont(std::move(font), QString::fromLatin1(kFontPath));
     w.resize(kGridWidth + w.glyphScrollBar->width(), kGridHeight);

@@ -15,18 +15,19 @@ public:
     CentreSimProcess& operator=(const CentreSimProcess&) = delete;
     ~CentreSimProcess() { Stop(); }
 
-    // Starts the simulator built beside the tests, its device linked at link;
-    // true once it has reported the device.
-    bool Start(const QString& link, const QStringList& args) {
+    // Starts the simulator built beside the tests with the extra arguments,
+    // its device linked at link; true once it has reported the device (the
+    // link is there by then).
+    bool Start(const QString& link, const QStringList& args = {}) {
         process_.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
                        QStringList{"--link", link, "--dial-delay", "50"} + args);
-        return process_.waitForStarted(3000) && WaitEvent("PTY ");
+        return process_.waitForStarted(5000) && WaitEvent("PTY ", 8000);
     }
 
     void Stop() {
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
-            process_.waitForFinished(2000);
+            process_.waitForFinished(3000);
         }
     }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 class UndoHistory;
-class MainWindow;
 
 // The private clipboard types; the bytes are the model's blocks.
 inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
@@ -37,8 +36,6 @@ inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area);
 
 class ChildWindow : public QWidget {
 public:
-    explicit ChildWindow(MainWindow* mainForm) : mainForm_(mainForm) {}
-
     int32_t Tag = 0;
     virtual ActiveChildKind Kind() const = 0;
     // The component whose steps Undo, Redo and Repeat play back.
@@ -55,7 +52,10 @@ public:
     virtual void PasteCommand() {}
     virtual void DeleteCommand() {}
     // Commands of the glyph editors (NewContour, AddPoints, ZoomIn,
-    // CenterGlyph, ...); value carries the zoom edit's number for ZoomFactor.
+    // CenterGlyph, ...). value carries the zoom edit's number for ZoomFactor;
+    // for ZoomIn it is 1 while the tool bar's zoom button is down (the zoom
+    // tool is armed), 0 otherwise. The mode commands come as the tool bar's
+    // buttons stand: ContourMode or PointMode, ShowAllPoints or ShowOnCurvePoints.
     virtual void EditorCommand(MenuCommand /*command*/, double /*value*/ = 0) {}
     // "Update Windows": redraw from the model.
     virtual void RefreshFromModel() { update(); }
@@ -65,13 +65,14 @@ public:
     virtual void GlyphReplaced(uint16_t /*glyph*/) {}
     // The glyph (1-based) the window edits, 0 for none.
     virtual uint16_t EditedGlyph() const { return 0; }
-    // Sets the main window's Cut and Copy from what the window has selected.
+    // Tells the main window whether Cut and Copy have something to act on.
     virtual void UpdateCutCopyItems() {}
 
-    MainWindow* MainForm() const { return mainForm_; }
-
-protected:
-    MainWindow* mainForm_;
+    // Whether this is the active window of its area, the one the menus follow.
+    bool IsActiveChild() const {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        return frame && !frame->isHidden() && frame->mdiArea() && frame->mdiArea()->currentSubWindow() == frame;
+    }
 };
 
 inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area) {

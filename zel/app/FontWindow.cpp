@@ -208,7 +208,7 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 
 // ---- font window --------------------------------------------------------
 
-FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
+FontWindow::FontWindow() {
     gridPicture = new GlyphGridWidget(this);
     glyphScrollBar = new LazyScrollBar(this);
     glyphScrollBar->setFixedWidth(16);
@@ -257,11 +257,6 @@ FontWindow::FontWindow(MainWindow* mainForm) : ChildWindow(mainForm) {
 }
 
 FontWindow::~FontWindow() = default;
-
-std::function<ChildWindow*(FontWindow&, uint16_t)>& FontWindow::GlyphEditorFactory() {
-    static std::function<ChildWindow*(FontWindow&, uint16_t)> factory;
-    return factory;
-}
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
@@ -778,7 +773,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         return;
     }
     // Simple glyphs open in a glyph editor once this event is done.
-    if (glyphs.GetGlyphKind(g) == kGlyphSimple && GlyphEditorFactory()) {
+    if (glyphs.GetGlyphKind(g) == kGlyphSimple && editorFactory_) {
         QTimer::singleShot(0, this, [this, g] { OpenGlyphEditor(g); });
         return;
     }
@@ -786,9 +781,9 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !GlyphEditorFactory() || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
+    if (!HasFont() || !editorFactory_ || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
         return;
-    ChildWindow* editor = GlyphEditorFactory()(*this, g);
+    ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount;
     editor->Tag = Tag + 1;

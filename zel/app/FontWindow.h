@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -47,7 +48,7 @@ class FontWindow : public ChildWindow {
     Q_OBJECT
 
 public:
-    explicit FontWindow(MainWindow* mainForm);
+    FontWindow();
     ~FontWindow() override;
 
     GlyphGridWidget* gridPicture;
@@ -130,8 +131,11 @@ public:
 
     // Opens the editor of glyph g (1-based) once the current event is done.
     void OpenGlyphEditor(uint16_t g);
-    // Makes glyph editors; none is installed until the editor windows exist.
-    static std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>& GlyphEditorFactory();
+    // Makes the editor of glyph (1-based) of the window's font; nullptr for none.
+    using EditorFactory = std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>;
+    // How this window makes its glyph editors, given by whoever made the
+    // window; without one, a simple glyph opens no editor.
+    void SetGlyphEditorFactory(EditorFactory factory) { editorFactory_ = std::move(factory); }
 
     // Mouse handlers of the picture control.
     void OnGridMouseMove(int x, int y);
@@ -193,6 +197,7 @@ protected:
 private:
     std::unique_ptr<Font> font_;
     QString fileName_;
+    EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;
     // Emits MenusChanged.

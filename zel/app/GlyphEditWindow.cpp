@@ -1,7 +1,5 @@
 #include "GlyphEditWindow.h"
 
-#include "FontWindow.h"
-#include "MainWindow.h"
 #include "QtEditorSurface.h"
 #include "UserPrompts.h"
 
@@ -148,10 +146,8 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 
 // ---- the window ----------------------------------------------------------------
 
-GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph)
-    : ChildWindow(mainForm),
-      editor_(font, glyph),
-      mouse_(editor_, view_, painter_, mainForm ? mainForm->Guides() : ownGuides_) {
+GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings& settings)
+    : editor_(font, glyph), settings_(settings), mouse_(editor_, view_, painter_, settings.guides) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -218,34 +214,21 @@ GlyphEditWindow::GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyp
         RepaintGlyph();
         // The font window's cell of the glyph (under its number of the
         // moment) shows the edit too.
-        if (mainForm_)
-            if (FontWindow* fontWindow = mainForm_->FontWindowOf(Tag)) fontWindow->GlyphEdited(Glyph());
+        Q_EMIT OutlineEdited(Glyph());
     };
     editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
     editor_.History().OnDebugMessage = [](const std::string& text) {
         Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
     };
     editor_.History().OnChange = [this] {
-        if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
+        if (IsActiveChild()) Q_EMIT MenusChanged();
     };
 
-    // Every new editor starts the guide lines afresh, in every editor.
-    SharedGuides().Clear();
-    if (mainForm_)
-        for (ChildWindow* child : mainForm_->Children())
-            if (child != this && child->Kind() == ActiveChildKind::GlyphEditor) child->RefreshFromModel();
+    // Every new editor starts the guide lines afresh.
+    settings_.guides.Clear();
 }
 
 GlyphEditWindow::~GlyphEditWindow() = default;
-
-GuideStore& GlyphEditWindow::SharedGuides() { return mainForm_ ? mainForm_->Guides() : ownGuides_; }
-
-void GlyphEditWindow::Install() {
-    FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t glyph) -> ChildWindow* {
-        if (!w.LoadedFont()) return nullptr;
-        return new GlyphEditWindow(w.MainForm(), *w.LoadedFont(), glyph);
-    };
-}
 
 QString GlyphEditWindow::ZoomText() const { return QString::number(view_.Zoom() * 0.1, 'f', 2); }
 
@@ -258,7 +241,7 @@ void GlyphEditWindow::FillMenuSnapshot(MenuSnapshot& s) const {
 }
 
 void GlyphEditWindow::UpdateCutCopyItems() {
-    if (mainForm_) mainForm_->SetCutCopyEnabled(contourMode_ && !editor_.SelectedContours().empty());
+    Q_EMIT SelectionChanged(contourMode_ && !editor_.SelectedContours().empty());
 }
 
 // ---- view ------------------------------------------------------------------------
@@ -267,8 +250,7 @@ void GlyphEditWindow::SetMouseState(uint8_t state) {
     if (state == mouse_.State()) return;
     mouse_.SetState(state);
     ApplyCursor();
-    if (state != EditorMouse::kZoomArmed && state != EditorMouse::kZoomBand && mainForm_)
-        mainForm_->UpdateZoomControls();
+    if (state != EditorMouse::kZoomArmed && state != EditorMouse::kZoomBand) Q_EMIT ZoomChanged();
 }
 
 void GlyphEditWindow::SetZoom(double value) {
@@ -370,8 +352,8 @@ void GlyphEditWindow::RepaintGlyph() {
     state.ContourMode = contourMode_;
     state.ShowAllPoints = showAllPoints_;
     state.HandleMode = mouse_.HandleMode();
-    state.GridSetting = mainForm_ ? mainForm_->GridSetting : -2;
-    state.Guides = &SharedGuides();
+    state.GridSetting = settings_.gridSetting;
+    state.Guides = &settings_.guides;
     state.SelectedContours = &editor_.SelectedContours();
     state.SelectedPoints = &editor_.SelectedPoints();
     state.Colors.Face = ColorRef(palette().color(QPalette::Button));
@@ -394,7 +376,7 @@ void GlyphEditWindow::RepaintGlyph() {
     surface_->update();
     horizontalRuler_->update();
     verticalRuler_->update();
-    if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
+    if (IsActiveChild()) Q_EMIT MenusChanged();
 }
 
 const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->Picture; }
@@ -465,7 +447,7 @@ void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixe
     ApplyCursor();
     statusText_ = QString::fromStdString(mouse_.StatusText());
     if (outcome.Repaint) RepaintGlyph();
-    if (outcome.ZoomControlsChanged && mainForm_) mainForm_->UpdateZoomControls();
+    if (outcome.ZoomControlsChanged) Q_EMIT ZoomChanged();
     if (outcome.Popup != EditorPopup::None)
         ShowPopupMenu(outcome.Popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
                       surface_->mapToGlobal(pixel));
@@ -509,7 +491,7 @@ void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
     }
     ApplyMouseOutcome(outcome, pixel);
     UpdateCutCopyItems();
-    if (mainForm_ && mainForm_->ActiveChild() == this) mainForm_->UpdateMenuItems();
+    if (IsActiveChild()) Q_EMIT MenusChanged();
 }
 
 void GlyphEditWindow::RulerPress(EditorImageWidget::Role ruler, QPoint pixel, Qt::MouseButton button) {
@@ -532,7 +514,7 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
     if (glyphGone_ || button != Qt::LeftButton) return;
     const QPoint pixel = surface_->mapFrom(this, windowPixel);
     GuideFeedback feedback;
-    const GuideRelease release = mouse_.Guides().RulerRelease(SharedGuides(), view_, ToPoint(pixel), &feedback);
+    const GuideRelease release = mouse_.Guides().RulerRelease(settings_.guides, view_, ToPoint(pixel), &feedback);
     if (release == GuideRelease::Added) {
         GuideFeedback erase{feedback.Erase, std::nullopt};
         DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
@@ -553,7 +535,7 @@ void GlyphEditWindow::ShowRefusal(const std::string& text) {
 void GlyphEditWindow::PlayBack(bool (OutlineEditor::*play)()) {
     if (glyphGone_) return;
     (editor_.*play)();
-    if (mainForm_) mainForm_->UpdateMenuItems();
+    Q_EMIT MenusChanged();
 }
 
 void GlyphEditWindow::UndoCommand() { PlayBack(&OutlineEditor::Undo); }
@@ -564,12 +546,12 @@ void GlyphEditWindow::DeleteCommand() {
     if (glyphGone_ || !contourMode_) return;
     editor_.DeleteContoursCommand();
     UpdateCutCopyItems();
-    if (mainForm_) mainForm_->UpdateMenuItems();
+    Q_EMIT MenusChanged();
 }
 
 void GlyphEditWindow::AfterCommand() {
     UpdateCutCopyItems();
-    if (mainForm_) mainForm_->UpdateMenuItems();
+    Q_EMIT MenusChanged();
 }
 
 bool GlyphEditWindow::PutContoursOnClipboard(const std::vector<uint8_t>& block) {
@@ -624,9 +606,8 @@ bool GlyphEditWindow::DropContours(const QMimeData* data) {
     mouse_.SetHandleMode(kStretchHandles);
     RepaintGlyph();
     setFocus();
-    if (mainForm_) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) mainForm_->MdiArea()->setActiveSubWindow(sub);
-    }
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
     AfterCommand();
     return true;
 }
@@ -728,13 +709,9 @@ void GlyphEditWindow::ShowPopupMenu(PopupMenuKind kind, QPoint globalPos) {
 
 void GlyphEditWindow::EditorCommand(MenuCommand command, double value) {
     if (glyphGone_) return;
-    auto checked = [this](MenuCommand button) {
-        const QAction* a = mainForm_ ? mainForm_->Action(button) : nullptr;
-        return a && a->isChecked();
-    };
     switch (command) {
         case MenuCommand::ZoomIn:
-            if (checked(MenuCommand::ZoomIn))
+            if (value != 0)
                 SetMouseState(1);
             else
                 SetZoom(view_.Zoom() * 2);
@@ -750,11 +727,11 @@ void GlyphEditWindow::EditorCommand(MenuCommand command, double value) {
             break;
         case MenuCommand::ContourMode:
         case MenuCommand::PointMode:
-            SetContourMode(mainForm_ ? checked(MenuCommand::ContourMode) : command == MenuCommand::ContourMode);
+            SetContourMode(command == MenuCommand::ContourMode);
             break;
         case MenuCommand::ShowAllPoints:
         case MenuCommand::ShowOnCurvePoints:
-            SetShowAllPoints(mainForm_ ? checked(MenuCommand::ShowAllPoints) : command == MenuCommand::ShowAllPoints);
+            SetShowAllPoints(command == MenuCommand::ShowAllPoints);
             break;
         case MenuCommand::NewContour:
             if (contourMode_) RunAction(EditorAction::NewContour);
@@ -831,5 +808,5 @@ void GlyphEditWindow::focusInEvent(QFocusEvent* event) {
     ChildWindow::focusInEvent(event);
     mouse_.ResetState();
     UpdateCutCopyItems();
-    if (mainForm_) mainForm_->UpdateZoomControls();
+    Q_EMIT ZoomChanged();
 }

@@ -35,6 +35,14 @@ class QScrollBar;
 class QtEditorSurface;
 class GlyphEditWindow;
 
+// What the glyph editors of one main window share, owned by it: one set of
+// guide lines for all of them and the grid they draw.
+struct GlyphEditorSettings {
+    GuideStore guides;
+    // Grid distance 1, 2, 5 or 10; negative while the grid is hidden.
+    int32_t gridSetting = -2;
+};
+
 // The drawing surface and the two rulers: each shows its image and hands
 // its mouse to the window.
 class EditorImageWidget : public QWidget {
@@ -59,14 +67,18 @@ private:
     Role role_;
 };
 
+// The window tells the main window what changed through its signals; it
+// never reaches into the main window.
 class GlyphEditWindow : public ChildWindow {
+    Q_OBJECT
+
 public:
-    // Edits glyph (1-based) of font; the font window that owns the font
-    // closes its editors before the font goes.
-    GlyphEditWindow(MainWindow* mainForm, Font& font, uint16_t glyph);
+    // Edits glyph (1-based) of font with the guide lines and grid of
+    // settings (both outlive the window); the font window that owns the
+    // font closes its editors before the font goes. A new editor starts the
+    // guide lines afresh.
+    GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings& settings);
     ~GlyphEditWindow() override;
-    // Makes double-clicking a simple glyph in a font window open one.
-    static void Install();
 
     // The content size a new editor window opens with.
     QSize sizeHint() const override { return QSize(490, 270); }
@@ -159,6 +171,18 @@ public:
     std::function<bool(const std::vector<uint8_t>& block)> PublishContours;
     static bool PutContoursOnClipboard(const std::vector<uint8_t>& block);
 
+Q_SIGNALS:
+    // The outline of glyph (1-based, its number of the moment) was edited.
+    void OutlineEdited(uint16_t glyph);
+    // Something the menus' enabling depends on changed.
+    void MenusChanged();
+    // Whether Cut and Copy have something to act on: contours selected in
+    // contour mode.
+    void SelectionChanged(bool anySelected);
+    // The zoom or the mouse's tool changed: the tool bar's zoom button is up
+    // and the zoom edit is to show the zoom.
+    void ZoomChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -177,8 +201,6 @@ private:
     void ScrollBarChanged();
     void PlayBack(bool (OutlineEditor::*play)());
     void CloseLater();
-    // The guide lines this editor shows and edits.
-    GuideStore& SharedGuides();
     void ShowRefusal(const std::string& text);
     void AfterCommand();
     QMenu* MakePopupMenu(std::span<const PopupMenuItem> items);
@@ -186,9 +208,8 @@ private:
     OutlineEditor editor_;
     EditorView view_;
     EditorPainter painter_;
-    // The guide lines of an editor without a main window; otherwise the
-    // main window's, shared by all its editors.
-    GuideStore ownGuides_;
+    // The guide lines and the grid, shared with the other editors.
+    GlyphEditorSettings& settings_;
     EditorMouse mouse_;
 
     EditorImageWidget* surface_;

@@ -18,6 +18,7 @@
 #include "HelpWindow.h"
 #include "FontTestView.h"
 #include "FontWindow.h"
+#include "GlyphEditWindow.h"
 #include "InstalledFontsDialog.h"
 #include "NewVersionWindow.h"
 #include "GlyphGrid.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(paren
     optionsForm_ = new OptionsDialog(this);
     newVersionForm_ = new NewVersionWindow(proxy, this);
     newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
+    UseGlyphEditWindows();
     RestoreStoredState();
 }
 
@@ -283,6 +285,15 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::RouteEditorCommand(MenuCommand command, double value) {
+    // The tool bar's buttons tell the editor which way a mode goes and
+    // whether the zoom tool is armed.
+    const auto checked = [this](MenuCommand button) { return actions_.at(button)->isChecked(); };
+    using C = MenuCommand;
+    if (command == C::ZoomIn) value = checked(C::ZoomIn) ? 1 : 0;
+    if (command == C::ContourMode || command == C::PointMode)
+        command = checked(C::ContourMode) ? C::ContourMode : C::PointMode;
+    if (command == C::ShowAllPoints || command == C::ShowOnCurvePoints)
+        command = checked(C::ShowAllPoints) ? C::ShowAllPoints : C::ShowOnCurvePoints;
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
         c->EditorCommand(command, value);
     UpdateMenuItems();
@@ -374,7 +385,7 @@ void MainWindow::RestoreStoredState() {
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!destroyed_) UpdateMenuItems();
     });
-    GridSetting = -2;
+    editorSettings_.gridSetting = -2;
     for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
         QAction* item = recentMenu_->addAction(QString());
         item->setVisible(false);
@@ -478,6 +489,31 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
+void MainWindow::SetGlyphEditorFactory(FontWindow::EditorFactory factory) {
+    editorFactory_ = std::move(factory);
+    for (ChildWindow* child : Children())
+        if (auto* window = dynamic_cast<FontWindow*>(child)) window->SetGlyphEditorFactory(editorFactory_);
+}
+
+void MainWindow::UseGlyphEditWindows() {
+    SetGlyphEditorFactory(
+        [this](FontWindow& fontWindow, uint16_t glyph) { return MakeGlyphEditWindow(fontWindow, glyph); });
+}
+
+ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph) {
+    if (!fontWindow.LoadedFont()) return nullptr;
+    auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_);
+    // The font window's cell of the glyph shows the edits.
+    connect(editor, &GlyphEditWindow::OutlineEdited, &fontWindow, &FontWindow::GlyphEdited);
+    connect(editor, &GlyphEditWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
+    connect(editor, &GlyphEditWindow::SelectionChanged, this, &MainWindow::SetCutCopyEnabled);
+    connect(editor, &GlyphEditWindow::ZoomChanged, this, &MainWindow::UpdateZoomControls);
+    // The new editor started the guide lines afresh: the open editors show that.
+    for (ChildWindow* child : Children())
+        if (child->Kind() == ActiveChildKind::GlyphEditor) child->RefreshFromModel();
+    return editor;
+}
+
 ChildWindow* MainWindow::ActiveChild() const {
     // While the main window is not the active window the area names the
     // child that was active last, even while that one is being destroyed
@@ -518,9 +554,10 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
 FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     std::vector<int32_t> tags;
     for (ChildWindow* child : Children()) tags.push_back(child->Tag);
-    auto* window = new FontWindow(this);
+    auto* window = new FontWindow();
     window->Tag = NextFreeFontWindowTag(tags);
     window->SetFileName(path);
+    window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
@@ -1006,17 +1043,17 @@ void MainWindow::OnAdvancedName() {
 
 void MainWindow::OnGrid() {
     GridDistanceDialog dialog(this);
-    dialog.distanceSlider->setValue(GridSliderForDistance(std::abs(GridSetting)));
-    dialog.showGridCheck->setChecked(GridSetting > 0);
+    dialog.distanceSlider->setValue(GridSliderForDistance(std::abs(GridSetting())));
+    dialog.showGridCheck->setChecked(GridSetting() > 0);
     if (dialog.exec() == QDialog::Accepted) {
-        GridSetting = GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
+        editorSettings_.gridSetting = GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
         actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.showGridCheck->isChecked());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
 void MainWindow::ToggleShowGrid() {
-    GridSetting = std::abs(GridSetting) * (actions_.at(MenuCommand::ShowGrid)->isChecked() ? 1 : -1);
+    editorSettings_.gridSetting = std::abs(GridSetting()) * (actions_.at(MenuCommand::ShowGrid)->isChecked() ? 1 : -1);
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 

@@ -5,7 +5,8 @@
 
 #include "Font.h"
 #include "FontInstall.h"
-#include "GuideLines.h"
+#include "FontWindow.h"
+#include "GlyphEditWindow.h"
 #include "MenuState.h"
 #include "SingleInstance.h"
 #include "WindowRules.h"
@@ -27,7 +28,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
-class FontWindow;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
@@ -56,12 +56,12 @@ public:
     // Shows the tool windows that were to be shown once the frame is.
     void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
-    int32_t GridSetting = -2;
+    int32_t GridSetting() const { return editorSettings_.gridSetting; }
     QString LastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.
-    GuideStore& Guides() { return guides_; }
+    GuideStore& Guides() { return editorSettings_.guides; }
     QAction* Action(MenuCommand command) const;
     QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
     QLineEdit* ZoomEdit() const { return zoomEdit_; }
@@ -73,6 +73,12 @@ public:
 
     // ---- fonts, files and windows ----
     void OpenFontFile(const QString& path);
+    // How the font windows make their glyph editors: this applies to the
+    // open font windows and to those opened later. An empty factory opens
+    // none; the program's own are GlyphEditWindows (UseGlyphEditWindows),
+    // which a new main window starts with.
+    void SetGlyphEditorFactory(FontWindow::EditorFactory factory);
+    void UseGlyphEditWindows();
     FontWindow* CreateMDIChild(const QString& path);
     // Puts a child window into the frame with its caption and activates it.
     // A valid contentSize gives the window that size inside its frame and a
@@ -195,13 +201,17 @@ private:
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
     // Lets the main window follow what a new font window tells.
     void ConnectFontWindow(FontWindow* window);
+    // The program's glyph editor of glyph (1-based) of fontWindow's font.
+    ChildWindow* MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph);
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
-    GuideStore guides_;
+    FontWindow::EditorFactory editorFactory_;
+    // The guide lines and the grid of the glyph editors.
+    GlyphEditorSettings editorSettings_;
     std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;

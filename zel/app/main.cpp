@@ -2,7 +2,6 @@
 // none confirms it) show the splash window, open the main window and the
 // file named on the command line, and run until the main window closes.
 #include "ApplicationIcon.h"
-#include "GlyphEditWindow.h"
 #include "ApplicationInfo.h"
 #include "ProgramSettings.h"
 #include "SingleInstance.h"
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
     splash->show();
     QApplication::processEvents();
 
-    GlyphEditWindow::Install();
     MainWindow mainForm(proxy);
     mainForm.ListenForHandOver(socket);
     // The font opens in the frame as it is shown (maximised too), not in

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -18,21 +17,9 @@ namespace {
 bool RunUntil(const std::function<bool()>& done, int ms) { return RunEventsUntil(done, ms); }
 
 TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
-    QProcess sim;
-    const QString link = dir.filePath("modem");
-    sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-              {"--link", link, "--dial-delay", "50", "--centre", "none"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    QString events;
-    auto sawEvent = [&](const QString& e) {
-        return RunUntil(
-            [&] {
-                events += QString::fromUtf8(sim.readAllStandardOutput());
-                return events.contains(e);
-            },
-            8000);
-    };
-    ASSERT_TRUE(sawEvent("PTY "));
+    CentreSimProcess sim;
+    const QString link = StartCentreSim(sim, {"--centre", "none"});
+    ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     WriteCentres({Centre("Cellnet UK")});
 
@@ -45,21 +32,21 @@ TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
     w.numberEdit->setText("1234");
     w.sendAction->trigger();
     ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000)) << w.statusEdit->text().toStdString();
-    ASSERT_TRUE(sawEvent("CONNECT"));
+    ASSERT_TRUE(sim.WaitEvent("CONNECT", 8000));
     EXPECT_TRUE(w.stopAction->isEnabled());
 
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(program->engine().OnLine());
-    EXPECT_TRUE(sawEvent("HANGUP") || events.contains("NO CARRIER")) << events.toStdString();
+    EXPECT_TRUE(sim.WaitEvent("HANGUP", 8000) || sim.events.join('\n').contains("NO CARRIER"))
+        << sim.events.join('\n').toStdString();
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Status: \tAborted - Program Closed"), std::string::npos) << files[0];
     EXPECT_NE(files[0].find("never delivered"), std::string::npos);
 
     program.reset();
-    sim.terminate();
-    sim.waitForFinished(3000);
+    sim.Stop();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "UiTestSupport.h"
 
 #include <QLineEdit>
-#include <QProcess>
 
 #include <map>
 
@@ -14,7 +13,7 @@ using namespace sendora::ui::test;
 namespace {
 
 TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
-    QProcess sim;
+    CentreSimProcess sim;
     const QString link = StartCentreSim(sim);
     ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
@@ -74,8 +73,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     EXPECT_EQ(refused, 1);
 
     program.reset();
-    sim.terminate();
-    sim.waitForFinished(3000);
+    sim.Stop();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // A main window on private folders, with message boxes answered by the test.
 #pragma once
 
+#include "CentreSimProcess.h"
 #include "EventLoopWait.h"
 #include "MemorySettingsStore.h"
 #include "ProgramWiring.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -124,14 +124,11 @@ protected:
     }
 
     // Starts centre-sim (a modem and message centre on a pseudo-terminal)
-    // with the extra arguments; gives the pseudo-terminal's path once it is
-    // there, or an empty text.
-    QString StartCentreSim(QProcess& sim, const QStringList& extra = {}) {
+    // with the extra arguments, its device linked in the test's folder; gives
+    // the link's path once the device is there, or an empty text.
+    QString StartCentreSim(CentreSimProcess& sim, const QStringList& extra = {}) {
         const QString link = dir.filePath("modem");
-        sim.start(QStringLiteral(PROJECT_BINARY_DIR "/bin/centre-sim"),
-                  QStringList{"--link", link, "--dial-delay", "50"} + extra);
-        if (!sim.waitForStarted(5000) || !RunEventsUntil([&] { return QFile::exists(link); }, 8000)) return {};
-        return link;
+        return sim.Start(link, extra) ? link : QString();
     }
 
     MainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {

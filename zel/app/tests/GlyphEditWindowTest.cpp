@@ -64,8 +64,8 @@ class GlyphEditWindowTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        GlyphEditWindow::Install();
         m = MakeMain();
+        m->UseGlyphEditWindows();
         m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
         fontWindow = m->GetActiveFontWindow();
         ASSERT_NE(fontWindow, nullptr);
@@ -222,6 +222,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
 TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "H"));
     ASSERT_NE(e, nullptr);
+    const QImage withoutGuides = e->SurfaceImage().copy();
     QWidget* ruler = e->HorizontalRulerWidget();
     QWidget* surface = e->SurfaceWidget();
     // Press on the horizontal ruler, drag into the surface and let go there:
@@ -262,9 +263,13 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
     EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
 
+    EXPECT_NE(e->SurfaceImage(), withoutGuides);
+
+    // A new editor starts the guides afresh, and the open one shows that.
     ASSERT_NE(Open(GlyphNamed(*fontWindow, "E")), nullptr);
     EXPECT_EQ(m->Guides().Count(GuideKind::Horizontal), 0);
     EXPECT_EQ(Editors(*m).size(), 2u);
+    EXPECT_EQ(e->SurfaceImage(), withoutGuides);
 }
 
 TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {

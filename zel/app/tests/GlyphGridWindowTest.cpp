@@ -136,7 +136,7 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
 
 TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     auto m = MakeMain();
-    InstallStubEditors();
+    InstallStubEditors(*m);
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 400, 320);

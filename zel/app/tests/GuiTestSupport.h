@@ -59,7 +59,7 @@ public:
 // address sanitizer.
 class StubEditor : public ChildWindow {
 public:
-    StubEditor(MainWindow* main, Font* font, uint16_t glyph) : ChildWindow(main), font_(font), glyph_(glyph) {}
+    StubEditor(Font* font, uint16_t glyph) : font_(font), glyph_(glyph) {}
     ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
     void RefreshFromModel() override {
@@ -96,10 +96,8 @@ protected:
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
         previous = SetPrompts(&prompts);
         QGuiApplication::clipboard()->clear();
-        FontWindow::GlyphEditorFactory() = nullptr;
     }
     void TearDown() override {
-        FontWindow::GlyphEditorFactory() = nullptr;
         SetPrompts(previous);
     }
 
@@ -114,8 +112,11 @@ protected:
         return target;
     }
 
+    // A main window whose font windows open no glyph editors until the test
+    // gives them some (UseGlyphEditWindows, InstallStubEditors).
     std::unique_ptr<MainWindow> MakeMain() {
         auto m = std::make_unique<MainWindow>(proxyOptions);
+        m->SetGlyphEditorFactory(nullptr);
         m->SetReady();
         m->resize(900, 700);
         m->show();
@@ -123,10 +124,10 @@ protected:
         return m;
     }
 
-    static void InstallStubEditors() {
-        FontWindow::GlyphEditorFactory() = [](FontWindow& w, uint16_t g) -> ChildWindow* {
-            return new StubEditor(w.MainForm(), w.LoadedFont(), g);
-        };
+    static void InstallStubEditors(MainWindow& m) {
+        m.SetGlyphEditorFactory([](FontWindow& w, uint16_t g) -> ChildWindow* {
+            return new StubEditor(w.LoadedFont(), g);
+        });
     }
 
     QTemporaryDir dir;

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
     m->OpenFontFile(f);
     EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
 
-    InstallStubEditors();
+    InstallStubEditors(*m);
     FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
     EXPECT_EQ(m->ActiveChild()->Tag, 301);
     EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {
 
 TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     auto m = MakeMain();
-    InstallStubEditors();
+    InstallStubEditors(*m);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
         dialog->okButton->click();
     });
     m->OnGrid();
-    EXPECT_EQ(m->GridSetting, 10);
+    EXPECT_EQ(m->GridSetting(), 10);
     EXPECT_TRUE(m->Action(MenuCommand::ShowGrid)->isChecked());
 
     OnNextModal([](QWidget* d) {
@@ -424,11 +424,11 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
         dialog->okButton->click();
     });
     m->OnGrid();
-    EXPECT_EQ(m->GridSetting, -10);
+    EXPECT_EQ(m->GridSetting(), -10);
     EXPECT_FALSE(m->Action(MenuCommand::ShowGrid)->isChecked());
     m->Action(MenuCommand::ShowGrid)->setChecked(true);
     m->ToggleShowGrid();
-    EXPECT_EQ(m->GridSetting, 10);
+    EXPECT_EQ(m->GridSetting(), 10);
 }
 
 TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
-    auto* editor = new RecordingEditor(m.get(), w->LoadedFont(), 3);
+    auto* editor = new RecordingEditor(w->LoadedFont(), 3);
     editor->Tag = w->Tag + 1;
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();

@@ -30,8 +30,8 @@ protected:
         GuiTest::SetUp();
         QDir(dir.path()).mkpath(QStringLiteral("cache"));
         qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toLocal8Bit());
-        GlyphEditWindow::Install();
         m = MakeMain();
+        m->UseGlyphEditWindows();
         m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
         w = m->GetActiveFontWindow();
         ASSERT_NE(w, nullptr);

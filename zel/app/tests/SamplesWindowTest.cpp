@@ -245,7 +245,7 @@ TEST_F(SamplesWindowTest, PlaceIsStored) {
 // A sample dragged onto a glyph editor: its contours scaled from 1204 to
 // the font's 2048 units per em, one "Drag Sample" step, undone as a whole.
 TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
-    GlyphEditWindow::Install();
+    m->UseGlyphEditWindows();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* fontWindow = m->GetActiveFontWindow();
     ASSERT_NE(fontWindow, nullptr);

@@ -153,7 +153,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
 
 TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     auto m = MakeMain();
-    InstallStubEditors();
+    InstallStubEditors(*m);
     std::vector<QString> files;
     std::vector<FileState> states;
     for (const char* name : {"a.ttf", "b.ttf", "c.ttf"}) {

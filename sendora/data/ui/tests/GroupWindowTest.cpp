@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -324,7 +323,7 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
 
 // Against centre-sim on a pseudo-terminal (real time: the calls).
 TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
-    QProcess sim;
+    CentreSimProcess sim;
     const QString link = StartCentreSim(sim);
     ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
@@ -356,8 +355,7 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
 
     window.reset();
     program.reset();
-    sim.terminate();
-    sim.waitForFinished(3000);
+    sim.Stop();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace sendora::ui;
@@ -23,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrowser) {
-    QProcess sim;
+    CentreSimProcess sim;
     const QString link = StartCentreSim(sim, {"--password", "s3cret-pass"});
     ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems(
@@ -106,8 +105,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
     ASSERT_TRUE(fs::exists(trash / movedName)) << "deleted to the test's own trash";
 
     program.reset();
-    sim.terminate();
-    sim.waitForFinished(3000);
+    sim.Stop();
 }
 
 }  // namespace
