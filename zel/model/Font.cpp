@@ -603,7 +603,7 @@ Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr
     FitGlyphNames(*this, reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
-    tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
+    tableCount = static_cast<uint16_t>(LoadedTables().size());
     loadNotes_ = std::move(reading.notes.items);
 
     // What the tables said while they were read comes before the report.

@@ -75,7 +75,7 @@ public:
     // One line per part of the last loaded file that a save will not keep
     // (tables, glyph instructions, 'cmap' subtables); also in the load's messages.
     std::vector<std::string> NotKeptParts() const;
-    // Tags of the loaded tables, in file-writing order ('glyf' stands for 'glyf' and 'loca').
+    // Tags of the loaded tables, in file-writing order ('glyf' and 'loca' are loaded together).
     std::vector<std::string> LoadedTables() const;
 
     // The checksum of a table: the sum modulo 2^32 of its big-endian 32-bit
