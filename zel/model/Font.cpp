@@ -246,19 +246,19 @@ void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
 }
 
 template <auto slot>
-BuiltTable Build(Font& font, const char* tag) {
+BuiltTable Build(Font& font, const char*) {
     BuiltTable built;
-    if (font.*slot && (font.*slot)->SaveToTable(built.bytes, &built.error) == 0 && built.error.empty())
-        built.error = std::string("The '") + tag + "' table could not be written.";
+    if (!(font.*slot)) return built;
+    if (const Result<uint32_t> written = (font.*slot)->SaveToTable(built.bytes); !written) built.error = written.error();
     return built;
 }
 
 // 'hmtx' sets the count of full metrics in 'hhea'.
 BuiltTable BuildHmtx(Font& font, const char*) {
     BuiltTable built;
-    std::string why;
-    if (font.hmtx && font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics, &why) == 0)
-        built.error = why.empty() ? "The 'hmtx' table could not be written." : why;
+    if (!font.hmtx) return built;
+    if (const Result<uint32_t> written = font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics); !written)
+        built.error = written.error();
     return built;
 }
 
