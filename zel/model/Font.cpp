@@ -656,34 +656,27 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
     return sum;
 }
 
-Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) {
-    std::string error;
-    if (!WriteFontFile(image, nullptr, &error)) return Fail(error);
-    return {};
-}
+Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) { return WriteFontFile(image, nullptr); }
 
-bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error) {
-    auto fail = [error](const std::string& text) {
-        if (error) *error = text;
-        return false;
-    };
-    if (const std::string fault = CheckTables(*this); !fault.empty()) return fail(fault);
-    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return fail(fault);
+Result<void> Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file) {
+    if (const std::string fault = CheckTables(*this); !fault.empty()) return Fail(fault);
+    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return Fail(fault);
 
     FontFileWriter writer(*this, image, file);
     if (const std::string fault = writer.Write(); !fault.empty()) {
         image.clear();
-        return fail(fault);
+        return Fail(fault);
     }
-    return true;
+    return {};
 }
 
 Result<void> Font::SaveToFile(const std::string& fileName) {
     // Written to the file as it is built: the file is never whole in memory.
     std::vector<uint8_t> buffer;
-    std::string error;
     AtomicFileWriter file(fileName);
-    if (WriteFontFile(buffer, &file, &error)) {
+    const Result<void> written = WriteFontFile(buffer, &file);
+    std::string error = written.error();
+    if (written) {
         const FileOutcome saved = file.Commit();
         if (saved.ok()) return {};
         error = saved.reason;

@@ -282,7 +282,7 @@ private:
                                                const std::string& displayName);
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
-    bool WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error);
+    Result<void> WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file);
 
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;
