@@ -24,6 +24,15 @@ constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
 
+// Thrown by an undo action when the font has been changed outside the steps
+// so that the action cannot be played back safely. The history rolls the
+// playback back and passes it on; Font::Undo, Redo and Repeat turn it into
+// the refusal's text. It never leaves this file's functions.
+class GlyphOperationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Smallest and largest coordinate of the points (zeros without points).
 void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
@@ -98,6 +107,18 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
 bool Font::GlyphListReady() const { return glyf && maxp; }
 
 bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+
+Result<bool> Font::PlayBack(bool (UndoHistory::*playback)()) {
+    try {
+        return (undo.*playback)();
+    } catch (const GlyphOperationRefused& e) {
+        return Fail(e.what());
+    }
+}
+
+Result<bool> Font::Undo() { return PlayBack(&UndoHistory::Undo); }
+Result<bool> Font::Redo() { return PlayBack(&UndoHistory::Redo); }
+Result<bool> Font::Repeat() { return PlayBack(&UndoHistory::Repeat); }
 
 uint16_t Font::CompositeUsing(uint16_t glyph) const {
     if (!glyf || glyph == 0) return 0;
