@@ -23,7 +23,14 @@ constexpr uint16_t kNewContour = 0x8000;
 constexpr int32_t kNewContourUnitsPerEm = 2048;
 constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}, {288, 1248}};
 
-using Refused = OutlineEditor::Refused;
+// Thrown by an operation the outline cannot take, before anything changes.
+// It never leaves this file's functions: the commands report it through
+// OnRefused, Undo, Redo and Repeat catch it after the history has rolled
+// the playback back, and WriteContoursBlock returns its text.
+class Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 std::vector<uint16_t> SortedUnique(std::vector<uint16_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
@@ -436,15 +443,13 @@ std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
 
 bool OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
     if (undo_.PlayingBack()) return false;
-    std::vector<uint8_t> block;
-    try {
-        block = WriteContoursBlock();
-    } catch (const Refused& e) {
-        Report(e.what());
+    const Result<std::vector<uint8_t>> block = WriteContoursBlock();
+    if (!block) {
+        Report(block.error());
         return false;
     }
     return RunCommand(
-        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(block); });
+        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(*block); });
 }
 
 bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
@@ -801,8 +806,12 @@ ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>&
     return content;
 }
 
-std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const {
-    return EncodeContoursBlock(ContoursContent(selectedContours_));
+Result<std::vector<uint8_t>> OutlineEditor::WriteContoursBlock() const {
+    try {
+        return EncodeContoursBlock(ContoursContent(selectedContours_));
+    } catch (const Refused& e) {
+        return Fail(e.what());
+    }
 }
 
 size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
