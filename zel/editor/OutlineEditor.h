@@ -362,15 +362,6 @@ private:
     template <class Step>
     using Operation = void (OutlineEditor::*)(const Step&);
 
-    // Record operation with its step for undo or repeat.
-    template <class Step>
-    void RecordUndo(Operation<Step> operation, std::type_identity_t<Step> step) {
-        undo_.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
-    template <class Step>
-    void RecordRepeat(Operation<Step> operation, std::type_identity_t<Step> step) {
-        undo_.AddRepeat([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
     void Report(const std::string& text) const;
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.

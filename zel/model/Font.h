@@ -253,13 +253,6 @@ private:
     void InsertGlyphBlocks(const GlyphBlocksStep& step);
     void DeleteGlyphBlocks(const GlyphBlocksStep& step);
 
-    template <class Step>
-    void RecordUndo(void (Font::*operation)(const Step&), std::type_identity_t<Step> step) {
-        undo.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
-    void RecordUndo(void (Font::*operation)()) {
-        undo.AddUndo([this, operation] { (this->*operation)(); });
-    }
     bool GlyphListReady() const;
     bool UndoBusy() const;
     Result<bool> PlayBack(bool (UndoHistory::*playback)());
