@@ -507,11 +507,11 @@ private:
     std::string WriteOutlines(const FontTableKind& kind) {
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
-        std::string why;
         const BufferDrain drain = [this](std::vector<uint8_t>&) { return out_.Drain(); };
-        if (font_.glyf->AppendToTables(image_, locaBytes_, font_.head->indexToLocFormat, &why,
-                                       file_ ? drain : BufferDrain()) == 0)
-            return why.empty() ? "The 'glyf' table could not be written." : why;
+        if (const Result<uint32_t> written = font_.glyf->AppendToTables(
+                image_, locaBytes_, font_.head->indexToLocFormat, file_ ? drain : BufferDrain());
+            !written)
+            return written.error();
         bool finished = false;
         for (const FontTableKind* built : BuildOrder()) {
             if (built->write == TableWrite::AfterOutlines) {
