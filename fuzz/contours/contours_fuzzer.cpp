@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0) std::abort();
+    if (!font->glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> after = Contents(editor);
     if (!editor.Undo() || Contents(editor) != before) std::abort();
     if (!editor.Redo() || Contents(editor) != after) std::abort();

@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> glyfOut, locaOut;
     int16_t savedFormat = format;
-    std::string error;
-    if (list.SaveToTables(glyfOut, locaOut, savedFormat, &error) == 0) return 0;
+    if (!list.SaveToTables(glyfOut, locaOut, savedFormat)) return 0;
     // Every simple glyph expanded for a change: encoded, not copied, and
     // the same outlines (unless the encoder refuses a glyph the copy kept).
     {
@@ -73,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (expanded.GetGlyphKind(uint16_t(n)) == kGlyphSimple) expanded.GetGlyphArrays(uint16_t(n));
         std::vector<uint8_t> glyfExpanded, locaExpanded;
         int16_t expandedFormat = format;
-        if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat) > 0) {
+        if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat)) {
             GlyfTable reloaded;
             if (!reloaded.LoadFromTables(ByteView(glyfExpanded), ByteView(locaExpanded), numGlyphs, expandedFormat,
                                          &ignored))

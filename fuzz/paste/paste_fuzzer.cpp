@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs") std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (font->glyf->SaveToTables(glyfBytes, locaBytes, format) == 0) std::abort();
+    if (!font->glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
     if (!font->undo.Undo() || Contents(*font) != before) std::abort();
     if (!font->undo.Redo() || Contents(*font) != pasted) std::abort();

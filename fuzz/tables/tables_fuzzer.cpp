@@ -16,17 +16,17 @@ void Check(ByteView data) {
     TableNotes notes;
     if (!table.LoadFromTable(data, &notes)) return;
     std::vector<uint8_t> first;
-    std::string error;
-    if (table.SaveToTable(first, &error) == 0) {
+    if (const Result<uint32_t> saved = table.SaveToTable(first); !saved) {
         // Only an oversized table may be refused, and then with a reason.
-        if (error.empty()) abort();
+        if (saved.error().empty()) abort();
         return;
     }
     Table again;
     TableNotes repairs;
     if (!again.LoadFromTable(ByteView(first), &repairs) || !repairs.items.empty()) abort();
     std::vector<uint8_t> second;
-    if (again.SaveToTable(second) != first.size() || second != first) abort();
+    const Result<uint32_t> savedAgain = again.SaveToTable(second);
+    if (!savedAgain || *savedAgain != first.size() || second != first) abort();
 }
 
 }  // namespace

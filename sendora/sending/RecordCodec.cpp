@@ -38,7 +38,7 @@ void RecordWriter::EmptyArray() { U16(0); }
 
 std::span<const uint8_t> RecordReader::Take(size_t n, const char* what) {
     if (n > bytes_.size() - pos_)
-        throw RecordFormatError(std::string("the file ends inside ") + what + " at byte " + std::to_string(pos_));
+        throw ByteDataError(std::string("the file ends inside ") + what + " at byte " + std::to_string(pos_));
     auto s = bytes_.subspan(pos_, n);
     pos_ += n;
     return s;
@@ -73,8 +73,8 @@ std::vector<uint8_t> RecordReader::ByteArray() {
     const uint16_t dims = U16("an array header");
     if (dims == 0) return {};
     if (dims != 1)
-        throw RecordFormatError("an array at byte " + std::to_string(start) + " has " + std::to_string(dims) +
-                                " dimensions");
+        throw ByteDataError("an array at byte " + std::to_string(start) + " has " + std::to_string(dims) +
+                            " dimensions");
     const uint32_t count = U32("an array header");
     U32("an array header");  // lower bound: the bytes are the same whatever it is
     auto b = Take(count, "an array");
@@ -84,6 +84,6 @@ std::vector<uint8_t> RecordReader::ByteArray() {
 void RecordReader::EmptyArray() {
     const size_t start = pos_;
     if (U16("an array header") != 0)
-        throw RecordFormatError("an array at byte " + std::to_string(start) +
-                                " holds elements where none are expected");
+        throw ByteDataError("an array at byte " + std::to_string(start) +
+                            " holds elements where none are expected");
 }

@@ -10,6 +10,8 @@
 //              array is the dimension count 0 and nothing else.
 #pragma once
 
+#include "ByteIO.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,13 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Raised by RecordReader when the bytes end inside a field or a field
-// cannot be what it claims to be.
-class RecordFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Raised by RecordWriter for a value the encoding cannot hold.
 class RecordEncodeError : public std::runtime_error {
@@ -51,6 +46,9 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// Reads records from outside bytes. When the bytes end inside a field or a
+// field cannot be what it claims to be, a read throws ByteDataError, which
+// the reader of the file catches at the edge of the record.
 class RecordReader {
 public:
     explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}

@@ -93,7 +93,7 @@ ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
             Record rec = readOne(reader);
             out.records.push_back(std::move(rec));
             out.goodBytes = reader.Position();
-        } catch (const RecordFormatError& e) {
+        } catch (const ByteDataError& e) {
             out.problem = e.what();
             break;
         }

@@ -48,8 +48,9 @@ void Print(const Result<T>& outcome) {
     if (!outcome) std::fprintf(stderr, "%s\n", outcome.error().c_str());
 }
 
-// One operation; false when it is not understood (usage error).
-bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
+// One operation; false when it is not understood (usage error), the
+// refusal's text when the font refused to play a step back.
+Result<bool> Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
         std::vector<uint16_t> glyphs;
         if (!ParseNumberList(op.substr(7), glyphs)) return false;
@@ -71,12 +72,9 @@ bool Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
         clipboard = font.CopyGlyphsToBuffer();
     } else if (op == "paste") {
         Print(font.PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()));
-    } else if (op == "undo") {
-        font.undo.Undo();
-    } else if (op == "redo") {
-        font.undo.Redo();
-    } else if (op == "repeat") {
-        font.undo.Repeat();
+    } else if (op == "undo" || op == "redo" || op == "repeat") {
+        const Result<bool> played = op == "undo" ? font.Undo() : op == "redo" ? font.Redo() : font.Repeat();
+        if (!played) return Fail(played.error());
     } else {
         return false;
     }
@@ -112,13 +110,19 @@ int EditCommand(int argc, char** argv) {
     std::vector<uint8_t> clipboard;
     for (int i = 3; i < argc; ++i) {
         try {
-            if (!Apply(font, argv[i], clipboard)) {
+            const Result<bool> applied = Apply(font, argv[i], clipboard);
+            if (!applied) {
+                // A playback the font refused; the editor would show this text.
+                std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], applied.error().c_str());
+                return 1;
+            }
+            if (!*applied) {
                 std::fprintf(stderr, "zelfont: cannot read the operation '%s'\n", argv[i]);
                 std::fputs(kUsage, stderr);
                 return 2;
             }
         } catch (const std::exception& e) {
-            // A playback the font refused; the editor would show this text.
+            // A fault of the program itself.
             std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], e.what());
             return 1;
         }

@@ -98,7 +98,12 @@ Outcome Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& 
     if (op == "delete-contours") return Result(editor.DeleteContoursCommand());
     if (op == "new-contour") return Result(editor.NewContour());
     if (op == "copy") {
-        clipboard = editor.WriteContoursBlock();
+        auto block = editor.WriteContoursBlock();
+        if (!block) {
+            why = block.error();
+            return Outcome::NotDone;
+        }
+        clipboard = std::move(block).value();
         return Outcome::Done;
     }
     if (op == "cut") {

@@ -12,24 +12,19 @@
 
 #include <cstdlib>
 
-bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, std::string& error, bool& hadFamily) {
+Result<TestImage> BuildTestImage(Font& font, const std::string& family) {
     std::vector<uint8_t> bytes;
-    if (const Result<void> built = font.BuildFontFile(bytes); !built) {
-        error = built.error();
-        return false;
-    }
+    if (const Result<void> built = font.BuildFontFile(bytes); !built) return Fail(built.error());
     // A throw-away copy gets the test names, so the open font keeps its own.
     Font copy;
     const Result<std::vector<std::string>> loaded =
         copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)");
     ShowLoadMessages(loaded);
-    if (!loaded || !copy.name) {
-        error = "The font has no naming table, so it cannot be shown under a test name.";
-        return false;
-    }
+    if (!loaded || !copy.name) return Fail("The font has no naming table, so it cannot be shown under a test name.");
     std::u16string ownFamily;
     copy.name->GetName(1, ownFamily);
-    hadFamily = !ownFamily.empty();
+    TestImage test;
+    test.hadFamily = !ownFamily.empty();
     const std::u16string renamed(family.begin(), family.end());
     std::vector<NameEntry> changed;
     for (uint32_t i = 1; i <= copy.name->GetRecordCount(); ++i) {
@@ -43,26 +38,21 @@ bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, st
     }
     copy.name->SetName(1, renamed);  // a Windows family name, also when the font had none
     bytes.clear();
-    if (const Result<void> built = copy.BuildFontFile(bytes); !built) {
-        error = built.error();
-        return false;
-    }
-    image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return true;
+    if (const Result<void> built = copy.BuildFontFile(bytes); !built) return Fail(built.error());
+    test.image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return test;
 }
 
 void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
               const std::function<void(FontTestView&)>& run) {
     const std::string family = names.Next();
-    QByteArray image;
-    std::string error;
-    bool hadFamily = true;
-    if (!BuildTestImage(font, family, image, error, hadFamily)) {
-        Prompts().Error(parent, QString::fromStdString(error));
+    const Result<TestImage> test = BuildTestImage(font, family);
+    if (!test) {
+        Prompts().Error(parent, QString::fromStdString(test.error()));
         return;
     }
-    if (!hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
-    const int id = QFontDatabase::addApplicationFontFromData(image);
+    if (!test->hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
+    const int id = QFontDatabase::addApplicationFontFromData(test->image);
     if (id < 0) {
         Prompts().Error(parent, QStringLiteral("The font could not be loaded for the test view."));
         return;

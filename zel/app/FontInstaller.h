@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FontInstall.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,11 +15,16 @@ class Font;
 class FontTestView;
 class QWidget;
 
+// A font's file image under a test family name.
+struct TestImage {
+    QByteArray image;
+    bool hadFamily = true;  // whether the font had a family name of its own
+};
+
 // The file image of font as it is now, with its family names (every
 // record of the renamed name IDs, on every platform) set to family. The
-// open font is not changed. False with error set when no image can be built.
-// hadFamily tells whether the font had a family name of its own.
-bool BuildTestImage(Font& font, const std::string& family, QByteArray& image, std::string& error, bool& hadFamily);
+// open font is not changed. Fails, saying why, when no image can be built.
+Result<TestImage> BuildTestImage(Font& font, const std::string& family);
 
 // Registers a renamed copy of font for this program alone, shows it in the
 // test view and takes it away again. run shows the view (tests replace it).

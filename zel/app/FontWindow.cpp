@@ -815,21 +815,24 @@ void FontWindow::OnGlyphProperties() {
     if (accepted) RedrawGlyphGrid();
 }
 
-void FontWindow::PlayBack(bool (UndoHistory::*play)()) {
+void FontWindow::PlayBack(Result<bool> (Font::*play)()) {
     if (!HasFont()) return;
     try {
-        (font_->undo.*play)();
+        if (const Result<bool> played = ((*font_).*play)(); !played)
+            Prompts().Error(this, QString::fromStdString(played.error()));
     } catch (const std::exception& e) {
+        // A fault of the program itself, not a refusal: still told, the
+        // window stays usable.
         Prompts().Error(this, QString::fromStdString(e.what()));
     }
     RedrawGlyphGrid();
 }
 
-void FontWindow::UndoCommand() { PlayBack(&UndoHistory::Undo); }
+void FontWindow::UndoCommand() { PlayBack(&Font::Undo); }
 
-void FontWindow::RedoCommand() { PlayBack(&UndoHistory::Redo); }
+void FontWindow::RedoCommand() { PlayBack(&Font::Redo); }
 
-void FontWindow::RepeatCommand() { PlayBack(&UndoHistory::Repeat); }
+void FontWindow::RepeatCommand() { PlayBack(&Font::Repeat); }
 
 void FontWindow::CopyCommand() {
     if (!HasFont()) return;

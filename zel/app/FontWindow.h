@@ -204,7 +204,7 @@ private:
     void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
-    void PlayBack(bool (UndoHistory::*play)());
+    void PlayBack(Result<bool> (Font::*play)());
     void PutOnClipboard(const std::vector<uint8_t>& block);
     // Which glyphs (by 1-based number) some composite uses. Built in one
     // pass over the list and kept until the list's component references

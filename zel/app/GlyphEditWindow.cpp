@@ -566,14 +566,12 @@ bool GlyphEditWindow::PutContoursOnClipboard(const std::vector<uint8_t>& block) 
 
 void GlyphEditWindow::CopyCommand() {
     if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
-    std::vector<uint8_t> block;
-    try {
-        block = editor_.WriteContoursBlock();
-    } catch (const OutlineEditor::Refused& e) {
-        ShowRefusal(e.what());
+    const Result<std::vector<uint8_t>> block = editor_.WriteContoursBlock();
+    if (!block) {
+        ShowRefusal(block.error());
         return;
     }
-    if (!PublishContours(block)) ShowRefusal("The contours could not be put on the clipboard.");
+    if (!PublishContours(*block)) ShowRefusal("The contours could not be put on the clipboard.");
     AfterCommand();
 }
 

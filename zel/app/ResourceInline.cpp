@@ -69,15 +69,16 @@ bool RegionInline::RemoveRegion() {
     return true;
 }
 
-void RegionInline::SetActive(bool value) {
-    if (value == active_) return;
+Result<void> RegionInline::SetActive(bool value) {
+    if (value == active_) return {};
     if (!value) {
         active_ = false;
         RemoveRegion();
-        return;
+        return {};
     }
-    if (Resource().isEmpty()) throw EResourceEmpty();
+    if (Resource().isEmpty()) return Fail("No Resource Loaded.");
     active_ = ApplyRegion();
+    return {};
 }
 
 void RegionInline::SetRegionControl(QWidget* control) {

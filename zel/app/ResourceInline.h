@@ -2,6 +2,8 @@
 // one of its controls) the outline of a region stored as such data.
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -10,11 +12,6 @@
 #include <stdexcept>
 
 class QWidget;
-
-class EResourceEmpty : public std::runtime_error {
-public:
-    EResourceEmpty() : std::runtime_error("No Resource Loaded.") {}
-};
 
 class ResourceInline : public QObject {
 public:
@@ -44,8 +41,8 @@ public:
     ~RegionInline() override;
 
     bool Active() const { return active_; }
-    // Throws EResourceEmpty when set without data.
-    void SetActive(bool value);
+    // Fails, saying so, when set without data.
+    Result<void> SetActive(bool value);
     QWidget* RegionControl() const { return control_; }
     void SetRegionControl(QWidget* control);
     int LeftIndent() const { return leftIndent_; }

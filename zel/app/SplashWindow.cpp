@@ -84,7 +84,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     closeTimer->start();
     regionInline = new RegionInline(this);
     regionInline->ReadData(StoredRegion());
-    regionInline->SetActive(true);
+    // The region is the program's own data, which is never empty.
+    const Result<void> shaped = regionInline->SetActive(true);
+    (void)shaped;
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     versionLabel->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion);
 }

@@ -23,7 +23,14 @@ constexpr uint16_t kNewContour = 0x8000;
 constexpr int32_t kNewContourUnitsPerEm = 2048;
 constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}, {288, 1248}};
 
-using Refused = OutlineEditor::Refused;
+// Thrown by an operation the outline cannot take, before anything changes.
+// It never leaves this file's functions: the commands report it through
+// OnRefused, Undo, Redo and Repeat catch it after the history has rolled
+// the playback back, and WriteContoursBlock returns its text.
+class Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 std::vector<uint16_t> SortedUnique(std::vector<uint16_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
@@ -436,15 +443,13 @@ std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
 
 bool OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
     if (undo_.PlayingBack()) return false;
-    std::vector<uint8_t> block;
-    try {
-        block = WriteContoursBlock();
-    } catch (const Refused& e) {
-        Report(e.what());
+    const Result<std::vector<uint8_t>> block = WriteContoursBlock();
+    if (!block) {
+        Report(block.error());
         return false;
     }
     return RunCommand(
-        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(block); });
+        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(*block); });
 }
 
 bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
@@ -473,8 +478,8 @@ void OutlineEditor::TransformContours(Operation<TransformStep<Parameters>> self,
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordRepeat(self, TransformStep<Parameters>{step.parameters, contours});
-    RecordUndo(self, TransformStep<Parameters>{inverse, contours});
+    undo_.AddRepeat(this, self, TransformStep<Parameters>{step.parameters, contours});
+    undo_.AddUndo(this, self, TransformStep<Parameters>{inverse, contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
 }
@@ -554,8 +559,8 @@ void OutlineEditor::MovePoints(const MovePointsStep& step) {
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordRepeat(&OutlineEditor::MovePoints, MovePointsStep{p, points});
-    RecordUndo(&OutlineEditor::MovePoints, MovePointsStep{{-p.dx, -p.dy}, points});
+    undo_.AddRepeat(this, &OutlineEditor::MovePoints, MovePointsStep{p, points});
+    undo_.AddUndo(this, &OutlineEditor::MovePoints, MovePointsStep{{-p.dx, -p.dy}, points});
     Commit(std::move(arrays));
 }
 
@@ -577,7 +582,7 @@ void OutlineEditor::ChangeContourDirection(const ContourDirectionStep& step) {
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::ChangeContourDirection, ContourDirectionStep{contours});
+    undo_.AddUndo(this, &OutlineEditor::ChangeContourDirection, ContourDirectionStep{contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
 }
@@ -674,7 +679,7 @@ void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::DeletePoints, DeletePointsStep{inserted});
+    undo_.AddUndo(this, &OutlineEditor::DeletePoints, DeletePointsStep{inserted});
     selectedPoints_ = inserted;
     if (newContours > 0) {
         std::vector<uint16_t> contourSelection;
@@ -734,7 +739,8 @@ void OutlineEditor::DeletePoints(const DeletePointsStep& step) {
     CheckFits(arrays, what);
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::InsertPoints, InsertPointsStep{std::move(after), std::move(places), std::move(records)});
+    undo_.AddUndo(this, &OutlineEditor::InsertPoints,
+                  InsertPointsStep{std::move(after), std::move(places), std::move(records)});
     selectedPoints_.clear();
     if (arrays.endPts.size() != oldContours) {
         std::vector<uint16_t> contourSelection;
@@ -757,7 +763,8 @@ void OutlineEditor::SetPointsOnCurve(const OnCurveStep& step) {
     for (uint16_t n : points) arrays.points[n - 1u].onCurve = value;
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::RestorePointsOnCurve, OnCurveRestoreStep{points, step.onCurve, std::move(oldFlags)});
+    undo_.AddUndo(this, &OutlineEditor::RestorePointsOnCurve,
+                  OnCurveRestoreStep{points, step.onCurve, std::move(oldFlags)});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
 }
@@ -774,7 +781,7 @@ void OutlineEditor::RestorePointsOnCurve(const OnCurveRestoreStep& step) {
     for (size_t k = points.size(); k-- > 0;) arrays.points[points[k] - 1u].onCurve = step.oldFlags[k] ? 1 : 0;
     if (checkOnly_) return;
 
-    RecordUndo(&OutlineEditor::SetPointsOnCurve, OnCurveStep{points, step.onCurve});
+    undo_.AddUndo(this, &OutlineEditor::SetPointsOnCurve, OnCurveStep{points, step.onCurve});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
 }
@@ -801,8 +808,12 @@ ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>&
     return content;
 }
 
-std::vector<uint8_t> OutlineEditor::WriteContoursBlock() const {
-    return EncodeContoursBlock(ContoursContent(selectedContours_));
+Result<std::vector<uint8_t>> OutlineEditor::WriteContoursBlock() const {
+    try {
+        return EncodeContoursBlock(ContoursContent(selectedContours_));
+    } catch (const Refused& e) {
+        return Fail(e.what());
+    }
 }
 
 size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
@@ -851,7 +862,7 @@ void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool reco
     for (size_t k = 0; k < n; ++k) selectedContours_.push_back(static_cast<uint16_t>(oldContours + k + 1));
     // The inverse is registered before the glyph changes, so that a failure
     // after the change still leaves it undoable.
-    if (recordDelete) RecordUndo(&OutlineEditor::DeleteContours, DeleteContoursStep{selectedContours_});
+    if (recordDelete) undo_.AddUndo(this, &OutlineEditor::DeleteContours, DeleteContoursStep{selectedContours_});
     Commit(std::move(arrays));
 }
 
@@ -884,7 +895,7 @@ void OutlineEditor::DeleteContours(const DeleteContoursStep& step) {
 void OutlineEditor::DeleteSelectedContours() { RemoveContours(selectedContours_); }
 
 void OutlineEditor::RegisterContoursRestore() {
-    RecordUndo(&OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(selectedContours_)});
+    undo_.AddUndo(this, &OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(selectedContours_)});
 }
 
 void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
@@ -904,7 +915,7 @@ void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
     if (checkOnly_) return;
 
     // The restore is written from the contours in the order given.
-    RecordUndo(&OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(contours)});
+    undo_.AddUndo(this, &OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(contours)});
     selectedContours_.clear();
     selectedPoints_.clear();
     Commit(std::move(arrays));

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "Font.h"
+#include "Result.h"
 #include "UndoHistory.h"
 
 #include <cstddef>
@@ -168,14 +169,6 @@ double AngleBetweenPoints(Point p1, Point p2);
 
 class OutlineEditor {
 public:
-    // What an undo, redo or repeat throws when the outline can no longer
-    // take the change (the history rolls the playback back first); the
-    // editor's Undo, Redo and Repeat report it through OnRefused.
-    class Refused : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     // Edits glyph number glyph (1-based) of font, which must be simple
     // whenever an operation runs. The font must outlive the editor.
     OutlineEditor(Font& font, uint16_t glyph);
@@ -283,15 +276,17 @@ public:
     bool PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
 
     // Undo, Redo and Repeat of the editor's history. A playback the outline
-    // cannot take is rolled back and reported through OnRefused (false).
+    // cannot take (it has been changed so that a step no longer fits) is
+    // rolled back and reported through OnRefused (false).
     bool Undo();
     bool Redo();
     bool Repeat();
 
+private:
     // ---------------------------------------------------------------------
-    // The operations, each also the undo action that plays it back.
-    // Refused operations throw Refused before anything changes. Contour and
-    // point numbers are 1-based.
+    // The operations, each also the undo action that plays it back. A
+    // refused operation changes nothing; the command or playback that ran it
+    // reports why. Contour and point numbers are 1-based.
 
     // Registers itself with 1/sx, 1/sy for undo and itself unchanged for
     // repeat; selects exactly these contours.
@@ -344,6 +339,7 @@ public:
     // contours.
     void RegisterContoursRestore();
 
+public:
     // ---------------------------------------------------------------------
     // The contour block "ZEL Glyph Contours" (little-endian, no padding):
     // tag 100 (int32), the source font's units per em (int32), N (int32),
@@ -351,9 +347,9 @@ public:
     // earlier contours of the block), then the 20-byte point records.
 
     // The selected contours, in selection order, with head's unitsPerEm.
-    // Throws Refused when the glyph is no longer simple or a selected
+    // Fails, saying why, when the glyph is no longer simple or a selected
     // contour is not in it.
-    std::vector<uint8_t> WriteContoursBlock() const;
+    Result<std::vector<uint8_t>> WriteContoursBlock() const;
     // Clears the contour selection, appends the block's contours after all
     // others (points scaled by this font's units per em over the block's
     // when they differ, without rounding) and selects exactly them. Returns
@@ -366,15 +362,6 @@ private:
     template <class Step>
     using Operation = void (OutlineEditor::*)(const Step&);
 
-    // Record operation with its step for undo or repeat.
-    template <class Step>
-    void RecordUndo(Operation<Step> operation, std::type_identity_t<Step> step) {
-        undo_.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
-    template <class Step>
-    void RecordRepeat(Operation<Step> operation, std::type_identity_t<Step> step) {
-        undo_.AddRepeat([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
     void Report(const std::string& text) const;
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.

@@ -520,7 +520,7 @@ std::vector<CmapTable::Segment> CmapTable::BuildSegments(const std::vector<CmapM
     return segments;
 }
 
-uint32_t CmapTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
+Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
     buffer.clear();
     try {
         ByteWriter w(buffer);
@@ -551,10 +551,8 @@ uint32_t CmapTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
             const size_t length = 16 + 8 * s + 2 * entries;
             if (length > 0xFFFF) {
                 buffer.clear();
-                if (error)
-                    *error = "The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
-                             std::to_string(t.encodingID) + " has too many codes to be saved.";
-                return 0;
+                return Fail("The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
+                            std::to_string(t.encodingID) + " has too many codes to be saved.");
             }
             size_t searchRange = 2;
             uint16_t entrySelector = 0;
@@ -603,7 +601,6 @@ uint32_t CmapTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
         return uint32_t(buffer.size());
     } catch (const std::exception& e) {
         buffer.clear();
-        if (error) *error = std::string("The character mapping table could not be written: ") + e.what() + ".";
-        return 0;
+        return Fail(std::string("The character mapping table could not be written: ") + e.what() + ".");
     }
 }

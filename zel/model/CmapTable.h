@@ -12,6 +12,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 
 // One pair. As a single 32-bit value: code in the low 16 bits, glyph ID in
 // the high 16 bits.
@@ -77,7 +78,7 @@ public:
     };
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     void Clear();
 
     uint16_t GetTableCount() const { return static_cast<uint16_t>(subtables_.size()); }

@@ -7,14 +7,11 @@
 
 using namespace component_flags;
 
-bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* error, uint16_t* droppedInstructions) {
+Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, uint16_t* droppedInstructions) {
     glyph = CompositeGlyphData{};
     if (droppedInstructions) *droppedInstructions = 0;
     try {
-        if (d.S16(0) != -1) {
-            if (error) *error = "it is not a composite glyph";
-            return false;
-        }
+        if (d.S16(0) != -1) return Fail("it is not a composite glyph");
         glyph.xMin = d.S16(2);
         glyph.yMin = d.S16(4);
         glyph.xMax = d.S16(6);
@@ -78,22 +75,21 @@ bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, std::string* err
             d.Require(pos + 2, length);
             if (droppedInstructions) *droppedInstructions = length;
         }
-        return true;
+        return {};
     } catch (const ByteDataError&) {
-        if (error) *error = "its description ends before its last component";
+        glyph = CompositeGlyphData{};
+        return Fail("its description ends before its last component");
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        glyph = CompositeGlyphData{};
+        return Fail(e.what());
     }
-    glyph = CompositeGlyphData{};
-    return false;
 }
 
-size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out, std::string* error) {
+Result<size_t> BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out) {
     out.clear();
-    auto fail = [&](const char* reason) -> size_t {
+    auto fail = [&](const char* reason) {
         out.clear();
-        if (error) *error = reason;
-        return 0;
+        return Fail(reason);
     };
     try {
         if (glyph.components.empty()) return fail("it has no components");
@@ -156,7 +152,6 @@ size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>
         return out.size();
     } catch (const std::exception& e) {
         out.clear();
-        if (error) *error = e.what();
-        return 0;
+        return Fail(e.what());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ByteIO.h"
 #include "GlyphTypes.h"
+#include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +41,12 @@ inline constexpr uint16_t kKeptOtherFlags = 0x0400 | 0x0800 | 0x1000;
 
 // Reads one composite glyph description from the glyph's own span; nothing
 // past it is read. Instructions are read and discarded; *droppedInstructions
-// (when given) is set to their length. On false the glyph is left cleared
-// and *error (when given) holds the reason.
-bool ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description, std::string* error = nullptr,
-                         uint16_t* droppedInstructions = nullptr);
+// (when given) is set to their length. On failure the glyph is left cleared
+// and the reason is a short phrase.
+Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description,
+                                 uint16_t* droppedInstructions = nullptr);
 
 // Writes the description into out (replacing its content) and returns its
-// length; 0 on failure with out cleared and *error set to a short phrase.
-// A composite without components cannot be written.
-size_t BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out, std::string* error = nullptr);
+// length; on failure out is cleared and the reason is a short phrase. A
+// composite without components cannot be written.
+Result<size_t> BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out);

@@ -275,19 +275,19 @@ void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
 }
 
 template <auto slot>
-BuiltTable Build(Font& font, const char* tag) {
+BuiltTable Build(Font& font, const char*) {
     BuiltTable built;
-    if (font.*slot && (font.*slot)->SaveToTable(built.bytes, &built.error) == 0 && built.error.empty())
-        built.error = std::string("The '") + tag + "' table could not be written.";
+    if (!(font.*slot)) return built;
+    if (const Result<uint32_t> written = (font.*slot)->SaveToTable(built.bytes); !written) built.error = written.error();
     return built;
 }
 
 // 'hmtx' sets the count of full metrics in 'hhea'.
 BuiltTable BuildHmtx(Font& font, const char*) {
     BuiltTable built;
-    std::string why;
-    if (font.hmtx && font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics, &why) == 0)
-        built.error = why.empty() ? "The 'hmtx' table could not be written." : why;
+    if (!font.hmtx) return built;
+    if (const Result<uint32_t> written = font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics); !written)
+        built.error = written.error();
     return built;
 }
 
@@ -536,11 +536,11 @@ private:
     std::string WriteOutlines(const FontTableKind& kind) {
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
-        std::string why;
         const BufferDrain drain = [this](std::vector<uint8_t>&) { return out_.Drain(); };
-        if (font_.glyf->AppendToTables(image_, locaBytes_, font_.head->indexToLocFormat, &why,
-                                       file_ ? drain : BufferDrain()) == 0)
-            return why.empty() ? "The 'glyf' table could not be written." : why;
+        if (const Result<uint32_t> written = font_.glyf->AppendToTables(
+                image_, locaBytes_, font_.head->indexToLocFormat, file_ ? drain : BufferDrain());
+            !written)
+            return written.error();
         bool finished = false;
         for (const FontTableKind* built : BuildOrder()) {
             if (built->write == TableWrite::AfterOutlines) {
@@ -632,7 +632,7 @@ Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr
     FitGlyphNames(*this, reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
-    tableCount = static_cast<uint16_t>(LoadedTables().size() + (glyf ? 1 : 0));
+    tableCount = static_cast<uint16_t>(LoadedTables().size());
     loadNotes_ = std::move(reading.notes.items);
 
     // What the tables said while they were read comes before the report.
@@ -685,34 +685,27 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
     return sum;
 }
 
-Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) {
-    std::string error;
-    if (!WriteFontFile(image, nullptr, &error)) return Fail(error);
-    return {};
-}
+Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) { return WriteFontFile(image, nullptr); }
 
-bool Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error) {
-    auto fail = [error](const std::string& text) {
-        if (error) *error = text;
-        return false;
-    };
-    if (const std::string fault = CheckTables(*this); !fault.empty()) return fail(fault);
-    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return fail(fault);
+Result<void> Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file) {
+    if (const std::string fault = CheckTables(*this); !fault.empty()) return Fail(fault);
+    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return Fail(fault);
 
     FontFileWriter writer(*this, image, file);
     if (const std::string fault = writer.Write(); !fault.empty()) {
         image.clear();
-        return fail(fault);
+        return Fail(fault);
     }
-    return true;
+    return {};
 }
 
 Result<void> Font::SaveToFile(const std::string& fileName) {
     // Written to the file as it is built: the file is never whole in memory.
     std::vector<uint8_t> buffer;
-    std::string error;
     AtomicFileWriter file(fileName);
-    if (WriteFontFile(buffer, &file, &error)) {
+    const Result<void> written = WriteFontFile(buffer, &file);
+    std::string error = written.error();
+    if (written) {
         const FileOutcome saved = file.Commit();
         if (saved.ok()) return {};
         error = saved.reason;

@@ -75,7 +75,7 @@ public:
     // One line per part of the last loaded file that a save will not keep
     // (tables, glyph instructions, 'cmap' subtables); also in the load's messages.
     std::vector<std::string> NotKeptParts() const;
-    // Tags of the loaded tables, in file-writing order ('glyf' stands for 'glyf' and 'loca').
+    // Tags of the loaded tables, in file-writing order ('glyf' and 'loca' are loaded together).
     std::vector<std::string> LoadedTables() const;
 
     // The checksum of a table: the sum modulo 2^32 of its big-endian 32-bit
@@ -159,15 +159,14 @@ public:
     // damaged block.
     Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length);
 
-    // Thrown by an undo, redo or repeat of these steps when the font has
-    // been changed outside them so that they cannot be played back safely
-    // (for example a glyph to remove is now used by a composite). The undo
-    // component rolls the playback back before the exception reaches the
-    // caller, which shows what() to the user.
-    class GlyphOperationRefused : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
+    // Undo, redo and repeat of these steps in `undo`. True when a step was
+    // played. When the font has been changed outside the steps so that one
+    // cannot be played back safely (for example a glyph to remove is now
+    // used by a composite), the playback is rolled back and the refusal's
+    // text says why, for the window to show.
+    Result<bool> Undo();
+    Result<bool> Redo();
+    Result<bool> Repeat();
 
     // Glyph numbers moved. Called after every insertion and removal of
     // glyphs, by a command or by an undo, redo or repeat, before the step is
@@ -233,9 +232,10 @@ public:
         int32_t blockSize = 1;
     };
 
-    // Undo actions of these steps (described in FontGlyphOperations.cpp).
-    // Public so that tests and the application can see what a step holds;
-    // they are not commands.
+private:
+    // Undo actions of these steps (described in FontGlyphOperations.cpp);
+    // they are not commands. The step values above are public so that tests
+    // and the application can see what a step holds.
     void RestoreGlyphHeader(const GlyphHeaderStep& step);
     void RestoreGlyphPoints(const GlyphPointsStep& step);
     void RestoreGlyphEndPoints(const GlyphEndPointsStep& step);
@@ -253,16 +253,9 @@ public:
     void InsertGlyphBlocks(const GlyphBlocksStep& step);
     void DeleteGlyphBlocks(const GlyphBlocksStep& step);
 
-private:
-    template <class Step>
-    void RecordUndo(void (Font::*operation)(const Step&), std::type_identity_t<Step> step) {
-        undo.AddUndo([this, operation, step = std::move(step)] { (this->*operation)(step); });
-    }
-    void RecordUndo(void (Font::*operation)()) {
-        undo.AddUndo([this, operation] { (this->*operation)(); });
-    }
     bool GlyphListReady() const;
     bool UndoBusy() const;
+    Result<bool> PlayBack(bool (UndoHistory::*playback)());
     uint16_t CompositeUsing(uint16_t glyph) const;
     void RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple);
     Result<void> SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
@@ -282,7 +275,7 @@ private:
                                                const std::string& displayName);
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
-    bool WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file, std::string* error);
+    Result<void> WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file);
 
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;

@@ -24,6 +24,15 @@ constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
 
+// Thrown by an undo action when the font has been changed outside the steps
+// so that the action cannot be played back safely. The history rolls the
+// playback back and passes it on; Font::Undo, Redo and Repeat turn it into
+// the refusal's text. It never leaves this file's functions.
+class GlyphOperationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Smallest and largest coordinate of the points (zeros without points).
 void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
@@ -98,6 +107,18 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
 bool Font::GlyphListReady() const { return glyf && maxp; }
 
 bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+
+Result<bool> Font::PlayBack(bool (UndoHistory::*playback)()) {
+    try {
+        return (undo.*playback)();
+    } catch (const GlyphOperationRefused& e) {
+        return Fail(e.what());
+    }
+}
+
+Result<bool> Font::Undo() { return PlayBack(&UndoHistory::Undo); }
+Result<bool> Font::Redo() { return PlayBack(&UndoHistory::Redo); }
+Result<bool> Font::Repeat() { return PlayBack(&UndoHistory::Repeat); }
 
 uint16_t Font::CompositeUsing(uint16_t glyph) const {
     if (!glyf || glyph == 0) return 0;
@@ -200,7 +221,7 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&Font::ClearGlyph, GlyphStep{glyph});
+    undo.AddUndo(this, &Font::ClearGlyph, GlyphStep{glyph});
     *glyf->GetComponents(glyph) = step.composite.components;  // through the list, which notes the change
     composite->xMin = step.composite.xMin;
     composite->yMin = step.composite.yMin;
@@ -218,7 +239,7 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
 void Font::MakeSimpleGlyph(const GlyphStep& step) {
     const uint16_t glyph = step.glyph;
     if (glyph < 1 || glyph > glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
-    RecordUndo(&Font::ClearGlyph, step);
+    undo.AddUndo(this, &Font::ClearGlyph, step);
     glyf->MakeSimpleGlyph(glyph);
     NotifyGlyphReplaced(glyph);
 }
@@ -230,12 +251,12 @@ void Font::RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simpl
     GlyphHeader header;
     glyf->GetGlyphHeader(glyph, header);
     if (simple.numPoints() > 0) {
-        RecordUndo(&Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
-        RecordUndo(&Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
+        undo.AddUndo(this, &Font::RestoreGlyphPoints, GlyphPointsStep{glyph, simple.points});
+        undo.AddUndo(this, &Font::RestoreGlyphEndPoints, GlyphEndPointsStep{glyph, simple.endPts});
     }
     if (simple.instructionLength() > 0)
-        RecordUndo(&Font::RestoreGlyphInstructions, GlyphInstructionsStep{glyph, simple.instructions});
-    RecordUndo(&Font::RestoreGlyphHeader, GlyphHeaderStep{glyph, header});
+        undo.AddUndo(this, &Font::RestoreGlyphInstructions, GlyphInstructionsStep{glyph, simple.instructions});
+    undo.AddUndo(this, &Font::RestoreGlyphHeader, GlyphHeaderStep{glyph, header});
 }
 
 // Empties the glyph (kind empty, not selected) and records how to bring
@@ -246,9 +267,9 @@ void Font::ClearGlyph(const GlyphStep& step) {
     const uint16_t glyph = step.glyph;
     if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
         RecordSimpleGlyphRestore(glyph, *simple);
-        RecordUndo(&Font::MakeSimpleGlyph, step);
+        undo.AddUndo(this, &Font::MakeSimpleGlyph, step);
     } else if (const CompositeGlyphData* composite = glyf->GetCompositeGlyph(glyph)) {
-        RecordUndo(&Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
+        undo.AddUndo(this, &Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
     }
     glyf->ClearGlyph(glyph);
     NotifyGlyphReplaced(glyph);
@@ -280,8 +301,8 @@ void Font::DeleteGlyph(const GlyphStep& step) {
                 for (const CmapMapping& m : t.pairs)
                     if (m.glyph == 1) entries.mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m});
     }
-    RecordUndo(&Font::RestoreGlyphTableEntries, std::move(entries));
-    RecordUndo(&Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
+    undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
+    undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
     RemoveGlyphs(glyph, 1);
 }
 
@@ -293,7 +314,7 @@ void Font::InsertGlyph(const GlyphInsertStep& step) {
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
         throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
-    if (step.kind == kGlyphSimple) RecordUndo(&Font::DeleteGlyph, GlyphStep{glyph});
+    if (step.kind == kGlyphSimple) undo.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
     InsertEmptyGlyphs(glyph, 1, step.kind);
 }
 
@@ -302,18 +323,18 @@ void Font::InsertGlyph(const GlyphInsertStep& step) {
 
 void Font::DeselectAllGlyphs() {
     glyf->SetSelection({});
-    RecordUndo(&Font::RegisterDeselectAll);
+    undo.AddUndo(this, &Font::RegisterDeselectAll);
 }
 
-void Font::RegisterDeselectAll() { RecordUndo(&Font::DeselectAllGlyphs); }
+void Font::RegisterDeselectAll() { undo.AddUndo(this, &Font::DeselectAllGlyphs); }
 
 // Selects exactly those glyphs (numbers beyond the glyph count are ignored).
 void Font::RestoreSelection(const SelectionStep& step) {
     glyf->SetSelection(step.glyphs);
-    RecordUndo(&Font::RegisterRestoreSelection, step);
+    undo.AddUndo(this, &Font::RegisterRestoreSelection, step);
 }
 
-void Font::RegisterRestoreSelection(const SelectionStep& step) { RecordUndo(&Font::RestoreSelection, step); }
+void Font::RegisterRestoreSelection(const SelectionStep& step) { undo.AddUndo(this, &Font::RestoreSelection, step); }
 
 // ---------------------------------------------------------------------------
 // Blocks of empty glyphs
@@ -343,7 +364,7 @@ void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
         InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty);
         shifted.push_back(at);
     }
-    RecordUndo(&Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
+    undo.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
 }
 
 // The positions of inserted blocks, as they are now. Removes the blocks,
@@ -375,7 +396,7 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
         RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
         restored[k] = static_cast<uint16_t>(positions[k] - k * size_t(b));
     }
-    RecordUndo(&Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
+    undo.AddUndo(this, &Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
     RestoreSelection(SelectionStep{std::move(restored)});
 }
 
@@ -501,7 +522,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
         glyf->SetGlyphKind(target, pasted.kind);
         NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;
-        RecordUndo(&Font::ClearGlyph, GlyphStep{target});
+        undo.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});
         if (pasted.kind == kGlyphSimple) {
             GlyphHeader header;
             header.xMin = pasted.simple.xMin;

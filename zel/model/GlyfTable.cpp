@@ -297,10 +297,10 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
             uint16_t instructionLength = 0;
             if (contours == -1) {
                 auto data = std::make_unique<CompositeGlyphData>();
-                if (ParseCompositeGlyph(*data, description, &reason, &instructionLength))
+                if (const Result<void> parsed = ParseCompositeGlyph(*data, description, &instructionLength))
                     entries[i].composite = std::move(data);
                 else
-                    leaveEmpty(reason);
+                    leaveEmpty(parsed.error());
             } else if (contours < -1) {
                 leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
             } else if (CheckSimpleGlyph(description, entries[i].summary, &reason)) {
@@ -359,23 +359,22 @@ size_t GlyfTable::SaveSizeBound() const {
     return bound;
 }
 
-uint32_t GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                                 int16_t& indexToLocFormat, std::string* error) {
+Result<uint32_t> GlyfTable::SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                                         int16_t& indexToLocFormat) {
     glyfBuffer.clear();
-    return AppendToTables(glyfBuffer, locaBuffer, indexToLocFormat, error);
+    return AppendToTables(glyfBuffer, locaBuffer, indexToLocFormat);
 }
 
-uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                                   int16_t& indexToLocFormat, std::string* error, const BufferDrain& drain) {
+Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                                           int16_t& indexToLocFormat, const BufferDrain& drain) {
     // The table starts at base in the buffer; drain may take bytes from the
     // front, which moves the start down (below 0 once it takes table bytes).
     int64_t base = int64_t(glyfBuffer.size());
     locaBuffer.clear();
-    auto fail = [&](const std::string& message) -> uint32_t {
+    auto fail = [&](const std::string& message) {
         glyfBuffer.resize(size_t(std::max<int64_t>(base, 0)));
         locaBuffer.clear();
-        if (error) *error = message;
-        return 0;
+        return Fail(message);
     };
     try {
         const size_t n = entries_.size();
@@ -418,8 +417,12 @@ uint32_t GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector
             if (e.IsLoadedForm()) {
                 length = CopySimpleGlyph(SourceOf(e), e.summary, glyf, &reason);  // appended in place
             } else if (e.simple || (e.composite && !e.composite->components.empty())) {
-                length = e.simple ? BuildSimpleGlyph(*e.simple, description, &reason)
-                                  : BuildCompositeGlyph(*e.composite, description, &reason);
+                if (e.simple)
+                    length = BuildSimpleGlyph(*e.simple, description, &reason);
+                else if (const Result<size_t> built = BuildCompositeGlyph(*e.composite, description))
+                    length = *built;
+                else
+                    reason = built.error();
                 if (length > 0) glyf.insert(glyf.end(), description.begin(), description.end());
             } else {
                 continue;  // empty, or a composite with nothing to draw: saved as an empty glyph

@@ -24,6 +24,7 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 #include "CompositeGlyphData.h"
 #include "SimpleGlyphData.h"
 #include "GlyphTypes.h"
@@ -72,17 +73,17 @@ public:
     bool LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca, uint16_t numGlyphs,
                         int16_t indexToLocFormat, TableNotes* notes = nullptr);
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
-    // returns the 'glyf' length. On failure returns 0, leaves both buffers
-    // empty and indexToLocFormat as it was, and sets *error to one sentence.
-    uint32_t SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer, int16_t& indexToLocFormat,
-                          std::string* error = nullptr);
+    // returns the 'glyf' length. On failure leaves both buffers empty and
+    // indexToLocFormat as it was, and says why in one sentence.
+    Result<uint32_t> SaveToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                                  int16_t& indexToLocFormat);
     // The same, with the 'glyf' table appended to glyfBuffer's content; on
     // failure glyfBuffer is cut back to what it held. With drain, the
     // buffer is offered to it after each glyph, and it may take bytes from
     // the front (to write them out); the offsets stay those of the whole
     // table, and after a failure the caller drops what drain took.
-    uint32_t AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
-                            int16_t& indexToLocFormat, std::string* error = nullptr, const BufferDrain& drain = {});
+    Result<uint32_t> AppendToTables(std::vector<uint8_t>& glyfBuffer, std::vector<uint8_t>& locaBuffer,
+                                    int16_t& indexToLocFormat, const BufferDrain& drain = {});
     // At least the bytes SaveToTables writes for 'glyf'.
     size_t SaveSizeBound() const;
     // How many glyphs of the last load carried instructions, which are not

@@ -54,7 +54,7 @@ bool HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
     }
 }
 
-uint32_t HeadTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) {
+Result<uint32_t> HeadTable::SaveToTable(std::vector<uint8_t>& buffer) {
     modified = Now();
     buffer.clear();
     ByteWriter w(buffer);

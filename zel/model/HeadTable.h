@@ -3,6 +3,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 #include "GlyphTypes.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     // Sets 'modified' to Now() and writes the table.
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
 
     // Sets the bounding box; the glyph list's "no glyph" marker gives zeros.
     // Throws std::range_error for a value outside 16 bits.

@@ -24,7 +24,7 @@ bool HheaTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
     }
 }
 
-uint32_t HheaTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) const {
+Result<uint32_t> HheaTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     buffer.clear();
     ByteWriter w(buffer);
     w.U32(version);

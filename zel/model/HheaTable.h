@@ -3,6 +3,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <string>
@@ -27,5 +28,5 @@ public:
     static constexpr size_t kLength = 36;
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };

@@ -35,12 +35,11 @@ bool HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t
     }
 }
 
-uint32_t HmtxTable::SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics, std::string* error) const {
+Result<uint32_t> HmtxTable::SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics) const {
     buffer.clear();
     const size_t count = metrics.size();
     if (count == 0) {
-        if (error) *error = "The font has no glyphs, so it has no horizontal metrics to write.";
-        return 0;
+        return Fail("The font has no glyphs, so it has no horizontal metrics to write.");
     }
     // n: the first glyph (1-based) of the run of equal advance widths that ends the font.
     const uint16_t last = metrics[count - 1].advanceWidth;

@@ -3,6 +3,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ public:
     bool LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes = nullptr);
     // Writes the table with trailing equal advance widths compressed and
     // gives the number of long metrics written.
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics, std::string* error = nullptr) const;
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics) const;
 
     // Advance width in the low 16 bits, left side bearing in the high 16 bits.
     // glyph is 1-based; outside 1..Count() the result is 0.

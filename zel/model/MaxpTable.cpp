@@ -45,7 +45,7 @@ bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
     }
 }
 
-uint32_t MaxpTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) const {
+Result<uint32_t> MaxpTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     buffer.clear();
     ByteWriter w(buffer);
     w.U32(version);

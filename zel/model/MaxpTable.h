@@ -3,6 +3,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 #include "GlyphTypes.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     static constexpr size_t kLength = 32;
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 
     // The simple or the composite glyphs' largest counts. Throw
     // std::range_error for a value outside 0..65535.

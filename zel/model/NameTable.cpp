@@ -200,13 +200,12 @@ void NameTable::SetName(uint32_t nameID, const std::u16string& text) {
         }
 }
 
-uint32_t NameTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
+Result<uint32_t> NameTable::SaveToTable(std::vector<uint8_t>& buffer) {
     buffer.clear();
     const size_t header = 6 + 12 * records_.size() + (format == 1 ? 2 + 4 * langTags_.size() : 0);
     auto fail = [&](const std::string& text) {
         buffer.clear();
-        if (error) *error = text;
-        return 0u;
+        return Fail(text);
     };
     if (header > 0xFFFF) return fail("The naming table has too many records to be saved.");
 

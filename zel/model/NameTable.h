@@ -12,6 +12,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 
 // A name record as callers see it: the text as Unicode, at most 255 UTF-16
 // code units.
@@ -48,7 +49,7 @@ public:
     static constexpr uint16_t EnglishUS = 1033;
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     void Clear();
 
     uint16_t GetRecordCount() const { return static_cast<uint16_t>(records_.size()); }

@@ -66,7 +66,7 @@ bool Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
     }
 }
 
-uint32_t Os2Table::SaveToTable(std::vector<uint8_t>& buffer, std::string* /*error*/) const {
+Result<uint32_t> Os2Table::SaveToTable(std::vector<uint8_t>& buffer) const {
     buffer.clear();
     buffer.reserve(LengthForVersion(version));
     ByteWriter w(buffer);

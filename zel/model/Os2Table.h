@@ -4,6 +4,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <string>
@@ -37,5 +38,5 @@ public:
     static size_t LengthForVersion(uint16_t version);
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr) const;
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };

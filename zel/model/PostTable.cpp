@@ -124,7 +124,7 @@ bool PostTable::DeleteGlyphEntry(uint16_t glyph) {
     return true;
 }
 
-uint32_t PostTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error) {
+Result<uint32_t> PostTable::SaveToTable(std::vector<uint8_t>& buffer) {
     buffer.clear();
     if (version != Version1 && version != Version2 && version != Version3) {
         messages_.push_back("Strange error in post table");
@@ -143,8 +143,7 @@ uint32_t PostTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
     if (version != Version2) return uint32_t(buffer.size());
     if (entries.size() > 0xFFFF) {
         buffer.clear();
-        if (error) *error = "The PostScript table names more glyphs than a font can hold.";
-        return 0;
+        return Fail("The PostScript table names more glyphs than a font can hold.");
     }
 
     w.U16(uint16_t(entries.size()));
@@ -159,10 +158,8 @@ uint32_t PostTable::SaveToTable(std::vector<uint8_t>& buffer, std::string* error
         }
         if (next > LastOwnIndex || e.name.size() > MaxNameLength) {
             buffer.clear();
-            if (error)
-                *error = next > LastOwnIndex ? "The PostScript table holds too many glyph names to be saved."
-                                             : "A PostScript glyph name is longer than 255 characters.";
-            return 0;
+            return Fail(next > LastOwnIndex ? "The PostScript table holds too many glyph names to be saved."
+                                            : "A PostScript glyph name is longer than 255 characters.");
         }
         w.U16(uint16_t(next++));
         names.push_back(uint8_t(e.name.size()));

@@ -10,6 +10,7 @@
 
 #include "ByteIO.h"
 #include "TableNotes.h"
+#include "Result.h"
 #include "DataTypes.h"
 
 struct PostGlyphEntry {
@@ -29,7 +30,7 @@ public:
     static constexpr size_t MaxNameLength = 255;
 
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
-    uint32_t SaveToTable(std::vector<uint8_t>& buffer, std::string* error = nullptr);
+    Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     // What the last load or save has to tell the user on its own (an
     // unsupported version read or written as 3.0), in order; taking them
     // empties the list.

@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // An undo, redo or repeat action: a closure that holds the typed value of
@@ -106,6 +108,20 @@ public:
     void AddUndoToPreviousStep(UndoAction action);
     // Records a repeat entry; only during an update.
     void AddRepeat(UndoAction action);
+    // The same for an action that plays owner's operation back with the
+    // typed value of its step (or with none).
+    template <class Owner, class Step>
+    void AddUndo(Owner* owner, void (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
+        AddUndo(StepAction(owner, operation, std::move(step)));
+    }
+    template <class Owner>
+    void AddUndo(Owner* owner, void (Owner::*operation)()) {
+        AddUndo(UndoAction([owner, operation] { (owner->*operation)(); }));
+    }
+    template <class Owner, class Step>
+    void AddRepeat(Owner* owner, void (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
+        AddRepeat(StepAction(owner, operation, std::move(step)));
+    }
     void ClearRepeat();
 
     // Play back; true when something was played back. If an action throws,
@@ -146,6 +162,11 @@ public:
     const std::vector<UndoEntry>& RepeatEntries() const { return repeatEntries_; }
 
 private:
+    template <class Owner, class Step>
+    static UndoAction StepAction(Owner* owner, void (Owner::*operation)(const Step&), Step step) {
+        return [owner, operation, step = std::move(step)] { (owner->*operation)(step); };
+    }
+
     enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };
 
     static UndoEntry MakeEntry(UndoAction&& action, int32_t step);

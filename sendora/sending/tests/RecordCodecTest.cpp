@@ -151,11 +151,11 @@ TEST(RecordCodec, ImpossibleFieldsAreRefused) {
     };
     for (const Case& c : cases) {
         RecordReader r(c.bytes);
-        EXPECT_THROW(r.ByteArray(), RecordFormatError) << c.what;
+        EXPECT_THROW(r.ByteArray(), ByteDataError) << c.what;
     }
     const Bytes reserved = Cat({{1, 0}, Num(1), Num(0), {7}});
     RecordReader r(reserved);
-    EXPECT_THROW(r.EmptyArray(), RecordFormatError);
+    EXPECT_THROW(r.EmptyArray(), ByteDataError);
 }
 
 TEST(RecordCodec, ArrayWithAnotherLowerBoundKeepsItsBytes) {

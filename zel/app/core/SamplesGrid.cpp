@@ -112,9 +112,6 @@ std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
     std::vector<uint16_t> all;
     for (int32_t c = 1; c <= contours && c <= 65535; ++c) all.push_back(static_cast<uint16_t>(c));
     reader.SetContourSelection(std::move(all));
-    try {
-        return reader.WriteContoursBlock();
-    } catch (const OutlineEditor::Refused&) {
-        return {};
-    }
+    Result<std::vector<uint8_t>> block = reader.WriteContoursBlock();
+    return block ? std::move(block).value() : std::vector<uint8_t>();
 }

@@ -47,11 +47,13 @@ TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
     form.resize(200, 100);
     form.show();
     RegionInline region(&form);
-    EXPECT_THROW(region.SetActive(true), EResourceEmpty);
+    const Result<void> refused = region.SetActive(true);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "No Resource Loaded.");
     EXPECT_FALSE(region.Active());
 
     region.ReadData(RegionProperty({{0, 0, 50, 40}}));
-    region.SetActive(true);
+    EXPECT_TRUE(region.SetActive(true).ok());
     EXPECT_TRUE(region.Active());
     EXPECT_EQ(form.mask(), QRegion(0, 0, 50, 40));
     region.SetLeftIndent(5);
@@ -69,7 +71,7 @@ TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
     delete control;
     EXPECT_FALSE(region.Active());
 
-    region.SetActive(true);
+    EXPECT_TRUE(region.SetActive(true).ok());
     region.SetResource({});  // emptied data deactivates
     EXPECT_FALSE(region.Active());
     EXPECT_TRUE(form.mask().isEmpty());

@@ -556,7 +556,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
     m->OnCopy();
-    const std::vector<uint8_t> block = from->Editor().WriteContoursBlock();
+    const std::vector<uint8_t> block = *from->Editor().WriteContoursBlock();
     EXPECT_EQ(ClipboardContours(), BlockBytes(block));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
     EXPECT_FALSE(from->Editor().History().CanUndo());
@@ -624,7 +624,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
     ASSERT_NE(e, nullptr);
     e->Editor().SetContourSelection({2});
-    const std::vector<uint8_t> block = e->Editor().WriteContoursBlock();
+    const std::vector<uint8_t> block = *e->Editor().WriteContoursBlock();
 
     const qsizetype told = prompts.informations.size();
     e->PublishContours = [](const std::vector<uint8_t>&) { return false; };
@@ -664,7 +664,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
         bool pasted;
     };
     e->Editor().SetContourSelection({1});
-    const QByteArray good = BlockBytes(e->Editor().WriteContoursBlock());
+    const QByteArray good = BlockBytes(*e->Editor().WriteContoursBlock());
     QByteArray wrongTag = good;
     wrongTag[0] = 99;
     const qsizetype told = prompts.informations.size();
@@ -695,7 +695,7 @@ TEST_F(GlyphEditCommandsTest, DropRecordsDragSample) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "L"));
     ASSERT_NE(e, nullptr);
     e->Editor().SetContourSelection({1});
-    const std::vector<uint8_t> block = e->Editor().WriteContoursBlock();
+    const std::vector<uint8_t> block = *e->Editor().WriteContoursBlock();
     QWidget* surface = e->SurfaceWidget();
     const QPointF at(20, 20);
 

@@ -59,7 +59,7 @@ TEST(ContoursBlockBytes, TwoContoursOfThreeAndFourPoints) {
     ASSERT_EQ(hand.size(), 156u);
     EditedFont f(kTwo);
     f.editor->SetContourSelection({1, 2});
-    EXPECT_EQ(f.editor->WriteContoursBlock(), hand);
+    EXPECT_EQ(*f.editor->WriteContoursBlock(), hand);
 
     const ContoursBlockParse parse = ParseContoursBlock(hand);
     ASSERT_TRUE(parse.content) << parse.error;
@@ -114,11 +114,11 @@ TEST(ContoursBlockScaling, EqualUnitsCopyBitForBit) {
     // Coordinates that no scaling would give back exactly.
     EditedFont from("0.1,0.7 1e-300,3.3333333333333335 12345.678,-0.30000000000000004", 2048);
     from.editor->SetContourSelection({1});
-    const std::vector<uint8_t> block = from.editor->WriteContoursBlock();
+    const std::vector<uint8_t> block = *from.editor->WriteContoursBlock();
     EditedFont to("0,0 1,0 1,1", 2048);
     ASSERT_TRUE(to.editor->PasteContours(block));
     to.editor->SetContourSelection({2});
-    EXPECT_EQ(to.editor->WriteContoursBlock(), block);
+    EXPECT_EQ(*to.editor->WriteContoursBlock(), block);
 }
 
 // Cut publishes first; a publisher that cannot take the block keeps the

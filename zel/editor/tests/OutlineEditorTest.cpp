@@ -172,7 +172,7 @@ TEST(ContoursBlock, WrittenInSelectionOrder) {
     };
     for (const auto& c : cases) {
         e.SetContourSelection(c.contours);
-        const std::vector<uint8_t> block = e.WriteContoursBlock();
+        const std::vector<uint8_t> block = *e.WriteContoursBlock();
         const GlyphArrays want = Parse(c.points);
         ASSERT_EQ(block.size(), 12 + 2 * c.running.size() + 20 * want.points.size());
         EXPECT_EQ(Int32At(block, 0), 100);
@@ -189,7 +189,7 @@ TEST(ContoursBlock, WrittenInSelectionOrder) {
     }
     // Two selected contours of 3 and 4 points: 12 + 4 + 140 bytes.
     e.SetContourSelection({1, 2});
-    EXPECT_EQ(e.WriteContoursBlock().size(), 156u);
+    EXPECT_EQ(e.WriteContoursBlock()->size(), 156u);
 }
 
 // Read into a glyph of 2 contours and 10 points: the block's contours become
@@ -205,7 +205,7 @@ TEST(ContoursBlock, ReadAppendsScaledAndSelects) {
         SCOPED_TRACE(std::to_string(c.sourceUnits) + " into " + std::to_string(c.targetUnits));
         EditedFont from(source, c.sourceUnits);
         from.editor->SetContourSelection({1, 2});
-        const std::vector<uint8_t> block = from.editor->WriteContoursBlock();
+        const std::vector<uint8_t> block = *from.editor->WriteContoursBlock();
 
         EditedFont to(target, c.targetUnits);
         to.editor->SelectContour(1);

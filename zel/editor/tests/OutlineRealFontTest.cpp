@@ -56,7 +56,7 @@ void EditEverything(OutlineEditor& e) {
     expect(e.DeleteSelectedPoints(), "delete every point of contour 1");
 
     e.SetContourSelection({1});
-    const Bytes block = e.WriteContoursBlock();
+    const Bytes block = *e.WriteContoursBlock();
     expect(e.NewContour(), "new contour");
     expect(e.PasteContours(block), "paste contours");
     e.SetContourSelection({last()});

@@ -95,8 +95,8 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
     CmapTable cmap, cmap2;
     TableNotes notes;
     EXPECT_TRUE(cmap.LoadFromTable(Table(font, "cmap"), &notes));
-    std::string error;
-    EXPECT_GT(cmap.SaveToTable(saved["cmap"], &error), 0u) << error;
+    const Result<uint32_t> cmapSaved = cmap.SaveToTable(saved["cmap"]);
+    EXPECT_TRUE(cmapSaved.ok()) << cmapSaved.error();
     EXPECT_TRUE(cmap2.LoadFromTable(ByteView(saved["cmap"]), &notes));
     EXPECT_GT(cmap.GetTableCount(), 0);
     EXPECT_EQ(cmap2.GetTableCount(), cmap.GetTableCount());
@@ -110,7 +110,8 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
 
     NameTable name, name2;
     EXPECT_TRUE(name.LoadFromTable(Table(font, "name"), &notes));
-    EXPECT_GT(name.SaveToTable(saved["name"], &error), 0u) << error;
+    const Result<uint32_t> nameSaved = name.SaveToTable(saved["name"]);
+    EXPECT_TRUE(nameSaved.ok()) << nameSaved.error();
     EXPECT_TRUE(name2.LoadFromTable(ByteView(saved["name"]), &notes));
     EXPECT_GT(name.GetRecordCount(), 0);
     EXPECT_EQ(name2.GetRecordCount(), name.GetRecordCount());
@@ -125,7 +126,8 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
 
     PostTable post, post2;
     EXPECT_TRUE(post.LoadFromTable(Table(font, "post"), &notes));
-    EXPECT_GT(post.SaveToTable(saved["post"], &error), 0u) << error;
+    const Result<uint32_t> postSaved = post.SaveToTable(saved["post"]);
+    EXPECT_TRUE(postSaved.ok()) << postSaved.error();
     EXPECT_TRUE(post2.LoadFromTable(ByteView(saved["post"]), &notes));
     EXPECT_EQ(post.version, PostTable::Version2);
     EXPECT_EQ(post2.GetNumberOfGlyphs(), post.GetNumberOfGlyphs());
@@ -195,8 +197,8 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
             cmap.AddMapping(CmapTableIds(3, 0), CmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}.Value()));
 
     std::map<std::string, std::vector<uint8_t>> tables;
-    std::string error;
-    ASSERT_GT(cmap.SaveToTable(tables["cmap"], &error), 0u) << error;
+    const Result<uint32_t> saved = cmap.SaveToTable(tables["cmap"]);
+    ASSERT_TRUE(saved.ok()) << saved.error();
     CmapTable again;
     TableNotes notes;
     ASSERT_TRUE(again.LoadFromTable(ByteView(tables["cmap"]), &notes));

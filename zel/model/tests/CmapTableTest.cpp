@@ -47,9 +47,9 @@ CmapTable LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
 
 std::vector<uint8_t> Save(CmapTable& cmap) {
     std::vector<uint8_t> out;
-    std::string error;
-    const uint32_t length = cmap.SaveToTable(out, &error);
-    EXPECT_EQ(length, out.size()) << error;
+    const Result<uint32_t> length = cmap.SaveToTable(out);
+    EXPECT_TRUE(length.ok()) << length.error();
+    if (length.ok()) EXPECT_EQ(*length, out.size());
     return out;
 }
 
@@ -204,10 +204,10 @@ TEST(CmapSave, FormatFourLongerThan65535BytesFails) {
     for (int i = 0; i < 9000; ++i) pairs.push_back({uint16_t(2 * i), 1});
     CmapTable cmap = WithPairs(pairs);
     std::vector<uint8_t> out{1, 2, 3};
-    std::string error;
-    EXPECT_EQ(cmap.SaveToTable(out, &error), 0u);
+    const Result<uint32_t> saved = cmap.SaveToTable(out);
+    EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(out.empty());
-    EXPECT_NE(error.find("too many codes"), std::string::npos) << error;
+    EXPECT_NE(saved.error().find("too many codes"), std::string::npos) << saved.error();
 }
 
 TEST(CmapEdit, AddMapping) {

@@ -35,7 +35,7 @@ TEST(Os2Table, EachVersionRoundTripsAtItsOwnLength) {
         Os2Table t;
         ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
         std::vector<uint8_t> out;
-        EXPECT_EQ(t.SaveToTable(out), c.length) << "version " << c.version;
+        EXPECT_EQ(*t.SaveToTable(out), c.length) << "version " << c.version;
         EXPECT_EQ(out, in) << "version " << c.version;
     }
 }
@@ -57,7 +57,7 @@ TEST(Os2Table, ShortTableIsCompletedWithANote) {
     ASSERT_TRUE(t.LoadFromTable(ByteView(in), &notes));
     EXPECT_EQ(notes.items.size(), 1u);
     std::vector<uint8_t> out;
-    EXPECT_EQ(t.SaveToTable(out), 96u);
+    EXPECT_EQ(*t.SaveToTable(out), 96u);
     EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
     EXPECT_EQ(out[95], 0);
 }
@@ -79,7 +79,7 @@ TEST_F(HeadTableTest, SaveStampsModifiedAndKeepsCreated) {
     HeadTable t;
     ASSERT_TRUE(t.LoadFromTable(ByteView(in)));
     std::vector<uint8_t> out;
-    ASSERT_EQ(t.SaveToTable(out), 54u);
+    ASSERT_EQ(*t.SaveToTable(out), 54u);
     EXPECT_DOUBLE_EQ(t.modified, 45000.5);
     EXPECT_TRUE(std::equal(in.begin() + 20, in.begin() + 28, out.begin() + 20));
     uint8_t expected[8];
@@ -118,7 +118,7 @@ std::vector<uint8_t> Advances(std::initializer_list<uint16_t> widths) {
     for (uint16_t w : widths) t.metrics.push_back({w, int16_t(-static_cast<int>(w) / 10)});
     std::vector<uint8_t> out;
     uint16_t n = 0;
-    t.SaveToTable(out, n);
+    EXPECT_TRUE(t.SaveToTable(out, n).ok());
     out.insert(out.begin(), {uint8_t(n >> 8), uint8_t(n)});  // n travels in front for the test
     return out;
 }
@@ -148,7 +148,7 @@ TEST(HmtxTable, LoadFillsTrailingGlyphsAndSavesTheSameTable) {
     EXPECT_EQ(t.metrics[3].leftSideBearing, 4);
     std::vector<uint8_t> out;
     uint16_t n = 0;
-    EXPECT_EQ(t.SaveToTable(out, n), in.size());
+    EXPECT_EQ(*t.SaveToTable(out, n), in.size());
     EXPECT_EQ(n, 2);
     EXPECT_EQ(out, in);
 }
@@ -177,9 +177,9 @@ TEST(HmtxTable, NoGlyphsFailsTheSave) {
     HmtxTable t;
     std::vector<uint8_t> out;
     uint16_t n = 7;
-    std::string error;
-    EXPECT_EQ(t.SaveToTable(out, n, &error), 0u);
-    EXPECT_FALSE(error.empty());
+    const Result<uint32_t> saved = t.SaveToTable(out, n);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(saved.error().empty());
 }
 
 TEST(MaxpTable, ShortVersionIsCompleted) {
@@ -214,7 +214,7 @@ template <class Table>
 uint32_t LoadsAndSaves(ByteView data, std::vector<uint8_t>& out) {
     Table t;
     if (!t.LoadFromTable(data)) return 0;
-    return t.SaveToTable(out);
+    return *t.SaveToTable(out);
 }
 
 std::vector<uint8_t> Pattern(size_t length, uint8_t first, int step) {

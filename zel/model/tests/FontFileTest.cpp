@@ -516,6 +516,38 @@ TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
     EXPECT_EQ(v.U32(12 + 16 * 4 + 12), 4u * 3);
 }
 
+// The table count after a load is the number of tables the font keeps, the
+// number a save writes: the file's own count less the tables left out.
+TEST_F(FontFile, TableCountIsTheKeptTablesAfterALoadAndASave) {
+    auto tables = SmallFontTables();
+    tables.insert(tables.begin(), {"cvt ", {0, 1, 0, 2}});
+    tables.push_back({"kern", {0, 0, 0, 0}});
+    Write(Path("small.ttf"), MakeFont(tables));
+    struct Case {
+        std::string file;
+        uint16_t tablesInFile;  // the file's numTables (fontTools agrees)
+        uint16_t kept;
+    };
+    const Case cases[] = {
+        {Path("small.ttf"), 8, 6},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20, 10},
+        {"/usr/share/fonts/truetype/croscore/Arimo-Regular.ttf", 18, 10},
+    };
+    for (const Case& c : cases) {
+        if (!fs::exists(c.file)) continue;
+        ShownMessages diagnostics;
+        Font font;
+        ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(c.file))) << c.file;
+        EXPECT_EQ(ByteView(Read(c.file)).U16(4), c.tablesInFile) << c.file;
+        EXPECT_EQ(font.tableCount, c.kept) << c.file;
+        EXPECT_EQ(font.tableCount + font.DroppedTables().size(), c.tablesInFile) << c.file;
+        std::vector<uint8_t> image;
+        ASSERT_TRUE(diagnostics.Shown(font.BuildFontFile(image))) << c.file;
+        EXPECT_EQ(ByteView(image).U16(4), c.kept) << c.file;
+        EXPECT_EQ(font.tableCount, c.kept) << c.file;
+    }
+}
+
 TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     Write(Path("in.ttf"), MakeFont(SmallFontTables()));
     Write(Path("old.ttf"), {1, 2, 3});

@@ -29,15 +29,15 @@ GlyphComponent Anchored(uint16_t glyph, int16_t p1, int16_t p2) {
 
 Bytes Build(const CompositeGlyphData& g) {
     Bytes out;
-    std::string error;
-    EXPECT_GT(BuildCompositeGlyph(g, out, &error), 0u) << error;
+    const Result<size_t> built = BuildCompositeGlyph(g, out);
+    EXPECT_TRUE(built.ok()) << built.error();
     return out;
 }
 
 CompositeGlyphData Parse(const Bytes& d) {
     CompositeGlyphData g;
-    std::string error;
-    EXPECT_TRUE(ParseCompositeGlyph(g, ByteView(d), &error)) << error;
+    const Result<void> parsed = ParseCompositeGlyph(g, ByteView(d));
+    EXPECT_TRUE(parsed.ok()) << parsed.error();
     return g;
 }
 
@@ -177,31 +177,32 @@ TEST(CompositeGlyphReader, RefusesDamagedDescriptions) {
     const Bytes d = Build(g);
     for (size_t n = 0; n < d.size(); ++n) {
         CompositeGlyphData back;
-        std::string error;
-        EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(d.data(), n), &error)) << n;
+        const Result<void> parsed = ParseCompositeGlyph(back, ByteView(d.data(), n));
+        EXPECT_FALSE(parsed.ok()) << n;
         EXPECT_TRUE(back.components.empty()) << n;
-        EXPECT_FALSE(error.empty()) << n;
+        EXPECT_FALSE(parsed.error().empty()) << n;
     }
     // Instructions announced on the last component but cut short.
     const Bytes cut = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0, 5, 1, 2, 0, 9, 0};
     CompositeGlyphData back;
-    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(cut)));
+    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(cut)).ok());
     // Not a composite at all.
-    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(Bytes{0, 1, 0, 0, 0, 0, 0, 0, 0, 0})));
+    EXPECT_FALSE(ParseCompositeGlyph(back, ByteView(Bytes{0, 1, 0, 0, 0, 0, 0, 0, 0, 0})).ok());
 }
 
 TEST(CompositeGlyphWriter, RefusesWhatCannotBeWritten) {
-    std::string error;
     Bytes out = {1};
-    EXPECT_EQ(BuildCompositeGlyph(CompositeGlyphData{}, out, &error), 0u);
-    EXPECT_EQ(error, "it has no components");
+    const Result<size_t> empty = BuildCompositeGlyph(CompositeGlyphData{}, out);
+    EXPECT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error(), "it has no components");
     EXPECT_TRUE(out.empty());
 
     CompositeGlyphData g;
     g.components = {Offset(1, 0, 0)};
     g.yMax = 32768;
-    EXPECT_EQ(BuildCompositeGlyph(g, out, &error), 0u);
-    EXPECT_EQ(error, "its bounding box does not fit in 16 bits");
+    const Result<size_t> outside = BuildCompositeGlyph(g, out);
+    EXPECT_FALSE(outside.ok());
+    EXPECT_EQ(outside.error(), "its bounding box does not fit in 16 bits");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
     Bytes glyf, loca;
     int16_t savedFormat = format;
     std::string error;
-    ASSERT_GT(list.SaveToTables(glyf, loca, savedFormat, &error), 0u) << error;
+    const Result<uint32_t> savedLength = list.SaveToTables(glyf, loca, savedFormat);
+    ASSERT_TRUE(savedLength.ok()) << savedLength.error();
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), 0u);  // nothing was decoded for the save
 
     SimpleGlyphData original, saved, encoded;

@@ -50,7 +50,7 @@ Bytes CompositeDesc(std::vector<uint16_t> ids) {
         g.components.push_back(c);
     }
     Bytes out;
-    EXPECT_GT(BuildCompositeGlyph(g, out), 0u);
+    EXPECT_TRUE(BuildCompositeGlyph(g, out).ok());
     return out;
 }
 
@@ -173,7 +173,7 @@ TEST(GlyphListLoad, DamagedGlyphsBecomeEmptyWithANote) {
         // What is left can be saved and loaded again.
         Bytes glyf, loca;
         int16_t format = 0;
-        ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+        ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
         GlyfTable again;
         ASSERT_TRUE(again.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), format));
         EXPECT_EQ(Kinds(again), c.kinds);
@@ -221,11 +221,10 @@ TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
     list.SetGlyphArrays(1, GlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
     Bytes glyf, loca;
     int16_t format = 0;
-    std::string error;
-    const uint32_t length = list.SaveToTables(glyf, loca, format, &error);
-    ASSERT_GT(length, 0u) << error;
+    const Result<uint32_t> length = list.SaveToTables(glyf, loca, format);
+    ASSERT_TRUE(length.ok()) << length.error();
     EXPECT_EQ(format, 1);
-    EXPECT_EQ(length, glyf.size());
+    EXPECT_EQ(*length, glyf.size());
     ASSERT_EQ(loca.size(), 4u * 4u);
     EXPECT_EQ(LocaAt(loca, 0), 0u);
     EXPECT_EQ(LocaAt(loca, 1), 14u);  // 13 bytes and one zero byte
@@ -263,7 +262,7 @@ TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
 
     Bytes glyf, loca;
     int16_t format = 1;
-    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     EXPECT_EQ(SavedGlyph(glyf, loca, 1), copied);
     Bytes square = SimpleDesc(Square(10));
     square.resize((square.size() + 1) / 2 * 2);  // padded to an even length
@@ -272,11 +271,11 @@ TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
     ASSERT_NE(list.GetSimpleGlyph(1), nullptr);
     GlyphHeader header;
     list.GetGlyphHeader(1, header);
-    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     EXPECT_EQ(SavedGlyph(glyf, loca, 1), copied);
     // Taken for a change, it is encoded.
     list.GetGlyphArrays(1);
-    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     Bytes expected = encoded;
     if (expected.size() % 2) expected.push_back(0);
     EXPECT_EQ(SavedGlyph(glyf, loca, 1), expected);
@@ -325,8 +324,8 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         c.change(list);
         Bytes glyf, loca;
         int16_t format = 1;
-        std::string error;
-        ASSERT_GT(list.SaveToTables(glyf, loca, format, &error), 0u) << error;
+        const Result<uint32_t> saved = list.SaveToTables(glyf, loca, format);
+        ASSERT_TRUE(saved.ok()) << saved.error();
         GlyfTable back;
         ASSERT_TRUE(back.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), 1));
         ASSERT_EQ(Kinds(back), Kinds(list));
@@ -354,7 +353,7 @@ TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
     list.SetGlyphKind(2, kGlyphComposite);
     Bytes glyf, loca;
     int16_t format = 0;
-    ASSERT_GT(list.SaveToTables(glyf, loca, format), 0u);
+    ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     EXPECT_EQ(LocaAt(loca, 1), LocaAt(loca, 2));
 }
 
@@ -396,9 +395,9 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         c.edit(list);
         Bytes glyf = {1, 2}, loca = {3};
         int16_t format = 0;
-        std::string error;
-        EXPECT_EQ(list.SaveToTables(glyf, loca, format, &error), 0u);
-        EXPECT_EQ(error, c.error);
+        const Result<uint32_t> saved = list.SaveToTables(glyf, loca, format);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), c.error);
         EXPECT_TRUE(glyf.empty());
         EXPECT_TRUE(loca.empty());
         EXPECT_EQ(format, 0);
@@ -411,8 +410,9 @@ TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {
     for (uint16_t g = 1; g <= 3; ++g) list.ClearGlyph(g);
     Bytes glyf, loca;
     int16_t format = 0;
-    std::string error;
-    ASSERT_EQ(list.SaveToTables(glyf, loca, format, &error), 1u) << error;
+    const Result<uint32_t> saved = list.SaveToTables(glyf, loca, format);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    ASSERT_EQ(*saved, 1u);
     EXPECT_EQ(glyf, Bytes{0});
     EXPECT_EQ(loca, Bytes(16, 0)) << "every glyph starts and ends at 0";
     GlyfTable back;
@@ -424,9 +424,9 @@ TEST(GlyphListSave, EmptyListIsRefused) {
     GlyfTable list;
     Bytes glyf, loca;
     int16_t format = 0;
-    std::string error;
-    EXPECT_EQ(list.SaveToTables(glyf, loca, format, &error), 0u);
-    EXPECT_EQ(error, "The font has no glyphs.");
+    const Result<uint32_t> saved = list.SaveToTables(glyf, loca, format);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "The font has no glyphs.");
 }
 
 // ---------------------------------------------------------------------------

@@ -124,9 +124,9 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
 
     Bytes glyf, loca;
     int16_t savedFormat = format;
-    std::string error;
-    const uint32_t length = original.SaveToTables(glyf, loca, savedFormat, &error);
-    ASSERT_GT(length, 0u) << error;
+    const Result<uint32_t> saved = original.SaveToTables(glyf, loca, savedFormat);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    const uint32_t length = *saved;
     EXPECT_EQ(savedFormat, 1);
     EXPECT_EQ(loca.size(), 4u * (numGlyphs + 1u));
 
@@ -138,7 +138,7 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
 
     // A second save of the reloaded list gives the same bytes.
     Bytes glyf2, loca2;
-    ASSERT_EQ(reloaded.SaveToTables(glyf2, loca2, savedFormat), length);
+    ASSERT_EQ(*reloaded.SaveToTables(glyf2, loca2, savedFormat), length);
     EXPECT_TRUE(glyf == glyf2);
     EXPECT_TRUE(loca == loca2);
 }
@@ -161,7 +161,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     }
     Bytes lazyGlyf, lazyLoca;
     int16_t savedFormat = format;
-    ASSERT_GT(list.SaveToTables(lazyGlyf, lazyLoca, savedFormat), 0u);
+    ASSERT_TRUE(list.SaveToTables(lazyGlyf, lazyLoca, savedFormat).ok());
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), 0u);
 
     // Odd glyphs expanded for reading, even ones for a change.
@@ -178,7 +178,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     }
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), simple);
     Bytes expandedGlyf, expandedLoca;
-    ASSERT_GT(list.SaveToTables(expandedGlyf, expandedLoca, savedFormat), 0u);
+    ASSERT_TRUE(list.SaveToTables(expandedGlyf, expandedLoca, savedFormat).ok());
     GlyfTable lazy, expanded;
     ASSERT_TRUE(lazy.LoadFromTables(ByteView(lazyGlyf), ByteView(lazyLoca), numGlyphs, savedFormat));
     ASSERT_TRUE(expanded.LoadFromTables(ByteView(expandedGlyf), ByteView(expandedLoca), numGlyphs, savedFormat));

@@ -324,7 +324,7 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAtTop, 1)));
     font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
-    EXPECT_THROW(font->undo.Undo(), Font::GlyphOperationRefused);
+    EXPECT_FALSE(font->Undo().ok());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");

@@ -24,9 +24,9 @@ std::vector<Ids> IdsOf(const NameTable& name) {
 
 std::vector<uint8_t> Save(NameTable& name) {
     std::vector<uint8_t> out;
-    std::string error;
-    const uint32_t length = name.SaveToTable(out, &error);
-    EXPECT_EQ(length, out.size()) << error;
+    const Result<uint32_t> length = name.SaveToTable(out);
+    EXPECT_TRUE(length.ok()) << length.error();
+    if (length.ok()) EXPECT_EQ(*length, out.size());
     return out;
 }
 

@@ -49,9 +49,9 @@ PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr)
 
 std::vector<uint8_t> Save(PostTable& post) {
     std::vector<uint8_t> out;
-    std::string error;
-    const uint32_t length = post.SaveToTable(out, &error);
-    EXPECT_EQ(length, out.size()) << error;
+    const Result<uint32_t> length = post.SaveToTable(out);
+    EXPECT_TRUE(length.ok()) << length.error();
+    if (length.ok()) EXPECT_EQ(*length, out.size());
     return out;
 }
 
@@ -258,13 +258,12 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
             post.entries.push_back({uint16_t(PostTable::FirstOwnIndex + i % 100), std::string(c.ownNameLength, 'n')});
         const std::vector<PostGlyphEntry> before = post.entries;
         std::vector<uint8_t> out = {1, 2, 3};
-        std::string error;
-        const uint32_t size = post.SaveToTable(out, &error);
+        const Result<uint32_t> size = post.SaveToTable(out);
         EXPECT_TRUE(shown.messages.empty());
         if (c.error) {
-            EXPECT_EQ(size, 0u);
+            EXPECT_FALSE(size.ok());
             EXPECT_TRUE(out.empty());
-            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(size.error(), c.error);
             EXPECT_EQ(post.version, PostTable::Version2);
             ASSERT_EQ(post.entries.size(), before.size());
             EXPECT_TRUE(std::equal(before.begin(), before.end(), post.entries.begin(),
@@ -273,7 +272,8 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
                                    }));
             continue;
         }
-        ASSERT_EQ(size, out.size()) << error;
+        ASSERT_TRUE(size.ok()) << size.error();
+        ASSERT_EQ(*size, out.size());
         PostTable again;
         TableNotes notes;
         ASSERT_TRUE(again.LoadFromTable(ByteView(out), &notes));
