@@ -17,8 +17,6 @@
 #include "UndoHistory.h"
 #include "Result.h"
 
-#include "Result.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
