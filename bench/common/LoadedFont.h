@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace zel {
+
 // The font at path, loaded on first use; nullptr when it cannot be loaded.
 inline const Font* LoadedFont(const char* path) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
@@ -17,3 +19,5 @@ inline const Font* LoadedFont(const char* path) {
     }
     return font.get();
 }
+
+}  // namespace zel

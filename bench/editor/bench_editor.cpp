@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 constexpr int kWidth = 1600;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 const char* const kFontPath = "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf";

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 const char* const kFontPath = "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf";

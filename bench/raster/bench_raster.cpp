@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+using namespace zel;
+
 namespace {
 
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

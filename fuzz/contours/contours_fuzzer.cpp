@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {

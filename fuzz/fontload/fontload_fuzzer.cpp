@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace zel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Font font;
     if (!font.LoadFromMemory(ByteView(data, size))) return 0;

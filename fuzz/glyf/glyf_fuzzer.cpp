@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace zel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteView input(data, size);
     if (size < 5) return 0;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 void Check(bool ok) {

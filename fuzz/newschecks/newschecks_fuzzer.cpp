@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace zel;
+
 namespace {
 
 void Check(bool ok) {

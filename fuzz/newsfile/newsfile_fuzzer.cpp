@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace zel;
+
 namespace {
 
 void Check(bool ok) {

@@ -8,6 +8,8 @@
 #include "NameTable.h"
 #include "PostTable.h"
 
+using namespace zel;
+
 namespace {
 
 template <typename Table>

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <span>
 
+namespace zel {
+
 struct ToolCommand {
     const char* name;
     const char* usage;
@@ -26,3 +28,5 @@ inline int RunToolCommand(const char* tool, std::span<const ToolCommand> command
     std::fprintf(stderr, "%s: unknown command '%s'\n", tool, argv[1]);
     return PrintToolUsage(tool, commands);
 }
+
+}  // namespace zel

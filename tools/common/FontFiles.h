@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace zel {
+
 inline void PrintFontMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // Loads the font file; false (after the message) when it is not a font.
@@ -27,3 +29,5 @@ inline bool SaveFontFile(Font& font, const std::string& fileName) {
     if (!saved) PrintFontMessage(saved.error());
     return saved.ok();
 }
+
+}  // namespace zel

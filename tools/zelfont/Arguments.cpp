@@ -3,6 +3,8 @@
 #include <charconv>
 #include <system_error>
 
+namespace zel {
+
 namespace {
 
 template <typename T>
@@ -29,3 +31,5 @@ bool ParseNumberList(std::string_view text, std::vector<uint16_t>& numbers) {
     }
     return true;
 }
+
+}  // namespace zel

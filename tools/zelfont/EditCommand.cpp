@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 const char kUsage[] =
@@ -130,3 +132,5 @@ int EditCommand(int argc, char** argv) {
     PrintUndoCaptions(font.undo);
     return SaveFontFile(font, argv[2]) ? 0 : 1;
 }
+
+}  // namespace zel

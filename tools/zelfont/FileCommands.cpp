@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace zel {
+
 namespace {
 
 void PrintList(const char* label, const std::vector<std::string>& items) {
@@ -45,3 +47,5 @@ int InfoCommand(int argc, char** argv) {
     for (const std::string& note : font.LoadNotes()) std::printf("repaired: %s\n", note.c_str());
     return 0;
 }
+
+}  // namespace zel

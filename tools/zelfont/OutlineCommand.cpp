@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 const char kUsage[] =
@@ -170,3 +172,5 @@ int OutlineCommand(int argc, char** argv) {
     PrintUndoCaptions(editor.History());
     return SaveFontFile(font, argv[2]) ? 0 : 1;
 }
+
+}  // namespace zel

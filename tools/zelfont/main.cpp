@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace zel;
+
 namespace {
 
 // Loading a large font makes many allocations, which the system backs page

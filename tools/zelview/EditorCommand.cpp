@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 constexpr const char kUsage[] =
@@ -202,3 +204,5 @@ int EditorCommand(int argc, char** argv) {
                 QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
     return 0;
 }
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace zel {
+
 namespace {
 
 // The font window's cell and the place of the glyph in it.
@@ -75,3 +77,5 @@ int GridCommand(int argc, char** argv) {
     std::printf("%d glyphs in %d columns and %d rows written to %s\n", count, columns, rows, argv[2]);
     return 0;
 }
+
+}  // namespace zel

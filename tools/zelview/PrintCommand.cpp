@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 constexpr const char kUsage[] =
@@ -109,3 +111,5 @@ int PrintCommand(int argc, char** argv) {
                 geometry.down, out);
     return pages.AllGlyphsDrawn() ? 0 : 1;
 }
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 #include "ViewCommands.h"
 #include "CommandTable.h"
 
+using namespace zel;
+
 namespace {
 
 const ToolCommand kCommands[] = {

@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+namespace zel {
+
 const char* const AboutDialog::MakerAddress = "https://www.quenby.example/";
 
 uint64_t PhysicalMemoryBytes() {
@@ -127,3 +129,5 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

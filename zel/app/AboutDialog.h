@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace zel {
+
 class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
@@ -37,3 +39,5 @@ private:
 uint64_t PhysicalMemoryBytes();
 // The running kernel's name for people ("Linux", "Windows", ...).
 QString KernelName();
+
+}  // namespace zel

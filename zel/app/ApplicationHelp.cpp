@@ -9,6 +9,8 @@
 // only when something calls their initialiser.
 static void LoadHelpResources() { Q_INIT_RESOURCE(help); }
 
+namespace zel {
+
 QString ApplicationHelpRoot() {
     static const bool loaded = [] {
         LoadHelpResources();
@@ -41,3 +43,5 @@ void OfferApplicationHelp(QPushButton* help, const QString& topic) {
             window->showPage(topic);
     });
 }
+
+}  // namespace zel

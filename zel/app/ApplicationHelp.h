@@ -8,6 +8,8 @@
 
 class QPushButton;
 
+namespace zel {
+
 // Where the bundled pages are (loaded on first use).
 QString ApplicationHelpRoot();
 
@@ -21,3 +23,5 @@ std::function<void(bool search)>& ApplicationHelp();
 void OfferApplicationHelp(QPushButton* help, const QString& topic = QString());
 // The caption of every help window.
 QString ApplicationHelpTitle();
+
+}  // namespace zel

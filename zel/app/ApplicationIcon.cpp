@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace zel {
+
 namespace {
 
 // The picture on a 64 x 64 design grid, scaled to size pixels.
@@ -60,3 +62,5 @@ QIcon ApplicationIcon() {
     }();
     return icon;
 }
+
+}  // namespace zel

@@ -4,5 +4,9 @@
 
 #include <QIcon>
 
+namespace zel {
+
 // The icon at the usual sizes (16 to 256 pixels).
 QIcon ApplicationIcon();
+
+}  // namespace zel

@@ -19,6 +19,8 @@
 #define ZEL_COMMENTS ""
 #endif
 
+namespace zel {
+
 const VersionInfo& ApplicationInfo() {
     static const VersionInfo info{
         QStringLiteral(ZEL_COMPANY_NAME),    QStringLiteral(ZEL_PRODUCT_NAME),    QStringLiteral(ZEL_FILE_VERSION),
@@ -26,3 +28,5 @@ const VersionInfo& ApplicationInfo() {
     };
     return info;
 }
+
+}  // namespace zel

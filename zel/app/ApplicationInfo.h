@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace zel {
+
 struct VersionInfo {
     QString CompanyName;
     QString ProductName;
@@ -14,3 +16,5 @@ struct VersionInfo {
 };
 
 const VersionInfo& ApplicationInfo();
+
+}  // namespace zel

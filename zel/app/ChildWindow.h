@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
+class QMimeData;
+
+namespace zel {
+
 class UndoHistory;
 
 // The private clipboard types; the bytes are the model's blocks.
 inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
 inline constexpr char GlyphContoursMimeType[] = "application/x-zel-glyph-contours";
-
-class QMimeData;
 
 // Puts data on the clipboard as this program's own.
 void PutOnProgramClipboard(QMimeData* data);
@@ -81,3 +83,5 @@ inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area) {
         if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && !sub->isHidden()) out.push_back(child);
     return out;
 }
+
+}  // namespace zel

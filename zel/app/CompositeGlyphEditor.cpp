@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace zel {
+
 namespace {
 
 // An up-down over an edit that takes any integer and holds it within its
@@ -196,7 +198,7 @@ void CompositeGlyphEditor::ShowComponent() {
     for (QGroupBox* g : {offsetGroup, scaleGroup, rotationGroup}) g->setEnabled(current_ != 0);
     if (const GlyphComponent* live = Live()) {
         working_ = *live;
-        const ComponentShown shown = ::ShowComponent(working_);
+        const ComponentShown shown = zel::ShowComponent(working_);
         xOffsetSpin->setValue(shown.dx);
         yOffsetSpin->setValue(shown.dy);
         xScaleSpin->setValue(shown.xScale1000);
@@ -311,3 +313,5 @@ void CompositeGlyphEditor::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     DrawCompositeViews();
 }
+
+}  // namespace zel

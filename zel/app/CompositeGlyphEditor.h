@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <functional>
 
-class Font;
-class GlyphPickerDialog;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -19,6 +17,11 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpinBox;
+
+namespace zel {
+
+class Font;
+class GlyphPickerDialog;
 
 class CompositeGlyphEditor : public QDialog {
 public:
@@ -81,3 +84,5 @@ private:
     GlyphComponent working_;
     bool showing_ = false;  // true while the controls are being filled
 };
+
+}  // namespace zel

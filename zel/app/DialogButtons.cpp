@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+namespace zel {
+
 DialogButtons MakeDialogButtons(QDialog* dialog) {
     DialogButtons b;
     b.OK = new QPushButton(QStringLiteral("OK"), dialog);
@@ -20,3 +22,5 @@ DialogButtons MakeDialogButtons(QDialog* dialog) {
     b.Row->addWidget(b.Help);
     return b;
 }
+
+}  // namespace zel

@@ -5,6 +5,8 @@ class QDialog;
 class QHBoxLayout;
 class QPushButton;
 
+namespace zel {
+
 struct DialogButtons {
     QPushButton* OK = nullptr;      // the default button; accepts
     QPushButton* Cancel = nullptr;  // rejects
@@ -13,3 +15,5 @@ struct DialogButtons {
 };
 
 DialogButtons MakeDialogButtons(QDialog* dialog);
+
+}  // namespace zel

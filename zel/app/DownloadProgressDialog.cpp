@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zel {
+
 DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent)
     : QDialog(parent), transfer_(transfer) {
     setWindowTitle(QStringLiteral("Downloading..."));
@@ -65,3 +67,5 @@ void DownloadProgressDialog::reject() {
     }
     QDialog::done(QDialog::Rejected);
 }
+
+}  // namespace zel

@@ -11,6 +11,8 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace zel {
+
 class DownloadProgressDialog : public QDialog {
 public:
     DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent = nullptr);
@@ -40,3 +42,5 @@ private:
     QTimer* timer_;
     TransferResult result_;
 };
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Empty glyph options"));
     auto* group = new QGroupBox(QStringLiteral(" Change empty glyph into "), this);
@@ -29,3 +31,5 @@ EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool EmptyGlyphDialog::CompositeChosen() const { return compositeButton->isChecked(); }
+
+}  // namespace zel

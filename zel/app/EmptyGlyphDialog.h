@@ -6,6 +6,8 @@
 class QPushButton;
 class QRadioButton;
 
+namespace zel {
+
 class EmptyGlyphDialog : public QDialog {
 public:
     explicit EmptyGlyphDialog(QWidget* parent = nullptr);
@@ -19,3 +21,5 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpButton;
 };
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace zel {
+
 Executor::Executor(QObject* owner) : QObject(owner) {}
 
 std::function<bool(const QUrl&)>& Executor::UrlOpener() {
@@ -50,3 +52,5 @@ int Executor::OpenHtml(const QString& address) {
     CommandLine = address;
     return Execute();
 }
+
+}  // namespace zel

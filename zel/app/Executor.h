@@ -10,6 +10,8 @@
 
 class QUrl;
 
+namespace zel {
+
 enum class WindowVisibility {
     HIDE,
     SHOWNORMAL,
@@ -51,3 +53,5 @@ public:
 private:
     QString errorMessage_;
 };
+
+}  // namespace zel

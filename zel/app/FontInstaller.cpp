@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+namespace zel {
+
 Result<TestImage> BuildTestImage(Font& font, const std::string& family) {
     std::vector<uint8_t> bytes;
     if (const Result<void> built = font.BuildFontFile(bytes); !built) return Fail(built.error());
@@ -131,3 +133,5 @@ bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
     Prompts().Information(parent, QStringLiteral("Font succesfully installed."));
     return true;
 }
+
+}  // namespace zel

@@ -11,9 +11,12 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
+namespace zel {
+
 class Font;
 class FontTestView;
-class QWidget;
 
 // A font's file image under a test family name.
 struct TestImage {
@@ -39,3 +42,5 @@ bool ListFontconfigFonts(QString& output, QString& error);
 // asking before it replaces a file, and has fontconfig take it in. Tells
 // the user how it went; true when fontconfig lists the installed file.
 bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName);
+
+}  // namespace zel

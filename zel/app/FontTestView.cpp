@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace zel {
+
 FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("View current font"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -58,3 +60,5 @@ void FontTestView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     sampleTextEdit->setFocus();
 }
+
+}  // namespace zel

@@ -9,6 +9,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace zel {
+
 class FontTestView : public QDialog {
 public:
     // family: the family the font was registered under.
@@ -23,3 +25,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace zel

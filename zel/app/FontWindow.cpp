@@ -41,6 +41,8 @@
 #include <optional>
 #include <utility>
 
+namespace zel {
+
 namespace {
 
 // Shows what the font has to tell, as the font's messages are shown.
@@ -1012,3 +1014,5 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     Q_EMIT Closed(fileName_);
     event->accept();
 }
+
+}  // namespace zel

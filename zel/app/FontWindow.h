@@ -17,6 +17,9 @@ class QMenu;
 class QAction;
 class QScrollBar;
 class QPrinter;
+
+namespace zel {
+
 class QtPolygonCanvas;
 class FontWindow;
 
@@ -257,3 +260,5 @@ private:
     mutable QImage canvasCell_;
     mutable std::unique_ptr<QtPolygonCanvas> cellCanvas_;
 };
+
+}  // namespace zel

@@ -25,6 +25,8 @@
 
 #include <cmath>
 
+namespace zel {
+
 namespace {
 
 constexpr int kRulerSize = 18;
@@ -808,3 +810,5 @@ void GlyphEditWindow::focusInEvent(QFocusEvent* event) {
     UpdateCutCopyItems();
     Q_EMIT ZoomChanged();
 }
+
+}  // namespace zel

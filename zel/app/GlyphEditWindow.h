@@ -32,6 +32,9 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QScrollBar;
+
+namespace zel {
+
 class QtEditorSurface;
 class GlyphEditWindow;
 
@@ -232,3 +235,5 @@ private:
     bool showAllPoints_ = true;
     QString statusText_;
 };
+
+}  // namespace zel

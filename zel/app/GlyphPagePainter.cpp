@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace zel {
+
 namespace {
 
 const QString kFaceName = QStringLiteral("Times New Roman");
@@ -105,3 +107,5 @@ GlyphPagePainter::Outcome GlyphPagePainter::Paint(QPainter& painter, QPagedPaint
     }
     return Outcome::Printed;
 }
+
+}  // namespace zel

@@ -17,6 +17,8 @@ class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 
+namespace zel {
+
 class GlyphPagePainter {
 public:
     // glyphs: the 1-based numbers of the glyphs to print, in order; caption
@@ -57,3 +59,5 @@ private:
     double size_;
     bool allDrawn_ = true;
 };
+
+}  // namespace zel

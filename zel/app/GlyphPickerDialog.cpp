@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Add Glyph"));
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(kPreviewWidth, kPreviewHeight));
@@ -41,3 +43,5 @@ void GlyphPickerDialog::ShowGlyph(int32_t id) {
     glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
     glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
 }
+
+}  // namespace zel

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
-class Font;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+
+namespace zel {
+
+class Font;
 
 class GlyphPickerDialog : public QDialog {
 public:
@@ -34,3 +37,5 @@ private:
     const Font& font_;
     uint16_t shown_ = 0;
 };
+
+}  // namespace zel

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace zel {
+
 QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -83,3 +85,5 @@ GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
     row->addWidget(f.scroll);
     return f;
 }
+
+}  // namespace zel

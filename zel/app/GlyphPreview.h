@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
-class Font;
 class QGroupBox;
 class QLabel;
 class QScrollBar;
 class QWidget;
+
+namespace zel {
+
+class Font;
 
 // glyph is a 0-based glyph ID; a glyph outside the font (or -1) gives a
 // white picture. viewScale below 1 draws the glyph smaller.
@@ -33,3 +36,5 @@ struct GlyphPreviewFrame {
     QScrollBar* scroll;
 };
 GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size);
+
+}  // namespace zel

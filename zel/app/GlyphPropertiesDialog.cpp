@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace zel {
+
 namespace {
 
 bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font.GetGlyphCount(); }
@@ -81,3 +83,5 @@ void GlyphPropertiesDialog::done(int result) {
     }
     QDialog::done(result);
 }
+
+}  // namespace zel

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
-class Font;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace zel {
+
+class Font;
 
 class GlyphPropertiesDialog : public QDialog {
 public:
@@ -33,3 +36,5 @@ public:
 private:
     Font& font_;
 };
+
+}  // namespace zel

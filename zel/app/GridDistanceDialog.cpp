@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+namespace zel {
+
 GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Grid Options"));
     showGridCheck = new QCheckBox(QStringLiteral("Show grid"), this);
@@ -45,3 +47,5 @@ void GridDistanceDialog::showEvent(QShowEvent* event) {
     UpdateDistanceEnabled();
     QDialog::showEvent(event);
 }
+
+}  // namespace zel

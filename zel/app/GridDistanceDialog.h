@@ -8,6 +8,8 @@ class QCheckBox;
 class QSlider;
 class QPushButton;
 
+namespace zel {
+
 class GridDistanceDialog : public QDialog {
 public:
     explicit GridDistanceDialog(QWidget* parent = nullptr);
@@ -24,3 +26,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace zel

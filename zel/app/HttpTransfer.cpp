@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+namespace zel {
+
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
@@ -200,3 +202,5 @@ void HttpTransfer::End(const TransferResult& result) {
     file_.reset();
     if (OnFinished) OnFinished(result);
 }
+
+}  // namespace zel

@@ -18,6 +18,8 @@
 
 class QSaveFile;
 
+namespace zel {
+
 struct TransferResult {
     enum class Outcome { Done, HttpError, Failed, Aborted };
     Outcome outcome = Outcome::Failed;
@@ -69,3 +71,5 @@ private:
     bool failed_ = false;
     unsigned generation_ = 0;
 };
+
+}  // namespace zel

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 // The count remembered when the edit box was entered, shared by every
 // instance of the dialog.
@@ -114,3 +116,5 @@ bool InsertDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

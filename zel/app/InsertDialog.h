@@ -8,6 +8,8 @@ class QRadioButton;
 class QPushButton;
 class QToolButton;
 
+namespace zel {
+
 class InsertDialog : public QDialog {
 public:
     explicit InsertDialog(QWidget* parent = nullptr);
@@ -39,3 +41,5 @@ private:
     void Step(int delta);
     int count_ = 1;
 };
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWidget* parent)
     : QDialog(parent), fonts_(std::move(fonts)) {
     setWindowTitle(QStringLiteral("Installed Fonts"));
@@ -41,3 +43,5 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     resize(403, 232);
     fontList->setFocus();
 }
+
+}  // namespace zel

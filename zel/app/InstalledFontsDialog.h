@@ -11,6 +11,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace zel {
+
 class InstalledFontsDialog : public QDialog {
 public:
     // fonts: what fontconfig lists, sorted.
@@ -29,3 +31,5 @@ private:
     std::vector<InstalledFont> fonts_;
     QString chosen_;
 };
+
+}  // namespace zel

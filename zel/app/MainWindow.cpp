@@ -53,6 +53,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 
 const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
@@ -1126,3 +1128,5 @@ void MainWindow::ZoomEditCheck(bool apply) {
     if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
     LastZoomText = zoomEdit_->text().left(20);
 }
+
+}  // namespace zel

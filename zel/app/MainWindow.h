@@ -22,19 +22,22 @@
 #include <vector>
 
 class QAction;
-struct ProxyOptions;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class HelpWindow;
+class QPrinter;
+
+namespace zel {
+
+struct ProxyOptions;
 class SingleInstanceServer;
 class ChildWindow;
 class OptionsDialog;
 class FontTestView;
-class HelpWindow;
 class SamplesWindow;
-class QPrinter;
 class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
@@ -234,3 +237,5 @@ private:
     bool destroyed_ = false;
     QMdiSubWindow* closingActiveEditor_ = nullptr;
 };
+
+}  // namespace zel

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 MappingDialog::MappingDialog(Font& font, QWidget* parent)
     : QDialog(parent), font_(font), mapping_(font.cmap.get(), font.GetGlyphCount()) {
     setWindowTitle(QStringLiteral("Mapping dialog"));
@@ -200,3 +202,5 @@ bool MappingDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

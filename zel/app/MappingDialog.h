@@ -10,13 +10,16 @@
 
 #include <cstdint>
 
-class Font;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
 class QSpinBox;
+
+namespace zel {
+
+class Font;
 
 class MappingDialog : public QDialog {
 public:
@@ -60,3 +63,5 @@ private:
     CharacterMapping mapping_;
     bool filling_ = false;
 };
+
+}  // namespace zel

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 namespace {
 
 const char* const kCaptions[NamingIdCount] = {
@@ -161,7 +163,7 @@ void NamingDialog::StoreNameTexts() {
 
 void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
-    const AddLanguageResult result = ::AddLanguage(font_.name.get(), {Platform, Encoding}, Language);
+    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {Platform, Encoding}, Language);
     if (result != AddLanguageResult::Added) {
         if (*AddLanguageMessage(result)) Prompts().Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
@@ -171,7 +173,7 @@ void NamingDialog::AddLanguage() {
 
 void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
-    ::DeleteLanguage(font_.name.get(), {Platform, Encoding}, Language);
+    zel::DeleteLanguage(font_.name.get(), {Platform, Encoding}, Language);
     OnPlatformSelected();
 }
 
@@ -195,3 +197,5 @@ bool NamingDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

@@ -15,12 +15,15 @@
 #include <cstdint>
 #include <vector>
 
-class Font;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+
+namespace zel {
+
+class Font;
 
 class NamingDialog : public QDialog {
 public:
@@ -70,3 +73,5 @@ private:
     bool pending_ = false;  // typed since the texts were last stored
     bool closing_ = false;
 };
+
+}  // namespace zel

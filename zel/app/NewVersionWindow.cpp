@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 namespace {
 
 const QString kIntroText = QStringLiteral(
@@ -245,3 +247,5 @@ void NewVersionWindow::OnSettings() {
     proxy_.port = proxyDialog->portSpin->value();
     proxy_.use = proxyDialog->useProxyCheck->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
 }
+
+}  // namespace zel

@@ -14,6 +14,9 @@
 
 class QTextEdit;
 class QToolButton;
+
+namespace zel {
+
 class Executor;
 class ProxySettingsDialog;
 struct ProxyOptions;
@@ -74,3 +77,5 @@ private:
     std::optional<NewsHeader> header_;
     bool storedNewsRead_ = false;
 };
+
+}  // namespace zel

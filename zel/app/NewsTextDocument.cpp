@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace zel {
+
 namespace {
 
 class CursorSink : public RichTextSink {
@@ -41,3 +43,5 @@ void FillNewsDocument(QTextDocument* document, const QByteArray& data) {
     sink.End();
     document->setUndoRedoEnabled(undo);
 }
+
+}  // namespace zel

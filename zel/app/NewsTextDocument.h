@@ -6,6 +6,10 @@
 
 class QTextDocument;
 
+namespace zel {
+
 // Replaces the document's content with data, read as rich text when it
 // starts as such and as plain text otherwise.
 void FillNewsDocument(QTextDocument* document, const QByteArray& data);
+
+}  // namespace zel

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace zel {
+
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Options"));
     pagesTab = new QTabWidget(this);
@@ -44,3 +46,5 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint().expandedTo(QSize(298, 207)));
     pagesTab->setCurrentIndex(0);
 }
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 class QCheckBox;
 class QTabWidget;
 
+namespace zel {
+
 class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
@@ -14,3 +16,5 @@ public:
     QCheckBox* backupCheck;
     QCheckBox* autobackupCheck;
 };
+
+}  // namespace zel

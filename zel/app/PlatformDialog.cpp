@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Platform Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -69,7 +71,7 @@ void PlatformDialog::OnDeleteClicked() {
 void PlatformDialog::DeletePlatform() {
     const int row = platformList->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
-    ::DeletePlatform(font_.name.get(), font_.cmap.get(), groups_[static_cast<size_t>(row)]);
+    zel::DeletePlatform(font_.name.get(), font_.cmap.get(), groups_[static_cast<size_t>(row)]);
     FillPlatformList();
 }
 
@@ -94,3 +96,5 @@ bool PlatformDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

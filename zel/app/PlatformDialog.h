@@ -10,10 +10,13 @@
 
 #include <vector>
 
-class Font;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
+
+namespace zel {
+
+class Font;
 
 class PlatformDialog : public QDialog {
 public:
@@ -42,3 +45,5 @@ private:
     Font& font_;
     std::vector<PlatformPair> groups_;
 };
+
+}  // namespace zel

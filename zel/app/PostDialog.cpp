@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 std::string GlyphNameBytes(const QString& text) {
     const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
     return latin1 ? text.toLatin1().toStdString() : text.toUtf8().toStdString();
@@ -147,3 +149,5 @@ bool PostDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

@@ -12,12 +12,15 @@
 
 #include <cstdint>
 
-class Font;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+
+namespace zel {
+
+class Font;
 
 class PostDialog : public QDialog {
 public:
@@ -58,3 +61,5 @@ private:
 // A name box's text as the bytes a 'post' name holds (Latin-1); text with
 // other characters gives bytes that no glyph name accepts.
 std::string GlyphNameBytes(const QString& text);
+
+}  // namespace zel

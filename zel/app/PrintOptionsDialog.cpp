@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 
 // Kept from one use of the dialog to the next: the last size accepted and
@@ -280,3 +282,5 @@ bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace zel

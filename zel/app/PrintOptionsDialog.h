@@ -15,6 +15,9 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QToolButton;
+
+namespace zel {
+
 class Font;
 
 class PrintOptionsDialog : public QDialog {
@@ -73,3 +76,5 @@ private:
     int32_t maxColumns_ = 1;
     QString shownSize_;  // the size field's text as the dialog last set it
 };
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zel {
+
 PrintProgressWindow::PrintProgressWindow(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("PrintProgressWindow"));
@@ -48,3 +50,5 @@ void PrintProgressWindow::closeEvent(QCloseEvent* event) {
     aborted_ = true;
     event->ignore();
 }
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace zel {
+
 class PrintProgressWindow : public QDialog {
 public:
     explicit PrintProgressWindow(QWidget* mainWindow);
@@ -28,3 +30,5 @@ protected:
 private:
     bool aborted_ = false;
 };
+
+}  // namespace zel

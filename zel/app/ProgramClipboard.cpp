@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QPointer>
 
+namespace zel {
+
 namespace {
 
 // The data last put on the clipboard by this program, while the clipboard
@@ -36,3 +38,5 @@ bool ProgramClipboardHas(const char* mimeType) {
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     return now && OwnData() && now == OwnData().data() && now->hasFormat(QString::fromLatin1(mimeType));
 }
+
+}  // namespace zel

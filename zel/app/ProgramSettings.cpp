@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace zel {
+
 namespace {
 
 QString ConfigDirectory() {
@@ -148,3 +150,5 @@ void ProxyOptions::Save() const {
     ini.endGroup();
     ini.sync();
 }
+
+}  // namespace zel

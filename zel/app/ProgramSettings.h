@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zel {
+
 // "<config>/Quenby/ZEL.conf": the key "Software\Quenby\ZEL\".
 QString RegistryFileName();
 
@@ -41,3 +43,5 @@ struct ProxyOptions {
     // Writes the three values to zel.ini (nothing before Load).
     void Save() const;
 };
+
+}  // namespace zel

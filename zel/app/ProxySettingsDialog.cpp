@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace zel {
+
 ProxySettingsDialog::ProxySettingsDialog(ProxyOptions& options, QWidget* parent) : QDialog(parent), options_(options) {
     setWindowTitle(QStringLiteral("Proxy Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -56,3 +58,5 @@ void ProxySettingsDialog::LoadSystemSettings() {
     const ProxySettings settings = options_.LoadSystem();
     Show(QString::fromStdString(settings.host), settings.port, QString::fromStdString(settings.use));
 }
+
+}  // namespace zel

@@ -3,12 +3,14 @@
 
 #include <QDialog>
 
-struct ProxyOptions;
-
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+
+namespace zel {
+
+struct ProxyOptions;
 
 class ProxySettingsDialog : public QDialog {
 public:
@@ -31,3 +33,5 @@ public:
 private:
     ProxyOptions& options_;
 };
+
+}  // namespace zel

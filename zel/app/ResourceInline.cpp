@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace zel {
+
 ResourceInline::ResourceInline(QObject* owner) : QObject(owner) {}
 ResourceInline::~ResourceInline() = default;
 
@@ -120,3 +122,5 @@ bool RegionInline::eventFilter(QObject* watched, QEvent* event) {
     if (active_ && watched == Target() && event->type() == QEvent::Resize) ApplyRegion();
     return false;
 }
+
+}  // namespace zel

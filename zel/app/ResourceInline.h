@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace zel {
+
 class ResourceInline : public QObject {
 public:
     explicit ResourceInline(QObject* owner = nullptr);
@@ -70,3 +72,5 @@ private:
     int leftIndent_ = 0;
     int topIndent_ = 0;
 };
+
+}  // namespace zel

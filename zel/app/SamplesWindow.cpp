@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 
 constexpr int kScreenDpi = 96;
@@ -287,3 +289,5 @@ void SamplesWindow::hideEvent(QHideEvent* event) {
     hoveredSample_ = pressedSample_ = -1;
     if (!event->spontaneous()) Q_EMIT ShownChanged(false);
 }
+
+}  // namespace zel

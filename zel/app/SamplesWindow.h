@@ -22,6 +22,9 @@
 
 class QMimeData;
 class QScrollBar;
+
+namespace zel {
+
 class ResourceInline;
 class SamplesWindow;
 
@@ -114,3 +117,5 @@ private:
     // refuses is not asked for again and again.
     SampleSize snapRequest_;
 };
+
+}  // namespace zel

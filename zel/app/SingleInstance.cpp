@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+namespace zel {
+
 QString SingleInstanceServerName(QString* problem) {
     // Only in a folder of this user's own can no one else take the socket
     // first and receive the paths meant for this copy.
@@ -100,3 +102,5 @@ HandOverSend SendPathToRunningInstance(const QString& path, const QString& name,
     }
     return socket.read(1) == "1" ? HandOverSend::Sent : HandOverSend::NoAnswer;
 }
+
+}  // namespace zel

@@ -11,6 +11,8 @@
 class QLocalServer;
 class QLocalSocket;
 
+namespace zel {
+
 // The socket's path for this user, in a folder only this user can enter
 // (the runtime directory, else a private folder in the temporary
 // directory). Empty when there is no such folder; problem then says why,
@@ -47,3 +49,5 @@ enum class HandOverSend {
 // answerTimeoutMs for its confirmation that it has read the frame.
 HandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName(),
                                        int answerTimeoutMs = 5000);
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace zel {
+
 namespace {
 
 QPixmap SplashPicture() {
@@ -94,3 +96,5 @@ SplashWindow::SplashWindow(QWidget* parent)
 void SplashWindow::OnCloseTimer() {
     close();  // deletes the window
 }
+
+}  // namespace zel

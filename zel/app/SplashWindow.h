@@ -7,6 +7,9 @@
 
 class QLabel;
 class QTimer;
+
+namespace zel {
+
 class RegionInline;
 
 class SplashWindow : public QWidget {
@@ -23,3 +26,5 @@ public:
     // The splash window's outline as stored region data.
     static QByteArray StoredRegion();
 };
+
+}  // namespace zel

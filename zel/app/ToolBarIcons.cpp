@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace zel {
+
 namespace {
 
 // The colours of the program's icon: its blue tile, the tile's dark edge,
@@ -353,3 +355,5 @@ QIcon ToolButtonIcon(std::string_view button) {
     if (!theme.isEmpty() && QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
     return DrawnToolButtonIcon(button);
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace zel {
+
 // The theme icon that fits a tool button (by its object name), or an empty
 // name where no standard one fits.
 QString ToolButtonThemeName(std::string_view button);
@@ -17,3 +19,5 @@ QString ToolButtonThemeName(std::string_view button);
 QIcon DrawnToolButtonIcon(std::string_view button);
 // The theme's icon where the theme has it, else the drawn one.
 QIcon ToolButtonIcon(std::string_view button);
+
+}  // namespace zel

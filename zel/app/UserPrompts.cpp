@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace zel {
+
 namespace {
 
 const QString kTitle = QStringLiteral("Glyphora");
@@ -70,3 +72,5 @@ void ShowLoadMessages(const Result<std::vector<std::string>>& loaded) {
     if (!loaded) return ShowModelMessage(loaded.error());
     for (const std::string& message : *loaded) ShowModelMessage(message);
 }
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace zel {
+
 class UserPrompts {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -39,3 +41,5 @@ void ShowModelMessage(const std::string& text);
 // Shows what a font load returned: its failure's text, or its messages in
 // order.
 void ShowLoadMessages(const Result<std::vector<std::string>>& loaded);
+
+}  // namespace zel

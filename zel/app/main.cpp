@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using namespace zel;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphora"));

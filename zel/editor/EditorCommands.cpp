@@ -1,5 +1,7 @@
 #include "EditorCommands.h"
 
+namespace zel {
+
 EditorAction CommandForKey(EditorKey key, KeyModifiers modifiers, bool contourMode) {
     if (modifiers.shift || modifiers.control || modifiers.alt) return EditorAction::None;
     if (contourMode) {
@@ -41,3 +43,5 @@ bool PopupItemEnabled(EditorAction command, bool contourMode, int selectedContou
             return false;
     }
 }
+
+}  // namespace zel

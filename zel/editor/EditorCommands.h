@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace zel {
+
 // The commands a key or a pop-up menu item can give.
 enum class EditorAction {
     None,
@@ -60,3 +62,5 @@ inline constexpr std::string_view kNotAvailableHint = "Not avaible yet!";
 // selected contour; New Contour is always enabled; items without a command
 // never are.
 bool PopupItemEnabled(EditorAction command, bool contourMode, int selectedContours, int selectedPoints);
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <utility>
 
+namespace zel {
+
 namespace {
 
 constexpr size_t kMaxPoints = 0xFFFF;
@@ -920,3 +922,5 @@ void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
     selectedPoints_.clear();
     Commit(std::move(arrays));
 }
+
+}  // namespace zel

@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+namespace zel {
+
 // Stretch: x := (x - ox) * sx + ox; y := (y - oy) * sy + oy. The frame and
 // the handle are what the window showed while dragging; the operation uses
 // only sx, sy, ox and oy. Neither factor may be 0 (it could not be undone).
@@ -393,3 +395,5 @@ private:
     // changed.
     bool checkOnly_ = false;
 };
+
+}  // namespace zel

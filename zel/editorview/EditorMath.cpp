@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zel {
+
 int32_t RoundToInt(double value) {
     if (std::isnan(value)) return 0;
     const double r = RoundHalfEven(value);
@@ -12,3 +14,5 @@ int32_t RoundToInt(double value) {
     if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(r);
 }
+
+}  // namespace zel

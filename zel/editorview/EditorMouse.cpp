@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // A polygon's pixels by the even-odd rule: pixel (x, y) belongs when its
@@ -721,3 +723,5 @@ void EditorMouse::ReleasePointMove(MouseOutcome& outcome) {
     const double dy = (current_.Y - press_.Y) * 1000.0 / view_.Zoom();
     if (editor_.MoveSelectedPoints(dx, dy)) outcome.Step = "Move points";
 }
+
+}  // namespace zel

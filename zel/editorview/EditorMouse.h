@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zel {
+
 enum class MouseButton { Left, Right, Middle };
 
 // The cursor that the drawing surface should show.
@@ -205,3 +207,5 @@ private:
     std::string statusText_;
     EditorCursor cursor_ = EditorCursor::Default;
 };
+
+}  // namespace zel

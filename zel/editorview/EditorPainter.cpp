@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace zel {
+
 namespace {
 
 // The pens of the drawing code.
@@ -480,3 +482,5 @@ void EditorPainter::DrawGuideLine(const GuideLine& line, GuideLineStyle style, E
     else
         surface.Rectangle(VerticalLineRect(line.Pixel, surface.Height()));
 }
+
+}  // namespace zel

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class Font;
 
 // Colours of the rulers that come from the system (button face and grey
@@ -223,3 +225,5 @@ private:
     bool rulersKnown_ = false;
     RulerKey rulers_;
 };
+
+}  // namespace zel

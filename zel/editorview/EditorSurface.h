@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 inline constexpr uint32_t kEditorBlack = 0x000000;
 inline constexpr uint32_t kEditorSilver = 0xC0C0C0;
 inline constexpr uint32_t kEditorGrey = 0x808080;
@@ -137,3 +139,5 @@ public:
         return false;
     }
 };
+
+}  // namespace zel

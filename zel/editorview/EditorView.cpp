@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 
 // One bar's range for a view of size pixels.
@@ -95,3 +97,5 @@ Point EditorView::SnapPixelToFontUnit(Point pixel) const {
 int32_t EditorView::OffsetX() const { return DivTrunc(width_, 2) - hpos_; }
 
 int32_t EditorView::OffsetY() const { return DivTrunc(height_, 2) - vpos_; }
+
+}  // namespace zel

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+namespace zel {
+
 // A glyph's bounding box in font units (the glyph header's box).
 struct FontBox {
     double XMin = 0.0;
@@ -111,3 +113,5 @@ private:
     int32_t vpos_ = 0;
     double zoom_ = kInitialZoom;
 };
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace zel {
+
 const std::vector<int32_t>& GuideStore::Guides(GuideKind kind) const {
     return kind == GuideKind::Horizontal ? horizontal_ : vertical_;
 }
@@ -170,3 +172,5 @@ void GuideDrag::Reset() {
     hitVertical_ = 0;
     dragPoint_ = Point{-1000, -1000};
 }
+
+}  // namespace zel

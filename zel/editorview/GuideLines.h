@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace zel {
+
 enum class GuideKind {
     Horizontal,  // a line of constant font y
     Vertical,    // a line of constant font x
@@ -139,3 +141,5 @@ private:
     int32_t hitVertical_ = 0;
     Point dragPoint_{-1000, -1000};
 };
+
+}  // namespace zel

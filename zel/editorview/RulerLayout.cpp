@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace zel {
+
 double RulerUnit(double span) {
     double s = span;
     double m = 1.0;
@@ -116,3 +118,5 @@ std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& ve
         for (const int32_t y : lines.Ys) dots.push_back(Point{x, y});
     return dots;
 }
+
+}  // namespace zel

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 // Ruler thickness in pixels (the horizontal ruler's height, the vertical
 // ruler's width).
 inline constexpr int32_t kRulerThickness = 18;
@@ -98,3 +100,5 @@ struct GridDotLines {
     std::vector<int32_t> Xs, Ys;
 };
 GridDotLines GridDotAxes(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize);
+
+}  // namespace zel

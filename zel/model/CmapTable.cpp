@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+namespace zel {
+
 namespace {
 
 // Above this many pairs over all subtables, further subtables are dropped:
@@ -604,3 +606,5 @@ Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
         return Fail(std::string("The character mapping table could not be written: ") + e.what() + ".");
     }
 }
+
+}  // namespace zel

@@ -14,6 +14,8 @@
 #include "TableNotes.h"
 #include "Result.h"
 
+namespace zel {
+
 // One pair. As a single 32-bit value: code in the low 16 bits, glyph ID in
 // the high 16 bits.
 struct CmapMapping {
@@ -133,3 +135,5 @@ private:
     std::vector<CmapSubtable> subtables_;
     std::vector<CmapDroppedSubtable> dropped_;
 };
+
+}  // namespace zel

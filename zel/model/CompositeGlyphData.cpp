@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace zel {
+
 using namespace component_flags;
 
 Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, uint16_t* droppedInstructions) {
@@ -155,3 +157,5 @@ Result<size_t> BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<
         return Fail(e.what());
     }
 }
+
+}  // namespace zel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 struct CompositeGlyphData {
     std::vector<uint8_t> instructions;  // empty after loading
     // Box as read; written back rounded, never recomputed.
@@ -50,3 +52,5 @@ Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description
 // length; on failure out is cleared and the reason is a short phrase. A
 // composite without components cannot be written.
 Result<size_t> BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<uint8_t>& out);
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zel {
+
 double F2Dot14ToReal(uint16_t value) { return static_cast<int16_t>(value) / 16384.0; }
 
 uint16_t RealToF2Dot14(double value) {
@@ -348,3 +350,5 @@ const std::array<const char*, 258> MacGlyphNames = {
     "ccaron",
     "dmacron",
 };
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zel {
+
 // Byte order: each routine is its own inverse.
 constexpr uint16_t SwapUShort(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
 constexpr uint16_t SwapUFWord(uint16_t v) { return SwapUShort(v); }
@@ -58,3 +60,5 @@ struct PostGlyphName {
 
 inline constexpr const char GlyphSelectionFormatName[] = "ZEL Glyph Selection";
 inline constexpr const char GlyphContoursFormatName[] = "ZEL Glyph Contours";
+
+}  // namespace zel

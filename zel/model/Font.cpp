@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace zel {
+
 namespace {
 
 constexpr uint32_t kVersionTrueType = 0x00010000;
@@ -712,3 +714,5 @@ Result<void> Font::SaveToFile(const std::string& fileName) {
     }
     return Fail("Could not save file: " + fileName + "\n\r" + error);
 }
+
+}  // namespace zel

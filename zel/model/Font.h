@@ -25,6 +25,9 @@
 #include <vector>
 
 class AtomicFileWriter;
+
+namespace zel {
+
 class PolygonCanvas;
 
 class Font {
@@ -281,3 +284,5 @@ private:
     int32_t droppedInstructionGlyphs_ = 0;
     bool changedOutsideUndo_ = false;
 };
+
+}  // namespace zel

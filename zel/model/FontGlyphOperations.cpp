@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+namespace zel {
+
 namespace {
 
 constexpr size_t kMaxGlyphs = 0xFFFF;
@@ -536,3 +538,5 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
     RegisterDeselectAll();
     return consumed;
 }
+
+}  // namespace zel

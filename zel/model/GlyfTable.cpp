@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace zel {
+
 // ---------------------------------------------------------------------------
 // Clipboard and undo records
 
@@ -727,3 +729,5 @@ bool GlyfTable::GetSelected(uint16_t glyph) const {
 void GlyfTable::SetSelected(uint16_t glyph, bool value) {
     if (GlyphEntry* e = Entry(glyph)) e->selected = value;
 }
+
+}  // namespace zel

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+namespace zel {
+
 class GlyphRasterizer;
 class PolygonCanvas;
 
@@ -220,3 +222,5 @@ private:
     size_t sourceGlyfSize_ = 0;
     int32_t droppedInstructionGlyphs_ = 0;
 };
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include "OutlineRasterizer.h"
 #include "PolygonCanvas.h"
 
+namespace zel {
+
 namespace {
 
 // Components visited for one glyph at most: far beyond any real composite,
@@ -112,3 +114,5 @@ bool Font::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offs
     glyf->DrawGlyphToBitmap(glyph, bitmap, head->unitsPerEm, pointSize, offsetX, offsetY);
     return true;
 }
+
+}  // namespace zel

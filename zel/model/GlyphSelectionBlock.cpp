@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace zel {
+
 namespace {
 
 constexpr uint16_t kSimpleKind = 0;
@@ -88,3 +90,5 @@ std::string SelectionBlockReader::ReadGlyph(SelectionBlockGlyph& glyph) {
     offset_ += header.instructionLength;
     return {};
 }
+
+}  // namespace zel

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 // The tag that opens a selection block.
 inline constexpr uint32_t kGlyphSelectionBlockTag = 100;
 
@@ -68,3 +70,5 @@ private:
     uint32_t glyphCount_ = 0;
     uint32_t glyphsRead_ = 0;
 };
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zel {
+
 // A point in whole units: a pixel of a surface or a canvas, or a position
 // rounded to whole font units.
 struct Point {
@@ -78,3 +80,5 @@ struct GlyphComponent {
 inline constexpr int16_t kGlyphSimple = 0;
 inline constexpr int16_t kGlyphComposite = -1;
 inline constexpr int16_t kGlyphEmpty = -2;
+
+}  // namespace zel

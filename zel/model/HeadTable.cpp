@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace zel {
+
 namespace {
 
 double LocalNow() {
@@ -95,3 +97,5 @@ void HeadTable::SetBounds(const Rect& box) {
     xMax = right;
     yMax = bottom;
 }
+
+}  // namespace zel

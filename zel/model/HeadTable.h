@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class HeadTable {
 public:
     uint32_t version = 0;
@@ -48,3 +50,5 @@ public:
     // Throws std::range_error for a value outside 16 bits.
     void SetBounds(const Rect& box);
 };
+
+}  // namespace zel

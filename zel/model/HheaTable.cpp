@@ -1,5 +1,7 @@
 #include "HheaTable.h"
 
+namespace zel {
+
 bool HheaTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
     try {
         data.Require(0, kLength);
@@ -36,3 +38,5 @@ Result<uint32_t> HheaTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     w.U16(numberOfHMetrics);
     return static_cast<uint32_t>(buffer.size());
 }
+
+}  // namespace zel

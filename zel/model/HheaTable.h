@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class HheaTable {
 public:
     uint32_t version = 0;
@@ -30,3 +32,5 @@ public:
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };
+
+}  // namespace zel

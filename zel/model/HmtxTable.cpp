@@ -1,5 +1,7 @@
 #include "HmtxTable.h"
 
+namespace zel {
+
 bool HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes) {
     try {
         std::vector<HorMetric> m(numGlyphs);
@@ -71,3 +73,5 @@ void HmtxTable::InsertEntries(uint16_t position, uint16_t count, HorMetric value
 void HmtxTable::DeleteEntry(uint16_t glyph) {
     if (glyph >= 1 && glyph <= metrics.size()) metrics.erase(metrics.begin() + (glyph - 1));
 }
+
+}  // namespace zel

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 struct HorMetric {
     uint16_t advanceWidth = 0;
     int16_t leftSideBearing = 0;
@@ -34,3 +36,5 @@ public:
     void InsertEntries(uint16_t position, uint16_t count, HorMetric value = {});
     void DeleteEntry(uint16_t glyph);
 };
+
+}  // namespace zel

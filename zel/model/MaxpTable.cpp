@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace zel {
+
 namespace {
 uint16_t CheckedCount(int32_t v) {
     if (v < 0 || v > 65535)
@@ -69,3 +71,5 @@ void MaxpTable::SetMaxCompositePoints(const OutlineCounts& counts) {
     maxCompositePoints = points;
     maxCompositeContours = contours;
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class MaxpTable {
 public:
     uint32_t version = 0;
@@ -29,3 +31,5 @@ public:
     void SetMaxPoints(const OutlineCounts& counts);
     void SetMaxCompositePoints(const OutlineCounts& counts);
 };
+
+}  // namespace zel

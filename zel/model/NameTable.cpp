@@ -4,6 +4,8 @@
 #include <exception>
 #include <tuple>
 
+namespace zel {
+
 namespace {
 
 auto Key(uint16_t p, uint16_t e, uint16_t l, uint16_t n) { return std::tuple(p, e, l, n); }
@@ -249,3 +251,5 @@ Result<uint32_t> NameTable::SaveToTable(std::vector<uint8_t>& buffer) {
     stringOffset_ = uint16_t(header);
     return uint32_t(buffer.size());
 }
+
+}  // namespace zel

@@ -14,6 +14,8 @@
 #include "TableNotes.h"
 #include "Result.h"
 
+namespace zel {
+
 // A name record as callers see it: the text as Unicode, at most 255 UTF-16
 // code units.
 struct NameEntry {
@@ -78,3 +80,5 @@ private:
     std::vector<NameRecord> records_;
     std::vector<std::string> langTags_;
 };
+
+}  // namespace zel

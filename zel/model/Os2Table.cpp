@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zel {
+
 size_t Os2Table::LengthForVersion(uint16_t v) {
     if (v == 0) return 78;
     if (v == 1) return 86;
@@ -106,3 +108,5 @@ Result<uint32_t> Os2Table::SaveToTable(std::vector<uint8_t>& buffer) const {
     }
     return static_cast<uint32_t>(buffer.size());
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class Os2Table {
 public:
     uint16_t version = 0;
@@ -40,3 +42,5 @@ public:
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };
+
+}  // namespace zel

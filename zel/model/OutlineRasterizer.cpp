@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace zel {
+
 namespace {
 
 // Pixel coordinates are kept well inside 32 bits, so that sums, midpoints
@@ -580,3 +582,5 @@ int32_t EditorRasterizer::BuildPolygons() {
     for (const int32_t source : outPolygonSource_) PolygonContours.push_back(static_cast<uint16_t>(source + 1));
     return PolygonCount();
 }
+
+}  // namespace zel

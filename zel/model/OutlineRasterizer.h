@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 // An affine placement of an outline in font units:
 // x' = xx * x + xy * y + dx, y' = yx * x + yy * y + dy.
 struct PixelPlacement {
@@ -204,3 +206,5 @@ public:
 private:
     bool hasPoint_ = false;
 };
+
+}  // namespace zel

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+namespace zel {
+
 class PolygonCanvas {
 public:
     virtual ~PolygonCanvas() = default;
@@ -38,3 +40,5 @@ public:
 };
 
 inline constexpr uint32_t kColorBlack = 0x000000;
+
+}  // namespace zel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace zel {
+
 namespace {
 
 bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && index <= PostTable::LastOwnIndex; }
@@ -168,3 +170,5 @@ Result<uint32_t> PostTable::SaveToTable(std::vector<uint8_t>& buffer) {
     w.Bytes(names.data(), names.size());
     return uint32_t(buffer.size());
 }
+
+}  // namespace zel

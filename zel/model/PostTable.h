@@ -13,6 +13,8 @@
 #include "Result.h"
 #include "DataTypes.h"
 
+namespace zel {
+
 struct PostGlyphEntry {
     uint16_t index = 0;
     std::string name;  // the font's own name; used only when index lies in 258..32767
@@ -69,3 +71,5 @@ private:
     void ParseGlyphNames(ByteView data, TableNotes* notes);
     std::vector<std::string> messages_;
 };
+
+}  // namespace zel

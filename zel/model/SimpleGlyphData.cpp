@@ -10,6 +10,8 @@
 #include <exception>
 #include <limits>
 
+namespace zel {
+
 namespace {
 
 // Outline flag bits of the 'glyf' table.
@@ -503,3 +505,5 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
         return fail(e.what());
     }
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 // The three arrays of a simple glyph. The glyph list hands them out by
 // reference and takes them back by move.
 struct GlyphArrays {
@@ -81,3 +83,5 @@ size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out,
 // Rounds value half to even; false when the result does not fit in a
 // signed 16-bit number (or value is not a number).
 bool RoundToInt16(double value, int16_t& result);
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 struct TableNotes {
     std::vector<std::string> items;
     void Add(std::string text) { items.push_back(std::move(text)); }
@@ -15,3 +17,5 @@ struct TableNotes {
 inline void AddNote(TableNotes* notes, std::string text) {
     if (notes) notes->Add(std::move(text));
 }
+
+}  // namespace zel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace zel {
+
 namespace {
 
 using Entry = UndoHistory::UndoEntry;
@@ -357,3 +359,5 @@ void UndoHistory::UpdateMenuItems() {
 void UndoHistory::DebugMessage(const std::string& text) {
     if (debugging_ && OnDebugMessage) OnDebugMessage(text);
 }
+
+}  // namespace zel

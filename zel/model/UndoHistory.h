@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+namespace zel {
+
 // An undo, redo or repeat action: a closure that holds the typed value of
 // its step (a small struct of the operation) and applies it.
 using UndoAction = std::function<void()>;
@@ -199,3 +201,5 @@ private:
     bool updating_ = false;
     bool closedByEndUpdate_ = false;
 };
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 inline std::string ShowPoints(const std::vector<Point>& points) {
     std::string s;
     for (const Point p : points) {
@@ -17,3 +19,5 @@ inline std::string ShowPoints(const std::vector<Point>& points) {
     }
     return s;
 }
+
+}  // namespace zel

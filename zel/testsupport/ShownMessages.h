@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class ShownMessages {
 public:
     // Records a font load's or save's outcome; true when it succeeded.
@@ -21,3 +23,5 @@ public:
     }
     std::vector<std::string> messages;
 };
+
+}  // namespace zel

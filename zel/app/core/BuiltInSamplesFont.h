@@ -5,4 +5,8 @@
 
 #include "ByteIO.h"
 
+namespace zel {
+
 ByteView BuiltInSamplesFont();
+
+}  // namespace zel

@@ -2,6 +2,8 @@
 
 #include "DataTypes.h"
 
+namespace zel {
+
 bool CharacterMapping::Usable() const { return cmap_ && cmap_->GetTableCount() > 0 && glyphCount_ > 0; }
 
 std::vector<std::string> CharacterMapping::TableLines() const {
@@ -65,3 +67,5 @@ const char* CharacterMapping::UnicodeTableExistsMessage() {
 }
 
 const char* CharacterMapping::FullMessage() { return "This mapping table cannot hold more than 65530 mappings."; }
+
+}  // namespace zel

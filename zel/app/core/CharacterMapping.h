@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class CharacterMapping {
 public:
     // cmap may be null.
@@ -58,3 +60,5 @@ private:
     CmapTable* cmap_;
     uint16_t glyphCount_;
 };
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace zel {
+
 std::string ComponentCountLabel(int32_t current, int32_t count) {
     if (count <= 0) return "0 glyphs";
     return std::to_string(current) + " of " + std::to_string(count) + " glyphs";
@@ -90,3 +92,5 @@ std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edi
     return "Glyph " + std::to_string(chosen) + " can't be added: it is built from this glyph (" + chain +
            "), so the glyph would contain itself.";
 }
+
+}  // namespace zel

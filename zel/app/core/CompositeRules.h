@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 class GlyfTable;
 
 enum class ComponentRotation { None, Quarter90, Quarter270 };
@@ -55,3 +57,5 @@ std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t gl
 // or nothing when it may: the glyph itself, or a glyph whose components
 // lead back to it.
 std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edited, uint16_t chosen);
+
+}  // namespace zel

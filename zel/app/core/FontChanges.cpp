@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace zel {
+
 namespace {
 
 template <class T>
@@ -77,3 +79,5 @@ std::string CompositeGlyphState(const Font& font, uint16_t glyph) {
         }
     return s;
 }
+
+}  // namespace zel

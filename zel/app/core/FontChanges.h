@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zel {
+
 // The character map, the naming table and the PostScript names: what the
 // table dialogs (mapping, platform, naming, PostScript names, glyph
 // properties) change.
@@ -15,3 +17,5 @@ std::string TableDialogState(const Font& font);
 // A glyph's kind and components: what the empty-glyph choice and the
 // composite editor change. Glyph numbers are 1-based.
 std::string CompositeGlyphState(const Font& font, uint16_t glyph);
+
+}  // namespace zel

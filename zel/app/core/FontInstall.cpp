@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace zel {
+
 namespace {
 
 std::string Upper(std::string_view s) {
@@ -78,3 +80,5 @@ bool FontListHasFile(std::string_view fontList, std::string_view path) {
     ForEachFont(fontList, [&](std::string_view, std::string_view, std::string_view file) { found |= file == path; });
     return found;
 }
+
+}  // namespace zel

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zel {
+
 // Family names for test copies: "ZEL test view" and a number from 10000 to
 // 89999, never the same twice in a row.
 class TestFamilyNames {
@@ -55,3 +57,5 @@ bool IsTrueTypeFile(std::string_view path);
 std::vector<InstalledFont> ParseInstalledFonts(std::string_view fontList);
 // Whether fc-list's output in kFontListFormat lists the file path.
 bool FontListHasFile(std::string_view fontList, std::string_view path);
+
+}  // namespace zel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zel {
+
 int32_t GridColumns(int32_t width) { return std::max<int32_t>(1, width / GridCellWidth); }
 
 int32_t GridVisibleRows(int32_t height) { return std::max<int32_t>(0, height / GridCellHeight); }
@@ -58,3 +60,5 @@ GridScrollBar GridScrollRange(int32_t glyphCount, int32_t width, int32_t height,
     }
     return r;
 }
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zel {
+
 inline constexpr int32_t GridCellWidth = 64;
 inline constexpr int32_t GridCellHeight = 77;
 
@@ -56,3 +58,5 @@ struct GridScrollBar {
 };
 GridScrollBar GridScrollRange(int32_t glyphCount, int32_t width, int32_t height, int32_t oldMaximum,
                               int32_t oldPosition, int32_t oldPageStep);
+
+}  // namespace zel

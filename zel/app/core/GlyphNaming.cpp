@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph) {
     PostGlyphName name;
     if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
@@ -116,3 +118,5 @@ const char* GlyphTypeText(int type) {
                                         "Composite glyph"};
     return type >= 0 && type <= 3 ? texts[type] : "";
 }
+
+}  // namespace zel

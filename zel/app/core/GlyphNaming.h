@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace zel {
+
 // The glyph's name as the table holds it; none when the table holds no
 // name for it (no 'post', a version other than 2.0, a glyph out of range).
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph);
@@ -54,3 +56,5 @@ int GlyphType(int16_t kind, const std::function<bool()>& usedAsComponent);
 int GlyphType(const GlyfTable* glyf, uint16_t glyph);
 // "Empty glyph", "Simple glyph", "Simple glyph with dependancy", "Composite glyph".
 const char* GlyphTypeText(int type);
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string_view>
 
+namespace zel {
+
 enum class MenuCommand {
     // File
     FileNew,
@@ -244,3 +246,5 @@ inline constexpr MenuCommandInfo kMenuCommands[] = {
 const MenuCommandInfo& CommandInfo(MenuCommand command);
 // Writes the command's object name (for messages).
 std::ostream& operator<<(std::ostream& out, MenuCommand command);
+
+}  // namespace zel

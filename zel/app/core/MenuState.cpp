@@ -3,6 +3,8 @@
 #include <optional>
 #include <ostream>
 
+namespace zel {
+
 namespace {
 
 // Undo, Redo or Repeat as the undo component says.
@@ -134,3 +136,5 @@ MenuState ComputeMenuItems(const MenuSnapshot& s) {
         m.zoom = {true, s.zoomText, true};
     return m;
 }
+
+}  // namespace zel

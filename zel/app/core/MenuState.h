@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace zel {
+
 enum class ActiveChildKind { None, FontWindow, GlyphEditor, Other };
 
 // What an undo component answers.
@@ -58,3 +60,5 @@ struct MenuState {
 
 // The rules of UpdateMenuItems: each item by its row in kMenuCommands.
 MenuState ComputeMenuItems(const MenuSnapshot& s);
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace zel {
+
 namespace {
 
 bool InGroup(const NameRecord& r, PlatformPair group) {
@@ -127,3 +129,5 @@ void DeleteLanguage(NameTable* name, PlatformPair group, uint16_t language) {
         return InGroup(r, group) && r.languageID == language && r.nameID < NamingIdCount;
     });
 }
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 struct PlatformPair {
     uint16_t platformID = 0;
     uint16_t encodingID = 0;
@@ -68,3 +70,5 @@ const char* AddLanguageMessage(AddLanguageResult result);
 
 // Deletes the language's records of name IDs 0 to 7; other records stay.
 void DeleteLanguage(NameTable* name, PlatformPair group, uint16_t language);
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 PreviewPlacement PlacePreview(int32_t width, int32_t height, double viewScale) {
     PreviewPlacement p;
     p.pointSize = static_cast<int32_t>(RoundHalfEven(width * viewScale * 10.0 / 23.0));
@@ -33,3 +35,5 @@ FittedPreview FitPreview(int32_t width, int32_t height, int32_t xMin, int32_t yM
     f.offsetY = static_cast<int32_t>(RoundHalfEven(height / 2.0 - height / 2 + (double(yMin) + yMax) / 2.0 * zoom));
     return f;
 }
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zel {
+
 struct PreviewPlacement {
     int32_t pointSize = 0;
     int32_t offsetX = 0;
@@ -28,3 +30,5 @@ struct FittedPreview {
 };
 FittedPreview FitPreview(int32_t width, int32_t height, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax,
                          int32_t unitsPerEm, int32_t dpi);
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace zel {
+
 namespace {
 
 constexpr double kLargestDots = std::numeric_limits<int32_t>::max();
@@ -192,3 +194,5 @@ double SolveSizeFromRows(const PrintDevice& device, int32_t rows) {
     }
     return std::max(size, MinPrintSize);
 }
+
+}  // namespace zel

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace zel {
+
 // The sizes the options dialog accepts, in points.
 inline constexpr double MinPrintSize = 18.0;
 inline constexpr double MaxPrintSize = 2048.0;
@@ -129,3 +131,5 @@ std::optional<int32_t> ParseCountText(const std::string& text);
 // below 18. Counts below 1 count as 1.
 double SolveSizeFromColumns(const PrintDevice& device, int32_t columns);
 double SolveSizeFromRows(const PrintDevice& device, int32_t rows);
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace zel {
+
 namespace {
 
 // A string with a leading length byte in a field of fieldSize bytes; a
@@ -158,3 +160,5 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     for (const char c : bytes) AppendUtf8(out, Cp1252ToUnicode(static_cast<uint8_t>(c)));
     return out;
 }
+
+}  // namespace zel

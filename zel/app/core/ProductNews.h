@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace zel {
+
 // ---- The news file --------------------------------------------------------
 // A 632-byte little-endian header, then blocks; only the first block, right
 // after the header, is looked at. Its 24-byte block header holds the kind
@@ -85,3 +87,5 @@ char32_t Cp1252ToUnicode(uint8_t byte);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Appends code point c as UTF-8 (U+FFFD for surrogates and values past U+10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace zel

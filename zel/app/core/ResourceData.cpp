@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zel {
+
 namespace {
 
 const std::string kBanner = std::string("Resource data component 1.0 by ") + ResourceMarkerWord + " Software";
@@ -67,3 +69,5 @@ std::optional<std::vector<RegionRect>> ReadRegionData(const std::vector<uint8_t>
     }
     return rects;
 }
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 inline constexpr char ResourceMarkerWord[] = "Quenby";
 
 std::vector<uint8_t> WriteResourceData(const std::vector<uint8_t>& payload);
@@ -27,3 +29,5 @@ struct RegionRect {
 std::vector<uint8_t> WriteRegionData(const std::vector<RegionRect>& rects);
 // nullopt for a damaged block (short, wrong header, counts that do not fit).
 std::optional<std::vector<RegionRect>> ReadRegionData(const std::vector<uint8_t>& data);
+
+}  // namespace zel

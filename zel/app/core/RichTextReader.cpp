@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // Groups whose content is not text for the reader.
@@ -314,3 +316,5 @@ void ReadNewsText(std::string_view data, RichTextSink& sink) {
         start = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
     }
 }
+
+}  // namespace zel

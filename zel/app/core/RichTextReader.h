@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace zel {
+
 struct RichTextFormat {
     bool bold = false;
     bool italic = false;
@@ -40,3 +42,5 @@ void ReadRichText(std::string_view data, RichTextSink& sink);
 // Rich text when data starts as such, else plain Windows-1252 text whose
 // line ends (CR, LF or CR LF) become paragraphs.
 void ReadNewsText(std::string_view data, RichTextSink& sink);
+
+}  // namespace zel

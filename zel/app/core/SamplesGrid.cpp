@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 int32_t SampleColumns(int32_t width) { return std::max<int32_t>(1, width / SampleCellSize); }
 
 int32_t SampleRows(int32_t height) { return std::max<int32_t>(0, height / SampleCellSize); }
@@ -115,3 +117,5 @@ std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
     Result<std::vector<uint8_t>> block = reader.WriteContoursBlock();
     return block ? std::move(block).value() : std::vector<uint8_t>();
 }
+
+}  // namespace zel

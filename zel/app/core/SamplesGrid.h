@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class Font;
 
 inline constexpr int32_t SampleCellSize = 64;
@@ -103,3 +105,5 @@ std::string SampleStatusText(int16_t kind, const std::string& name);
 // Empty when there is nothing to carry: no such glyph, a composite or empty
 // glyph, or a simple glyph without contours.
 std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k);
+
+}  // namespace zel

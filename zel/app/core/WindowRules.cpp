@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cctype>
 
+namespace zel {
+
 int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse) {
     for (int32_t t = 100;; t += 100)
         if (std::find(tagsInUse.begin(), tagsInUse.end(), t) == tagsInUse.end()) return t;
@@ -309,3 +311,5 @@ WindowOrigin CascadeOrigin(int32_t n, int32_t step, int32_t width, int32_t heigh
     const int32_t offset = (n % k) * step;
     return {offset, offset};
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 // ---- Child window tags -------------------------------------------------
 // A font window carries a positive multiple of 100; the editors opened from
 // it carry that tag + 1.
@@ -149,3 +151,5 @@ bool IsLaunchableAddress(const std::string& address);
 // starts like a host name ("www.example.org", "localhost:8080/x") is given
 // "http://"; every other text is returned as it is.
 std::string WithWebScheme(const std::string& address);
+
+}  // namespace zel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <numbers>
 
+namespace zel {
+
 namespace {
 
 // 0x00BBGGRR to an opaque 0xAARRGGBB pixel.
@@ -636,3 +638,5 @@ int32_t QtEditorSurface::TextWidth(std::string_view text) const {
 }
 
 int32_t QtEditorSurface::TextHeight(std::string_view) const { return GlyphsFor(dpi_).metrics->height(); }
+
+}  // namespace zel

@@ -26,6 +26,8 @@
 
 class QPainter;
 
+namespace zel {
+
 class QtEditorSurface : public EditorSurface {
 public:
     // Draws into image, which must outlive the surface and be Format_RGB32
@@ -152,3 +154,5 @@ private:
     int32_t ellipseWidth_ = -1, ellipseHeight_ = -1, ellipsePen_ = -1;
     std::vector<uint8_t> ellipseCells_;
 };
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 QtPolygonCanvas::QtPolygonCanvas(QImage& image, int32_t dpiX, int32_t dpiY)
     : image_(&image), dpiX_(dpiX), dpiY_(dpiY) {}
 
@@ -179,3 +181,5 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
     fill(painter);
     return painter.end();
 }
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace zel {
+
 class QtPolygonCanvas : public PolygonCanvas {
 public:
     // Draws into image, which must outlive the canvas; each fill opens and
@@ -55,3 +57,5 @@ private:
     std::vector<Point> polygonPoints_;
     std::vector<int32_t> polygonCounts_;
 };
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zel {
+
 namespace {
 
 constexpr int64_t kOne = int64_t{1} << 16;  // one pixel in 16.16
@@ -191,3 +193,5 @@ void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, i
         for (size_t c = drawn; c < columns; ++c) cell[c] = 0;
     }
 }
+
+}  // namespace zel

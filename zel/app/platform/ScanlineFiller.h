@@ -24,6 +24,8 @@
 #include <span>
 #include <vector>
 
+namespace zel {
+
 class ScanlineFiller {
 public:
     // Fills polygons (counts[i] points each, one after another; each closed
@@ -122,3 +124,5 @@ void ScanlineFiller::WalkEdges(SpanSink& span) {
         active_.resize(kept);
     }
 }
+
+}  // namespace zel

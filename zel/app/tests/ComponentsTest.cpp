@@ -18,6 +18,8 @@
 
 #include <set>
 
+namespace zel {
+
 using ComponentsTest = GuiTest;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     EXPECT_EQ(about.programIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
     prompts.answers = {UserPrompts::Answer::No};
 }
+
+}  // namespace zel

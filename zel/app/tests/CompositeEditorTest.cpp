@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+namespace zel {
+
 namespace {
 
 using Answer = UserPrompts::Answer;
@@ -280,3 +282,5 @@ TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace zel {
+
 namespace {
 
 using Answer = UserPrompts::Answer;
@@ -198,3 +200,5 @@ TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -959,3 +961,5 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     EXPECT_EQ(m->ActiveChild(), second);
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
+
+}  // namespace zel

@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -648,3 +650,5 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("*")));
 }
+
+}  // namespace zel

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+namespace zel {
+
 class ScriptedPrompts : public UserPrompts {
 public:
     std::deque<Answer> answers;     // for Confirm; Cancel when none is left
@@ -174,3 +176,5 @@ inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 0) {
         if (tries < 400) OnNextModal(action, tries + 1);
     });
 }
+
+}  // namespace zel

@@ -27,6 +27,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace zel {
+
 // Names in failure messages.
 void PrintTo(HandOverSend s, std::ostream* os) {
     switch (s) {
@@ -462,3 +464,5 @@ TEST_F(HandOverTest, AFolderAnotherUserMadeFirstGetsNoPath) {
             .toUtf8()));
     ExpectRunsUntilStopped(*zel);
 }
+
+}  // namespace zel

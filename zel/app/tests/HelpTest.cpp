@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QWindow>
 
+namespace zel {
+
 using HelpTest = GuiTest;
 
 namespace {
@@ -107,3 +109,5 @@ TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -25,6 +25,8 @@
 
 #include <set>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -737,3 +739,5 @@ TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
     }
     EXPECT_EQ(pictures.size(), size_t(buttons));
 }
+
+}  // namespace zel

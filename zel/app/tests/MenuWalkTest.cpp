@@ -20,6 +20,8 @@
 #include <map>
 #include <set>
 
+namespace zel {
+
 namespace {
 
 using Answer = UserPrompts::Answer;
@@ -204,3 +206,5 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
 }
 
 }  // namespace
+
+}  // namespace zel

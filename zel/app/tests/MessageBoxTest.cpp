@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+namespace zel {
+
 namespace {
 
 using MessageBoxTest = GuiTest;
@@ -84,3 +86,5 @@ TEST_F(MessageBoxTest, ALongRepairReportFitsTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace zel

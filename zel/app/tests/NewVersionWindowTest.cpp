@@ -30,6 +30,8 @@
 #include <cstring>
 #include <map>
 
+namespace zel {
+
 namespace {
 
 // An answer of the stub server: its head and body, and whether the
@@ -617,3 +619,5 @@ TEST_F(NewVersionTest, HelpNewVersionOpensTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace zel

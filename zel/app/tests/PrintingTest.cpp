@@ -23,6 +23,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zel {
+
 namespace {
 
 constexpr int kDejaVuGlyphs = 6253;
@@ -420,3 +422,5 @@ TEST_F(PrintingTest, OneJobAtATime) {
     EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Printer is busy.")});
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));
 }
+
+}  // namespace zel

@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -310,3 +312,5 @@ TEST_F(SamplesWindowTest, CompositeOrEmptySampleCarriesNothing) {
     EXPECT_TRUE(simple->hasFormat(QString::fromLatin1(GlyphContoursMimeType)));
     EXPECT_EQ(samples->SampleStatus(9), QStringLiteral("Composite glyph: frame"));
 }
+
+}  // namespace zel

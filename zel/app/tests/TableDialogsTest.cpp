@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -665,3 +667,5 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }
+
+}  // namespace zel

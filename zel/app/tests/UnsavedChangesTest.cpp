@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace zel {
+
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -260,3 +262,5 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
     EXPECT_EQ(watch.shownBeforeFrame, 0);
     m->Samples()->removeEventFilter(&watch);
 }
+
+}  // namespace zel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace outline_test;
 
 namespace {
@@ -302,3 +304,5 @@ TEST(EditorPopupMenus, Enabling) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace outline_test;
 
 namespace {
@@ -310,3 +312,5 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
 }
 
 }  // namespace
+
+}  // namespace zel

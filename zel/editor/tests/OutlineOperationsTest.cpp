@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace outline_test;
 
 namespace {
@@ -582,3 +584,5 @@ std::string RefusalName(const testing::TestParamInfo<RefusalRow>& info) {
 INSTANTIATE_TEST_SUITE_P(Table, OutlineRefusals, testing::ValuesIn(RefusalRows()), RefusalName);
 
 }  // namespace
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace outline_test;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(OutlineRealFont, BuiltFontEditedAndUndone) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace outline_test {
 
 inline GlyphArrays Parse(const std::string& text) {
@@ -129,3 +131,5 @@ struct EditedFont {
 };
 
 }  // namespace outline_test
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 GlyphPoint On(double x, double y) { return GlyphPoint{1, x, y}; }
@@ -616,3 +618,5 @@ TEST(EditorMouseTest, AGuideLineComesFirst) {
 }
 
 }  // namespace
+
+}  // namespace zel

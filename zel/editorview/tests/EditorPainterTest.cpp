@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 namespace {
 
 std::vector<GlyphPoint> Square(double x0, double y0, double x1, double y1) {
@@ -352,3 +354,5 @@ TEST(EditorPainter, RepaintDrawsTheModeItIsIn) {
 }
 
 }  // namespace
+
+}  // namespace zel

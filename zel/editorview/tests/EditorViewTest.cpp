@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace zel {
+
 namespace {
 
 TEST(EditorMath, RoundsHalvesToEvenAndClamps) {
@@ -178,3 +180,5 @@ TEST(EditorView, ApplyingRangesAfterAResizeClampsThePositions) {
 }
 
 }  // namespace
+
+}  // namespace zel

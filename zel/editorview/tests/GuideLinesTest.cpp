@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 namespace {
 
 // 800 x 600 at Zoom 100, centred on (0, 0): pixel = (400 + x / 10, 300 - y / 10).
@@ -202,3 +204,5 @@ TEST(GuideDrag, APressBesideEveryGuideIsLeftToTheGlyph) {
 }
 
 }  // namespace
+
+}  // namespace zel

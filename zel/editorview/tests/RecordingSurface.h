@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 class RecordingSurface : public EditorSurface {
 public:
     RecordingSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
@@ -114,3 +116,5 @@ inline std::unique_ptr<Font> MakeTestFont(const std::vector<TestGlyph>& glyphs) 
     }
     return font;
 }
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 namespace {
 
 EditorView MakeView(int32_t w, int32_t h, double zoom) {
@@ -135,3 +137,5 @@ TEST(RulerLayout, GridDotsFollowBothRulers) {
 }
 
 }  // namespace
+
+}  // namespace zel

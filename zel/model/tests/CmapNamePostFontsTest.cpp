@@ -20,6 +20,8 @@
 #include "NameTable.h"
 #include "PostTable.h"
 
+namespace zel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -279,3 +281,5 @@ print('OK' if not bad else 'differ: ' + ' '.join(bad))
 }
 
 }  // namespace
+
+}  // namespace zel

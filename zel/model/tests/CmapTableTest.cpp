@@ -7,6 +7,8 @@
 
 #include "CmapTable.h"
 
+namespace zel {
+
 namespace {
 
 using Pairs = std::vector<CmapMapping>;
@@ -665,3 +667,5 @@ TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {
 }
 
 }  // namespace
+
+}  // namespace zel

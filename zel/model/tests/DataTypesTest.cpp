@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace zel {
+
 namespace {
 
 uint16_t Be16(uint8_t hi, uint8_t lo) {
@@ -114,3 +116,5 @@ TEST(AverageColor, PerByte) {
 }
 
 }  // namespace
+
+}  // namespace zel

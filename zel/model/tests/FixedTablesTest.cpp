@@ -11,6 +11,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace zel {
+
 namespace {
 
 std::vector<uint8_t> Os2Bytes(uint16_t version, size_t length) {
@@ -259,3 +261,5 @@ TEST(FixedTables, SavedAsTheSameBytesAtTheirFullLength) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -16,6 +16,8 @@
 #include <map>
 #include <tuple>
 
+namespace zel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -641,3 +643,5 @@ TEST_F(FontFile, SaveIntoAMissingFolderReportsTheSystemText) {
 }
 
 }  // namespace
+
+}  // namespace zel

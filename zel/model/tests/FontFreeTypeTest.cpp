@@ -14,6 +14,8 @@
 #include <set>
 #include <memory>
 
+namespace zel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(FontNotKept, DejaVuSansListsItsFormat12Subtable) {
 }
 
 }  // namespace
+
+}  // namespace zel

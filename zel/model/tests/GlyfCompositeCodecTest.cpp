@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -206,3 +208,5 @@ TEST(CompositeGlyphWriter, RefusesWhatCannotBeWritten) {
 }
 
 }  // namespace
+
+}  // namespace zel

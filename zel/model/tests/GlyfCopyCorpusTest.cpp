@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(Corpus, UntouchedSave,
                          });
 
 }  // namespace
+
+}  // namespace zel

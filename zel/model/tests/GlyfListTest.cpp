@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -751,3 +753,5 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     GlyfTable other;
     EXPECT_NE(other.ComponentsRevision(), list.ComponentsRevision());
 }
+
+}  // namespace zel

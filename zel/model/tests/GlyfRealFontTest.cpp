@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -199,3 +201,5 @@ INSTANTIATE_TEST_SUITE_P(Fonts, RealFontRoundTrip,
                          });
 
 }  // namespace
+
+}  // namespace zel

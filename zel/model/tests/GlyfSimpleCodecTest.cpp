@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -399,3 +401,5 @@ TEST(SimpleGlyphCopier, RefusesMorePointsThanAGlyphCanHold) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // Remembers every fill instead of drawing it.
@@ -213,3 +215,5 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
 }
 
 }  // namespace
+
+}  // namespace zel

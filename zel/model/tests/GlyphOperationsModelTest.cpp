@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace glyph_ops_test;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
 INSTANTIATE_TEST_SUITE_P(Seeds, GlyphOperationsModelTest, testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
+
+}  // namespace zel

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 using namespace glyph_ops_test;
 
 namespace {
@@ -149,3 +151,5 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
 }
 
 }  // namespace
+
+}  // namespace zel

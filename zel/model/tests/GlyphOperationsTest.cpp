@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace zel {
+
 using namespace glyph_ops_test;
 
 namespace {
@@ -683,3 +685,5 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+namespace zel {
+
 namespace glyph_ops_test {
 
 // True when a glyph command changed the glyphs (not refused, not idle).
@@ -161,3 +163,5 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
 #endif
 
 }  // namespace glyph_ops_test
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include "NameTable.h"
 
+namespace zel {
+
 namespace {
 
 using Ids = std::tuple<int, int, int, int>;
@@ -336,3 +338,5 @@ TEST(NameLoad, OddUtf16LengthAndEmbeddedZero) {
 }
 
 }  // namespace
+
+}  // namespace zel

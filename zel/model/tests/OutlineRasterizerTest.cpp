@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 bool Same(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
@@ -862,3 +864,5 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -5,6 +5,8 @@
 #include "ShownMessages.h"
 #include "PostTable.h"
 
+namespace zel {
+
 // Found by argument-dependent lookup; internal to this file.
 static bool operator==(const PostGlyphName& a, const PostGlyphName& b) {
     return a.Index == b.Index && a.Name == b.Name;
@@ -356,3 +358,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace zel

@@ -15,6 +15,8 @@
 
 #include "UndoHistory.h"
 
+namespace zel {
+
 namespace {
 
 using Items = std::vector<int32_t>;
@@ -411,3 +413,5 @@ INSTANTIATE_TEST_SUITE_P(Grouping, UndoRedoRepeatModelTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "GroupUndo" : "NoGroupUndo"; });
 
 }  // namespace
+
+}  // namespace zel

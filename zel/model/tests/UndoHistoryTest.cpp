@@ -12,6 +12,8 @@
 
 #include "UndoHistory.h"
 
+namespace zel {
+
 namespace {
 
 std::vector<std::string> Split(const std::string& list) {
@@ -779,3 +781,5 @@ TEST_F(UndoRedoRepeatTest, LostHistoryIsNeverClean) {
     EXPECT_EQ(undo.CurrentStep(), 0);
     EXPECT_FALSE(undo.AtCleanState());
 }
+
+}  // namespace zel

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(BuiltInSamplesFont, ScriptMakesTheSameBytes) {
     ASSERT_EQ(result, "");
     EXPECT_EQ(ReadFile(file), ReadFile(kCommitted));
 }
+
+}  // namespace zel

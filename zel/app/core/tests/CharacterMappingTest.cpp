@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace zel {
+
 namespace {
 
 constexpr uint32_t kUnicode = CmapTableIds(3, 1);
@@ -195,3 +197,5 @@ TEST(CharacterMapping, AddUnicodeTableOnce) {
     EXPECT_EQ(info.format, 4);
     EXPECT_EQ(info.language, 0);
 }
+
+}  // namespace zel

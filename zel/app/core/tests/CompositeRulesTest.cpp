@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 namespace {
 
 GlyphComponent TwoByTwo(double s01, double s10, double xs = 0.5, double ys = 0.5) {
@@ -135,3 +137,5 @@ TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
 }
 
 }  // namespace
+
+}  // namespace zel

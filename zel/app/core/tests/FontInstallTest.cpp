@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace zel {
+
 namespace {
 
 TEST(FontInstall, TestNamesAreFreshEachTime) {
@@ -74,3 +76,5 @@ TEST(FontInstall, InstalledTrueTypeFontsFromTheFontList) {
 }
 
 }  // namespace
+
+}  // namespace zel

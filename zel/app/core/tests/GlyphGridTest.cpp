@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 TEST(GlyphGrid, ColumnsNeverZero) {
     EXPECT_EQ(GridColumns(400), 6);
     EXPECT_EQ(GridColumns(63), 1);
@@ -112,3 +114,5 @@ TEST(GlyphGrid, NewWindowCellsFitTheRoom) {
         EXPECT_EQ(cells.rows, c.rows) << c.width << "x" << c.height;
     }
 }
+
+}  // namespace zel

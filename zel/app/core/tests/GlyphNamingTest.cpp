@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 namespace {
 
 // A version 2.0 table: one entry per index, with own names where given.
@@ -126,3 +128,5 @@ TEST(GlyphNaming, GlyphTypes) {
     }
     EXPECT_EQ(GlyphType(nullptr, 1), 0);
 }
+
+}  // namespace zel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 namespace {
 
 MenuSnapshot FontWindow() {
@@ -158,3 +160,5 @@ TEST(MenuState, OtherChildChangesOnlyTheCommonItems) {
     EXPECT_FALSE(m.items.contains(MenuCommand::Paste));
     EXPECT_FALSE(m.items.contains(MenuCommand::Undo));
 }
+
+}  // namespace zel

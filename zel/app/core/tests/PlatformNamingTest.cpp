@@ -5,6 +5,8 @@
 
 #include <tuple>
 
+namespace zel {
+
 namespace {
 
 struct Rec {
@@ -233,3 +235,5 @@ TEST(PlatformNaming, DeleteLanguageKeepsOtherNameIds) {
     EXPECT_EQ(IdsOf(name), (std::vector<Ids>{{1, 0, 1031, 1}, {3, 1, 1031, 9}, {3, 1, 1033, 1}}));
     DeleteLanguage(nullptr, kUnicode, 1031);
 }
+
+}  // namespace zel

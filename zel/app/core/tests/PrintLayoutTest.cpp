@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // A letter page at 600 dpi with quarter-inch margins: 8 x 11 inches printable.
@@ -287,3 +289,5 @@ TEST(PrintLayout, SizeFromRows) {
     EXPECT_EQ(SolveSizeFromRows(kLetter600, most + 5), MinPrintSize);  // never below 18
     EXPECT_EQ(SolveSizeFromRows({0, 0, 0}, 3), MinPrintSize);
 }
+
+}  // namespace zel

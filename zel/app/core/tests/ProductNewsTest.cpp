@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // A news file: the header, then one block header and its data.
@@ -259,3 +261,5 @@ TEST(ProductNews, ProxyPortAndUse) {
 }
 
 }  // namespace
+
+}  // namespace zel

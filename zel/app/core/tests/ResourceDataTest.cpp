@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zel {
+
 TEST(ResourceData, RoundTrip) {
     const std::vector<uint8_t> payload = {0, 1, 2, 255, 'x'};
     const std::vector<uint8_t> stored = WriteResourceData(payload);
@@ -52,3 +54,5 @@ TEST(RegionData, RoundTripAndDamage) {
     EXPECT_FALSE(ReadRegionData(inverted));
     EXPECT_FALSE(ReadRegionData({}));
 }
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zel {
+
 namespace {
 
 // Writes what the reader emits as text: "|" ends a paragraph, a run in
@@ -139,3 +141,5 @@ TEST(RichTextReader, DeepNestingStaysBounded) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zel {
+
 TEST(SamplesGrid, SnapToWholeCells) {
     struct Case {
         SampleSize picture, snapped;
@@ -190,3 +192,5 @@ TEST(SampleBlockWithoutFont, UnloadedFontCarriesNothing) {
     Font font;
     EXPECT_TRUE(SampleContoursBlock(font, 0).empty());
 }
+
+}  // namespace zel

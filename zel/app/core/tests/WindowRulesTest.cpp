@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zel {
+
 TEST(WindowRules, TagRule) {
     EXPECT_EQ(NextFreeFontWindowTag({}), 100);
     EXPECT_EQ(NextFreeFontWindowTag({100, 300}), 200);  // the second of three closed
@@ -330,3 +332,5 @@ TEST(WindowRules, CascadeKeepsNewWindowsInTheArea) {
         }
     }
 }
+
+}  // namespace zel

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace zel {
+
 namespace {
 
 QGuiApplication& App() {
@@ -462,3 +464,5 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
         expectFresh(step.what);
     }
 }
+
+}  // namespace zel

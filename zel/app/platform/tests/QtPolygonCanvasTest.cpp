@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 QImage White(int w, int h) {
@@ -221,3 +223,5 @@ TEST(QtPolygonCanvas, RefusesWhatItCannotFill) {
 }
 
 }  // namespace
+
+}  // namespace zel

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 constexpr int kCellWidth = 64;
@@ -256,3 +258,5 @@ INSTANTIATE_TEST_SUITE_P(Fonts, RasterAgainstFreeType,
                                            "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"));
 
 }  // namespace
+
+}  // namespace zel

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -157,3 +159,5 @@ TEST(ScanlineFiller, RefusesCountsBeyondThePoints) {
 }
 
 }  // namespace
+
+}  // namespace zel
