@@ -26,20 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         SimpleGlyphData parsed;
         SimpleGlyphSummary summary;
-        std::string parseError, checkError;
-        const bool read = ParseSimpleGlyph(parsed, glyf, &parseError);
-        if (read != CheckSimpleGlyph(glyf, summary, &checkError) || parseError != checkError) std::abort();
+        const Result<void> parse = ParseSimpleGlyph(parsed, glyf);
+        const Result<void> check = CheckSimpleGlyph(glyf, summary);
+        const bool read = parse.ok();
+        if (read != check.ok() || parse.error() != check.error()) std::abort();
         if (read && (summary.numPoints != parsed.numPoints() || summary.numberOfContours != parsed.numberOfContours()))
             std::abort();
         std::vector<uint8_t> copied;
-        std::string copyError;
-        const size_t copiedLength = CopySimpleGlyph(glyf, copied, &copyError);
-        if (!read && (copiedLength != 0 || copyError != parseError)) std::abort();
+        const Result<size_t> copy = CopySimpleGlyph(glyf, copied);
+        if (!read && (copy.ok() || copy.error() != parse.error())) std::abort();
         if (read && parsed.numPoints() <= 0xFFFF) {
             SimpleGlyphData back;
             SimpleGlyphSummary copySummary;
-            if (copiedLength == 0 || !ParseSimpleGlyph(back, ByteView(copied)) ||
-                !CheckSimpleGlyph(ByteView(copied), copySummary) || !copySummary.flagsAsWritten ||
+            if (!copy.ok() || !ParseSimpleGlyph(back, ByteView(copied)).ok() ||
+                !CheckSimpleGlyph(ByteView(copied), copySummary).ok() || !copySummary.flagsAsWritten ||
                 copySummary.length != copied.size() || back.endPts != parsed.endPts ||
                 back.numPoints() != parsed.numPoints() || back.xMin != parsed.xMin || back.yMax != parsed.yMax)
                 std::abort();
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     back.points[i].onCurve != parsed.points[i].onCurve)
                     std::abort();
             std::vector<uint8_t> again;
-            if (CopySimpleGlyph(ByteView(copied), again) != copiedLength || again != copied) std::abort();
+            const Result<size_t> copiedAgain = CopySimpleGlyph(ByteView(copied), again);
+            if (!copiedAgain.ok() || *copiedAgain != *copy || again != copied) std::abort();
         }
     }
 

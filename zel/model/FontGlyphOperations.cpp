@@ -89,9 +89,8 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
             // contour ends that match the points, coordinates, distances and
             // box within 16 bits.
             std::vector<uint8_t> scratch;
-            std::string reason;
-            if (BuildSimpleGlyph(g.simple, scratch, &reason) == 0) {
-                why = "glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + reason;
+            if (const Result<size_t> built = BuildSimpleGlyph(g.simple, scratch); !built) {
+                why = "glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + built.error();
                 return false;
             }
         }

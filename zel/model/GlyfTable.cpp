@@ -98,7 +98,7 @@ SimpleGlyphData* GlyfTable::Expanded(const GlyphEntry& e) const {
         auto data = std::make_unique<SimpleGlyphData>();
         // The description was checked when it was loaded, so this read
         // cannot fail; the test keeps a broken invariant from going unseen.
-        if (!ParseSimpleGlyph(*data, SourceOf(e))) throw std::logic_error("A loaded glyph can no longer be read.");
+        if (!ParseSimpleGlyph(*data, SourceOf(e)).ok()) throw std::logic_error("A loaded glyph can no longer be read.");
         data->endPts.shrink_to_fit();
         data->points.shrink_to_fit();
         e.simple = std::move(data);
@@ -144,7 +144,7 @@ const SimpleGlyphData* GlyfTable::ReadSimpleGlyph(uint16_t glyph, SimpleGlyphDat
     if (!e) return nullptr;
     if (e->simple) return e->simple.get();
     if (!e->IsLoadedForm()) return nullptr;
-    if (!ParseSimpleGlyph(scratch, SourceOf(*e))) throw std::logic_error("A loaded glyph can no longer be read.");
+    if (!ParseSimpleGlyph(scratch, SourceOf(*e)).ok()) throw std::logic_error("A loaded glyph can no longer be read.");
     return &scratch;
 }
 
@@ -295,8 +295,8 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
                 continue;
             }
             const int16_t contours = description.S16(0);
-            std::string reason;
             uint16_t instructionLength = 0;
+            Result<void> checked;
             if (contours == -1) {
                 auto data = std::make_unique<CompositeGlyphData>();
                 if (const Result<void> parsed = ParseCompositeGlyph(*data, description, &instructionLength))
@@ -305,12 +305,12 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
                     leaveEmpty(parsed.error());
             } else if (contours < -1) {
                 leaveEmpty("its contour count " + std::to_string(contours) + " is invalid");
-            } else if (CheckSimpleGlyph(description, entries[i].summary, &reason)) {
+            } else if ((checked = CheckSimpleGlyph(description, entries[i].summary))) {
                 entries[i].sourceOffset = static_cast<uint32_t>(start);
                 entries[i].sourceLength = entries[i].summary.length;  // without bytes past the coordinates
                 instructionLength = entries[i].summary.instructionLength;
             } else {
-                leaveEmpty(reason);
+                leaveEmpty(checked.error());
             }
             if ((entries[i].IsSimple() || entries[i].composite) && instructionLength > 0) ++instructed;
         }
@@ -408,28 +408,23 @@ Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std
             at[3] = uint8_t(offset);
         };
         std::vector<uint8_t> description;
-        std::string reason;
         for (size_t i = 0; i < n; ++i) {
             if (drain) base -= int64_t(drain(glyf));
             if (tableSize() > std::numeric_limits<uint32_t>::max())
                 return fail("The glyph outlines are larger than 4 GB.");
             putOffset(i, tableSize());
             const GlyphEntry& e = entries_[i];
-            size_t length = 0;
+            Result<size_t> length = size_t{0};
             if (e.IsLoadedForm()) {
-                length = CopySimpleGlyph(SourceOf(e), e.summary, glyf, &reason);  // appended in place
+                length = CopySimpleGlyph(SourceOf(e), e.summary, glyf);  // appended in place
             } else if (e.simple || (e.composite && !e.composite->components.empty())) {
-                if (e.simple)
-                    length = BuildSimpleGlyph(*e.simple, description, &reason);
-                else if (const Result<size_t> built = BuildCompositeGlyph(*e.composite, description))
-                    length = *built;
-                else
-                    reason = built.error();
-                if (length > 0) glyf.insert(glyf.end(), description.begin(), description.end());
+                length = e.simple ? BuildSimpleGlyph(*e.simple, description)
+                                  : BuildCompositeGlyph(*e.composite, description);
+                if (length.ok()) glyf.insert(glyf.end(), description.begin(), description.end());
             } else {
                 continue;  // empty, or a composite with nothing to draw: saved as an empty glyph
             }
-            if (length == 0) return fail(GlyphPrefix(i) + reason + ".");
+            if (!length.ok()) return fail(GlyphPrefix(i) + length.error() + ".");
             if (tableSize() % 2 != 0) glyf.push_back(0);
         }
         size_t written = tableSize();

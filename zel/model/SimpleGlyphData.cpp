@@ -338,7 +338,7 @@ bool RoundToInt16(double value, int16_t& result) {
     return true;
 }
 
-bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error, uint16_t* droppedInstructions) {
+Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, uint16_t* droppedInstructions) {
     if (droppedInstructions) *droppedInstructions = 0;
     // The arrays are cleared rather than replaced, so that a glyph parsed
     // again and again (for drawing) keeps its room.
@@ -347,10 +347,7 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error, ui
     glyph.instructions.clear();
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
     DecodedGlyph& g = Scratch();
-    if (const char* reason = Decode(d, g, true)) {
-        if (error) *error = reason;
-        return false;
-    }
+    if (const char* reason = Decode(d, g, true)) return Fail(reason);
     if (droppedInstructions) *droppedInstructions = g.instructionLength;
     glyph.xMin = g.box[0];
     glyph.yMin = g.box[1];
@@ -367,23 +364,20 @@ bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView d, std::string* error, ui
         p.x = xs[i];
         p.y = ys[i];
     }
-    return true;
+    return {};
 }
 
-bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::string* error) {
+Result<void> CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary) {
     summary = SimpleGlyphSummary{};
     DecodedGlyph& g = Scratch();
-    if (const char* reason = Decode(description, g, false)) {
-        if (error) *error = reason;
-        return false;
-    }
+    if (const char* reason = Decode(description, g, false)) return Fail(reason);
     summary.numPoints = static_cast<int32_t>(g.numPoints);
     summary.numberOfContours = static_cast<uint16_t>(g.contours);
     summary.instructionLength = g.instructionLength;
     summary.length = static_cast<uint32_t>(g.length);
     summary.flagsAsWritten = g.flagsAsWritten;
     for (int i = 0; i < 4; ++i) summary.box[i] = g.box[i];
-    return true;
+    return {};
 }
 
 namespace {
@@ -428,36 +422,28 @@ void AppendCopy(const uint8_t* bytes, size_t contours, size_t instructionLength,
 
 }  // namespace
 
-size_t CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error) {
+Result<size_t> CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out) {
     DecodedGlyph& g = Scratch();
     const char* reason = Decode(description, g, false);
     if (!reason && g.numPoints > kMaxPoints) reason = kTooManyPoints;
-    if (reason) {
-        if (error) *error = reason;
-        return 0;
-    }
+    if (reason) return Fail(reason);
     const size_t before = out.size();
     AppendCopy(description.data(), g.contours, g.instructionLength, g.numPoints, g.length, g.flagsAsWritten, out);
     return out.size() - before;
 }
 
-size_t CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out,
-                       std::string* error) {
-    if (size_t(summary.numPoints) > kMaxPoints) {
-        if (error) *error = kTooManyPoints;
-        return 0;
-    }
+Result<size_t> CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out) {
+    if (size_t(summary.numPoints) > kMaxPoints) return Fail(kTooManyPoints);
     const size_t before = out.size();
     AppendCopy(description.data(), summary.numberOfContours, summary.instructionLength, size_t(summary.numPoints),
                summary.length, summary.flagsAsWritten, out);
     return out.size() - before;
 }
 
-size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out, std::string* error) {
-    auto fail = [&](const char* reason) -> size_t {
+Result<size_t> BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out) {
+    auto fail = [&](const char* reason) -> Result<size_t> {
         out.clear();
-        if (error) *error = reason;
-        return 0;
+        return Fail(reason);
     };
     try {
         const size_t contours = glyph.endPts.size();

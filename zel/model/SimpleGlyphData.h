@@ -4,6 +4,7 @@
 
 #include "ByteIO.h"
 #include "GlyphTypes.h"
+#include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +37,9 @@ struct SimpleGlyphData : GlyphArrays {
 // Reads one simple glyph description. description is the glyph's own span
 // of the 'glyf' table; nothing past it is read. Instructions are read and
 // discarded; *droppedInstructions (when given) is set to their length. On
-// false the glyph is left cleared and *error (when given) holds the reason
+// a failure the glyph is left cleared and the failure's text is the reason
 // as a short phrase.
-bool ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, std::string* error = nullptr,
-                      uint16_t* droppedInstructions = nullptr);
+Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, uint16_t* droppedInstructions = nullptr);
 
 // What the glyph list keeps of a simple glyph it has not expanded.
 struct SimpleGlyphSummary {
@@ -57,7 +57,7 @@ struct SimpleGlyphSummary {
 // Checks one simple glyph description exactly as ParseSimpleGlyph does
 // (the same descriptions are accepted, with the same reasons) without
 // expanding it, and fills summary. Coordinates are not decoded.
-bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::string* error = nullptr);
+Result<void> CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary);
 
 // Appends to out the description as a save writes a glyph that was not
 // changed, and returns its length: the box, contour ends, flags and
@@ -66,19 +66,18 @@ bool CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary, std::st
 // bits it never sets (0x40, 0x80) cleared, a repeat of no further point
 // written as a single flag, a run past the last point ended there. The
 // copy reads back as exactly the glyph ParseSimpleGlyph reads from
-// description, and it is not decoded on the way. 0 with *error set and out
-// unchanged when description cannot be read (the reasons of CheckSimpleGlyph)
-// or has more points than a glyph can hold (65535).
-size_t CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out, std::string* error = nullptr);
+// description, and it is not decoded on the way. A failure, with out
+// unchanged, when description cannot be read (the reasons of
+// CheckSimpleGlyph) or has more points than a glyph can hold (65535).
+Result<size_t> CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out);
 // The same for a description CheckSimpleGlyph has accepted with summary,
 // without reading it again.
-size_t CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out,
-                       std::string* error = nullptr);
+Result<size_t> CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out);
 
 // Writes the description of glyph into out (replacing its content) and
-// returns its length; 0 on failure, with out cleared and *error set to a
-// short phrase such as "a coordinate does not fit in 16 bits".
-size_t BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out, std::string* error = nullptr);
+// returns its length; on a failure out is cleared and the failure's text is
+// a short phrase such as "a coordinate does not fit in 16 bits".
+Result<size_t> BuildSimpleGlyph(const SimpleGlyphData& glyph, std::vector<uint8_t>& out);
 
 // Rounds value half to even; false when the result does not fit in a
 // signed 16-bit number (or value is not a number).

@@ -61,7 +61,6 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
     ASSERT_TRUE(list.LoadFromTables(t.glyf, t.loca, numGlyphs, format));
     Bytes glyf, loca;
     int16_t savedFormat = format;
-    std::string error;
     const Result<uint32_t> savedLength = list.SaveToTables(glyf, loca, savedFormat);
     ASSERT_TRUE(savedLength.ok()) << savedLength.error();
     EXPECT_EQ(list.ExpandedSimpleGlyphs(), 0u);  // nothing was decoded for the save
@@ -74,11 +73,14 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
         SCOPED_TRACE("glyph ID " + std::to_string(id));
         ++simple;
         // What decoding and encoding writes, read back.
-        ASSERT_TRUE(ParseSimpleGlyph(original, GlyphSpan(t.glyf, t.loca, format, id), &error)) << error;
-        ASSERT_GT(BuildSimpleGlyph(original, encoding, &error), 0u) << error;
-        ASSERT_TRUE(ParseSimpleGlyph(encoded, ByteView(encoding)));
+        const Result<void> read = ParseSimpleGlyph(original, GlyphSpan(t.glyf, t.loca, format, id));
+        ASSERT_TRUE(read.ok()) << read.error();
+        const Result<size_t> built = BuildSimpleGlyph(original, encoding);
+        ASSERT_TRUE(built.ok()) << built.error();
+        ASSERT_TRUE(ParseSimpleGlyph(encoded, ByteView(encoding)).ok());
         // What the save wrote: no instructions, and the same outline.
-        ASSERT_TRUE(ParseSimpleGlyph(saved, savedSpan, &error)) << error;
+        const Result<void> readSaved = ParseSimpleGlyph(saved, savedSpan);
+        ASSERT_TRUE(readSaved.ok()) << readSaved.error();
         ASSERT_EQ(savedSpan.U16(10 + 2 * saved.endPts.size()), 0u) << "instruction length";
         ASSERT_EQ(saved.endPts, encoded.endPts);
         ASSERT_EQ(saved.points.size(), encoded.points.size());

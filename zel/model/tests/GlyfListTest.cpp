@@ -39,7 +39,7 @@ SimpleGlyphData Points(int n) {
 
 Bytes SimpleDesc(const SimpleGlyphData& g) {
     Bytes out;
-    EXPECT_GT(BuildSimpleGlyph(g, out), 0u);
+    EXPECT_TRUE(BuildSimpleGlyph(g, out).ok());
     return out;
 }
 
@@ -257,9 +257,9 @@ TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, t));
     SimpleGlyphData read;
-    ASSERT_TRUE(ParseSimpleGlyph(read, ByteView(stored)));
+    ASSERT_TRUE(ParseSimpleGlyph(read, ByteView(stored)).ok());
     Bytes encoded;
-    ASSERT_GT(BuildSimpleGlyph(read, encoded), 0u);
+    ASSERT_TRUE(BuildSimpleGlyph(read, encoded).ok());
     ASSERT_NE(encoded, copied);
 
     Bytes glyf, loca;

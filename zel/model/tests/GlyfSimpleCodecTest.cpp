@@ -25,8 +25,8 @@ size_t FlagsOffset(const SimpleGlyphData& g) { return 10 + 2 * g.endPts.size() +
 
 Bytes Build(const SimpleGlyphData& g) {
     Bytes out;
-    std::string error;
-    EXPECT_GT(BuildSimpleGlyph(g, out, &error), 0u) << error;
+    const Result<size_t> built = BuildSimpleGlyph(g, out);
+    EXPECT_TRUE(built.ok() && *built > 0) << built.error();
     return out;
 }
 
@@ -60,7 +60,7 @@ TEST(SimpleGlyphWriter, GroupsEqualFlagsIntoRuns) {
         EXPECT_EQ(out.size(), f + c.flags.size() + 2 * points.size());  // one x and one y byte each
 
         SimpleGlyphData back;
-        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)).ok());
         ASSERT_EQ(back.numPoints(), int32_t(points.size()));
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_EQ(back.points[i].onCurve, points[i].onCurve) << i;
@@ -91,7 +91,7 @@ TEST(SimpleGlyphWriter, ChoosesByteOrWordDeltas) {
         EXPECT_EQ(out.size(), f + 2 + c.xBytes.size());  // y deltas are 0: no y bytes
 
         SimpleGlyphData back;
-        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)).ok());
         EXPECT_EQ(back.points[1].x, c.x);
     }
 }
@@ -107,7 +107,7 @@ TEST(SimpleGlyphWriter, RoundsHalfToEven) {
         SimpleGlyphData g = OneContour({{1, c.in, c.in}});
         g.xMin = g.yMin = g.xMax = g.yMax = c.in;
         SimpleGlyphData back;
-        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
+        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))).ok());
         EXPECT_EQ(back.points[0].x, c.out);
         EXPECT_EQ(back.points[0].y, c.out);
         EXPECT_EQ(back.xMin, c.out);
@@ -119,7 +119,7 @@ TEST(SimpleGlyphWriter, DeltasAreTakenBetweenRoundedValues) {
     // 0.5 -> 0 and 1.5 -> 2: the delta is 2, not 1.
     const SimpleGlyphData g = OneContour({{1, 0.5, 0}, {1, 1.5, 0}});
     SimpleGlyphData back;
-    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))));
+    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(Build(g))).ok());
     EXPECT_EQ(back.points[0].x, 0);
     EXPECT_EQ(back.points[1].x, 2);
 }
@@ -156,10 +156,10 @@ TEST(SimpleGlyphWriter, RefusesWhatDoesNotFitInsteadOfWrapping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes out = {1, 2, 3};
-        std::string error;
-        EXPECT_EQ(BuildSimpleGlyph(c.glyph, out, &error), 0u);
+        const Result<size_t> built = BuildSimpleGlyph(c.glyph, out);
+        EXPECT_FALSE(built.ok());
         EXPECT_TRUE(out.empty());
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(built.error(), c.error);
     }
     // The extremes themselves are fine (-32768.5 rounds to the even -32768).
     EXPECT_GT(Build(OneContour({{1, 32767.4, -32768.5}})).size(), 0u);
@@ -170,7 +170,7 @@ TEST(SimpleGlyphCodec, GlyphWithoutContoursIsTwelveBytes) {
     EXPECT_EQ(out, Bytes(12, 0));
     SimpleGlyphData back;
     back.points = {{1, 5, 5}};
-    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)));
+    ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(out)).ok());
     EXPECT_EQ(back.numberOfContours(), 0);
     EXPECT_EQ(back.numPoints(), 0);
 }
@@ -180,7 +180,7 @@ TEST(SimpleGlyphCodec, InstructionsAreReadPastAndDropped) {
     const Bytes d = {0, 1, 0, 3, 0xFF, 0xFC, 0, 3, 0xFF, 0xFC, 0, 0, 0, 3, 0xB0, 0x01, 0x2F, 0x01 | 0x02 | 0x10 | 0x04,
                      3, 4};
     SimpleGlyphData g;
-    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
+    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)).ok());
     EXPECT_EQ(g.instructionLength(), 0);
     ASSERT_EQ(g.numPoints(), 1);
     EXPECT_EQ(g.points[0].x, 3);
@@ -204,7 +204,7 @@ TEST(SimpleGlyphReader, RepeatRunningPastTheLastPointEndsThere) {
     // and the x data start right after the count byte.
     const Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x3F, 200, 5, 6, 7, 8};
     SimpleGlyphData g;
-    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)));
+    ASSERT_TRUE(ParseSimpleGlyph(g, ByteView(d)).ok());
     ASSERT_EQ(g.numPoints(), 2);
     EXPECT_EQ(g.points[1].x, 11);
     EXPECT_EQ(g.points[1].y, 15);
@@ -220,21 +220,22 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     // stands in for parse-then-build at save, refuse with the same reason.
     auto expectSameRefusal = [](ByteView description, const std::string& error, const std::string& name) {
         SimpleGlyphSummary summary;
-        std::string checkError, copyError;
-        EXPECT_FALSE(CheckSimpleGlyph(description, summary, &checkError)) << name;
-        EXPECT_EQ(checkError, error) << name;
+        const Result<void> check = CheckSimpleGlyph(description, summary);
+        EXPECT_FALSE(check.ok()) << name;
+        EXPECT_EQ(check.error(), error) << name;
         Bytes out = {7};
-        EXPECT_EQ(CopySimpleGlyph(description, out, &copyError), 0u) << name;
-        EXPECT_EQ(copyError, error) << name;
+        const Result<size_t> copy = CopySimpleGlyph(description, out);
+        EXPECT_FALSE(copy.ok()) << name;
+        EXPECT_EQ(copy.error(), error) << name;
         EXPECT_EQ(out, Bytes{7}) << name;
     };
     for (size_t n = 0; n < d.size(); ++n) {
         SimpleGlyphData g;
-        std::string error;
-        EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(d.data(), n), &error)) << n;
+        const Result<void> parsed = ParseSimpleGlyph(g, ByteView(d.data(), n));
+        EXPECT_FALSE(parsed.ok()) << n;
         EXPECT_EQ(g.numPoints(), 0) << n;
-        EXPECT_FALSE(error.empty());
-        expectSameRefusal(ByteView(d.data(), n), error, std::to_string(n));
+        EXPECT_FALSE(parsed.error().empty());
+        expectSameRefusal(ByteView(d.data(), n), parsed.error(), std::to_string(n));
     }
     struct Case {
         const char* name;
@@ -254,9 +255,9 @@ TEST(SimpleGlyphReader, RefusesDamagedDescriptions) {
     };
     for (const Case& c : cases) {
         SimpleGlyphData g;
-        std::string error;
-        EXPECT_FALSE(ParseSimpleGlyph(g, ByteView(c.data), &error)) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        const Result<void> parsed = ParseSimpleGlyph(g, ByteView(c.data));
+        EXPECT_FALSE(parsed.ok()) << c.name;
+        EXPECT_EQ(parsed.error(), c.error) << c.name;
         expectSameRefusal(ByteView(c.data), c.error, c.name);
     }
 }
@@ -327,25 +328,30 @@ TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimpleGlyphData parsed;
-        std::string error;
-        ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(c.data), &error)) << error;
+        const Result<void> read = ParseSimpleGlyph(parsed, ByteView(c.data));
+        ASSERT_TRUE(read.ok()) << read.error();
         SimpleGlyphSummary summary;
-        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.data), summary, &error));
+        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.data), summary).ok());
         EXPECT_EQ(summary.numPoints, parsed.numPoints());
         EXPECT_EQ(summary.numberOfContours, parsed.numberOfContours());
         const double box[4] = {parsed.xMin, parsed.yMin, parsed.xMax, parsed.yMax};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(summary.box[i], box[i]) << "box " << i;
 
         Bytes copied = {1, 2, 3};  // appended to
-        ASSERT_EQ(CopySimpleGlyph(ByteView(c.data), copied, &error), c.copy.size()) << error;
+        const Result<size_t> copy = CopySimpleGlyph(ByteView(c.data), copied);
+        ASSERT_TRUE(copy.ok()) << copy.error();
+        ASSERT_EQ(*copy, c.copy.size());
         EXPECT_EQ(Bytes(copied.begin() + 3, copied.end()), c.copy);
         Bytes fromSummary;
-        ASSERT_EQ(CopySimpleGlyph(ByteView(c.data), summary, fromSummary, &error), c.copy.size()) << error;
+        const Result<size_t> copyFromSummary = CopySimpleGlyph(ByteView(c.data), summary, fromSummary);
+        ASSERT_TRUE(copyFromSummary.ok()) << copyFromSummary.error();
+        ASSERT_EQ(*copyFromSummary, c.copy.size());
         EXPECT_EQ(fromSummary, c.copy);
 
         // The copy reads as the glyph, and a copy of it is itself.
         SimpleGlyphData back;
-        ASSERT_TRUE(ParseSimpleGlyph(back, ByteView(c.copy), &error)) << error;
+        const Result<void> readBack = ParseSimpleGlyph(back, ByteView(c.copy));
+        ASSERT_TRUE(readBack.ok()) << readBack.error();
         EXPECT_EQ(back.endPts, parsed.endPts);
         ASSERT_EQ(back.numPoints(), parsed.numPoints());
         for (size_t i = 0; i < back.points.size(); ++i) {
@@ -356,21 +362,20 @@ TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
         EXPECT_EQ((std::array{back.xMin, back.yMin, back.xMax, back.yMax}),
                   (std::array{parsed.xMin, parsed.yMin, parsed.xMax, parsed.yMax}));
         SimpleGlyphSummary copySummary;
-        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.copy), copySummary));
+        ASSERT_TRUE(CheckSimpleGlyph(ByteView(c.copy), copySummary).ok());
         EXPECT_TRUE(copySummary.flagsAsWritten);
         EXPECT_EQ(copySummary.length, c.copy.size());
         Bytes again;
-        CopySimpleGlyph(ByteView(c.copy), again);
+        EXPECT_TRUE(CopySimpleGlyph(ByteView(c.copy), again).ok());
         EXPECT_EQ(again, c.copy);
 
         Bytes built;
-        std::string buildError;
-        const size_t builtLength = BuildSimpleGlyph(parsed, built, &buildError);
+        const Result<size_t> build = BuildSimpleGlyph(parsed, built);
         if (c.buildError) {
-            EXPECT_EQ(builtLength, 0u);
-            EXPECT_EQ(buildError, c.buildError);
+            EXPECT_FALSE(build.ok());
+            EXPECT_EQ(build.error(), c.buildError);
         } else {
-            ASSERT_GT(builtLength, 0u) << buildError;
+            ASSERT_TRUE(build.ok() && *build > 0) << build.error();
             EXPECT_EQ(built == c.copy, c.sameAsBuilt);
         }
     }
@@ -382,21 +387,15 @@ TEST(SimpleGlyphCopier, RefusesMorePointsThanAGlyphCanHold) {
     Bytes d = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
     for (int i = 0; i < 256; ++i) d.insert(d.end(), {0x39, 255});
     SimpleGlyphData parsed;
-    ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(d)));
+    ASSERT_TRUE(ParseSimpleGlyph(parsed, ByteView(d)).ok());
     SimpleGlyphSummary summary;
-    ASSERT_TRUE(CheckSimpleGlyph(ByteView(d), summary));
+    ASSERT_TRUE(CheckSimpleGlyph(ByteView(d), summary).ok());
     const std::string reason = "it has more points than a glyph can hold";
     Bytes out = {7};
-    std::string error;
-    EXPECT_EQ(BuildSimpleGlyph(parsed, out, &error), 0u);
-    EXPECT_EQ(error, reason);
+    EXPECT_EQ(BuildSimpleGlyph(parsed, out).error(), reason);
     out = {7};
-    error.clear();
-    EXPECT_EQ(CopySimpleGlyph(ByteView(d), out, &error), 0u);
-    EXPECT_EQ(error, reason);
-    error.clear();
-    EXPECT_EQ(CopySimpleGlyph(ByteView(d), summary, out, &error), 0u);
-    EXPECT_EQ(error, reason);
+    EXPECT_EQ(CopySimpleGlyph(ByteView(d), out).error(), reason);
+    EXPECT_EQ(CopySimpleGlyph(ByteView(d), summary, out).error(), reason);
     EXPECT_EQ(out, Bytes{7});
 }
 
