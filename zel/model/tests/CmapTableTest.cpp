@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "SavedTable.h"
 #include "CmapTable.h"
 
 namespace zel {
@@ -45,14 +46,6 @@ CmapTable LoadedByteTable(uint8_t platformID, uint8_t encodingID) {
     CmapTable cmap;
     EXPECT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
     return cmap;
-}
-
-std::vector<uint8_t> Save(CmapTable& cmap) {
-    std::vector<uint8_t> out;
-    const Result<uint32_t> length = cmap.SaveToTable(out);
-    EXPECT_TRUE(length.ok()) << length.error();
-    if (length.ok()) EXPECT_EQ(*length, out.size());
-    return out;
 }
 
 // Decodes a saved table independently of the reader: every code of every

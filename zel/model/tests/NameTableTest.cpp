@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "SavedTable.h"
 #include "NameTable.h"
 
 namespace zel {
@@ -21,14 +22,6 @@ std::vector<Ids> IdsOf(const NameTable& name) {
         const NameEntry e = name.GetRecord(i);
         out.emplace_back(e.platformID, e.encodingID, e.languageID, e.nameID);
     }
-    return out;
-}
-
-std::vector<uint8_t> Save(NameTable& name) {
-    std::vector<uint8_t> out;
-    const Result<uint32_t> length = name.SaveToTable(out);
-    EXPECT_TRUE(length.ok()) << length.error();
-    if (length.ok()) EXPECT_EQ(*length, out.size());
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "SavedTable.h"
 #include "ShownMessages.h"
 #include "PostTable.h"
 
@@ -47,14 +48,6 @@ PostTable Loaded(const std::vector<uint8_t>& bytes, TableNotes* notes = nullptr)
     PostTable post;
     EXPECT_TRUE(post.LoadFromTable(ByteView(bytes), notes));
     return post;
-}
-
-std::vector<uint8_t> Save(PostTable& post) {
-    std::vector<uint8_t> out;
-    const Result<uint32_t> length = post.SaveToTable(out);
-    EXPECT_TRUE(length.ok()) << length.error();
-    if (length.ok()) EXPECT_EQ(*length, out.size());
-    return out;
 }
 
 std::vector<PostGlyphName> Names(const PostTable& post) {
