@@ -52,9 +52,8 @@ void Blob(const uint8_t* data, size_t size) {
 
     InMemoryLineSettings settings({{"Modem", "/dev/none", "", {}}}, {});
     struct NoDevices final : SerialDeviceFactory {
-        OpenStatus open(const std::string&, const DeviceConfig&, std::unique_ptr<SerialDevice>&,
-                        std::string&) override {
-            return OpenStatus::NoDevice;
+        OpenedDevice open(const std::string&, const DeviceConfig&) override {
+            return {OpenStatus::NoDevice, nullptr, {}};
         }
     } devices;
     ManualScheduler scheduler;
@@ -123,13 +122,11 @@ private:
 class FakeFactory final : public SerialDeviceFactory {
 public:
     explicit FakeFactory(Modem& m) : m_(m) {}
-    OpenStatus open(const std::string&, const DeviceConfig&, std::unique_ptr<SerialDevice>& device,
-                    std::string&) override {
-        if (m_.open) return OpenStatus::InUse;
+    OpenedDevice open(const std::string&, const DeviceConfig&) override {
+        if (m_.open) return {OpenStatus::InUse, nullptr, {}};
         m_ = Modem{};
         m_.open = true;
-        device = std::make_unique<FakeDevice>(m_);
-        return OpenStatus::Ok;
+        return {OpenStatus::Ok, std::make_unique<FakeDevice>(m_), {}};
     }
 
 private:

@@ -245,9 +245,9 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
 
     const ModemEntry& modem = modems_[l.device];
     const DeviceConfig& config = configs_[l.device];
-    std::unique_ptr<SerialDevice> dev;
-    lastDeviceError_.clear();
-    switch (factory_.open(modem.device, config, dev, lastDeviceError_)) {
+    OpenedDevice opened = factory_.open(modem.device, config);
+    lastDeviceError_ = std::move(opened.error);
+    switch (opened.status) {
         case OpenStatus::Ok:
             break;
         case OpenStatus::InUse:
@@ -266,7 +266,7 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     c->instance = l.instance;
     c->device = l.device;
     c->makeRequest = nextRequest_++;
-    c->dev = std::move(dev);
+    c->dev = std::move(opened.device);
     c->commHandle = nextCommHandle_++;
     const bool modeGiven = digits[0] == 'T' || digits[0] == 'P' || digits[0] == 't' || digits[0] == 'p';
     c->dialCommand =

@@ -88,29 +88,27 @@ private:
 
 }  // namespace
 
-OpenStatus PosixSerialDeviceFactory::open(const std::string& path, const DeviceConfig& config,
-                                          std::unique_ptr<SerialDevice>& device, std::string& error) {
-    device.reset();
+OpenedDevice PosixSerialDeviceFactory::open(const std::string& path, const DeviceConfig& config) {
+    const auto refused = [&](OpenStatus status, int err) {
+        return OpenedDevice{status, nullptr, path + ": " + std::strerror(err)};
+    };
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        error = path + ": " + std::strerror(err);
-        if (err == EBUSY) return OpenStatus::InUse;
-        if (err == ENOENT || err == ENXIO || err == ENODEV) return OpenStatus::NoDevice;
-        return OpenStatus::Failed;
+        if (err == EBUSY) return refused(OpenStatus::InUse, err);
+        if (err == ENOENT || err == ENXIO || err == ENODEV) return refused(OpenStatus::NoDevice, err);
+        return refused(OpenStatus::Failed, err);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        error = path + ": " + std::strerror(err);
-        return err == EWOULDBLOCK ? OpenStatus::InUse : OpenStatus::Failed;
+        return refused(err == EWOULDBLOCK ? OpenStatus::InUse : OpenStatus::Failed, err);
     }
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
-        error = path + ": not a serial device";
         ::flock(fd, LOCK_UN);
         ::close(fd);
-        return OpenStatus::Failed;
+        return {OpenStatus::Failed, nullptr, path + ": not a serial device"};
     }
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -150,14 +148,13 @@ OpenStatus PosixSerialDeviceFactory::open(const std::string& path, const DeviceC
         rc = ::tcsetattr(fd, TCSANOW, &tio);
     }
     if (rc != 0) {
-        error = path + ": " + std::strerror(errno);
+        const int err = errno;
         ::flock(fd, LOCK_UN);
         ::close(fd);
-        return OpenStatus::Failed;
+        return refused(OpenStatus::Failed, err);
     }
     ::tcflush(fd, TCIOFLUSH);
-    device = std::make_unique<PosixSerialDevice>(fd);
-    return OpenStatus::Ok;
+    return {OpenStatus::Ok, std::make_unique<PosixSerialDevice>(fd), {}};
 }
 
 }  // namespace sendora::platform

@@ -30,19 +30,25 @@ public:
 
 enum class OpenStatus { Ok, InUse, NoDevice, Failed };
 
+// What opening a device gave: the device when status is Ok; otherwise the
+// kind of refusal, with what the system said about it (may be empty).
+struct OpenedDevice {
+    OpenStatus status = OpenStatus::Failed;
+    std::unique_ptr<SerialDevice> device;
+    std::string error;
+};
+
 class SerialDeviceFactory {
 public:
     virtual ~SerialDeviceFactory() = default;
-    virtual OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
-                            std::string& error) = 0;
+    virtual OpenedDevice open(const std::string& path, const DeviceConfig& config) = 0;
 };
 
 // termios devices (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, pseudo-terminals),
 // claimed with an exclusive, non-blocking lock.
 class PosixSerialDeviceFactory final : public SerialDeviceFactory {
 public:
-    OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
-                    std::string& error) override;
+    OpenedDevice open(const std::string& path, const DeviceConfig& config) override;
 };
 
 }  // namespace sendora::platform

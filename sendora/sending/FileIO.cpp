@@ -17,20 +17,17 @@ FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     return {read.error};
 }
 
-std::optional<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+Result<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes) {
     for (int i = 1; i < 1000; ++i) {
         std::string copy = path.string() + ".damaged";
         if (i > 1) copy += '-' + std::to_string(i);
         const FileOutcome written = WriteNewFile(copy, bytes, 0600);
-        if (written.ok()) return copy;
-        if (written.systemError != EEXIST) {
-            error = "Cannot keep a copy of " + path.string() + ": " + written.reason;
-            return std::nullopt;
-        }
+        if (written.ok()) return fs::path(copy);
+        if (written.systemError != EEXIST)
+            return Fail("Cannot keep a copy of " + path.string() + ": " + written.reason);
         // The same damage is kept once, however often the file is read.
         std::vector<uint8_t> kept;
-        if (ReadWholeFile(copy, kept).ok() && kept == bytes) return copy;
+        if (ReadWholeFile(copy, kept).ok() && kept == bytes) return fs::path(copy);
     }
-    error = "Cannot keep a copy of " + path.string() + ": too many earlier copies";
-    return std::nullopt;
+    return Fail("Cannot keep a copy of " + path.string() + ": too many earlier copies");
 }

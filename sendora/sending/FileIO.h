@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AtomicFile.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,5 @@ FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8
 // Copies path to a new file beside it named path + ".damaged" (then
 // ".damaged-2", ".damaged-3", ... so that no earlier copy is replaced).
 // A copy that already holds exactly these bytes is kept instead of a new
-// one. Gives the copy's path, or nullopt with error set.
-std::optional<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path,
-                                                     const std::vector<uint8_t>& bytes, std::string& error);
+// one. Gives the copy's path, or why no copy could be kept.
+Result<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -66,15 +66,11 @@ fs::path PasswordProtector::DefaultKeyFile() {
     return base / "Sendora" / "password.key";
 }
 
-bool PasswordProtector::EnsureKey(std::string& error) {
-    if (!InitSodium()) {
-        error = "The encryption library could not be started";
-        return false;
-    }
-    if (haveKey_) return true;
+Result<void> PasswordProtector::EnsureKey() {
+    if (!InitSodium()) return Fail("The encryption library could not be started");
+    if (haveKey_) return {};
     const auto fail = [&](const std::string& what, int err) {
-        error = what + " " + keyFile_.string() + ": " + ErrnoText(err);
-        return false;
+        return Fail(what + " " + keyFile_.string() + ": " + ErrnoText(err));
     };
     int fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
@@ -99,23 +95,21 @@ bool PasswordProtector::EnsureKey(std::string& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
-        error = "The password key " + keyFile_.string() + " is not a file of this user";
-        return false;
+        return Fail("The password key " + keyFile_.string() + " is not a file of this user");
     }
     if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     const bool ok = ReadKey(fd, key_.data());
     ::close(fd);
     if (!ok) {
         sodium_memzero(key_.data(), key_.size());
-        error = "The password key " + keyFile_.string() + " is damaged";
-        return false;
+        return Fail("The password key " + keyFile_.string() + " is damaged");
     }
     haveKey_ = true;
-    return true;
+    return {};
 }
 
-std::optional<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view password, std::string& error) {
-    if (!EnsureKey(error)) return std::nullopt;
+Result<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view password) {
+    if (const Result<void> key = EnsureKey(); !key) return Fail(key.error());
     std::vector<uint8_t> out(kHeader + crypto_secretbox_MACBYTES + password.size());
     std::memcpy(out.data(), kMagic, sizeof kMagic);
     uint8_t* nonce = out.data() + sizeof kMagic;
@@ -128,8 +122,7 @@ std::optional<std::vector<uint8_t>> PasswordProtector::Protect(std::string_view 
 std::optional<std::string> PasswordProtector::Unprotect(std::span<const uint8_t> stored) {
     if (stored.size() < kHeader + crypto_secretbox_MACBYTES || std::memcmp(stored.data(), kMagic, sizeof kMagic) != 0)
         return Cp1252ToUtf8({reinterpret_cast<const char*>(stored.data()), stored.size()});
-    std::string error;
-    if (!EnsureKey(error)) return std::nullopt;
+    if (!EnsureKey()) return std::nullopt;
     std::string out(stored.size() - kHeader - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(out.data()), stored.data() + kHeader,
                                    stored.size() - kHeader, stored.data() + sizeof kMagic, key_.data()) != 0)

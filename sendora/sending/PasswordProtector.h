@@ -7,6 +7,8 @@
 // does not open (the key was lost or replaced) gives no password at all.
 #pragma once
 
+#include "Result.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +33,8 @@ public:
     PasswordProtector(const PasswordProtector&) = delete;
     PasswordProtector& operator=(const PasswordProtector&) = delete;
 
-    // Seals a password (UTF-8). nullopt with error set when no key can be had.
-    std::optional<std::vector<uint8_t>> Protect(std::string_view password, std::string& error);
+    // Seals a password (UTF-8); fails when no key can be had.
+    Result<std::vector<uint8_t>> Protect(std::string_view password);
 
     // Opens a stored value; a value without the seal's mark is a plain-text
     // password in Windows-1252. nullopt: the value is sealed but does not
@@ -44,7 +46,7 @@ public:
 
 private:
     PasswordProtector() = default;
-    bool EnsureKey(std::string& error);
+    Result<void> EnsureKey();
 
     std::filesystem::path keyFile_;
     std::array<uint8_t, kKeyBytes> key_{};

@@ -21,9 +21,8 @@ void WriteProvider(RecordWriter& w, const ProviderRecord& r, PasswordProtector& 
     if (!r.UnopenedPassword.empty()) {
         w.RawText(r.UnopenedPassword, "The password of " + r.Name);
     } else {
-        std::string error;
-        const auto sealed = protector.Protect(r.Password, error);
-        if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + error);
+        const Result<std::vector<uint8_t>> sealed = protector.Protect(r.Password);
+        if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + sealed.error());
         w.RawText(*sealed, "The password of " + r.Name);
     }
     w.Text(r.LineDevice, "The line device of " + r.Name);
@@ -136,12 +135,11 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
     if (!parsed.problem.empty()) {
         out.problem = std::string("The ") + what + " " + path.string() + " is damaged: " + parsed.problem + ". The " +
                       std::to_string(out.records.size()) + " complete record(s) before it were loaded";
-        std::string error;
-        if (auto copy = KeepDamagedCopy(path, bytes, error)) {
+        if (const Result<fs::path> copy = KeepDamagedCopy(path, bytes)) {
             out.damagedCopy = *copy;
             out.problem += "; the damaged file was kept as " + copy->string() + ".";
         } else {
-            out.problem += ". " + error + ".";
+            out.problem += ". " + copy.error() + ".";
         }
     }
     return out;

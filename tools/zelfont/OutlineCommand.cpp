@@ -51,13 +51,16 @@ bool ParseArguments(std::string_view text, std::vector<double>& values, size_t m
     return values.size() >= min && values.size() <= max;
 }
 
-enum class Outcome { Done, NotDone, BadOperation };
+// Done, or not done with nothing to add to the editor's own refusal.
+Result<bool> Done(bool done) {
+    if (done) return true;
+    return Fail("");
+}
 
-Outcome Result(bool done) { return done ? Outcome::Done : Outcome::NotDone; }
-
-// One operation; why says what went wrong when it was not done without a
-// refusal (nothing selected, nothing to undo).
-Outcome Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& clipboard, std::string& why) {
+// One operation; false when it is not understood (usage error). When it was
+// not done, the failure's text says what went wrong unless the editor refused
+// it itself (nothing selected, nothing to undo).
+Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& clipboard) {
     std::vector<double> a;
     auto arguments = [&a, op](std::string_view name, size_t min, size_t max) {
         return op.starts_with(name) && op.size() > name.size() && op[name.size()] == ':' &&
@@ -67,64 +70,52 @@ Outcome Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8_t>& 
     if (op.starts_with("select-contours:") || op.starts_with("select-points:")) {
         const bool contours = op.starts_with("select-contours:");
         std::vector<uint16_t> numbers;
-        if (!ParseNumberList(op.substr(op.find(':') + 1), numbers)) return Outcome::BadOperation;
+        if (!ParseNumberList(op.substr(op.find(':') + 1), numbers)) return false;
         const size_t limit = size_t(contours ? editor.ContourCount() : editor.PointCount());
         for (uint16_t n : numbers)
-            if (n > limit) {
-                why = "the glyph has " + std::to_string(limit) + (contours ? " contours" : " points");
-                return Outcome::NotDone;
-            }
+            if (n > limit) return Fail("the glyph has " + std::to_string(limit) + (contours ? " contours" : " points"));
         if (contours)
             editor.SetContourSelection(numbers);
         else
             editor.SetPointSelection(numbers);
-        return Outcome::Done;
+        return true;
     }
-    if (arguments("move", 2, 2)) return Result(editor.MoveSelectedContours(a[0], -a[1]));
-    if (arguments("move-points", 2, 2)) return Result(editor.MoveSelectedPoints(a[0], -a[1]));
+    if (arguments("move", 2, 2)) return Done(editor.MoveSelectedContours(a[0], -a[1]));
+    if (arguments("move-points", 2, 2)) return Done(editor.MoveSelectedPoints(a[0], -a[1]));
     if (arguments("stretch", 2, 4) && a.size() != 3)
-        return Result(editor.StretchSelectedContours(a[0], a[1], optional(2), optional(3)));
+        return Done(editor.StretchSelectedContours(a[0], a[1], optional(2), optional(3)));
     if (arguments("rotate", 1, 3) && a.size() != 2)
-        return Result(editor.RotateSelectedContours(a[0] * std::numbers::pi / 180, optional(1), optional(2)));
+        return Done(editor.RotateSelectedContours(a[0] * std::numbers::pi / 180, optional(1), optional(2)));
     if (arguments("skew", 2, 4) && a.size() != 3)
-        return Result(editor.SkewSelectedContours(a[0], a[1], optional(2), optional(3)));
-    if (op == "direction") return Result(editor.ReverseSelectedContours());
-    if (op == "on-curve" || op == "off-curve") return Result(editor.SetSelectedPointsOnCurve(op == "on-curve"));
+        return Done(editor.SkewSelectedContours(a[0], a[1], optional(2), optional(3)));
+    if (op == "direction") return Done(editor.ReverseSelectedContours());
+    if (op == "on-curve" || op == "off-curve") return Done(editor.SetSelectedPointsOnCurve(op == "on-curve"));
     if (op == "insert-points" || op == "delete-points") {
-        if (editor.SelectedPoints().empty()) {
-            why = "no point is selected";
-            return Outcome::NotDone;
-        }
-        return Result(op == "insert-points" ? editor.InsertPointsAfterSelected() : editor.DeleteSelectedPoints());
+        if (editor.SelectedPoints().empty()) return Fail("no point is selected");
+        return Done(op == "insert-points" ? editor.InsertPointsAfterSelected() : editor.DeleteSelectedPoints());
     }
-    if (op == "delete-contours") return Result(editor.DeleteContoursCommand());
-    if (op == "new-contour") return Result(editor.NewContour());
+    if (op == "delete-contours") return Done(editor.DeleteContoursCommand());
+    if (op == "new-contour") return Done(editor.NewContour());
     if (op == "copy") {
         auto block = editor.WriteContoursBlock();
-        if (!block) {
-            why = block.error();
-            return Outcome::NotDone;
-        }
+        if (!block) return Fail(block.error());
         clipboard = std::move(block).value();
-        return Outcome::Done;
+        return true;
     }
     if (op == "cut") {
         clipboard = editor.CutSelectedContours();
-        return Result(!clipboard.empty());
+        return Done(!clipboard.empty());
     }
     if (op == "paste") {
-        if (clipboard.empty()) {
-            why = "nothing was copied";
-            return Outcome::NotDone;
-        }
-        return Result(editor.PasteContours(clipboard));
+        if (clipboard.empty()) return Fail("nothing was copied");
+        return Done(editor.PasteContours(clipboard));
     }
     if (op == "undo" || op == "redo" || op == "repeat") {
         const bool done = op == "undo" ? editor.Undo() : op == "redo" ? editor.Redo() : editor.Repeat();
-        if (!done) why = "there is nothing to " + std::string(op);
-        return Result(done);
+        if (!done) return Fail("there is nothing to " + std::string(op));
+        return true;
     }
-    return Outcome::BadOperation;
+    return false;
 }
 
 }  // namespace
@@ -151,22 +142,21 @@ int OutlineCommand(int argc, char** argv) {
     editor.OnRefused = [&refusal](const std::string& text) { refusal = text; };
     std::vector<uint8_t> clipboard;
     for (int i = 4; i < argc; ++i) {
-        std::string why;
-        Outcome outcome = Outcome::BadOperation;
+        Result<bool> applied = false;
         try {
-            outcome = Apply(editor, argv[i], clipboard, why);
+            applied = Apply(editor, argv[i], clipboard);
         } catch (const std::exception& e) {
-            why = e.what();
-            outcome = Outcome::NotDone;
+            applied = Fail(e.what());
         }
-        if (outcome == Outcome::BadOperation) {
+        if (!applied) {
+            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i],
+                         !refusal.empty() ? refusal.c_str() : applied.error().c_str());
+            return 1;
+        }
+        if (!*applied) {
             std::fprintf(stderr, "zelfont: cannot read the operation '%s'\n", argv[i]);
             std::fputs(kUsage, stderr);
             return 2;
-        }
-        if (outcome == Outcome::NotDone) {
-            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], !refusal.empty() ? refusal.c_str() : why.c_str());
-            return 1;
         }
     }
     PrintUndoCaptions(editor.History());

@@ -82,11 +82,12 @@ QString Run(const QString& program, const QStringList& arguments, QByteArray* ou
 
 }  // namespace
 
-bool ListFontconfigFonts(QString& output, QString& error) {
+Result<QString> ListFontconfigFonts() {
     QByteArray bytes;
-    error = Run(QStringLiteral("fc-list"), {QStringLiteral("--format"), QString::fromLatin1(kFontListFormat)}, &bytes);
-    output = QString::fromUtf8(bytes);
-    return error.isEmpty();
+    const QString error =
+        Run(QStringLiteral("fc-list"), {QStringLiteral("--format"), QString::fromLatin1(kFontListFormat)}, &bytes);
+    if (!error.isEmpty()) return Fail(error.toStdString());
+    return QString::fromUtf8(bytes);
 }
 
 bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
@@ -113,19 +114,17 @@ bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString cached =
         Run(QStringLiteral("fc-cache"), {QFile::decodeName(QByteArray::fromStdString(folder.string()))});
-    QString listed;
-    QString listError;
-    const bool listOk = cached.isEmpty() && ListFontconfigFonts(listed, listError);
+    const Result<QString> listed = cached.isEmpty() ? ListFontconfigFonts() : Result<QString>(QString());
     QApplication::restoreOverrideCursor();
     if (!cached.isEmpty()) {
         Prompts().Error(parent, QStringLiteral("Install Error [fc-cache]: ") + cached);
         return false;
     }
-    if (!listOk) {
-        Prompts().Error(parent, QStringLiteral("Install Error [fc-list]: ") + listError);
+    if (!listed) {
+        Prompts().Error(parent, QStringLiteral("Install Error [fc-list]: ") + QString::fromStdString(listed.error()));
         return false;
     }
-    if (!FontListHasFile(listed.toStdString(), target->string())) {
+    if (!FontListHasFile(listed->toStdString(), target->string())) {
         Prompts().Error(parent,
                         QStringLiteral("Install Error: fontconfig does not list %1 after installing it.").arg(path));
         return false;

@@ -34,9 +34,9 @@ Result<TestImage> BuildTestImage(Font& font, const std::string& family);
 void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
               const std::function<void(FontTestView&)>& run);
 
-// What fc-list lists, in kFontListFormat. False, with error set, when
-// fontconfig cannot be asked.
-bool ListFontconfigFonts(QString& output, QString& error);
+// What fc-list lists, in kFontListFormat; fails when fontconfig cannot be
+// asked.
+Result<QString> ListFontconfigFonts();
 
 // Writes font into the user's font folder under the name of fontFileName,
 // asking before it replaces a file, and has fontconfig take it in. Tells

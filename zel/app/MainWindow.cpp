@@ -825,12 +825,13 @@ void MainWindow::OnHelpContents() { ShowHelp(false); }
 void MainWindow::OnSearchForHelp() { ShowHelp(true); }
 
 void MainWindow::OnFileInstalledFont() {
-    QString list, error;
-    if (!ListFontconfigFonts(list, error)) {
-        Prompts().Error(this, QStringLiteral("The installed fonts cannot be listed: ") + error);
+    const Result<QString> list = ListFontconfigFonts();
+    if (!list) {
+        Prompts().Error(
+            this, QStringLiteral("The installed fonts cannot be listed: ") + QString::fromStdString(list.error()));
         return;
     }
-    InstalledFontsDialog dialog(ParseInstalledFonts(list.toStdString()), this);
+    InstalledFontsDialog dialog(ParseInstalledFonts(list->toStdString()), this);
     if (dialog.exec() == QDialog::Accepted && !dialog.ChosenFile().isEmpty()) OpenFontFile(dialog.ChosenFile());
 }
 

@@ -394,12 +394,12 @@ std::string UpdateDerivedValues(Font& font) {
     try {
         Rect bounds;
         font.glyf->GetFontBounds(bounds);
-        font.head->SetBounds(bounds);
+        if (const Result<void> set = font.head->SetBounds(bounds); !set) return set.error();
         OutlineCounts counts;
         font.glyf->GetMaxSimpleCounts(counts);
-        font.maxp->SetMaxPoints(counts);
+        if (const Result<void> set = font.maxp->SetMaxPoints(counts); !set) return set.error();
         font.glyf->GetMaxCompositeCounts(counts);
-        font.maxp->SetMaxCompositePoints(counts);
+        if (const Result<void> set = font.maxp->SetMaxCompositePoints(counts); !set) return set.error();
         // Pasted glyphs may carry instructions longer than the font declared.
         for (int32_t g = 1; g <= font.maxp->numGlyphs; ++g) {
             const size_t length = font.glyf->InstructionLength(uint16_t(g));

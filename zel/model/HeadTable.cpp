@@ -18,10 +18,9 @@ double LocalNow() {
     return localSeconds / 86400.0 + 25569.0;
 }
 
-int16_t CheckedInt16(int32_t v, const char* field) {
+Result<int16_t> CheckedInt16(int32_t v, const char* field) {
     if (v < -32768 || v > 32767)
-        throw std::range_error(std::string("The font's ") + field + " (" + std::to_string(v) +
-                               ") does not fit in 16 bits.");
+        return Fail(std::string("The font's ") + field + " (" + std::to_string(v) + ") does not fit in 16 bits.");
     return static_cast<int16_t>(v);
 }
 
@@ -83,19 +82,22 @@ Result<uint32_t> HeadTable::SaveToTable(std::vector<uint8_t>& buffer) {
     return static_cast<uint32_t>(buffer.size());
 }
 
-void HeadTable::SetBounds(const Rect& box) {
+Result<void> HeadTable::SetBounds(const Rect& box) {
     if (box.Left == 123456 && box.Top == 123456 && box.Right == -123456 && box.Bottom == -123456) {
         xMin = yMin = xMax = yMax = 0;
-        return;
+        return {};
     }
-    const int16_t left = CheckedInt16(box.Left, "xMin");
-    const int16_t top = CheckedInt16(box.Top, "yMin");
-    const int16_t right = CheckedInt16(box.Right, "xMax");
-    const int16_t bottom = CheckedInt16(box.Bottom, "yMax");
-    xMin = left;
-    yMin = top;
-    xMax = right;
-    yMax = bottom;
+    const Result<int16_t> left = CheckedInt16(box.Left, "xMin");
+    const Result<int16_t> top = CheckedInt16(box.Top, "yMin");
+    const Result<int16_t> right = CheckedInt16(box.Right, "xMax");
+    const Result<int16_t> bottom = CheckedInt16(box.Bottom, "yMax");
+    for (const Result<int16_t>* value : {&left, &top, &right, &bottom})
+        if (!*value) return Fail(value->error());
+    xMin = *left;
+    yMin = *top;
+    xMax = *right;
+    yMax = *bottom;
+    return {};
 }
 
 }  // namespace zel

@@ -47,8 +47,8 @@ public:
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
 
     // Sets the bounding box; the glyph list's "no glyph" marker gives zeros.
-    // Throws std::range_error for a value outside 16 bits.
-    void SetBounds(const Rect& box);
+    // Fails, changing nothing, for a value outside 16 bits.
+    Result<void> SetBounds(const Rect& box);
 };
 
 }  // namespace zel

@@ -5,10 +5,20 @@
 namespace zel {
 
 namespace {
-uint16_t CheckedCount(int32_t v) {
-    if (v < 0 || v > 65535)
-        throw std::range_error("The count " + std::to_string(v) + " does not fit in the 'maxp' table.");
+Result<uint16_t> CheckedCount(int32_t v) {
+    if (v < 0 || v > 65535) return Fail("The count " + std::to_string(v) + " does not fit in the 'maxp' table.");
     return static_cast<uint16_t>(v);
+}
+
+// Both counts, or why the first that does not fit cannot be stored.
+Result<void> SetCounts(const OutlineCounts& counts, uint16_t& points, uint16_t& contours) {
+    const Result<uint16_t> checkedPoints = CheckedCount(counts.points);
+    if (!checkedPoints) return Fail(checkedPoints.error());
+    const Result<uint16_t> checkedContours = CheckedCount(counts.contours);
+    if (!checkedContours) return Fail(checkedContours.error());
+    points = *checkedPoints;
+    contours = *checkedContours;
+    return {};
 }
 }  // namespace
 
@@ -58,18 +68,10 @@ Result<uint32_t> MaxpTable::SaveToTable(std::vector<uint8_t>& buffer) const {
     return static_cast<uint32_t>(buffer.size());
 }
 
-void MaxpTable::SetMaxPoints(const OutlineCounts& counts) {
-    const uint16_t points = CheckedCount(counts.points);
-    const uint16_t contours = CheckedCount(counts.contours);
-    maxPoints = points;
-    maxContours = contours;
-}
+Result<void> MaxpTable::SetMaxPoints(const OutlineCounts& counts) { return SetCounts(counts, maxPoints, maxContours); }
 
-void MaxpTable::SetMaxCompositePoints(const OutlineCounts& counts) {
-    const uint16_t points = CheckedCount(counts.points);
-    const uint16_t contours = CheckedCount(counts.contours);
-    maxCompositePoints = points;
-    maxCompositeContours = contours;
+Result<void> MaxpTable::SetMaxCompositePoints(const OutlineCounts& counts) {
+    return SetCounts(counts, maxCompositePoints, maxCompositeContours);
 }
 
 }  // namespace zel

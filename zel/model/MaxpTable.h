@@ -26,10 +26,10 @@ public:
     bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 
-    // The simple or the composite glyphs' largest counts. Throw
-    // std::range_error for a value outside 0..65535.
-    void SetMaxPoints(const OutlineCounts& counts);
-    void SetMaxCompositePoints(const OutlineCounts& counts);
+    // The simple or the composite glyphs' largest counts. Fail, changing
+    // nothing, for a value outside 0..65535.
+    Result<void> SetMaxPoints(const OutlineCounts& counts);
+    Result<void> SetMaxCompositePoints(const OutlineCounts& counts);
 };
 
 }  // namespace zel

@@ -67,20 +67,15 @@ private:
 class FakeSerialFactory final : public SerialDeviceFactory {
 public:
     explicit FakeSerialFactory(ManualScheduler& scheduler) : scheduler_(scheduler) {}
-    OpenStatus open(const std::string& path, const DeviceConfig& config, std::unique_ptr<SerialDevice>& device,
-                    std::string& error) override {
-        if (path != "/dev/fake0") {
-            error = path + ": No such file or directory";
-            return OpenStatus::NoDevice;
-        }
-        if (state->open || state->heldElsewhere) return OpenStatus::InUse;
+    OpenedDevice open(const std::string& path, const DeviceConfig& config) override {
+        if (path != "/dev/fake0") return {OpenStatus::NoDevice, nullptr, path + ": No such file or directory"};
+        if (state->open || state->heldElsewhere) return {OpenStatus::InUse, nullptr, {}};
         state->open = true;
         state->hungUp = false;
         state->incoming.clear();
         state->lastConfig = config;
         ++state->opens;
-        device = std::make_unique<FakeSerialDevice>(state, kFd);
-        return OpenStatus::Ok;
+        return {OpenStatus::Ok, std::make_unique<FakeSerialDevice>(state, kFd), {}};
     }
     // The modem says something.
     void feed(const std::string& bytes) {

@@ -59,9 +59,9 @@ protected:
     }
 
     bool Listed(const QString& path) {
-        QString list, error;
-        EXPECT_TRUE(ListFontconfigFonts(list, error)) << error.toStdString();
-        return FontListHasFile(list.toStdString(), QFile::encodeName(path).toStdString());
+        const Result<QString> list = ListFontconfigFonts();
+        EXPECT_TRUE(list.ok()) << list.error();
+        return FontListHasFile(list.ok() ? list->toStdString() : std::string(), QFile::encodeName(path).toStdString());
     }
 
     std::unique_ptr<MainWindow> m;

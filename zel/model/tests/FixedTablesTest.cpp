@@ -100,7 +100,7 @@ TEST(HeadBounds, Table) {
           Case{{-500, -300, 500, 300}, -500, -300, 500, 300},
           Case{{-32768, -32768, 32767, 32767}, -32768, -32768, 32767, 32767}}) {
         HeadTable t;
-        t.SetBounds(c.box);
+        EXPECT_TRUE(t.SetBounds(c.box).ok());
         EXPECT_EQ(t.xMin, c.xMin);
         EXPECT_EQ(t.yMin, c.yMin);
         EXPECT_EQ(t.xMax, c.xMax);
@@ -108,10 +108,10 @@ TEST(HeadBounds, Table) {
     }
 }
 
-TEST(HeadBounds, OutOfRangeThrowsAndChangesNothing) {
+TEST(HeadBounds, OutOfRangeFailsAndChangesNothing) {
     HeadTable t;
     t.xMin = 1;
-    EXPECT_THROW(t.SetBounds({0, 0, 40000, 10}), std::range_error);
+    EXPECT_EQ(t.SetBounds({0, 0, 40000, 10}).error(), "The font's xMax (40000) does not fit in 16 bits.");
     EXPECT_EQ(t.xMin, 1);
 }
 
@@ -194,11 +194,12 @@ TEST(MaxpTable, ShortVersionIsCompleted) {
     EXPECT_EQ(notes.items.size(), 1u);
 }
 
-TEST(MaxpTable, CountsOutsideSixteenBitsThrow) {
+TEST(MaxpTable, CountsOutsideSixteenBitsFail) {
     MaxpTable t;
-    EXPECT_THROW(t.SetMaxPoints({70000, 1}), std::range_error);
-    EXPECT_THROW(t.SetMaxCompositePoints({1, -1}), std::range_error);
-    t.SetMaxPoints({65535, 3});
+    EXPECT_EQ(t.SetMaxPoints({70000, 1}).error(), "The count 70000 does not fit in the 'maxp' table.");
+    EXPECT_EQ(t.SetMaxCompositePoints({1, -1}).error(), "The count -1 does not fit in the 'maxp' table.");
+    EXPECT_EQ(t.maxCompositePoints, 0);
+    EXPECT_TRUE(t.SetMaxPoints({65535, 3}).ok());
     EXPECT_EQ(t.maxPoints, 65535);
     EXPECT_EQ(t.maxContours, 3);
 }
