@@ -379,6 +379,23 @@ void OutlineRasterizer::Build() {
         midContourSource_.push_back(static_cast<int32_t>(contour));
     }
 
+    // With every source point inside the rectangle, so is every implied
+    // point and every sample of every curve (each a rounded weighted mean of
+    // points inside, and the rectangle is convex): each line then adds just
+    // its start, and no region needs to be looked at.
+    bool inside = !midPoints_.empty();
+    if (inside) {
+        int32_t minX = midPoints_[0].X, maxX = minX, minY = midPoints_[0].Y, maxY = minY;
+        for (const Point p : midPoints_) {
+            minX = std::min(minX, p.X);
+            maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y);
+            maxY = std::max(maxY, p.Y);
+        }
+        inside = pixelclip::RegionCode(Point{minX, minY}, ClipRect) == 0 &&
+                 pixelclip::RegionCode(Point{maxX, maxY}, ClipRect) == 0;
+    }
+
     // Stage 2: lines and flattened quadratics, clipped.
     size_t midFirst = 0;
     for (size_t contour = 0; contour < midContourSizes_.size(); ++contour) {
@@ -392,10 +409,17 @@ void OutlineRasterizer::Build() {
         for (size_t i = 0; i < size;) {
             const size_t next = wrap(i + 1);
             if (on[next]) {
-                AddClippedLine(pts[i], pts[next]);
+                if (inside)
+                    AddClippedPoint(pts[i]);
+                else
+                    AddClippedLine(pts[i], pts[next]);
                 i += 1;
             } else {
-                AddQuadraticCurve(pts[i], pts[next], pts[wrap(i + 2)]);
+                const Point end = pts[wrap(i + 2)];
+                if (inside)
+                    AddInsideCurve(pts[i], pts[next], end, CurveStepCount(pts[i], pts[next], end));
+                else
+                    AddQuadraticCurve(pts[i], pts[next], end);
                 i += 2;
             }
             firstSegment_ = false;
@@ -460,6 +484,26 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
     }
 }
 
+inline int OutlineRasterizer::CurveStepCount(Point p0, Point p1, Point p2) {
+    const Point m = CurveMidPoint(p0, p1, p2);
+    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
+    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges)
+        return SmallBulgeSteps()[static_cast<size_t>(squared)];
+    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+    return CurveSteps(mx * mx + my * my);
+}
+
+inline void OutlineRasterizer::AddInsideCurve(Point p0, Point p1, Point p2, int n) {
+    AddClippedPoint(p0);
+    for (int k = 1; k < n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double s = 1.0 - t;
+        const double a = s * s, b = 2.0 * t * s, c = t * t;
+        AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                              static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
+    }
+}
+
 void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
     // A curve lies inside the triangle of its three points, and every region
     // is convex: with all three in one outside region, so is every sample,
@@ -470,27 +514,12 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         AddClippedLine(p0, p2, code0, pixelclip::RegionCode(p2, ClipRect));
         return;
     }
-    const Point m = CurveMidPoint(p0, p1, p2);
-    int n = 0;
-    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
-    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges) {
-        n = SmallBulgeSteps()[static_cast<size_t>(squared)];
-    } else {
-        const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
-        n = CurveSteps(mx * mx + my * my);
-    }
+    const int n = CurveStepCount(p0, p1, p2);
 
     // With all three inside, so is every sample (a rounded weighted mean of
     // the three), and each of the curve's lines adds just its start.
     if (code0 == 0 && pixelclip::RegionCode(p1, ClipRect) == 0 && pixelclip::RegionCode(p2, ClipRect) == 0) {
-        AddClippedPoint(p0);
-        for (int k = 1; k < n; ++k) {
-            const double t = static_cast<double>(k) / n;
-            const double s = 1.0 - t;
-            const double a = s * s, b = 2.0 * t * s, c = t * t;
-            AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
-                                  static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
-        }
+        AddInsideCurve(p0, p1, p2, n);
         return;
     }
 
