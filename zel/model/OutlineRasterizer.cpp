@@ -406,23 +406,20 @@ void OutlineRasterizer::Build() {
         polygonStart_ = outPoints_.size();
         firstSegment_ = true;
         auto wrap = [size](size_t k) { return k < size ? k : k - size; };
-        for (size_t i = 0; i < size;) {
-            const size_t next = wrap(i + 1);
-            if (on[next]) {
-                if (inside)
-                    AddClippedPoint(pts[i]);
-                else
+        if (inside) {
+            AddInsideContour(pts, on, size);
+        } else {
+            for (size_t i = 0; i < size;) {
+                const size_t next = wrap(i + 1);
+                if (on[next]) {
                     AddClippedLine(pts[i], pts[next]);
-                i += 1;
-            } else {
-                const Point end = pts[wrap(i + 2)];
-                if (inside)
-                    AddInsideCurve(pts[i], pts[next], end, CurveStepCount(pts[i], pts[next], end));
-                else
-                    AddQuadraticCurve(pts[i], pts[next], end);
-                i += 2;
+                    i += 1;
+                } else {
+                    AddQuadraticCurve(pts[i], pts[next], pts[wrap(i + 2)]);
+                    i += 2;
+                }
+                firstSegment_ = false;
             }
-            firstSegment_ = false;
         }
         const size_t count = outPoints_.size() - polygonStart_;
         if (count < 3) {
@@ -502,6 +499,57 @@ inline void OutlineRasterizer::AddInsideCurve(Point p0, Point p1, Point p2, int 
         AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
                               static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
     }
+}
+
+void OutlineRasterizer::AddInsideContour(const Point* pts, const uint8_t* on, size_t size) {
+    // The same points AddClippedPoint would add, written through a local
+    // cursor into room made ahead.
+    const size_t start = outPoints_.size();
+    const size_t slack = size + 16;
+    outPoints_.resize(start + slack);
+    Point* out = outPoints_.data();
+    size_t w = start;
+    size_t limit = outPoints_.size();
+    auto makeRoom = [&](size_t more) {
+        if (limit - w >= more) return;
+        outPoints_.resize(w + more + slack);
+        out = outPoints_.data();
+        limit = outPoints_.size();
+    };
+    // Adds p unless it equals the point before it in the polygon; with keep,
+    // always.
+    auto add = [&](Point p, bool keep) {
+        out[w] = p;
+        if (keep || w == start || !(out[w - 1] == p)) ++w;
+    };
+    const bool keepFirstSegment = rule_ == DuplicateRule::KeepFirstSegment;
+    bool first = true;
+    for (size_t i = 0; i < size;) {
+        const bool keep = first && keepFirstSegment;
+        first = false;
+        const size_t next = i + 1 < size ? i + 1 : i + 1 - size;
+        if (on[next]) {
+            makeRoom(1);
+            add(pts[i], keep);
+            i += 1;
+            continue;
+        }
+        const size_t after = i + 2 < size ? i + 2 : i + 2 - size;
+        const Point p0 = pts[i], p1 = pts[next], p2 = pts[after];
+        const int n = CurveStepCount(p0, p1, p2);
+        makeRoom(static_cast<size_t>(n));
+        add(p0, keep);
+        for (int k = 1; k < n; ++k) {
+            const double t = static_cast<double>(k) / n;
+            const double s = 1.0 - t;
+            const double a = s * s, b = 2.0 * t * s, c = t * t;
+            add(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                      static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))},
+                keep);
+        }
+        i += 2;
+    }
+    outPoints_.resize(w);
 }
 
 void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
