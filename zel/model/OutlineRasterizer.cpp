@@ -308,14 +308,17 @@ size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points, std::sp
         srcContourSizes_.push_back(static_cast<int32_t>(size));
         used += size;
     }
-    srcPoints_.reserve(srcPoints_.size() + used);
-    srcOnCurve_.reserve(srcOnCurve_.size() + used);
+    const size_t before = srcPoints_.size();
+    srcPoints_.resize(before + used);
+    srcOnCurve_.resize(before + used);
+    Point* const out = srcPoints_.data() + before;
+    uint8_t* const outOn = srcOnCurve_.data() + before;
     for (size_t i = 0; i < used; ++i) {
         const GlyphPoint& gp = points[i];
         const double x = pl.xx * gp.x + pl.xy * gp.y + pl.dx;
         const double y = pl.yx * gp.x + pl.yy * gp.y + pl.dy;
-        srcPoints_.push_back(ToPixel(x * ZoomX, y * ZoomY));
-        srcOnCurve_.push_back(gp.onCurve ? 1 : 0);
+        out[i] = ToPixel(x * ZoomX, y * ZoomY);
+        outOn[i] = gp.onCurve ? 1 : 0;
     }
     return srcContourSizes_.size() - firstContour;
 }
@@ -350,15 +353,22 @@ void OutlineRasterizer::Build() {
         const Point* pts = srcPoints_.data() + begin;
         const uint8_t* on = srcOnCurve_.data() + begin;
         const size_t midBegin = midPoints_.size();
+        // At most size + 1 points are appended, each with an implied one
+        // before it: room for all, cut to what was written at the end.
+        midPoints_.resize(midBegin + 2 * size + 2);
+        midOnCurve_.resize(midBegin + 2 * size + 2);
+        Point* const midOut = midPoints_.data();
+        uint8_t* const midOn = midOnCurve_.data();
+        size_t written = midBegin;
         // Between two points off the curve lies an implied one on it.
         bool lastOff = false;
         auto append = [&](Point p, uint8_t onCurve) {
             if (!onCurve && lastOff) {
-                midPoints_.push_back(MidPoint(midPoints_.back(), p));
-                midOnCurve_.push_back(1);
+                midOut[written] = MidPoint(midOut[written - 1], p);
+                midOn[written++] = 1;
             }
-            midPoints_.push_back(p);
-            midOnCurve_.push_back(onCurve);
+            midOut[written] = p;
+            midOn[written++] = onCurve;
             lastOff = !onCurve;
         };
         size_t walkFrom = 1;
@@ -375,6 +385,8 @@ void OutlineRasterizer::Build() {
         }
         for (size_t i = walkFrom; i < size; ++i) append(pts[i], on[i]);
         if (appendFirst) append(pts[0], on[0]);
+        midPoints_.resize(written);
+        midOnCurve_.resize(written);
         midContourSizes_.push_back(static_cast<int32_t>(midPoints_.size() - midBegin));
         midContourSource_.push_back(static_cast<int32_t>(contour));
     }

@@ -120,17 +120,21 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         // would set; the brush is opaque. The caller's painter, when plain,
         // would draw the same. The filler takes the contours
         // apart and resolves the winding across all of them.
-        polygonPoints_.clear();
+        // Room for every point; cut to the points kept.
+        polygonPoints_.resize(points.size());
         polygonCounts_.clear();
+        Point* const kept = polygonPoints_.data();
+        size_t written = 0;
         size_t first = 0;
         for (const int32_t count : counts) {
             if (count > 0) {
-                const size_t before = polygonPoints_.size();
-                KeepTurningPoints(points.data() + first, count, [&](Point p) { polygonPoints_.push_back(p); });
-                polygonCounts_.push_back(static_cast<int32_t>(polygonPoints_.size() - before));
+                const size_t before = written;
+                KeepTurningPoints(points.data() + first, count, [&](Point p) { kept[written++] = p; });
+                polygonCounts_.push_back(static_cast<int32_t>(written - before));
             }
             first += static_cast<size_t>(count);
         }
+        polygonPoints_.resize(written);
         const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
         return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_->bits()),
                             image_->width(), image_->height(), image_->bytesPerLine() / 4, colour);
