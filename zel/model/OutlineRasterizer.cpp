@@ -529,10 +529,15 @@ void OutlineRasterizer::AddInsideContour(const Point* pts, const uint8_t* on, si
         limit = outPoints_.size();
     };
     // Adds p unless it equals the point before it in the polygon; with keep,
-    // always.
+    // always. Without branches: whether two points are equal is hard to
+    // foresee. The first point (pts[0]) differs from the starting value.
+    auto bits = [](Point p) { return uint64_t{static_cast<uint32_t>(p.X)} << 32 | static_cast<uint32_t>(p.Y); };
+    uint64_t lastBits = ~bits(pts[0]);
     auto add = [&](Point p, bool keep) {
         out[w] = p;
-        if (keep || w == start || !(out[w - 1] == p)) ++w;
+        const uint64_t pBits = bits(p);
+        w += static_cast<size_t>(keep | (pBits != lastBits));
+        lastBits = pBits;
     };
     const bool keepFirstSegment = rule_ == DuplicateRule::KeepFirstSegment;
     bool first = true;
