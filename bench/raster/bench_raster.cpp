@@ -1,4 +1,4 @@
-// Rasterising every glyph of two fonts at the font window's cell size
+// Rasterising every glyph of three fonts at the font window's cell size
 // (28 points at 96 pixels per inch), polygon build alone and build plus fill
 // into a QImage, next to FreeType rendering the same glyphs at the same size
 // in the same run; and one large glyph in an 800 x 600 glyph-editor view
@@ -26,7 +26,8 @@ using namespace zel;
 namespace {
 
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"};
+                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+                              "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"};
 
 constexpr int kCellWidth = 64;
 constexpr int kCellHeight = 77;
@@ -206,6 +207,9 @@ BENCHMARK_CAPTURE(BuildAndFill, FreeSerif, kFonts[1], false)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BuildAndFill, FreeSerif_shared_painter, kFonts[1], true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypeRender, FreeSerif_gray, kFonts[1], kFreeTypeGray)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FreeTypeRender, FreeSerif_mono, kFonts[1], kFreeTypeMono)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildPolygons, HanaMinA, kFonts[2])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildAndFill, HanaMinA_shared_painter, kFonts[2], true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FreeTypeRender, HanaMinA_gray, kFonts[2], kFreeTypeGray)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EditorView, build, false)
     ->RangeMultiplier(10)
     ->Range(100, 100000)

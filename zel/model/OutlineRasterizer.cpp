@@ -310,14 +310,17 @@ size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points, std::sp
         srcContourSizes_.push_back(static_cast<int32_t>(size));
         used += size;
     }
-    srcPoints_.reserve(srcPoints_.size() + used);
-    srcOnCurve_.reserve(srcOnCurve_.size() + used);
+    const size_t before = srcPoints_.size();
+    srcPoints_.resize(before + used);
+    srcOnCurve_.resize(before + used);
+    Point* const out = srcPoints_.data() + before;
+    uint8_t* const outOn = srcOnCurve_.data() + before;
     for (size_t i = 0; i < used; ++i) {
         const GlyphPoint& gp = points[i];
         const double x = pl.xx * gp.x + pl.xy * gp.y + pl.dx;
         const double y = pl.yx * gp.x + pl.yy * gp.y + pl.dy;
-        srcPoints_.push_back(ToPixel(x * ZoomX, y * ZoomY));
-        srcOnCurve_.push_back(gp.onCurve ? 1 : 0);
+        out[i] = ToPixel(x * ZoomX, y * ZoomY);
+        outOn[i] = gp.onCurve ? 1 : 0;
     }
     return srcContourSizes_.size() - firstContour;
 }
@@ -352,15 +355,22 @@ void OutlineRasterizer::Build() {
         const Point* pts = srcPoints_.data() + begin;
         const uint8_t* on = srcOnCurve_.data() + begin;
         const size_t midBegin = midPoints_.size();
+        // At most size + 1 points are appended, each with an implied one
+        // before it: room for all, cut to what was written at the end.
+        midPoints_.resize(midBegin + 2 * size + 2);
+        midOnCurve_.resize(midBegin + 2 * size + 2);
+        Point* const midOut = midPoints_.data();
+        uint8_t* const midOn = midOnCurve_.data();
+        size_t written = midBegin;
         // Between two points off the curve lies an implied one on it.
         bool lastOff = false;
         auto append = [&](Point p, uint8_t onCurve) {
             if (!onCurve && lastOff) {
-                midPoints_.push_back(MidPoint(midPoints_.back(), p));
-                midOnCurve_.push_back(1);
+                midOut[written] = MidPoint(midOut[written - 1], p);
+                midOn[written++] = 1;
             }
-            midPoints_.push_back(p);
-            midOnCurve_.push_back(onCurve);
+            midOut[written] = p;
+            midOn[written++] = onCurve;
             lastOff = !onCurve;
         };
         size_t walkFrom = 1;
@@ -377,8 +387,27 @@ void OutlineRasterizer::Build() {
         }
         for (size_t i = walkFrom; i < size; ++i) append(pts[i], on[i]);
         if (appendFirst) append(pts[0], on[0]);
+        midPoints_.resize(written);
+        midOnCurve_.resize(written);
         midContourSizes_.push_back(static_cast<int32_t>(midPoints_.size() - midBegin));
         midContourSource_.push_back(static_cast<int32_t>(contour));
+    }
+
+    // With every source point inside the rectangle, so is every implied
+    // point and every sample of every curve (each a rounded weighted mean of
+    // points inside, and the rectangle is convex): each line then adds just
+    // its start, and no region needs to be looked at.
+    bool inside = !midPoints_.empty();
+    if (inside) {
+        int32_t minX = midPoints_[0].X, maxX = minX, minY = midPoints_[0].Y, maxY = minY;
+        for (const Point p : midPoints_) {
+            minX = std::min(minX, p.X);
+            maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y);
+            maxY = std::max(maxY, p.Y);
+        }
+        inside = pixelclip::RegionCode(Point{minX, minY}, ClipRect) == 0 &&
+                 pixelclip::RegionCode(Point{maxX, maxY}, ClipRect) == 0;
     }
 
     // Stage 2: lines and flattened quadratics, clipped.
@@ -391,16 +420,20 @@ void OutlineRasterizer::Build() {
         polygonStart_ = outPoints_.size();
         firstSegment_ = true;
         auto wrap = [size](size_t k) { return k < size ? k : k - size; };
-        for (size_t i = 0; i < size;) {
-            const size_t next = wrap(i + 1);
-            if (on[next]) {
-                AddClippedLine(pts[i], pts[next]);
-                i += 1;
-            } else {
-                AddQuadraticCurve(pts[i], pts[next], pts[wrap(i + 2)]);
-                i += 2;
+        if (inside) {
+            AddInsideContour(pts, on, size);
+        } else {
+            for (size_t i = 0; i < size;) {
+                const size_t next = wrap(i + 1);
+                if (on[next]) {
+                    AddClippedLine(pts[i], pts[next]);
+                    i += 1;
+                } else {
+                    AddQuadraticCurve(pts[i], pts[next], pts[wrap(i + 2)]);
+                    i += 2;
+                }
+                firstSegment_ = false;
             }
-            firstSegment_ = false;
         }
         const size_t count = outPoints_.size() - polygonStart_;
         if (count < 3) {
@@ -462,6 +495,82 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
     }
 }
 
+inline int OutlineRasterizer::CurveStepCount(Point p0, Point p1, Point p2) {
+    const Point m = CurveMidPoint(p0, p1, p2);
+    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
+    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges)
+        return SmallBulgeSteps()[static_cast<size_t>(squared)];
+    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+    return CurveSteps(mx * mx + my * my);
+}
+
+inline void OutlineRasterizer::AddInsideCurve(Point p0, Point p1, Point p2, int n) {
+    AddClippedPoint(p0);
+    for (int k = 1; k < n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        const double s = 1.0 - t;
+        const double a = s * s, b = 2.0 * t * s, c = t * t;
+        AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                              static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
+    }
+}
+
+void OutlineRasterizer::AddInsideContour(const Point* pts, const uint8_t* on, size_t size) {
+    // The same points AddClippedPoint would add, written through a local
+    // cursor into room made ahead.
+    const size_t start = outPoints_.size();
+    const size_t slack = size + 16;
+    outPoints_.resize(start + slack);
+    Point* out = outPoints_.data();
+    size_t w = start;
+    size_t limit = outPoints_.size();
+    auto makeRoom = [&](size_t more) {
+        if (limit - w >= more) return;
+        outPoints_.resize(w + more + slack);
+        out = outPoints_.data();
+        limit = outPoints_.size();
+    };
+    // Adds p unless it equals the point before it in the polygon; with keep,
+    // always. Without branches: whether two points are equal is hard to
+    // foresee. The first point (pts[0]) differs from the starting value.
+    auto bits = [](Point p) { return uint64_t{static_cast<uint32_t>(p.X)} << 32 | static_cast<uint32_t>(p.Y); };
+    uint64_t lastBits = ~bits(pts[0]);
+    auto add = [&](Point p, bool keep) {
+        out[w] = p;
+        const uint64_t pBits = bits(p);
+        w += static_cast<size_t>(keep | (pBits != lastBits));
+        lastBits = pBits;
+    };
+    const bool keepFirstSegment = rule_ == DuplicateRule::KeepFirstSegment;
+    bool first = true;
+    for (size_t i = 0; i < size;) {
+        const bool keep = first && keepFirstSegment;
+        first = false;
+        const size_t next = i + 1 < size ? i + 1 : i + 1 - size;
+        if (on[next]) {
+            makeRoom(1);
+            add(pts[i], keep);
+            i += 1;
+            continue;
+        }
+        const size_t after = i + 2 < size ? i + 2 : i + 2 - size;
+        const Point p0 = pts[i], p1 = pts[next], p2 = pts[after];
+        const int n = CurveStepCount(p0, p1, p2);
+        makeRoom(static_cast<size_t>(n));
+        add(p0, keep);
+        for (int k = 1; k < n; ++k) {
+            const double t = static_cast<double>(k) / n;
+            const double s = 1.0 - t;
+            const double a = s * s, b = 2.0 * t * s, c = t * t;
+            add(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
+                      static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))},
+                keep);
+        }
+        i += 2;
+    }
+    outPoints_.resize(w);
+}
+
 void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
     // A curve lies inside the triangle of its three points, and every region
     // is convex: with all three in one outside region, so is every sample,
@@ -472,27 +581,12 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         AddClippedLine(p0, p2, code0, pixelclip::RegionCode(p2, ClipRect));
         return;
     }
-    const Point m = CurveMidPoint(p0, p1, p2);
-    int n = 0;
-    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
-    if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges) {
-        n = SmallBulgeSteps()[static_cast<size_t>(squared)];
-    } else {
-        const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
-        n = CurveSteps(mx * mx + my * my);
-    }
+    const int n = CurveStepCount(p0, p1, p2);
 
     // With all three inside, so is every sample (a rounded weighted mean of
     // the three), and each of the curve's lines adds just its start.
     if (code0 == 0 && pixelclip::RegionCode(p1, ClipRect) == 0 && pixelclip::RegionCode(p2, ClipRect) == 0) {
-        AddClippedPoint(p0);
-        for (int k = 1; k < n; ++k) {
-            const double t = static_cast<double>(k) / n;
-            const double s = 1.0 - t;
-            const double a = s * s, b = 2.0 * t * s, c = t * t;
-            AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
-                                  static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
-        }
+        AddInsideCurve(p0, p1, p2, n);
         return;
     }
 

@@ -143,6 +143,12 @@ private:
     void AddClippedLine(Point p, Point q, int cp, int cq);
     void TakeSpareBuffers();
     void AddQuadraticCurve(Point p0, Point p1, Point p2);
+    // The lines a quadratic is flattened into.
+    static int CurveStepCount(Point p0, Point p1, Point p2);
+    // A quadratic whose three points lie inside the rectangle, in n lines.
+    void AddInsideCurve(Point p0, Point p1, Point p2, int n);
+    // A whole contour whose points all lie inside the rectangle.
+    void AddInsideContour(const Point* pts, const uint8_t* on, size_t size);
 
     DuplicateRule rule_;
     bool firstSegment_ = false;

@@ -124,7 +124,7 @@ const uint8_t* ReadCoordinates(const uint8_t* p, const uint8_t* end, const uint8
     for (; i < n && end - p >= 2; ++i) {
         const uint8_t f = flags[i];
         const int32_t b0 = p[0];
-        const int32_t word = ByteView(p, size_t(end - p)).S16(0);
+        const int32_t word = int16_t(uint16_t(b0 << 8 | p[1]));  // two bytes are left
         const bool isShort = f & shortBit;
         const bool same = f & sameBit;
         const int32_t delta = isShort ? (same ? b0 : -b0) : (same ? 0 : word);

@@ -59,6 +59,26 @@ void KeepTurningPoints(const Point* p, int32_t count, Keep&& keep) {
     }
 }
 
+// The same written to out without branches (a straight run is hard to
+// foresee); returns the number of points kept.
+size_t WriteTurningPoints(const Point* p, int32_t count, Point* out) {
+    out[0] = p[0];
+    size_t written = 1;
+    Point last = p[0];
+    for (int32_t i = 1; i < count; ++i) {
+        const Point b = p[i];
+        const Point c = i + 1 < count ? p[i + 1] : p[0];
+        const int64_t cross =
+            (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
+        out[written] = b;
+        const bool turns = cross != 0;
+        written += turns;
+        last.X = turns ? b.X : last.X;
+        last.Y = turns ? b.Y : last.Y;
+    }
+    return written;
+}
+
 // True when the caller's painter would fill straight into image with
 // nothing that changes the pixels an opaque fill sets: no transform, no
 // clipping, plain source-over drawing at full opacity.
@@ -122,17 +142,21 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
         // would set; the brush is opaque. The caller's painter, when plain,
         // would draw the same. The filler takes the contours
         // apart and resolves the winding across all of them.
-        polygonPoints_.clear();
+        // Room for every point; cut to the points kept.
+        polygonPoints_.resize(points.size());
         polygonCounts_.clear();
+        Point* const kept = polygonPoints_.data();
+        size_t written = 0;
         size_t first = 0;
         for (const int32_t count : counts) {
             if (count > 0) {
-                const size_t before = polygonPoints_.size();
-                KeepTurningPoints(points.data() + first, count, [&](Point p) { polygonPoints_.push_back(p); });
-                polygonCounts_.push_back(static_cast<int32_t>(polygonPoints_.size() - before));
+                const size_t n = WriteTurningPoints(points.data() + first, count, kept + written);
+                written += n;
+                polygonCounts_.push_back(static_cast<int32_t>(n));
             }
             first += static_cast<size_t>(count);
         }
+        polygonPoints_.resize(written);
         const QRgb colour = ToQColor(brush_).rgb();  // alpha 255
         return filler_.Fill(polygonPoints_, polygonCounts_, reinterpret_cast<uint32_t*>(image_->bits()),
                             image_->width(), image_->height(), image_->bytesPerLine() / 4, colour);

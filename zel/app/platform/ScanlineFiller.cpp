@@ -25,11 +25,18 @@ bool ScanlineFiller::Prepare(std::span<const Point> points, std::span<const int3
     }
     if (total == 0 || width <= 0 || height <= 0) return true;
     // Rows whose centres lie between the highest and the lowest point.
-    int32_t minY = points[0].Y, maxY = points[0].Y;
+    int32_t minY = points[0].Y, maxY = points[0].Y, minX = points[0].X, maxX = points[0].X;
     for (size_t i = 1; i < total; ++i) {
         minY = std::min(minY, points[i].Y);
         maxY = std::max(maxY, points[i].Y);
+        minX = std::min(minX, points[i].X);
+        maxX = std::max(maxX, points[i].X);
     }
+    // With every point in a column of the picture, every edge's position
+    // (half a pixel right of its points, stepped by a slope truncated
+    // towards zero) stays strictly between the left and the right edge of
+    // the picture, where clipping keeps the edge as it is.
+    clipColumns_ = minX < 0 || maxX > width - 1;
     top_ = std::max(0, minY);
     bottom_ = std::min(height - 1, maxY - 1);
     if (top_ > bottom_) return true;
@@ -68,8 +75,10 @@ void ScanlineFiller::AddEdge(Point a, Point b) {
     const double slope = double(b.X - a.X) / double(b.Y - a.Y);
     const int64_t slopeFixed = static_cast<int64_t>(slope * 65536.0);
     int64_t x = ax + ((slopeFixed * ((int64_t{top} - a.Y) * kOne + kHalf)) >> 16);
-    if (Clip(x, top, bottom, slopeFixed, left_, winding)) return;
-    if (Clip(x, top, bottom, slopeFixed, right_, winding)) return;
+    if (clipColumns_) {
+        if (Clip(x, top, bottom, slopeFixed, left_, winding)) return;
+        if (Clip(x, top, bottom, slopeFixed, right_, winding)) return;
+    }
     edges_.push_back(Edge{x, slopeFixed, top, bottom, winding});
 }
 

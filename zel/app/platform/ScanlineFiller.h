@@ -77,6 +77,8 @@ private:
     int32_t bottom_ = -1;
     int64_t left_ = 0;
     int64_t right_ = 0;
+    // Whether edges can reach past the left or the right edge.
+    bool clipColumns_ = true;
 };
 
 template <typename SpanSink>
