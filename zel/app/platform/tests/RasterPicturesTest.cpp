@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <string>
 
+namespace zel {
+
 namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -124,3 +126,5 @@ TEST(RasterPictures, SimpleGlyphsAsTheEditorDrawsThem) {
 }
 
 }  // namespace
+
+}  // namespace zel
