@@ -43,24 +43,9 @@ namespace {
 // A point on the line from the last point kept to the next one changes no
 // pixel of the fill (a spike along that line runs there and back and
 // cancels); leaving it out saves a third of the points of a small flattened
-// glyph. Calls keep(point) for every point of the contour that stays.
-template <typename Keep>
-void KeepTurningPoints(const Point* p, int32_t count, Keep&& keep) {
-    keep(p[0]);
-    Point last = p[0];
-    for (int32_t i = 1; i < count; ++i) {
-        const Point b = p[i];
-        const Point c = i + 1 < count ? p[i + 1] : p[0];
-        const int64_t cross =
-            (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
-        if (cross == 0) continue;
-        keep(b);
-        last = b;
-    }
-}
-
-// The same written to out without branches (a straight run is hard to
-// foresee); returns the number of points kept.
+// glyph. Writes the points of the contour that stay to out (room for count
+// points), without branches (a straight run is hard to foresee); returns
+// the number of points kept.
 size_t WriteTurningPoints(const Point* p, int32_t count, Point* out) {
     out[0] = p[0];
     size_t written = 1;
@@ -77,6 +62,14 @@ size_t WriteTurningPoints(const Point* p, int32_t count, Point* out) {
         last.Y = turns ? b.Y : last.Y;
     }
     return written;
+}
+
+// Calls keep(point) for every point of the contour that stays.
+template <typename Keep>
+void KeepTurningPoints(const Point* p, int32_t count, Keep&& keep) {
+    std::vector<Point> kept(static_cast<size_t>(count));
+    const size_t n = WriteTurningPoints(p, count, kept.data());
+    for (size_t k = 0; k < n; ++k) keep(kept[k]);
 }
 
 // True when the caller's painter would fill straight into image with
