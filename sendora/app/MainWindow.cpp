@@ -348,8 +348,8 @@ void MainWindow::Load(const QString& commandLine) {
     setGeometry(QRect(loadedPos_, size()));
     // 15, 16: the message folders.
     mailFolders_ = ReadMailFolders(env_.settings);
-    const FileResult folders = CreateMessageFolders(env_.paths);
-    if (!folders.ok() && problem.empty()) problem = folders.error;
+    const Result<void> folders = CreateMessageFolders(env_.paths);
+    if (!folders.ok() && problem.empty()) problem = folders.error();
     // 17: the queue panel.
     const bool shown = ReadQueueView(env_.settings);
     ShowQueuePanel(shown, false);
@@ -716,8 +716,8 @@ void MainWindow::OnDeleteCentre() {
         ResolveSendQueueCentres();
         ForgetCentre(deleted);
     }
-    const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
-    if (!saved.ok()) SetStatus(saved.error);
+    const Result<void> saved = SaveProviders(env_.paths, providers_, env_.protector);
+    if (!saved.ok()) SetStatus(saved.error());
 }
 
 void MainWindow::ForgetCentre(const std::string& deleted) {
@@ -873,8 +873,8 @@ void MainWindow::OnAbout() {
 // ---- the service-centre editor, the message folders, time-out and dial attempts ----
 
 void MainWindow::SaveCentresFile() {
-    const FileResult saved = SaveProviders(env_.paths, providers_, env_.protector);
-    if (!saved.ok()) SetStatus(saved.error);
+    const Result<void> saved = SaveProviders(env_.paths, providers_, env_.protector);
+    if (!saved.ok()) SetStatus(saved.error());
 }
 
 void MainWindow::OnNewCentre() {

@@ -45,7 +45,7 @@ FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<Direc
     if (inFile.empty()) return out;
     for (const std::string& name : inFile)
         if (std::find(out.entries.begin(), out.entries.end(), name) == out.entries.end()) out.entries.push_back(name);
-    if (const FileResult saved = SavePhoneDirectory(paths, file.records); !saved.ok()) out.error = saved.error;
+    if (const Result<void> saved = SavePhoneDirectory(paths, file.records); !saved.ok()) out.error = saved.error();
     return out;
 }
 
@@ -122,9 +122,9 @@ std::optional<DirectoryEntry> DirectoryBook::Selected() const {
     return directory_[static_cast<size_t>(at)];
 }
 
-FileResult DirectoryBook::Save(const DataPaths& paths) {
+Result<void> DirectoryBook::Save(const DataPaths& paths) {
     if (directory_.empty() || directory_ == inFile_) return {};
-    FileResult saved = SavePhoneDirectory(paths, directory_);
+    Result<void> saved = SavePhoneDirectory(paths, directory_);
     if (saved.ok()) inFile_ = directory_;
     return saved;
 }

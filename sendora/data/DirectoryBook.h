@@ -99,7 +99,7 @@ public:
     // Writes phones.dat whole when the directory differs from what the
     // file held when it was loaded (or last written); an empty directory
     // writes nothing.
-    FileResult Save(const DataPaths& paths);
+    Result<void> Save(const DataPaths& paths);
 
     NameList& Names() { return names_; }
     const NameList& Names() const { return names_; }

@@ -165,10 +165,10 @@ bool GroupBook::MayLeaveChanges(const std::string& stayQuestion) {
     return true;
 }
 
-FileResult GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
+Result<void> GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
     if (!groupFileWritable_)
-        return {"The group file " + paths_.GroupNames().string() +
-                " could not be read when the window opened; it is left as it is"};
+        return Fail("The group file " + paths_.GroupNames().string() +
+                    " could not be read when the window opened; it is left as it is");
     std::error_code ignored;
     fs::create_directories(paths_.DataFolder(), ignored);
     return SaveNameFile(paths_.GroupNames(), names);
@@ -189,8 +189,8 @@ void GroupBook::AddGroup() {
     // The file first: a group that could not be stored is not listed.
     NameList after = groups_;
     after.Insert(name);
-    if (const FileResult saved = SaveGroupNames(after.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Adding Group Name ", saved.error));
+    if (const Result<void> saved = SaveGroupNames(after.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Adding Group Name ", saved.error()));
         return;
     }
     ChooseGroup(groups_.Insert(name));
@@ -208,8 +208,8 @@ void GroupBook::RemoveGroup() {
     const std::string group = CurrentGroup();
     NameList after = groups_;
     after.RemoveAt(row);
-    if (const FileResult saved = SaveGroupNames(after.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Deleting Group Name ", saved.error));
+    if (const Result<void> saved = SaveGroupNames(after.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Deleting Group Name ", saved.error()));
         return;
     }
     groups_.RemoveAt(row);
@@ -263,8 +263,8 @@ void GroupBook::RemoveSelectedMember() {
 void GroupBook::SaveMembers() {
     if (!groups_.Selected()) return;
     const std::string group = CurrentGroup();
-    if (const FileResult saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Saving " + group + " Group List ", saved.error));
+    if (const Result<void> saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names()); !saved.ok()) {
+        user_.SetStatus(FailureStatus(" Saving " + group + " Group List ", saved.error()));
         return;
     }
     changed_ = false;

@@ -138,7 +138,7 @@ private:
     // Asks about unsaved member changes before they are left; true (and
     // the changes dropped) unless the user answers Yes to stay.
     bool MayLeaveChanges(const std::string& stayQuestion);
-    FileResult SaveGroupNames(const std::vector<std::string>& names);
+    Result<void> SaveGroupNames(const std::vector<std::string>& names);
 
     DataPaths paths_;
     GroupBookUser& user_;

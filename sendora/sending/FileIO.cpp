@@ -6,7 +6,7 @@
 
 namespace fs = std::filesystem;
 
-FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+Result<void> ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     const FileOutcome read = ReadWholeFile(path, bytes);
     if (read.systemError == ENOENT) {
         // Not there and cannot be made: it reads as empty all the same.
@@ -14,7 +14,8 @@ FileResult ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
         if (fd >= 0) ::close(fd);
         return {};
     }
-    return {read.error};
+    if (!read.ok()) return Fail(read.error);
+    return {};
 }
 
 Result<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t>& bytes) {

@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
-// Result of a file operation: empty error text means success. The text is
-// meant for the user: what failed, on which file and why.
-struct FileResult {
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
 // Reads the whole file. A missing file is created empty (and read as empty).
-// Any other failure is returned as an error and bytes stays empty.
-FileResult ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+// Any other failure is returned for the user (what failed, on which file and
+// why) and bytes stays empty.
+Result<void> ReadOrCreateFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 
 // Copies path to a new file beside it named path + ".damaged" (then
 // ".damaged-2", ".damaged-3", ... so that no earlier copy is replaced).

@@ -126,8 +126,8 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
                            const std::function<ParsedRecords<Record>(std::span<const uint8_t>)>& parse) {
     LoadedRecords<Record> out;
     std::vector<uint8_t> bytes;
-    if (FileResult read = ReadOrCreateFile(path, bytes); !read.ok()) {
-        out.problem = read.error;
+    if (const Result<void> read = ReadOrCreateFile(path, bytes); !read.ok()) {
+        out.problem = read.error();
         return out;
     }
     ParsedRecords<Record> parsed = parse(bytes);
@@ -146,16 +146,18 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
 }
 
 template <typename Record>
-FileResult Save(const fs::path& path, const std::vector<Record>& records,
-                const std::function<void(RecordWriter&, const Record&)>& writeOne) {
+Result<void> Save(const fs::path& path, const std::vector<Record>& records,
+                  const std::function<void(RecordWriter&, const Record&)>& writeOne) {
     RecordWriter w;
     try {
         for (const Record& r : records) writeOne(w, r);
     } catch (const RecordEncodeError& e) {
-        return {std::string("Cannot save ") + path.string() + ": " + e.what()};
+        return Fail(std::string("Cannot save ") + path.string() + ": " + e.what());
     }
     // Private to the user when new, as the files read here are made.
-    return {WriteFileAtomically(path, w.Bytes(), 0600).error};
+    const FileOutcome written = WriteFileAtomically(path, w.Bytes(), 0600);
+    if (!written.ok()) return Fail(written.error);
+    return {};
 }
 
 }  // namespace
@@ -173,8 +175,8 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
     return out;
 }
 
-FileResult SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
-                         PasswordProtector& protector) {
+Result<void> SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
+                           PasswordProtector& protector) {
     return Save<ProviderRecord>(paths.Providers(), providers,
                                 [&](RecordWriter& w, const ProviderRecord& r) { WriteProvider(w, r, protector); });
 }
@@ -183,7 +185,7 @@ LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths) {
     return Load<DirectoryEntry>(paths.Directory(), "telephone directory", ParseDirectory);
 }
 
-FileResult SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory) {
+Result<void> SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory) {
     return Save<DirectoryEntry>(paths.Directory(), directory, WriteDirectoryEntry);
 }
 
@@ -191,7 +193,7 @@ LoadedRecords<std::string> LoadNameFile(const fs::path& path, const char* what) 
     return Load<std::string>(path, what, ParseNameRecords);
 }
 
-FileResult SaveNameFile(const fs::path& path, const std::vector<std::string>& names) {
+Result<void> SaveNameFile(const fs::path& path, const std::vector<std::string>& names) {
     return Save<std::string>(path, names, WriteNameRecord);
 }
 

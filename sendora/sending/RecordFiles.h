@@ -5,6 +5,7 @@
 #include "FileIO.h"
 #include "PasswordProtector.h"
 #include "RecordCodec.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -104,18 +105,18 @@ ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes);
 LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProtector& protector);
 // Rewrites smsc.dat whole, every password sealed. On failure (a text too
 // long, no key, a write error) the old file stays and the error says why.
-FileResult SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
-                         PasswordProtector& protector);
+Result<void> SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
+                           PasswordProtector& protector);
 
 // Reads phones.dat (created empty when missing); empty file: empty list.
 LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths);
-FileResult SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory);
+Result<void> SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory);
 
 // Reads a group file (created empty when missing); what names the kind of
 // file in the message about damage ("group file").
 LoadedRecords<std::string> LoadNameFile(const std::filesystem::path& path, const char* what);
 // Rewrites a group file whole; on failure the old file stays.
-FileResult SaveNameFile(const std::filesystem::path& path, const std::vector<std::string>& names);
+Result<void> SaveNameFile(const std::filesystem::path& path, const std::vector<std::string>& names);
 
 // Index of the first entry named exactly name (case and every character
 // count), or -1.

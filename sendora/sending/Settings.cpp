@@ -90,15 +90,15 @@ MailFolders ReadMailFolders(SettingsStore& store) {
     return f;
 }
 
-FileResult CreateMessageFolders(const DataPaths& paths) {
+Result<void> CreateMessageFolders(const DataPaths& paths) {
     if (paths.root.empty() || !paths.root.is_absolute())
-        return {"The data folder must be an absolute path, not \"" + paths.root.string() + "\""};
+        return Fail("The data folder must be an absolute path, not \"" + paths.root.string() + "\"");
     for (const fs::path& dir : {paths.root, paths.MailFolder(), paths.Outbox(), paths.DataFolder()}) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec || !fs::is_directory(dir)) {
-            return {"Cannot create the folder " + dir.string() + ": " +
-                    (ec ? ec.message() : std::string("a file of that name is in the way"))};
+            return Fail("Cannot create the folder " + dir.string() + ": " +
+                        (ec ? ec.message() : std::string("a file of that name is in the way")));
         }
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include "FileIO.h"
 #include "RecordFiles.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -70,7 +71,7 @@ MailFolders ReadMailFolders(SettingsStore& store);
 // Makes root, SMS, SMS/Outbox and data under the data root when missing.
 // Never touches the current directory. The error names the first folder
 // that could not be made.
-FileResult CreateMessageFolders(const DataPaths& paths);
+Result<void> CreateMessageFolders(const DataPaths& paths);
 
 // A whole number in [min, max] written in decimal (blanks around it and a
 // leading sign allowed), else nullopt.

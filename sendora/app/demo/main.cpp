@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
     centre.MultiMessage = 1;
     centre.MaxMessages = "5";
     PasswordProtector protector(PasswordProtector::DefaultKeyFile());
-    FileResult r = SaveProviders(paths, {centre}, protector);
+    Result<void> r = SaveProviders(paths, {centre}, protector);
     if (r.ok()) r = SavePhoneDirectory(paths, {{entry, "44", "07700", "900123", "Cellnet UK"}});
     if (!r.ok()) {
-        std::fprintf(stderr, "sendora-demo-data: %s\n", r.error.c_str());
+        std::fprintf(stderr, "sendora-demo-data: %s\n", r.error().c_str());
         return 1;
     }
     std::printf("modem: %s\ncentre: Cellnet UK\ndirectory entry: %s\ndata: %s\n", device.c_str(), entry.c_str(),

@@ -215,7 +215,7 @@ TEST_F(DirectoryBookTest, SaveWritesWholeOrNothing) {
     ASSERT_TRUE(book.Save(paths).ok());
     const std::string before = FileBytes();
     directory.assign(100, Entry("Somebody"));
-    FileResult failed;
+    Result<void> failed;
     {
         FileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());

@@ -243,9 +243,9 @@ void DirectoryWindow::Remove() {
 }
 
 bool DirectoryWindow::WriteFile() {
-    const FileResult written = book_.Save(host_.Paths());
+    const Result<void> written = book_.Save(host_.Paths());
     if (written.ok()) return true;
-    host_.SetStatus(sendora::data::FailureStatus(" Saving SMS Telephone Directory ", written.error));
+    host_.SetStatus(sendora::data::FailureStatus(" Saving SMS Telephone Directory ", written.error()));
     return false;
 }
 

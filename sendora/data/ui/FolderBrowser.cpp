@@ -41,8 +41,8 @@ QString PathText(const fs::path& p) { return QString::fromStdString(p.string());
 // repaired when empty), the two standard folders made when missing.
 fs::path LoadMailDir(DataWindowHost& host) {
     const MailFolders folders = ReadMailFolders(host.UserSettings());
-    const FileResult made = CreateMessageFolders(host.Paths());
-    if (!made.ok()) host.SetStatus(made.error);
+    const Result<void> made = CreateMessageFolders(host.Paths());
+    if (!made.ok()) host.SetStatus(made.error());
     return sendora::data::MailDirectory(host.Paths().root, folders.mailDir);
 }
 

@@ -194,7 +194,7 @@ TEST_F(RecordFilesTest, UnreadableFileIsReportedAndGivesNoRecords) {
 TEST_F(RecordFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
     const struct {
         fs::path file;
-        std::function<FileResult()> saveOld, saveMany;
+        std::function<Result<void>()> saveOld, saveMany;
     } cases[] = {
         {paths.Directory(),
          [&] {
@@ -210,13 +210,13 @@ TEST_F(RecordFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {
     for (const auto& c : cases) {
         ASSERT_TRUE(c.saveOld().ok()) << c.file;
         const auto before = ReadBytes(c.file);
-        FileResult result;
+        Result<void> result;
         {
             FileSizeLimit limit(64);  // the disk is full after 64 bytes
             ASSERT_TRUE(limit.active());
             result = c.saveMany();
         }
-        EXPECT_EQ(result.error, "Cannot save " + c.file.string() + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(result.error(), "Cannot save " + c.file.string() + ": " + std::strerror(EFBIG));
         EXPECT_EQ(ReadBytes(c.file), before) << c.file;
     }
     EXPECT_EQ(Leftovers({"phones.dat", "smsc.dat", "keys"}), std::vector<std::string>{});
@@ -227,13 +227,13 @@ TEST_F(RecordFilesTest, TooLongTextIsRefusedAndLeavesTheOldFile) {
     ASSERT_TRUE(SaveProviders(paths, old, protector).ok());
     const auto before = ReadBytes(paths.Providers());
 
-    const FileResult longName = SaveProviders(paths, {Centre(std::string(70000, 'x'), "pw")}, protector);
+    const Result<void> longName = SaveProviders(paths, {Centre(std::string(70000, 'x'), "pw")}, protector);
     EXPECT_FALSE(longName.ok());
-    EXPECT_NE(longName.error.find("too long"), std::string::npos) << longName.error;
+    EXPECT_NE(longName.error().find("too long"), std::string::npos) << longName.error();
     // The sealed form is longer than the password: that must fit too.
-    const FileResult longPassword = SaveProviders(paths, {Centre("B", std::string(65530, 'p'))}, protector);
+    const Result<void> longPassword = SaveProviders(paths, {Centre("B", std::string(65530, 'p'))}, protector);
     EXPECT_FALSE(longPassword.ok());
-    EXPECT_EQ(longPassword.error.find(std::string(20, 'p')), std::string::npos);  // never shown
+    EXPECT_EQ(longPassword.error().find(std::string(20, 'p')), std::string::npos);  // never shown
 
     EXPECT_EQ(ReadBytes(paths.Providers()), before);
 }

@@ -119,12 +119,12 @@ TEST(Settings, MessageFoldersAreMadeUnderTheDataRootOnly) {
     const fs::path cwd = fs::current_path();
     fs::current_path(elsewhere.path());
     const DataPaths paths{dir.path() / "Sendora"};
-    const FileResult made = CreateMessageFolders(paths);
-    const FileResult again = CreateMessageFolders(paths);  // existing folders are fine
+    const Result<void> made = CreateMessageFolders(paths);
+    const Result<void> again = CreateMessageFolders(paths);  // existing folders are fine
     fs::current_path(cwd);
 
-    EXPECT_TRUE(made.ok()) << made.error;
-    EXPECT_TRUE(again.ok()) << again.error;
+    EXPECT_TRUE(made.ok()) << made.error();
+    EXPECT_TRUE(again.ok()) << again.error();
     EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "SMS" / "Outbox"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "Data"));
     EXPECT_EQ(FileNames(elsewhere.path()), std::vector<std::string>{});
@@ -136,9 +136,9 @@ TEST(Settings, MessageFolderProblemsAreReported) {
 
     TempDir dir;
     WriteBytes(dir.path() / "SMS", {1});  // a file where the folder belongs
-    const FileResult r = CreateMessageFolders(DataPaths{dir.path()});
+    const Result<void> r = CreateMessageFolders(DataPaths{dir.path()});
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("SMS"), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find("SMS"), std::string::npos) << r.error();
 }
 
 TEST(Settings, DataRootFollowsXdgDataHome) {
