@@ -379,8 +379,8 @@ void MainWindow::DropQueuedMessages() {
     dropped.insert(dropped.end(), queue_->Pending().begin(), queue_->Pending().end());
     for (QueuedMessage record : dropped) {
         record.CentreIndex = FindServiceCentre(providers_, record.CentreName);
-        const OutboxResult r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
-        if (!r.ok()) SetStatus(r.error);
+        const Result<std::filesystem::path> r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
+        if (!r.ok()) SetStatus(r.error());
     }
     queue_->Clear();
     queue_->SendQueue().clear();
@@ -758,8 +758,8 @@ void MainWindow::ResolveSendQueueCentres() {
             ++it;
             continue;
         }
-        const OutboxResult r = outbox_->SaveToOutbox(outcome::CentreNotFound, *it, providers_);
-        if (!r.ok()) SetStatus(r.error);
+        const Result<std::filesystem::path> r = outbox_->SaveToOutbox(outcome::CentreNotFound, *it, providers_);
+        if (!r.ok()) SetStatus(r.error());
         it = q.erase(it);
         ++dropped;
     }

@@ -105,10 +105,10 @@ bool CallEngine::PrepareSendQueue() {
     notSentInRun_ += static_cast<int32_t>(before - std::min(before, queue_.SendQueue().size()));
     if (moved) {
         view_.QueueChanged();
-        const OutboxResult& last = queue_.LastOutcome();
+        const Result<std::filesystem::path>& last = queue_.LastOutcome();
         if (!last.ok()) {
-            line_.Log("Outcome not written: " + last.error);
-            view_.ReportOutcomeFailure("An outcome could not be written to the Outbox: " + last.error);
+            line_.Log("Outcome not written: " + last.error());
+            view_.ReportOutcomeFailure("An outcome could not be written to the Outbox: " + last.error());
         }
     }
     return any;
@@ -123,13 +123,13 @@ void CallEngine::RecordOutcome(const char* status) {
     auto& q = queue_.SendQueue();
     if (q.empty()) return;
     const int32_t number = q.front().MessageNumber;
-    const OutboxResult r = outbox_.SaveToOutbox(status, q.front(), providers_);
+    const Result<std::filesystem::path> r = outbox_.SaveToOutbox(status, q.front(), providers_);
     if (std::string_view(status) != outcome::Sent) ++notSentInRun_;
     if (!r.ok()) {
         const std::string what = "Message #" + std::to_string(number) + " (" + status + ")";
-        line_.Log("Outcome not written: " + what + ": " + r.error);
-        SetStatus(r.error);
-        view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error);
+        line_.Log("Outcome not written: " + what + ": " + r.error());
+        SetStatus(r.error());
+        view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error());
     }
     if (onOutcome) onOutcome(number, status, r.ok());
 }

@@ -141,7 +141,7 @@ void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
 
 void MessageQueueModel::RecordOutcome(std::string_view status, const QueuedMessage& message) {
     lastOutcome_ = outbox_.SaveToOutbox(status, message, providers_);
-    if (!lastOutcome_.ok()) user_.SetStatus(lastOutcome_.error);
+    if (!lastOutcome_.ok()) user_.SetStatus(lastOutcome_.error());
 }
 
 void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields& f) {

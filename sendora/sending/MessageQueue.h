@@ -12,6 +12,7 @@
 #include "Settings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,7 +112,7 @@ public:
     int32_t Counter() const { return counter_; }
 
     // The last outcome file write, for the caller to inspect.
-    const OutboxResult& LastOutcome() const { return lastOutcome_; }
+    const Result<std::filesystem::path>& LastOutcome() const { return lastOutcome_; }
 
     // View, Message Queue: flips the panel and stores the choice.
     // Gives whether the queue is now shown.
@@ -136,5 +137,5 @@ private:
     std::vector<std::string> lines_;
     std::vector<QueuedMessage> sendQueue_;
     int32_t counter_ = 0;
-    OutboxResult lastOutcome_;
+    Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};
 };

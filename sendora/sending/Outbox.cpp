@@ -82,8 +82,8 @@ std::string Outbox::Contents(std::string_view status, const QueuedMessage& m,
     return Utf8ToCp1252(text);
 }
 
-OutboxResult Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& message,
-                                  const std::vector<ProviderRecord>& providers) {
+Result<fs::path> Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& message,
+                                      const std::vector<ProviderRecord>& providers) {
     const std::tm now = clock_.LocalNow();
     const std::string bytes = Contents(status, message, providers, now, format_);
     const fs::path folder = paths_.Outbox();
@@ -92,17 +92,13 @@ OutboxResult Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& 
     // replaced, and a message file appears whole or not at all.
     const std::string stem = FileStem(now);
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    OutboxResult result;
     for (int i = 1; i <= 999; ++i) {
         char suffix[8] = "";
         if (i > 1) std::snprintf(suffix, sizeof suffix, "_%03d", i);
         const fs::path name = folder / (stem + suffix + ".msg");
         const FileOutcome written = WriteNewFile(name, data, 0600);
-        if (written.ok()) {
-            result.file = name;
-            return result;
-        }
-        if (written.systemError != EEXIST) return {{}, ErrorStatus(written.systemError)};
+        if (written.ok()) return name;
+        if (written.systemError != EEXIST) return Fail(ErrorStatus(written.systemError));
     }
-    return {{}, ErrorStatus(EEXIST)};
+    return Fail(ErrorStatus(EEXIST));
 }

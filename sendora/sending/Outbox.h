@@ -4,6 +4,7 @@
 
 #include "QueuedMessage.h"
 #include "RecordFiles.h"
+#include "Result.h"
 
 #include <ctime>
 #include <filesystem>
@@ -42,12 +43,6 @@ private:
     std::string date_, time_;
 };
 
-struct OutboxResult {
-    std::filesystem::path file;  // the file written
-    std::string error;           // for the status box: number, " Saving to Outbox ", description
-    bool ok() const { return error.empty(); }
-};
-
 class Outbox {
 public:
     Outbox(DataPaths paths, Clock& clock, const DateTimeFormat& format)
@@ -56,9 +51,11 @@ public:
     // Writes the outcome status of message as a new file named "yymmdd hhmmss.msg"
     // after the local time; a second outcome in the same second gets
     // "yymmdd hhmmss_002.msg" and so on, which lists right after the first.
-    // An existing file is never replaced. On failure nothing is left behind.
-    OutboxResult SaveToOutbox(std::string_view status, const QueuedMessage& message,
-                              const std::vector<ProviderRecord>& providers);
+    // An existing file is never replaced. Gives the file written; on failure
+    // nothing is left behind and the text is for the status box: number,
+    // " Saving to Outbox ", description.
+    Result<std::filesystem::path> SaveToOutbox(std::string_view status, const QueuedMessage& message,
+                                               const std::vector<ProviderRecord>& providers);
 
     // The file's bytes (Windows-1252, CR LF line ends).
     static std::string Contents(std::string_view status, const QueuedMessage& message,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ protected:
         return m;
     }
 
-    std::string Saved(const OutboxResult& r) { return AsString(ReadBytes(r.file)); }
+    std::string Saved(const fs::path& file) { return AsString(ReadBytes(file)); }
 
     TempDir dir;
     DataPaths paths{dir.path()};
@@ -45,10 +46,10 @@ protected:
 }  // namespace
 
 TEST_F(OutboxTest, GoldenFileOnTheLastSecondOfTheYear) {
-    const OutboxResult r = outbox.SaveToOutbox(outcome::Sent, Message("Meeting moved to 3pm", 1), centres);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.file, paths.Outbox() / "261231 235959.msg");
-    EXPECT_EQ(Saved(r),
+    const Result<fs::path> r = outbox.SaveToOutbox(outcome::Sent, Message("Meeting moved to 3pm", 1), centres);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, paths.Outbox() / "261231 235959.msg");
+    EXPECT_EQ(Saved(*r),
               "Date: \tThursday, 31 December 2026\r\n"
               "Time: \t23:59:59\r\n"
               "Status: \tMessage Sent Successfully\r\n"
@@ -102,19 +103,19 @@ TEST_F(OutboxTest, TextIsWindows1252WithCrLfLineEnds) {
 TEST_F(OutboxTest, OutcomesInTheSameSecondGetFilesThatListInOrder) {
     std::vector<fs::path> files;
     for (const char* status : {outcome::Sent, outcome::Rejected, outcome::TimedOut}) {
-        const OutboxResult r = outbox.SaveToOutbox(status, Message(status, 1), centres);
-        ASSERT_TRUE(r.ok()) << r.error;
-        files.push_back(r.file);
+        const Result<fs::path> r = outbox.SaveToOutbox(status, Message(status, 1), centres);
+        ASSERT_TRUE(r.ok()) << r.error();
+        files.push_back(*r);
     }
     clock.now = MakeTime(2027, 1, 1, 0, 0, 0);
-    files.push_back(outbox.SaveToOutbox(outcome::Sent, Message("new year", 1), centres).file);
+    files.push_back(outbox.SaveToOutbox(outcome::Sent, Message("new year", 1), centres).value());
 
     const std::vector<std::string> expected = {"261231 235959.msg", "261231 235959_002.msg", "261231 235959_003.msg",
                                                "270101 000000.msg"};
     EXPECT_EQ(FileNames(paths.Outbox()), expected);  // nothing else is left in the folder
     for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(files[i].filename(), expected[i]);
-    EXPECT_NE(Saved({files[0], ""}).find("Message Sent Successfully"), std::string::npos);
-    EXPECT_NE(Saved({files[1], ""}).find("Message Rejected By SMSC"), std::string::npos);
+    EXPECT_NE(Saved(files[0]).find("Message Sent Successfully"), std::string::npos);
+    EXPECT_NE(Saved(files[1]).find("Message Rejected By SMSC"), std::string::npos);
 
     // The browser lists the names without ".msg", sorted: each follows the first.
     std::vector<std::string> listed;
@@ -124,29 +125,28 @@ TEST_F(OutboxTest, OutcomesInTheSameSecondGetFilesThatListInOrder) {
 
 TEST_F(OutboxTest, ExistingFileIsNeverReplaced) {
     WriteBytes(paths.Outbox() / "261231 235959.msg", {'o', 'l', 'd'});
-    const OutboxResult r = outbox.SaveToOutbox(outcome::Sent, Message("x", 1), centres);
+    const Result<fs::path> r = outbox.SaveToOutbox(outcome::Sent, Message("x", 1), centres);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.file.filename(), "261231 235959_002.msg");
+    EXPECT_EQ(r->filename(), "261231 235959_002.msg");
     EXPECT_EQ(AsString(ReadBytes(paths.Outbox() / "261231 235959.msg")), "old");
 }
 
 TEST_F(OutboxTest, FailedWriteIsReportedToTheCaller) {
     fs::remove_all(paths.Outbox());
-    const OutboxResult r = outbox.SaveToOutbox(outcome::Sent, Message("x", 1), centres);
+    const Result<fs::path> r = outbox.SaveToOutbox(outcome::Sent, Message("x", 1), centres);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.file.empty());
-    EXPECT_EQ(r.error, "2 Saving to Outbox No such file or directory");
+    EXPECT_EQ(r.error(), "2 Saving to Outbox No such file or directory");
 }
 
 TEST_F(OutboxTest, WriteThatFailsHalfwayLeavesNoMessageFile) {
-    OutboxResult r;
+    std::optional<Result<fs::path>> r;
     {
         FileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
         r = outbox.SaveToOutbox(outcome::Sent, Message(std::string(4000, 'x'), 1), centres);
     }
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error, "27 Saving to Outbox File too large");
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->error(), "27 Saving to Outbox File too large");
     EXPECT_TRUE(fs::is_empty(paths.Outbox()));  // neither half a message nor a temporary file
 }
 
