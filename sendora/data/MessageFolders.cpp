@@ -148,7 +148,7 @@ std::optional<std::string> FreeMessageName(std::string_view fileName,
     return std::nullopt;
 }
 
-MoveResult MoveMessageFile(const fs::path& source, const fs::path& destFolder, const RenameFunction& rename) {
+Result<fs::path> MoveMessageFile(const fs::path& source, const fs::path& destFolder, const RenameFunction& rename) {
     const std::string fileName = source.filename().string();
     // Names are tried in turn; the rename itself refuses a taken name, so a
     // file that appears meanwhile is not replaced either.
@@ -159,11 +159,11 @@ MoveResult MoveMessageFile(const fs::path& source, const fs::path& destFolder, c
             return refused.count(n) != 0 || fs::exists(destFolder / n, ec);
         });
         if (!name)
-            return {{}, "Could not move " + fileName + ": the folder already holds too many messages of that name"};
+            return Fail("Could not move " + fileName + ": the folder already holds too many messages of that name");
         const fs::path target = destFolder / *name;
         const int e = rename(source, target);
-        if (e == 0) return {target, {}};
-        if (e != EEXIST) return {{}, "Could not move " + fileName + ": " + std::strerror(e)};
+        if (e == 0) return target;
+        if (e != EEXIST) return Fail("Could not move " + fileName + ": " + std::strerror(e));
         refused.insert(*name);
     }
 }

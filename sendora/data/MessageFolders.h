@@ -3,6 +3,8 @@
 // trash is the window's business.
 #pragma once
 
+#include "Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -63,13 +65,10 @@ using RenameFunction = std::function<int(const std::filesystem::path& from, cons
 
 // Moves a message file into destFolder without replacing anything there:
 // a name is taken only when no file has it, and the rename itself refuses
-// a name that a file took meanwhile.
-struct MoveResult {
-    std::filesystem::path moved;  // where the file is now
-    std::string error;            // for the user; the file stays where it was
-    bool ok() const { return error.empty(); }
-};
-MoveResult MoveMessageFile(const std::filesystem::path& source, const std::filesystem::path& destFolder,
-                           const RenameFunction& rename = RenameWithoutReplacing);
+// a name that a file took meanwhile. Gives where the file is now; on failure
+// the file stays where it was and the text is for the user.
+Result<std::filesystem::path> MoveMessageFile(const std::filesystem::path& source,
+                                              const std::filesystem::path& destFolder,
+                                              const RenameFunction& rename = RenameWithoutReplacing);
 
 }  // namespace sendora::data

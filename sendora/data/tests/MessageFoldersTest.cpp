@@ -142,16 +142,16 @@ TEST_F(FolderTest, MovingNeverReplacesAFile) {
     fs::create_directory(dest);
     Write(box / "260102 100001.msg", "moved");
     Write(dest / "260102 100001.msg", "already there");
-    const MoveResult r = MoveMessageFile(box / "260102 100001.msg", dest);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.moved, dest / "260102 100001_002.msg");
+    const Result<fs::path> r = MoveMessageFile(box / "260102 100001.msg", dest);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, dest / "260102 100001_002.msg");
     EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there");
     EXPECT_EQ(Read(dest / "260102 100001_002.msg"), "moved");
     EXPECT_FALSE(fs::exists(box / "260102 100001.msg"));
 
-    const MoveResult missing = MoveMessageFile(box / "gone.msg", dest);
+    const Result<fs::path> missing = MoveMessageFile(box / "gone.msg", dest);
     EXPECT_FALSE(missing.ok());
-    const MoveResult nowhere = MoveMessageFile(dest / "260102 100001.msg", root / "SMS" / "Missing");
+    const Result<fs::path> nowhere = MoveMessageFile(dest / "260102 100001.msg", root / "SMS" / "Missing");
     EXPECT_FALSE(nowhere.ok());
     EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there") << "a failed move keeps the file";
 }
@@ -164,15 +164,15 @@ TEST_F(FolderTest, AFileAppearingBeforeTheRenameIsNotReplaced) {
     Write(box / "260102 100001.msg", "moved");
     // Another program writes the chosen name after it was found free.
     int renames = 0;
-    const MoveResult r =
+    const Result<fs::path> r =
         MoveMessageFile(box / "260102 100001.msg", dest, [&](const fs::path& from, const fs::path& to) {
             if (renames++ == 0) Write(to, "arrived meanwhile");
             return RenameWithoutReplacing(from, to);
         });
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(Read(dest / "260102 100001.msg"), "arrived meanwhile");
-    EXPECT_EQ(r.moved, dest / "260102 100001_002.msg");
-    EXPECT_EQ(Read(r.moved), "moved");
+    EXPECT_EQ(*r, dest / "260102 100001_002.msg");
+    EXPECT_EQ(Read(*r), "moved");
     EXPECT_EQ(renames, 2);
 }
 
@@ -187,12 +187,12 @@ TEST_F(FolderTest, ATakenNameIsNotTriedWhereTheRenameCannotRefuseIt) {
     const auto replacing = [](const fs::path& from, const fs::path& to) {
         return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     };
-    const MoveResult r = MoveMessageFile(box / "260102 100001.msg", dest, replacing);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.moved, dest / "260102 100001_003.msg");
+    const Result<fs::path> r = MoveMessageFile(box / "260102 100001.msg", dest, replacing);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, dest / "260102 100001_003.msg");
     EXPECT_EQ(Read(dest / "260102 100001.msg"), "already there");
     EXPECT_EQ(Read(dest / "260102 100001_002.msg"), "there too");
-    EXPECT_EQ(Read(r.moved), "moved");
+    EXPECT_EQ(Read(*r), "moved");
 }
 
 TEST_F(FolderTest, OutboxIsRecognisedHoweverItIsSpelt) {

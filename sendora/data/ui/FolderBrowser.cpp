@@ -320,12 +320,12 @@ void MoveDialog::OnOk() {
                                 BoxIcon::Critical);
         return;
     }
-    const sendora::data::MoveResult r = sendora::data::MoveMessageFile(source_, dest);
+    const Result<fs::path> r = sendora::data::MoveMessageFile(source_, dest);
     if (!r.ok()) {
-        host_.Dialogs().Message(this, "Sendora", Q(r.error), BoxIcon::Critical);
+        host_.Dialogs().Message(this, "Sendora", Q(r.error()), BoxIcon::Critical);
         return;
     }
-    moved_ = r.moved;
+    moved_ = *r;
     accept();
 }
 
