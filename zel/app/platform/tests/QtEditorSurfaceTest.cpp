@@ -50,18 +50,23 @@ bool SameBytes(const QImage& a, const QImage& b) {
     return true;
 }
 
-std::unique_ptr<Font> SquareFont() {
+// A font whose glyph 1 is the simple glyph arrays with the metric.
+std::unique_ptr<Font> OneGlyphFont(GlyphArrays arrays, HorMetric metric) {
     auto font = std::make_unique<Font>();
     font->glyf = std::make_unique<GlyfTable>();
     font->hmtx = std::make_unique<HmtxTable>();
     font->glyf->InsertGlyph(1, kGlyphSimple);
+    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->hmtx->metrics.push_back(metric);
+    return font;
+}
+
+std::unique_ptr<Font> SquareFont() {
     GlyphArrays arrays;
     arrays.points = {{1, 0, 0},   {1, 200, 0},   {0, 260, 100}, {1, 200, 200},
                      {1, 0, 200}, {1, -50, 300}, {0, -40, 380}, {1, -60, 390}};
     arrays.endPts = {4, 7};
-    font->glyf->SetGlyphArrays(1, std::move(arrays));
-    font->hmtx->metrics.push_back({500, -20});
-    return font;
+    return OneGlyphFont(std::move(arrays), {500, -20});
 }
 
 TEST(QtEditorSurface, OverlaysDrawnTwiceLeaveThePictureUnchanged) {
@@ -265,10 +270,6 @@ private:
 // beyond a 120 x 90 view at Zoom 1000 (one pixel per unit): on-curve and
 // off-curve points mixed, several contours.
 std::unique_ptr<Font> CrowdedFont() {
-    auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->hmtx = std::make_unique<HmtxTable>();
-    font->glyf->InsertGlyph(1, kGlyphSimple);
     GlyphArrays arrays;
     for (int row = 0; row < 26; ++row)
         for (int column = 0; column < 30; ++column) {
@@ -279,9 +280,7 @@ std::unique_ptr<Font> CrowdedFont() {
             if (i % 37 == 36) arrays.endPts.push_back(static_cast<uint16_t>(i));
         }
     arrays.endPts.push_back(static_cast<uint16_t>(arrays.points.size() - 1));
-    font->glyf->SetGlyphArrays(1, std::move(arrays));
-    font->hmtx->metrics.push_back({40, 0});
-    return font;
+    return OneGlyphFont(std::move(arrays), {40, 0});
 }
 
 // A picture whose pixels differ in colour and, in the formats with alpha,
