@@ -1,11 +1,15 @@
 // The font window's glyph grid on HanaMinA (52,008 glyphs) in a window the
-// size of a maximised one, 24 x 12 cells: one wheel step down, one page
-// step, and a whole redraw, each until the picture control has painted.
-// Next to each, FreeType renders the glyphs the step brings into view and
-// all the glyphs in view (28 points at 96 pixels per inch, grey, unhinted)
-// from the same positions; the counters give the ratios: ratio_to_ft_visible
-// for the whole step, grid_ratio_to_ft_visible for the step without the
-// scroll bar's own repaint, and how many rows of the control were painted.
+// size of a maximised one, 24 x 12 cells: one wheel step down (through the
+// whole font, and through its first 200 rows, whose glyphs are simpler),
+// one page step, and a whole redraw, each until the picture control has
+// painted. Next to each, FreeType renders the glyphs the step brings into
+// view and all the glyphs in view (28 points at 96 pixels per inch, grey,
+// unhinted) from the same positions (an even sample of them); the counters
+// give the ratios: ratio_to_ft_exposed and ratio_to_ft_visible for the
+// whole step, grid_ratio_to_ft_visible for the step without the scroll
+// bar's own repaint, and how many rows of the control were painted.
+// The grid draws its cells on several threads: run under `taskset -c 0`
+// for the figures of one processor.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FontWindow.h"
 #include "GlyphGrid.h"
@@ -190,6 +194,14 @@ FreeTypeStep FreeTypeSteps(const std::vector<int>& tops, int exposedRows) {
     return step;
 }
 
+// At most n of values, spread evenly over them from the first.
+std::vector<int> EvenSample(const std::vector<int>& values, size_t n) {
+    if (values.size() <= n) return values;
+    std::vector<int> sample;
+    for (size_t i = 0; i < n; ++i) sample.push_back(values[i * values.size() / n]);
+    return sample;
+}
+
 void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep& ft, int paints, double pixels) {
     const double steps = double(state.iterations());
     state.counters["ours_ms"] = oursSeconds * 1e3;
@@ -203,8 +215,9 @@ void SetCounters(benchmark::State& state, double oursSeconds, const FreeTypeStep
 
 // Scrolls down by rows per step as the picture control's wheel handler or
 // the scroll bar's page step does, until the control has painted; back at
-// the top when the end is reached (not timed).
-void Scroll(benchmark::State& state, bool wheel) {
+// the top when the end is reached (not timed): the end of the font, or the
+// top row lastTop when it is not 0.
+void Scroll(benchmark::State& state, bool wheel, int lastTop) {
     GridWindow& grid = Window();
     if (!grid.window) {
         state.SkipWithError(grid.error.c_str());
@@ -226,7 +239,7 @@ void Scroll(benchmark::State& state, bool wheel) {
     using Clock = std::chrono::steady_clock;
     double seconds = 0, paintSeconds = 0;
     for (auto _ : state) {
-        if (bar.value() + rows > bar.maximum()) {
+        if (bar.value() + rows > (lastTop > 0 ? std::min(lastTop, bar.maximum()) : bar.maximum())) {
             state.PauseTiming();
             bar.setValue(0);
             QApplication::processEvents();
@@ -249,7 +262,9 @@ void Scroll(benchmark::State& state, bool wheel) {
     }
     const int paints = grid.counter.paints - paintsBefore;
     const double pixels = grid.counter.pixels - pixelsBefore;
-    if (tops.size() > 200) tops.resize(200);
+    // FreeType draws the rows of an even sample of the steps: the same
+    // stretch of the font, whose glyphs grow more complex towards its end.
+    tops = EvenSample(tops, 200);
     SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, std::min(rows, kRows)), paints,
                 pixels);
     // Of the step, the time from the posted repaint until the control has painted.
@@ -286,8 +301,11 @@ void WholeRedraw(benchmark::State& state) {
     SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, kRows), 0, 0);
 }
 
-BENCHMARK_CAPTURE(Scroll, wheel_step, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Scroll, page_step, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Scroll, wheel_step, true, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first 200 rows only: the font's simpler glyphs, where the move of the
+// rows that stay weighs most.
+BENCHMARK_CAPTURE(Scroll, wheel_step_first_200_rows, true, 200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Scroll, page_step, false, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WholeRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

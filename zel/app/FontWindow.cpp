@@ -11,6 +11,7 @@
 #include "PrintProgressWindow.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
+#include "WorkerCrew.h"
 
 #include <QAction>
 #include <QApplication>
@@ -476,9 +477,37 @@ void InvertCell(QImage& image, int x, int y) {
 
 }  // namespace
 
-bool FontWindow::DrawCellInto(QImage& cell, uint16_t g, double pointSize, int kind) const {
-    uchar* const bits = cell.bits();
-    const qsizetype stride = cell.bytesPerLine();
+namespace {
+
+// The canvas a drawing thread draws its cells with: over a view of the cell
+// being drawn, kept with its buffers from cell to cell.
+struct CellCanvas {
+    QImage view;
+    std::unique_ptr<QtPolygonCanvas> canvas;
+};
+
+thread_local CellCanvas cellCanvas;
+
+// A 32-bit picture whose lines start on cache-line boundaries, as do the
+// cells in them: cells drawn side by side on different threads then share
+// no cache line.
+QImage AlignedPicture(QSize size) {
+    constexpr qsizetype kLine = 64;
+    const qsizetype stride = (qsizetype{size.width()} * qsizetype{sizeof(QRgb)} + kLine - 1) / kLine * kLine;
+    void* data = std::aligned_alloc(kLine, static_cast<size_t>(stride * size.height()));
+    if (!data) return QImage(size, QImage::Format_RGB32);
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
+}
+
+// The threads that draw the grid's cells with the window's own.
+WorkerCrew& DrawingCrew() {
+    static WorkerCrew crew(WorkerCrew::DefaultWorkers());
+    return crew;
+}
+
+}  // namespace
+
+bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, int kind) const {
     for (int y = 0; y < GridCellHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line, line + GridCellWidth, QRgb{0xFFFFFFFF});
@@ -486,13 +515,12 @@ bool FontWindow::DrawCellInto(QImage& cell, uint16_t g, double pointSize, int ki
     const int r = static_cast<int>(RoundHalfEven(pointSize * 1.5));
     const int offsetX = (GridCellWidth - r) / 2;
     const int offsetY = (GridCellWidth - r) / 2 + 13;
-    // The canvas draws into a view of the cell of its own, so that it can
-    // be kept with its buffers from cell to cell.
-    if (!cellCanvas_) cellCanvas_ = std::make_unique<QtPolygonCanvas>(canvasCell_, kScreenDpi, kScreenDpi);
-    canvasCell_ = QImage(bits, GridCellWidth, GridCellHeight, stride, QImage::Format_RGB32);
-    cellCanvas_->SetPenColor(kColorBlack);
-    const bool drawn = font_->DrawGlyphToBitmap(g, *cellCanvas_, offsetX, offsetY, pointSize);
-    canvasCell_ = QImage();
+    CellCanvas& c = cellCanvas;
+    if (!c.canvas) c.canvas = std::make_unique<QtPolygonCanvas>(c.view, kScreenDpi, kScreenDpi);
+    c.view = QImage(bits, GridCellWidth, GridCellHeight, stride, QImage::Format_RGB32);
+    c.canvas->SetPenColor(kColorBlack);
+    const bool drawn = font_->DrawGlyphToBitmap(g, *c.canvas, offsetX, offsetY, pointSize);
+    c.view = QImage();
     const CellDecor& decor = Decor(kind);
     for (const CellDecor::Run& run : decor.runs)
         std::memcpy(bits + run.y * stride + run.x * qsizetype{sizeof(QRgb)},
@@ -503,7 +531,7 @@ bool FontWindow::DrawCellInto(QImage& cell, uint16_t g, double pointSize, int ki
 
 QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
     QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
-    const bool drawn = DrawCellInto(cell, g, pointSize, kind);
+    const bool drawn = DrawCellInto(cell.bits(), cell.bytesPerLine(), g, pointSize, kind);
     if (const QString name = GlyphName(g); !name.isEmpty()) {
         QPainter p(&cell);
         DrawCellName(p, 0, 0, name);
@@ -512,15 +540,21 @@ QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) co
     return cell;
 }
 
-bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                             double pointSize) {
-    const int64_t count = font_->GetGlyphCount();
-    const int64_t first = int64_t{row} * columns + 1;
+int32_t FontWindow::InPlaceColumns(const QImage& target, int y, int32_t row, int32_t columns) const {
     // Cells that lie wholly in a 32-bit target are drawn in place; the
     // others (a narrow or partly shown row) through a cell of their own.
     const bool inPlace = target.format() == QImage::Format_RGB32 && y >= 0 && y + GridCellHeight <= target.height();
-    const int32_t drawnColumns = static_cast<int32_t>(std::clamp<int64_t>(count - first + 1, 0, columns));
-    const int32_t inPlaceColumns = inPlace ? std::min(drawnColumns, target.width() / GridCellWidth) : 0;
+    return inPlace ? std::min(RowGlyphCount(row, columns), target.width() / GridCellWidth) : 0;
+}
+
+int32_t FontWindow::RowGlyphCount(int32_t row, int32_t columns) const {
+    const int64_t first = int64_t{row} * columns + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{font_->GetGlyphCount()} - first + 1, 0, columns));
+}
+
+void FontWindow::BeginGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                              std::vector<PlacedCell>& cells) {
+    const int32_t inPlaceColumns = InPlaceColumns(target, y, row, columns);
     // White where no cell is drawn in place.
     const int whiteFrom = inPlaceColumns * GridCellWidth;
     for (int line = std::max(0, y); line < std::min(target.height(), y + GridCellHeight); ++line) {
@@ -533,27 +567,33 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
             break;
         }
     }
+    if (inPlaceColumns == 0) return;
+    uchar* const line = target.scanLine(y);
+    const int64_t first = int64_t{row} * columns + 1;
+    for (int32_t column = 0; column < inPlaceColumns; ++column) {
+        const auto g = static_cast<uint16_t>(first + column);
+        cells.push_back({line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, CellKind(g, components)});
+    }
+}
+
+bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                            double pointSize) {
+    const int64_t first = int64_t{row} * columns + 1;
+    const int32_t drawnColumns = RowGlyphCount(row, columns);
+    const int32_t inPlaceColumns = InPlaceColumns(target, y, row, columns);
     bool allDrawn = true;
     std::optional<QPainter> painter;
     const auto targetPainter = [&]() -> QPainter& {
         if (!painter) painter.emplace(&target);
         return *painter;
     };
-    for (int32_t column = 0; column < drawnColumns; ++column) {
+    for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
-        const int x = column * GridCellWidth;
-        const int kind = CellKind(g, components);
-        if (column < inPlaceColumns) {
-            QImage cell(target.scanLine(y) + x * static_cast<int>(sizeof(QRgb)), GridCellWidth, GridCellHeight,
-                        target.bytesPerLine(), QImage::Format_RGB32);
-            allDrawn = DrawCellInto(cell, g, pointSize, kind) && allDrawn;
-            continue;
-        }
         bool ok = true;
-        QImage cell = DrawCell(g, pointSize, kind, &ok);
+        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
         allDrawn = allDrawn && ok;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
-        targetPainter().drawImage(x, y, cell);
+        targetPainter().drawImage(column * GridCellWidth, y, cell);
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
@@ -569,22 +609,39 @@ bool FontWindow::DrawGridRow(QImage& target, int y, int32_t row, int32_t columns
     return allDrawn;
 }
 
+bool FontWindow::DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, int32_t columns,
+                              const std::vector<bool>& components, double pointSize,
+                              const std::function<void()>& meanwhile) {
+    std::vector<PlacedCell> cells;
+    for (int32_t i = 0; i < rows; ++i)
+        BeginGridRow(target, y + i * GridCellHeight, row + i, columns, components, cells);
+    // The cells drawn in place, each into its own pixels, on the drawing
+    // crew's threads and this one.
+    std::vector<uint8_t> drawn(cells.size(), 1);
+    const qsizetype stride = target.bytesPerLine();
+    DrawingCrew().Run(
+        cells.size(),
+        [&](size_t i) { drawn[i] = DrawCellInto(cells[i].bits, stride, cells[i].glyph, pointSize, cells[i].kind); },
+        meanwhile);
+    bool allDrawn = std::all_of(drawn.begin(), drawn.end(), [](uint8_t d) { return d != 0; });
+    for (int32_t i = 0; i < rows; ++i)
+        allDrawn = EndGridRow(target, y + i * GridCellHeight, row + i, columns, components, pointSize) && allDrawn;
+    return allDrawn;
+}
+
 bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
     if (!HasFont()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int32_t columns = GridColumns(bitmap.width());
-    const int32_t top = glyphScrollBar->value();
-    const std::vector<bool>& components = ComponentGlyphs();
-    bool allDrawn = true;
-    for (int32_t slot = 0; slot < GridShownRows(bitmap.height()); ++slot)
-        allDrawn = DrawGridRow(bitmap, slot * GridCellHeight, top + slot, columns, components, pointSize) && allDrawn;
+    const bool allDrawn = DrawGridRows(bitmap, 0, glyphScrollBar->value(), GridShownRows(bitmap.height()),
+                                       GridColumns(bitmap.width()), ComponentGlyphs(), pointSize);
     QApplication::restoreOverrideCursor();
     return allDrawn;
 }
 
-void FontWindow::DrawPictureRow(int32_t slot, const std::vector<bool>& components) {
-    DrawGridRow(store_, (storeBase_ + slot) * GridCellHeight, pictureTop_ + slot, pictureColumns_, components,
-                kGridPointSize);
+void FontWindow::DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
+                                 const std::function<void()>& meanwhile) {
+    DrawGridRows(store_, (storeBase_ + rowSlots.first) * GridCellHeight, pictureTop_ + rowSlots.first, rowSlots.count,
+                 pictureColumns_, components, kGridPointSize, meanwhile);
 }
 
 void FontWindow::ShowStoreRows() {
@@ -600,15 +657,14 @@ void FontWindow::RedrawGlyphGrid() {
         const QSize size = gridPicture->size().expandedTo(QSize(1, 1));
         const int32_t shown = GridShownRows(size.height());
         const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
-        if (store_.size() != storeSize) store_ = QImage(storeSize, QImage::Format_RGB32);
+        if (store_.size() != storeSize) store_ = AlignedPicture(storeSize);
         storeBase_ = shown / 2;  // room to move either way
         ShowStoreRows();
         pictureTop_ = glyphScrollBar->value();
         pictureColumns_ = GridColumns(size.width());
         pictureGlyphs_ = font_->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::vector<bool>& components = ComponentGlyphs();
-        for (int32_t slot = 0; slot < shown; ++slot) DrawPictureRow(slot, components);
+        DrawPictureRows(RowSpan{0, shown}, ComponentGlyphs());
         QApplication::restoreOverrideCursor();
         gridPicture->update();
     }
@@ -647,10 +703,10 @@ void FontWindow::ScrollGlyphGrid() {
         storeBase_ = base;
         pictureTop_ = top;
         ShowStoreRows();
+        // The rows that stay in view are moved on the screen while the
+        // rows that come into view are drawn.
         const RowSpan drawn = GridRowsToDraw(shown, delta);
-        const std::vector<bool>& components = ComponentGlyphs();
-        for (int32_t slot = drawn.first; slot < drawn.first + drawn.count; ++slot) DrawPictureRow(slot, components);
-        gridPicture->scroll(0, -delta * GridCellHeight);
+        DrawPictureRows(drawn, ComponentGlyphs(), [&] { gridPicture->scroll(0, -delta * GridCellHeight); });
         gridPicture->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
     }
     // A scroll leaves the selection as it was: Cut and Copy stay as they are.

@@ -5,6 +5,7 @@
 
 #include "Font.h"
 #include "ChildWindow.h"
+#include "GlyphGrid.h"
 
 #include <QImage>
 
@@ -20,7 +21,6 @@ class QPrinter;
 
 namespace zel {
 
-class QtPolygonCanvas;
 class FontWindow;
 
 // The picture control of the font window.
@@ -218,17 +218,40 @@ private:
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
     QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
-    // Draws glyph g's cell without its name into cell, a 32-bit picture of
-    // one cell's size (a view into a larger one, say): false when the glyph
-    // could not be drawn.
-    bool DrawCellInto(QImage& cell, uint16_t g, double pointSize, int kind) const;
-    // Draws grid row `row` at height y of target over the whole width
-    // (white where there is no cell); false when a glyph could not be drawn.
-    bool DrawGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                     double pointSize);
-    // Draws row `slot` of the picture (0 for the top one) afresh, in full
-    // (a partly visible row too) in the store.
-    void DrawPictureRow(int32_t slot, const std::vector<bool>& components);
+    // Draws glyph g's cell without its name into the 32-bit pixels at bits
+    // (stride bytes from line to line): false when the glyph could not be
+    // drawn. Touches nothing but those pixels: the drawing crew's threads
+    // draw cells side by side.
+    bool DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, int kind) const;
+    // A cell drawn in place in a grid row: its pixels, glyph and kind.
+    struct PlacedCell {
+        uchar* bits;
+        uint16_t glyph;
+        int kind;
+    };
+    // The glyphs of grid row `row`, and how many of its cells lie wholly in
+    // a 32-bit target at height y, to be drawn in place.
+    int32_t RowGlyphCount(int32_t row, int32_t columns) const;
+    int32_t InPlaceColumns(const QImage& target, int y, int32_t row, int32_t columns) const;
+    // The two halves of drawing grid row `row` at height y of target over
+    // its whole width. The first makes it white where no cell is drawn in
+    // place and adds the cells drawn in place to cells; the second, once
+    // those are drawn, draws the others, the names and the selection;
+    // false when a glyph could not be drawn.
+    void BeginGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                      std::vector<PlacedCell>& cells);
+    bool EndGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
+                    double pointSize);
+    // Draws grid rows row .. row + rows - 1 from height y of target; the
+    // cells drawn in place on the drawing crew, while meanwhile runs on this
+    // thread. False when a glyph could not be drawn.
+    bool DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, int32_t columns,
+                      const std::vector<bool>& components, double pointSize,
+                      const std::function<void()>& meanwhile = {});
+    // Draws the picture's rows rowSlots (0 for the top one) afresh, in full (a
+    // partly visible row too) in the store.
+    void DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
+                         const std::function<void()>& meanwhile = {});
     // Points the picture at the store's rows from storeBase_ on.
     void ShowStoreRows();
     // The picture's rectangle of glyph g's cell, empty when not in view.
@@ -255,10 +278,6 @@ private:
     // built from.
     mutable std::vector<bool> componentGlyphs_;
     mutable uint64_t componentGlyphsRevision_ = 0;
-    // The cell DrawCellInto draws a glyph into (a view, while it draws) and
-    // the canvas over it, kept with its buffers from cell to cell.
-    mutable QImage canvasCell_;
-    mutable std::unique_ptr<QtPolygonCanvas> cellCanvas_;
 };
 
 }  // namespace zel

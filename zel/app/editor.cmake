@@ -25,9 +25,11 @@ add_library(zelappcore STATIC
   core/FontChanges.cpp
   core/ProductNews.cpp
   core/RichTextReader.cpp
-  core/PrintLayout.cpp)
+  core/PrintLayout.cpp
+  core/WorkerCrew.cpp)
 target_include_directories(zelappcore PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core)
-target_link_libraries(zelappcore PUBLIC zeleditor zelmodel)
+find_package(Threads REQUIRED)
+target_link_libraries(zelappcore PUBLIC zeleditor zelmodel Threads::Threads)
 
 # The printed glyph overview on any paged device (a printer or a PDF
 # writer): the program and zelview draw their pages with it.
@@ -41,7 +43,7 @@ if(BUILD_TESTING)
             core/tests/GlyphGridTest.cpp core/tests/ResourceDataTest.cpp core/tests/CompositeRulesTest.cpp
             core/tests/FontInstallTest.cpp core/tests/SamplesGridTest.cpp core/tests/BuiltInSamplesFontTest.cpp
             core/tests/ProductNewsTest.cpp core/tests/RichTextReaderTest.cpp
-            core/tests/PrintLayoutTest.cpp
+            core/tests/PrintLayoutTest.cpp core/tests/WorkerCrewTest.cpp
     LIBS zelappcore zel_testsupport common_test_support)
   project_add_gtest(zeltabledialogs_core_test
     SOURCES core/tests/CharacterMappingTest.cpp core/tests/PlatformNamingTest.cpp core/tests/GlyphNamingTest.cpp
