@@ -135,8 +135,10 @@ void BuildAndFill(benchmark::State& state, const char* path, bool sharedPainter)
     const double mono = FreeTypeRate(path, kFreeTypeMono);
     state.counters["freetype_gray_glyphs_per_s"] = gray;
     state.counters["freetype_mono_glyphs_per_s"] = mono;
-    state.counters["ratio_to_gray"] = gray > 0 ? ours / gray : 0.0;
-    state.counters["ratio_to_mono"] = mono > 0 ? ours / mono : 0.0;
+    // Our time per glyph over FreeType's, as the other benchmarks give it:
+    // below 1 is faster than FreeType.
+    state.counters["ratio_to_gray"] = ours > 0 ? gray / ours : 0.0;
+    state.counters["ratio_to_mono"] = ours > 0 ? mono / ours : 0.0;
 }
 
 void FreeTypeRender(benchmark::State& state, const char* path, FT_Int32 flags) {
