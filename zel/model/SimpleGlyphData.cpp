@@ -10,6 +10,10 @@
 #include <exception>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zel {
 
 namespace {
@@ -113,6 +117,139 @@ constexpr bool CoordinateSizesAgree() {
 }
 static_assert(CoordinateSizesAgree());
 
+#if defined(__SSE2__)
+// Which of sixteen bytes of flags are repeat counts rather than flags.
+// repeats has bit k set when byte k has the repeat bit; carry is 1 when
+// byte 0 is the count of the flag before the sixteen. A byte is a count
+// when the byte before it is a flag with the repeat bit, so within a run
+// of bytes with the repeat bit flags and counts take turns, starting with
+// a flag (the byte before the run has no repeat bit, so it is either a
+// flag without one or a count, and either way the run starts with a
+// flag), and the byte after the run is a count when the run is of odd
+// length. Returns the counts, bit k for byte k; bit 16 is the count of
+// byte 15 (the carry into the next sixteen).
+constexpr uint32_t RepeatCounts(uint32_t repeats, uint32_t carry) {
+    // Bit 0 stands for the flag before the sixteen, so that a count in
+    // byte 0 follows a run that starts there: byte k is bit k + 1.
+    const uint32_t r = repeats << 1 | carry;
+    const uint32_t starts = r & ~(r << 1);
+    // Adding a run's first bit clears the run (the carry stops at the bit
+    // after it, which is clear), so what it clears are the runs that start
+    // on an even bit.
+    const uint32_t evenRuns = r & ~(r + (starts & 0x55555555));
+    const uint32_t oddRuns = r & ~evenRuns;
+    // The counts are every second bit after a run's first, up to the bit
+    // after the run: the odd bits for runs that start on an even bit.
+    const uint32_t counts = ((evenRuns << 1) & 0xAAAAAAAA) | ((oddRuns << 1) & 0x55555555);
+    return counts >> 1;
+}
+
+// The same, one byte at a time.
+constexpr uint32_t RepeatCountsByteByByte(uint32_t repeats, uint32_t carry) {
+    uint32_t counts = carry;
+    for (int k = 0; k < 16; ++k)
+        if ((repeats >> k & 1) && !(counts >> k & 1)) counts |= uint32_t{1} << (k + 1);
+    return counts;
+}
+
+constexpr bool RepeatCountsAgree() {
+    // Every pattern of the low eight and high four bytes, both carries.
+    for (uint32_t low = 0; low < 256; ++low)
+        for (uint32_t high = 0; high < 16; ++high)
+            for (uint32_t carry = 0; carry < 2; ++carry) {
+                const uint32_t repeats = low | high << 12 | (low & 0x0F) << 8;
+                if (RepeatCounts(repeats, carry) != RepeatCountsByteByByte(repeats, carry)) return false;
+            }
+    return true;
+}
+static_assert(RepeatCountsAgree());
+
+// The flags from pos on, sixteen bytes at a time while sixteen bytes are
+// left, for as long as every run in the sixteen ends by the last point.
+// Adds to i, pos, coordinateBytes and flagBits what the flags read add;
+// runsAsWritten is cleared on a repeat count of 0. It stops before a flag
+// whose count it has not read, so the byte at pos is always a flag.
+void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints, size_t& i, size_t& pos,
+                            size_t& coordinateBytes, uint8_t& flagBits, bool& runsAsWritten) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    // Byte k holds bit k % 8: the bit of the byte in a mask of eight.
+    const __m128i bitOfByte = _mm_set1_epi64x(int64_t(0x8040201008040201));
+    __m128i sizesBytes = zero;   // coordinate bytes, in 32-bit lanes
+    __m128i bits = zero;         // the flags ORed
+    __m128i lastSize = zero;     // in byte 0, the coordinate bytes of the last flag taken
+    uint32_t carry = 0;          // the last flag taken repeats: the next byte is its count
+    uint32_t zeroCounts = 0;
+    size_t points = i;
+    size_t at = pos;
+    while (size - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // Shifted up by four, the repeat bit (0x08) is each byte's top bit.
+        const uint32_t repeats = uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4)));
+        const uint32_t countBits = RepeatCounts(repeats, carry);
+        const uint32_t counts16 = countBits & 0xFFFF;
+        // The count bits spread to whole bytes: each half of eight takes
+        // its byte of the mask in every byte and keeps the byte's own bit.
+        const __m128i spread = _mm_set_epi64x(int64_t((counts16 >> 8) * kEveryByte), int64_t((counts16 & 0xFF) * kEveryByte));
+        const __m128i isCount = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
+        const __m128i counts = _mm_and_si128(isCount, v);
+        // Points: 1 per flag, its count per count byte.
+        const __m128i pointsPerByte = _mm_or_si128(counts, _mm_andnot_si128(isCount, one));
+        const __m128i pointSums = _mm_sad_epu8(pointsPerByte, zero);
+        const size_t blockPoints =
+            size_t(_mm_cvtsi128_si32(pointSums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(pointSums, 8)));
+        // A run passing the last point, or bytes past the flags: the rest
+        // is left to the flag by flag walk.
+        if (blockPoints > numPoints - points) break;
+
+        // Per byte what x and y take for it as a flag (as CoordinateSizes
+        // does for eight: the 16-bit shifts bring in bits of the next
+        // byte, which the masks drop).
+        const __m128i xShort = _mm_and_si128(_mm_srli_epi16(v, 1), one);
+        const __m128i yShort = _mm_and_si128(_mm_srli_epi16(v, 2), one);
+        const __m128i xSame = _mm_and_si128(_mm_srli_epi16(v, 4), one);
+        const __m128i ySame = _mm_and_si128(_mm_srli_epi16(v, 5), one);
+        const __m128i xLong = _mm_andnot_si128(_mm_or_si128(xShort, xSame), one);
+        const __m128i yLong = _mm_andnot_si128(_mm_or_si128(yShort, ySame), one);
+        const __m128i longs = _mm_add_epi8(xLong, yLong);
+        const __m128i sizes = _mm_add_epi8(_mm_add_epi8(xShort, yShort), _mm_add_epi8(longs, longs));
+        // Each flag once, and per count byte the count times its flag's
+        // sizes (the byte before it, or the last flag taken for byte 0).
+        const __m128i flagSizes = _mm_andnot_si128(isCount, sizes);
+        const __m128i runSizes = _mm_and_si128(isCount, _mm_or_si128(_mm_slli_si128(sizes, 1), lastSize));
+        // Two counts are never next to each other, so each 16-bit lane
+        // holds at most one count (and its size): folding the lane's two
+        // bytes into its low byte gives the count, and a multiply of
+        // 16-bit lanes the product.
+        const __m128i count16 = _mm_or_si128(_mm_and_si128(counts, lowBytes), _mm_srli_epi16(counts, 8));
+        const __m128i size16 = _mm_or_si128(_mm_and_si128(runSizes, lowBytes), _mm_srli_epi16(runSizes, 8));
+        sizesBytes = _mm_add_epi32(sizesBytes, _mm_add_epi32(_mm_sad_epu8(flagSizes, zero), _mm_madd_epi16(count16, size16)));
+        bits = _mm_or_si128(bits, _mm_andnot_si128(isCount, v));
+        zeroCounts |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & counts16;
+        lastSize = _mm_srli_si128(sizes, 15);
+        carry = countBits >> 16;
+        points += blockPoints;
+        at += 16;
+    }
+    alignas(16) uint32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), sizesBytes);
+    coordinateBytes += size_t(sums[0]) + sums[1] + sums[2] + sums[3];
+    // A flag whose count was not read yet is left to be read again.
+    if (carry) {
+        --at;
+        --points;
+        coordinateBytes -= kCoordinateSizes[bytes[at]];
+    }
+    alignas(16) uint8_t flagBytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(flagBytes), bits);
+    for (const uint8_t b : flagBytes) flagBits |= b;
+    runsAsWritten &= zeroCounts == 0;
+    i = points;
+    pos = at;
+}
+#endif
+
 // Reads one coordinate array (x or y) for all points from p up to end,
 // whose length the caller has checked against the flags; returns the end
 // of the array. Without branches on the flags while two bytes are left:
@@ -186,7 +323,11 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     uint8_t flagBits = 0;
     uint64_t flagBitsWide = 0;  // the bits of the flags taken eight at a time
     bool runsAsWritten = true;
-    for (size_t i = 0; i < numPoints;) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (!coordinates) TakeFlagsSixteenAtOnce(bytes, size, numPoints, i, pos, coordinateBytes, flagBits, runsAsWritten);
+#endif
+    while (i < numPoints) {
         // The flags up to the next one that repeats, up to eight at a time:
         // eight bytes are read while eight points are left.
         if (numPoints - i >= 8 && size - pos >= 8) {
