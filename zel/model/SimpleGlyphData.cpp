@@ -165,21 +165,23 @@ constexpr bool RepeatCountsAgree() {
 static_assert(RepeatCountsAgree());
 
 // The flags from pos on, sixteen bytes at a time while sixteen bytes are
-// left, for as long as every run in the sixteen ends by the last point.
-// Adds to i, pos, coordinateBytes and flagBits what the flags read add;
+// left, up to where the flags end or a run passes the last point. Adds to
+// i, pos, coordinateBytes and flagBits what the flags read add;
 // runsAsWritten is cleared on a repeat count of 0. It stops before a flag
 // whose count it has not read, so the byte at pos is always a flag.
 void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints, size_t& i, size_t& pos,
                             size_t& coordinateBytes, uint8_t& flagBits, bool& runsAsWritten) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
+    const __m128i allBytes = _mm_cmpeq_epi8(zero, zero);
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i byteIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     // Byte k holds bit k % 8: the bit of the byte in a mask of eight.
     const __m128i bitOfByte = _mm_set1_epi64x(int64_t(0x8040201008040201));
-    __m128i sizesBytes = zero;   // coordinate bytes, in 32-bit lanes
-    __m128i bits = zero;         // the flags ORed
-    __m128i lastSize = zero;     // in byte 0, the coordinate bytes of the last flag taken
-    uint32_t carry = 0;          // the last flag taken repeats: the next byte is its count
+    __m128i sizesBytes = zero;  // coordinate bytes, in 32-bit lanes
+    __m128i bits = zero;        // the flags ORed
+    uint32_t lastSize = 0;      // the coordinate bytes of the last byte taken, as a flag
+    uint32_t carry = 0;         // the last flag taken repeats: the next byte is its count
     uint32_t zeroCounts = 0;
     size_t points = i;
     size_t at = pos;
@@ -187,21 +189,35 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         // Shifted up by four, the repeat bit (0x08) is each byte's top bit.
         const uint32_t repeats = uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4)));
-        const uint32_t countBits = RepeatCounts(repeats, carry);
-        const uint32_t counts16 = countBits & 0xFFFF;
+        // Both ways, so that the next sixteen need not wait for the carry.
+        const uint32_t countBits = carry ? RepeatCounts(repeats, 1) : RepeatCounts(repeats, 0);
         // The count bits spread to whole bytes: each half of eight takes
         // its byte of the mask in every byte and keeps the byte's own bit.
-        const __m128i spread = _mm_set_epi64x(int64_t((counts16 >> 8) * kEveryByte), int64_t((counts16 & 0xFF) * kEveryByte));
+        const __m128i spread = _mm_set_epi64x(int64_t(((countBits >> 8) & 0xFF) * kEveryByte),
+                                              int64_t((countBits & 0xFF) * kEveryByte));
         const __m128i isCount = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
-        const __m128i counts = _mm_and_si128(isCount, v);
         // Points: 1 per flag, its count per count byte.
-        const __m128i pointsPerByte = _mm_or_si128(counts, _mm_andnot_si128(isCount, one));
+        const __m128i pointsPerByte = _mm_or_si128(_mm_and_si128(isCount, v), _mm_andnot_si128(isCount, one));
         const __m128i pointSums = _mm_sad_epu8(pointsPerByte, zero);
-        const size_t blockPoints =
+        size_t blockPoints =
             size_t(_mm_cvtsi128_si32(pointSums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(pointSums, 8)));
-        // A run passing the last point, or bytes past the flags: the rest
-        // is left to the flag by flag walk.
-        if (blockPoints > numPoints - points) break;
+        size_t taken = 16;  // the bytes of the sixteen that are taken
+        __m128i keep = allBytes;
+        if (blockPoints > numPoints - points) {
+            // The flags end, or a run passes the last point, within the
+            // sixteen: the bytes up to there are taken, and the flag by
+            // flag walk goes on from there.
+            alignas(16) uint8_t perByte[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(perByte), pointsPerByte);
+            size_t left = numPoints - points;
+            taken = 0;
+            while (perByte[taken] <= left) left -= perByte[taken++];  // stops within: the sum is more than left
+            if (taken == 0) break;
+            blockPoints = numPoints - points - left;
+            keep = _mm_cmpgt_epi8(_mm_set1_epi8(char(taken)), byteIndex);
+        }
+        const __m128i isFlag = _mm_andnot_si128(isCount, keep);
+        const __m128i counts = _mm_and_si128(_mm_and_si128(isCount, keep), v);
 
         // Per byte what x and y take for it as a flag (as CoordinateSizes
         // does for eight: the 16-bit shifts bring in bits of the next
@@ -215,22 +231,26 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
         const __m128i longs = _mm_add_epi8(xLong, yLong);
         const __m128i sizes = _mm_add_epi8(_mm_add_epi8(xShort, yShort), _mm_add_epi8(longs, longs));
         // Each flag once, and per count byte the count times its flag's
-        // sizes (the byte before it, or the last flag taken for byte 0).
-        const __m128i flagSizes = _mm_andnot_si128(isCount, sizes);
-        const __m128i runSizes = _mm_and_si128(isCount, _mm_or_si128(_mm_slli_si128(sizes, 1), lastSize));
+        // size (the byte before it, or the last byte taken for byte 0).
+        const __m128i flagSizes = _mm_and_si128(isFlag, sizes);
+        const __m128i runSizes =
+            _mm_and_si128(isCount, _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize))));
         // Two counts are never next to each other, so each 16-bit lane
         // holds at most one count (and its size): folding the lane's two
         // bytes into its low byte gives the count, and a multiply of
         // 16-bit lanes the product.
         const __m128i count16 = _mm_or_si128(_mm_and_si128(counts, lowBytes), _mm_srli_epi16(counts, 8));
         const __m128i size16 = _mm_or_si128(_mm_and_si128(runSizes, lowBytes), _mm_srli_epi16(runSizes, 8));
-        sizesBytes = _mm_add_epi32(sizesBytes, _mm_add_epi32(_mm_sad_epu8(flagSizes, zero), _mm_madd_epi16(count16, size16)));
-        bits = _mm_or_si128(bits, _mm_andnot_si128(isCount, v));
-        zeroCounts |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & counts16;
-        lastSize = _mm_srli_si128(sizes, 15);
-        carry = countBits >> 16;
+        sizesBytes = _mm_add_epi32(sizesBytes,
+                                   _mm_add_epi32(_mm_sad_epu8(flagSizes, zero), _mm_madd_epi16(count16, size16)));
+        bits = _mm_or_si128(bits, _mm_and_si128(isFlag, v));
+        const uint32_t takenBits = (uint32_t{1} << taken) - 1;
+        zeroCounts |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & countBits & takenBits;
+        lastSize = kCoordinateSizes[bytes[at + taken - 1]];
+        carry = (countBits >> taken) & 1;
         points += blockPoints;
-        at += 16;
+        at += taken;
+        if (taken < 16) break;
     }
     alignas(16) uint32_t sums[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(sums), sizesBytes);
@@ -239,7 +259,7 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
     if (carry) {
         --at;
         --points;
-        coordinateBytes -= kCoordinateSizes[bytes[at]];
+        coordinateBytes -= lastSize;
     }
     alignas(16) uint8_t flagBytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(flagBytes), bits);
