@@ -189,8 +189,7 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         // Shifted up by four, the repeat bit (0x08) is each byte's top bit.
         const uint32_t repeats = uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4)));
-        // Both ways, so that the next sixteen need not wait for the carry.
-        const uint32_t countBits = carry ? RepeatCounts(repeats, 1) : RepeatCounts(repeats, 0);
+        const uint32_t countBits = RepeatCounts(repeats, carry);
         // The count bits spread to whole bytes: each half of eight takes
         // its byte of the mask in every byte and keeps the byte's own bit.
         const __m128i spread = _mm_set_epi64x(int64_t(((countBits >> 8) & 0xFF) * kEveryByte),
@@ -216,9 +215,6 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
             blockPoints = numPoints - points - left;
             keep = _mm_cmpgt_epi8(_mm_set1_epi8(char(taken)), byteIndex);
         }
-        const __m128i isFlag = _mm_andnot_si128(isCount, keep);
-        const __m128i counts = _mm_and_si128(_mm_and_si128(isCount, keep), v);
-
         // Per byte what x and y take for it as a flag (as CoordinateSizes
         // does for eight: the 16-bit shifts bring in bits of the next
         // byte, which the masks drop).
@@ -230,20 +226,19 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
         const __m128i yLong = _mm_andnot_si128(_mm_or_si128(yShort, ySame), one);
         const __m128i longs = _mm_add_epi8(xLong, yLong);
         const __m128i sizes = _mm_add_epi8(_mm_add_epi8(xShort, yShort), _mm_add_epi8(longs, longs));
-        // Each flag once, and per count byte the count times its flag's
-        // size (the byte before it, or the last byte taken for byte 0).
-        const __m128i flagSizes = _mm_and_si128(isFlag, sizes);
-        const __m128i runSizes =
-            _mm_and_si128(isCount, _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize))));
-        // Two counts are never next to each other, so each 16-bit lane
-        // holds at most one count (and its size): folding the lane's two
-        // bytes into its low byte gives the count, and a multiply of
-        // 16-bit lanes the product.
-        const __m128i count16 = _mm_or_si128(_mm_and_si128(counts, lowBytes), _mm_srli_epi16(counts, 8));
-        const __m128i size16 = _mm_or_si128(_mm_and_si128(runSizes, lowBytes), _mm_srli_epi16(runSizes, 8));
-        sizesBytes = _mm_add_epi32(sizesBytes,
-                                   _mm_add_epi32(_mm_sad_epu8(flagSizes, zero), _mm_madd_epi16(count16, size16)));
-        bits = _mm_or_si128(bits, _mm_and_si128(isFlag, v));
+        // Each byte adds its points times a size: a flag its own, a count
+        // its flag's (the byte before it, or the last byte taken for byte 0).
+        const __m128i flagSizes =
+            _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize)));
+        const __m128i sizeOf = _mm_or_si128(_mm_andnot_si128(isCount, sizes), _mm_and_si128(isCount, flagSizes));
+        const __m128i weight = _mm_and_si128(pointsPerByte, keep);
+        // The products in 16-bit lanes (at most 255 times 4), the even
+        // bytes apart from the odd, summed in pairs into 32-bit lanes.
+        const __m128i evenProducts =
+            _mm_madd_epi16(_mm_and_si128(weight, lowBytes), _mm_and_si128(sizeOf, lowBytes));
+        const __m128i oddProducts = _mm_madd_epi16(_mm_srli_epi16(weight, 8), _mm_srli_epi16(sizeOf, 8));
+        sizesBytes = _mm_add_epi32(sizesBytes, _mm_add_epi32(evenProducts, oddProducts));
+        bits = _mm_or_si128(bits, _mm_and_si128(_mm_andnot_si128(isCount, keep), v));
         const uint32_t takenBits = (uint32_t{1} << taken) - 1;
         zeroCounts |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & countBits & takenBits;
         lastSize = kCoordinateSizes[bytes[at + taken - 1]];
