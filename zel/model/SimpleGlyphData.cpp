@@ -137,11 +137,28 @@ constexpr uint32_t RepeatCounts(uint32_t repeats, uint32_t carry) {
     // after it, which is clear), so what it clears are the runs that start
     // on an even bit.
     const uint32_t evenRuns = r & ~(r + (starts & 0x55555555));
-    const uint32_t oddRuns = r & ~evenRuns;
-    // The counts are every second bit after a run's first, up to the bit
-    // after the run: the odd bits for runs that start on an even bit.
-    const uint32_t counts = ((evenRuns << 1) & 0xAAAAAAAA) | ((oddRuns << 1) & 0x55555555);
-    return counts >> 1;
+    // Bit k of a run is a flag whose next byte is a count when it lies an
+    // even number of bits from the run's first: on an even bit in a run
+    // that starts on one, on an odd bit in a run that starts on an odd
+    // one. As bit k + 1 stands for byte k, that flag's count is byte k + 1,
+    // so bit k of what is left is byte k being a count.
+    return r & (evenRuns ^ 0xAAAAAAAA);
+}
+
+// Per mask of eight bits the eight bytes 0xFF where it has its bit.
+constexpr auto kByteMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (size_t m = 0; m < 256; ++m)
+        for (size_t k = 0; k < 8; ++k)
+            if (m >> k & 1) masks[m] |= uint64_t{0xFF} << (8 * k);
+    return masks;
+}();
+
+// The sixteen bytes 0xFF where mask (of sixteen bits) has its bit.
+__m128i SpreadToBytes(uint32_t mask) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[mask & 0xFF]));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[(mask >> 8) & 0xFF]));
+    return _mm_unpacklo_epi64(low, high);
 }
 
 // The same, one byte at a time.
@@ -173,39 +190,32 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
                             size_t& coordinateBytes, uint8_t& flagBits, bool& runsAsWritten) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
-    const __m128i allBytes = _mm_cmpeq_epi8(zero, zero);
+    const __m128i three = _mm_set1_epi8(3);
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     const __m128i byteIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    // Byte k holds bit k % 8: the bit of the byte in a mask of eight.
-    const __m128i bitOfByte = _mm_set1_epi64x(int64_t(0x8040201008040201));
     __m128i sizesBytes = zero;  // coordinate bytes, in 32-bit lanes
     __m128i bits = zero;        // the flags ORed
+    __m128i zeroCounts = zero;  // the counts of 0
     uint32_t lastSize = 0;      // the coordinate bytes of the last byte taken, as a flag
     uint32_t carry = 0;         // the last flag taken repeats: the next byte is its count
-    uint32_t zeroCounts = 0;
     size_t points = i;
     size_t at = pos;
     while (size - at >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         // Shifted up by four, the repeat bit (0x08) is each byte's top bit.
-        const uint32_t repeats = uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4)));
-        const uint32_t countBits = RepeatCounts(repeats, carry);
-        // The count bits spread to whole bytes: each half of eight takes
-        // its byte of the mask in every byte and keeps the byte's own bit.
-        const __m128i spread = _mm_set_epi64x(int64_t(((countBits >> 8) & 0xFF) * kEveryByte),
-                                              int64_t((countBits & 0xFF) * kEveryByte));
-        const __m128i isCount = _mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte);
+        const uint32_t countBits = RepeatCounts(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4))), carry);
+        __m128i isCount = SpreadToBytes(countBits);
         // Points: 1 per flag, its count per count byte.
-        const __m128i pointsPerByte = _mm_or_si128(_mm_and_si128(isCount, v), _mm_andnot_si128(isCount, one));
+        __m128i pointsPerByte = _mm_or_si128(_mm_and_si128(isCount, v), _mm_andnot_si128(isCount, one));
         const __m128i pointSums = _mm_sad_epu8(pointsPerByte, zero);
         size_t blockPoints =
             size_t(_mm_cvtsi128_si32(pointSums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(pointSums, 8)));
         size_t taken = 16;  // the bytes of the sixteen that are taken
-        __m128i keep = allBytes;
         if (blockPoints > numPoints - points) {
             // The flags end, or a run passes the last point, within the
             // sixteen: the bytes up to there are taken, and the flag by
-            // flag walk goes on from there.
+            // flag walk goes on from there. The bytes past them become
+            // flags of 0 points and no bits.
             alignas(16) uint8_t perByte[16];
             _mm_store_si128(reinterpret_cast<__m128i*>(perByte), pointsPerByte);
             size_t left = numPoints - points;
@@ -213,34 +223,36 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
             while (perByte[taken] <= left) left -= perByte[taken++];  // stops within: the sum is more than left
             if (taken == 0) break;
             blockPoints = numPoints - points - left;
-            keep = _mm_cmpgt_epi8(_mm_set1_epi8(char(taken)), byteIndex);
+            const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(char(taken)), byteIndex);
+            v = _mm_and_si128(v, keep);
+            isCount = _mm_and_si128(isCount, keep);
+            pointsPerByte = _mm_and_si128(pointsPerByte, keep);
         }
-        // Per byte what x and y take for it as a flag (as CoordinateSizes
-        // does for eight: the 16-bit shifts bring in bits of the next
-        // byte, which the masks drop).
-        const __m128i xShort = _mm_and_si128(_mm_srli_epi16(v, 1), one);
-        const __m128i yShort = _mm_and_si128(_mm_srli_epi16(v, 2), one);
-        const __m128i xSame = _mm_and_si128(_mm_srli_epi16(v, 4), one);
-        const __m128i ySame = _mm_and_si128(_mm_srli_epi16(v, 5), one);
-        const __m128i xLong = _mm_andnot_si128(_mm_or_si128(xShort, xSame), one);
-        const __m128i yLong = _mm_andnot_si128(_mm_or_si128(yShort, ySame), one);
-        const __m128i longs = _mm_add_epi8(xLong, yLong);
-        const __m128i sizes = _mm_add_epi8(_mm_add_epi8(xShort, yShort), _mm_add_epi8(longs, longs));
+
+        // Per byte what x and y take for it as a flag. Shifted down by
+        // one, the short bits (0x02, 0x04) are the low two; shifted down by
+        // four, the same-or-positive bits (0x10, 0x20) are (the 16-bit
+        // shifts bring in bits of the next byte, which the masks drop).
+        // The coordinates that are neither take two bytes, the short ones
+        // one. The average of a two-bit value and 0, rounded up, is the
+        // number of its bits that are set.
+        const __m128i shorts = _mm_and_si128(_mm_srli_epi16(v, 1), three);
+        const __m128i sames = _mm_and_si128(_mm_srli_epi16(v, 4), three);
+        const __m128i longs = _mm_andnot_si128(_mm_or_si128(shorts, sames), three);
+        const __m128i longCount = _mm_avg_epu8(longs, zero);
+        const __m128i sizes = _mm_add_epi8(_mm_avg_epu8(shorts, zero), _mm_add_epi8(longCount, longCount));
         // Each byte adds its points times a size: a flag its own, a count
         // its flag's (the byte before it, or the last byte taken for byte 0).
-        const __m128i flagSizes =
-            _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize)));
+        const __m128i flagSizes = _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize)));
         const __m128i sizeOf = _mm_or_si128(_mm_andnot_si128(isCount, sizes), _mm_and_si128(isCount, flagSizes));
-        const __m128i weight = _mm_and_si128(pointsPerByte, keep);
         // The products in 16-bit lanes (at most 255 times 4), the even
         // bytes apart from the odd, summed in pairs into 32-bit lanes.
         const __m128i evenProducts =
-            _mm_madd_epi16(_mm_and_si128(weight, lowBytes), _mm_and_si128(sizeOf, lowBytes));
-        const __m128i oddProducts = _mm_madd_epi16(_mm_srli_epi16(weight, 8), _mm_srli_epi16(sizeOf, 8));
+            _mm_madd_epi16(_mm_and_si128(pointsPerByte, lowBytes), _mm_and_si128(sizeOf, lowBytes));
+        const __m128i oddProducts = _mm_madd_epi16(_mm_srli_epi16(pointsPerByte, 8), _mm_srli_epi16(sizeOf, 8));
         sizesBytes = _mm_add_epi32(sizesBytes, _mm_add_epi32(evenProducts, oddProducts));
-        bits = _mm_or_si128(bits, _mm_and_si128(_mm_andnot_si128(isCount, keep), v));
-        const uint32_t takenBits = (uint32_t{1} << taken) - 1;
-        zeroCounts |= uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & countBits & takenBits;
+        bits = _mm_or_si128(bits, _mm_andnot_si128(isCount, v));
+        zeroCounts = _mm_or_si128(zeroCounts, _mm_and_si128(isCount, _mm_cmpeq_epi8(v, zero)));
         lastSize = kCoordinateSizes[bytes[at + taken - 1]];
         carry = (countBits >> taken) & 1;
         points += blockPoints;
@@ -259,7 +271,7 @@ void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints,
     alignas(16) uint8_t flagBytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(flagBytes), bits);
     for (const uint8_t b : flagBytes) flagBits |= b;
-    runsAsWritten &= zeroCounts == 0;
+    runsAsWritten &= _mm_movemask_epi8(zeroCounts) == 0;
     i = points;
     pos = at;
 }
