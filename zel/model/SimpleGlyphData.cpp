@@ -145,22 +145,6 @@ constexpr uint32_t RepeatCounts(uint32_t repeats, uint32_t carry) {
     return r & (evenRuns ^ 0xAAAAAAAA);
 }
 
-// Per mask of eight bits the eight bytes 0xFF where it has its bit.
-constexpr auto kByteMasks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (size_t m = 0; m < 256; ++m)
-        for (size_t k = 0; k < 8; ++k)
-            if (m >> k & 1) masks[m] |= uint64_t{0xFF} << (8 * k);
-    return masks;
-}();
-
-// The sixteen bytes 0xFF where mask (of sixteen bits) has its bit.
-__m128i SpreadToBytes(uint32_t mask) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[mask & 0xFF]));
-    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[(mask >> 8) & 0xFF]));
-    return _mm_unpacklo_epi64(low, high);
-}
-
 // The same, one byte at a time.
 constexpr uint32_t RepeatCountsByteByByte(uint32_t repeats, uint32_t carry) {
     uint32_t counts = carry;
@@ -180,6 +164,22 @@ constexpr bool RepeatCountsAgree() {
     return true;
 }
 static_assert(RepeatCountsAgree());
+
+// Per mask of eight bits the eight bytes 0xFF where it has its bit.
+constexpr auto kByteMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (size_t m = 0; m < 256; ++m)
+        for (size_t k = 0; k < 8; ++k)
+            if (m >> k & 1) masks[m] |= uint64_t{0xFF} << (8 * k);
+    return masks;
+}();
+
+// The sixteen bytes 0xFF where mask (of sixteen bits) has its bit.
+__m128i SpreadToBytes(uint32_t mask) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[mask & 0xFF]));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[(mask >> 8) & 0xFF]));
+    return _mm_unpacklo_epi64(low, high);
+}
 
 // The flags from pos on, sixteen bytes at a time while sixteen bytes are
 // left, up to where the flags end or a run passes the last point. Adds to
