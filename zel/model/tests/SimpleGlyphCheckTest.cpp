@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,12 +95,21 @@ bool CheckAgrees(const Bytes& d, const std::string& name) {
            got.flagsAsWritten == expected.flagsAsWritten && std::equal(got.box, got.box + 4, expected.box);
 }
 
-// The simple glyph descriptions of a font file (empty when it is not installed).
-std::vector<Bytes> SimpleGlyphs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const Bytes image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const ByteView file(image);
+// A font file and the spans of its simple glyph descriptions.
+struct FontGlyphs {
+    Bytes image;
+    std::vector<ByteView> glyphs;
+};
+
+// Empty when the font is not installed.
+FontGlyphs SimpleGlyphs(const std::string& path) {
+    FontGlyphs font;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return font;
+    font.image.resize(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(font.image.data()), std::streamsize(font.image.size()));
+    const ByteView file(font.image);
     ByteView glyf, loca, head, maxp;
     for (uint16_t t = 0; t < file.U16(4); ++t) {
         const size_t entry = 12 + 16 * size_t(t);
@@ -112,33 +120,35 @@ std::vector<Bytes> SimpleGlyphs(const std::string& path) {
         if (tag == "head") head = table;
         if (tag == "maxp") maxp = table;
     }
-    std::vector<Bytes> glyphs;
-    if (glyf.empty() || loca.empty() || head.empty() || maxp.empty()) return glyphs;
+    if (glyf.empty() || loca.empty() || head.empty() || maxp.empty()) return font;
     const bool longOffsets = head.S16(50) == 1;
     auto offset = [&](size_t g) -> size_t { return longOffsets ? loca.U32(4 * g) : 2 * size_t(loca.U16(2 * g)); };
     for (size_t g = 0; g < maxp.U16(4); ++g) {
         const size_t start = offset(g);
         const size_t end = offset(g + 1);
         if (end <= start || end > glyf.size() || glyf.S16(start) < 0) continue;
-        const ByteView d = glyf.Sub(start, end - start);
-        glyphs.emplace_back(d.data(), d.data() + d.size());
+        font.glyphs.push_back(glyf.Sub(start, end - start));
     }
-    return glyphs;
+    return font;
 }
+
+// A copy of the first n bytes of d in its own allocation.
+Bytes Copy(ByteView d, size_t n) { return Bytes(d.data(), d.data() + n); }
 
 class SimpleGlyphCheckOnFont : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SimpleGlyphCheckOnFont, AgreesOnEveryGlyphAndItsTruncations) {
-    const std::vector<Bytes> glyphs = SimpleGlyphs(GetParam());
+    const FontGlyphs font = SimpleGlyphs(GetParam());
+    const std::vector<ByteView>& glyphs = font.glyphs;
     if (glyphs.empty()) GTEST_SKIP() << GetParam() << " is not installed";
     for (size_t g = 0; g < glyphs.size(); ++g)
-        ASSERT_TRUE(CheckAgrees(glyphs[g], "glyph " + std::to_string(g)));
+        ASSERT_TRUE(CheckAgrees(Copy(glyphs[g], glyphs[g].size()), "glyph " + std::to_string(g)));
     // Every shorter span of a few glyphs (the flags then end early or in
     // the middle of a run).
     for (size_t g = 0; g < glyphs.size(); g += glyphs.size() / 5 + 1) {
         for (size_t n = 0; n < glyphs[g].size(); ++n) {
-            ASSERT_TRUE(CheckAgrees(Bytes(glyphs[g].begin(), glyphs[g].begin() + n),
-                                    "glyph " + std::to_string(g) + " cut to " + std::to_string(n)));
+            ASSERT_TRUE(
+                CheckAgrees(Copy(glyphs[g], n), "glyph " + std::to_string(g) + " cut to " + std::to_string(n)));
         }
     }
 }
