@@ -10,6 +10,10 @@
 #include <exception>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zel {
 
 namespace {
@@ -113,6 +117,166 @@ constexpr bool CoordinateSizesAgree() {
 }
 static_assert(CoordinateSizesAgree());
 
+#if defined(__SSE2__)
+// Which of sixteen bytes of flags are repeat counts rather than flags.
+// repeats has bit k set when byte k has the repeat bit; carry is 1 when
+// byte 0 is the count of the flag before the sixteen. A byte is a count
+// when the byte before it is a flag with the repeat bit, so within a run
+// of bytes with the repeat bit flags and counts take turns, starting with
+// a flag (the byte before the run has no repeat bit, so it is either a
+// flag without one or a count, and either way the run starts with a
+// flag), and the byte after the run is a count when the run is of odd
+// length. Returns the counts, bit k for byte k; bit 16 is the count of
+// byte 15 (the carry into the next sixteen).
+constexpr uint32_t RepeatCounts(uint32_t repeats, uint32_t carry) {
+    // Bit 0 stands for the flag before the sixteen, so that a count in
+    // byte 0 follows a run that starts there: byte k is bit k + 1.
+    const uint32_t r = repeats << 1 | carry;
+    const uint32_t starts = r & ~(r << 1);
+    // Adding a run's first bit clears the run (the carry stops at the bit
+    // after it, which is clear), so what it clears are the runs that start
+    // on an even bit.
+    const uint32_t evenRuns = r & ~(r + (starts & 0x55555555));
+    // Bit k of a run is a flag whose next byte is a count when it lies an
+    // even number of bits from the run's first: on an even bit in a run
+    // that starts on one, on an odd bit in a run that starts on an odd
+    // one. As bit k + 1 stands for byte k, that flag's count is byte k + 1,
+    // so bit k of what is left is byte k being a count.
+    return r & (evenRuns ^ 0xAAAAAAAA);
+}
+
+// The same, one byte at a time.
+constexpr uint32_t RepeatCountsByteByByte(uint32_t repeats, uint32_t carry) {
+    uint32_t counts = carry;
+    for (int k = 0; k < 16; ++k)
+        if ((repeats >> k & 1) && !(counts >> k & 1)) counts |= uint32_t{1} << (k + 1);
+    return counts;
+}
+
+constexpr bool RepeatCountsAgree() {
+    // Every pattern of the low eight and high four bytes, both carries.
+    for (uint32_t low = 0; low < 256; ++low)
+        for (uint32_t high = 0; high < 16; ++high)
+            for (uint32_t carry = 0; carry < 2; ++carry) {
+                const uint32_t repeats = low | high << 12 | (low & 0x0F) << 8;
+                if (RepeatCounts(repeats, carry) != RepeatCountsByteByByte(repeats, carry)) return false;
+            }
+    return true;
+}
+static_assert(RepeatCountsAgree());
+
+// Per mask of eight bits the eight bytes 0xFF where it has its bit.
+constexpr auto kByteMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (size_t m = 0; m < 256; ++m)
+        for (size_t k = 0; k < 8; ++k)
+            if (m >> k & 1) masks[m] |= uint64_t{0xFF} << (8 * k);
+    return masks;
+}();
+
+// The sixteen bytes 0xFF where mask (of sixteen bits) has its bit.
+__m128i SpreadToBytes(uint32_t mask) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[mask & 0xFF]));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kByteMasks[(mask >> 8) & 0xFF]));
+    return _mm_unpacklo_epi64(low, high);
+}
+
+// The flags from pos on, sixteen bytes at a time while sixteen bytes are
+// left, up to where the flags end or a run passes the last point. Adds to
+// i, pos, coordinateBytes and flagBits what the flags read add;
+// runsAsWritten is cleared on a repeat count of 0. It stops before a flag
+// whose count it has not read, so the byte at pos is always a flag.
+void TakeFlagsSixteenAtOnce(const uint8_t* bytes, size_t size, size_t numPoints, size_t& i, size_t& pos,
+                            size_t& coordinateBytes, uint8_t& flagBits, bool& runsAsWritten) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i three = _mm_set1_epi8(3);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i byteIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i sizesBytes = zero;  // coordinate bytes, in 32-bit lanes
+    __m128i bits = zero;        // the flags ORed
+    __m128i zeroCounts = zero;  // the counts of 0
+    uint32_t lastSize = 0;      // the coordinate bytes of the last byte taken, as a flag
+    uint32_t carry = 0;         // the last flag taken repeats: the next byte is its count
+    size_t points = i;
+    size_t at = pos;
+    while (size - at >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // Shifted up by four, the repeat bit (0x08) is each byte's top bit.
+        const uint32_t countBits = RepeatCounts(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4))), carry);
+        __m128i isCount = SpreadToBytes(countBits);
+        // Points: 1 per flag, its count per count byte.
+        __m128i pointsPerByte = _mm_or_si128(_mm_and_si128(isCount, v), _mm_andnot_si128(isCount, one));
+        const __m128i pointSums = _mm_sad_epu8(pointsPerByte, zero);
+        size_t blockPoints =
+            size_t(_mm_cvtsi128_si32(pointSums)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(pointSums, 8)));
+        size_t taken = 16;  // the bytes of the sixteen that are taken
+        if (blockPoints > numPoints - points) {
+            // The flags end, or a run passes the last point, within the
+            // sixteen: the bytes up to there are taken, and the flag by
+            // flag walk goes on from there. The bytes past them become
+            // flags of 0 points and no bits.
+            alignas(16) uint8_t perByte[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(perByte), pointsPerByte);
+            size_t left = numPoints - points;
+            taken = 0;
+            while (perByte[taken] <= left) left -= perByte[taken++];  // stops within: the sum is more than left
+            if (taken == 0) break;
+            blockPoints = numPoints - points - left;
+            const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(char(taken)), byteIndex);
+            v = _mm_and_si128(v, keep);
+            isCount = _mm_and_si128(isCount, keep);
+            pointsPerByte = _mm_and_si128(pointsPerByte, keep);
+        }
+
+        // Per byte what x and y take for it as a flag. Shifted down by
+        // one, the short bits (0x02, 0x04) are the low two; shifted down by
+        // four, the same-or-positive bits (0x10, 0x20) are (the 16-bit
+        // shifts bring in bits of the next byte, which the masks drop).
+        // The coordinates that are neither take two bytes, the short ones
+        // one. The average of a two-bit value and 0, rounded up, is the
+        // number of its bits that are set.
+        const __m128i shorts = _mm_and_si128(_mm_srli_epi16(v, 1), three);
+        const __m128i sames = _mm_and_si128(_mm_srli_epi16(v, 4), three);
+        const __m128i longs = _mm_andnot_si128(_mm_or_si128(shorts, sames), three);
+        const __m128i longCount = _mm_avg_epu8(longs, zero);
+        const __m128i sizes = _mm_add_epi8(_mm_avg_epu8(shorts, zero), _mm_add_epi8(longCount, longCount));
+        // Each byte adds its points times a size: a flag its own, a count
+        // its flag's (the byte before it, or the last byte taken for byte 0).
+        const __m128i flagSizes = _mm_or_si128(_mm_slli_si128(sizes, 1), _mm_cvtsi32_si128(int(lastSize)));
+        const __m128i sizeOf = _mm_or_si128(_mm_andnot_si128(isCount, sizes), _mm_and_si128(isCount, flagSizes));
+        // The products in 16-bit lanes (at most 255 times 4), the even
+        // bytes apart from the odd, summed in pairs into 32-bit lanes.
+        const __m128i evenProducts =
+            _mm_madd_epi16(_mm_and_si128(pointsPerByte, lowBytes), _mm_and_si128(sizeOf, lowBytes));
+        const __m128i oddProducts = _mm_madd_epi16(_mm_srli_epi16(pointsPerByte, 8), _mm_srli_epi16(sizeOf, 8));
+        sizesBytes = _mm_add_epi32(sizesBytes, _mm_add_epi32(evenProducts, oddProducts));
+        bits = _mm_or_si128(bits, _mm_andnot_si128(isCount, v));
+        zeroCounts = _mm_or_si128(zeroCounts, _mm_and_si128(isCount, _mm_cmpeq_epi8(v, zero)));
+        lastSize = kCoordinateSizes[bytes[at + taken - 1]];
+        carry = (countBits >> taken) & 1;
+        points += blockPoints;
+        at += taken;
+        if (taken < 16) break;
+    }
+    alignas(16) uint32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), sizesBytes);
+    coordinateBytes += size_t(sums[0]) + sums[1] + sums[2] + sums[3];
+    // A flag whose count was not read yet is left to be read again.
+    if (carry) {
+        --at;
+        --points;
+        coordinateBytes -= lastSize;
+    }
+    alignas(16) uint8_t flagBytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(flagBytes), bits);
+    for (const uint8_t b : flagBytes) flagBits |= b;
+    runsAsWritten &= _mm_movemask_epi8(zeroCounts) == 0;
+    i = points;
+    pos = at;
+}
+#endif
+
 // Reads one coordinate array (x or y) for all points from p up to end,
 // whose length the caller has checked against the flags; returns the end
 // of the array. Without branches on the flags while two bytes are left:
@@ -186,7 +350,11 @@ const char* Decode(ByteView d, DecodedGlyph& g, bool coordinates) {
     uint8_t flagBits = 0;
     uint64_t flagBitsWide = 0;  // the bits of the flags taken eight at a time
     bool runsAsWritten = true;
-    for (size_t i = 0; i < numPoints;) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (!coordinates) TakeFlagsSixteenAtOnce(bytes, size, numPoints, i, pos, coordinateBytes, flagBits, runsAsWritten);
+#endif
+    while (i < numPoints) {
         // The flags up to the next one that repeats, up to eight at a time:
         // eight bytes are read while eight points are left.
         if (numPoints - i >= 8 && size - pos >= 8) {
