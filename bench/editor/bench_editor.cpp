@@ -98,11 +98,11 @@ struct Scene {
         vertical = std::make_unique<QtEditorSurface>(verticalImage);
         for (int c = 1; c <= header.numberOfContours; ++c) contours.push_back(static_cast<uint16_t>(c));
         for (int p = 1; p <= header.numPoints; p += 3) points.push_back(static_cast<uint16_t>(p));
-        state.ContourMode = contourMode;
-        state.ShowAllPoints = true;
-        state.GridSetting = 2;
-        state.SelectedContours = &contours;
-        state.SelectedPoints = &points;
+        state.contourMode = contourMode;
+        state.showAllPoints = true;
+        state.gridSetting = 2;
+        state.selectedContours = &contours;
+        state.selectedPoints = &points;
         return true;
     }
 

@@ -160,11 +160,11 @@ void PdfWriterAlone(benchmark::State& state) {
             p.setFont(names);
             for (int64_t k = 1; k <= g.GlyphsPerPage(); ++k) {
                 const PrintCell c = PlacePrintCell(g, k);
-                p.fillRect(c.nameBox.Left, c.nameBox.Top, g.pitch + 1, g.nameHeight + 1, Qt::black);
-                p.fillRect(c.nameBox.Left + 1, c.nameBox.Top + 1, g.pitch - 1, g.nameHeight - 1, Qt::white);
+                p.fillRect(c.nameBox.left, c.nameBox.top, g.pitch + 1, g.nameHeight + 1, Qt::black);
+                p.fillRect(c.nameBox.left + 1, c.nameBox.top + 1, g.pitch - 1, g.nameHeight - 1, Qt::white);
                 p.drawText(QPoint(c.x + 20, c.y + 40), QStringLiteral("uni%1").arg(page * 1000 + k, 4, 16));
-                p.fillRect(c.bottomLine.Left, c.bottomLine.Top, g.pitch - 1, 1, Qt::black);
-                p.fillRect(c.rightLine.Left, c.rightLine.Top, 1, g.pitch + g.nameHeight, Qt::black);
+                p.fillRect(c.bottomLine.left, c.bottomLine.top, g.pitch - 1, 1, Qt::black);
+                p.fillRect(c.rightLine.left, c.rightLine.top, 1, g.pitch + g.nameHeight, Qt::black);
             }
         }
     }

@@ -83,12 +83,12 @@ double FreeTypeRate(const char* path, FT_Int32 flags) {
 }
 
 void SetCell(GlyphRasterizer& c, uint16_t unitsPerEm) {
-    c.ZoomX = c.ZoomY = kPointSize * kDpi / (unitsPerEm * 72.0);
-    c.Width = kCellWidth;
-    c.Height = kCellHeight;
-    c.OffsetX = kOffsetX;
-    c.OffsetY = kOffsetY;
-    c.ClipRect = Rect{-1, 12, kCellWidth, kCellHeight};
+    c.zoomX = c.zoomY = kPointSize * kDpi / (unitsPerEm * 72.0);
+    c.width = kCellWidth;
+    c.height = kCellHeight;
+    c.offsetX = kOffsetX;
+    c.offsetY = kOffsetY;
+    c.clipRect = Rect{-1, 12, kCellWidth, kCellHeight};
 }
 
 void BuildPolygons(benchmark::State& state, const char* path) {
@@ -185,11 +185,11 @@ void EditorView(benchmark::State& state, bool fill) {
     int64_t points = 0;
     for (auto _ : state) {
         EditorRasterizer outline;
-        outline.ZoomX = outline.ZoomY = zoom / 1000;
-        outline.Height = 0;
-        outline.OffsetX = static_cast<int32_t>(w / 2 - hpos);
-        outline.OffsetY = static_cast<int32_t>(h / 2 - vpos);
-        outline.ClipRect = Rect{-1, -1, w + 1, h + 1};
+        outline.zoomX = outline.zoomY = zoom / 1000;
+        outline.height = 0;
+        outline.offsetX = static_cast<int32_t>(w / 2 - hpos);
+        outline.offsetY = static_cast<int32_t>(h / 2 - vpos);
+        outline.clipRect = Rect{-1, -1, w + 1, h + 1};
         outline.AddGlyphOutline(data.points, data.endPts, data.endPts.size());
         outline.BuildPolygons();
         points = static_cast<int64_t>(outline.Points().size());

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
     OutlineEditor editor(*font, 1);
     int refusals = 0;
-    editor.OnRefused = [&refusals](const std::string&) { ++refusals; };
+    editor.onRefused = [&refusals](const std::string&) { ++refusals; };
     editor.SetContourSelection({1});
     const std::span<const uint8_t> block(data + 1, size - 1);
     const ContoursBlockParse parse = ParseContoursBlock(block);

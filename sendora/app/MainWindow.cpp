@@ -378,7 +378,7 @@ void MainWindow::DropQueuedMessages() {
     std::vector<QueuedMessage> dropped = queue_->SendQueue();
     dropped.insert(dropped.end(), queue_->Pending().begin(), queue_->Pending().end());
     for (QueuedMessage record : dropped) {
-        record.CentreIndex = FindServiceCentre(providers_, record.CentreName);
+        record.centreIndex = FindServiceCentre(providers_, record.centreName);
         const Result<std::filesystem::path> r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
         if (!r.ok()) SetStatus(r.error());
     }
@@ -433,7 +433,7 @@ void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     // Only a message that went into the queue arms the exit; from then on
     // the program ends once every queued message has its outcome.
     if (queue_->Counter() != before && !queue_->Pending().empty() &&
-        queue_->Pending().back().MessageNumber == queue_->Counter()) {
+        queue_->Pending().back().messageNumber == queue_->Counter()) {
         exit_.Arm();
         commandLineExitTimer_.start();
     }
@@ -675,14 +675,14 @@ void MainWindow::OnStop() {
 void MainWindow::ProvidersChanged() {
     const QSignalBlocker block(centreCombo);
     centreCombo->clear();
-    for (const ProviderRecord& p : providers_) centreCombo->addItem(Q(p.Name));
+    for (const ProviderRecord& p : providers_) centreCombo->addItem(Q(p.name));
     centreCombo->setCurrentIndex(-1);
 }
 
 void MainWindow::OnCentreChosen() {
     const int i = centreCombo->currentIndex();
     if (i < 0 || i >= static_cast<int>(providers_.size())) return;
-    const std::optional<int32_t> max = ParseWholeNumber(providers_[static_cast<size_t>(i)].MaxChars, 0, 32767);
+    const std::optional<int32_t> max = ParseWholeNumber(providers_[static_cast<size_t>(i)].maxChars, 0, 32767);
     if (max) maxMessageChars_ = static_cast<int16_t>(*max);
     charLimitLabel->setText("/" + QString::number(maxMessageChars_));
     OnMessageChanged();
@@ -703,7 +703,7 @@ void MainWindow::OnDeleteCentre() {
     }
     if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo->currentText(),
                            BoxIcon::None)) {
-        const std::string deleted = providers_[static_cast<size_t>(k)].Name;
+        const std::string deleted = providers_[static_cast<size_t>(k)].name;
         providers_.erase(providers_.begin() + k);
         {
             const QSignalBlocker block(centreCombo);
@@ -734,8 +734,8 @@ void MainWindow::ForgetCentre(const std::string& deleted) {
                     " as their own Service Centre and no longer have one: " + names.join(", ");
     }
     if (ReadDefaultCentreName(env_.settings) == deleted && !providers_.empty()) {
-        WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().Name);
-        told << Q(deleted) + " was the default Service Centre; the default is now " + Q(providers_.front().Name);
+        WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().name);
+        told << Q(deleted) + " was the default Service Centre; the default is now " + Q(providers_.front().name);
     }
     if (!told.isEmpty()) env_.dialogs.Message(this, "Sendora", told.join("\r\n\r\n"), BoxIcon::Information);
 }
@@ -753,8 +753,8 @@ void MainWindow::ResolveSendQueueCentres() {
     std::vector<QueuedMessage>& q = queue_->SendQueue();
     int32_t dropped = 0;
     for (auto it = q.begin(); it != q.end();) {
-        it->CentreIndex = FindServiceCentre(providers_, it->CentreName);
-        if (it->CentreIndex >= 0) {
+        it->centreIndex = FindServiceCentre(providers_, it->centreName);
+        if (it->centreIndex >= 0) {
             ++it;
             continue;
         }

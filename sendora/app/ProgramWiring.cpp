@@ -23,11 +23,11 @@ void WindowEngineView::ShowMonitors(const std::string& received, const std::stri
 }
 
 void WindowEngineView::ShowMessage(const QueuedMessage& m) {
-    w_.countryCodeEdit->setText(Q(m.CountryCode));
-    w_.areaCodeEdit->setText(Q(m.AreaCode));
-    w_.numberEdit->setText(Q(m.Number));
-    w_.messageBox->setPlainText(Q(m.Text));
-    if (m.CentreIndex >= 0 && m.CentreIndex < w_.centreCombo->count()) w_.centreCombo->setCurrentIndex(m.CentreIndex);
+    w_.countryCodeEdit->setText(Q(m.countryCode));
+    w_.areaCodeEdit->setText(Q(m.areaCode));
+    w_.numberEdit->setText(Q(m.number));
+    w_.messageBox->setPlainText(Q(m.text));
+    if (m.centreIndex >= 0 && m.centreIndex < w_.centreCombo->count()) w_.centreCombo->setCurrentIndex(m.centreIndex);
 }
 
 void WindowEngineView::ClearMessageFields() {

@@ -34,7 +34,7 @@ std::string ReservedQuestion(const char* network) {
 
 bool IsDuplicateCentreName(const std::vector<ProviderRecord>& providers, std::string_view name, int32_t ownIndex) {
     for (size_t i = 0; i < providers.size(); ++i)
-        if (static_cast<int64_t>(i) != ownIndex && providers[i].Name == name) return true;
+        if (static_cast<int64_t>(i) != ownIndex && providers[i].name == name) return true;
     return false;
 }
 
@@ -104,21 +104,21 @@ void StoreCentre(std::vector<ProviderRecord>& providers, int32_t index, const Ce
     const size_t at = static_cast<size_t>(index);
     if (at >= providers.size()) providers.resize(at + 1);
     ProviderRecord& p = providers[at];
-    p.Name = f.name;
-    p.Password = f.password;
+    p.name = f.name;
+    p.password = f.password;
     // A new password replaces one that could not be read.
-    if (!f.password.empty()) p.UnopenedPassword.clear();
-    p.LineDevice = f.modem ? std::to_string(*f.modem) : std::string();
-    p.CountryCode = f.countryCode;
-    p.AreaCode = f.areaCode;
-    p.Number = f.number;
+    if (!f.password.empty()) p.unopenedPassword.clear();
+    p.lineDevice = f.modem ? std::to_string(*f.modem) : std::string();
+    p.countryCode = f.countryCode;
+    p.areaCode = f.areaCode;
+    p.number = f.number;
     const std::optional<int32_t> maxChars = CentreNumber(f.maxChars);
-    p.MaxChars = maxChars ? std::to_string(*maxChars) : f.maxChars;
-    p.MultiMessage = f.multiMessage ? 1 : 0;
-    p.AutoSplit = f.autoSplit ? 1 : 0;
+    p.maxChars = maxChars ? std::to_string(*maxChars) : f.maxChars;
+    p.multiMessage = f.multiMessage ? 1 : 0;
+    p.autoSplit = f.autoSplit ? 1 : 0;
     const std::optional<int32_t> maxMessages = CentreNumber(f.maxMessages);
-    p.MaxMessages = maxMessages ? std::to_string(*maxMessages) : f.maxMessages;
-    p.DevConfig = devConfig;
+    p.maxMessages = maxMessages ? std::to_string(*maxMessages) : f.maxMessages;
+    p.devConfig = devConfig;
 }
 
 }  // namespace sendora::data

@@ -25,9 +25,9 @@ std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, st
     std::vector<std::string> changed;
     if (from.empty()) return changed;  // an empty Service means no own centre
     for (DirectoryEntry& e : directory) {
-        if (e.Service != from) continue;
-        e.Service = to.value_or(std::string());
-        changed.push_back(e.Name);
+        if (e.service != from) continue;
+        e.service = to.value_or(std::string());
+        changed.push_back(e.name);
     }
     return changed;
 }
@@ -51,11 +51,11 @@ FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<Direc
 
 std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
                                        const std::vector<DirectoryEntry>& directory) {
-    if (typed.Name.empty()) return EntryRefusal{"Please enter a name", EntryField::Name};
-    if (typed.CountryCode.empty()) return EntryRefusal{"Please enter a country code", EntryField::CountryCode};
-    if (typed.AreaCode.empty()) return EntryRefusal{"Please enter an area code", EntryField::AreaCode};
-    if (typed.Number.empty()) return EntryRefusal{"Please enter a telephone number", EntryField::Number};
-    if (ownName != typed.Name && FindDirectoryName(directory, typed.Name) >= 0)
+    if (typed.name.empty()) return EntryRefusal{"Please enter a name", EntryField::Name};
+    if (typed.countryCode.empty()) return EntryRefusal{"Please enter a country code", EntryField::CountryCode};
+    if (typed.areaCode.empty()) return EntryRefusal{"Please enter an area code", EntryField::AreaCode};
+    if (typed.number.empty()) return EntryRefusal{"Please enter a telephone number", EntryField::Number};
+    if (ownName != typed.name && FindDirectoryName(directory, typed.name) >= 0)
         return EntryRefusal{"Duplicate Name", EntryField::Name};
     return std::nullopt;
 }
@@ -63,20 +63,20 @@ std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_
 std::string DirectoryBook::Load(const DataPaths& paths) {
     std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ", &inFile_);
     names_.Clear();
-    for (const DirectoryEntry& e : directory_) names_.Insert(e.Name);
+    for (const DirectoryEntry& e : directory_) names_.Insert(e.name);
     if (!names_.empty()) names_.Select(0);
     return status;
 }
 
 DirectoryBook::Stored DirectoryBook::Apply(const DirectoryEntry& entry) {
-    if (entry.Name.empty()) return Stored::Nothing;
-    const int32_t at = FindDirectoryName(directory_, entry.Name);
+    if (entry.name.empty()) return Stored::Nothing;
+    const int32_t at = FindDirectoryName(directory_, entry.name);
     if (at >= 0) {
         directory_[static_cast<size_t>(at)] = entry;
         return Stored::Updated;
     }
     directory_.push_back(entry);
-    names_.Select(names_.Insert(entry.Name));
+    names_.Select(names_.Insert(entry.name));
     return Stored::Added;
 }
 

@@ -90,7 +90,7 @@ void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageC
 
     std::string status = ReloadPhoneDirectory(paths_, directory, " Loading Telephone Directory Names ");
     directoryNames_.Clear();
-    for (const DirectoryEntry& e : directory) directoryNames_.Insert(e.Name);
+    for (const DirectoryEntry& e : directory) directoryNames_.Insert(e.name);
     if (!directoryNames_.empty()) directoryNames_.Select(0);
 
     // A damaged directory still gives its whole entries: the groups load

@@ -122,7 +122,7 @@ void CallEngine::RemoveFirstQueued() {
 void CallEngine::RecordOutcome(const char* status) {
     auto& q = queue_.SendQueue();
     if (q.empty()) return;
-    const int32_t number = q.front().MessageNumber;
+    const int32_t number = q.front().messageNumber;
     const Result<std::filesystem::path> r = outbox_.SaveToOutbox(status, q.front(), providers_);
     if (std::string_view(status) != outcome::Sent) ++notSentInRun_;
     if (!r.ok()) {
@@ -150,12 +150,12 @@ void CallEngine::DialServiceCentre() {
         return;
     }
     QueuedMessage& m = q.front();
-    const std::string lower = Lower(m.CentreName);
+    const std::string lower = Lower(m.centreName);
     mode_ = lower.find("orange") != std::string::npos     ? Mode::Orange
             : lower.find("vodafone") != std::string::npos ? Mode::Vodafone
                                                           : Mode::Tap;
     // The centre is found by its name now: the list may have changed since queueing.
-    centre_ = FindServiceCentre(providers_, m.CentreName);
+    centre_ = FindServiceCentre(providers_, m.centreName);
     if (centre_ < 0) {
         SetStatus("Unknown SMSC  ");
         RecordOutcome(outcome::CentreNotFound);
@@ -163,13 +163,13 @@ void CallEngine::DialServiceCentre() {
         HangUp();
         return;
     }
-    m.CentreIndex = centre_;
+    m.centreIndex = centre_;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
 
-    if (mode_ == Mode::Tap && !centre.UnopenedPassword.empty()) {
+    if (mode_ == Mode::Tap && !centre.unopenedPassword.empty()) {
         // Its sealed password does not open: nothing would log on, and the
         // sealed bytes are never a password to send.
-        SetStatus("The password of " + centre.Name + " cannot be read: enter it again in the centre's settings  ");
+        SetStatus("The password of " + centre.name + " cannot be read: enter it again in the centre's settings  ");
         RecordOutcome(outcome::PasswordUnreadable);
         RemoveFirstQueued();
         HangUp();
@@ -177,10 +177,10 @@ void CallEngine::DialServiceCentre() {
     }
 
     SetStatus("Sending  ");
-    centrePassword_ = centre.Password;
+    centrePassword_ = centre.password;
     view_.ShowMessage(m);
 
-    const int32_t n = m.MessageNumber;
+    const int32_t n = m.messageNumber;
     if (n == lastDialledNumber_) {
         ++dialCount_;
     } else {
@@ -198,7 +198,7 @@ void CallEngine::DialServiceCentre() {
     }
     SetStatus(dialCount_ > 0 ? "Failed - Dialling Again  " + std::to_string(dialCount_ + 1) : "Dialling  ");
 
-    dialLineDevice_ = static_cast<uint32_t>(LeadingNumber(centre.LineDevice));
+    dialLineDevice_ = static_cast<uint32_t>(LeadingNumber(centre.lineDevice));
     if (!line_.OpenLine(dialLineDevice_)) {
         RecordOutcome(outcome::LineFailed);
         line_.TapiShutdown();
@@ -217,8 +217,8 @@ void CallEngine::Dial() {
     using sendora::platform::LineError;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
     // A centre without a stored modem configuration dials with the modem's own.
-    if (!centre.DevConfig.empty()) {
-        const LineError error = line_.SetDevConfig(dialLineDevice_, centre.DevConfig);
+    if (!centre.devConfig.empty()) {
+        const LineError error = line_.SetDevConfig(dialLineDevice_, centre.devConfig);
         if (error != LineError::None) {
             // The attempt ends here and counts: the next pass tries again.
             line_.Log(line_.ErrorText(error) + " - lineSetDevConfig");
@@ -228,9 +228,9 @@ void CallEngine::Dial() {
         }
         line_.Log("Success! - lineSetDevConfig");
     }
-    const std::string number = centre.CountryCode.empty()
-                                   ? centre.Number
-                                   : "+" + centre.CountryCode + " (" + centre.AreaCode + ") " + centre.Number;
+    const std::string number = centre.countryCode.empty()
+                                   ? centre.number
+                                   : "+" + centre.countryCode + " (" + centre.areaCode + ") " + centre.number;
     std::string dialable;
     const LineError error = line_.TranslateAddress(dialLineDevice_, number, dialable);
     if (error != LineError::None) {

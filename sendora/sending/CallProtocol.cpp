@@ -86,8 +86,8 @@ bool CallEngine::PasswordRefusal(size_t before) {
         if (at == std::string::npos || at >= before) continue;
         SetStatus(r.status);
         auto& q = queue_.SendQueue();
-        const std::string centre = q.empty() ? std::string() : q.front().CentreName;
-        while (!q.empty() && q.front().CentreName == centre) {
+        const std::string centre = q.empty() ? std::string() : q.front().centreName;
+        while (!q.empty() && q.front().centreName == centre) {
             RecordOutcome(outcome::PasswordRefused);
             RemoveFirstQueued();
         }
@@ -187,14 +187,14 @@ void CallEngine::ActOnPrompt(const std::string& prompt) {
         SetStatus("Sending Message Text  ");
         WaitThen(2, [this] {
             if (queue_.SendQueue().empty()) return;
-            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().Text) + kCr);
+            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().text) + kCr);
             expectedPrompt_ = "accepted";
         });
     } else if (!orange && prompt == "TELENOTE") {
         WaitThen(1, [this] {
             if (queue_.SendQueue().empty()) return;
             SetStatus("Sending Message Text  ");
-            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().Text) + kCr);
+            SendToModem(Utf8ToCp1252(queue_.SendQueue().front().text) + kCr);
             expectedPrompt_ = "ACCEPTED";
         });
     } else if (prompt == (orange ? "accepted" : "ACCEPTED")) {
@@ -219,12 +219,12 @@ void CallEngine::MoreInCallDecision(int32_t& counter) {
     const auto& q = queue_.SendQueue();
     if (q.size() < 2 || centre_ < 0) return;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
-    if (counter >= LeadingNumber(centre.MaxMessages) - 1) {
+    if (counter >= LeadingNumber(centre.maxMessages) - 1) {
         moreInCall_ = false;
         counter = 0;
         return;
     }
-    if (q[1].CentreName == q[0].CentreName && centre.MultiMessage == 1) {
+    if (q[1].centreName == q[0].centreName && centre.multiMessage == 1) {
         moreInCall_ = true;
         ++counter;
     }
@@ -237,11 +237,11 @@ void CallEngine::SendPageBlock() {
         return;
     }
     const QueuedMessage& m = q.front();
-    const std::string n = std::to_string(m.MessageNumber);
-    if (m.MessageNumber == lastSentNumber_) {
+    const std::string n = std::to_string(m.messageNumber);
+    if (m.messageNumber == lastSentNumber_) {
         ++sendTries_;
     } else {
-        lastSentNumber_ = m.MessageNumber;
+        lastSentNumber_ = m.messageNumber;
         sendTries_ = 0;
     }
     if (sendTries_ > maxDialAttempts_ - 1) {
@@ -256,7 +256,7 @@ void CallEngine::SendPageBlock() {
     SetStatus(sendTries_ == 0 ? "Sending Message #" + n + "  " : "Failed - Re-Sending Message #" + n + "  ");
     MoreInCallDecision(blocksInCall_);
     view_.ShowMessage(m);
-    SendToModem(tap::BuildTapBlock(tap::BlockFields(tap::PagerId(m), Utf8ToCp1252(m.Text))));
+    SendToModem(tap::BuildTapBlock(tap::BlockFields(tap::PagerId(m), Utf8ToCp1252(m.text))));
 }
 
 void CallEngine::OnTapAck() {

@@ -104,24 +104,24 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
     }
 
     QueuedMessage m;
-    m.CountryCode = f.countryCode;
-    m.AreaCode = f.areaCode;
-    m.Number = f.number;
-    m.Text = f.message;
-    LineBreaksToBlanks(m.Text);
-    if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.Text);
-    m.CentreName = f.centre;
+    m.countryCode = f.countryCode;
+    m.areaCode = f.areaCode;
+    m.number = f.number;
+    m.text = f.message;
+    LineBreaksToBlanks(m.text);
+    if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.text);
+    m.centreName = f.centre;
 
-    if (FindServiceCentre(providers_, m.CentreName) < 0) {
+    if (FindServiceCentre(providers_, m.centreName) < 0) {
         user_.SetStatus("SMSC Details not Found  ");
-        m.CentreIndex = -1;
+        m.centreIndex = -1;
         RecordOutcome(outcome::CentreNotFound, m);
         return QueueResult::CentreNotFound;
     }
 
-    lines_.push_back(m.CentreName + " " + m.CountryCode + " " + m.AreaCode + " " + m.Number + " " + f.message);
+    lines_.push_back(m.centreName + " " + m.countryCode + " " + m.areaCode + " " + m.number + " " + f.message);
     user_.SetStatus(CountText(pending_.size() + 1));
-    m.MessageNumber = ++counter_;
+    m.messageNumber = ++counter_;
     pending_.push_back(std::move(m));
     f.message.clear();
     return QueueResult::Queued;
@@ -129,14 +129,14 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
 
 void MessageQueueModel::SelectCentre(std::string_view name, MessageFields& f) const {
     for (const ProviderRecord& p : providers_)
-        if (p.Name == name) f.centre = p.Name;
+        if (p.name == name) f.centre = p.name;
 }
 
 void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
     const DirectoryEntry& e = directory_[static_cast<size_t>(entry)];
-    f.countryCode = e.CountryCode;
-    f.areaCode = e.AreaCode;
-    f.number = e.Number;
+    f.countryCode = e.countryCode;
+    f.areaCode = e.areaCode;
+    f.number = e.number;
 }
 
 void MessageQueueModel::RecordOutcome(std::string_view status, const QueuedMessage& message) {
@@ -146,8 +146,8 @@ void MessageQueueModel::RecordOutcome(std::string_view status, const QueuedMessa
 
 void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields& f) {
     QueuedMessage m;
-    m.Text = f.message;
-    m.CentreIndex = -1;
+    m.text = f.message;
+    m.centreIndex = -1;
     user_.SetStatus("Name Not in Telephone Directory  ");
     RecordOutcome(outcome::NameNotInDirectory(name), m);
 }
@@ -159,7 +159,7 @@ void MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
         return;
     }
     // An entry without a centre keeps the current choice.
-    SelectCentre(directory_[static_cast<size_t>(i)].Service, f);
+    SelectCentre(directory_[static_cast<size_t>(i)].service, f);
     FillRecipient(i, f);
     if (QueueCurrentMessage(f) == QueueResult::Queued) {
         user_.StartSendTimer();
@@ -174,7 +174,7 @@ void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields
         return;
     }
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
-    SelectCentre(e.Service.empty() ? ReadDefaultCentreName(settings_) : e.Service, f);
+    SelectCentre(e.service.empty() ? ReadDefaultCentreName(settings_) : e.service, f);
     FillRecipient(i, f);
     QueueCurrentMessage(f);
 }
@@ -183,14 +183,14 @@ void MessageQueueModel::ShowCount() { user_.SetStatus(lines_.empty() ? std::stri
 
 void MessageQueueModel::CentreRenamed(std::string_view from, const std::string& to) {
     for (size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].CentreName != from) continue;
-        pending_[i].CentreName = to;
+        if (pending_[i].centreName != from) continue;
+        pending_[i].centreName = to;
         // The shown line begins with the centre's name.
         if (i < lines_.size() && lines_[i].starts_with(std::string(from) + " "))
             lines_[i] = to + lines_[i].substr(from.size());
     }
     for (QueuedMessage& m : sendQueue_)
-        if (m.CentreName == from) m.CentreName = to;
+        if (m.centreName == from) m.centreName = to;
 }
 
 void MessageQueueModel::RemoveLine(size_t line) {
@@ -203,18 +203,18 @@ bool MessageQueueModel::Edit(std::optional<size_t> line, MessageFields& f) {
     const QueuedMessage& m = pending_[*line];
     const std::string& text = lines_[*line];
     if (IsOperatorCentreName(text)) {
-        f.message = m.Text;
+        f.message = m.text;
     } else {
         // The line ends with the text as typed; substitution keeps the
         // count of characters, so the record's length finds its start.
         const std::u32string chars = DecodeUtf8(text);
-        const size_t n = std::min(chars.size(), Utf8Length(m.Text));
+        const size_t n = std::min(chars.size(), Utf8Length(m.text));
         f.message = EncodeUtf8(std::u32string_view(chars).substr(chars.size() - n));
     }
-    f.countryCode = m.CountryCode;
-    f.areaCode = m.AreaCode;
-    f.number = m.Number;
-    if (!providers_.empty()) SelectCentre(m.CentreName, f);
+    f.countryCode = m.countryCode;
+    f.areaCode = m.areaCode;
+    f.number = m.number;
+    if (!providers_.empty()) SelectCentre(m.centreName, f);
     RemoveLine(*line);
     ShowCount();
     return true;
@@ -263,8 +263,8 @@ bool MessageQueueModel::TakePendingForSending() {
     pending_.clear();
     lines_.clear();
     for (QueuedMessage& m : taken) {
-        m.CentreIndex = FindServiceCentre(providers_, m.CentreName);
-        if (m.CentreIndex < 0) {
+        m.centreIndex = FindServiceCentre(providers_, m.centreName);
+        if (m.centreIndex < 0) {
             user_.SetStatus("Unknown SMSC  ");
             RecordOutcome(outcome::CentreNotFound, m);
             continue;
@@ -272,7 +272,7 @@ bool MessageQueueModel::TakePendingForSending() {
         sendQueue_.push_back(std::move(m));
     }
     std::stable_sort(sendQueue_.begin(), sendQueue_.end(),
-                     [](const QueuedMessage& a, const QueuedMessage& b) { return a.CentreIndex < b.CentreIndex; });
+                     [](const QueuedMessage& a, const QueuedMessage& b) { return a.centreIndex < b.centreIndex; });
     return !sendQueue_.empty();
 }
 

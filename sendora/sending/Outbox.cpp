@@ -65,20 +65,20 @@ std::string Outbox::Contents(std::string_view status, const QueuedMessage& m,
     // A centre index that is not in the list any more is written as unknown
     // rather than losing the outcome.
     std::string centre = "Unknown";
-    if (m.CentreIndex >= 0 && static_cast<size_t>(m.CentreIndex) < providers.size())
-        centre = providers[static_cast<size_t>(m.CentreIndex)].Name;
+    if (m.centreIndex >= 0 && static_cast<size_t>(m.centreIndex) < providers.size())
+        centre = providers[static_cast<size_t>(m.centreIndex)].name;
     const std::string_view area =
-        !m.AreaCode.empty() && m.AreaCode.front() == '0' ? std::string_view(m.AreaCode).substr(1) : m.AreaCode;
+        !m.areaCode.empty() && m.areaCode.front() == '0' ? std::string_view(m.areaCode).substr(1) : m.areaCode;
     std::string text;
     text += "Date: \t" + format.LongDate(now) + "\r\n";
     text += "Time: \t" + format.LongTime(now) + "\r\n";
     text += "Status: \t" + std::string(status) + "\r\n";
-    text += "Sent To: \t+" + m.CountryCode + std::string(area) + m.Number + "\r\n";
+    text += "Sent To: \t+" + m.countryCode + std::string(area) + m.number + "\r\n";
     text += "Using: \t" + centre + " SMSC\r\n";
     text += "\r\n";
     text += "Message: \r\n";
     text += "\r\n";
-    text += WithCrLf(m.Text) + "\r\n";
+    text += WithCrLf(m.text) + "\r\n";
     return Utf8ToCp1252(text);
 }
 

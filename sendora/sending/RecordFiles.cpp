@@ -17,64 +17,64 @@ DataPaths DataPaths::Default() {
 }
 
 void WriteProvider(RecordWriter& w, const ProviderRecord& r, PasswordProtector& protector) {
-    w.Text(r.Name, "The service centre name");
-    if (!r.UnopenedPassword.empty()) {
-        w.RawText(r.UnopenedPassword, "The password of " + r.Name);
+    w.Text(r.name, "The service centre name");
+    if (!r.unopenedPassword.empty()) {
+        w.RawText(r.unopenedPassword, "The password of " + r.name);
     } else {
-        const Result<std::vector<uint8_t>> sealed = protector.Protect(r.Password);
-        if (!sealed) throw RecordEncodeError("The password of " + r.Name + " cannot be protected: " + sealed.error());
-        w.RawText(*sealed, "The password of " + r.Name);
+        const Result<std::vector<uint8_t>> sealed = protector.Protect(r.password);
+        if (!sealed) throw RecordEncodeError("The password of " + r.name + " cannot be protected: " + sealed.error());
+        w.RawText(*sealed, "The password of " + r.name);
     }
-    w.Text(r.LineDevice, "The line device of " + r.Name);
-    w.Text(r.CountryCode, "The country code of " + r.Name);
-    w.Text(r.AreaCode, "The area code of " + r.Name);
-    w.Text(r.Number, "The number of " + r.Name);
-    w.Text(r.MaxChars, "The maximum characters of " + r.Name);
-    w.Number(r.AutoSplit);
-    w.Number(r.MultiMessage);
+    w.Text(r.lineDevice, "The line device of " + r.name);
+    w.Text(r.countryCode, "The country code of " + r.name);
+    w.Text(r.areaCode, "The area code of " + r.name);
+    w.Text(r.number, "The number of " + r.name);
+    w.Text(r.maxChars, "The maximum characters of " + r.name);
+    w.Number(r.autoSplit);
+    w.Number(r.multiMessage);
     w.EmptyArray();  // reserved
-    w.ByteArray(r.DevConfig);
-    w.Text(r.MaxMessages, "The maximum messages of " + r.Name);
+    w.ByteArray(r.devConfig);
+    w.Text(r.maxMessages, "The maximum messages of " + r.name);
 }
 
 ProviderRecord ReadProvider(RecordReader& r, PasswordProtector& protector) {
     ProviderRecord p;
-    p.Name = r.Text();
+    p.name = r.Text();
     const std::vector<uint8_t> stored = r.RawText();
-    p.LineDevice = r.Text();
-    p.CountryCode = r.Text();
-    p.AreaCode = r.Text();
-    p.Number = r.Text();
-    p.MaxChars = r.Text();
-    p.AutoSplit = r.Number();
-    p.MultiMessage = r.Number();
+    p.lineDevice = r.Text();
+    p.countryCode = r.Text();
+    p.areaCode = r.Text();
+    p.number = r.Text();
+    p.maxChars = r.Text();
+    p.autoSplit = r.Number();
+    p.multiMessage = r.Number();
     r.EmptyArray();
-    p.DevConfig = r.ByteArray();
-    p.MaxMessages = r.Text();
+    p.devConfig = r.ByteArray();
+    p.maxMessages = r.Text();
     // Opened last, so a record that turns out incomplete costs no work.
     if (std::optional<std::string> password = protector.Unprotect(stored)) {
-        p.Password = std::move(*password);
+        p.password = std::move(*password);
     } else {
-        p.UnopenedPassword = stored;
+        p.unopenedPassword = stored;
     }
     return p;
 }
 
 void WriteDirectoryEntry(RecordWriter& w, const DirectoryEntry& e) {
-    w.Text(e.Name, "The directory name");
-    w.Text(e.CountryCode, "The country code of " + e.Name);
-    w.Text(e.AreaCode, "The area code of " + e.Name);
-    w.Text(e.Number, "The number of " + e.Name);
-    w.Text(e.Service, "The service centre of " + e.Name);
+    w.Text(e.name, "The directory name");
+    w.Text(e.countryCode, "The country code of " + e.name);
+    w.Text(e.areaCode, "The area code of " + e.name);
+    w.Text(e.number, "The number of " + e.name);
+    w.Text(e.service, "The service centre of " + e.name);
 }
 
 DirectoryEntry ReadDirectoryEntry(RecordReader& r) {
     DirectoryEntry e;
-    e.Name = r.Text();
-    e.CountryCode = r.Text();
-    e.AreaCode = r.Text();
-    e.Number = r.Text();
-    e.Service = r.Text();
+    e.name = r.Text();
+    e.countryCode = r.Text();
+    e.areaCode = r.Text();
+    e.number = r.Text();
+    e.service = r.Text();
     return e;
 }
 
@@ -167,9 +167,9 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
                                     [&](std::span<const uint8_t> b) { return ParseProviders(b, protector); });
     if (out.records.empty()) out.records.emplace_back();
     for (const ProviderRecord& p : out.records) {
-        if (p.UnopenedPassword.empty()) continue;
+        if (p.unopenedPassword.empty()) continue;
         if (!out.problem.empty()) out.problem += " ";
-        out.problem += "The stored password of the service centre \"" + p.Name +
+        out.problem += "The stored password of the service centre \"" + p.name +
                        "\" cannot be read (the password key is missing or was replaced): enter its password again.";
     }
     return out;
@@ -199,13 +199,13 @@ Result<void> SaveNameFile(const fs::path& path, const std::vector<std::string>& 
 
 int32_t FindDirectoryName(const std::vector<DirectoryEntry>& directory, std::string_view name) {
     for (size_t i = 0; i < directory.size(); ++i)
-        if (directory[i].Name == name) return static_cast<int32_t>(i);
+        if (directory[i].name == name) return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t FindServiceCentre(const std::vector<ProviderRecord>& providers, std::string_view name) {
     if (name.empty()) return -1;
     for (size_t i = 0; i < providers.size(); ++i)
-        if (providers[i].Name == name) return static_cast<int32_t>(i);
+        if (providers[i].name == name) return static_cast<int32_t>(i);
     return -1;
 }

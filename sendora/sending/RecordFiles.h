@@ -16,32 +16,32 @@
 
 // One message centre of a service provider. Texts are UTF-8 in memory.
 struct ProviderRecord {
-    std::string Name;
-    std::string Password;    // plain text in memory; sealed in the file
-    std::string LineDevice;  // line device number as decimal digits
-    std::string CountryCode;
-    std::string AreaCode;
-    std::string Number;
-    std::string MaxChars;  // decimal digits
-    int32_t AutoSplit = 0;
-    int32_t MultiMessage = 0;
-    std::vector<uint8_t> DevConfig;  // modem configuration; empty when none was taken
-    std::string MaxMessages;         // decimal digits
+    std::string name;
+    std::string password;    // plain text in memory; sealed in the file
+    std::string lineDevice;  // line device number as decimal digits
+    std::string countryCode;
+    std::string areaCode;
+    std::string number;
+    std::string maxChars;  // decimal digits
+    int32_t autoSplit = 0;
+    int32_t multiMessage = 0;
+    std::vector<uint8_t> devConfig;  // modem configuration; empty when none was taken
+    std::string maxMessages;         // decimal digits
     // The stored password when it is sealed but does not open (the key was
     // lost): Password is empty then, the centre cannot log on, and these
     // bytes are written back unchanged until a new password is entered.
-    std::vector<uint8_t> UnopenedPassword;
+    std::vector<uint8_t> unopenedPassword;
 
     bool operator==(const ProviderRecord&) const = default;
 };
 
 // One named recipient of the telephone directory.
 struct DirectoryEntry {
-    std::string Name;
-    std::string CountryCode;
-    std::string AreaCode;
-    std::string Number;
-    std::string Service;  // centre name; empty: the default centre
+    std::string name;
+    std::string countryCode;
+    std::string areaCode;
+    std::string number;
+    std::string service;  // centre name; empty: the default centre
 
     bool operator==(const DirectoryEntry&) const = default;
 };

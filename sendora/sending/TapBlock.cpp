@@ -3,9 +3,9 @@
 namespace tap {
 
 std::string PagerId(const QueuedMessage& m) {
-    std::string area = m.AreaCode;
+    std::string area = m.areaCode;
     if (!area.empty() && area.front() == '0') area.erase(0, 1);
-    return m.CountryCode + area + m.Number;
+    return m.countryCode + area + m.number;
 }
 
 std::string EscapeField(std::string_view field) {

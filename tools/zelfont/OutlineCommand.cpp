@@ -139,7 +139,7 @@ int OutlineCommand(int argc, char** argv) {
     }
     OutlineEditor editor(font, static_cast<uint16_t>(glyph));
     std::string refusal;
-    editor.OnRefused = [&refusal](const std::string& text) { refusal = text; };
+    editor.onRefused = [&refusal](const std::string& text) { refusal = text; };
     std::vector<uint8_t> clipboard;
     for (int i = 4; i < argc; ++i) {
         Result<bool> applied = false;

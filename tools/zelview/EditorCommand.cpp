@@ -171,7 +171,7 @@ int EditorCommand(int argc, char** argv) {
     font.glyf->GetGlyphHeader(glyph, header);
     view.CenterGlyph(FontBox{header.xMin, header.yMin, header.xMax, header.yMax});
     if (zoom) view.SetZoom(*zoom);
-    if (scroll) view.ScrollTo(scroll->X, scroll->Y);
+    if (scroll) view.ScrollTo(scroll->x, scroll->y);
     view.ApplyScrollRanges();
 
     QImage surfaceImage(width, height, QImage::Format_RGB32);
@@ -180,14 +180,14 @@ int EditorCommand(int argc, char** argv) {
     QtEditorSurface surface(surfaceImage), horizontalSurface(horizontal), verticalSurface(vertical);
     EditorPainter painter;
     EditorPaintState state;
-    state.ContourMode = contourMode;
-    state.GridSetting = grid;
-    state.SelectedContours = &contours;
-    state.SelectedPoints = &points;
+    state.contourMode = contourMode;
+    state.gridSetting = grid;
+    state.selectedContours = &contours;
+    state.selectedPoints = &points;
     const Rect bounds = painter.Repaint(font, glyph, view, state, surface, &horizontalSurface, &verticalSurface);
 
     QImage picture(kRulerThickness + width, kRulerThickness + height, QImage::Format_RGB32);
-    picture.fill(QtPolygonCanvas::ToQColor(state.Colors.Face));
+    picture.fill(QtPolygonCanvas::ToQColor(state.colors.face));
     {
         QPainter compose(&picture);
         compose.drawImage(kRulerThickness, 0, horizontal);
@@ -199,7 +199,7 @@ int EditorCommand(int argc, char** argv) {
         return 1;
     }
     std::printf("glyph %ld at zoom %g, scroll %d,%d, bounds %d,%d,%d,%d, %d polygons, ruler font %s, written to %s\n",
-                number, view.Zoom(), view.HPos(), view.VPos(), bounds.Left, bounds.Top, bounds.Right, bounds.Bottom,
+                number, view.Zoom(), view.HPos(), view.VPos(), bounds.left, bounds.top, bounds.right, bounds.bottom,
                 static_cast<int>(painter.Outline().PolygonCount()),
                 QFontInfo(QtEditorSurface::RulerFont()).family().toLocal8Bit().constData(), out);
     return 0;

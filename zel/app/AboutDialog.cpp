@@ -90,14 +90,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
 void AboutDialog::ShowProgramTexts() {
     const VersionInfo& info = ApplicationInfo();
-    productNameLabel->setText(info.ProductName);
-    productNameShadow->setText(info.ProductName);
+    productNameLabel->setText(info.productName);
+    productNameShadow->setText(info.productName);
     productNameLabel->adjustSize();
     productNameShadow->adjustSize();
-    versionLabel->setText(QStringLiteral("Version ") + info.ProductVersion + QStringLiteral(" (build ") +
-                          info.FileVersion + QStringLiteral(")"));
-    legalLabel->setText(info.LegalCopyright + QStringLiteral(" ") + info.CompanyName);
-    setWindowTitle(QStringLiteral("About ") + info.ProductName);
+    versionLabel->setText(QStringLiteral("Version ") + info.productVersion + QStringLiteral(" (build ") +
+                          info.fileVersion + QStringLiteral(")"));
+    legalLabel->setText(info.legalCopyright + QStringLiteral(" ") + info.companyName);
+    setWindowTitle(QStringLiteral("About ") + info.productName);
     programIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
     // The system by its own name, its kernel and the memory the kernel reports.
     systemLabel->setText(

@@ -7,12 +7,12 @@
 namespace zel {
 
 struct VersionInfo {
-    QString CompanyName;
-    QString ProductName;
-    QString FileVersion;
-    QString ProductVersion;
-    QString LegalCopyright;
-    QString Comments;
+    QString companyName;
+    QString productName;
+    QString fileVersion;
+    QString productVersion;
+    QString legalCopyright;
+    QString comments;
 };
 
 const VersionInfo& ApplicationInfo();

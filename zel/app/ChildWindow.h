@@ -38,7 +38,7 @@ inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area);
 
 class ChildWindow : public QWidget {
 public:
-    int32_t Tag = 0;
+    int32_t tag = 0;
     virtual ActiveChildKind Kind() const = 0;
     // The component whose steps Undo, Redo and Repeat play back.
     virtual UndoHistory* UndoComponent() { return nullptr; }

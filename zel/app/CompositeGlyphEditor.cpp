@@ -148,9 +148,9 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     }
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    buttons.Help->hide();
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    buttons.help->hide();
 
     auto* componentRow = new QHBoxLayout;
     componentRow->addWidget(componentImage);
@@ -167,7 +167,7 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     right->addWidget(scaleGroup);
     right->addWidget(rotationGroup);
     right->addStretch();
-    right->addLayout(buttons.Row);
+    right->addLayout(buttons.row);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(compositeImage, 1);
     layout->addLayout(right);

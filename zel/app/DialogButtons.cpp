@@ -8,18 +8,18 @@ namespace zel {
 
 DialogButtons MakeDialogButtons(QDialog* dialog) {
     DialogButtons b;
-    b.OK = new QPushButton(QStringLiteral("OK"), dialog);
-    b.OK->setDefault(true);
-    b.Cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    b.Help = new QPushButton(QStringLiteral("&Help"), dialog);
-    b.Help->setEnabled(false);
-    QObject::connect(b.OK, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    b.Row = new QHBoxLayout;
-    b.Row->addStretch();
-    b.Row->addWidget(b.OK);
-    b.Row->addWidget(b.Cancel);
-    b.Row->addWidget(b.Help);
+    b.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    b.help = new QPushButton(QStringLiteral("&Help"), dialog);
+    b.help->setEnabled(false);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    b.row = new QHBoxLayout;
+    b.row->addStretch();
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    b.row->addWidget(b.help);
     return b;
 }
 

@@ -8,10 +8,10 @@ class QPushButton;
 namespace zel {
 
 struct DialogButtons {
-    QPushButton* OK = nullptr;      // the default button; accepts
-    QPushButton* Cancel = nullptr;  // rejects
-    QPushButton* Help = nullptr;    // disabled: a dialog whose Help shows the help offers it
-    QHBoxLayout* Row = nullptr;     // the three, right-aligned
+    QPushButton* ok = nullptr;      // the default button; accepts
+    QPushButton* cancel = nullptr;  // rejects
+    QPushButton* help = nullptr;    // disabled: a dialog whose Help shows the help offers it
+    QHBoxLayout* row = nullptr;     // the three, right-aligned
 };
 
 DialogButtons MakeDialogButtons(QDialog* dialog);

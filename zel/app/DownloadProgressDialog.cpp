@@ -42,15 +42,15 @@ void DownloadProgressDialog::showEvent(QShowEvent* event) {
 
 void DownloadProgressDialog::TimerFired() {
     timer_->stop();
-    transfer_->OnReceived = [this](qint64 received) {
+    transfer_->onReceived = [this](qint64 received) {
         const QString text = QStringLiteral("Loading... received %1 bytes.").arg(received);
         messageLabel->setText(text);
         if (onProgress) onProgress(text);
     };
-    transfer_->OnFinished = [this](const TransferResult& r) {
+    transfer_->onFinished = [this](const TransferResult& r) {
         result_ = r;
-        transfer_->OnReceived = nullptr;
-        transfer_->OnFinished = nullptr;
+        transfer_->onReceived = nullptr;
+        transfer_->onFinished = nullptr;
         done(r.outcome == TransferResult::Outcome::Done ? QDialog::Accepted : QDialog::Rejected);
     };
     transfer_->Start(address, destination, proxy, maxBytes);
@@ -58,9 +58,9 @@ void DownloadProgressDialog::TimerFired() {
 
 void DownloadProgressDialog::reject() {
     timer_->stop();
-    if (transfer_->OnFinished) {  // still running: stop it before anything more is written
-        transfer_->OnReceived = nullptr;
-        transfer_->OnFinished = nullptr;
+    if (transfer_->onFinished) {  // still running: stop it before anything more is written
+        transfer_->onReceived = nullptr;
+        transfer_->onFinished = nullptr;
         transfer_->Abort();
         result_ = TransferResult{};
         result_.outcome = TransferResult::Outcome::Aborted;

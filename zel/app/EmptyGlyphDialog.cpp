@@ -21,12 +21,12 @@ EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     choices->addWidget(compositeButton);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     setFixedSize(sizeHint());
 }
 

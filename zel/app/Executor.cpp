@@ -15,13 +15,13 @@ std::function<bool(const QUrl&)>& Executor::UrlOpener() {
 }
 
 int Executor::Execute() {
-    const QString verb = LaunchOperation.isEmpty() ? QStringLiteral("open") : LaunchOperation;
+    const QString verb = launchOperation.isEmpty() ? QStringLiteral("open") : launchOperation;
     // A page (the .html association) is what a browser is given; an address
     // without a scheme is a web address to it.
-    const QString address = !FileName.isEmpty() ? FileName
-                            : LaunchType.compare(QStringLiteral(".html"), Qt::CaseInsensitive) == 0
-                                ? QString::fromStdString(WithWebScheme(CommandLine.trimmed().toStdString()))
-                                : CommandLine.trimmed();
+    const QString address = !fileName.isEmpty() ? fileName
+                            : launchType.compare(QStringLiteral(".html"), Qt::CaseInsensitive) == 0
+                                ? QString::fromStdString(WithWebScheme(commandLine.trimmed().toStdString()))
+                                : commandLine.trimmed();
     if (verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0) {
         errorMessage_ = QStringLiteral("The operation \"%1\" is not supported.").arg(verb);
         return 1;
@@ -44,12 +44,12 @@ int Executor::Execute() {
 }
 
 int Executor::OpenHtml(const QString& address) {
-    Visibility = WindowVisibility::MAXIMIZE;
-    Wait = false;
-    HideOwner = false;
-    LaunchType = QStringLiteral(".html");
-    LaunchOperation = QStringLiteral("open");
-    CommandLine = address;
+    visibility = WindowVisibility::MAXIMIZE;
+    wait = false;
+    hideOwner = false;
+    launchType = QStringLiteral(".html");
+    launchOperation = QStringLiteral("open");
+    commandLine = address;
     return Execute();
 }
 

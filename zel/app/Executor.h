@@ -33,13 +33,13 @@ class Executor : public QObject {
 public:
     explicit Executor(QObject* owner = nullptr);
 
-    QString FileName;
-    QString CommandLine;
-    QString LaunchType;
-    QString LaunchOperation;
-    bool Wait = true;
-    bool HideOwner = true;
-    WindowVisibility Visibility = WindowVisibility::NORMAL;
+    QString fileName;
+    QString commandLine;
+    QString launchType;
+    QString launchOperation;
+    bool wait = true;
+    bool hideOwner = true;
+    WindowVisibility visibility = WindowVisibility::NORMAL;
     const QString& ErrorMessage() const { return errorMessage_; }
 
     // 0 on success; otherwise ErrorMessage says why.

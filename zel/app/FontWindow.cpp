@@ -152,10 +152,10 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     // Only the region asked for: after a scroll, the rows that came into view.
     {
         QPainter p(this);
-        for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, Qt::white);
-        for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
+        for (const QRect& r : event->region() - picture.rect()) p.fillRect(r, Qt::white);
+        for (const QRect& r : event->region() & picture.rect()) p.drawImage(r.topLeft(), picture, r);
     }
-    if (!Picture.isNull()) NoteFirstGridPaint();
+    if (!picture.isNull()) NoteFirstGridPaint();
 }
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -265,11 +265,11 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     fileName_ = fileName;
     if (font_) {
-        font_->OnGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
+        font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        font_->OnGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
-        font_->undo.OnDebugMessage = ShowFontText;
+        font_->onGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
+        font_->undo.onDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
 }
@@ -286,7 +286,7 @@ std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
     if (frame && frame->mdiArea())
         for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
-            if (child->Tag == Tag + 1)
+            if (child->tag == tag + 1)
                 if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
     return histories;
 }
@@ -382,7 +382,7 @@ int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponen
 QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
     if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
-    return QString::fromLatin1(name.Name.data(), static_cast<qsizetype>(name.Name.size()));
+    return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 
 QString FontWindow::GlyphHint(int32_t index) const {
@@ -646,7 +646,7 @@ void FontWindow::DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool
 
 void FontWindow::ShowStoreRows() {
     const int height = gridPicture->size().expandedTo(QSize(1, 1)).height();
-    gridPicture->Picture = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
+    gridPicture->picture = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
                                   store_.bytesPerLine(), QImage::Format_RGB32);
 }
 
@@ -676,7 +676,7 @@ void FontWindow::ScrollGlyphGrid() {
         UpdateCutCopyItems();
         return;
     }
-    QImage& picture = gridPicture->Picture;
+    QImage& picture = gridPicture->picture;
     const int32_t top = glyphScrollBar->value();
     const int32_t shown = GridShownRows(picture.height());
     if (pictureTop_ < 0 || picture.size() != gridPicture->size().expandedTo(QSize(1, 1)) ||
@@ -715,7 +715,7 @@ void FontWindow::ScrollGlyphGrid() {
 QRect FontWindow::PictureCell(uint16_t g) const {
     if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
     const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
-    if (place.y < 0 || place.y >= gridPicture->Picture.height()) return {};
+    if (place.y < 0 || place.y >= gridPicture->picture.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
 }
 
@@ -723,7 +723,7 @@ void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
     QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
-    gridPicture->update(place.intersected(gridPicture->Picture.rect()));
+    gridPicture->update(place.intersected(gridPicture->picture.rect()));
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
@@ -747,7 +747,7 @@ void FontWindow::GlyphEdited(uint16_t g) {
     if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
-            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture->Picture.height())} * pictureColumns_);
+            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture->picture.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
             if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
                 cells.push_back(static_cast<uint16_t>(h));
@@ -844,7 +844,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount;
-    editor->Tag = Tag + 1;
+    editor->tag = tag + 1;
     connect(editor, &QObject::destroyed, this, [this] {
         --editorCount;
         RedrawGlyphGrid();

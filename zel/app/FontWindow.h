@@ -27,7 +27,7 @@ class FontWindow;
 class GlyphGridWidget : public QWidget {
 public:
     explicit GlyphGridWidget(FontWindow* owner);
-    QImage Picture;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -90,8 +90,8 @@ EditorImageWidget::EditorImageWidget(GlyphEditWindow* owner, Role role) : QWidge
 
 void EditorImageWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (Picture.isNull() || Picture.size() != size()) p.fillRect(rect(), palette().button());
-    if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+    if (picture.isNull() || picture.size() != size()) p.fillRect(rect(), palette().button());
+    if (!picture.isNull()) p.drawImage(0, 0, picture);
 }
 
 void EditorImageWidget::mousePressEvent(QMouseEvent* event) {
@@ -158,9 +158,9 @@ GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings
     horizontalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::HorizontalRuler);
     verticalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::VerticalRuler);
     surface_ = new EditorImageWidget(this, EditorImageWidget::Role::Surface);
-    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->Picture);
-    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->Picture);
-    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->Picture);
+    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->picture);
+    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->picture);
+    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->picture);
     horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
     verticalBar_ = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
@@ -205,24 +205,24 @@ GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings
     grid->setColumnStretch(1, 1);
 
     surface_->setAcceptDrops(true);
-    PublishContours = &GlyphEditWindow::PutContoursOnClipboard;
+    publishContours = &GlyphEditWindow::PutContoursOnClipboard;
     // Key preview: the window sees the keys of its children first (not
     // those of its pop-up menus, made afterwards).
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     pointsMenu_ = MakePopupMenu(kPointsMenuItems);
     contoursMenu_ = MakePopupMenu(kContoursMenuItems);
 
-    editor_.OnOutlineChanged = [this] {
+    editor_.onOutlineChanged = [this] {
         RepaintGlyph();
         // The font window's cell of the glyph (under its number of the
         // moment) shows the edit too.
         Q_EMIT OutlineEdited(Glyph());
     };
-    editor_.OnRefused = [this](const std::string& text) { ShowRefusal(text); };
-    editor_.History().OnDebugMessage = [](const std::string& text) {
+    editor_.onRefused = [this](const std::string& text) { ShowRefusal(text); };
+    editor_.History().onDebugMessage = [](const std::string& text) {
         Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
     };
-    editor_.History().OnChange = [this] {
+    editor_.History().onChange = [this] {
         if (IsActiveChild()) Q_EMIT MenusChanged();
     };
 
@@ -300,8 +300,8 @@ void GlyphEditWindow::CopyScrollRanges() {
     busy_ = true;
     const ScrollRange h = view_.HorizontalRange();
     const ScrollRange v = view_.VerticalRange();
-    horizontalBar_->setRange(h.Min, h.Max);
-    verticalBar_->setRange(v.Min, v.Max);
+    horizontalBar_->setRange(h.min, h.max);
+    verticalBar_->setRange(v.min, v.max);
     horizontalBar_->setValue(view_.HPos());
     verticalBar_->setValue(view_.VPos());
     horizontalBar_->setEnabled(h.Enabled());
@@ -323,9 +323,9 @@ void GlyphEditWindow::SurfaceResized() {
         return;
     }
     // Once per layout: only when a picture no longer has its widget's size.
-    if (centred_ && (surface_->Picture.size() != surface_->size() ||
-                     horizontalRuler_->Picture.size() != horizontalRuler_->size() ||
-                     verticalRuler_->Picture.size() != verticalRuler_->size()))
+    if (centred_ && (surface_->picture.size() != surface_->size() ||
+                     horizontalRuler_->picture.size() != horizontalRuler_->size() ||
+                     verticalRuler_->picture.size() != verticalRuler_->size()))
         RepaintGlyph();
 }
 
@@ -343,35 +343,35 @@ void GlyphEditWindow::RepaintGlyph() {
         if (image.size() != size || image.format() != QImage::Format_RGB32)
             image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     };
-    fresh(surface_->Picture, QSize(w, h));
-    fresh(horizontalRuler_->Picture, horizontalRuler_->size());
-    fresh(verticalRuler_->Picture, verticalRuler_->size());
+    fresh(surface_->picture, QSize(w, h));
+    fresh(horizontalRuler_->picture, horizontalRuler_->size());
+    fresh(verticalRuler_->picture, verticalRuler_->size());
     QtEditorSurface& surface = *surfaceCanvas_;
     QtEditorSurface& top = *horizontalCanvas_;
     QtEditorSurface& left = *verticalCanvas_;
 
     EditorPaintState state;
-    state.ContourMode = contourMode_;
-    state.ShowAllPoints = showAllPoints_;
-    state.HandleMode = mouse_.HandleMode();
-    state.GridSetting = settings_.gridSetting;
-    state.Guides = &settings_.guides;
-    state.SelectedContours = &editor_.SelectedContours();
-    state.SelectedPoints = &editor_.SelectedPoints();
-    state.Colors.Face = ColorRef(palette().color(QPalette::Button));
-    state.Colors.Marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
+    state.contourMode = contourMode_;
+    state.showAllPoints = showAllPoints_;
+    state.handleMode = mouse_.HandleMode();
+    state.gridSetting = settings_.gridSetting;
+    state.guides = &settings_.guides;
+    state.selectedContours = &editor_.SelectedContours();
+    state.selectedPoints = &editor_.SelectedPoints();
+    state.colors.face = ColorRef(palette().color(QPalette::Button));
+    state.colors.marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
     const Rect bounds = painter_.Repaint(font, Glyph(), view_, state, surface, &top, &left);
 
     // The box follows the outline; written only when it changed, so that a
     // glyph merely looked at stays as it was loaded.
     GlyphHeader header;
     font.glyf->GetGlyphHeader(Glyph(), header);
-    if (header.xMin != bounds.Left || header.yMin != bounds.Top || header.xMax != bounds.Right ||
-        header.yMax != bounds.Bottom) {
-        header.xMin = bounds.Left;
-        header.yMin = bounds.Top;
-        header.xMax = bounds.Right;
-        header.yMax = bounds.Bottom;
+    if (header.xMin != bounds.left || header.yMin != bounds.top || header.xMax != bounds.right ||
+        header.yMax != bounds.bottom) {
+        header.xMin = bounds.left;
+        header.yMin = bounds.top;
+        header.xMax = bounds.right;
+        header.yMax = bounds.bottom;
         editor_.GetFont().glyf->SetGlyphHeader(Glyph(), header);
     }
 
@@ -381,25 +381,25 @@ void GlyphEditWindow::RepaintGlyph() {
     if (IsActiveChild()) Q_EMIT MenusChanged();
 }
 
-const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->Picture; }
-const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->Picture; }
-const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->Picture; }
+const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->picture; }
+const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->picture; }
+const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->picture; }
 QString GlyphEditWindow::PositionText() const { return positionPanel_->text(); }
 QString GlyphEditWindow::StatusText() const { return statusPanel_->text(); }
 
 void GlyphEditWindow::ShowMousePosition(QPoint pixel) {
     const Point font = view_.PixelToFontRounded(ToPoint(pixel));
-    positionPanel_->setText(QString::number(font.X) + QStringLiteral(",") + QString::number(font.Y));
+    positionPanel_->setText(QString::number(font.x) + QStringLiteral(",") + QString::number(font.y));
     statusPanel_->setText(statusText_);
 }
 
 void GlyphEditWindow::MarkRulers(QPoint pixel) {
-    if (horizontalRuler_->Picture.isNull() || verticalRuler_->Picture.isNull()) return;
+    if (horizontalRuler_->picture.isNull() || verticalRuler_->picture.isNull()) return;
     QtEditorSurface& top = *horizontalCanvas_;
     QtEditorSurface& left = *verticalCanvas_;
     RulerColors colors;
-    colors.Face = ColorRef(palette().color(QPalette::Button));
-    colors.Marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
+    colors.face = ColorRef(palette().color(QPalette::Button));
+    colors.marker = ColorRef(palette().color(QPalette::Disabled, QPalette::Text));
     painter_.MarkRulers(ToPoint(pixel), view_, &top, &left, colors);
     horizontalRuler_->update();
     verticalRuler_->update();
@@ -408,10 +408,10 @@ void GlyphEditWindow::MarkRulers(QPoint pixel) {
 // ---- mouse ---------------------------------------------------------------------
 
 void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style) {
-    if (surface_->Picture.isNull() || (!feedback.Erase && !feedback.Draw)) return;
+    if (surface_->picture.isNull() || (!feedback.erase && !feedback.draw)) return;
     QtEditorSurface& surface = *surfaceCanvas_;
-    if (feedback.Erase) EditorPainter::DrawGuideLine(*feedback.Erase, style, surface);
-    if (feedback.Draw) EditorPainter::DrawGuideLine(*feedback.Draw, style, surface);
+    if (feedback.erase) EditorPainter::DrawGuideLine(*feedback.erase, style, surface);
+    if (feedback.draw) EditorPainter::DrawGuideLine(*feedback.draw, style, surface);
     surface_->update();
 }
 
@@ -448,15 +448,15 @@ void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixe
     surface_->update();
     ApplyCursor();
     statusText_ = QString::fromStdString(mouse_.StatusText());
-    if (outcome.Repaint) RepaintGlyph();
-    if (outcome.ZoomControlsChanged) Q_EMIT ZoomChanged();
-    if (outcome.Popup != EditorPopup::None)
-        ShowPopupMenu(outcome.Popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
+    if (outcome.repaint) RepaintGlyph();
+    if (outcome.zoomControlsChanged) Q_EMIT ZoomChanged();
+    if (outcome.popup != EditorPopup::None)
+        ShowPopupMenu(outcome.popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
                       surface_->mapToGlobal(pixel));
 }
 
 void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (glyphGone_ || surface_->Picture.isNull()) return;
+    if (glyphGone_ || surface_->picture.isNull()) return;
     const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
                               : button == Qt::RightButton ? MouseButton::Right
                                                           : MouseButton::Middle;
@@ -470,7 +470,7 @@ void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::Key
 }
 
 void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
-    if (glyphGone_ || surface_->Picture.isNull()) return;
+    if (glyphGone_ || surface_->picture.isNull()) return;
     MarkRulers(pixel);
     MouseOutcome outcome;
     {
@@ -482,7 +482,7 @@ void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
 }
 
 void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || surface_->Picture.isNull()) return;
+    if (glyphGone_ || surface_->picture.isNull()) return;
     const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
                               : button == Qt::RightButton ? MouseButton::Right
                                                           : MouseButton::Middle;
@@ -518,13 +518,13 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
     GuideFeedback feedback;
     const GuideRelease release = mouse_.Guides().RulerRelease(settings_.guides, view_, ToPoint(pixel), &feedback);
     if (release == GuideRelease::Added) {
-        GuideFeedback erase{feedback.Erase, std::nullopt};
+        GuideFeedback erase{feedback.erase, std::nullopt};
         DrawGuideFeedback(erase, EditorPainter::GuideLineStyle::RulerFeedback);
-        GuideFeedback added{std::nullopt, feedback.Draw};
+        GuideFeedback added{std::nullopt, feedback.draw};
         DrawGuideFeedback(added, EditorPainter::GuideLineStyle::Added);
     } else if (release == GuideRelease::Refused) {
         // The feedback line of a guide that was not made goes at once.
-        DrawGuideFeedback(GuideFeedback{feedback.Erase, std::nullopt}, EditorPainter::GuideLineStyle::RulerFeedback);
+        DrawGuideFeedback(GuideFeedback{feedback.erase, std::nullopt}, EditorPainter::GuideLineStyle::RulerFeedback);
     }
 }
 
@@ -573,7 +573,7 @@ void GlyphEditWindow::CopyCommand() {
         ShowRefusal(block.error());
         return;
     }
-    if (!PublishContours(*block)) ShowRefusal("The contours could not be put on the clipboard.");
+    if (!publishContours(*block)) ShowRefusal("The contours could not be put on the clipboard.");
     AfterCommand();
 }
 
@@ -581,7 +581,7 @@ void GlyphEditWindow::CutCommand() {
     if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
     mouse_.SetHandleMode(kStretchHandles);
     bool published = true;
-    editor_.CutSelectedContours([&](const std::vector<uint8_t>& block) { return published = PublishContours(block); });
+    editor_.CutSelectedContours([&](const std::vector<uint8_t>& block) { return published = publishContours(block); });
     if (!published) ShowRefusal("The contours could not be put on the clipboard; nothing was cut.");
     AfterCommand();
 }
@@ -772,13 +772,13 @@ void GlyphEditWindow::CloseLater() {
 void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
     if (glyphGone_) return;
     const uint32_t g = Glyph();
-    if (g < moved.First) return;
-    if (moved.Inserted) {
-        editor_.SetGlyph(static_cast<uint16_t>(g + moved.Count));
-    } else if (g < uint32_t(moved.First) + moved.Count) {
+    if (g < moved.first) return;
+    if (moved.inserted) {
+        editor_.SetGlyph(static_cast<uint16_t>(g + moved.count));
+    } else if (g < uint32_t(moved.first) + moved.count) {
         CloseLater();
     } else {
-        editor_.SetGlyph(static_cast<uint16_t>(g - moved.Count));
+        editor_.SetGlyph(static_cast<uint16_t>(g - moved.count));
     }
 }
 

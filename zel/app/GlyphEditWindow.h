@@ -52,7 +52,7 @@ class EditorImageWidget : public QWidget {
 public:
     enum class Role { Surface, HorizontalRuler, VerticalRuler, Corner };
     EditorImageWidget(GlyphEditWindow* owner, Role role);
-    QImage Picture;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -171,7 +171,7 @@ public:
 
     // Puts a contour block on the clipboard; true when the clipboard holds
     // it afterwards. Tests replace it to see a clipboard refuse.
-    std::function<bool(const std::vector<uint8_t>& block)> PublishContours;
+    std::function<bool(const std::vector<uint8_t>& block)> publishContours;
     static bool PutContoursOnClipboard(const std::vector<uint8_t>& block);
 
 Q_SIGNALS:

@@ -20,7 +20,7 @@ constexpr int kHeaderLeft = 10;
 constexpr int kHeaderTop = 10;
 constexpr int64_t kProgressEvery = 10;
 
-QRect ToQRect(const Rect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 // Glyph names are single-byte text.
 QString Latin1(const std::string& text) {
@@ -49,7 +49,7 @@ PrintGeometry GlyphPagePainter::Geometry(const QPaintDevice& device) const {
 std::string GlyphPagePainter::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
     if (!font_.post || !font_.post->GetGlyphName(glyph, name)) return {};
-    return name.Name;
+    return name.name;
 }
 
 void GlyphPagePainter::DrawHeader(QPainter& painter, int64_t page, int64_t pages) const {
@@ -79,7 +79,7 @@ void GlyphPagePainter::DrawCell(QPainter& painter, const PrintGeometry& geometry
     if (!name.text.empty()) painter.drawText(QPoint(cell.x + name.x, cell.y + metrics.ascent()), Latin1(name.text));
 
     for (const Rect& line : {cell.bottomLine, cell.rightLine, cell.leftLine})
-        if (line.Right > line.Left) painter.fillRect(ToQRect(line), Qt::black);
+        if (line.right > line.left) painter.fillRect(ToQRect(line), Qt::black);
 }
 
 GlyphPagePainter::Outcome GlyphPagePainter::Paint(QPainter& painter, QPagedPaintDevice& device) {

@@ -27,13 +27,13 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     OfferApplicationHelp(helpButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(glyphGroup);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     ShowGlyph(0);
     setFixedSize(sizeHint());
 }

@@ -39,15 +39,15 @@ std::optional<Rect> OutlineBox(const Font& font, int32_t glyph) {
     GlyphRasterizer coordinates;
     // Far beyond any outline: offsets and scales keep within 4 * 32768 units.
     constexpr int32_t kFar = 1 << 20;
-    coordinates.ClipRect = Rect{-kFar, -kFar, kFar, kFar};
+    coordinates.clipRect = Rect{-kFar, -kFar, kFar, kFar};
     font.glyf->AddGlyphToCoordinates(static_cast<uint16_t>(glyph + 1), coordinates, GlyphComponent{});
     if (coordinates.BuildPolygons() == 0) return std::nullopt;
     Rect box{kFar, kFar, -kFar, -kFar};
     for (const Point& p : coordinates.Points()) {
-        box.Left = std::min(box.Left, p.X);
-        box.Top = std::min(box.Top, p.Y);
-        box.Right = std::max(box.Right, p.X);
-        box.Bottom = std::max(box.Bottom, p.Y);
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
     }
     return box;
 }
@@ -61,7 +61,7 @@ QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
     const std::optional<Rect> box = OutlineBox(font, glyph);
     if (!box) return image;
     // Pixel y grows downwards: the font's yMin is the box's bottom.
-    const FittedPreview p = FitPreview(size.width(), size.height(), box->Left, -box->Bottom, box->Right, -box->Top,
+    const FittedPreview p = FitPreview(size.width(), size.height(), box->left, -box->bottom, box->right, -box->top,
                                        font.head->unitsPerEm, kPreviewDpi);
     QtPolygonCanvas canvas(image, kPreviewDpi, kPreviewDpi);
     canvas.SetPenColor(kColorBlack);

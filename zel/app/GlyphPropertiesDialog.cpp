@@ -23,7 +23,7 @@ bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font
 }  // namespace
 
 GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent)
-    : QDialog(parent), Glyph(glyph), font_(font) {
+    : QDialog(parent), glyph(glyph), font_(font) {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
     pagesTab = new QTabWidget(this);
     auto* page = new QWidget;
@@ -47,33 +47,33 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget*
     pagesTab->addTab(page, QStringLiteral("General"));
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pagesTab);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     ShowFontValues();
     setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
     okButton->setFocus();
 }
 
 void GlyphPropertiesDialog::ShowFontValues() {
-    const uint16_t g = static_cast<uint16_t>(InFont(font_, Glyph) ? Glyph + 1 : 0);
+    const uint16_t g = static_cast<uint16_t>(InFont(font_, glyph) ? glyph + 1 : 0);
     const auto held = HeldGlyphName(font_.post.get(), g);
     const QString name =
-        held ? QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())) : QString();
+        held ? QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())) : QString();
     glyphNameEdit->setText(name);
     // Only a name of the font's own can be changed here.
-    glyphNameEdit->setEnabled(held && held->Index >= PostTable::FirstOwnIndex &&
-                              held->Index <= PostTable::LastOwnIndex);
+    glyphNameEdit->setEnabled(held && held->index >= PostTable::FirstOwnIndex &&
+                              held->index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
     glyphTypeLabel->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
 }
 
 void GlyphPropertiesDialog::done(int result) {
-    if (result == QDialog::Accepted && InFont(font_, Glyph)) {
-        const GlyphNameResult stored = StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1),
+    if (result == QDialog::Accepted && InFont(font_, glyph)) {
+        const GlyphNameResult stored = StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(glyph + 1),
                                                          GlyphNameBytes(glyphNameEdit->text()));
         if (const char* message = GlyphNameMessage(stored); *message) {
             Prompts().Information(this, QString::fromLatin1(message));

@@ -28,7 +28,7 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpButton;
 
-    const int32_t Glyph;
+    const int32_t glyph;
 
     void ShowFontValues();
     void done(int result) override;

@@ -27,10 +27,10 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(distanceSlider);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton = dialogButtons.OK;
-    cancelButton = dialogButtons.Cancel;
-    helpButton = dialogButtons.Help;
-    QHBoxLayout* const buttons = dialogButtons.Row;
+    okButton = dialogButtons.ok;
+    cancelButton = dialogButtons.cancel;
+    helpButton = dialogButtons.help;
+    QHBoxLayout* const buttons = dialogButtons.row;
     connect(showGridCheck, &QCheckBox::clicked, this, [this] { OnShowGridToggled(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(showGridCheck);

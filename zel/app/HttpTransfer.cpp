@@ -43,7 +43,7 @@ void HttpTransfer::Start(const QString& address, const QString& destination, con
             TransferResult r;
             r.error = QStringLiteral("The address \"%1\" cannot be fetched: only http and https addresses are used.")
                           .arg(address);
-            if (OnFinished) OnFinished(r);
+            if (onFinished) onFinished(r);
         });
         return;
     }
@@ -55,9 +55,9 @@ void HttpTransfer::Start(const QString& address, const QString& destination, con
 
 void HttpTransfer::Request(const QUrl& url) {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
-    request.setRawHeader("Referer", UserAgent.toUtf8());
-    request.setRawHeader("From", From.toUtf8());
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
+    request.setRawHeader("Referer", userAgent.toUtf8());
+    request.setRawHeader("From", from.toUtf8());
     // Redirects are followed here, where each target is checked.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_.get(request);
@@ -115,7 +115,7 @@ void HttpTransfer::ReadBody() {
             Fail(QStringLiteral("Could not save %1: %2").arg(destination_, file_->errorString()));
             return;
         }
-        if (OnReceived) OnReceived(received_);
+        if (onReceived) onReceived(received_);
     }
 }
 
@@ -194,13 +194,13 @@ void HttpTransfer::Fail(const QString& error) {
     TransferResult r;
     r.status = status_;
     r.error = error;
-    if (OnFinished) OnFinished(r);
+    if (onFinished) onFinished(r);
 }
 
 void HttpTransfer::End(const TransferResult& result) {
     DropReply();
     file_.reset();
-    if (OnFinished) OnFinished(result);
+    if (onFinished) onFinished(result);
 }
 
 }  // namespace zel

@@ -34,19 +34,19 @@ public:
     ~HttpTransfer() override;
 
     // Sent with every request.
-    QString UserAgent, From;
+    QString userAgent, from;
 
     // Starts a GET of address into destination through proxy (NoProxy for
-    // a direct connection). OnFinished comes once, after Start returned,
+    // a direct connection). onFinished comes once, after Start returned,
     // unless Abort comes first.
     void Start(const QString& address, const QString& destination, const QNetworkProxy& proxy, qint64 maxBytes);
     // Stops the transfer; nothing is written from then on, the temporary
-    // file is gone and OnFinished does not come.
+    // file is gone and onFinished does not come.
     void Abort();
     bool Running() const { return reply_ != nullptr; }
 
-    std::function<void(qint64 receivedBytes)> OnReceived;
-    std::function<void(const TransferResult&)> OnFinished;
+    std::function<void(qint64 receivedBytes)> onReceived;
+    std::function<void(const TransferResult&)> onFinished;
 
 private:
     void MetaData();

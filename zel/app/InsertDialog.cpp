@@ -62,10 +62,10 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     groupLayout->addLayout(places);
 
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton = dialogButtons.OK;
-    cancelButton = dialogButtons.Cancel;
-    helpButton = dialogButtons.Help;
-    QHBoxLayout* const buttons = dialogButtons.Row;
+    okButton = dialogButtons.ok;
+    cancelButton = dialogButtons.cancel;
+    helpButton = dialogButtons.help;
+    QHBoxLayout* const buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

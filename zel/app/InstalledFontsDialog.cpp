@@ -30,16 +30,16 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     connect(fontList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Filename:"), this));
     file->addWidget(fileLabel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fontList, 1);
     layout->addLayout(file);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     resize(403, 232);
     fontList->setFocus();
 }

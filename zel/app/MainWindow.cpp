@@ -92,7 +92,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(paren
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
     newVersionForm_ = new NewVersionWindow(proxy, this);
-    newVersionForm_->ShowStatus = [this](const QString& text) { ShowHint(text); };
+    newVersionForm_->showStatus = [this](const QString& text) { ShowHint(text); };
     UseGlyphEditWindows();
     RestoreStoredState();
 }
@@ -108,7 +108,7 @@ MainWindow::~MainWindow() {
     for (bool editors : {true, false})
         for (QMdiSubWindow* sub : AllSubWindows())
             if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-                child && IsFontWindowTag(child->Tag) != editors)
+                child && IsFontWindowTag(child->tag) != editors)
                 delete sub;
 }
 
@@ -451,7 +451,7 @@ void MainWindow::StoreState() {
 bool MainWindow::ListenForHandOver(const QString& socket) {
     if (!handOver_) {
         handOver_ = new SingleInstanceServer(this);
-        handOver_->OnHandOver = [this](const QString& path) { CopyDataMessage(path); };
+        handOver_->onHandOver = [this](const QString& path) { CopyDataMessage(path); };
     }
     return handOver_->Listen(socket);
 }
@@ -475,9 +475,9 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::HintChanged, this, &MainWindow::ShowHint);
     connect(window, &FontWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
     connect(window, &FontWindow::FontGlyphNumbersMoved, this,
-            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->Tag, moved); });
+            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->tag, moved); });
     connect(window, &FontWindow::FontGlyphReplaced, this,
-            [this, window](uint16_t glyph) { GlyphReplaced(window->Tag, glyph); });
+            [this, window](uint16_t glyph) { GlyphReplaced(window->tag, glyph); });
     connect(window, &FontWindow::GlyphEditorOpened, this,
             [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
                 AddChildWindow(editor, caption, contentSize);
@@ -485,9 +485,9 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
         for (ChildWindow* child : Children())
-            if (child->Tag == window->Tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+            if (child->tag == window->tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
     });
-    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->Tag); });
+    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->tag); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
@@ -529,13 +529,13 @@ ChildWindow* MainWindow::ActiveChild() const {
 FontWindow* MainWindow::FontWindowOf(int32_t tag) const {
     const int32_t fontTag = FontWindowTagOf(tag);
     for (ChildWindow* child : Children())
-        if (child->Tag == fontTag) return dynamic_cast<FontWindow*>(child);
+        if (child->tag == fontTag) return dynamic_cast<FontWindow*>(child);
     return nullptr;
 }
 
 FontWindow* MainWindow::GetActiveFontWindow() const {
     ChildWindow* active = ActiveChild();
-    return active ? FontWindowOf(active->Tag) : nullptr;
+    return active ? FontWindowOf(active->tag) : nullptr;
 }
 
 QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize) {
@@ -555,9 +555,9 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
 
 FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     std::vector<int32_t> tags;
-    for (ChildWindow* child : Children()) tags.push_back(child->Tag);
+    for (ChildWindow* child : Children()) tags.push_back(child->tag);
     auto* window = new FontWindow();
-    window->Tag = NextFreeFontWindowTag(tags);
+    window->tag = NextFreeFontWindowTag(tags);
     window->SetFileName(path);
     window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
@@ -616,17 +616,17 @@ void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->Tag == fontTag + 1) delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->tag == fontTag + 1) delete sub;
 }
 
 void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
     for (ChildWindow* child : Children())
-        if (child->Tag == fontTag + 1) child->GlyphNumbersMoved(moved);
+        if (child->tag == fontTag + 1) child->GlyphNumbersMoved(moved);
 }
 
 void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
     for (ChildWindow* child : Children())
-        if (child->Tag == fontTag + 1) child->GlyphReplaced(glyph);
+        if (child->tag == fontTag + 1) child->GlyphReplaced(glyph);
 }
 
 void MainWindow::OpenFontFile(const QString& path) {
@@ -880,7 +880,7 @@ bool MainWindow::CloseFontWindows() {
     // (its question was cancelled, or its save failed) ends the whole round.
     std::vector<QPointer<QWidget>> frames;
     for (ChildWindow* child : Children())
-        if (IsFontWindowTag(child->Tag)) frames.emplace_back(child->parentWidget());
+        if (IsFontWindowTag(child->tag)) frames.emplace_back(child->parentWidget());
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         QWidget* frame = *it;
         if (!frame || frame->isHidden()) continue;
@@ -901,13 +901,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-        const bool editor = child && !IsFontWindowTag(child->Tag);
+        const bool editor = child && !IsFontWindowTag(child->tag);
         if (event->type() == QEvent::Close) {
             closingActiveEditor_ = editor && sub == mdiArea_->currentSubWindow() ? sub : nullptr;
         } else if (event->type() == QEvent::Hide && sub == closingActiveEditor_ && sub->isHidden()) {
             // The area has activated some other window meanwhile.
             closingActiveEditor_ = nullptr;
-            if (FontWindow* w = FontWindowOf(child->Tag))
+            if (FontWindow* w = FontWindowOf(child->tag))
                 if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdiArea_->setActiveSubWindow(frame);
         }
     }
@@ -1063,9 +1063,9 @@ void MainWindow::ToggleShowGrid() {
 void MainWindow::OnViewUpdateWindows() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
+        if (!IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->Tag)) (*it)->RefreshFromModel();
+        if (IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
 }
 
 void MainWindow::OnWindowArrange() {
@@ -1123,11 +1123,11 @@ void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
-    if (!ok) zoomEdit_->setText(LastZoomText);
+    if (!ok) zoomEdit_->setText(lastZoomText);
     // The editor shows its new zoom in the edit before the edit's text is
     // remembered.
     if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
-    LastZoomText = zoomEdit_->text().left(20);
+    lastZoomText = zoomEdit_->text().left(20);
 }
 
 }  // namespace zel

@@ -60,7 +60,7 @@ public:
     void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting() const { return editorSettings_.gridSetting; }
-    QString LastZoomText;
+    QString lastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.

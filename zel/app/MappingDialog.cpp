@@ -64,16 +64,16 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     codes->addLayout(codeColumn);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     OfferApplicationHelp(helpButton, QStringLiteral("tables.html#cmap"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(tablesGroup, 0, 0);
     grid->addWidget(glyphGroup, 0, 1);
     grid->addWidget(mappingsGroup, 1, 0, 1, 2);
-    grid->addLayout(buttons.Row, 2, 0, 1, 2);
+    grid->addLayout(buttons.row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(354, 364)));
 
     connect(tableList, &QListWidget::currentRowChanged, this, [this] {
@@ -106,11 +106,11 @@ void MappingDialog::ShowFontValues() {
     const bool usable = mapping_.Usable();
     for (QGroupBox* g : {tablesGroup, glyphGroup, mappingsGroup}) g->setEnabled(usable);
     if (!usable) return;
-    Glyph = std::min<uint16_t>(Glyph, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
+    glyph = std::min<uint16_t>(glyph, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
     {
         const QSignalBlocker block(glyphScrollBar);
         glyphScrollBar->setRange(0, font_.GetGlyphCount() - 1);
-        glyphScrollBar->setValue(Glyph);
+        glyphScrollBar->setValue(glyph);
     }
     ShowGlyphPreview();
     OnTableSelected();
@@ -118,19 +118,19 @@ void MappingDialog::ShowFontValues() {
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
-    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, glyphImage->size())));
+    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph));
+    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph, glyphImage->size())));
 }
 
 void MappingDialog::OnGlyphScrolled() {
-    Glyph = static_cast<uint16_t>(glyphScrollBar->value());
+    glyph = static_cast<uint16_t>(glyphScrollBar->value());
     ShowGlyphPreview();
     OnTableSelected();
 }
 
 void MappingDialog::OnTableSelected() {
     mappingList->clear();
-    for (uint16_t code : mapping_.GlyphCodes(SelectedTable(), Glyph)) mappingList->addItem(QString::number(code));
+    for (uint16_t code : mapping_.GlyphCodes(SelectedTable(), glyph)) mappingList->addItem(QString::number(code));
     if (mappingList->count() > 0) mappingList->setCurrentRow(0);
     deleteMappingButton->setEnabled(mappingList->count() > 0);
 }
@@ -153,7 +153,7 @@ void MappingDialog::AddMapping() {
     const int k = std::max(0, mappingList->currentRow());
     const uint16_t code = static_cast<uint16_t>(codeSpinBox->value());
     using Check = CharacterMapping::AddCheck;
-    switch (mapping_.CheckAdd(table, code, Glyph)) {
+    switch (mapping_.CheckAdd(table, code, glyph)) {
         case Check::NoTable:
             return;
         case Check::AlreadyHere:
@@ -162,13 +162,13 @@ void MappingDialog::AddMapping() {
         case Check::MappedElsewhere:
             if (Prompts().Confirm(this, QStringLiteral("Already exists, remove old one ?"), false) ==
                 UserPrompts::Answer::Yes)
-                mapping_.MapCode(table, code, Glyph);
+                mapping_.MapCode(table, code, glyph);
             break;
         case Check::Full:
             Prompts().Information(this, QString::fromLatin1(CharacterMapping::FullMessage()));
             break;
         case Check::Free:
-            mapping_.MapCode(table, code, Glyph);
+            mapping_.MapCode(table, code, glyph);
             break;
     }
     OnTableSelected();
@@ -179,7 +179,7 @@ void MappingDialog::DeleteMapping() {
     const uint16_t table = SelectedTable();
     const int line = mappingList->currentRow();
     if (table == 0 || line < 0 || !mappingsGroup->isEnabled()) return;
-    if (const auto code = mapping_.DeleteLine(table, Glyph, static_cast<size_t>(line))) codeSpinBox->setValue(*code);
+    if (const auto code = mapping_.DeleteLine(table, glyph, static_cast<size_t>(line))) codeSpinBox->setValue(*code);
     OnTableSelected();
     if (mappingList->count() > 0) mappingList->setCurrentRow(std::min(line, mappingList->count() - 1));
 }

@@ -66,15 +66,15 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     naming->setColumnStretch(1, 1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(platformsGroup, 0, 0);
     grid->addWidget(languageGroup, 0, 1);
     grid->addWidget(namingGroup, 1, 0, 1, 2);
-    grid->addLayout(buttons.Row, 2, 0, 1, 2);
+    grid->addLayout(buttons.row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(536, 458)));
 
     connect(platformList, &QListWidget::currentRowChanged, this, [this] {
@@ -112,24 +112,24 @@ void NamingDialog::OnPlatformSelected() {
     const int row = platformList->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
     const PlatformPair group = groups_[static_cast<size_t>(row)];
-    Platform = group.platformID;
-    Encoding = group.encodingID;
+    platform = group.platformID;
+    encoding = group.encodingID;
     languages_ = GroupLanguages(font_.name.get(), group);
     filling_ = true;
     languageList->clear();
     for (uint16_t language : languages_) languageList->addItem(QString::number(language));
     if (languageList->count() > 0) languageList->setCurrentRow(0);
     filling_ = false;
-    Language = languages_.empty() ? 0 : languages_.front();
+    language = languages_.empty() ? 0 : languages_.front();
     deleteLanguageButton->setEnabled(languages_.size() > 1);
     OnLanguageSelected();
 }
 
 void NamingDialog::OnLanguageSelected() {
     const int row = languageList->currentRow();
-    if (row >= 0 && row < static_cast<int>(languages_.size())) Language = languages_[static_cast<size_t>(row)];
-    Loading = true;
-    const NamingBoxes boxes = ShowLanguage(font_.name.get(), {Platform, Encoding}, Language);
+    if (row >= 0 && row < static_cast<int>(languages_.size())) language = languages_[static_cast<size_t>(row)];
+    loading = true;
+    const NamingBoxes boxes = ShowLanguage(font_.name.get(), {platform, encoding}, language);
     for (int i = 0; i < NamingIdCount; ++i) {
         nameEdits[i]->setText(QString::fromStdU16String(boxes[i].text));
         nameEdits[i]->setCursorPosition(0);
@@ -140,7 +140,7 @@ void NamingDialog::OnLanguageSelected() {
     nameChecks[SubfamilyNameId]->setChecked(true);
     nameChecks[SubfamilyNameId]->setEnabled(false);
     pending_ = false;
-    Loading = false;
+    loading = false;
 }
 
 void NamingDialog::EnableEdits() {
@@ -149,21 +149,21 @@ void NamingDialog::EnableEdits() {
 
 void NamingDialog::OnNameBoxClicked() {
     EnableEdits();
-    if (!Loading) StoreNameTexts();
+    if (!loading) StoreNameTexts();
 }
 
 void NamingDialog::StoreNameTexts() {
-    if (closing_ || Loading || !font_.name || !HasGroup()) return;
+    if (closing_ || loading || !font_.name || !HasGroup()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
         boxes[i] = {nameEdits[i]->isEnabled(), nameEdits[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
-    StoreLanguage(font_.name.get(), {Platform, Encoding}, Language, boxes);
+    StoreLanguage(font_.name.get(), {platform, encoding}, language, boxes);
     pending_ = false;
 }
 
 void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
-    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {Platform, Encoding}, Language);
+    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {platform, encoding}, language);
     if (result != AddLanguageResult::Added) {
         if (*AddLanguageMessage(result)) Prompts().Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
@@ -173,7 +173,7 @@ void NamingDialog::AddLanguage() {
 
 void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
-    zel::DeleteLanguage(font_.name.get(), {Platform, Encoding}, Language);
+    zel::DeleteLanguage(font_.name.get(), {platform, encoding}, language);
     OnPlatformSelected();
 }
 

@@ -42,10 +42,10 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpButton;
 
-    uint16_t Platform = 0;
-    uint16_t Encoding = 0;
-    uint16_t Language = 0;
-    bool Loading = false;
+    uint16_t platform = 0;
+    uint16_t encoding = 0;
+    uint16_t language = 0;
+    bool loading = false;
 
     void ShowFontValues();
     void OnPlatformSelected();

@@ -105,12 +105,12 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     connect(settingsButton, &QToolButton::clicked, this, [this] { OnSettings(); });
 
     transfer_ = new HttpTransfer(this);
-    const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().FileVersion;
-    transfer_->UserAgent = agent;
-    transfer_->From = QStringLiteral("news-check@glyphora.example");
+    const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().fileVersion;
+    transfer_->userAgent = agent;
+    transfer_->from = QStringLiteral("news-check@glyphora.example");
     executor_ = new Executor(this);
-    executor_->Wait = false;
-    executor_->HideOwner = false;
+    executor_->wait = false;
+    executor_->hideOwner = false;
     proxyDialog = new ProxySettingsDialog(proxy_, this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
@@ -131,7 +131,7 @@ void NewVersionWindow::ReadStoredNews() {
 }
 
 void NewVersionWindow::Status(const QString& text) {
-    if (ShowStatus) ShowStatus(text);
+    if (showStatus) showStatus(text);
 }
 
 void NewVersionWindow::LoadVersionInfoFile(const QString& path) {

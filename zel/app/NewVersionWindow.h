@@ -49,7 +49,7 @@ public:
     bool DownloadWithProgress(const QString& address, const QString& destination, qint64 maxBytes);
 
     // Where the first status panel of the main window is written.
-    std::function<void(const QString&)> ShowStatus;
+    std::function<void(const QString&)> showStatus;
 
     // The address of the news (a constant of the build; tests point it at
     // their own server).

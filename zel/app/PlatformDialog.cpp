@@ -33,12 +33,12 @@ PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), f
     group->addLayout(side);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platformsGroup);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     setFixedSize(sizeHint().expandedTo(QSize(314, 226)));
 
     connect(addButton, &QPushButton::clicked, this, [this] { AddPlatform(); });

@@ -47,9 +47,9 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     connect(glyphNameCombo, &QComboBox::activated, this, [this] { refusalTold_ = false; });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     OfferApplicationHelp(helpButton, QStringLiteral("tables.html"));
 
     auto* side = new QVBoxLayout;
@@ -60,7 +60,7 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     top->addLayout(side, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
     setFixedSize(sizeHint().expandedTo(QSize(270, 190)));
 
     connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
@@ -79,32 +79,32 @@ void PostDialog::ShowFontValues() {
         glyphNameCombo->setCurrentIndex(-1);
         return;
     }
-    Glyph = static_cast<uint16_t>(std::min<int>(Glyph, count - 1));
+    glyph = static_cast<uint16_t>(std::min<int>(glyph, count - 1));
     {
         const QSignalBlocker block(glyphScrollBar);
         glyphScrollBar->setRange(0, count - 1);
-        glyphScrollBar->setValue(Glyph);
+        glyphScrollBar->setValue(glyph);
     }
     ShowPostGlyph();
     if (glyphNameCombo->isEnabled()) glyphNameCombo->setFocus();
 }
 
 void PostDialog::ShowPostGlyph() {
-    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(Glyph));
-    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, Glyph, glyphImage->size())));
+    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph));
+    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph, glyphImage->size())));
     refusalTold_ = false;
-    const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1));
+    const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(glyph + 1));
     // A table without names for the glyph (no 'post', or a version other
     // than 2.0) offers nothing to change.
     glyphNameCombo->setEnabled(held.has_value());
     if (!held) {
         glyphNameCombo->setCurrentIndex(-1);
         glyphNameCombo->setEditText(QString());
-    } else if (held->Index >= PostTable::FirstOwnIndex) {
+    } else if (held->index >= PostTable::FirstOwnIndex) {
         glyphNameCombo->setCurrentIndex(-1);
-        glyphNameCombo->setEditText(QString::fromLatin1(held->Name.data(), static_cast<qsizetype>(held->Name.size())));
+        glyphNameCombo->setEditText(QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())));
     } else {
-        glyphNameCombo->setCurrentIndex(held->Index);
+        glyphNameCombo->setCurrentIndex(held->index);
     }
 }
 
@@ -115,7 +115,7 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     std::optional<uint16_t> picked;
     if (index >= 0 && glyphNameCombo->itemText(index) == text) picked = static_cast<uint16_t>(index);
     const GlyphNameResult result =
-        StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(Glyph + 1), GlyphNameBytes(text), picked);
+        StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(glyph + 1), GlyphNameBytes(text), picked);
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
     if (!message.isEmpty() && !refusalTold_) {
         refusalTold_ = true;
@@ -128,7 +128,7 @@ void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
     // typed for the glyph shown is stored before another glyph is shown.
     StoreTypedGlyphName();
-    Glyph = static_cast<uint16_t>(glyphScrollBar->value());
+    glyph = static_cast<uint16_t>(glyphScrollBar->value());
     ShowPostGlyph();
 }
 

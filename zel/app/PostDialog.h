@@ -35,7 +35,7 @@ public:
     QPushButton* cancelButton;
     QPushButton* helpButton;
 
-    uint16_t Glyph = 0;
+    uint16_t glyph = 0;
 
     void ShowFontValues();
     void OnGlyphScrolled();

@@ -82,18 +82,18 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     pagesLabel = new QLabel(this);
     lastPageLabel = new QLabel(this);
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.OK;
-    cancelButton = buttons.Cancel;
-    helpButton = buttons.Help;
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    helpButton = buttons.help;
     setupButton = new QPushButton(QStringLiteral("Setup..."), this);
     setupButton->setAutoDefault(false);
-    buttons.Row->insertWidget(buttons.Row->indexOf(helpButton), setupButton);
+    buttons.row->insertWidget(buttons.row->indexOf(helpButton), setupButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(pagesLabel);
     layout->addWidget(lastPageLabel);
-    layout->addLayout(buttons.Row);
+    layout->addLayout(buttons.row);
 
     connect(sizeEdit, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
     connect(sizeUpButton, &QToolButton::clicked, this, [this] { StepSizeBy(1); });

@@ -51,8 +51,8 @@ public:
     int TopIndent() const { return topIndent_; }
     void SetLeftIndent(int value);
     void SetTopIndent(int value);
-    bool IncludeBorderIndent = true;
-    bool AutoCreateRegionBorder = true;
+    bool includeBorderIndent = true;
+    bool autoCreateRegionBorder = true;
 
     bool ApplyRegion();
     bool RemoveRegion();

@@ -39,8 +39,8 @@ SamplesImageWidget::SamplesImageWidget(SamplesWindow* owner) : QWidget(owner), o
 
 void SamplesImageWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    for (const QRect& r : event->region() - Picture.rect()) p.fillRect(r, palette().color(QPalette::Window));
-    for (const QRect& r : event->region() & Picture.rect()) p.drawImage(r.topLeft(), Picture, r);
+    for (const QRect& r : event->region() - picture.rect()) p.fillRect(r, palette().color(QPalette::Window));
+    for (const QRect& r : event->region() & picture.rect()) p.drawImage(r.topLeft(), picture, r);
 }
 
 void SamplesImageWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -170,7 +170,7 @@ void SamplesWindow::RedrawSamples() {
     QImage bitmap(samplesPicture->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     bitmap.fill(palette().color(QPalette::Window));
     DrawSamples(bitmap, SamplePointSize);
-    samplesPicture->Picture = std::move(bitmap);
+    samplesPicture->picture = std::move(bitmap);
     samplesPicture->update();
 }
 
@@ -190,8 +190,8 @@ QString SamplesWindow::SampleStatus(int32_t k) const {
     if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
     const auto glyph = static_cast<uint16_t>(k + 1);
     PostGlyphName name;
-    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.Name.clear();
-    return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.Name));
+    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.name.clear();
+    return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.name));
 }
 
 QMimeData* SamplesWindow::SampleDragData(int32_t k) const {

@@ -33,7 +33,7 @@ class SamplesWindow;
 class SamplesImageWidget : public QWidget {
 public:
     explicit SamplesImageWidget(SamplesWindow* owner);
-    QImage Picture;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

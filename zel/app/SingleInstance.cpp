@@ -68,8 +68,8 @@ void SingleInstanceServer::Accept() {
             socket->write("1");
             socket->flush();
             socket->disconnectFromServer();
-            if (h.result == HandOverResult::Path && OnHandOver)
-                OnHandOver(QString::fromLocal8Bit(h.path.data(), static_cast<qsizetype>(h.path.size())));
+            if (h.result == HandOverResult::Path && onHandOver)
+                onHandOver(QString::fromLocal8Bit(h.path.data(), static_cast<qsizetype>(h.path.size())));
         });
     }
 }

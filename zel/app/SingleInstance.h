@@ -21,7 +21,7 @@ QString SingleInstanceServerName(QString* problem = nullptr);
 
 // The receiving side, owned by the main window. Frames are read as they
 // arrive (never blocking the window); a complete, valid frame calls
-// OnHandOver with the path (empty: only come to the front); anything else
+// onHandOver with the path (empty: only come to the front); anything else
 // is dropped.
 class SingleInstanceServer : public QObject {
 public:
@@ -31,7 +31,7 @@ public:
     // False when another copy listens there (its socket is left alone), or
     // when name is empty. Connections from other users are dropped unread.
     bool Listen(const QString& name = SingleInstanceServerName());
-    std::function<void(const QString& path)> OnHandOver;
+    std::function<void(const QString& path)> onHandOver;
 
 private:
     void Accept();

@@ -90,7 +90,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     const Result<void> shaped = regionInline->SetActive(true);
     (void)shaped;
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
-    versionLabel->setText(QStringLiteral("Version ") + ApplicationInfo().ProductVersion);
+    versionLabel->setText(QStringLiteral("Version ") + ApplicationInfo().productVersion);
 }
 
 void SplashWindow::OnCloseTimer() {

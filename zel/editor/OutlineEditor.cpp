@@ -27,7 +27,7 @@ constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}
 
 // Thrown by an operation the outline cannot take, before anything changes.
 // It never leaves this file's functions: the commands report it through
-// OnRefused, Undo, Redo and Repeat catch it after the history has rolled
+// onRefused, Undo, Redo and Repeat catch it after the history has rolled
 // the playback back, and WriteContoursBlock returns its text.
 class Refused : public std::runtime_error {
 public:
@@ -192,8 +192,8 @@ std::vector<uint8_t> EncodeContoursBlock(const ContoursBlockContent& content) {
 }
 
 double AngleBetweenPoints(Point p1, Point p2) {
-    const double dx = double(p2.X) - double(p1.X);
-    const double dy = double(p2.Y) - double(p1.Y);
+    const double dx = double(p2.x) - double(p1.x);
+    const double dy = double(p2.y) - double(p1.y);
     if (dx == 0 && dy == 0) return 0.0;
     if (dy == 0) return dx > 0 ? 1.5707963267948966 : 4.71238898038469;
     const double angle = std::atan(dx / dy);
@@ -263,7 +263,7 @@ GlyphArrays OutlineEditor::CopyArrays() const {
 void OutlineEditor::Commit(GlyphArrays&& arrays) {
     font_.glyf->SetGlyphArrays(glyph_, std::move(arrays));
     UpdateGlyphBounds();
-    if (OnOutlineChanged) OnOutlineChanged();
+    if (onOutlineChanged) onOutlineChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -311,7 +311,7 @@ void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
 // Recording and commands
 
 void OutlineEditor::Report(const std::string& text) const {
-    if (OnRefused) OnRefused(text);
+    if (onRefused) onRefused(text);
 }
 
 bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,

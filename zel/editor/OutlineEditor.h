@@ -6,8 +6,8 @@
 // arrays from the font's glyph list into a copy of its own, changes the
 // copy, checks it, and only then registers its inverse and hands the arrays
 // back (SetGlyphArrays), sets the glyph's box from the points
-// (UpdateGlyphBounds) and calls OnOutlineChanged. An operation that cannot
-// be done changes nothing, records nothing and says why through OnRefused.
+// (UpdateGlyphBounds) and calls onOutlineChanged. An operation that cannot
+// be done changes nothing, records nothing and says why through onRefused.
 //
 // Numbering: contours and points are numbered from 1; points over the whole
 // glyph. Contour c holds the points after the end of contour c - 1 up to its
@@ -180,7 +180,7 @@ public:
 
     Font& GetFont() const { return font_; }
     uint16_t Glyph() const { return glyph_; }
-    // Follows a renumbering of the glyph list (Font::OnGlyphNumbersMoved):
+    // Follows a renumbering of the glyph list (Font::onGlyphNumbersMoved):
     // the same glyph under its new number. Selections and history stay.
     void SetGlyph(uint16_t glyph) { glyph_ = glyph; }
 
@@ -191,10 +191,10 @@ public:
 
     // Called after every change of the outline, also during undo, redo and
     // repeat (the window repaints there).
-    std::function<void()> OnOutlineChanged;
+    std::function<void()> onOutlineChanged;
     // Receives the reason when an operation is refused (the window shows
     // it); when unset the reason is dropped.
-    std::function<void(const std::string& text)> OnRefused;
+    std::function<void(const std::string& text)> onRefused;
 
     // ---------------------------------------------------------------------
     // The outline, read-only
@@ -235,7 +235,7 @@ public:
 
     // ---------------------------------------------------------------------
     // Commands: one named step each, on the current selection. False when
-    // nothing was done: refused (OnRefused was told why; nothing changed,
+    // nothing was done: refused (onRefused was told why; nothing changed,
     // not even the redo or repeat lists) or, where noted, nothing to do.
     // Opening a step drops the redo steps and the repeat entries; a step in
     // which nothing was registered is discarded (On curve with no point
@@ -274,12 +274,12 @@ public:
     // Appends the contours of a contour block as one step ("Paste contours",
     // or "Drag Sample" for a dropped sample glyph) and selects them. A block
     // that ParseContoursBlock refuses, or whose contours the glyph cannot
-    // take, changes nothing and opens no step (reported through OnRefused).
+    // take, changes nothing and opens no step (reported through onRefused).
     bool PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
 
     // Undo, Redo and Repeat of the editor's history. A playback the outline
     // cannot take (it has been changed so that a step no longer fits) is
-    // rolled back and reported through OnRefused (false).
+    // rolled back and reported through onRefused (false).
     bool Undo();
     bool Redo();
     bool Repeat();
@@ -357,7 +357,7 @@ public:
     // when they differ, without rounding) and selects exactly them. Returns
     // the bytes read: 0 when the tag is not 100 (nothing else changes) or
     // when the block is damaged or the result would not fit a glyph (then
-    // reported through OnRefused). Registers nothing.
+    // reported through onRefused). Registers nothing.
     size_t ReadContoursBlock(std::span<const uint8_t> block);
 
 private:

@@ -20,20 +20,20 @@ namespace {
 // disjoint, non-adjacent runs [from, to).
 struct PixelRegion {
     struct Run {
-        int32_t From;
-        int32_t To;
+        int32_t from;
+        int32_t to;
     };
-    int32_t Top = 0;
-    std::vector<std::vector<Run>> Rows;  // row Top + i
+    int32_t top = 0;
+    std::vector<std::vector<Run>> rows;  // row Top + i
 
     bool Empty() const {
-        for (const auto& row : Rows)
+        for (const auto& row : rows)
             if (!row.empty()) return false;
         return true;
     }
     const std::vector<Run>* Row(int32_t y) const {
-        if (y < Top || y - Top >= static_cast<int32_t>(Rows.size())) return nullptr;
-        return &Rows[static_cast<size_t>(y - Top)];
+        if (y < top || y - top >= static_cast<int32_t>(rows.size())) return nullptr;
+        return &rows[static_cast<size_t>(y - top)];
     }
 };
 
@@ -44,8 +44,8 @@ std::vector<PixelRegion::Run> RowRuns(std::span<const Point> polygon, int32_t y)
     for (size_t i = 0; i < polygon.size(); ++i) {
         const Point a = polygon[i];
         const Point b = polygon[(i + 1) % polygon.size()];
-        if ((a.Y <= yc) == (b.Y <= yc)) continue;
-        crossings.push_back(a.X + (yc - a.Y) * (b.X - a.X) / static_cast<double>(b.Y - a.Y));
+        if ((a.y <= yc) == (b.y <= yc)) continue;
+        crossings.push_back(a.x + (yc - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
     }
     std::sort(crossings.begin(), crossings.end());
     std::vector<PixelRegion::Run> runs;
@@ -54,8 +54,8 @@ std::vector<PixelRegion::Run> RowRuns(std::span<const Point> polygon, int32_t y)
         const auto from = static_cast<int32_t>(std::ceil(crossings[i] - 0.5));
         const auto to = static_cast<int32_t>(std::ceil(crossings[i + 1] - 0.5));
         if (from >= to) continue;
-        if (!runs.empty() && runs.back().To >= from)
-            runs.back().To = std::max(runs.back().To, to);
+        if (!runs.empty() && runs.back().to >= from)
+            runs.back().to = std::max(runs.back().to, to);
         else
             runs.push_back({from, to});
     }
@@ -65,26 +65,26 @@ std::vector<PixelRegion::Run> RowRuns(std::span<const Point> polygon, int32_t y)
 PixelRegion MakeRegion(std::span<const Point> polygon) {
     PixelRegion region;
     if (polygon.empty()) return region;
-    int32_t top = polygon[0].Y, bottom = polygon[0].Y;
-    for (const Point p : polygon) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
-    region.Top = top;
-    for (int32_t y = top; y < bottom; ++y) region.Rows.push_back(RowRuns(polygon, y));
+    int32_t top = polygon[0].y, bottom = polygon[0].y;
+    for (const Point p : polygon) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    region.top = top;
+    for (int32_t y = top; y < bottom; ++y) region.rows.push_back(RowRuns(polygon, y));
     return region;
 }
 
 bool RegionContains(std::span<const Point> polygon, Point pixel) {
-    for (const PixelRegion::Run& run : RowRuns(polygon, pixel.Y))
-        if (pixel.X >= run.From && pixel.X < run.To) return true;
+    for (const PixelRegion::Run& run : RowRuns(polygon, pixel.y))
+        if (pixel.x >= run.from && pixel.x < run.to) return true;
     return false;
 }
 
 // Whether every pixel of inner also belongs to outer.
 bool RegionInside(const PixelRegion& inner, const PixelRegion& outer) {
-    for (size_t i = 0; i < inner.Rows.size(); ++i) {
-        const std::vector<PixelRegion::Run>* row = outer.Row(inner.Top + static_cast<int32_t>(i));
-        for (const PixelRegion::Run& run : inner.Rows[i]) {
+    for (size_t i = 0; i < inner.rows.size(); ++i) {
+        const std::vector<PixelRegion::Run>* row = outer.Row(inner.top + static_cast<int32_t>(i));
+        for (const PixelRegion::Run& run : inner.rows[i]) {
             const bool covered = row && std::any_of(row->begin(), row->end(), [&](const PixelRegion::Run& o) {
-                                     return o.From <= run.From && run.To <= o.To;
+                                     return o.from <= run.from && run.to <= o.to;
                                  });
             if (!covered) return false;
         }
@@ -177,9 +177,9 @@ EditorCursor EditorMouse::HandleCursor(int32_t h, int32_t mode) {
 int32_t EditorMouse::HitSelectionHandle(Point pixel) const {
     if (editor_.SelectedContours().empty()) return 0;
     const SelectionFrame& frame = painter_.Frame();
-    const int32_t l = frame.Frame.Left, t = frame.Frame.Top, r = frame.Frame.Right, b = frame.Frame.Bottom;
-    const int32_t cx = frame.Centre.X, cy = frame.Centre.Y;
-    const int32_t x = pixel.X, y = pixel.Y;
+    const int32_t l = frame.frame.left, t = frame.frame.top, r = frame.frame.right, b = frame.frame.bottom;
+    const int32_t cx = frame.centre.x, cy = frame.centre.y;
+    const int32_t x = pixel.x, y = pixel.y;
     auto between = [](int32_t v, int32_t low, int32_t high) { return low < v && v < high; };
     const bool topRow = between(y, t - 9, t - 1);
     const bool bottomRow = between(y, b + 1, b + 9);
@@ -205,8 +205,8 @@ int32_t EditorMouse::HitContour(Point pixel) const {
         candidate = static_cast<int32_t>(k);
         candidateRegion = MakeRegion(polygons[k]);
     }
-    if (candidate < 0 || static_cast<size_t>(candidate) >= outline.PolygonContours.size()) return 0;
-    return outline.PolygonContours[static_cast<size_t>(candidate)];
+    if (candidate < 0 || static_cast<size_t>(candidate) >= outline.polygonContours.size()) return 0;
+    return outline.polygonContours[static_cast<size_t>(candidate)];
 }
 
 int32_t EditorMouse::HitPoint(Point pixel) const {
@@ -216,7 +216,7 @@ int32_t EditorMouse::HitPoint(Point pixel) const {
     int32_t hit = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         const Point p = view_.FontToPixelRounded(PointF{points[i].x, points[i].y});
-        if (std::abs(p.X - pixel.X) <= kPointHitDistance && std::abs(p.Y - pixel.Y) <= kPointHitDistance)
+        if (std::abs(p.x - pixel.x) <= kPointHitDistance && std::abs(p.y - pixel.y) <= kPointHitDistance)
             hit = static_cast<int32_t>(i + 1);
     }
     return hit;
@@ -224,21 +224,21 @@ int32_t EditorMouse::HitPoint(Point pixel) const {
 
 void EditorMouse::SelectContoursInRect(Point a, Point b) {
     // The rectangle's pixels: right and bottom exclusive.
-    const int32_t left = std::min(a.X, b.X), right = std::max(a.X, b.X);
-    const int32_t top = std::min(a.Y, b.Y), bottom = std::max(a.Y, b.Y);
+    const int32_t left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const int32_t top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     const EditorRasterizer& outline = painter_.Outline();
     const std::vector<std::span<const Point>> polygons = Polygons(outline);
-    for (size_t k = 0; k < polygons.size() && k < outline.PolygonContours.size(); ++k) {
+    for (size_t k = 0; k < polygons.size() && k < outline.polygonContours.size(); ++k) {
         const PixelRegion region = MakeRegion(polygons[k]);
         if (region.Empty()) continue;
         bool inside = true;
-        for (size_t i = 0; inside && i < region.Rows.size(); ++i) {
-            const int32_t y = region.Top + static_cast<int32_t>(i);
-            for (const PixelRegion::Run& run : region.Rows[i])
-                if (y < top || y >= bottom || run.From < left || run.To > right) inside = false;
+        for (size_t i = 0; inside && i < region.rows.size(); ++i) {
+            const int32_t y = region.top + static_cast<int32_t>(i);
+            for (const PixelRegion::Run& run : region.rows[i])
+                if (y < top || y >= bottom || run.from < left || run.to > right) inside = false;
         }
         if (!inside) continue;
-        const int32_t contour = outline.PolygonContours[k];
+        const int32_t contour = outline.polygonContours[k];
         if (editor_.IsContourSelected(contour))
             editor_.DeselectContour(contour);
         else
@@ -249,12 +249,12 @@ void EditorMouse::SelectContoursInRect(Point a, Point b) {
 void EditorMouse::SelectPointsInRect(Point a, Point b) {
     const GlyfTable* list = editor_.GetFont().glyf.get();
     if (!list || list->GetGlyphKind(editor_.Glyph()) != kGlyphSimple) return;
-    const int32_t left = std::min(a.X, b.X) - kPointHitDistance, right = std::max(a.X, b.X) + kPointHitDistance;
-    const int32_t top = std::min(a.Y, b.Y) - kPointHitDistance, bottom = std::max(a.Y, b.Y) + kPointHitDistance;
+    const int32_t left = std::min(a.x, b.x) - kPointHitDistance, right = std::max(a.x, b.x) + kPointHitDistance;
+    const int32_t top = std::min(a.y, b.y) - kPointHitDistance, bottom = std::max(a.y, b.y) + kPointHitDistance;
     const std::vector<GlyphPoint> points = editor_.Arrays().points;
     for (size_t i = 0; i < points.size(); ++i) {
         const Point p = view_.FontToPixelRounded(PointF{points[i].x, points[i].y});
-        if (p.X < left || p.X > right || p.Y < top || p.Y > bottom) continue;
+        if (p.x < left || p.x > right || p.y < top || p.y > bottom) continue;
         const auto number = static_cast<int32_t>(i + 1);
         if (editor_.IsPointSelected(number))
             editor_.DeselectPoint(number);
@@ -264,12 +264,12 @@ void EditorMouse::SelectPointsInRect(Point a, Point b) {
 }
 
 StretchParameters EditorMouse::ComputeStretch(int32_t h) const {
-    const Rect& f = painter_.Frame().Frame;
-    const double l0 = f.Left, t0 = f.Top, r0 = f.Right, b0 = f.Bottom;
+    const Rect& f = painter_.Frame().frame;
+    const double l0 = f.left, t0 = f.top, r0 = f.right, b0 = f.bottom;
     const double a = r0 - l0 != 0.0 ? r0 - l0 : 1.0;
     const double e = b0 - t0 != 0.0 ? b0 - t0 : 1.0;
-    const double dx = current_.X - press_.X;
-    const double dy = current_.Y - press_.Y;
+    const double dx = current_.x - press_.x;
+    const double dy = current_.y - press_.y;
     double left = l0, top = t0, right = r0, bottom = b0;
     double sx = 1.0, sy = 1.0;
     double fx = l0, fy = t0;  // the fixed point
@@ -320,15 +320,15 @@ StretchParameters EditorMouse::ComputeStretch(int32_t h) const {
     const Point topLeft = view_.SnapPixelToFontUnit(Point{RoundToInt(left), RoundToInt(top)});
     const Point bottomRight = view_.SnapPixelToFontUnit(Point{RoundToInt(right), RoundToInt(bottom)});
     StretchParameters p;
-    p.left = topLeft.X;
-    p.top = topLeft.Y;
-    p.right = bottomRight.X;
-    p.bottom = bottomRight.Y;
+    p.left = topLeft.x;
+    p.top = topLeft.y;
+    p.right = bottomRight.x;
+    p.bottom = bottomRight.y;
     p.sx = sx;
     p.sy = sy;
     const PointF fixed = view_.PixelToFont(PointF{fx, fy});
-    p.ox = fixed.X;
-    p.oy = fixed.Y;
+    p.ox = fixed.x;
+    p.oy = fixed.y;
     p.handle = static_cast<uint8_t>(std::clamp(h, 0, 8));
     return p;
 }
@@ -354,19 +354,19 @@ void EditorMouse::DrawHandleFeedback(EditorSurface& surface) {
         EditorPainter::DrawStretchFrame(Rect{p.left, p.top, p.right, p.bottom}, surface);
         statusText_ = StatusOf("Scale: (" + Fixed1(p.sx * 100.0) + " , " + Fixed1(p.sy * 100.0) + ")");
     } else if (handle_ % 2 == 1) {
-        startAngle_ = AngleBetweenPoints(frame.Centre, press_);
-        currentAngle_ = AngleBetweenPoints(frame.Centre, current_);
+        startAngle_ = AngleBetweenPoints(frame.centre, press_);
+        currentAngle_ = AngleBetweenPoints(frame.centre, current_);
         const double turn = currentAngle_ - startAngle_;
         statusText_ = StatusOf("rotating: " + Fixed1(turn * 360.0 / (2.0 * std::numbers::pi)) + " degrees");
-        EditorPainter::DrawRotateFeedback(frame.DrawFrame, frame.DrawCentre, turn, surface);
+        EditorPainter::DrawRotateFeedback(frame.drawFrame, frame.drawCentre, turn, surface);
     } else {
-        statusText_ = EditorPainter::DrawSkewFeedback(handle_, frame.DrawFrame, press_.X - current_.X,
-                                                      press_.Y - current_.Y, surface);
+        statusText_ = EditorPainter::DrawSkewFeedback(handle_, frame.drawFrame, press_.x - current_.x,
+                                                      press_.y - current_.y, surface);
     }
 }
 
 bool EditorMouse::Far(Point pixel) const {
-    return std::abs(pixel.X - press_.X) >= kDragDistance || std::abs(pixel.Y - press_.Y) >= kDragDistance;
+    return std::abs(pixel.x - press_.x) >= kDragDistance || std::abs(pixel.y - press_.y) >= kDragDistance;
 }
 
 // ---------------------------------------------------------------------------
@@ -380,7 +380,7 @@ MouseOutcome EditorMouse::Press(Point pixel, MouseButton button, bool shift, Edi
     if (button == MouseButton::Left)
         PressLeft(pixel, shift, surface);
     else if (button == MouseButton::Right)
-        outcome.Popup = contourMode_ ? EditorPopup::Contours : EditorPopup::Points;
+        outcome.popup = contourMode_ ? EditorPopup::Contours : EditorPopup::Points;
     return outcome;
 }
 
@@ -481,10 +481,10 @@ MouseOutcome EditorMouse::Move(Point pixel, EditorSurface& surface) {
     }
     if (guideDrag_.Active()) {
         const GuideFeedback feedback = guideDrag_.SurfaceMove(view_, pixel);
-        if (feedback.Erase)
-            EditorPainter::DrawGuideLine(*feedback.Erase, EditorPainter::GuideLineStyle::MoveFeedback, surface);
-        if (feedback.Draw)
-            EditorPainter::DrawGuideLine(*feedback.Draw, EditorPainter::GuideLineStyle::MoveFeedback, surface);
+        if (feedback.erase)
+            EditorPainter::DrawGuideLine(*feedback.erase, EditorPainter::GuideLineStyle::MoveFeedback, surface);
+        if (feedback.draw)
+            EditorPainter::DrawGuideLine(*feedback.draw, EditorPainter::GuideLineStyle::MoveFeedback, surface);
         return outcome;
     }
     const bool far = Far(pixel);
@@ -538,14 +538,14 @@ MouseOutcome EditorMouse::Move(Point pixel, EditorSurface& surface) {
                 state_ = kMovingPoints;
             } else {
                 EditorPainter::DrawShiftedSelectedPoints(editor_.GetFont(), editor_.Glyph(), view_,
-                                                         editor_.SelectedPoints(), press_.X - current_.X,
-                                                         press_.Y - current_.Y, surface);
+                                                         editor_.SelectedPoints(), press_.x - current_.x,
+                                                         press_.y - current_.y, surface);
             }
             cursor_ = EditorCursor::Cross;
             current_ = pixel;
             EditorPainter::DrawShiftedSelectedPoints(editor_.GetFont(), editor_.Glyph(), view_,
-                                                     editor_.SelectedPoints(), press_.X - current_.X,
-                                                     press_.Y - current_.Y, surface);
+                                                     editor_.SelectedPoints(), press_.x - current_.x,
+                                                     press_.y - current_.y, surface);
             break;
         default:
             break;
@@ -565,24 +565,24 @@ MouseOutcome EditorMouse::Release(Point pixel, MouseButton button, EditorSurface
 
 void EditorMouse::EndDrag(MouseOutcome& outcome) {
     cursor_ = EditorCursor::Default;
-    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    if (SetState(kIdle)) outcome.zoomControlsChanged = true;
     // The outline changes (or the feedback is left over): a full repaint.
-    outcome.Repaint = true;
+    outcome.repaint = true;
 }
 
 void EditorMouse::ZoomTo(double zoom, Point release) {
     const double z = std::clamp(zoom, EditorView::kMinZoom, EditorView::kMaxZoom);
     const double old = view_.Zoom();
     // The view centres on the middle of the press and the release point.
-    const int32_t x = RoundToInt(((release.X + press_.X) * 0.5 + view_.HPos() - view_.Width() * 0.5) * z / old);
-    const int32_t y = RoundToInt(((release.Y + press_.Y) * 0.5 + view_.VPos() - view_.Height() * 0.5) * z / old);
+    const int32_t x = RoundToInt(((release.x + press_.x) * 0.5 + view_.HPos() - view_.Width() * 0.5) * z / old);
+    const int32_t y = RoundToInt(((release.y + press_.y) * 0.5 + view_.VPos() - view_.Height() * 0.5) * z / old);
     view_.SetZoom(z);
     view_.ScrollTo(x, y);
 }
 
 void EditorMouse::ReleaseLeft(Point pixel, EditorSurface& surface, MouseOutcome& outcome) {
     if (guideDrag_.Active() && guideDrag_.SurfaceRelease(guides_, view_, pixel) != GuideRelease::Nothing)
-        outcome.Repaint = true;
+        outcome.repaint = true;
     buttonDown_ = false;
 
     switch (state_) {
@@ -621,18 +621,18 @@ void EditorMouse::ReleaseZoom(Point pixel, EditorSurface& surface, MouseOutcome&
     double z = view_.Zoom() * 2.0;
     if (state_ == kZoomBand) {
         EditorPainter::DrawRubberBand(press_, current_, surface);
-        const int32_t dx = std::abs(press_.X - pixel.X), dy = std::abs(press_.Y - pixel.Y);
+        const int32_t dx = std::abs(press_.x - pixel.x), dy = std::abs(press_.y - pixel.y);
         const double w = view_.Width(), h = view_.Height();
         if (dx > 4 && dy > 4) z = dx / w >= dy / h ? view_.Zoom() * (w / dx) : view_.Zoom() * (h / dy);
     }
     ZoomTo(z, pixel);
-    outcome.Repaint = true;
-    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    outcome.repaint = true;
+    if (SetState(kIdle)) outcome.zoomControlsChanged = true;
 }
 
 // The selection band: toggles the contours or points inside it.
 void EditorMouse::ReleaseSelectBand(Point pixel, EditorSurface& surface, MouseOutcome& outcome) {
-    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    if (SetState(kIdle)) outcome.zoomControlsChanged = true;
     EditorPainter::DrawRubberBand(press_, current_, surface);
     if (contourMode_) {
         current_ = pixel;
@@ -654,13 +654,13 @@ void EditorMouse::ReleasePress(MouseOutcome& outcome) {
         handle_ = 0;
         cursor_ = EditorCursor::Default;
     }
-    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    if (SetState(kIdle)) outcome.zoomControlsChanged = true;
 }
 
 // A click on a contour: on a selected one it switches between stretch
 // handles and rotate/skew handles.
 void EditorMouse::ReleaseContourClick(EditorSurface& surface, MouseOutcome& outcome) {
-    if (SetState(kIdle)) outcome.ZoomControlsChanged = true;
+    if (SetState(kIdle)) outcome.zoomControlsChanged = true;
     if (pressedOnContour_ && pressedContourSelected_) {
         pressedContourSelected_ = false;
         EraseFrame(surface);
@@ -671,11 +671,11 @@ void EditorMouse::ReleaseContourClick(EditorSurface& surface, MouseOutcome& outc
 
 void EditorMouse::ReleaseContourMove(MouseOutcome& outcome) {
     EndDrag(outcome);
-    const Rect& frame = painter_.Frame().Frame;
+    const Rect& frame = painter_.Frame().frame;
     const StretchParameters moved = ComputeStretch(0);
-    const double dx = (moved.left - frame.Left) * 1000.0 / view_.Zoom();
-    const double dy = (moved.top - frame.Top) * 1000.0 / view_.Zoom();
-    if (editor_.MoveSelectedContours(dx, dy)) outcome.Step = "Move contours";
+    const double dx = (moved.left - frame.left) * 1000.0 / view_.Zoom();
+    const double dy = (moved.top - frame.top) * 1000.0 / view_.Zoom();
+    if (editor_.MoveSelectedContours(dx, dy)) outcome.step = "Move contours";
 }
 
 // A handle of the selection frame: stretches, or with rotate/skew handles
@@ -684,44 +684,44 @@ void EditorMouse::ReleaseHandleDrag(MouseOutcome& outcome) {
     EndDrag(outcome);
     const SelectionFrame& frame = painter_.Frame();
     if (handleMode_ == kStretchHandles) {
-        if (editor_.StretchSelectedContours(ComputeStretch(handle_))) outcome.Step = "Stretch contours";
+        if (editor_.StretchSelectedContours(ComputeStretch(handle_))) outcome.step = "Stretch contours";
     } else if (handle_ % 2 == 1) {
-        const PointF centre = view_.PixelToFont(PointF{double(frame.Centre.X), double(frame.Centre.Y)});
-        if (editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.X, centre.Y))
-            outcome.Step = "Rotate contours";
+        const PointF centre = view_.PixelToFont(PointF{double(frame.centre.x), double(frame.centre.y)});
+        if (editor_.RotateSelectedContours(startAngle_ - currentAngle_, centre.x, centre.y))
+            outcome.step = "Rotate contours";
     } else {
-        const Rect& f = frame.Frame;
+        const Rect& f = frame.frame;
         // A frame without height or width counts as one pixel.
-        const double height = f.Bottom != f.Top ? double(f.Bottom) - f.Top : 1.0;
-        const double width = f.Right != f.Left ? double(f.Right) - f.Left : 1.0;
+        const double height = f.bottom != f.top ? double(f.bottom) - f.top : 1.0;
+        const double width = f.right != f.left ? double(f.right) - f.left : 1.0;
         double kx = 0.0, ky = 0.0, ox = 0.0, oy = 0.0;
         switch (handle_) {
             case 2:
-                kx = (press_.X - current_.X) / -height, oy = f.Bottom;
+                kx = (press_.x - current_.x) / -height, oy = f.bottom;
                 break;
             case 6:
-                kx = (current_.X - press_.X) / -height, oy = f.Top;
+                kx = (current_.x - press_.x) / -height, oy = f.top;
                 break;
             case 4:
-                ky = (current_.Y - press_.Y) / -width, ox = f.Left;
+                ky = (current_.y - press_.y) / -width, ox = f.left;
                 break;
             case 8:
-                ky = (press_.Y - current_.Y) / -width, ox = f.Right;
+                ky = (press_.y - current_.y) / -width, ox = f.right;
                 break;
             default:
                 break;
         }
         const PointF origin = view_.PixelToFont(PointF{ox, oy});
-        if (editor_.SkewSelectedContours(kx, ky, origin.X, origin.Y)) outcome.Step = "Skew contours";
+        if (editor_.SkewSelectedContours(kx, ky, origin.x, origin.y)) outcome.step = "Skew contours";
     }
     handle_ = 0;
 }
 
 void EditorMouse::ReleasePointMove(MouseOutcome& outcome) {
     EndDrag(outcome);
-    const double dx = (current_.X - press_.X) * 1000.0 / view_.Zoom();
-    const double dy = (current_.Y - press_.Y) * 1000.0 / view_.Zoom();
-    if (editor_.MoveSelectedPoints(dx, dy)) outcome.Step = "Move points";
+    const double dx = (current_.x - press_.x) * 1000.0 / view_.Zoom();
+    const double dy = (current_.y - press_.y) * 1000.0 / view_.Zoom();
+    if (editor_.MoveSelectedPoints(dx, dy)) outcome.step = "Move points";
 }
 
 }  // namespace zel

@@ -52,14 +52,14 @@ enum class EditorPopup { None, Points, Contours };
 struct MouseOutcome {
     // Repaint the whole picture (after an outline change, a zoom, a guide
     // move, or a drag whose feedback is left on the surface).
-    bool Repaint = false;
+    bool repaint = false;
     // The mouse state left or entered the zoom tool's states: the main
     // window updates its zoom controls (the zoom-in button).
-    bool ZoomControlsChanged = false;
+    bool zoomControlsChanged = false;
     // The name of the step that the release recorded; empty when none.
-    std::string Step;
+    std::string step;
     // Right button: the menu to open.
-    EditorPopup Popup = EditorPopup::None;
+    EditorPopup popup = EditorPopup::None;
 };
 
 class EditorMouse {

@@ -23,26 +23,26 @@ const SimpleGlyphData* ReadGlyph(const Font& font, uint16_t glyph, SimpleGlyphDa
 
 // Whether the rounded pixel p lies within 0..W and 0..H.
 bool InView(Point p, const EditorView& view) {
-    return p.X >= 0 && p.X <= view.Width() && p.Y >= 0 && p.Y <= view.Height();
+    return p.x >= 0 && p.x <= view.Width() && p.y >= 0 && p.y <= view.Height();
 }
 
 // One point of the overlay at pixel p.
 void DrawPoint(EditorSurface& surface, Point p, bool onCurve, bool selected) {
     const uint32_t colour = selected ? kEditorGrey : kEditorBlack;
     Pen pen = kOverlayPen;
-    pen.Color = colour;
+    pen.color = colour;
     surface.SetPen(pen);
     surface.SetBrush(SolidBrush(selected ? kEditorGrey : kEditorWhite));
     if (onCurve) {
-        surface.Rectangle(Rect{p.X - 3, p.Y - 3, p.X + 4, p.Y + 4});
+        surface.Rectangle(Rect{p.x - 3, p.y - 3, p.x + 4, p.y + 4});
         surface.SetBrush(SolidBrush(kEditorBlack));
-        if (!selected) surface.Rectangle(Rect{p.X - 1, p.Y - 1, p.X + 2, p.Y + 2});
+        if (!selected) surface.Rectangle(Rect{p.x - 1, p.y - 1, p.x + 2, p.y + 2});
         return;
     }
-    surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
+    surface.Ellipse(Rect{p.x - 3, p.y - 3, p.x + 3, p.y + 3});
     surface.SetBrush(SolidBrush(kEditorWhite));
     surface.SetPen(kOverlayPen);
-    if (selected) surface.Ellipse(Rect{p.X - 3, p.Y - 3, p.X + 3, p.Y + 3});
+    if (selected) surface.Ellipse(Rect{p.x - 3, p.y - 3, p.x + 3, p.y + 3});
 }
 
 // The point markers as marks of four kinds: on-curve or off-curve, selected
@@ -65,19 +65,19 @@ Rect HorizontalLineRect(int32_t y, int32_t width) { return Rect{-1, -1, width + 
 void DrawHorizontalRuler(EditorSurface& ruler, const EditorView& view, const RulerColors& colors) {
     const int32_t w = ruler.Width();
     const int32_t h = ruler.Height();
-    ruler.FillRect(Rect{0, 0, w, h}, colors.Face);
+    ruler.FillRect(Rect{0, 0, w, h}, colors.face);
     ruler.SetPen(Pen{});
     ruler.SetBrush(kNoBrush);
     ruler.Line(Point{0, h - 1}, Point{w, h - 1});
     const RulerLayout layout = HorizontalRulerLayout(view);
-    for (const RulerLabel& label : layout.Labels)
-        ruler.Text(label.Position + 1 - DivTrunc(ruler.TextWidth(label.Text), 2), 0, label.Text, kEditorBlack);
-    for (const RulerTick& tick : layout.Ticks) {
-        const int32_t x = tick.Position;
+    for (const RulerLabel& label : layout.labels)
+        ruler.Text(label.position + 1 - DivTrunc(ruler.TextWidth(label.text), 2), 0, label.text, kEditorBlack);
+    for (const RulerTick& tick : layout.ticks) {
+        const int32_t x = tick.position;
         ruler.SetPen(Pen{});
-        ruler.Line(Point{x, h}, Point{x, h - tick.Length});
+        ruler.Line(Point{x, h}, Point{x, h - tick.length});
         ruler.SetPen(Pen{kEditorSilver});
-        ruler.Line(Point{x + 1, h + 1}, Point{x + 1, h - tick.Length});
+        ruler.Line(Point{x + 1, h + 1}, Point{x + 1, h - tick.length});
     }
     static constexpr const char kUnits[] = "units";
     ruler.Text(w - 10 - ruler.TextWidth(kUnits), 0, kUnits, kEditorBlack);
@@ -86,30 +86,30 @@ void DrawHorizontalRuler(EditorSurface& ruler, const EditorView& view, const Rul
 void DrawVerticalRuler(EditorSurface& ruler, const EditorView& view, const RulerColors& colors) {
     const int32_t w = ruler.Width();
     const int32_t h = ruler.Height();
-    ruler.FillRect(Rect{0, 0, w, h}, colors.Face);
+    ruler.FillRect(Rect{0, 0, w, h}, colors.face);
     ruler.SetPen(Pen{});
     ruler.SetBrush(kNoBrush);
     ruler.Line(Point{w - 1, 0}, Point{w - 1, h});
     const RulerLayout layout = VerticalRulerLayout(view);
-    for (const RulerLabel& label : layout.Labels) {
-        const int32_t n = static_cast<int32_t>(label.Text.size());
-        const std::vector<int32_t> tops = VerticalLabelCharacterTops(label.Position, n, ruler.TextHeight(label.Text));
+    for (const RulerLabel& label : layout.labels) {
+        const int32_t n = static_cast<int32_t>(label.text.size());
+        const std::vector<int32_t> tops = VerticalLabelCharacterTops(label.position, n, ruler.TextHeight(label.text));
         for (int32_t k = 0; k < n; ++k) {
-            const std::string_view c(label.Text.data() + k, 1);
+            const std::string_view c(label.text.data() + k, 1);
             ruler.Text(kVerticalLabelCentre - DivTrunc(ruler.TextWidth(c), 2), tops[static_cast<size_t>(k)], c,
                        kEditorBlack);
         }
     }
-    for (const RulerTick& tick : layout.Ticks) {
-        const int32_t y = tick.Position;
+    for (const RulerTick& tick : layout.ticks) {
+        const int32_t y = tick.position;
         ruler.SetPen(Pen{});
-        ruler.Line(Point{w, y}, Point{w - tick.Length, y});
+        ruler.Line(Point{w, y}, Point{w - tick.length, y});
         ruler.SetPen(Pen{kEditorSilver});
-        ruler.Line(Point{w + 1, y + 1}, Point{w - tick.Length, y + 1});
+        ruler.Line(Point{w + 1, y + 1}, Point{w - tick.length, y + 1});
     }
 }
 
-Pen MarkerPen(const RulerColors& colors) { return Pen{colors.Marker, 1, PenStyle::Dot, PenMode::NotXor}; }
+Pen MarkerPen(const RulerColors& colors) { return Pen{colors.marker, 1, PenStyle::Dot, PenMode::NotXor}; }
 
 }  // namespace
 
@@ -120,32 +120,32 @@ EditorPainter::~EditorPainter() = default;
 Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
                             EditorSurface& surface, EditorSurface* horizontalRuler, EditorSurface* verticalRuler) {
     static const std::vector<uint16_t> kNone;
-    const GroundKey ground{KeyOf(view), surface.Width(), surface.Height(), std::max(state.GridSetting, 0)};
+    const GroundKey ground{KeyOf(view), surface.Width(), surface.Height(), std::max(state.gridSetting, 0)};
     std::vector<Rect> drawn;
     if (surface.TakeDrawn(drawn) && groundSurface_ == &surface && ground == ground_) {
         // The ground is as it was: only where something was drawn since.
         for (const Rect& r : drawn) RestoreGround(r, surface);
-        UpdateRulers(view, horizontalRuler, verticalRuler, state.Colors);
+        UpdateRulers(view, horizontalRuler, verticalRuler, state.colors);
     } else {
         surface.FillRect(Rect{0, 0, surface.Width(), surface.Height()}, kEditorWhite);
-        UpdateRulers(view, horizontalRuler, verticalRuler, state.Colors);
-        DrawGrid(view, state.GridSetting, surface);
-        GridDotLines lines = GridDotAxes(HorizontalRulerLayout(view), VerticalRulerLayout(view), state.GridSetting);
-        gridXs_ = std::move(lines.Xs);
-        gridYs_ = std::move(lines.Ys);
+        UpdateRulers(view, horizontalRuler, verticalRuler, state.colors);
+        DrawGrid(view, state.gridSetting, surface);
+        GridDotLines lines = GridDotAxes(HorizontalRulerLayout(view), VerticalRulerLayout(view), state.gridSetting);
+        gridXs_ = std::move(lines.xs);
+        gridYs_ = std::move(lines.ys);
         groundSurface_ = &surface;
         ground_ = ground;
     }
     surface.TakeDrawn(drawn);  // what is drawn from here on lies on the ground
     const Rect bounds = FillGlyph(font, glyph, view, surface);
-    if (state.ContourMode) {
-        UpdateSelectionFrame(view, state.SelectedContours ? *state.SelectedContours : kNone, state.HandleMode, surface);
+    if (state.contourMode) {
+        UpdateSelectionFrame(view, state.selectedContours ? *state.selectedContours : kNone, state.handleMode, surface);
     } else {
         frame_ = SelectionFrame{};
-        DrawPointOverlay(font, glyph, view, state.SelectedPoints ? *state.SelectedPoints : kNone, state.ShowAllPoints,
+        DrawPointOverlay(font, glyph, view, state.selectedPoints ? *state.selectedPoints : kNone, state.showAllPoints,
                          surface);
     }
-    if (state.DrawGuides && state.Guides) DrawGuides(*state.Guides, view, surface);
+    if (state.drawGuides && state.guides) DrawGuides(*state.guides, view, surface);
     return bounds;
 }
 
@@ -159,11 +159,11 @@ void EditorPainter::RestoreGround(const Rect& rect, EditorSurface& surface) {
     // The columns within rect first, then each row within rect across them.
     dotXs_.clear();
     for (const int32_t x : gridXs_)
-        if (x >= rect.Left && x < rect.Right) dotXs_.push_back(x);
+        if (x >= rect.left && x < rect.right) dotXs_.push_back(x);
     dots_.clear();
     if (!dotXs_.empty())
         for (const int32_t y : gridYs_) {
-            if (y < rect.Top || y >= rect.Bottom) continue;
+            if (y < rect.top || y >= rect.bottom) continue;
             for (const int32_t x : dotXs_) dots_.push_back(Point{x, y});
         }
     if (!dots_.empty()) surface.SetPixels(dots_, kEditorSilver);
@@ -196,13 +196,13 @@ Rect EditorPainter::FillGlyph(const Font& font, uint16_t glyph, const EditorView
     const int32_t offX = view.OffsetX();
     const int32_t offY = view.OffsetY();
     const Rect clip = view.ClipRect();
-    outline.Height = 0;
-    outline.Width = view.Width();
-    outline.ClipRect = clip;
-    outline.ZoomX = scale;
-    outline.ZoomY = scale;
-    outline.OffsetX = offX;
-    outline.OffsetY = offY;
+    outline.height = 0;
+    outline.width = view.Width();
+    outline.clipRect = clip;
+    outline.zoomX = scale;
+    outline.zoomY = scale;
+    outline.offsetX = offX;
+    outline.offsetY = offY;
     SimpleGlyphData scratch;
     if (const SimpleGlyphData* simple = ReadGlyph(font, glyph, scratch))
         outline.AddGlyphOutline(simple->points, simple->endPts, simple->endPts.size());
@@ -212,18 +212,18 @@ Rect EditorPainter::FillGlyph(const Font& font, uint16_t glyph, const EditorView
     const int32_t top = RoundToInt(offY - (-EditorView::kFontUnitMin) * scale);
     const int32_t right = RoundToInt(offX + EditorView::kFontUnitMax * scale);
     const int32_t bottom = RoundToInt(offY + EditorView::kFontUnitMax * scale);
-    if (left > clip.Left && left < clip.Right)
-        surface.FillRect(Rect{clip.Left, clip.Top, left, clip.Bottom}, kEditorSilver);
-    if (top > clip.Top && top < clip.Bottom)
-        surface.FillRect(Rect{clip.Left, clip.Top, clip.Right, top}, kEditorSilver);
-    if (right > clip.Left && right < clip.Right)
-        surface.FillRect(Rect{right + 1, clip.Top, clip.Right, clip.Bottom}, kEditorSilver);
-    if (bottom > clip.Top && bottom < clip.Bottom)
-        surface.FillRect(Rect{clip.Left, bottom + 1, clip.Right, clip.Bottom}, kEditorSilver);
+    if (left > clip.left && left < clip.right)
+        surface.FillRect(Rect{clip.left, clip.top, left, clip.bottom}, kEditorSilver);
+    if (top > clip.top && top < clip.bottom)
+        surface.FillRect(Rect{clip.left, clip.top, clip.right, top}, kEditorSilver);
+    if (right > clip.left && right < clip.right)
+        surface.FillRect(Rect{right + 1, clip.top, clip.right, clip.bottom}, kEditorSilver);
+    if (bottom > clip.top && bottom < clip.bottom)
+        surface.FillRect(Rect{clip.left, bottom + 1, clip.right, clip.bottom}, kEditorSilver);
 
     if (outline.BuildPolygons() > 0)
         surface.FillPolygons(outline.Points(), outline.Counts(), kEditorBlack, kEditorSilver);
-    return outline.FontBounds;
+    return outline.fontBounds;
 }
 
 void EditorPainter::DrawRulers(const EditorView& view, EditorSurface* horizontalRuler, EditorSurface* verticalRuler,
@@ -252,7 +252,7 @@ void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const Edi
         const uint32_t metric = font.hmtx->GetMetric(glyph);
         const double advance = static_cast<uint16_t>(metric & 0xFFFF);
         for (const double x : {0.0, advance}) {
-            const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).X;
+            const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).x;
             surface.Line(Point{px, 0}, Point{px, surface.Height()});
         }
     }
@@ -285,8 +285,8 @@ void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, 
         if (number < 1 || number > simple->points.size()) continue;
         const GlyphPoint& gp = simple->points[number - 1u];
         Point p = view.FontToPixelRounded(PointF{gp.x, gp.y});
-        p.X -= dx;
-        p.Y -= dy;
+        p.x -= dx;
+        p.y -= dy;
         if (!InView(p, view)) continue;
         marks.push_back(EditorSurface::Mark{p, PointMarkerKind(gp.onCurve != 0, true)});
     }
@@ -296,27 +296,27 @@ void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, 
 SelectionFrame EditorPainter::ComputeSelectionFrame(const EditorRasterizer& outline, const EditorView& view,
                                                     const std::vector<uint16_t>& selectedContours) {
     SelectionFrame frame;
-    Rect& f = frame.Frame;
+    Rect& f = frame.frame;
     for (const uint16_t contour : selectedContours) {
-        if (contour < 1 || contour > outline.ContourBounds.size()) continue;
-        const ContourBox& box = outline.ContourBounds[contour - 1u];
+        if (contour < 1 || contour > outline.contourBounds.size()) continue;
+        const ContourBox& box = outline.contourBounds[contour - 1u];
         // A contour without a polygon has an all-zero record: it has no
         // place on the surface.
-        if (box.Polygon == 0) continue;
-        f.Left = std::min(f.Left, box.Left);
-        f.Top = std::min(f.Top, box.Top);
-        f.Right = std::max(f.Right, box.Right);
-        f.Bottom = std::max(f.Bottom, box.Bottom);
-        frame.Visible = true;
+        if (box.polygon == 0) continue;
+        f.left = std::min(f.left, box.left);
+        f.top = std::min(f.top, box.top);
+        f.right = std::max(f.right, box.right);
+        f.bottom = std::max(f.bottom, box.bottom);
+        frame.visible = true;
     }
-    frame.Centre = Point{DivTrunc(f.Left + f.Right, 2), DivTrunc(f.Top + f.Bottom, 2)};
+    frame.centre = Point{DivTrunc(f.left + f.right, 2), DivTrunc(f.top + f.bottom, 2)};
     const int32_t low = -2 * view.Width() - 1;
     const int32_t highX = 3 * view.Width() + 1;
     const int32_t highY = 3 * view.Height() + 1;
     auto clampX = [&](int32_t x) { return std::min(std::max(x, low), highX); };
     auto clampY = [&](int32_t y) { return std::min(std::max(y, low), highY); };
-    frame.DrawFrame = Rect{clampX(f.Left), clampY(f.Top), clampX(f.Right), clampY(f.Bottom)};
-    frame.DrawCentre = Point{clampX(frame.Centre.X), clampY(frame.Centre.Y)};
+    frame.drawFrame = Rect{clampX(f.left), clampY(f.top), clampX(f.right), clampY(f.bottom)};
+    frame.drawCentre = Point{clampX(frame.centre.x), clampY(frame.centre.y)};
     return frame;
 }
 
@@ -333,10 +333,10 @@ void EditorPainter::DrawSelectionFrame(int32_t mode, EditorSurface& surface) con
 }
 
 void EditorPainter::DrawSelectionFrame(const SelectionFrame& frame, int32_t mode, EditorSurface& surface) {
-    if (!frame.Visible) return;
-    const int32_t l = frame.DrawFrame.Left, t = frame.DrawFrame.Top;
-    const int32_t r = frame.DrawFrame.Right, b = frame.DrawFrame.Bottom;
-    const int32_t cx = frame.DrawCentre.X, cy = frame.DrawCentre.Y;
+    if (!frame.visible) return;
+    const int32_t l = frame.drawFrame.left, t = frame.drawFrame.top;
+    const int32_t r = frame.drawFrame.right, b = frame.drawFrame.bottom;
+    const int32_t cx = frame.drawCentre.x, cy = frame.drawCentre.y;
     if (mode == kStretchHandles) {
         surface.SetPen(kFeedbackPen);
         surface.SetBrush(kNoBrush);
@@ -370,15 +370,15 @@ void EditorPainter::DrawSelectionFrame(const SelectionFrame& frame, int32_t mode
 void EditorPainter::DrawRubberBand(Point press, Point current, EditorSurface& surface) {
     surface.SetPen(kFeedbackPen);
     surface.SetBrush(kNoBrush);
-    surface.Rectangle(Rect{press.X, press.Y, current.X + 1, current.Y + 1});
+    surface.Rectangle(Rect{press.x, press.y, current.x + 1, current.y + 1});
 }
 
 void EditorPainter::DrawStretchFrame(const Rect& rect, EditorSurface& surface) {
     const int32_t w = surface.Width(), h = surface.Height();
     auto clampX = [&](int32_t x) { return std::min(std::max(x, -5), w + 5); };
     auto clampY = [&](int32_t y) { return std::min(std::max(y, -5), h + 5); };
-    const int32_t l = clampX(std::min(rect.Left, rect.Right)), r = clampX(std::max(rect.Left, rect.Right));
-    const int32_t t = clampY(std::min(rect.Top, rect.Bottom)), b = clampY(std::max(rect.Top, rect.Bottom));
+    const int32_t l = clampX(std::min(rect.left, rect.right)), r = clampX(std::max(rect.left, rect.right));
+    const int32_t t = clampY(std::min(rect.top, rect.bottom)), b = clampY(std::max(rect.top, rect.bottom));
     surface.SetPen(kFeedbackPen);
     surface.SetBrush(kNoBrush);
     surface.Rectangle(Rect{l, t, r + 1, b + 1});
@@ -387,8 +387,8 @@ void EditorPainter::DrawStretchFrame(const Rect& rect, EditorSurface& surface) {
 std::string EditorPainter::DrawSkewFeedback(int32_t handle, const Rect& rect, double dx, double dy,
                                             EditorSurface& surface) {
     // Corners: (left, bottom), (right, bottom), (right, top), (left, top).
-    double x[4] = {double(rect.Left), double(rect.Right), double(rect.Right), double(rect.Left)};
-    double y[4] = {double(rect.Bottom), double(rect.Bottom), double(rect.Top), double(rect.Top)};
+    double x[4] = {double(rect.left), double(rect.right), double(rect.right), double(rect.left)};
+    double y[4] = {double(rect.bottom), double(rect.bottom), double(rect.top), double(rect.top)};
     double shift = 0.0;
     switch (handle) {
         case 2:  // top edge
@@ -422,11 +422,11 @@ std::string EditorPainter::DrawSkewFeedback(int32_t handle, const Rect& rect, do
 void EditorPainter::DrawRotateFeedback(const Rect& rect, Point centre, double angle, EditorSurface& surface) {
     const double c = std::cos(angle), s = std::sin(angle);
     auto turn = [&](int32_t x, int32_t y) {
-        const double rx = double(x) - centre.X, ry = double(y) - centre.Y;
-        return RoundPoint(centre.X + c * rx + s * ry, centre.Y + c * ry - s * rx);
+        const double rx = double(x) - centre.x, ry = double(y) - centre.y;
+        return RoundPoint(centre.x + c * rx + s * ry, centre.y + c * ry - s * rx);
     };
-    const Point polygon[5] = {turn(rect.Left, rect.Top), turn(rect.Right, rect.Top), turn(rect.Right, rect.Bottom),
-                              turn(rect.Left, rect.Bottom), turn(rect.Left, rect.Top)};
+    const Point polygon[5] = {turn(rect.left, rect.top), turn(rect.right, rect.top), turn(rect.right, rect.bottom),
+                              turn(rect.left, rect.bottom), turn(rect.left, rect.top)};
     surface.SetPen(kFeedbackPen);
     surface.SetBrush(kNoBrush);
     surface.Polyline(polygon);
@@ -435,15 +435,15 @@ void EditorPainter::DrawRotateFeedback(const Rect& rect, Point centre, double an
 void EditorPainter::MarkRulers(Point pixel, const EditorView& view, EditorSurface* horizontalRuler,
                                EditorSurface* verticalRuler, const RulerColors& colors) {
     auto draw = [&](Point marker) {
-        if (horizontalRuler && marker.X >= 0 && marker.X <= view.Width()) {
+        if (horizontalRuler && marker.x >= 0 && marker.x <= view.Width()) {
             horizontalRuler->SetPen(MarkerPen(colors));
             horizontalRuler->SetBrush(kNoBrush);
-            horizontalRuler->Rectangle(VerticalLineRect(marker.X, horizontalRuler->Height()));
+            horizontalRuler->Rectangle(VerticalLineRect(marker.x, horizontalRuler->Height()));
         }
-        if (verticalRuler && marker.Y >= 0 && marker.Y <= view.Height()) {
+        if (verticalRuler && marker.y >= 0 && marker.y <= view.Height()) {
             verticalRuler->SetPen(MarkerPen(colors));
             verticalRuler->SetBrush(kNoBrush);
-            verticalRuler->Rectangle(HorizontalLineRect(marker.Y, verticalRuler->Width()));
+            verticalRuler->Rectangle(HorizontalLineRect(marker.y, verticalRuler->Width()));
         }
     };
     draw(rulerMarker_);
@@ -455,11 +455,11 @@ void EditorPainter::DrawGuides(const GuideStore& guides, const EditorView& view,
     surface.SetPen(Pen{kEditorSilver, 1, PenStyle::DashDotDot, PenMode::Copy});
     surface.SetBrush(kNoBrush);
     for (const int32_t value : guides.Guides(GuideKind::Horizontal)) {
-        const double y = view.FontToPixel(PointF{0.0, double(value)}).Y;
+        const double y = view.FontToPixel(PointF{0.0, double(value)}).y;
         if (y >= 0.0 && y <= view.Height()) surface.Rectangle(HorizontalLineRect(RoundToInt(y), view.Width()));
     }
     for (const int32_t value : guides.Guides(GuideKind::Vertical)) {
-        const double x = view.FontToPixel(PointF{double(value), 0.0}).X;
+        const double x = view.FontToPixel(PointF{double(value), 0.0}).x;
         if (x >= 0.0 && x <= view.Width()) surface.Rectangle(VerticalLineRect(RoundToInt(x), view.Height()));
     }
 }
@@ -477,10 +477,10 @@ void EditorPainter::DrawGuideLine(const GuideLine& line, GuideLineStyle style, E
             break;
     }
     surface.SetBrush(kNoBrush);
-    if (line.Kind == GuideKind::Horizontal)
-        surface.Rectangle(HorizontalLineRect(line.Pixel, surface.Width()));
+    if (line.kind == GuideKind::Horizontal)
+        surface.Rectangle(HorizontalLineRect(line.pixel, surface.Width()));
     else
-        surface.Rectangle(VerticalLineRect(line.Pixel, surface.Height()));
+        surface.Rectangle(VerticalLineRect(line.pixel, surface.Height()));
 }
 
 }  // namespace zel

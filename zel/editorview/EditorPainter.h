@@ -44,8 +44,8 @@ class Font;
 // Colours of the rulers that come from the system (button face and grey
 // text); the window passes its palette's.
 struct RulerColors {
-    uint32_t Face = 0xF0F0F0;
-    uint32_t Marker = 0x6D6D6D;
+    uint32_t face = 0xF0F0F0;
+    uint32_t marker = 0x6D6D6D;
 };
 
 // The frame around the selected contours in pixels and its centre, and the
@@ -53,12 +53,12 @@ struct RulerColors {
 // coordinates: every value at least -2W - 1, x at most 3W + 1, y at most
 // 3H + 1.
 struct SelectionFrame {
-    Rect Frame{123456, 123456, -123456, -123456};
-    Point Centre{0, 0};
-    Rect DrawFrame{123456, 123456, -123456, -123456};
-    Point DrawCentre{0, 0};
+    Rect frame{123456, 123456, -123456, -123456};
+    Point centre{0, 0};
+    Rect drawFrame{123456, 123456, -123456, -123456};
+    Point drawCentre{0, 0};
     // False when no contour (with a polygon) is selected: nothing is drawn.
-    bool Visible = false;
+    bool visible = false;
 };
 
 // The handle modes around the selected contours.
@@ -67,19 +67,19 @@ inline constexpr int32_t kRotateHandles = 2;
 
 // What a full repaint draws, besides the glyph.
 struct EditorPaintState {
-    bool ContourMode = true;
-    bool ShowAllPoints = true;
-    int32_t HandleMode = kStretchHandles;
+    bool contourMode = true;
+    bool showAllPoints = true;
+    int32_t handleMode = kStretchHandles;
     // The main window's grid setting: size 1, 2, 5 or 10 shown, 0 or
     // negative hidden.
-    int32_t GridSetting = -2;
+    int32_t gridSetting = -2;
     // 1-based, ascending, no duplicates.
-    const std::vector<uint16_t>* SelectedContours = nullptr;
-    const std::vector<uint16_t>* SelectedPoints = nullptr;
+    const std::vector<uint16_t>* selectedContours = nullptr;
+    const std::vector<uint16_t>* selectedPoints = nullptr;
     // Whether the guide lines are drawn (set by every editor's creation).
-    bool DrawGuides = true;
-    const GuideStore* Guides = nullptr;  // nullptr: none drawn
-    RulerColors Colors;
+    bool drawGuides = true;
+    const GuideStore* guides = nullptr;  // nullptr: none drawn
+    RulerColors colors;
 };
 
 class EditorPainter {
@@ -94,7 +94,7 @@ public:
     // drawing surface, vertical 18 x H to its left; either may be nullptr),
     // then grid, glyph fill, the frame (contour mode) or the point overlay
     // (point mode), and the guide lines. Returns the outline's bounds in
-    // font units (Left = xMin, Top = yMin, Right = xMax, Bottom = yMax;
+    // font units (left = xMin, top = yMin, right = xMax, bottom = yMax;
     // all 0 for a glyph without points), which the window writes into the
     // glyph header. The window applies the view's scroll ranges first.
     Rect Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
@@ -106,7 +106,7 @@ public:
     // offsets W div 2 - hpos and H div 2 - vpos, scale Zoom / 1000), fills
     // the silver bands beyond the font-unit range -16384..16383 where they
     // are in view, then the polygons (black, silver outline). A glyph that
-    // is not simple adds nothing. Returns Outline().FontBounds.
+    // is not simple adds nothing. Returns Outline().fontBounds.
     Rect FillGlyph(const Font& font, uint16_t glyph, const EditorView& view, EditorSurface& surface);
     // The rasteriser of the last fill (empty before the first).
     const EditorRasterizer& Outline() const { return *outline_; }
@@ -182,25 +182,25 @@ public:
 private:
     // What the white ground with its grid dots and the rulers depend on.
     struct ViewKey {
-        int32_t Width = -1, Height = -1;
-        double Zoom = 0.0;
-        int32_t HPos = 0, VPos = 0, OffsetX = 0, OffsetY = 0;
+        int32_t width = -1, height = -1;
+        double zoom = 0.0;
+        int32_t hPos = 0, vPos = 0, offsetX = 0, offsetY = 0;
         friend bool operator==(const ViewKey&, const ViewKey&) = default;
     };
     struct GroundKey {
-        ViewKey View;
-        int32_t SurfaceWidth = -1, SurfaceHeight = -1;
-        int32_t GridSetting = 0;
+        ViewKey view;
+        int32_t surfaceWidth = -1, surfaceHeight = -1;
+        int32_t gridSetting = 0;
         friend bool operator==(const GroundKey&, const GroundKey&) = default;
     };
     struct RulerKey {
-        ViewKey View;
-        RulerColors Colors;
-        const EditorSurface* Horizontal = nullptr;
-        const EditorSurface* Vertical = nullptr;
+        ViewKey view;
+        RulerColors colors;
+        const EditorSurface* horizontal = nullptr;
+        const EditorSurface* vertical = nullptr;
         friend bool operator==(const RulerKey& a, const RulerKey& b) {
-            return a.View == b.View && a.Colors.Face == b.Colors.Face && a.Colors.Marker == b.Colors.Marker &&
-                   a.Horizontal == b.Horizontal && a.Vertical == b.Vertical;
+            return a.view == b.view && a.colors.face == b.colors.face && a.colors.marker == b.colors.marker &&
+                   a.horizontal == b.horizontal && a.vertical == b.vertical;
         }
     };
     static ViewKey KeyOf(const EditorView& view);

@@ -46,17 +46,17 @@ enum class PenMode {
 };
 
 struct Pen {
-    uint32_t Color = kEditorBlack;
-    int32_t Width = 1;
-    PenStyle Style = PenStyle::Solid;
-    PenMode Mode = PenMode::Copy;
+    uint32_t color = kEditorBlack;
+    int32_t width = 1;
+    PenStyle style = PenStyle::Solid;
+    PenMode mode = PenMode::Copy;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
 // No brush leaves the inside of shapes alone.
 struct Brush {
-    bool Solid = false;
-    uint32_t Color = kEditorWhite;
+    bool solid = false;
+    uint32_t color = kEditorWhite;
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 inline constexpr Brush kNoBrush{};
@@ -74,7 +74,7 @@ public:
     virtual void SetPixel(int32_t x, int32_t y, uint32_t color) = 0;
     // Many pixels of one colour (the grid dots); points outside are skipped.
     virtual void SetPixels(std::span<const Point> points, uint32_t color) {
-        for (const Point p : points) SetPixel(p.X, p.Y, color);
+        for (const Point p : points) SetPixel(p.x, p.y, color);
     }
 
     // The glyph fill: every polygon at once (counts[i] points each), non-zero
@@ -114,12 +114,12 @@ public:
     // mark is drawn in turn.
     using MarkDrawer = void (*)(EditorSurface& surface, Point place);
     struct Mark {
-        Point Place;
-        uint32_t Kind = 0;  // index into kinds; marks of other values are left out
+        Point place;
+        uint32_t kind = 0;  // index into kinds; marks of other values are left out
     };
     virtual void DrawMarks(std::span<const Mark> marks, std::span<const MarkDrawer> kinds) {
         for (const Mark& mark : marks)
-            if (mark.Kind < kinds.size()) kinds[mark.Kind](*this, mark.Place);
+            if (mark.kind < kinds.size()) kinds[mark.kind](*this, mark.place);
     }
 
     // Text in the ruler font ("Times New Roman", size 7, or the nearest the

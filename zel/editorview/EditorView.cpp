@@ -12,15 +12,15 @@ namespace {
 ScrollRange RangeFor(double zoom, int32_t size) {
     const int32_t margin = DivTrunc(3 * size, 8);
     ScrollRange range;
-    range.Min = RoundToInt(zoom * EditorView::kFontUnitMin * 0.001 + margin);
-    range.Max = RoundToInt(zoom * EditorView::kFontUnitMax * 0.001 - margin);
-    if (range.Min >= range.Max) range = ScrollRange{};
+    range.min = RoundToInt(zoom * EditorView::kFontUnitMin * 0.001 + margin);
+    range.max = RoundToInt(zoom * EditorView::kFontUnitMax * 0.001 - margin);
+    if (range.min >= range.max) range = ScrollRange{};
     return range;
 }
 
 int32_t ClampToRange(int32_t position, const ScrollRange& range) {
     if (!range.Enabled()) return 0;
-    return std::clamp(position, range.Min, range.Max);
+    return std::clamp(position, range.min, range.max);
 }
 
 }  // namespace
@@ -46,11 +46,11 @@ bool EditorView::SetZoom(double value) {
 }
 
 void EditorView::CenterGlyph(const FontBox& box) {
-    const double zx = box.XMax != box.XMin ? width_ * 1000.0 * 0.95 / (box.XMax - box.XMin) : 100.0;
-    const double zy = box.YMax != box.YMin ? height_ * 1000.0 * 0.95 / (box.YMax - box.YMin) : 100.0;
+    const double zx = box.xMax != box.xMin ? width_ * 1000.0 * 0.95 / (box.xMax - box.xMin) : 100.0;
+    const double zy = box.yMax != box.yMin ? height_ * 1000.0 * 0.95 / (box.yMax - box.yMin) : 100.0;
     const double z = std::clamp(std::min(zx, zy), kMinZoom, kMaxZoom);
-    const int32_t cx = RoundToInt((box.XMax + box.XMin) * 0.5 * z * 0.001);
-    const int32_t cy = -RoundToInt((box.YMax + box.YMin) * 0.5 * z * 0.001);
+    const int32_t cx = RoundToInt((box.xMax + box.xMin) * 0.5 * z * 0.001);
+    const int32_t cy = -RoundToInt((box.yMax + box.yMin) * 0.5 * z * 0.001);
     zoom_ = z;
     ScrollTo(cx, cy);
 }
@@ -71,27 +71,27 @@ void EditorView::ScrollTo(int32_t x, int32_t y) {
 }
 
 PointF EditorView::FontToPixel(PointF font) const {
-    return PointF{font.X * zoom_ / 1000.0 - hpos_ + width_ / 2.0, -font.Y * zoom_ / 1000.0 - vpos_ + height_ / 2.0};
+    return PointF{font.x * zoom_ / 1000.0 - hpos_ + width_ / 2.0, -font.y * zoom_ / 1000.0 - vpos_ + height_ / 2.0};
 }
 
 PointF EditorView::PixelToFont(PointF pixel) const {
-    return PointF{(hpos_ + pixel.X - width_ / 2.0) * 1000.0 / zoom_,
-                  -(vpos_ + pixel.Y - height_ / 2.0) * 1000.0 / zoom_};
+    return PointF{(hpos_ + pixel.x - width_ / 2.0) * 1000.0 / zoom_,
+                  -(vpos_ + pixel.y - height_ / 2.0) * 1000.0 / zoom_};
 }
 
 Point EditorView::FontToPixelRounded(PointF font) const {
     const PointF p = FontToPixel(font);
-    return Point{RoundToInt(p.X), RoundToInt(p.Y)};
+    return Point{RoundToInt(p.x), RoundToInt(p.y)};
 }
 
 Point EditorView::PixelToFontRounded(Point pixel) const {
-    const PointF f = PixelToFont(PointF{static_cast<double>(pixel.X), static_cast<double>(pixel.Y)});
-    return Point{RoundToInt(f.X), RoundToInt(f.Y)};
+    const PointF f = PixelToFont(PointF{static_cast<double>(pixel.x), static_cast<double>(pixel.y)});
+    return Point{RoundToInt(f.x), RoundToInt(f.y)};
 }
 
 Point EditorView::SnapPixelToFontUnit(Point pixel) const {
     const Point f = PixelToFontRounded(pixel);
-    return FontToPixelRounded(PointF{static_cast<double>(f.X), static_cast<double>(f.Y)});
+    return FontToPixelRounded(PointF{static_cast<double>(f.x), static_cast<double>(f.y)});
 }
 
 int32_t EditorView::OffsetX() const { return DivTrunc(width_, 2) - hpos_; }

@@ -23,17 +23,17 @@ namespace zel {
 
 // A glyph's bounding box in font units (the glyph header's box).
 struct FontBox {
-    double XMin = 0.0;
-    double YMin = 0.0;
-    double XMax = 0.0;
-    double YMax = 0.0;
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
 };
 
 // A scroll bar's range. A disabled bar has Min = Max = 0 (and position 0).
 struct ScrollRange {
-    int32_t Min = 0;
-    int32_t Max = 0;
-    bool Enabled() const { return Min != Max; }
+    int32_t min = 0;
+    int32_t max = 0;
+    bool Enabled() const { return min != max; }
     friend bool operator==(const ScrollRange&, const ScrollRange&) = default;
 };
 

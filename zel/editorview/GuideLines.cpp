@@ -39,11 +39,11 @@ int32_t GuideStore::Hit(GuideKind kind, const EditorView& view, Point pixel) con
     for (size_t k = 0; k < list.size(); ++k) {
         const double value = list[k];
         if (kind == GuideKind::Horizontal) {
-            const int32_t y = RoundToInt(view.FontToPixel(PointF{0.0, value}).Y);
-            if (std::abs(int64_t{y} - pixel.Y) <= kHitDistance) return static_cast<int32_t>(k + 1);
+            const int32_t y = RoundToInt(view.FontToPixel(PointF{0.0, value}).y);
+            if (std::abs(int64_t{y} - pixel.y) <= kHitDistance) return static_cast<int32_t>(k + 1);
         } else {
-            const int32_t x = RoundToInt(view.FontToPixel(PointF{value, 0.0}).X);
-            if (std::abs(int64_t{x} - pixel.X) <= kHitDistance) return static_cast<int32_t>(k + 1);
+            const int32_t x = RoundToInt(view.FontToPixel(PointF{value, 0.0}).x);
+            if (std::abs(int64_t{x} - pixel.x) <= kHitDistance) return static_cast<int32_t>(k + 1);
         }
     }
     return 0;
@@ -52,7 +52,7 @@ int32_t GuideStore::Hit(GuideKind kind, const EditorView& view, Point pixel) con
 namespace {
 
 GuideLine LineAt(GuideKind kind, Point pixel) {
-    return GuideLine{kind, kind == GuideKind::Horizontal ? pixel.Y : pixel.X};
+    return GuideLine{kind, kind == GuideKind::Horizontal ? pixel.y : pixel.x};
 }
 
 // The kind of guide a ruler drag makes.
@@ -71,9 +71,9 @@ GuideFeedback GuideDrag::RulerMove(const EditorView& view, Point pixel) {
     GuideFeedback feedback;
     if (rulerDrag_ != kFromVerticalRuler && rulerDrag_ != kFromHorizontalRuler) return feedback;
     const GuideKind kind = RulerKind(rulerDrag_);
-    feedback.Erase = LineAt(kind, dragPoint_);
+    feedback.erase = LineAt(kind, dragPoint_);
     dragPoint_ = view.SnapPixelToFontUnit(pixel);
-    feedback.Draw = LineAt(kind, dragPoint_);
+    feedback.draw = LineAt(kind, dragPoint_);
     return feedback;
 }
 
@@ -85,15 +85,15 @@ GuideRelease GuideDrag::RulerRelease(GuideStore& store, const EditorView& view, 
     const Point font = view.PixelToFontRounded(pixel);
     const Point snapped = view.SnapPixelToFontUnit(pixel);
     const bool horizontal = kind == GuideKind::Horizontal;
-    const int32_t p = horizontal ? snapped.Y : snapped.X;
+    const int32_t p = horizontal ? snapped.y : snapped.x;
     const int32_t limit = horizontal ? view.Height() : view.Width();
     if (p < 0 || p > limit || store.Count(kind) >= GuideStore::kMaxGuides) return GuideRelease::Refused;
-    store.Add(kind, horizontal ? font.Y : font.X);
+    store.Add(kind, horizontal ? font.y : font.x);
     if (feedback) {
-        feedback->Erase = LineAt(kind, dragPoint_);
-        feedback->Draw = GuideLine{kind, p};
+        feedback->erase = LineAt(kind, dragPoint_);
+        feedback->draw = GuideLine{kind, p};
     }
-    dragPoint_ = horizontal ? Point{pixel.X, p} : Point{p, pixel.Y};
+    dragPoint_ = horizontal ? Point{pixel.x, p} : Point{p, pixel.y};
     return GuideRelease::Added;
 }
 
@@ -104,7 +104,7 @@ bool GuideDrag::SurfacePress(const GuideStore& store, const EditorView& view, Po
         hitHorizontal_ = store.Hit(GuideKind::Horizontal, view, pixel);
         if (hitHorizontal_ != 0) {
             const double y = store.Guides(GuideKind::Horizontal)[static_cast<size_t>(hitHorizontal_ - 1)];
-            dragPoint_ = Point{pixel.X, view.FontToPixelRounded(PointF{0.0, y}).Y};
+            dragPoint_ = Point{pixel.x, view.FontToPixelRounded(PointF{0.0, y}).y};
             return true;
         }
     }
@@ -112,7 +112,7 @@ bool GuideDrag::SurfacePress(const GuideStore& store, const EditorView& view, Po
         hitVertical_ = store.Hit(GuideKind::Vertical, view, pixel);
         if (hitVertical_ != 0) {
             const double x = store.Guides(GuideKind::Vertical)[static_cast<size_t>(hitVertical_ - 1)];
-            dragPoint_ = Point{view.FontToPixelRounded(PointF{x, 0.0}).X, pixel.Y};
+            dragPoint_ = Point{view.FontToPixelRounded(PointF{x, 0.0}).x, pixel.y};
             return true;
         }
     }
@@ -125,15 +125,15 @@ GuideFeedback GuideDrag::SurfaceMove(const EditorView& view, Point pixel) {
     if (rulerDrag_ != kMoving) {
         // The move starts once the mouse has left the guide by more than
         // the threshold along either axis.
-        const bool farX = std::abs(int64_t{pixel.X} - dragPoint_.X) > kMoveThreshold;
-        const bool farY = std::abs(int64_t{pixel.Y} - dragPoint_.Y) > kMoveThreshold;
+        const bool farX = std::abs(int64_t{pixel.x} - dragPoint_.x) > kMoveThreshold;
+        const bool farY = std::abs(int64_t{pixel.y} - dragPoint_.y) > kMoveThreshold;
         if (!farX && !farY) return feedback;
         rulerDrag_ = kMoving;
     }
     const GuideKind kind = hitHorizontal_ != 0 ? GuideKind::Horizontal : GuideKind::Vertical;
-    feedback.Erase = LineAt(kind, dragPoint_);
+    feedback.erase = LineAt(kind, dragPoint_);
     dragPoint_ = view.SnapPixelToFontUnit(pixel);
-    feedback.Draw = LineAt(kind, dragPoint_);
+    feedback.draw = LineAt(kind, dragPoint_);
     return feedback;
 }
 
@@ -144,19 +144,19 @@ GuideRelease GuideDrag::SurfaceRelease(GuideStore& store, const EditorView& view
         rulerDrag_ = kNone;
         const Point font = view.PixelToFontRounded(pixel);
         if (hitVertical_ != 0) {
-            if (pixel.X < 0 || pixel.X > view.Width()) {
+            if (pixel.x < 0 || pixel.x > view.Width()) {
                 store.Remove(GuideKind::Vertical, hitVertical_);
                 result = GuideRelease::Removed;
             } else {
-                store.Set(GuideKind::Vertical, hitVertical_, font.X);
+                store.Set(GuideKind::Vertical, hitVertical_, font.x);
                 result = GuideRelease::Moved;
             }
         } else {
-            if (pixel.Y < 0 || pixel.Y > view.Height()) {
+            if (pixel.y < 0 || pixel.y > view.Height()) {
                 store.Remove(GuideKind::Horizontal, hitHorizontal_);
                 result = GuideRelease::Removed;
             } else {
-                store.Set(GuideKind::Horizontal, hitHorizontal_, font.Y);
+                store.Set(GuideKind::Horizontal, hitHorizontal_, font.y);
                 result = GuideRelease::Moved;
             }
         }

@@ -59,8 +59,8 @@ private:
 // A guide line on the drawing surface: the kind and the pixel (y for a
 // horizontal, x for a vertical line).
 struct GuideLine {
-    GuideKind Kind = GuideKind::Horizontal;
-    int32_t Pixel = 0;
+    GuideKind kind = GuideKind::Horizontal;
+    int32_t pixel = 0;
     friend bool operator==(const GuideLine&, const GuideLine&) = default;
 };
 
@@ -69,8 +69,8 @@ struct GuideLine {
 // ruler is silver, dash-dot-dot, exclusive-or; feedback of a move is black,
 // dash-dot-dot, not-xor (EditorPainter::DrawGuideFeedback).
 struct GuideFeedback {
-    std::optional<GuideLine> Erase;
-    std::optional<GuideLine> Draw;
+    std::optional<GuideLine> erase;
+    std::optional<GuideLine> draw;
 };
 
 // What a release did.

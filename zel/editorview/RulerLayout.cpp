@@ -43,7 +43,7 @@ namespace {
 void AddTicks(RulerLayout& layout, int32_t p, int32_t q) {
     for (int k = 0; k < 10; ++k) {
         const int32_t length = k == 0 ? 7 : (k == 5 ? 6 : 4);
-        layout.Ticks.push_back(RulerTick{p + RoundToInt((q - p) * k * 0.1), length});
+        layout.ticks.push_back(RulerTick{p + RoundToInt((q - p) * k * 0.1), length});
     }
 }
 
@@ -52,19 +52,19 @@ void AddTicks(RulerLayout& layout, int32_t p, int32_t q) {
 RulerLayout HorizontalRulerLayout(const EditorView& view) {
     RulerLayout layout;
     const double u = HorizontalRulerUnit(view.Zoom());
-    layout.Unit = u;
-    const double x0 = view.PixelToFont(PointF{30.0, 0.0}).X;
-    const double x1 = view.PixelToFont(PointF{view.Width() - 30.0, 0.0}).X;
+    layout.unit = u;
+    const double x0 = view.PixelToFont(PointF{30.0, 0.0}).x;
+    const double x1 = view.PixelToFont(PointF{view.Width() - 30.0, 0.0}).x;
     const int32_t u10 = RoundToInt(u * 10.0);
-    layout.First = DivTrunc(RoundToInt(x0 * 10.0), u10) - 2;
-    layout.Last = DivTrunc(RoundToInt(x1 * 10.0), u10) + 1;
+    layout.first = DivTrunc(RoundToInt(x0 * 10.0), u10) - 2;
+    layout.last = DivTrunc(RoundToInt(x1 * 10.0), u10) + 1;
     const int32_t w = view.Width();
-    for (int32_t i = layout.First; i <= layout.Last; ++i) {
+    for (int32_t i = layout.first; i <= layout.last; ++i) {
         const double value = i * u;
-        const int32_t p = RoundToInt(view.FontToPixel(PointF{value, 0.0}).X);
-        const int32_t q = RoundToInt(view.FontToPixel(PointF{(i + 1) * u, 0.0}).X);
-        layout.Intervals.push_back(RulerInterval{value, p, q});
-        if (26 <= p && p < w - 35) layout.Labels.push_back(RulerLabel{p, RulerLabelText(value)});
+        const int32_t p = RoundToInt(view.FontToPixel(PointF{value, 0.0}).x);
+        const int32_t q = RoundToInt(view.FontToPixel(PointF{(i + 1) * u, 0.0}).x);
+        layout.intervals.push_back(RulerInterval{value, p, q});
+        if (26 <= p && p < w - 35) layout.labels.push_back(RulerLabel{p, RulerLabelText(value)});
         AddTicks(layout, p, q);
     }
     return layout;
@@ -73,19 +73,19 @@ RulerLayout HorizontalRulerLayout(const EditorView& view) {
 RulerLayout VerticalRulerLayout(const EditorView& view) {
     RulerLayout layout;
     const double u = VerticalRulerUnit(view.Zoom());
-    layout.Unit = u;
-    const double y0 = view.PixelToFont(PointF{0.0, view.Height() - 30.0}).Y;
-    const double y1 = view.PixelToFont(PointF{0.0, 30.0}).Y;
+    layout.unit = u;
+    const double y0 = view.PixelToFont(PointF{0.0, view.Height() - 30.0}).y;
+    const double y1 = view.PixelToFont(PointF{0.0, 30.0}).y;
     const int32_t u10 = RoundToInt(u * 10.0);
-    layout.First = DivTrunc(RoundToInt(y0 * 10.0), u10) - 2;
-    layout.Last = DivTrunc(RoundToInt(y1 * 10.0), u10) + 1;
+    layout.first = DivTrunc(RoundToInt(y0 * 10.0), u10) - 2;
+    layout.last = DivTrunc(RoundToInt(y1 * 10.0), u10) + 1;
     const int32_t h = view.Height();
-    for (int32_t i = layout.First; i <= layout.Last; ++i) {
+    for (int32_t i = layout.first; i <= layout.last; ++i) {
         const double value = i * u;
-        const int32_t p = RoundToInt(view.FontToPixel(PointF{0.0, value}).Y);
-        const int32_t q = RoundToInt(view.FontToPixel(PointF{0.0, (i - 1) * u}).Y);
-        layout.Intervals.push_back(RulerInterval{value, p, q});
-        if (26 <= p && p < h - 25) layout.Labels.push_back(RulerLabel{p, RulerLabelText(value)});
+        const int32_t p = RoundToInt(view.FontToPixel(PointF{0.0, value}).y);
+        const int32_t q = RoundToInt(view.FontToPixel(PointF{0.0, (i - 1) * u}).y);
+        layout.intervals.push_back(RulerInterval{value, p, q});
+        if (26 <= p && p < h - 25) layout.labels.push_back(RulerLabel{p, RulerLabelText(value)});
         AddTicks(layout, p, q);
     }
     return layout;
@@ -101,21 +101,21 @@ std::vector<int32_t> VerticalLabelCharacterTops(int32_t p, int32_t n, int32_t la
 GridDotLines GridDotAxes(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
     GridDotLines lines;
     if (gridSize <= 0) return lines;
-    for (const RulerInterval& h : horizontal.Intervals)
+    for (const RulerInterval& h : horizontal.intervals)
         for (int k = 0; k < 10; k += 1)
-            if (k % gridSize == 0) lines.Xs.push_back(h.P + RoundToInt((h.Q - h.P) * k * 0.1));
-    for (const RulerInterval& v : vertical.Intervals)
+            if (k % gridSize == 0) lines.xs.push_back(h.p + RoundToInt((h.q - h.p) * k * 0.1));
+    for (const RulerInterval& v : vertical.intervals)
         for (int k = 0; k < 10; k += 1)
-            if (k % gridSize == 0) lines.Ys.push_back(v.P + RoundToInt((v.Q - v.P) * k * 0.1));
+            if (k % gridSize == 0) lines.ys.push_back(v.p + RoundToInt((v.q - v.p) * k * 0.1));
     return lines;
 }
 
 std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize) {
     const GridDotLines lines = GridDotAxes(horizontal, vertical, gridSize);
     std::vector<Point> dots;
-    dots.reserve(lines.Xs.size() * lines.Ys.size());
-    for (const int32_t x : lines.Xs)
-        for (const int32_t y : lines.Ys) dots.push_back(Point{x, y});
+    dots.reserve(lines.xs.size() * lines.ys.size());
+    for (const int32_t x : lines.xs)
+        for (const int32_t y : lines.ys) dots.push_back(Point{x, y});
     return dots;
 }
 

@@ -37,17 +37,17 @@ std::string RulerLabelText(double value);
 // One interval of a ruler: the mark of value Value at pixel P and the next
 // mark at pixel Q (both rounded).
 struct RulerInterval {
-    double Value = 0.0;
-    int32_t P = 0;
-    int32_t Q = 0;
+    double value = 0.0;
+    int32_t p = 0;
+    int32_t q = 0;
 };
 
 // A tick: its position along the ruler and its length (7 at a mark, 6 at the
 // middle, 4 elsewhere). The black tick line runs from the ruler's inner edge
 // outwards by Length pixels; a silver line lies one pixel beside it.
 struct RulerTick {
-    int32_t Position = 0;
-    int32_t Length = 0;
+    int32_t position = 0;
+    int32_t length = 0;
     friend bool operator==(const RulerTick&, const RulerTick&) = default;
 };
 
@@ -55,19 +55,19 @@ struct RulerTick {
 // near Position + 1 with its top at 0; the vertical ruler writes it
 // character by character (VerticalLabelCharacterTops).
 struct RulerLabel {
-    int32_t Position = 0;
-    std::string Text;
+    int32_t position = 0;
+    std::string text;
     friend bool operator==(const RulerLabel&, const RulerLabel&) = default;
 };
 
 struct RulerLayout {
-    double Unit = 1.0;
-    // Marks First..Last; Intervals[k] belongs to mark First + k.
-    int32_t First = 0;
-    int32_t Last = -1;
-    std::vector<RulerInterval> Intervals;
-    std::vector<RulerTick> Ticks;    // ten per interval, in order
-    std::vector<RulerLabel> Labels;  // the marks whose labels fit
+    double unit = 1.0;
+    // Marks first..last; intervals[k] belongs to mark first + k.
+    int32_t first = 0;
+    int32_t last = -1;
+    std::vector<RulerInterval> intervals;
+    std::vector<RulerTick> ticks;    // ten per interval, in order
+    std::vector<RulerLabel> labels;  // the marks whose labels fit
 };
 
 // The horizontal ruler: marks from the font x at pixel 30 to the font x at
@@ -95,9 +95,9 @@ inline constexpr int32_t kVerticalLabelCentre = 6;
 // ignore.
 std::vector<Point> GridDots(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize);
 // The same dots as columns and rows: GridDots gives every pair (x, y) of
-// an x of Xs and a y of Ys.
+// an x of xs and a y of ys.
 struct GridDotLines {
-    std::vector<int32_t> Xs, Ys;
+    std::vector<int32_t> xs, ys;
 };
 GridDotLines GridDotAxes(const RulerLayout& horizontal, const RulerLayout& vertical, int32_t gridSize);
 

@@ -54,8 +54,8 @@ extern const std::array<const char*, 258> MacGlyphNames;
 // One glyph's PostScript name: an index (below 258 a standard name, from
 // 258 on a name of the font's own) and the text.
 struct PostGlyphName {
-    uint16_t Index = 0;
-    std::string Name;
+    uint16_t index = 0;
+    std::string name;
 };
 
 inline constexpr const char GlyphSelectionFormatName[] = "ZEL Glyph Selection";

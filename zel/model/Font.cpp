@@ -301,7 +301,7 @@ constexpr FontTableKind StandAlone(const char* tag, bool required, TableWrite wr
 
 // The ten tables, in the order of the file (by tag).
 constexpr FontTableKind kFontTables[] = {
-    StandAlone<&Font::os_2>("OS/2", false, TableWrite::Ahead),
+    StandAlone<&Font::os2>("OS/2", false, TableWrite::Ahead),
     StandAlone<&Font::cmap>("cmap", false, TableWrite::Ahead),
     {"glyf", true, TableRead::AfterOthers, TableWrite::Outlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, LoadGlyf,
      nullptr},

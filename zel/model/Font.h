@@ -88,7 +88,7 @@ public:
     uint16_t tableCount = 0;
 
     // The tables; a table is loaded when its object exists.
-    std::unique_ptr<Os2Table> os_2;
+    std::unique_ptr<Os2Table> os2;
     std::unique_ptr<CmapTable> cmap;
     std::unique_ptr<GlyfTable> glyf;  // with 'loca'
     std::unique_ptr<HeadTable> head;
@@ -176,17 +176,17 @@ public:
     // First <= n < First + Count and moves to n - Count when n >= First +
     // Count. The handler must not change the font.
     struct GlyphNumbersMoved {
-        bool Inserted = false;  // true: Count glyphs now start at First; false: removed from First
-        uint16_t First = 0;
-        uint16_t Count = 0;
+        bool inserted = false;  // true: Count glyphs now start at First; false: removed from First
+        uint16_t first = 0;
+        uint16_t count = 0;
     };
-    std::function<void(const GlyphNumbersMoved&)> OnGlyphNumbersMoved;
+    std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved;
 
     // A glyph's outline was replaced as a whole (cleared, made simple or
     // composite, pasted over, or given back its old outline), by a command
     // or by an undo, redo or repeat. An open glyph editor on that glyph
     // closes without writing to it. The handler must not change the font.
-    std::function<void(uint16_t glyph)> OnGlyphReplaced;
+    std::function<void(uint16_t glyph)> onGlyphReplaced;
 
     // The typed values of these steps' undo, redo and repeat entries.
     // Glyph numbers are 1-based.

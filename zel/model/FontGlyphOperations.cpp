@@ -131,11 +131,11 @@ uint16_t Font::CompositeUsing(uint16_t glyph) const {
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
-    if (OnGlyphNumbersMoved && count > 0) OnGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
+    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
 void Font::NotifyGlyphReplaced(uint16_t glyph) {
-    if (OnGlyphReplaced) OnGlyphReplaced(glyph);
+    if (onGlyphReplaced) onGlyphReplaced(glyph);
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.

@@ -513,10 +513,10 @@ void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
 void GlyfTable::GetFontBounds(Rect& bounds) const {
     bounds = Rect{123456, 123456, -123456, -123456};
     auto widen = [&bounds](double xMin, double yMin, double xMax, double yMax) {
-        if (xMin < bounds.Left) bounds.Left = ClampToInt32(RoundHalfEven(xMin));
-        if (yMin < bounds.Top) bounds.Top = ClampToInt32(RoundHalfEven(yMin));
-        if (xMax > bounds.Right) bounds.Right = ClampToInt32(RoundHalfEven(xMax));
-        if (yMax > bounds.Bottom) bounds.Bottom = ClampToInt32(RoundHalfEven(yMax));
+        if (xMin < bounds.left) bounds.left = ClampToInt32(RoundHalfEven(xMin));
+        if (yMin < bounds.top) bounds.top = ClampToInt32(RoundHalfEven(yMin));
+        if (xMax > bounds.right) bounds.right = ClampToInt32(RoundHalfEven(xMax));
+        if (yMax > bounds.bottom) bounds.bottom = ClampToInt32(RoundHalfEven(yMax));
     };
     for (const GlyphEntry& e : entries_) {
         if (e.simple)

@@ -55,8 +55,8 @@ bool FillBuilt(GlyphRasterizer& coordinates, PolygonCanvas& canvas) {
 }
 
 void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize) {
-    coordinates.ZoomX = pointSize * canvas.DpiX() / (unitsPerEm * 72.0);
-    coordinates.ZoomY = pointSize * canvas.DpiY() / (unitsPerEm * 72.0);
+    coordinates.zoomX = pointSize * canvas.DpiX() / (unitsPerEm * 72.0);
+    coordinates.zoomY = pointSize * canvas.DpiY() / (unitsPerEm * 72.0);
 }
 
 }  // namespace
@@ -72,11 +72,11 @@ bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsP
                           int32_t offsetY, const Rect& clipRect) const {
     if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
-    coordinates.ClipRect = clipRect;
+    coordinates.clipRect = clipRect;
     SetZoom(coordinates, canvas, unitsPerEm, pointSize);
-    coordinates.Height = static_cast<int32_t>(RoundHalfEven(2.0 * pointSize));
-    coordinates.OffsetX = offsetX;
-    coordinates.OffsetY = offsetY;
+    coordinates.height = static_cast<int32_t>(RoundHalfEven(2.0 * pointSize));
+    coordinates.offsetX = offsetX;
+    coordinates.offsetY = offsetY;
     AddGlyphToCoordinates(glyph, coordinates, GlyphComponent{});
     canvas.SetBrushColor(kColorBlack);
     return FillBuilt(coordinates, canvas);
@@ -86,12 +86,12 @@ bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_
                                   int32_t offsetX, int32_t offsetY) const {
     if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
-    coordinates.ClipRect = Rect{-1, 12, bitmap.Width(), bitmap.Height()};
+    coordinates.clipRect = Rect{-1, 12, bitmap.Width(), bitmap.Height()};
     SetZoom(coordinates, bitmap, unitsPerEm, pointSize);
-    coordinates.Width = bitmap.Width();
-    coordinates.Height = bitmap.Height();
-    coordinates.OffsetX = offsetX;
-    coordinates.OffsetY = offsetY;
+    coordinates.width = bitmap.Width();
+    coordinates.height = bitmap.Height();
+    coordinates.offsetX = offsetX;
+    coordinates.offsetY = offsetY;
     AddGlyphToCoordinates(glyph, coordinates, GlyphComponent{});
     bitmap.SetBrushColor(bitmap.PenColor());
     return FillBuilt(coordinates, bitmap);

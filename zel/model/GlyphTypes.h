@@ -10,15 +10,15 @@ namespace zel {
 // A point in whole units: a pixel of a surface or a canvas, or a position
 // rounded to whole font units.
 struct Point {
-    int32_t X = 0;
-    int32_t Y = 0;
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 // A point where fractions count: font units as outline points carry them, or
 // pixels before rounding (the glyph editor's view transform).
 struct PointF {
-    double X = 0.0;
-    double Y = 0.0;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 // How many points and contours an outline holds (the 'maxp' limits).
@@ -28,10 +28,10 @@ struct OutlineCounts {
 };
 
 struct Rect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
 };
 
 // One outline point in font units. In clipboard and undo blocks it travels

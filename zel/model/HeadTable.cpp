@@ -83,14 +83,14 @@ Result<uint32_t> HeadTable::SaveToTable(std::vector<uint8_t>& buffer) {
 }
 
 Result<void> HeadTable::SetBounds(const Rect& box) {
-    if (box.Left == 123456 && box.Top == 123456 && box.Right == -123456 && box.Bottom == -123456) {
+    if (box.left == 123456 && box.top == 123456 && box.right == -123456 && box.bottom == -123456) {
         xMin = yMin = xMax = yMax = 0;
         return {};
     }
-    const Result<int16_t> left = CheckedInt16(box.Left, "xMin");
-    const Result<int16_t> top = CheckedInt16(box.Top, "yMin");
-    const Result<int16_t> right = CheckedInt16(box.Right, "xMax");
-    const Result<int16_t> bottom = CheckedInt16(box.Bottom, "yMax");
+    const Result<int16_t> left = CheckedInt16(box.left, "xMin");
+    const Result<int16_t> top = CheckedInt16(box.top, "yMin");
+    const Result<int16_t> right = CheckedInt16(box.right, "xMax");
+    const Result<int16_t> bottom = CheckedInt16(box.bottom, "yMax");
     for (const Result<int16_t>* value : {&left, &top, &right, &bottom})
         if (!*value) return Fail(value->error());
     xMin = *left;

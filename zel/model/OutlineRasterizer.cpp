@@ -43,17 +43,17 @@ int32_t ClampWhole(double v) {
 // Rounds half to even and keeps the result inside the pixel range.
 int32_t ClampToPixel(double v) { return ClampWhole(RoundEven(v)); }
 
-bool operator==(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
+bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 Point MidPoint(Point a, Point b) {
-    return Point{ClampToPixel((static_cast<double>(a.X) + b.X) / 2.0),
-                 ClampToPixel((static_cast<double>(a.Y) + b.Y) / 2.0)};
+    return Point{ClampToPixel((static_cast<double>(a.x) + b.x) / 2.0),
+                 ClampToPixel((static_cast<double>(a.y) + b.y) / 2.0)};
 }
 
 // The point of the quadratic p0, p1, p2 at t = 0.5.
 Point CurveMidPoint(Point p0, Point p1, Point p2) {
-    return Point{ClampToPixel(0.25 * p0.X + 0.5 * p1.X + 0.25 * p2.X),
-                 ClampToPixel(0.25 * p0.Y + 0.5 * p1.Y + 0.25 * p2.Y)};
+    return Point{ClampToPixel(0.25 * p0.x + 0.5 * p1.x + 0.25 * p2.x),
+                 ClampToPixel(0.25 * p0.y + 0.5 * p1.y + 0.25 * p2.y)};
 }
 
 // The lines a quadratic is flattened into, from the square of its bulge:
@@ -79,8 +79,8 @@ const std::array<uint16_t, kSmallBulges>& SmallBulgeSteps() {
 }
 
 int64_t SquaredDistance(Point a, Point b) {
-    const int64_t dx = int64_t{a.X} - b.X;
-    const int64_t dy = int64_t{a.Y} - b.Y;
+    const int64_t dx = int64_t{a.x} - b.x;
+    const int64_t dy = int64_t{a.y} - b.y;
     return dx * dx + dy * dy;
 }
 
@@ -119,18 +119,18 @@ PixelPlacement CombinePlacements(const PixelPlacement& o, const PixelPlacement& 
 namespace pixelclip {
 
 int RegionCode(Point p, const Rect& c) {
-    if (p.Y <= c.Top) {
-        if (p.X <= c.Left) return 1;
-        if (p.X >= c.Right) return 3;
+    if (p.y <= c.top) {
+        if (p.x <= c.left) return 1;
+        if (p.x >= c.right) return 3;
         return 2;
     }
-    if (p.Y >= c.Bottom) {
-        if (p.X >= c.Right) return 5;
-        if (p.X <= c.Left) return 7;
+    if (p.y >= c.bottom) {
+        if (p.x >= c.right) return 5;
+        if (p.x <= c.left) return 7;
         return 6;
     }
-    if (p.X >= c.Right) return 4;
-    if (p.X <= c.Left) return 8;
+    if (p.x >= c.right) return 4;
+    if (p.x <= c.left) return 8;
     return 0;
 }
 
@@ -144,19 +144,19 @@ int ComputeIntersections(Point p, Point q, const Rect& c, Point out[4]) {
         out[n++] = s;
     };
     auto between = [](int32_t v, int32_t a, int32_t b) { return (a <= v && v <= b) || (b <= v && v <= a); };
-    const double px = p.X, py = p.Y, qx = q.X, qy = q.Y;
-    if (q.X != p.X) {
-        for (const int32_t ex : {c.Left, c.Right}) {
-            if (!between(ex, p.X, q.X)) continue;
+    const double px = p.x, py = p.y, qx = q.x, qy = q.y;
+    if (q.x != p.x) {
+        for (const int32_t ex : {c.left, c.right}) {
+            if (!between(ex, p.x, q.x)) continue;
             const double y = (ex - px) / (qx - px) * (qy - py) + py;
-            if (c.Top <= y && y <= c.Bottom) add(Point{ex, ClampToPixel(y)});
+            if (c.top <= y && y <= c.bottom) add(Point{ex, ClampToPixel(y)});
         }
     }
-    if (q.Y != p.Y) {
-        for (const int32_t ey : {c.Top, c.Bottom}) {
-            if (!between(ey, p.Y, q.Y)) continue;
+    if (q.y != p.y) {
+        for (const int32_t ey : {c.top, c.bottom}) {
+            if (!between(ey, p.y, q.y)) continue;
             const double x = (ey - py) / (qy - py) * (qx - px) + px;
-            if (c.Left < x && x < c.Right) add(Point{ClampToPixel(x), ey});
+            if (c.left < x && x < c.right) add(Point{ClampToPixel(x), ey});
         }
     }
     return n;
@@ -181,13 +181,13 @@ constexpr int kCornerTable[9][9][3] = {
 Point Corner(int code, const Rect& c) {
     switch (code) {
         case 1:
-            return Point{c.Left, c.Top};
+            return Point{c.left, c.top};
         case 3:
-            return Point{c.Right, c.Top};
+            return Point{c.right, c.top};
         case 5:
-            return Point{c.Right, c.Bottom};
+            return Point{c.right, c.bottom};
         default:
-            return Point{c.Left, c.Bottom};
+            return Point{c.left, c.bottom};
     }
 }
 
@@ -198,7 +198,7 @@ Point Corner(int code, const Rect& c) {
 int NearerCornerToLine(int first, int second, Point p, Point q, const Rect& c) {
     auto distance = [&](int code) {
         const Point k = Corner(code, c);
-        const int64_t cross = (int64_t{q.X} - p.X) * (int64_t{k.Y} - p.Y) - (int64_t{q.Y} - p.Y) * (int64_t{k.X} - p.X);
+        const int64_t cross = (int64_t{q.x} - p.x) * (int64_t{k.y} - p.y) - (int64_t{q.y} - p.y) * (int64_t{k.x} - p.x);
         return cross < 0 ? -cross : cross;
     };
     return distance(first) < distance(second) ? first : second;
@@ -292,8 +292,8 @@ OutlineRasterizer::~OutlineRasterizer() {
 
 inline Point OutlineRasterizer::ToPixel(double fx, double fy) const {
     // Height / 2 rounds toward zero, as the baseline rule wants.
-    const double x = RoundEven(fx) + static_cast<double>(OffsetX);
-    const double y = static_cast<double>(Height / 2) - RoundEven(fy) + static_cast<double>(OffsetY);
+    const double x = RoundEven(fx) + static_cast<double>(offsetX);
+    const double y = static_cast<double>(height / 2) - RoundEven(fy) + static_cast<double>(offsetY);
     return Point{ClampWhole(x), ClampWhole(y)};
 }
 
@@ -319,7 +319,7 @@ size_t OutlineRasterizer::AddOutline(std::span<const GlyphPoint> points, std::sp
         const GlyphPoint& gp = points[i];
         const double x = pl.xx * gp.x + pl.xy * gp.y + pl.dx;
         const double y = pl.yx * gp.x + pl.yy * gp.y + pl.dy;
-        out[i] = ToPixel(x * ZoomX, y * ZoomY);
+        out[i] = ToPixel(x * zoomX, y * zoomY);
         outOn[i] = gp.onCurve ? 1 : 0;
     }
     return srcContourSizes_.size() - firstContour;
@@ -399,15 +399,15 @@ void OutlineRasterizer::Build() {
     // its start, and no region needs to be looked at.
     bool inside = !midPoints_.empty();
     if (inside) {
-        int32_t minX = midPoints_[0].X, maxX = minX, minY = midPoints_[0].Y, maxY = minY;
+        int32_t minX = midPoints_[0].x, maxX = minX, minY = midPoints_[0].y, maxY = minY;
         for (const Point p : midPoints_) {
-            minX = std::min(minX, p.X);
-            maxX = std::max(maxX, p.X);
-            minY = std::min(minY, p.Y);
-            maxY = std::max(maxY, p.Y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
-        inside = pixelclip::RegionCode(Point{minX, minY}, ClipRect) == 0 &&
-                 pixelclip::RegionCode(Point{maxX, maxY}, ClipRect) == 0;
+        inside = pixelclip::RegionCode(Point{minX, minY}, clipRect) == 0 &&
+                 pixelclip::RegionCode(Point{maxX, maxY}, clipRect) == 0;
     }
 
     // Stage 2: lines and flattened quadratics, clipped.
@@ -446,7 +446,7 @@ void OutlineRasterizer::Build() {
 }
 
 void OutlineRasterizer::AddClippedLine(Point p, Point q) {
-    AddClippedLine(p, q, pixelclip::RegionCode(p, ClipRect), pixelclip::RegionCode(q, ClipRect));
+    AddClippedLine(p, q, pixelclip::RegionCode(p, clipRect), pixelclip::RegionCode(q, clipRect));
 }
 
 void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
@@ -455,12 +455,12 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
         return;
     }
     Point hits[4];
-    int n = cp != cq ? pixelclip::ComputeIntersections(p, q, ClipRect, hits) : 0;
+    int n = cp != cq ? pixelclip::ComputeIntersections(p, q, clipRect, hits) : 0;
     if (n > 2) {
-        ReportInconsistency("ComputeIntersections  numberof.. " + std::to_string(n) + "  P1:(" + std::to_string(p.X) +
-                            "," + std::to_string(p.Y) + ") P2:(" + std::to_string(q.X) + "," + std::to_string(q.Y) +
-                            ") LT:(" + std::to_string(ClipRect.Left) + "," + std::to_string(ClipRect.Top) + ") RB:(" +
-                            std::to_string(ClipRect.Right) + "," + std::to_string(ClipRect.Bottom));
+        ReportInconsistency("ComputeIntersections  numberof.. " + std::to_string(n) + "  P1:(" + std::to_string(p.x) +
+                            "," + std::to_string(p.y) + ") P2:(" + std::to_string(q.x) + "," + std::to_string(q.y) +
+                            ") LT:(" + std::to_string(clipRect.left) + "," + std::to_string(clipRect.top) + ") RB:(" +
+                            std::to_string(clipRect.right) + "," + std::to_string(clipRect.bottom));
         // Keep the two that lie farthest apart along the segment.
         auto byDistance = [&](Point a, Point b) { return SquaredDistance(p, a) < SquaredDistance(p, b); };
         const auto [nearest, farthest] = std::minmax_element(hits, hits + n, byDistance);
@@ -476,7 +476,7 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
     if (cp == 0)
         AddClippedPoint(p);
     else if (n > 0 && cp % 2 == 1)
-        AddClippedPoint(pixelclip::Corner(cp, ClipRect));
+        AddClippedPoint(pixelclip::Corner(cp, clipRect));
     if (n == 1) {
         AddClippedPoint(hits[0]);
     } else if (n == 2) {
@@ -490,17 +490,17 @@ void OutlineRasterizer::AddClippedLine(Point p, Point q, int cp, int cq) {
         }
     } else if (cp != 0) {
         Point corners[3];
-        const int k = pixelclip::GetCorners(cp, cq, p, q, ClipRect, corners);
+        const int k = pixelclip::GetCorners(cp, cq, p, q, clipRect, corners);
         for (int i = 0; i < k; ++i) AddClippedPoint(corners[i]);
     }
 }
 
 inline int OutlineRasterizer::CurveStepCount(Point p0, Point p1, Point p2) {
     const Point m = CurveMidPoint(p0, p1, p2);
-    const int64_t dx = int64_t{m.X} - p1.X, dy = int64_t{m.Y} - p1.Y;
+    const int64_t dx = int64_t{m.x} - p1.x, dy = int64_t{m.y} - p1.y;
     if (const int64_t squared = dx * dx + dy * dy; squared < kSmallBulges)
         return SmallBulgeSteps()[static_cast<size_t>(squared)];
-    const double mx = static_cast<double>(m.X) - p1.X, my = static_cast<double>(m.Y) - p1.Y;
+    const double mx = static_cast<double>(m.x) - p1.x, my = static_cast<double>(m.y) - p1.y;
     return CurveSteps(mx * mx + my * my);
 }
 
@@ -510,8 +510,8 @@ inline void OutlineRasterizer::AddInsideCurve(Point p0, Point p1, Point p2, int 
         const double t = static_cast<double>(k) / n;
         const double s = 1.0 - t;
         const double a = s * s, b = 2.0 * t * s, c = t * t;
-        AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
-                              static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))});
+        AddClippedPoint(Point{static_cast<int32_t>(RoundEven(a * p0.x + b * p1.x + c * p2.x)),
+                              static_cast<int32_t>(RoundEven(a * p0.y + b * p1.y + c * p2.y))});
     }
 }
 
@@ -533,7 +533,7 @@ void OutlineRasterizer::AddInsideContour(const Point* pts, const uint8_t* on, si
     // Adds p unless it equals the point before it in the polygon; with keep,
     // always. Without branches: whether two points are equal is hard to
     // foresee. The first point (pts[0]) differs from the starting value.
-    auto bits = [](Point p) { return uint64_t{static_cast<uint32_t>(p.X)} << 32 | static_cast<uint32_t>(p.Y); };
+    auto bits = [](Point p) { return uint64_t{static_cast<uint32_t>(p.x)} << 32 | static_cast<uint32_t>(p.y); };
     uint64_t lastBits = ~bits(pts[0]);
     auto add = [&](Point p, bool keep) {
         out[w] = p;
@@ -562,8 +562,8 @@ void OutlineRasterizer::AddInsideContour(const Point* pts, const uint8_t* on, si
             const double t = static_cast<double>(k) / n;
             const double s = 1.0 - t;
             const double a = s * s, b = 2.0 * t * s, c = t * t;
-            add(Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
-                      static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))},
+            add(Point{static_cast<int32_t>(RoundEven(a * p0.x + b * p1.x + c * p2.x)),
+                      static_cast<int32_t>(RoundEven(a * p0.y + b * p1.y + c * p2.y))},
                 keep);
         }
         i += 2;
@@ -576,16 +576,16 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
     // is convex: with all three in one outside region, so is every sample,
     // and of all the curve's lines only the first would be clipped. Clipping
     // the chord instead gives the same corners without the samples.
-    const int code0 = pixelclip::RegionCode(p0, ClipRect);
-    if (code0 != 0 && code0 == pixelclip::RegionCode(p1, ClipRect) && code0 == pixelclip::RegionCode(p2, ClipRect)) {
-        AddClippedLine(p0, p2, code0, pixelclip::RegionCode(p2, ClipRect));
+    const int code0 = pixelclip::RegionCode(p0, clipRect);
+    if (code0 != 0 && code0 == pixelclip::RegionCode(p1, clipRect) && code0 == pixelclip::RegionCode(p2, clipRect)) {
+        AddClippedLine(p0, p2, code0, pixelclip::RegionCode(p2, clipRect));
         return;
     }
     const int n = CurveStepCount(p0, p1, p2);
 
     // With all three inside, so is every sample (a rounded weighted mean of
     // the three), and each of the curve's lines adds just its start.
-    if (code0 == 0 && pixelclip::RegionCode(p1, ClipRect) == 0 && pixelclip::RegionCode(p2, ClipRect) == 0) {
+    if (code0 == 0 && pixelclip::RegionCode(p1, clipRect) == 0 && pixelclip::RegionCode(p2, clipRect) == 0) {
         AddInsideCurve(p0, p1, p2, n);
         return;
     }
@@ -598,9 +598,9 @@ void OutlineRasterizer::AddQuadraticCurve(Point p0, Point p1, Point p2) {
         const double a = s * s, b = 2.0 * t * s, c = t * t;
         // A weighted mean of three pixel points: no range check needed.
         const Point point = k == n ? p2
-                                   : Point{static_cast<int32_t>(RoundEven(a * p0.X + b * p1.X + c * p2.X)),
-                                           static_cast<int32_t>(RoundEven(a * p0.Y + b * p1.Y + c * p2.Y))};
-        const int code = pixelclip::RegionCode(point, ClipRect);
+                                   : Point{static_cast<int32_t>(RoundEven(a * p0.x + b * p1.x + c * p2.x)),
+                                           static_cast<int32_t>(RoundEven(a * p0.y + b * p1.y + c * p2.y))};
+        const int code = pixelclip::RegionCode(point, clipRect);
         if (k == 1 || code == 0 || code != previousCode) AddClippedLine(previous, point, previousCode, code);
         previous = point;
         previousCode = code;
@@ -632,14 +632,14 @@ void EditorRasterizer::AddGlyphOutline(std::span<const GlyphPoint> points, std::
     for (size_t i = 0; i < added; ++i) {
         const double x = points[i].x, y = points[i].y;
         if (!hasPoint_) {
-            FontBounds = Rect{ClampToPixel(x), ClampToPixel(y), ClampToPixel(x), ClampToPixel(y)};
+            fontBounds = Rect{ClampToPixel(x), ClampToPixel(y), ClampToPixel(x), ClampToPixel(y)};
             hasPoint_ = true;
             continue;
         }
-        if (x < FontBounds.Left) FontBounds.Left = ClampToPixel(x);
-        if (x > FontBounds.Right) FontBounds.Right = ClampToPixel(x);
-        if (y < FontBounds.Top) FontBounds.Top = ClampToPixel(y);
-        if (y > FontBounds.Bottom) FontBounds.Bottom = ClampToPixel(y);
+        if (x < fontBounds.left) fontBounds.left = ClampToPixel(x);
+        if (x > fontBounds.right) fontBounds.right = ClampToPixel(x);
+        if (y < fontBounds.top) fontBounds.top = ClampToPixel(y);
+        if (y > fontBounds.bottom) fontBounds.bottom = ClampToPixel(y);
     }
 }
 
@@ -648,8 +648,8 @@ int32_t EditorRasterizer::BuildPolygons() {
 
     // Per-contour rectangles over the contours that reached stage 2; an
     // off-curve point counts by the point of its curve at t = 0.5.
-    ContourBounds.assign(srcContourSizes_.size(), ContourBox{});
-    KeptContourCount = static_cast<int32_t>(midContourSizes_.size());
+    contourBounds.assign(srcContourSizes_.size(), ContourBox{});
+    keptContourCount = static_cast<int32_t>(midContourSizes_.size());
     size_t first = 0;
     for (size_t k = 0; k < midContourSizes_.size(); ++k) {
         const size_t size = static_cast<size_t>(midContourSizes_[k]);
@@ -657,23 +657,23 @@ int32_t EditorRasterizer::BuildPolygons() {
         const uint8_t* on = midOnCurve_.data() + first;
         first += size;
         ContourBox r;
-        r.Left = r.Right = pts[0].X;
-        r.Top = r.Bottom = pts[0].Y;
+        r.left = r.right = pts[0].x;
+        r.top = r.bottom = pts[0].y;
         for (size_t i = 0; i < size; ++i) {
             Point p = pts[i];
             if (!on[i]) p = CurveMidPoint(pts[(i + size - 1) % size], p, pts[(i + 1) % size]);
-            r.Left = std::min(r.Left, p.X);
-            r.Right = std::max(r.Right, p.X);
-            r.Top = std::min(r.Top, p.Y);
-            r.Bottom = std::max(r.Bottom, p.Y);
+            r.left = std::min(r.left, p.x);
+            r.right = std::max(r.right, p.x);
+            r.top = std::min(r.top, p.y);
+            r.bottom = std::max(r.bottom, p.y);
         }
-        r.Polygon = static_cast<int32_t>(k + 1);
-        ContourBounds[static_cast<size_t>(midContourSource_[k])] = r;
+        r.polygon = static_cast<int32_t>(k + 1);
+        contourBounds[static_cast<size_t>(midContourSource_[k])] = r;
     }
 
-    PolygonContours.clear();
-    PolygonContours.reserve(outPolygonSource_.size());
-    for (const int32_t source : outPolygonSource_) PolygonContours.push_back(static_cast<uint16_t>(source + 1));
+    polygonContours.clear();
+    polygonContours.reserve(outPolygonSource_.size());
+    for (const int32_t source : outPolygonSource_) polygonContours.push_back(static_cast<uint16_t>(source + 1));
     return PolygonCount();
 }
 

@@ -78,16 +78,16 @@ inline constexpr int kMaxCurveSteps = 1024;
 class OutlineRasterizer {
 public:
     // Pixels per font unit, horizontally and vertically.
-    double ZoomX = 1.0;
-    double ZoomY = 1.0;
-    // The baseline lies at Height / 2 (rounded toward zero) + OffsetY.
-    // Width is kept for the caller.
-    int32_t Width = 0;
-    int32_t Height = 0;
-    int32_t OffsetX = 0;
-    int32_t OffsetY = 0;
+    double zoomX = 1.0;
+    double zoomY = 1.0;
+    // The baseline lies at height / 2 (rounded toward zero) + offsetY.
+    // width is kept for the caller.
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
     // In pixels, y growing downwards.
-    Rect ClipRect{};
+    Rect clipRect{};
 
     // The polygons of the last build: Counts()[i] points of Points() each.
     std::span<const Point> Points() const { return outPoints_; }
@@ -174,15 +174,15 @@ public:
     int32_t BuildPolygons();
 };
 
-// Per-contour pixel rectangle of the glyph editor; Polygon is the contour's
+// Per-contour pixel rectangle of the glyph editor; polygon is the contour's
 // number among the contours with at least 3 points (from 1), 0 with an
 // all-zero rectangle for a contour that has fewer.
 struct ContourBox {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    int32_t Polygon = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t polygon = 0;
 };
 
 // The glyph editor's rasteriser: one simple glyph without placement.
@@ -190,24 +190,24 @@ class EditorRasterizer : public OutlineRasterizer {
 public:
     EditorRasterizer() : OutlineRasterizer(DuplicateRule::KeepFirstPoint) {}
 
-    // Appends the outline and widens FontBounds. Nothing is added without
+    // Appends the outline and widens fontBounds. Nothing is added without
     // contour ends.
     void AddGlyphOutline(std::span<const GlyphPoint> points, std::span<const uint16_t> endPts, size_t contours);
 
-    // Builds the polygons, ContourBounds and PolygonContours; returns the
+    // Builds the polygons, contourBounds and polygonContours; returns the
     // number of polygons.
     int32_t BuildPolygons();
 
-    // Bounds of the added points in font units (Left = xMin, Top = yMin,
-    // Right = xMax, Bottom = yMax), each rounded half to even; all zero while
+    // Bounds of the added points in font units (left = xMin, top = yMin,
+    // right = xMax, bottom = yMax), each rounded half to even; all zero while
     // no point has been added.
-    Rect FontBounds{};
+    Rect fontBounds{};
     // One record per contour of the outline, in contour order.
-    std::vector<ContourBox> ContourBounds;
+    std::vector<ContourBox> contourBounds;
     // Entry k is the 1-based contour that output polygon k was built from.
-    std::vector<uint16_t> PolygonContours;
+    std::vector<uint16_t> polygonContours;
     // Contours that reached stage 2 of the last build.
-    int32_t KeptContourCount = 0;
+    int32_t keptContourCount = 0;
 
 private:
     bool hasPoint_ = false;

@@ -88,21 +88,21 @@ bool PostTable::GetGlyphName(uint16_t glyph, PostGlyphName& name) const {
     name = {};
     if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
     const PostGlyphEntry& e = entries[glyph - 1];
-    name.Index = e.index;
+    name.index = e.index;
     if (e.index < FirstOwnIndex)
-        name.Name = MacGlyphNames[e.index];
+        name.name = MacGlyphNames[e.index];
     else if (IsOwnIndex(e.index))
-        name.Name = e.name;
+        name.name = e.name;
     return true;
 }
 
 bool PostTable::SetGlyphName(uint16_t glyph, const PostGlyphName& name) {
     if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
-    if (name.Index > LastOwnIndex) return false;
-    if (IsOwnIndex(name.Index) && name.Name.size() > MaxNameLength) return false;
+    if (name.index > LastOwnIndex) return false;
+    if (IsOwnIndex(name.index) && name.name.size() > MaxNameLength) return false;
     PostGlyphEntry& e = entries[glyph - 1];
-    e.index = name.Index;
-    e.name = IsOwnIndex(name.Index) ? name.Name : std::string();
+    e.index = name.index;
+    e.name = IsOwnIndex(name.index) ? name.name : std::string();
     return true;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 using Entry = UndoHistory::UndoEntry;
 
-bool StepBefore(const Entry& entry, int32_t step) { return entry.Step < step; }
-bool StepAfter(int32_t step, const Entry& entry) { return step < entry.Step; }
+bool StepBefore(const Entry& entry, int32_t step) { return entry.step < step; }
+bool StepAfter(int32_t step, const Entry& entry) { return step < entry.step; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ UndoHistory::UndoEntry UndoHistory::MakeEntry(UndoAction&& action, int32_t step)
     return UndoEntry{std::move(action), step};
 }
 
-void UndoHistory::Run(const UndoEntry& entry) { entry.Action(); }
+void UndoHistory::Run(const UndoEntry& entry) { entry.action(); }
 
 const UndoHistory::UndoStepName& UndoHistory::StepName(int32_t step) const {
     static const UndoStepName none;
@@ -96,12 +96,12 @@ void UndoHistory::EndUpdate() {
         currentStep_ = 0;
         lastStep_ = 0;
         repeatEntries_.clear();
-    } else if (undoEntries_.back().Step > currentStep_) {
+    } else if (undoEntries_.back().step > currentStep_) {
         lastStep_ = currentStep_;
         repeatEntries_.clear();
     } else {
         // A step that received no entry is discarded.
-        currentStep_ = lastStep_ = undoEntries_.back().Step;
+        currentStep_ = lastStep_ = undoEntries_.back().step;
     }
     updating_ = false;
     closedByEndUpdate_ = true;
@@ -117,7 +117,7 @@ UndoHistory::UpdateScope::~UpdateScope() {
     try {
         owner_->EndUpdate();
     } catch (...) {
-        // Only OnChange can throw here, after the step is closed.
+        // Only onChange can throw here, after the step is closed.
     }
 }
 
@@ -323,7 +323,7 @@ bool UndoHistory::Repeat() {
         undoEntries_.erase(from, undoEntries_.end());
         // Stored in recording order, as an update stores them.
         for (auto& entry : pendingEntries_) {
-            entry.Step = step;
+            entry.step = step;
             undoEntries_.push_back(std::move(entry));
         }
         pendingEntries_.clear();
@@ -353,11 +353,11 @@ UndoHistory::UndoStepName UndoHistory::GetRepeatName() const {
 }
 
 void UndoHistory::UpdateMenuItems() {
-    if (OnChange) OnChange();
+    if (onChange) onChange();
 }
 
 void UndoHistory::DebugMessage(const std::string& text) {
-    if (debugging_ && OnDebugMessage) OnDebugMessage(text);
+    if (debugging_ && onDebugMessage) onDebugMessage(text);
 }
 
 }  // namespace zel

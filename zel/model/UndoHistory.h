@@ -42,8 +42,8 @@ public:
 
     // One recorded entry: the action and the step it belongs to.
     struct UndoEntry {
-        UndoAction Action;
-        int32_t Step = 0;
+        UndoAction action;
+        int32_t step = 0;
     };
 
     // Active, Debugging and AllowGroupUndo all start True.
@@ -53,7 +53,7 @@ public:
     UndoHistory& operator=(const UndoHistory&) = delete;
 
     // When False, every operation does nothing and every query answers False
-    // or empty. Changing it calls OnChange.
+    // or empty. Changing it calls onChange.
     bool Active() const { return active_; }
     void SetActive(bool value);
 
@@ -68,11 +68,11 @@ public:
 
     // Called whenever what CanUndo/CanRedo/CanRepeat or the names answer may
     // have changed (the window rebuilds its Undo, Redo and Repeat items).
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
 
     // Receives the misuse texts when Debugging is True (the window shows
     // them); when unset they are dropped.
-    std::function<void(const std::string& text)> OnDebugMessage;
+    std::function<void(const std::string& text)> onDebugMessage;
 
     // Opens a step named stepName (cut to 25 characters), or continues the
     // current one when grouping applies. Returns false when refused (inactive,
@@ -141,7 +141,7 @@ public:
     UndoStepName GetRedoName() const;
     UndoStepName GetRepeatName() const;
 
-    // Calls OnChange.
+    // Calls onChange.
     void UpdateMenuItems();
     // Reports text when Debugging is True.
     void DebugMessage(const std::string& text);

@@ -12,9 +12,9 @@ inline std::string ShowPoints(const std::vector<Point>& points) {
     std::string s;
     for (const Point p : points) {
         s += '(';
-        s += std::to_string(p.X);
+        s += std::to_string(p.x);
         s += ',';
-        s += std::to_string(p.Y);
+        s += std::to_string(p.y);
         s += ')';
     }
     return s;

@@ -25,19 +25,19 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
 
 std::vector<std::string> CentreNames(const DataPaths& paths, PasswordProtector& protector) {
     std::vector<std::string> names;
-    for (const ProviderRecord& p : LoadProviders(paths, protector).records) names.push_back(p.Name);
+    for (const ProviderRecord& p : LoadProviders(paths, protector).records) names.push_back(p.name);
     return names;
 }
 
 QueuedMessage Message(int32_t number, const std::string& centre, int32_t index) {
     QueuedMessage m;
-    m.CountryCode = "44";
-    m.AreaCode = "07700";
-    m.Number = "900" + std::to_string(number);
-    m.Text = "text " + std::to_string(number);
-    m.MessageNumber = number;
-    m.CentreName = centre;
-    m.CentreIndex = index;
+    m.countryCode = "44";
+    m.areaCode = "07700";
+    m.number = "900" + std::to_string(number);
+    m.text = "text " + std::to_string(number);
+    m.messageNumber = number;
+    m.centreName = centre;
+    m.centreIndex = index;
     return m;
 }
 
@@ -140,8 +140,8 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     EXPECT_EQ(w.charLimitLabel->text(), "/100");
     // The message for C now points at C's new place; the one for B is recorded, not sent elsewhere.
     ASSERT_EQ(w.Queue().SendQueue().size(), 1u);
-    EXPECT_EQ(w.Queue().SendQueue()[0].MessageNumber, 2);
-    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "C");
+    EXPECT_EQ(w.Queue().SendQueue()[0].messageNumber, 2);
+    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].centreIndex)].name, "C");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Status: \tSMSC Details not Found"), std::string::npos);
@@ -151,7 +151,7 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     ASSERT_TRUE(w.Queue().TakePendingForSending());
     ASSERT_EQ(w.Queue().SendQueue().size(), 2u);
     for (const QueuedMessage& m : w.Queue().SendQueue())
-        EXPECT_EQ(w.Providers()[static_cast<size_t>(m.CentreIndex)].Name, "C");
+        EXPECT_EQ(w.Providers()[static_cast<size_t>(m.centreIndex)].name, "C");
     w.setSendController(nullptr);
 }
 
@@ -257,9 +257,9 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
     }
     if (c.pending == 1) {
         const QueuedMessage& m = w.Queue().Pending()[0];
-        EXPECT_EQ(m.CentreName, "Other");
-        EXPECT_EQ(m.Number, "7946");
-        EXPECT_EQ(m.Text, "Meeting moved to 3pm");
+        EXPECT_EQ(m.centreName, "Other");
+        EXPECT_EQ(m.number, "7946");
+        EXPECT_EQ(m.text, "Meeting moved to 3pm");
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     w.messageBox->setPlainText("my draft");
     w.HandOver("Office hello there");
     ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    EXPECT_EQ(w.Queue().Pending()[0].Text, "hello there");
+    EXPECT_EQ(w.Queue().Pending()[0].text, "hello there");
     EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
     EXPECT_EQ(w.statusEdit->text(), "Waiting to Send  ");
     EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";

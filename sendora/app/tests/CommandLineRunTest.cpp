@@ -18,7 +18,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     ASSERT_FALSE(link.isEmpty());
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     ProviderRecord centre = Centre("Cellnet UK");
-    centre.MultiMessage = 1;  // the first two go in one call
+    centre.multiMessage = 1;  // the first two go in one call
     WriteCentres({centre});
     WriteDirectory({{"Office", "44", "020", "7946", ""}});
 
@@ -29,7 +29,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     w.show();
     ASSERT_TRUE(w.commandLineExit().Armed());
     ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    const int32_t own = w.Queue().Pending()[0].MessageNumber;
+    const int32_t own = w.Queue().Pending()[0].messageNumber;
     std::map<int32_t, std::string> outcomes;
     program->engine().onOutcome = [&](int32_t n, const std::string& status, bool) { outcomes[n] = status; };
 

@@ -64,9 +64,9 @@ struct ExitCase {
 
 TEST(CommandLineExit, EndsOnlyOnceEveryQueuedMessageHasItsOutcomeAndNoCallRuns) {
     QueuedMessage own;
-    own.MessageNumber = 7;
+    own.messageNumber = 7;
     QueuedMessage handed;
-    handed.MessageNumber = 8;
+    handed.messageNumber = 8;
     const ExitCase cases[] = {
         {"own message waiting to be taken", {own}, {}, false, false},
         {"own message taken, not sent yet", {}, {own}, false, false},

@@ -85,12 +85,12 @@ inline void EnsureApplication() {
 
 inline ProviderRecord Centre(const std::string& name, const std::string& maxChars = "160") {
     ProviderRecord p;
-    p.Name = name;
-    p.Password = "pw-" + name;
-    p.LineDevice = "0";
-    p.Number = "123";
-    p.MaxChars = maxChars;
-    p.MaxMessages = "5";
+    p.name = name;
+    p.password = "pw-" + name;
+    p.lineDevice = "0";
+    p.number = "123";
+    p.maxChars = maxChars;
+    p.maxMessages = "5";
     return p;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 ProviderRecord Named(const std::string& name) {
     ProviderRecord p;
-    p.Name = name;
+    p.name = name;
     return p;
 }
 
@@ -162,7 +162,7 @@ TEST(CentreRules, ReservedOperatorWords) {
 
 TEST(CentreRules, StoringGrowsTheListAndKeepsOtherRecords) {
     std::vector<ProviderRecord> list{Named("A")};
-    list[0].Password = "secret";
+    list[0].password = "secret";
     CentreFields f = Complete();
     f.name = "New";
     f.password = "pw";
@@ -171,22 +171,22 @@ TEST(CentreRules, StoringGrowsTheListAndKeepsOtherRecords) {
     f.autoSplit = true;
     StoreCentre(list, 2, f, {1, 2, 3});
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].Password, "secret");
+    EXPECT_EQ(list[0].password, "secret");
     EXPECT_EQ(list[1], ProviderRecord{});
     const ProviderRecord& p = list[2];
-    EXPECT_EQ(p.Name, "New");
-    EXPECT_EQ(p.Password, "pw");
-    EXPECT_EQ(p.LineDevice, "2");
-    EXPECT_EQ(p.MaxChars, "160");
-    EXPECT_EQ(p.AutoSplit, 1);
-    EXPECT_EQ(p.MultiMessage, 0);
-    EXPECT_EQ(p.MaxMessages, "") << "stored as the empty text it was";
-    EXPECT_EQ(p.DevConfig, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(p.name, "New");
+    EXPECT_EQ(p.password, "pw");
+    EXPECT_EQ(p.lineDevice, "2");
+    EXPECT_EQ(p.maxChars, "160");
+    EXPECT_EQ(p.autoSplit, 1);
+    EXPECT_EQ(p.multiMessage, 0);
+    EXPECT_EQ(p.maxMessages, "") << "stored as the empty text it was";
+    EXPECT_EQ(p.devConfig, (std::vector<uint8_t>{1, 2, 3}));
 
     f.name = "Renamed";
     StoreCentre(list, 0, f, {});
     EXPECT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].Name, "Renamed");
+    EXPECT_EQ(list[0].name, "Renamed");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
         {{"Ann", "44", "020", "", ""}, "", EntryRefusal{"Please enter a telephone number", EntryField::Number}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckEntry(c.typed, c.ownName, directory), c.want) << "'" << c.typed.Name << "'";
+        EXPECT_EQ(CheckEntry(c.typed, c.ownName, directory), c.want) << "'" << c.typed.name << "'";
 }
 
 TEST_F(DirectoryBookTest, ApplyEditsInPlaceAddsNewNamesAndIgnoresAnEmptyName) {
@@ -74,7 +74,7 @@ TEST_F(DirectoryBookTest, ApplyEditsInPlaceAddsNewNamesAndIgnoresAnEmptyName) {
     // Renaming Cy to Bea in the editor adds Bea and keeps Cy.
     EXPECT_EQ(book.Apply(Entry("Bea", "555")), DirectoryBook::Stored::Added);
     ASSERT_EQ(directory.size(), 3u);
-    EXPECT_EQ(directory[2].Name, "Bea");
+    EXPECT_EQ(directory[2].name, "Bea");
     EXPECT_EQ(book.Names().Names(), (std::vector<std::string>{"Ann", "Bea", "Cy"}));
     EXPECT_EQ(book.Names().SelectedName(), "Bea");
 }
@@ -103,7 +103,7 @@ TEST_F(DirectoryBookTest, EditFindsTheSelectedEntryOrReportsItMissing) {
     directory = {Entry("Ann", "1")};
     book.Names().Select(book.Names().Insert("Ann"));
     EXPECT_EQ(book.StartEdit().entry, Entry("Ann", "1"));
-    directory[0].Name = "Other";  // changed behind the list's back
+    directory[0].name = "Other";  // changed behind the list's back
     const auto missing = book.StartEdit();
     EXPECT_FALSE(missing.entry);
     EXPECT_EQ(missing.status, "0 Finding Name ");
@@ -174,19 +174,19 @@ TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
     FollowedCentre renamed = FollowCentreInDirectory(paths, directory, "Old", std::string("New"));
     EXPECT_EQ(renamed.error, "");
     EXPECT_EQ(renamed.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
-    EXPECT_EQ(directory[0].Service, "New");
-    EXPECT_EQ(directory[4].Service, "New");
-    EXPECT_EQ(directory[2].Service, "Other");
+    EXPECT_EQ(directory[0].service, "New");
+    EXPECT_EQ(directory[4].service, "New");
+    EXPECT_EQ(directory[2].service, "Other");
     const auto file = LoadPhoneDirectory(paths).records;
     ASSERT_EQ(file.size(), 4u) << "only the file's own entries are written";
-    EXPECT_EQ(file[0].Service, "New");
-    EXPECT_EQ(file[3].Service, "New");
-    EXPECT_EQ(file[1].Service, "");
+    EXPECT_EQ(file[0].service, "New");
+    EXPECT_EQ(file[3].service, "New");
+    EXPECT_EQ(file[1].service, "");
 
     FollowedCentre deleted = FollowCentreInDirectory(paths, directory, "New", std::nullopt);
     EXPECT_EQ(deleted.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
-    EXPECT_EQ(directory[0].Service, "");
-    EXPECT_EQ(LoadPhoneDirectory(paths).records[3].Service, "");
+    EXPECT_EQ(directory[0].service, "");
+    EXPECT_EQ(LoadPhoneDirectory(paths).records[3].service, "");
 
     // Nobody's centre: nothing changes and the file is not written.
     std::ofstream(paths.Directory(), std::ios::binary | std::ios::app).flush();
@@ -204,7 +204,7 @@ TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
     FollowedCentre refused = FollowCentreInDirectory(paths, directory, "Other", std::string("Third"));
     EXPECT_NE(refused.error.find("damaged"), std::string::npos) << refused.error;
     EXPECT_EQ(FileBytes(), damaged);
-    EXPECT_EQ(directory[2].Service, "Third") << "the directory in memory follows all the same";
+    EXPECT_EQ(directory[2].service, "Third") << "the directory in memory follows all the same";
 }
 
 TEST_F(DirectoryBookTest, SaveWritesWholeOrNothing) {

@@ -176,20 +176,20 @@ void CentreEditor::LoadProviderFields() {
     const std::vector<ProviderRecord>& providers = host_.Providers();
     if (providerIndex_ < 0 || providerIndex_ >= static_cast<int32_t>(providers.size())) return;
     const ProviderRecord& p = providers[static_cast<size_t>(providerIndex_)];
-    nameEdit->setText(Q(p.Name));
-    passwordEdit->setText(Q(p.Password));
-    editDevConfig_ = p.DevConfig;
-    const std::optional<int32_t> device = ParseWholeNumber(p.LineDevice, 0, INT32_MAX);
+    nameEdit->setText(Q(p.name));
+    passwordEdit->setText(Q(p.password));
+    editDevConfig_ = p.devConfig;
+    const std::optional<int32_t> device = ParseWholeNumber(p.lineDevice, 0, INT32_MAX);
     loadingProvider_ = true;
     modemCombo->setCurrentIndex(device && *device < modemCombo->count() ? *device : -1);
     loadingProvider_ = false;
-    countryCodeEdit->setText(Q(p.CountryCode));
-    areaCodeEdit->setText(Q(p.AreaCode));
-    numberEdit->setText(Q(p.Number));
-    maxCharsEdit->setText(Q(p.MaxChars));
-    multiMessageCheck->setChecked(p.MultiMessage != 0);
-    splitMessagesCheck->setChecked(p.AutoSplit != 0);
-    maxMessagesEdit->setText(Q(p.MaxMessages));
+    countryCodeEdit->setText(Q(p.countryCode));
+    areaCodeEdit->setText(Q(p.areaCode));
+    numberEdit->setText(Q(p.number));
+    maxCharsEdit->setText(Q(p.maxChars));
+    multiMessageCheck->setChecked(p.multiMessage != 0);
+    splitMessagesCheck->setChecked(p.autoSplit != 0);
+    maxMessagesEdit->setText(Q(p.maxMessages));
     OnMultiMessageToggled();
 }
 
@@ -299,7 +299,7 @@ void CentreEditor::OnSave() {
     }
     const std::vector<ProviderRecord>& before = host_.Providers();
     const std::string oldName = providerIndex_ >= 0 && providerIndex_ < static_cast<int32_t>(before.size())
-                                    ? before[static_cast<size_t>(providerIndex_)].Name
+                                    ? before[static_cast<size_t>(providerIndex_)].name
                                     : std::string();
     sendora::data::StoreCentre(host_.Providers(), providerIndex_, f, editDevConfig_);
     if (!oldName.empty() && oldName != f.name) host_.CentreRenamed(oldName, f.name);

@@ -30,7 +30,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std::vector<ProviderRecord>& providers,
                                          const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs,
                                          QWidget* parent)
-    : QDialog(parent), directory_(directory), dialogs_(dialogs), ownName_(entry.Name), result_(entry) {
+    : QDialog(parent), directory_(directory), dialogs_(dialogs), ownName_(entry.name), result_(entry) {
     setObjectName("frmDirectoryAdd");
     setWindowTitle("Directory Item");
 
@@ -43,12 +43,12 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         SelectAllOnFocus(e);
         return e;
     };
-    nameEdit = box("nameEdit", "", entry.Name, false);
-    countryCodeEdit = box("countryCodeEdit", "Country Code", entry.CountryCode, true);
+    nameEdit = box("nameEdit", "", entry.name, false);
+    countryCodeEdit = box("countryCodeEdit", "Country Code", entry.countryCode, true);
     countryCodeEdit->setFixedWidth(60);
-    areaCodeEdit = box("areaCodeEdit", "Area Code", entry.AreaCode, true);
+    areaCodeEdit = box("areaCodeEdit", "Area Code", entry.areaCode, true);
     areaCodeEdit->setFixedWidth(80);
-    numberEdit = box("numberEdit", "Telephone Number", entry.Number, true);
+    numberEdit = box("numberEdit", "Telephone Number", entry.number, true);
 
     countryCombo = new QComboBox(this);
     countryCombo->setObjectName("countryCombo");
@@ -65,10 +65,10 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
     centreCombo->setObjectName("centreCombo");
     centreCombo->setToolTip("Service Provider");
     DiscardTyping(centreCombo, true);
-    for (const ProviderRecord& p : providers) centreCombo->addItem(Q(p.Name));
+    for (const ProviderRecord& p : providers) centreCombo->addItem(Q(p.name));
     centreCombo->setCurrentIndex(-1);
     for (int i = 0; i < centreCombo->count(); ++i)
-        if (!entry.Service.empty() && S(centreCombo->itemText(i)) == entry.Service) centreCombo->setCurrentIndex(i);
+        if (!entry.service.empty() && S(centreCombo->itemText(i)) == entry.service) centreCombo->setCurrentIndex(i);
     useCentreCheck->setChecked(centreCombo->currentIndex() >= 0);
     centreCombo->setEnabled(useCentreCheck->isChecked());
     connect(useCentreCheck, &QCheckBox::toggled, centreCombo, &QWidget::setEnabled);
@@ -116,10 +116,10 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 
 void DirectoryItemDialog::Save() {
     DirectoryEntry typed;
-    typed.Name = S(nameEdit->text());
-    typed.CountryCode = S(countryCodeEdit->text());
-    typed.AreaCode = S(areaCodeEdit->text());
-    typed.Number = S(numberEdit->text());
+    typed.name = S(nameEdit->text());
+    typed.countryCode = S(countryCodeEdit->text());
+    typed.areaCode = S(areaCodeEdit->text());
+    typed.number = S(numberEdit->text());
     if (const std::optional<EntryRefusal> refusal = sendora::data::CheckEntry(typed, ownName_, directory_)) {
         dialogs_.Message(this, "Sendora", Q(refusal->message), BoxIcon::Information);
         QLineEdit* field = refusal->focus == EntryField::CountryCode ? countryCodeEdit
@@ -137,14 +137,14 @@ void DirectoryItemDialog::Save() {
             centreCombo->setFocus();
             return;
         }
-        typed.Service = S(centreCombo->currentText());
+        typed.service = S(centreCombo->currentText());
     }
     result_ = typed;
     accept();
 }
 
 void DirectoryItemDialog::Cancel() {
-    result_.Name.clear();
+    result_.name.clear();
     reject();
 }
 
@@ -220,7 +220,7 @@ void DirectoryWindow::Refuse(const EntryRefusal& refusal) {
 
 void DirectoryWindow::New() {
     DirectoryEntry entry;
-    if (const std::optional<LocationCodes> here = host_.CurrentLocation()) entry.CountryCode = here->countryCode;
+    if (const std::optional<LocationCodes> here = host_.CurrentLocation()) entry.countryCode = here->countryCode;
     OpenEditor(entry);
 }
 
@@ -252,8 +252,8 @@ bool DirectoryWindow::WriteFile() {
 void DirectoryWindow::Use() {
     if (!WriteFile()) return;
     if (const std::optional<DirectoryEntry> entry = book_.Selected()) {
-        host_.SetRecipient(entry->CountryCode, entry->AreaCode, entry->Number);
-        if (!entry->Service.empty()) host_.SelectCentre(entry->Service);
+        host_.SetRecipient(entry->countryCode, entry->areaCode, entry->number);
+        if (!entry->service.empty()) host_.SelectCentre(entry->service);
     }
     closing_ = true;
     accept();

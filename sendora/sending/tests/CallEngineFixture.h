@@ -114,7 +114,7 @@ public:
         received = r;
         sent = s;
     }
-    void ShowMessage(const QueuedMessage& m) override { shown.push_back(m.MessageNumber); }
+    void ShowMessage(const QueuedMessage& m) override { shown.push_back(m.messageNumber); }
     void ClearMessageFields() override { ++cleared; }
     void SetSendingControls(bool s) override { sendingControls = s; }
     void QueueChanged() override { ++queueChanges; }
@@ -131,15 +131,15 @@ public:
 
 inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {
     ProviderRecord p;
-    p.Name = std::move(name);
-    p.Password = "s3cretPw";
-    p.LineDevice = "0";
-    p.CountryCode = "44";
-    p.AreaCode = "";
-    p.Number = "7785016005";
-    p.MaxChars = "160";
-    p.MultiMessage = multi == "multi" ? 1 : 0;
-    p.MaxMessages = std::move(maxMessages);
+    p.name = std::move(name);
+    p.password = "s3cretPw";
+    p.lineDevice = "0";
+    p.countryCode = "44";
+    p.areaCode = "";
+    p.number = "7785016005";
+    p.maxChars = "160";
+    p.multiMessage = multi == "multi" ? 1 : 0;
+    p.maxMessages = std::move(maxMessages);
     return p;
 }
 
@@ -218,7 +218,7 @@ public:
     }
     std::vector<int32_t> SendQueueNumbers() {
         std::vector<int32_t> n;
-        for (const auto& m : queue->SendQueue()) n.push_back(m.MessageNumber);
+        for (const auto& m : queue->SendQueue()) n.push_back(m.messageNumber);
         return n;
     }
     bool SawStatus(const std::string& s) const {

@@ -392,7 +392,7 @@ TEST_F(CallEngineTest, PasswordGoesOutInWindows1252) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
         TearDownEngine();
-        providers[0].Password = c.password;
+        providers[0].password = c.password;
         Queue("Cellnet UK", "hello");
         Send();
         Connect();
@@ -406,8 +406,8 @@ TEST_F(CallEngineTest, PasswordGoesOutInWindows1252) {
 // A sealed password that did not open: the centre is not called, the
 // message is recorded with the reason, and the status names the centre.
 TEST_F(CallEngineTest, UnreadablePasswordIsNeverSentAndNamesTheCentre) {
-    providers[0].Password = "";
-    providers[0].UnopenedPassword = {'S', 'P', 'W', '1', 0x1b, '\r', 0x7f};
+    providers[0].password = "";
+    providers[0].unopenedPassword = {'S', 'P', 'W', '1', 0x1b, '\r', 0x7f};
     Queue("Cellnet UK", "hello");
     Send();
     EXPECT_EQ(line.count("MakeCall"), 0);
@@ -460,7 +460,7 @@ TEST_F(CallEngineTest, BlockOfTheSameMessageIsNotBuiltMoreThanMaxDialAttemptsTim
 }
 
 TEST_F(CallEngineTest, EachCallMayCarryTheCentresFullNumberOfMessages) {
-    providers[0].MaxMessages = "3";
+    providers[0].maxMessages = "3";
     // Answers every block until the engine logs off; gives the blocks sent.
     auto call = [&] {
         Send();

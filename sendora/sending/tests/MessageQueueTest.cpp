@@ -31,7 +31,7 @@ public:
 
 ProviderRecord Named(const char* name) {
     ProviderRecord p;
-    p.Name = name;
+    p.name = name;
     return p;
 }
 
@@ -147,11 +147,11 @@ TEST_F(MessageQueueTest, QueuingSubstitutesForTapCentresAndCounts) {
     EXPECT_EQ(f.message, "");
     ASSERT_EQ(queue.Pending().size(), 1u);
     const QueuedMessage& m = queue.Pending()[0];
-    EXPECT_EQ(m.Text, std::string("(Meet) at 5 \x01") + "5");
-    EXPECT_EQ(m.MessageNumber, 1);
-    EXPECT_EQ(m.CentreIndex, 0);
-    EXPECT_EQ(m.CentreName, "Cellnet UK");
-    EXPECT_EQ((std::vector<std::string>{m.CountryCode, m.AreaCode, m.Number}),
+    EXPECT_EQ(m.text, std::string("(Meet) at 5 \x01") + "5");
+    EXPECT_EQ(m.messageNumber, 1);
+    EXPECT_EQ(m.centreIndex, 0);
+    EXPECT_EQ(m.centreName, "Cellnet UK");
+    EXPECT_EQ((std::vector<std::string>{m.countryCode, m.areaCode, m.number}),
               (std::vector<std::string>{"44", "0161", "496000"}));
     EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 [Meet] at 5 \xC2\xA3"
                                                       "5"});
@@ -159,8 +159,8 @@ TEST_F(MessageQueueTest, QueuingSubstitutesForTapCentresAndCounts) {
     f = Filled(" ");  // a blank is text
     ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
     EXPECT_EQ(user.status, "2 Messages in Queue");
-    EXPECT_EQ(queue.Pending()[1].MessageNumber, 2);
-    EXPECT_EQ(queue.Pending()[1].Text, " ");
+    EXPECT_EQ(queue.Pending()[1].messageNumber, 2);
+    EXPECT_EQ(queue.Pending()[1].text, " ");
     EXPECT_TRUE(OutboxFiles().empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(MessageQueueTest, OperatorCentresGetTheTextAsTyped) {
     for (const auto& c : cases) {
         MessageFields f = Filled("[x]\n\xC2\xA3", c.centre);
         ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << c.centre;
-        EXPECT_EQ(queue.Pending().back().Text, c.text) << c.centre;
+        EXPECT_EQ(queue.Pending().back().text, c.text) << c.centre;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(MessageQueueTest, EachLineBreakBecomesOneBlank) {
         for (const auto& c : cases) {
             MessageFields f = Filled(c.typed, centre);
             ASSERT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << centre;
-            EXPECT_EQ(queue.Pending().back().Text, c.queued) << centre << ": " << c.typed;
+            EXPECT_EQ(queue.Pending().back().text, c.queued) << centre << ": " << c.typed;
         }
     }
 }
@@ -231,8 +231,8 @@ TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSendin
     MessageFields f = Filled("Meeting moved", "Cellnet UK");
     queue.QueueMessage("Office", f);
     ASSERT_EQ(queue.Pending().size(), 1u);
-    EXPECT_EQ(queue.Pending()[0].CentreName, "Vodafone UK");
-    EXPECT_EQ(queue.Pending()[0].Number, "7946000");
+    EXPECT_EQ(queue.Pending()[0].centreName, "Vodafone UK");
+    EXPECT_EQ(queue.Pending()[0].number, "7946000");
     EXPECT_EQ(f.centre, "Vodafone UK");
     EXPECT_EQ(user.timerStarts, 1);
     EXPECT_EQ(user.status, "Waiting to Send  ");
@@ -241,8 +241,8 @@ TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSendin
     f.message = "second";
     f.centre = "Orange UK";
     queue.QueueMessage("Home", f);
-    EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
-    EXPECT_EQ(queue.Pending().back().CountryCode, "49");
+    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
+    EXPECT_EQ(queue.Pending().back().countryCode, "49");
 }
 
 TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
@@ -266,24 +266,24 @@ TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
 TEST_F(MessageQueueTest, GroupMessageUsesTheDefaultCentreForAnEntryWithoutOne) {
     MessageFields f = Filled("group text", "Orange UK");
     queue.QueueForGroupMember("Home", f);  // no stored default: "Cellnet UK"
-    EXPECT_EQ(queue.Pending().back().CentreName, "Cellnet UK");
+    EXPECT_EQ(queue.Pending().back().centreName, "Cellnet UK");
     EXPECT_EQ(user.timerStarts, 0);
 
     WriteSetting(settings, setting::DefaultCentre, "Big Orange");
     f.message = "group text";
     queue.QueueForGroupMember("Home", f);
-    EXPECT_EQ(queue.Pending().back().CentreName, "Big Orange");
+    EXPECT_EQ(queue.Pending().back().centreName, "Big Orange");
 
     // A default that names no centre leaves the choice as it was.
     WriteSetting(settings, setting::DefaultCentre, "Nobody");
     f.message = "group text";
     f.centre = "Orange UK";
     queue.QueueForGroupMember("Home", f);
-    EXPECT_EQ(queue.Pending().back().CentreName, "Orange UK");
+    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
 
     f.message = "group text";
     queue.QueueForGroupMember("Office", f);
-    EXPECT_EQ(queue.Pending().back().CentreName, "Vodafone UK");
+    EXPECT_EQ(queue.Pending().back().centreName, "Vodafone UK");
 }
 
 TEST_F(MessageQueueTest, EditGivesBackTheTextAsTyped) {
@@ -310,11 +310,11 @@ TEST_F(MessageQueueTest, EditGivesBackTheTextAsTyped) {
     EXPECT_EQ(edit.message, "as typed [x]");
     EXPECT_EQ(edit.centre, "Orange UK");
     EXPECT_EQ(user.status, "1 Message in Queue");
-    EXPECT_EQ(queue.Pending()[0].MessageNumber, 3);
+    EXPECT_EQ(queue.Pending()[0].messageNumber, 3);
 
     // Queued again, it gets a new number.
     queue.QueueCurrentMessage(edit);
-    EXPECT_EQ(queue.Pending().back().MessageNumber, 4);
+    EXPECT_EQ(queue.Pending().back().messageNumber, 4);
 }
 
 TEST_F(MessageQueueTest, EditAndDeleteNeedASelectedLine) {
@@ -332,7 +332,7 @@ TEST_F(MessageQueueTest, EditAndDeleteNeedASelectedLine) {
     EXPECT_EQ(user.status, "(unchanged)");
 
     ASSERT_TRUE(queue.Remove(0));
-    EXPECT_EQ(queue.Pending()[0].Text, "two");
+    EXPECT_EQ(queue.Pending()[0].text, "two");
     EXPECT_EQ(queue.Lines(), std::vector<std::string>{"Cellnet UK 44 0161 496000 two"});
     EXPECT_EQ(user.status, "1 Message in Queue");
     ASSERT_TRUE(queue.Remove(0));
@@ -350,7 +350,7 @@ TEST_F(MessageQueueTest, ClearKeepsTheCounter) {
     EXPECT_EQ(user.status, "");
     MessageFields f = Filled("c");
     queue.QueueCurrentMessage(f);
-    EXPECT_EQ(queue.Pending()[0].MessageNumber, 3);
+    EXPECT_EQ(queue.Pending()[0].messageNumber, 3);
 }
 
 TEST_F(MessageQueueTest, SendAll) {
@@ -412,7 +412,7 @@ TEST_F(MessageQueueTest, TakingPendingMessagesGoesOnPastAnUnknownCentre) {
     EXPECT_TRUE(queue.Pending().empty());
     EXPECT_TRUE(queue.Lines().empty());
     std::vector<std::pair<int32_t, int32_t>> order;  // centre, message number
-    for (const QueuedMessage& m : queue.SendQueue()) order.emplace_back(m.CentreIndex, m.MessageNumber);
+    for (const QueuedMessage& m : queue.SendQueue()) order.emplace_back(m.centreIndex, m.messageNumber);
     EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {2, 1}, {2, 4}}));
 
     const std::string file = OnlyOutboxFile();

@@ -17,19 +17,19 @@ protected:
         std::setlocale(LC_TIME, "C");
         fs::create_directories(paths.Outbox());
         centres.resize(2);
-        centres[0].Name = "Orange UK";
-        centres[1].Name = "Cellnet UK";
-        centres[0].Password = "orange-secret";
-        centres[1].Password = "cellnet-secret";  // the byte-exact files below show it is never written
+        centres[0].name = "Orange UK";
+        centres[1].name = "Cellnet UK";
+        centres[0].password = "orange-secret";
+        centres[1].password = "cellnet-secret";  // the byte-exact files below show it is never written
     }
 
     static QueuedMessage Message(std::string text, int32_t centre) {
         QueuedMessage m;
-        m.CountryCode = "44";
-        m.AreaCode = "0385";
-        m.Number = "123456";
-        m.Text = std::move(text);
-        m.CentreIndex = centre;
+        m.countryCode = "44";
+        m.areaCode = "0385";
+        m.number = "123456";
+        m.text = std::move(text);
+        m.centreIndex = centre;
         return m;
     }
 
@@ -76,7 +76,7 @@ TEST_F(OutboxTest, RecipientAndCentreLines) {
     };
     for (const auto& c : cases) {
         QueuedMessage m = Message("x", c.centre);
-        m.AreaCode = c.area;
+        m.areaCode = c.area;
         const std::string text = Outbox::Contents("s", m, centres, clock.now, format);
         EXPECT_NE(text.find(c.sentTo), std::string::npos) << text;
         EXPECT_NE(text.find(c.using_), std::string::npos) << text;

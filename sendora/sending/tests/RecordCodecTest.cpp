@@ -85,17 +85,17 @@ TEST(RecordCodec, EmptyProviderTakes28BytesBesideItsSealedPassword) {
 TEST(RecordCodec, ProviderImage) {
     auto protector = TestProtector();
     ProviderRecord p;
-    p.Name = "Cellnet UK";
-    p.Password = "s3cret-pw";
-    p.LineDevice = "0";
-    p.CountryCode = "44";
-    p.AreaCode = "0385";
-    p.Number = "100100";
-    p.MaxChars = "160";
-    p.AutoSplit = 1;
-    p.MultiMessage = 1;
-    for (uint8_t i = 0; i < 20; ++i) p.DevConfig.push_back(static_cast<uint8_t>(0xA0 + i));
-    p.MaxMessages = "5";
+    p.name = "Cellnet UK";
+    p.password = "s3cret-pw";
+    p.lineDevice = "0";
+    p.countryCode = "44";
+    p.areaCode = "0385";
+    p.number = "100100";
+    p.maxChars = "160";
+    p.autoSplit = 1;
+    p.multiMessage = 1;
+    for (uint8_t i = 0; i < 20; ++i) p.devConfig.push_back(static_cast<uint8_t>(0xA0 + i));
+    p.maxMessages = "5";
 
     RecordWriter w;
     WriteProvider(w, p, protector);
@@ -112,7 +112,7 @@ TEST(RecordCodec, ProviderImage) {
                               {1, 0},
                               Num(20),
                               Num(0),
-                              p.DevConfig,  // 2 + 4 + 4 + 20 bytes
+                              p.devConfig,  // 2 + 4 + 4 + 20 bytes
                               Txt("5")});
     EXPECT_EQ(s.withoutPassword, golden);
     EXPECT_EQ(AsString(s.password).find("s3cret-pw"), std::string::npos);
@@ -180,13 +180,13 @@ TEST(RecordCodec, CutAnywhereKeepsOnlyCompleteRecords) {
         const bool damaged = cut != 0 && cut != first && cut != all.size();
         EXPECT_EQ(!parsed.problem.empty(), damaged) << "cut at " << cut;
     }
-    EXPECT_EQ(ParseDirectory(std::span(all).first(first + 3)).records.at(0).Name, "Ann");
+    EXPECT_EQ(ParseDirectory(std::span(all).first(first + 3)).records.at(0).name, "Ann");
 
     RecordWriter pw;
     ProviderRecord p;
-    p.Name = "A";
-    p.Password = "pw";
-    p.DevConfig = {1, 2, 3};
+    p.name = "A";
+    p.password = "pw";
+    p.devConfig = {1, 2, 3};
     WriteProvider(pw, p, protector);
     const Bytes one = pw.Bytes();
     for (size_t cut = 1; cut < one.size(); ++cut) {

@@ -21,16 +21,16 @@ protected:
 
     static ProviderRecord Centre(std::string name, std::string password) {
         ProviderRecord p;
-        p.Name = std::move(name);
-        p.Password = std::move(password);
-        p.LineDevice = "1";
-        p.CountryCode = "44";
-        p.AreaCode = "0385";
-        p.Number = "100100";
-        p.MaxChars = "160";
-        p.MultiMessage = 1;
-        p.DevConfig = {9, 8, 7};
-        p.MaxMessages = "3";
+        p.name = std::move(name);
+        p.password = std::move(password);
+        p.lineDevice = "1";
+        p.countryCode = "44";
+        p.areaCode = "0385";
+        p.number = "100100";
+        p.maxChars = "160";
+        p.multiMessage = 1;
+        p.devConfig = {9, 8, 7};
+        p.maxMessages = "3";
         return p;
     }
 
@@ -90,8 +90,8 @@ TEST_F(RecordFilesTest, KeyFileIsMadeOnFirstUseForItsOwnerOnly) {
     // Another user's key cannot open the value: it gives no password.
     PasswordProtector other = TestProtector(1);
     const auto loaded = LoadProviders(paths, other);
-    EXPECT_EQ(loaded.records.at(0).Password, "");
-    EXPECT_FALSE(loaded.records.at(0).UnopenedPassword.empty());
+    EXPECT_EQ(loaded.records.at(0).password, "");
+    EXPECT_FALSE(loaded.records.at(0).unopenedPassword.empty());
 }
 
 // A lost key file: the sealed values are never taken as clear passwords; the
@@ -108,8 +108,8 @@ TEST_F(RecordFilesTest, LostKeyLeavesPasswordsUnreadNamesTheCentresAndKeepsTheSe
     auto loaded = LoadProviders(paths, fresh);
     ASSERT_EQ(loaded.records.size(), 2u);
     for (const ProviderRecord& p : loaded.records) {
-        EXPECT_EQ(p.Password, "") << p.Name;
-        EXPECT_FALSE(p.UnopenedPassword.empty()) << p.Name;
+        EXPECT_EQ(p.password, "") << p.name;
+        EXPECT_FALSE(p.unopenedPassword.empty()) << p.name;
     }
     EXPECT_NE(loaded.problem.find("\"Cellnet UK\" cannot be read"), std::string::npos) << loaded.problem;
     EXPECT_NE(loaded.problem.find("\"Vodafone UK\" cannot be read"), std::string::npos) << loaded.problem;
@@ -138,7 +138,7 @@ TEST_F(RecordFilesTest, PlainTextPasswordIsReadAndSealedAtTheNextSave) {
 
     auto loaded = LoadProviders(paths, protector);
     ASSERT_EQ(loaded.records.size(), 1u);
-    EXPECT_EQ(loaded.records[0].Password, "legacy-pw\xC2\xA3");
+    EXPECT_EQ(loaded.records[0].password, "legacy-pw\xC2\xA3");
 
     ASSERT_TRUE(SaveProviders(paths, loaded.records, protector).ok());
     EXPECT_EQ(AsString(ReadBytes(paths.Providers())).find("legacy-pw"), std::string::npos);
@@ -264,8 +264,8 @@ TEST(FindDirectoryName, IsExactAndGivesTheFirstMatch) {
 
 TEST(FindServiceCentre, IsExactAndNeverMatchesAnEmptyName) {
     std::vector<ProviderRecord> centres(3);
-    centres[1].Name = "Cellnet";
-    centres[2].Name = "Cellnet UK";
+    centres[1].name = "Cellnet";
+    centres[2].name = "Cellnet UK";
     // The first centre has an empty name, as on a fresh installation.
     const struct {
         const char* name;

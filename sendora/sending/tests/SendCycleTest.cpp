@@ -27,8 +27,8 @@ TEST_F(CallEngineTest, QueueIsOrderedByCentreKeepingQueueOrderWithinACentre) {
 }
 
 TEST_F(CallEngineTest, DiallerBuildsTheCanonicalNumberOrTheNumberAlone) {
-    providers[0].AreaCode = "";
-    providers[3].CountryCode = "";
+    providers[0].areaCode = "";
+    providers[3].countryCode = "";
     Queue("Cellnet UK");
     Send();
     EXPECT_EQ(line.count("Translate +44 () 7785016005"), 1);
@@ -84,7 +84,7 @@ TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
         {"error making call", [](CallEngineTest& t) { t.line.makeResults = {DialResult::Failed}; }, nullptr, "MakeCall"},
         {"device configuration refused",
          [](CallEngineTest& t) {
-             t.providers[0].DevConfig = {1, 2, 3};
+             t.providers[0].devConfig = {1, 2, 3};
              t.line.devConfigResult = LineError::BadDeviceId;
          },
          nullptr, "SetDevConfig"},
@@ -318,7 +318,7 @@ TEST_F(CallEngineTest, UnknownCentreAtDialTimeIsRecordedAndTheCycleGoesOn) {
     Send();  // Cellnet first
     engine->OnCallStateChange(CallState::Disconnected);
     engine->OnCallStateChange(CallState::Idle);
-    providers[3].Name = "Renamed";
+    providers[3].name = "Renamed";
     scheduler.advance(4000);  // Cellnet again (no answer counted), stop it
     engine->Stop();
     engine->OnCallStateChange(CallState::Idle);

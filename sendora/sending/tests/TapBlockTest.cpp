@@ -104,9 +104,9 @@ TEST(TapBlockTest, PagerIdDropsOneLeadingZeroOfTheAreaCode) {
     };
     for (const auto& c : cases) {
         QueuedMessage m;
-        m.CountryCode = c.cc;
-        m.AreaCode = c.area;
-        m.Number = c.number;
+        m.countryCode = c.cc;
+        m.areaCode = c.area;
+        m.number = c.number;
         EXPECT_EQ(tap::PagerId(m), c.id) << c.area;
     }
 }

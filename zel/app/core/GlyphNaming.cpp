@@ -57,7 +57,7 @@ GlyphNameResult CheckOwnName(const std::string& text) {
 bool NameInUse(const PostTable& post, uint16_t glyph, const std::string& text) {
     PostGlyphName other;
     for (uint32_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (g != glyph && post.GetGlyphName(static_cast<uint16_t>(g), other) && other.Name == text) return true;
+        if (g != glyph && post.GetGlyphName(static_cast<uint16_t>(g), other) && other.name == text) return true;
     return false;
 }
 
@@ -71,20 +71,20 @@ GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::s
                                    std::optional<uint16_t> picked) {
     const auto held = HeldGlyphName(post, glyph);
     if (!held) return GlyphNameResult::NotHeld;
-    if (held->Name == text && (held->Index < PostTable::FirstOwnIndex || !picked)) return GlyphNameResult::Unchanged;
+    if (held->name == text && (held->index < PostTable::FirstOwnIndex || !picked)) return GlyphNameResult::Unchanged;
     std::optional<uint16_t> standard;
     if (picked && *picked < MacGlyphNames.size() && text == MacGlyphNames[*picked])
         standard = picked;
     else
         standard = StandardIndex(text);
     if (standard) {
-        if (held->Index == *standard) return GlyphNameResult::Unchanged;
+        if (held->index == *standard) return GlyphNameResult::Unchanged;
         if (*standard != 0 && NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
         return Store(*post, glyph, PostGlyphName{*standard, text});
     }
     if (const GlyphNameResult check = CheckOwnName(text); check != GlyphNameResult::Stored) return check;
     if (NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
-    uint16_t index = held->Index;
+    uint16_t index = held->index;
     if (index < PostTable::FirstOwnIndex) {
         index = post->NextFreeNameIndex();
         if (index > PostTable::LastOwnIndex) return GlyphNameResult::NoIndexLeft;
@@ -95,11 +95,11 @@ GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::s
 GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text) {
     const auto held = HeldGlyphName(post, glyph);
     if (!held) return GlyphNameResult::NotHeld;
-    if (held->Index < PostTable::FirstOwnIndex || held->Index > PostTable::LastOwnIndex || held->Name == text)
+    if (held->index < PostTable::FirstOwnIndex || held->index > PostTable::LastOwnIndex || held->name == text)
         return GlyphNameResult::Unchanged;
     if (const GlyphNameResult check = CheckOwnName(text); check != GlyphNameResult::Stored) return check;
     if (NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
-    return Store(*post, glyph, PostGlyphName{held->Index, text});
+    return Store(*post, glyph, PostGlyphName{held->index, text});
 }
 
 int GlyphType(int16_t kind, const std::function<bool()>& usedAsComponent) {

@@ -52,36 +52,36 @@ QPainter::CompositionMode ToComposition(PenMode mode) {
 }
 
 Rect Ordered(const Rect& r) {
-    return Rect{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-                std::max(r.Top, r.Bottom)};
+    return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
 }
 
 // The pixels around points, margin pixels wider on every side.
 Rect Around(std::span<const Point> points, int32_t margin) {
     if (points.empty()) return Rect{0, 0, 0, 0};
-    Rect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point p : points) {
-        r.Left = std::min(r.Left, p.X);
-        r.Top = std::min(r.Top, p.Y);
-        r.Right = std::max(r.Right, p.X);
-        r.Bottom = std::max(r.Bottom, p.Y);
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
     }
     const int64_t m = margin;
     auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
-    return Rect{clamp(r.Left - m), clamp(r.Top - m), clamp(int64_t{r.Right} + 1 + m), clamp(int64_t{r.Bottom} + 1 + m)};
+    return Rect{clamp(r.left - m), clamp(r.top - m), clamp(int64_t{r.right} + 1 + m), clamp(int64_t{r.bottom} + 1 + m)};
 }
 
 Rect Widened(const Rect& rect, int32_t margin) {
     const Rect r = Ordered(rect);
-    const Point corners[2] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+    const Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
     return Around(corners, margin);
 }
 
-int64_t Area(const Rect& r) { return int64_t{r.Right - r.Left} * (r.Bottom - r.Top); }
+int64_t Area(const Rect& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); }
 
 Rect Union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                std::max(a.Bottom, b.Bottom)};
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
 // The pixels of one period of a Qt pen style's dash pattern for a one-pixel
@@ -180,11 +180,11 @@ void QtEditorSurface::NoteDrawn(const Rect& rect) {
     imageKey_ = image_.cacheKey();
     if (drawnUnknown_) return;
     Rect r = Ordered(rect);
-    r = Rect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, image_.width()),
-             std::min(r.Bottom, image_.height())};
-    if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+    r = Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, image_.width()),
+             std::min(r.bottom, image_.height())};
+    if (r.left >= r.right || r.top >= r.bottom) return;
     for (const Rect& d : drawn_)
-        if (d.Left <= r.Left && d.Top <= r.Top && r.Right <= d.Right && r.Bottom <= d.Bottom) return;
+        if (d.left <= r.left && d.top <= r.top && r.right <= d.right && r.bottom <= d.bottom) return;
     // Rectangles that lie close together become one, so that the record
     // stays short and a pixel is rarely listed twice.
     constexpr int64_t kSlack = 4096;
@@ -224,7 +224,7 @@ bool QtEditorSurface::Drawable() const {
 }
 
 void QtEditorSurface::SetPen(const Pen& pen) {
-    if (pen.Style != pen_.Style) dashes_ = DashPixels(pen.Style);
+    if (pen.style != pen_.style) dashes_ = DashPixels(pen.style);
     pen_ = pen;
 }
 
@@ -243,8 +243,8 @@ void QtEditorSurface::FillRect(const Rect& rect, uint32_t color) {
     const Drawing drawing(*this, rect);
     if (!Begin()) return;
     const Rect r = Ordered(rect);
-    const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, Width());
-    const int32_t top = std::max(r.Top, 0), bottom = std::min(r.Bottom, Height());
+    const int32_t left = std::max(r.left, 0), right = std::min(r.right, Width());
+    const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, Height());
     if (left >= right || top >= bottom) return;
     const uint32_t rgb = Rgb(color);
     for (int32_t y = top; y < bottom; ++y) {
@@ -262,7 +262,7 @@ void QtEditorSurface::SetPixels(std::span<const Point> points, uint32_t color) {
     const Drawing drawing(*this, Around(points, 0));
     if (!Begin()) return;
     const uint32_t rgb = Rgb(color);
-    for (const Point p : points) Plot(p.X, p.Y, rgb, PenMode::Copy);
+    for (const Point p : points) Plot(p.x, p.y, rgb, PenMode::Copy);
 }
 
 void QtEditorSurface::FillPolygons(std::span<const Point> points, std::span<const int32_t> counts, uint32_t fill,
@@ -297,7 +297,7 @@ bool QtEditorSurface::NextDash() {
 }
 
 void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
-    const int64_t dx = int64_t{b.X} - a.X, dy = int64_t{b.Y} - a.Y;
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     if (n == 0) return;
     // The steps 0..n-1 that can lie inside the image (a step moves at most
@@ -315,8 +315,8 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
         from = std::max<int64_t>(from, static_cast<int64_t>(std::floor(std::min(lo, hi))) - 1);
         to = std::min<int64_t>(to, static_cast<int64_t>(std::ceil(std::max(lo, hi))) + 1);
     };
-    limit(a.X, dx, w);
-    limit(a.Y, dy, h);
+    limit(a.x, dx, w);
+    limit(a.y, dy, h);
     const size_t period = dashes_.size();
     if (to < from) {
         phase_ = (phase_ + static_cast<size_t>(n % static_cast<int64_t>(period))) % period;
@@ -333,7 +333,7 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
     int64_t qy = (2 * from * ady + n) / twoN, ry = (2 * from * ady + n) % twoN;
     const bool solid = period == 1 && dashes_[0] != 0;  // the phase stays 0
     for (int64_t i = from; i <= to; ++i) {
-        const int64_t x = a.X + sx * qx, y = a.Y + sy * qy;
+        const int64_t x = a.x + sx * qx, y = a.y + sy * qy;
         const bool on = solid || NextDash();
         if (on && x >= 0 && y >= 0 && x < w && y < h) Apply(Row(static_cast<int32_t>(y))[x], rgb, mode);
         if ((rx += 2 * adx) >= twoN) rx -= twoN, ++qx;
@@ -344,44 +344,44 @@ void QtEditorSurface::PlainLine(Point a, Point b, uint32_t rgb, PenMode mode) {
 
 void QtEditorSurface::PreparePainter(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(QtPolygonCanvas::ToQColor(pen_.Color));
-    pen.setWidth(std::max(pen_.Width, 1));
-    pen.setCosmetic(pen_.Width <= 1);
-    pen.setStyle(ToQtStyle(pen_.Style));
+    QPen pen(QtPolygonCanvas::ToQColor(pen_.color));
+    pen.setWidth(std::max(pen_.width, 1));
+    pen.setCosmetic(pen_.width <= 1);
+    pen.setStyle(ToQtStyle(pen_.style));
     // Like the system's lines, a line leaves out its last pixel.
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.setCompositionMode(ToComposition(pen_.Mode));
+    painter.setCompositionMode(ToComposition(pen_.mode));
 }
 
 void QtEditorSurface::Line(Point a, Point b) {
     const Point ends[2] = {a, b};
-    const Drawing drawing(*this, Around(ends, std::max(pen_.Width, 1) + 1));
+    const Drawing drawing(*this, Around(ends, std::max(pen_.width, 1) + 1));
     if (!Begin()) return;
-    if (pen_.Width <= 1) {
+    if (pen_.width <= 1) {
         phase_ = 0;
-        PlainLine(a, b, Rgb(pen_.Color), pen_.Mode);
+        PlainLine(a, b, Rgb(pen_.color), pen_.mode);
         return;
     }
     QPainter painter;
     if (!painter.begin(&image_)) return;
     PreparePainter(painter);
-    painter.drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
+    painter.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
 }
 
 void QtEditorSurface::Polyline(std::span<const Point> points) {
-    const Drawing drawing(*this, Around(points, std::max(pen_.Width, 1) + 1));
+    const Drawing drawing(*this, Around(points, std::max(pen_.width, 1) + 1));
     if (points.size() < 2 || !Begin()) return;
-    if (pen_.Width <= 1) {
+    if (pen_.width <= 1) {
         phase_ = 0;
-        const uint32_t rgb = Rgb(pen_.Color);
-        for (size_t i = 0; i + 1 < points.size(); ++i) PlainLine(points[i], points[i + 1], rgb, pen_.Mode);
+        const uint32_t rgb = Rgb(pen_.color);
+        for (size_t i = 0; i + 1 < points.size(); ++i) PlainLine(points[i], points[i + 1], rgb, pen_.mode);
         return;
     }
     QPolygon polygon(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) polygon[static_cast<int>(i)] = QPoint(points[i].X, points[i].Y);
+    for (size_t i = 0; i < points.size(); ++i) polygon[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
     QPainter painter;
     if (!painter.begin(&image_)) return;
     PreparePainter(painter);
@@ -394,52 +394,52 @@ void QtEditorSurface::Rectangle(const Rect& rect) {
     const Drawing drawing(*this, Widened(rect, 1));
     if (!Begin()) return;
     const Rect r = Ordered(rect);
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
-    const int32_t w = std::max(pen_.Width, 1);
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    const uint32_t penRgb = Rgb(pen_.color), brushRgb = Rgb(brush_.color);
+    const int32_t w = std::max(pen_.width, 1);
     // The inside (and a solid outline of any width) row by row.
-    const int32_t top = std::max(r.Top, 0), bottom = std::min(r.Bottom, Height());
-    const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, Width());
-    const bool solid = pen_.Style == PenStyle::Solid || w > 1;
-    if (solid || brush_.Solid) {
+    const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, Height());
+    const int32_t left = std::max(r.left, 0), right = std::min(r.right, Width());
+    const bool solid = pen_.style == PenStyle::Solid || w > 1;
+    if (solid || brush_.solid) {
         for (int32_t y = top; y < bottom; ++y) {
             uint32_t* line = Row(y);
-            const bool edgeRow = y < r.Top + w || y >= r.Bottom - w;
+            const bool edgeRow = y < r.top + w || y >= r.bottom - w;
             for (int32_t x = left; x < right; ++x) {
-                const bool edge = edgeRow || x < r.Left + w || x >= r.Right - w;
+                const bool edge = edgeRow || x < r.left + w || x >= r.right - w;
                 if (edge && solid)
-                    Apply(line[x], penRgb, pen_.Mode);
-                else if (!edge && brush_.Solid)
-                    Apply(line[x], brushRgb, pen_.Mode);
+                    Apply(line[x], penRgb, pen_.mode);
+                else if (!edge && brush_.solid)
+                    Apply(line[x], brushRgb, pen_.mode);
             }
         }
         if (solid) return;
     }
     // A patterned one-pixel outline, clockwise from the top left corner,
     // each corner once.
-    const int32_t l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
+    const int32_t l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
     phase_ = 0;
     if (rr == l || b == t) {
-        PlainLine(Point{l, t}, Point{rr + 1, b + (rr == l ? 1 : 0)}, penRgb, pen_.Mode);
+        PlainLine(Point{l, t}, Point{rr + 1, b + (rr == l ? 1 : 0)}, penRgb, pen_.mode);
         return;
     }
-    PlainLine(Point{l, t}, Point{rr, t}, penRgb, pen_.Mode);
-    PlainLine(Point{rr, t}, Point{rr, b}, penRgb, pen_.Mode);
-    PlainLine(Point{rr, b}, Point{l, b}, penRgb, pen_.Mode);
-    PlainLine(Point{l, b}, Point{l, t}, penRgb, pen_.Mode);
+    PlainLine(Point{l, t}, Point{rr, t}, penRgb, pen_.mode);
+    PlainLine(Point{rr, t}, Point{rr, b}, penRgb, pen_.mode);
+    PlainLine(Point{rr, b}, Point{l, b}, penRgb, pen_.mode);
+    PlainLine(Point{l, b}, Point{l, t}, penRgb, pen_.mode);
 }
 
 void QtEditorSurface::Ellipse(const Rect& rect) {
     const Drawing drawing(*this, Widened(rect, 1));
     if (!Begin()) return;
     const Rect r = Ordered(rect);
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    if (r.right <= r.left || r.bottom <= r.top) return;
     // A pixel belongs to the ellipse when its centre does; it is outline
     // when it lies outside the ellipse made smaller by the pen's width. The
     // test depends only on the pixel's place in the rectangle, so the
     // ellipse of one size is worked out once and kept (the point markers
     // are many ellipses of one size).
-    const int32_t ew = r.Right - r.Left, eh = r.Bottom - r.Top, pw = std::max(pen_.Width, 1);
+    const int32_t ew = r.right - r.left, eh = r.bottom - r.top, pw = std::max(pen_.width, 1);
     if (ellipseWidth_ != ew || ellipseHeight_ != eh || ellipsePen_ != pw) {
         ellipseWidth_ = ew;
         ellipseHeight_ = eh;
@@ -464,36 +464,36 @@ void QtEditorSurface::Ellipse(const Rect& rect) {
             }
         }
     }
-    const uint32_t penRgb = Rgb(pen_.Color), brushRgb = Rgb(brush_.Color);
-    const bool drawPen = pen_.Style == PenStyle::Solid;
+    const uint32_t penRgb = Rgb(pen_.color), brushRgb = Rgb(brush_.color);
+    const bool drawPen = pen_.style == PenStyle::Solid;
     auto put = [&](uint32_t& pixel, bool inner) {
         if (!inner) {
-            if (drawPen) Apply(pixel, penRgb, pen_.Mode);
-        } else if (brush_.Solid) {
-            Apply(pixel, brushRgb, pen_.Mode);
+            if (drawPen) Apply(pixel, penRgb, pen_.mode);
+        } else if (brush_.solid) {
+            Apply(pixel, brushRgb, pen_.mode);
         }
     };
     if (!ellipseCells_.empty()) {
-        for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, Height()); ++y) {
+        for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, Height()); ++y) {
             uint32_t* line = Row(y);
-            const uint8_t* cells = ellipseCells_.data() + static_cast<size_t>(y - r.Top) * static_cast<size_t>(ew);
-            for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, Width()); ++x)
-                if (const uint8_t cell = cells[x - r.Left]) put(line[x], cell == 2);
+            const uint8_t* cells = ellipseCells_.data() + static_cast<size_t>(y - r.top) * static_cast<size_t>(ew);
+            for (int32_t x = std::max(r.left, 0); x < std::min(r.right, Width()); ++x)
+                if (const uint8_t cell = cells[x - r.left]) put(line[x], cell == 2);
         }
         return;
     }
     // A large ellipse: each pixel worked out where it lies.
-    const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
-    const double rx = (r.Right - r.Left) * 0.5, ry = (r.Bottom - r.Top) * 0.5;
+    const double cx = (r.left + r.right) * 0.5, cy = (r.top + r.bottom) * 0.5;
+    const double rx = (r.right - r.left) * 0.5, ry = (r.bottom - r.top) * 0.5;
     const double w = pw;
     const double ox = 1.0 / (rx * rx), oy = 1.0 / (ry * ry);
     const bool innerExists = rx > w && ry > w;
     const double ix = innerExists ? 1.0 / ((rx - w) * (rx - w)) : 0.0;
     const double iy = innerExists ? 1.0 / ((ry - w) * (ry - w)) : 0.0;
-    for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, Height()); ++y) {
+    for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, Height()); ++y) {
         uint32_t* line = Row(y);
         const double dy = y + 0.5 - cy;
-        for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, Width()); ++x) {
+        for (int32_t x = std::max(r.left, 0); x < std::min(r.right, Width()); ++x) {
             const double dx = x + 0.5 - cx;
             if (dx * dx * ox + dy * dy * oy > 1.0) continue;
             put(line[x], innerExists && dx * dx * ix + dy * dy * iy <= 1.0);
@@ -502,19 +502,19 @@ void QtEditorSurface::Ellipse(const Rect& rect) {
 }
 
 void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
-    const Drawing drawing(*this, Widened(box, std::max(pen_.Width, 1) + 1));
+    const Drawing drawing(*this, Widened(box, std::max(pen_.width, 1) + 1));
     if (!Drawable()) return;
     const Rect r = Ordered(box);
-    const double cx = (r.Left + r.Right) * 0.5, cy = (r.Top + r.Bottom) * 0.5;
+    const double cx = (r.left + r.right) * 0.5, cy = (r.top + r.bottom) * 0.5;
     // Angles counter-clockwise from three o'clock, y upwards.
-    const double a0 = std::atan2(cy - start.Y, start.X - cx) * 180.0 / std::numbers::pi;
-    const double a1 = std::atan2(cy - end.Y, end.X - cx) * 180.0 / std::numbers::pi;
+    const double a0 = std::atan2(cy - start.y, start.x - cx) * 180.0 / std::numbers::pi;
+    const double a1 = std::atan2(cy - end.y, end.x - cx) * 180.0 / std::numbers::pi;
     double span = a1 - a0;
     while (span <= 0) span += 360.0;
     QPainter painter;
     if (!painter.begin(&image_)) return;
     PreparePainter(painter);
-    painter.drawArc(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1),
+    painter.drawArc(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1),
                     static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
@@ -522,9 +522,9 @@ void QtEditorSurface::Arc(const Rect& box, Point start, Point end) {
 
 const QtEditorSurface::MarkSprite& QtEditorSurface::SpriteFor(MarkDrawer drawer) {
     for (const MarkSprite& sprite : sprites_)
-        if (sprite.Drawer == drawer) return sprite;
+        if (sprite.drawer == drawer) return sprite;
     MarkSprite sprite;
-    sprite.Drawer = drawer;
+    sprite.drawer = drawer;
     // The mark drawn at the middle of two transparent pictures, one black,
     // one white. An exclusive-or changes both alike; a not-xor also makes
     // the pixel opaque; anything else (a copy) leaves them unlike.
@@ -552,17 +552,17 @@ const QtEditorSurface::MarkSprite& QtEditorSurface::SpriteFor(MarkDrawer drawer)
     }
     // A mark that meets the picture's edge may reach beyond it.
     const bool inside = right < 0 || (left > 0 && top > 0 && right < kSize - 1 && bottom < kSize - 1);
-    sprite.Usable = plain && inside;
-    if (sprite.Usable && right >= 0) {
-        sprite.Left = left - kReach;
-        sprite.Top = top - kReach;
-        sprite.Width = right - left + 1;
-        sprite.Height = bottom - top + 1;
+    sprite.usable = plain && inside;
+    if (sprite.usable && right >= 0) {
+        sprite.left = left - kReach;
+        sprite.top = top - kReach;
+        sprite.width = right - left + 1;
+        sprite.height = bottom - top + 1;
         for (int32_t y = top; y <= bottom; ++y) {
             const uint32_t* b = reinterpret_cast<const uint32_t*>(black.constScanLine(y));
             for (int32_t x = left; x <= right; ++x) {
-                sprite.Xor.push_back(b[x] & 0x00FFFFFFu);
-                sprite.Or.push_back(b[x] & 0xFF000000u);
+                sprite.xorBits.push_back(b[x] & 0x00FFFFFFu);
+                sprite.orBits.push_back(b[x] & 0xFF000000u);
             }
         }
     }
@@ -573,7 +573,7 @@ const QtEditorSurface::MarkSprite& QtEditorSurface::SpriteFor(MarkDrawer drawer)
 void QtEditorSurface::DrawMarks(std::span<const Mark> marks, std::span<const MarkDrawer> kinds) {
     if (marks.empty()) return;
     for (const MarkDrawer drawer : kinds)
-        if (!SpriteFor(drawer).Usable) {
+        if (!SpriteFor(drawer).usable) {
             EditorSurface::DrawMarks(marks, kinds);
             return;
         }
@@ -582,29 +582,29 @@ void QtEditorSurface::DrawMarks(std::span<const Mark> marks, std::span<const Mar
     // The pixels of all marks, for the record of what was drawn.
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const Mark& mark : marks) {
-        if (mark.Kind >= kinds.size()) continue;
-        const MarkSprite& sprite = *kindSprites_[mark.Kind];
-        if (sprite.Width == 0) continue;
-        left = std::min(left, int64_t{mark.Place.X} + sprite.Left);
-        top = std::min(top, int64_t{mark.Place.Y} + sprite.Top);
-        right = std::max(right, int64_t{mark.Place.X} + sprite.Left + sprite.Width);
-        bottom = std::max(bottom, int64_t{mark.Place.Y} + sprite.Top + sprite.Height);
+        if (mark.kind >= kinds.size()) continue;
+        const MarkSprite& sprite = *kindSprites_[mark.kind];
+        if (sprite.width == 0) continue;
+        left = std::min(left, int64_t{mark.place.x} + sprite.left);
+        top = std::min(top, int64_t{mark.place.y} + sprite.top);
+        right = std::max(right, int64_t{mark.place.x} + sprite.left + sprite.width);
+        bottom = std::max(bottom, int64_t{mark.place.y} + sprite.top + sprite.height);
     }
     if (left >= right) return;
     auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
     const Drawing drawing(*this, Rect{clamp(left), clamp(top), clamp(right), clamp(bottom)});
     if (!Begin()) return;
     for (const Mark& mark : marks) {
-        if (mark.Kind >= kinds.size()) continue;
-        const MarkSprite& sprite = *kindSprites_[mark.Kind];
-        const int64_t markLeft = int64_t{mark.Place.X} + sprite.Left, markTop = int64_t{mark.Place.Y} + sprite.Top;
-        const int64_t x0 = std::max<int64_t>(markLeft, 0), x1 = std::min<int64_t>(markLeft + sprite.Width, width_);
-        const int64_t y0 = std::max<int64_t>(markTop, 0), y1 = std::min<int64_t>(markTop + sprite.Height, height_);
+        if (mark.kind >= kinds.size()) continue;
+        const MarkSprite& sprite = *kindSprites_[mark.kind];
+        const int64_t markLeft = int64_t{mark.place.x} + sprite.left, markTop = int64_t{mark.place.y} + sprite.top;
+        const int64_t x0 = std::max<int64_t>(markLeft, 0), x1 = std::min<int64_t>(markLeft + sprite.width, width_);
+        const int64_t y0 = std::max<int64_t>(markTop, 0), y1 = std::min<int64_t>(markTop + sprite.height, height_);
         for (int64_t y = y0; y < y1; ++y) {
             uint32_t* line = Row(static_cast<int32_t>(y));
-            const size_t first = static_cast<size_t>((y - markTop) * sprite.Width + (x0 - markLeft));
-            const uint32_t* xors = sprite.Xor.data() + first;
-            const uint32_t* ors = sprite.Or.data() + first;
+            const size_t first = static_cast<size_t>((y - markTop) * sprite.width + (x0 - markLeft));
+            const uint32_t* xors = sprite.xorBits.data() + first;
+            const uint32_t* ors = sprite.orBits.data() + first;
             uint32_t* pixels = line + x0;
             for (int64_t i = 0; i < x1 - x0; ++i) pixels[i] = (pixels[i] ^ xors[i]) | ors[i];
         }
@@ -624,7 +624,7 @@ void QtEditorSurface::Text(int32_t x, int32_t y, std::string_view text, uint32_t
     int32_t pen = x;
     for (const char32_t c : string.toUcs4()) {
         const RulerGlyphs::Character& ch = glyphs.Get(c);
-        for (const Point p : ch.pixels) Plot(pen + p.X, y + p.Y, rgb, PenMode::Copy);
+        for (const Point p : ch.pixels) Plot(pen + p.x, y + p.y, rgb, PenMode::Copy);
         pen += ch.advance;
     }
 }

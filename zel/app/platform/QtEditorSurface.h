@@ -136,14 +136,14 @@ private:
     std::vector<Rect> drawn_;
     bool drawnUnknown_ = true;
     qint64 imageKey_ = 0;
-    // The effect of one kind of mark on the pixels of the box Left..Left +
-    // Width, Top..Top + Height around its place: each pixel becomes
-    // (pixel ^ Xor) | Or. Not Usable: the kind is drawn mark by mark.
+    // The effect of one kind of mark on the pixels of the box left..left +
+    // width, top..top + height around its place: each pixel becomes
+    // (pixel ^ xorBits) | orBits. Not usable: the kind is drawn mark by mark.
     struct MarkSprite {
-        MarkDrawer Drawer = nullptr;
-        bool Usable = false;
-        int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-        std::vector<uint32_t> Xor, Or;
+        MarkDrawer drawer = nullptr;
+        bool usable = false;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint32_t> xorBits, orBits;
     };
     // The kept effect of drawer, worked out on its first use.
     const MarkSprite& SpriteFor(MarkDrawer drawer);

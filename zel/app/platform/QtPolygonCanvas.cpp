@@ -54,12 +54,12 @@ size_t WriteTurningPoints(const Point* p, int32_t count, Point* out) {
         const Point b = p[i];
         const Point c = i + 1 < count ? p[i + 1] : p[0];
         const int64_t cross =
-            (int64_t{b.X} - last.X) * (int64_t{c.Y} - b.Y) - (int64_t{b.Y} - last.Y) * (int64_t{c.X} - b.X);
+            (int64_t{b.x} - last.x) * (int64_t{c.y} - b.y) - (int64_t{b.y} - last.y) * (int64_t{c.x} - b.x);
         out[written] = b;
         const bool turns = cross != 0;
         written += turns;
-        last.X = turns ? b.X : last.X;
-        last.Y = turns ? b.Y : last.Y;
+        last.x = turns ? b.x : last.x;
+        last.y = turns ? b.y : last.y;
     }
     return written;
 }
@@ -107,9 +107,9 @@ bool QtPolygonCanvas::FillOnDevice(std::span<const Point> points, std::span<cons
             bool start = true;
             KeepTurningPoints(points.data() + first, count, [&](Point p) {
                 if (start)
-                    path.moveTo(p.X, p.Y);
+                    path.moveTo(p.x, p.y);
                 else
-                    path.lineTo(p.X, p.Y);
+                    path.lineTo(p.x, p.y);
                 start = false;
             });
             path.closeSubpath();
@@ -168,12 +168,12 @@ bool QtPolygonCanvas::FillPolygons(std::span<const Point> points, std::span<cons
     bool haveAnchor = false;
     for (const int32_t count : counts) {
         if (count > 0) {
-            const QPoint start(points[first].X, points[first].Y);
+            const QPoint start(points[first].x, points[first].y);
             if (!haveAnchor) {
                 anchor = start;
                 haveAnchor = true;
             }
-            KeepTurningPoints(points.data() + first, count, [&](Point p) { polygon.append(QPoint(p.X, p.Y)); });
+            KeepTurningPoints(points.data() + first, count, [&](Point p) { polygon.append(QPoint(p.x, p.y)); });
             polygon.append(start);
             if (start != anchor) polygon.append(anchor);
         }

@@ -25,12 +25,12 @@ bool ScanlineFiller::Prepare(std::span<const Point> points, std::span<const int3
     }
     if (total == 0 || width <= 0 || height <= 0) return true;
     // Rows whose centres lie between the highest and the lowest point.
-    int32_t minY = points[0].Y, maxY = points[0].Y, minX = points[0].X, maxX = points[0].X;
+    int32_t minY = points[0].y, maxY = points[0].y, minX = points[0].x, maxX = points[0].x;
     for (size_t i = 1; i < total; ++i) {
-        minY = std::min(minY, points[i].Y);
-        maxY = std::max(maxY, points[i].Y);
-        minX = std::min(minX, points[i].X);
-        maxX = std::max(maxX, points[i].X);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
     }
     // With every point in a column of the picture, every edge's position
     // (half a pixel right of its points, stepped by a slope truncated
@@ -57,24 +57,24 @@ void ScanlineFiller::SortEdges() {
 
 void ScanlineFiller::AddEdge(Point a, Point b) {
     int32_t winding = 1;
-    if (a.Y > b.Y) {
+    if (a.y > b.y) {
         std::swap(a, b);
         winding = -1;
     }
     // The rows whose centres the edge spans: a.Y <= y + 0.5 < b.Y.
-    int32_t top = std::max(top_, a.Y);
-    int32_t bottom = std::min(bottom_, b.Y - 1);
+    int32_t top = std::max(top_, a.y);
+    int32_t bottom = std::min(bottom_, b.y - 1);
     if (top > bottom) return;
-    const int64_t ax = kHalf + int64_t{a.X} * kOne;
-    if (a.X == b.X) {
+    const int64_t ax = kHalf + int64_t{a.x} * kOne;
+    if (a.x == b.x) {
         edges_.push_back(Edge{std::clamp(ax, left_, right_), 0, top, bottom, winding});
         return;
     }
     // The slope is truncated to 16.16 and the edge stepped by it from the
     // centre of its first row, as the raster engine does.
-    const double slope = double(b.X - a.X) / double(b.Y - a.Y);
+    const double slope = double(b.x - a.x) / double(b.y - a.y);
     const int64_t slopeFixed = static_cast<int64_t>(slope * 65536.0);
-    int64_t x = ax + ((slopeFixed * ((int64_t{top} - a.Y) * kOne + kHalf)) >> 16);
+    int64_t x = ax + ((slopeFixed * ((int64_t{top} - a.y) * kOne + kHalf)) >> 16);
     if (clipColumns_) {
         if (Clip(x, top, bottom, slopeFixed, left_, winding)) return;
         if (Clip(x, top, bottom, slopeFixed, right_, winding)) return;

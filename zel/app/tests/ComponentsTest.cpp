@@ -92,8 +92,8 @@ TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
     Executor e;
     EXPECT_EQ(e.OpenHtml(QStringLiteral("https://www.example.org/news")), 0);
     EXPECT_TRUE(e.ErrorMessage().isEmpty());
-    EXPECT_FALSE(e.Wait);
-    EXPECT_EQ(e.LaunchType, QStringLiteral(".html"));
+    EXPECT_FALSE(e.wait);
+    EXPECT_EQ(e.launchType, QStringLiteral(".html"));
     EXPECT_EQ(e.OpenHtml(QStringLiteral("mailto:someone@example.org")), 0);
     // A page named without a scheme is a web page.
     EXPECT_EQ(e.OpenHtml(QStringLiteral("www.example.org")), 0);

@@ -102,7 +102,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
-    EXPECT_EQ(e->Tag, fontWindow->Tag + 1);
+    EXPECT_EQ(e->tag, fontWindow->tag + 1);
     EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" I"));
     EXPECT_EQ(fontWindow->editorCount, 1);
 
@@ -193,7 +193,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
             if (shown.pixel(x, y) == hidden.pixel(x, y)) continue;
             ++differing;
             const bool near = std::any_of(offCurve.begin(), offCurve.end(), [&](const Point& p) {
-                return std::abs(p.X - x) <= 4 && std::abs(p.Y - y) <= 4;
+                return std::abs(p.x - x) <= 4 && std::abs(p.y - y) <= 4;
             });
             ASSERT_TRUE(near) << "pixel " << x << "," << y << " changed far from every off-curve point";
         }
@@ -207,9 +207,9 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     const int bottom = e->SurfaceImage().height() - 1;
     auto column = [&](double x) {
         const Point p = e->View().FontToPixelRounded(PointF{x, 0});
-        EXPECT_GT(p.X, 0);
-        EXPECT_LT(p.X, e->SurfaceImage().width());
-        return p.X;
+        EXPECT_GT(p.x, 0);
+        EXPECT_LT(p.x, e->SurfaceImage().width());
+        return p.x;
     };
     const int origin = column(0), advance = column(metric.advanceWidth), bearing = column(metric.leftSideBearing);
     e->SetContourMode(true);
@@ -257,7 +257,7 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 1);
 
     // Dragged out of the surface, the guide goes.
-    const int x = e->View().FontToPixelRounded(PointF{double(m->Guides().Guides(GuideKind::Vertical)[0]), 0}).X;
+    const int x = e->View().FontToPixelRounded(PointF{double(m->Guides().Guides(GuideKind::Vertical)[0]), 0}).x;
     SendMouse(surface, QEvent::MouseButtonPress, QPoint(x, 50), Qt::LeftButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(x - 30, 50), Qt::NoButton, Qt::LeftButton);
     SendMouse(surface, QEvent::MouseMove, QPoint(-20, 50), Qt::NoButton, Qt::LeftButton);
@@ -381,9 +381,9 @@ TEST_F(GlyphEditWindowTest, APointDragAtZoom100MovesByTenUnitsAPixel) {
     // The first point of the glyph, wherever the view shows it.
     const GlyphPoint p = editor.Arrays().points[0];
     const Point at = e->View().FontToPixelRounded(PointF{p.x, p.y});
-    ASSERT_TRUE(at.X > 5 && at.Y > 5 && at.X < e->SurfaceImage().width() - 20 && at.Y < e->SurfaceImage().height() - 20)
-        << at.X << "," << at.Y;
-    Drag(e->SurfaceWidget(), QPoint(at.X, at.Y), QPoint(at.X + 10, at.Y + 5));
+    ASSERT_TRUE(at.x > 5 && at.y > 5 && at.x < e->SurfaceImage().width() - 20 && at.y < e->SurfaceImage().height() - 20)
+        << at.x << "," << at.y;
+    Drag(e->SurfaceWidget(), QPoint(at.x, at.y), QPoint(at.x + 10, at.y + 5));
     EXPECT_EQ(editor.Arrays().points[0].x, p.x + 100);
     EXPECT_EQ(editor.Arrays().points[0].y, p.y - 50);
     EXPECT_EQ(editor.History().GetUndoName(), "Move points");
@@ -435,10 +435,10 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
         }
         EXPECT_FALSE(editor.History().CanUndo()) << what;
     };
-    auto frame = [&] { return e->Frame().Frame; };
+    auto frame = [&] { return e->Frame().frame; };
 
     // The bottom-right stretch handle, 30 pixels further out.
-    const QPoint bottomRight(frame().Right + 5, frame().Bottom + 5);
+    const QPoint bottomRight(frame().right + 5, frame().bottom + 5);
     Drag(surface, bottomRight, bottomRight + QPoint(30, 30));
     EXPECT_EQ(editor.History().GetUndoName(), "Stretch contours");
     undoneExactly("stretch");
@@ -446,15 +446,15 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
     // A click on the selected contour switches to the rotate and skew marks;
     // a corner turned a quarter round the frame's centre reads 90 degrees.
     Drag(surface, centre, centre);
-    const Point c = e->Frame().Centre;
-    const QPoint corner(frame().Right + 5, frame().Top - 5);
-    const QPoint v = corner - QPoint(c.X, c.Y);
-    const QPoint turned = QPoint(c.X, c.Y) + QPoint(-v.y(), v.x());
+    const Point c = e->Frame().centre;
+    const QPoint corner(frame().right + 5, frame().top - 5);
+    const QPoint v = corner - QPoint(c.x, c.y);
+    const QPoint turned = QPoint(c.x, c.y) + QPoint(-v.y(), v.x());
     SendMouse(surface, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 8; ++i) {
         const double a = std::numbers::pi / 2 * i / 8;
-        const QPoint at(c.X + int(std::lround(v.x() * std::cos(a) - v.y() * std::sin(a))),
-                        c.Y + int(std::lround(v.x() * std::sin(a) + v.y() * std::cos(a))));
+        const QPoint at(c.x + int(std::lround(v.x() * std::cos(a) - v.y() * std::sin(a))),
+                        c.y + int(std::lround(v.x() * std::sin(a) + v.y() * std::cos(a))));
         SendMouse(surface, QEvent::MouseMove, i == 8 ? turned : at, Qt::NoButton, Qt::LeftButton);
     }
     EXPECT_TRUE(e->StatusText().contains(QStringLiteral("90.0"))) << e->StatusText().toStdString();
@@ -468,7 +468,7 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
     undoneExactly("rotate");
 
     // The top side's mark skews.
-    const QPoint top(e->Frame().Centre.X, frame().Top - 5);
+    const QPoint top(e->Frame().centre.x, frame().top - 5);
     Drag(surface, top, top + QPoint(25, 0));
     EXPECT_EQ(editor.History().GetUndoName(), "Skew contours");
     undoneExactly("skew");
@@ -629,7 +629,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
     const std::vector<uint8_t> block = *e->Editor().WriteContoursBlock();
 
     const qsizetype told = prompts.informations.size();
-    e->PublishContours = [](const std::vector<uint8_t>&) { return false; };
+    e->publishContours = [](const std::vector<uint8_t>&) { return false; };
     m->OnCut();
     EXPECT_EQ(e->Editor().ContourCount(), 2);
     EXPECT_FALSE(e->Editor().History().CanUndo());
@@ -637,7 +637,7 @@ TEST_F(GlyphEditCommandsTest, CutPublishesFirstAndFailsCleanly) {
     EXPECT_TRUE(ClipboardContours().isEmpty());
 
     int contoursWhenPublished = 0;
-    e->PublishContours = [&](const std::vector<uint8_t>& b) {
+    e->publishContours = [&](const std::vector<uint8_t>& b) {
         contoursWhenPublished = e->Editor().ContourCount();
         return GlyphEditWindow::PutContoursOnClipboard(b);
     };
@@ -936,11 +936,11 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
     const QRect cell(place.x, place.y, 64, 77);
-    ASSERT_TRUE(fontWindow->gridPicture->Picture.rect().contains(cell));
-    const QImage shownBefore = fontWindow->gridPicture->Picture.copy(cell);
+    ASSERT_TRUE(fontWindow->gridPicture->picture.rect().contains(cell));
+    const QImage shownBefore = fontWindow->gridPicture->picture.copy(cell);
     e->Editor().SelectContour(1);
     ASSERT_TRUE(e->Editor().DeleteContoursCommand());
-    const QImage shown = fontWindow->gridPicture->Picture.copy(cell);
+    const QImage shown = fontWindow->gridPicture->picture.copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
     if (fontWindow->LoadedFont()->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
@@ -955,7 +955,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     auto* onSecond = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(onSecond, nullptr);
-    ASSERT_EQ(onSecond->Tag, second->Tag + 1);
+    ASSERT_EQ(onSecond->tag, second->tag + 1);
     onSecond->parentWidget()->close();
     Settle();
     EXPECT_EQ(m->ActiveChild(), second);

@@ -34,7 +34,7 @@ void SizeGrid(FontWindow& w, int width, int height) {
 
 QColor MarkerAt(const FontWindow& w, int g) {
     const CellPlace p = GridCellPlace(g, GridColumns(w.gridPicture->width()), w.glyphScrollBar->value());
-    return w.gridPicture->Picture.pixelColor(p.x + 5, p.y + 6);
+    return w.gridPicture->picture.pixelColor(p.x + 5, p.y + 6);
 }
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
@@ -75,7 +75,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
     w->glyphScrollBar->setValue(0);
-    const QImage before = w->gridPicture->Picture.copy(64 * 2, 0, 64, 77);
+    const QImage before = w->gridPicture->picture.copy(64 * 2, 0, 64, 77);
     EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
@@ -83,10 +83,10 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->picture.copy(64 * 2, 0, 64, 77), inverted);
     // Redrawn from the model, the selected cell stays inverted.
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->gridPicture->Picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->gridPicture->picture.copy(64 * 2, 0, 64, 77), inverted);
     prompts.answers = {Answer::No};
 }
 
@@ -183,7 +183,7 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         }
         w->glyphScrollBar->setValue(w->glyphScrollBar->maximum());
         const CellPlace last = GridCellPlace(count, columns, w->glyphScrollBar->value());
-        EXPECT_EQ(w->gridPicture->Picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
+        EXPECT_EQ(w->gridPicture->picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
         m->OnFileClose();
@@ -201,7 +201,7 @@ void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(w.gridPicture->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
-    EXPECT_EQ(w.gridPicture->Picture.size(), w.gridPicture->size()) << when;
+    EXPECT_EQ(w.gridPicture->picture.size(), w.gridPicture->size()) << when;
     if (sub->isMaximized()) {
         EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
         EXPECT_GE(w.width() * w.height(), sub->width() * (sub->height() - 40)) << when;
@@ -265,7 +265,7 @@ namespace {
 // Where the picture kept between repaints differs from the view drawn
 // afresh: empty when they are the same.
 std::string PictureDifference(FontWindow& w) {
-    const QImage& picture = w.gridPicture->Picture;
+    const QImage& picture = w.gridPicture->picture;
     QImage fresh(w.gridPicture->size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
     w.DrawGlyphGrid(fresh, 28);
@@ -443,7 +443,7 @@ int ScreenDifferences(const FontWindow& w) {
     const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QRect control(w.gridPicture->mapTo(w.window(), QPoint(0, 0)), w.gridPicture->size());
     const QImage shown = screen.copy(control);
-    const QImage& picture = w.gridPicture->Picture;
+    const QImage& picture = w.gridPicture->picture;
     if (shown.size() != picture.size()) return -1;
     int differences = 0;
     for (int y = 0; y < shown.height(); ++y)

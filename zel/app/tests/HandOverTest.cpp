@@ -210,7 +210,7 @@ TEST_F(HandOverTest, ReceiverTakesOnlyCompleteGoodFrames) {
     const QString name = dir.filePath(QStringLiteral("run/test.sock"));
     ASSERT_TRUE(server.Listen(name));
     QStringList received;
-    server.OnHandOver = [&](const QString& path) { received << path; };
+    server.onHandOver = [&](const QString& path) { received << path; };
 
     SendRaw(name, Frame("/fonts/a.ttf"), 100);  // arrives in two parts
     ASSERT_EQ(received.size(), 1);
@@ -236,8 +236,8 @@ TEST_F(HandOverTest, ListenTakesOnlyADeadCopysSocket) {
     const QString name = dir.filePath(QStringLiteral("run/test.sock"));
     SingleInstanceServer first, later;
     QStringList toFirst, toLater;
-    first.OnHandOver = [&](const QString& path) { toFirst << path; };
-    later.OnHandOver = [&](const QString& path) { toLater << path; };
+    first.onHandOver = [&](const QString& path) { toFirst << path; };
+    later.onHandOver = [&](const QString& path) { toLater << path; };
     ASSERT_TRUE(first.Listen(name));
     EXPECT_FALSE(later.Listen(name));
     EXPECT_EQ(SendWhileServing(QStringLiteral("/a.ttf"), name, 10000), HandOverSend::Sent);
@@ -281,7 +281,7 @@ TEST_F(HandOverTest, SenderResultFollowsTheAnswer) {
         const QString name = dir.filePath(QStringLiteral("run/test%1.sock").arg(++n));
         SingleInstanceServer receiver;
         QStringList received;
-        receiver.OnHandOver = [&](const QString& path) { received << path; };
+        receiver.onHandOver = [&](const QString& path) { received << path; };
         SilentCopy silent(c.other == Other::HangsUp);
         if (c.other == Other::Receiver) {
             ASSERT_TRUE(receiver.Listen(name));
@@ -418,7 +418,7 @@ TEST_F(HandOverTest, PathsFromAnotherUserAreNeverTaken) {
     ASSERT_TRUE(server.Listen(name));
     ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
     QStringList received;
-    server.OnHandOver = [&](const QString& path) { received << path; };
+    server.onHandOver = [&](const QString& path) { received << path; };
 
     const QByteArray frame = Frame("/fonts/a.ttf");
     OtherUserClient other(name.toStdString(), frame.toStdString());

@@ -33,7 +33,7 @@ namespace {
 
 std::vector<int32_t> Tags(const MainWindow& m) {
     std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children()) tags.push_back(c->Tag);
+    for (ChildWindow* c : m.Children()) tags.push_back(c->tag);
     return tags;
 }
 
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
 
     InstallStubEditors(*m);
     FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
-    EXPECT_EQ(m->ActiveChild()->Tag, 301);
+    EXPECT_EQ(m->ActiveChild()->tag, 301);
     EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
     EXPECT_EQ(FontWindowTagged(*m, 300)->editorCount, 1);
     prompts.answers = {Answer::No, Answer::No, Answer::No};
@@ -132,11 +132,11 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     bool gridOnScreen = false;
     prompts.onInformation = [&](const QString&) {
         const FontWindow* w = m->GetActiveFontWindow();
-        if (!w || w->gridPicture->Picture.isNull()) return;
+        if (!w || w->gridPicture->picture.isNull()) return;
         const QImage screen =
             w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QRect control(w->gridPicture->mapTo(w->window(), QPoint(0, 0)), w->gridPicture->size());
-        gridOnScreen = screen.copy(control) == w->gridPicture->Picture.convertToFormat(QImage::Format_RGB32);
+        gridOnScreen = screen.copy(control) == w->gridPicture->picture.convertToFormat(QImage::Format_RGB32);
     };
     m->OpenFontFile(f);
     prompts.onInformation = nullptr;
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     second->OpenGlyphEditor(21);
     // The first font's editor is active when Exit comes.
     Activate(*m, m->Children()[2]);
-    ASSERT_EQ(m->ActiveChild()->Tag, 101);
+    ASSERT_EQ(m->ActiveChild()->tag, 101);
 
     // Asked last window first: Cancel for the second font ends the Exit;
     // the first font is not asked and nothing closes.
@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     auto m = MakeMain();
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
-        // GridSetting -2: distance 2 hidden.
+        // gridSetting -2: distance 2 hidden.
         EXPECT_FALSE(dialog->showGridCheck->isChecked());
         EXPECT_FALSE(dialog->distanceSlider->isEnabled());
         EXPECT_EQ(dialog->distanceSlider->value(), 1);
@@ -477,7 +477,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
     auto* editor = new RecordingEditor(w->LoadedFont(), 3);
-    editor->Tag = w->Tag + 1;
+    editor->tag = w->tag + 1;
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::NewContour)->isEnabled());

@@ -197,7 +197,7 @@ protected:
     // The window as the user sees it: shown, so it has read the stored news.
     std::unique_ptr<NewVersionWindow> MakeWindow() {
         auto w = std::make_unique<NewVersionWindow>(proxyOptions);
-        w->ShowStatus = [this](const QString& text) { statuses << text; };
+        w->showStatus = [this](const QString& text) { statuses << text; };
         w->ReadStoredNews();
         return w;
     }

@@ -130,7 +130,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
     samples->sampleScrollBar->setValue(2);
     QApplication::processEvents();
     EXPECT_EQ(samples->sampleScrollBar->pageStep(), 1);
-    const QImage& picture = samples->samplesPicture->Picture;
+    const QImage& picture = samples->samplesPicture->picture;
     EXPECT_EQ(picture.pixel(2, 2), samples->palette().color(QPalette::Midlight).rgb());
     EXPECT_EQ(picture.pixel(66, 66), samples->palette().color(QPalette::Window).rgb());
     samples->ImageMouseMove(QPoint(10, 10), Qt::NoButton);
@@ -158,13 +158,13 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     EXPECT_EQ(samples->HoveredSample(), -1);
 
     // Pressing a sample shows it inverted.
-    const QImage before = samples->samplesPicture->Picture.copy(64, 0, 64, 64);
+    const QImage before = samples->samplesPicture->picture.copy(64, 0, 64, 64);
     samples->ImageMousePress(QPoint(70, 10), Qt::LeftButton);
     samples->ImageMouseRelease();
     EXPECT_EQ(samples->SamplesFont().glyf->GetSelection(), (std::vector<uint16_t>{2}));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(samples->samplesPicture->Picture.copy(64, 0, 64, 64), inverted);
+    EXPECT_EQ(samples->samplesPicture->picture.copy(64, 0, 64, 64), inverted);
     // Navy shape on the cell's colour, a black line along the bottom.
     EXPECT_EQ(before.pixel(32, 34), qRgb(0, 0, 128));
     EXPECT_EQ(before.pixel(10, 63), qRgb(0, 0, 0));

@@ -422,7 +422,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"");
         // The new language shows its (empty) subfamily name, not "not included.".
         d->languageList->setCurrentRow(1);
-        EXPECT_EQ(d->Language, 1133);
+        EXPECT_EQ(d->language, 1133);
         QTest::mouseClick(d->deleteLanguageButton, Qt::LeftButton);
         EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"<none>");
@@ -465,7 +465,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     // The cell of glyph 37 as the grid shows it.
     auto cell = [&] {
         const CellPlace p = GridCellPlace(37, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
-        return w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+        return w->gridPicture->picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
@@ -553,8 +553,8 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         });
         PostGlyphName name;
         ASSERT_TRUE(post.GetGlyphName(37, name));
-        EXPECT_EQ(name.Index, r.after.Index) << r.name;
-        EXPECT_EQ(name.Name, r.after.Name) << r.name;
+        EXPECT_EQ(name.index, r.after.index) << r.name;
+        EXPECT_EQ(name.name, r.after.name) << r.name;
     }
 }
 
@@ -591,7 +591,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     auto named = [&](const std::string& n) {
         for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
             PostGlyphName name;
-            if (post.GetGlyphName(g, name) && name.Name == n) return int32_t(g - 1);
+            if (post.GetGlyphName(g, name) && name.name == n) return int32_t(g - 1);
         }
         ADD_FAILURE() << n;
         return int32_t(0);
@@ -600,8 +600,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     std::string own;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs() && own.empty(); ++g) {
         PostGlyphName name;
-        if (post.GetGlyphName(g, name) && name.Index >= PostTable::FirstOwnIndex && w->GetGlyphKind(g) == 1)
-            own = name.Name;
+        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex && w->GetGlyphKind(g) == 1)
+            own = name.name;
     }
     struct Row {
         std::string glyph;
@@ -663,7 +663,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
     const CellPlace p = GridCellPlace(40, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
-    EXPECT_EQ(w->gridPicture->Picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    EXPECT_EQ(w->gridPicture->picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }

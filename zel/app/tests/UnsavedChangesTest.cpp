@@ -58,7 +58,7 @@ uint16_t SelectFreeGlyph(FontWindow& w) {
 
 std::vector<int32_t> Tags(const MainWindow& m) {
     std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children()) tags.push_back(c->Tag);
+    for (ChildWindow* c : m.Children()) tags.push_back(c->tag);
     return tags;
 }
 
@@ -99,7 +99,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          [](MainWindow&, FontWindow& w) {
              w.RunTableDialog([&] {
                  for (uint16_t g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
-                     if (HeldGlyphName(w.LoadedFont()->post.get(), g)->Index >= PostTable::FirstOwnIndex) {
+                     if (HeldGlyphName(w.LoadedFont()->post.get(), g)->index >= PostTable::FirstOwnIndex) {
                          ASSERT_EQ(StoreOwnGlyphName(w.LoadedFont()->post.get(), g, "zzrenamed"),
                                    GlyphNameResult::Stored);
                          return;

@@ -182,7 +182,7 @@ TEST(CommandSteps, ClosedWhenTheOperationThrows) {
         EditedFont f(kTwo);
         OutlineEditor& e = *f.editor;
         bool fail = true;
-        e.OnOutlineChanged = [&fail] {
+        e.onOutlineChanged = [&fail] {
             if (fail) throw std::runtime_error("injected");
         };
         EXPECT_THROW(row.command(e), std::runtime_error);
@@ -280,8 +280,8 @@ struct PopupRow {
     int contours;
     int points;
     // Enabled: Add, Delete, On Curve, Off Curve, Join, Split; New Contour, Direction.
-    std::vector<bool> points_menu;
-    std::vector<bool> contours_menu;
+    std::vector<bool> pointsMenu;
+    std::vector<bool> contoursMenu;
 };
 
 TEST(EditorPopupMenus, Enabling) {
@@ -298,8 +298,8 @@ TEST(EditorPopupMenus, Enabling) {
             pointsMenu.push_back(PopupItemEnabled(item.command, row.contourMode, row.contours, row.points));
         for (const PopupMenuItem& item : kContoursMenuItems)
             contoursMenu.push_back(PopupItemEnabled(item.command, row.contourMode, row.contours, row.points));
-        EXPECT_EQ(pointsMenu, row.points_menu);
-        EXPECT_EQ(contoursMenu, row.contours_menu);
+        EXPECT_EQ(pointsMenu, row.pointsMenu);
+        EXPECT_EQ(contoursMenu, row.contoursMenu);
     }
 }
 

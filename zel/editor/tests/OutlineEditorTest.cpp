@@ -39,10 +39,10 @@ TEST(AngleBetweenPoints, MeasuredFromDownwardsTowardsTheRight) {
         {{-5, -5}, 5 * pi / 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.to.X) + "," + std::to_string(c.to.Y));
+        SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y));
         EXPECT_DOUBLE_EQ(AngleBetweenPoints({0, 0}, c.to), c.angle);
         // Only the difference counts.
-        EXPECT_DOUBLE_EQ(AngleBetweenPoints({100, -7}, {100 + c.to.X, -7 + c.to.Y}), c.angle);
+        EXPECT_DOUBLE_EQ(AngleBetweenPoints({100, -7}, {100 + c.to.x, -7 + c.to.y}), c.angle);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(OutlineEditor, TellsTheWindowAfterEveryChange) {
     EditedFont f(kThree);
     OutlineEditor& e = *f.editor;
     int changes = 0;
-    e.OnOutlineChanged = [&changes] { ++changes; };
+    e.onOutlineChanged = [&changes] { ++changes; };
     e.SelectContour(1);
     ASSERT_TRUE(e.MoveSelectedContours(1, 1));
     EXPECT_EQ(changes, 1);
@@ -296,8 +296,8 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
 TEST(OutlineEditor, FollowsItsGlyphsNumber) {
     EditedFont f(kThree);
     OutlineEditor& e = *f.editor;
-    f.font->OnGlyphNumbersMoved = [&e](const Font::GlyphNumbersMoved& moved) {
-        if (moved.Inserted && e.Glyph() >= moved.First) e.SetGlyph(uint16_t(e.Glyph() + moved.Count));
+    f.font->onGlyphNumbersMoved = [&e](const Font::GlyphNumbersMoved& moved) {
+        if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(uint16_t(e.Glyph() + moved.count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->glyf, 1);
     ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAtTop, 2).value());

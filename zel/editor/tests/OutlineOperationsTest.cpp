@@ -555,7 +555,7 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         const auto entries = e.History().UndoEntries().size();
         const auto step = e.History().CurrentStep();
         int changes = 0;
-        e.OnOutlineChanged = [&changes] { ++changes; };
+        e.onOutlineChanged = [&changes] { ++changes; };
 
         EXPECT_FALSE(row.action(e));
         ASSERT_EQ(f.refusals.size(), 1u);

@@ -90,7 +90,7 @@ protected:
         for (uint16_t g : glyphs) {
             SCOPED_TRACE("glyph " + std::to_string(g));
             editors.push_back(std::make_unique<OutlineEditor>(font, g));
-            editors.back()->OnRefused = [&refusals](const std::string& text) { refusals.push_back(text); };
+            editors.back()->onRefused = [&refusals](const std::string& text) { refusals.push_back(text); };
             EditEverything(*editors.back());
         }
         EXPECT_TRUE(refusals.empty()) << refusals.front();

@@ -123,7 +123,7 @@ struct EditedFont {
         font->glyf->SetGlyphArrays(2, Parse(outline));
         editor = std::make_unique<OutlineEditor>(*font, 2);
         editor->UpdateGlyphBounds();
-        editor->OnRefused = [this](const std::string& text) { refusals.push_back(text); };
+        editor->onRefused = [this](const std::string& text) { refusals.push_back(text); };
     }
     std::unique_ptr<Font> font;
     std::unique_ptr<OutlineEditor> editor;

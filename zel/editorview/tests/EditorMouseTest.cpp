@@ -63,12 +63,12 @@ struct Bench {
 
     void Repaint() {
         EditorPaintState state;
-        state.ContourMode = mouse->ContourMode();
-        state.ShowAllPoints = mouse->ShowAllPoints();
-        state.HandleMode = mouse->HandleMode();
-        state.SelectedContours = &editor.SelectedContours();
-        state.SelectedPoints = &editor.SelectedPoints();
-        state.Guides = &guides;
+        state.contourMode = mouse->ContourMode();
+        state.showAllPoints = mouse->ShowAllPoints();
+        state.handleMode = mouse->HandleMode();
+        state.selectedContours = &editor.SelectedContours();
+        state.selectedPoints = &editor.SelectedPoints();
+        state.guides = &guides;
         RecordingSurface picture(500, 400);
         painter.Repaint(*font, editor.Glyph(), view, state, picture, nullptr, nullptr);
     }
@@ -96,7 +96,7 @@ struct Bench {
         return Release(p);
     }
     MouseOutcome Done(MouseOutcome outcome) {
-        if (outcome.Repaint) Repaint();
+        if (outcome.repaint) Repaint();
         return outcome;
     }
     std::vector<uint16_t> Selected() const { return editor.SelectedContours(); }
@@ -135,8 +135,8 @@ TEST(EditorMouseTest, TheFrameOfTheTestContour) {
     Bench b;
     b.Click(kContour1);
     const SelectionFrame& frame = b.painter.Frame();
-    EXPECT_EQ(RecordingSurface::RectText(frame.Frame), "250,100,450,200");
-    EXPECT_EQ(RecordingSurface::PointText(frame.Centre), "350,150");
+    EXPECT_EQ(RecordingSurface::RectText(frame.frame), "250,100,450,200");
+    EXPECT_EQ(RecordingSurface::PointText(frame.centre), "350,150");
 }
 
 TEST(EditorMouseTest, HandlesExcludeTheirBoundaryPixels) {
@@ -157,7 +157,7 @@ TEST(EditorMouseTest, HandlesExcludeTheirBoundaryPixels) {
     for (const Case& c : cases) EXPECT_EQ(b.mouse->HitSelectionHandle(c.pixel), 0) << "nothing selected";
     b.Click(kContour1);
     for (const Case& c : cases)
-        EXPECT_EQ(b.mouse->HitSelectionHandle(c.pixel), c.handle) << c.pixel.X << "," << c.pixel.Y;
+        EXPECT_EQ(b.mouse->HitSelectionHandle(c.pixel), c.handle) << c.pixel.x << "," << c.pixel.y;
 }
 
 TEST(EditorMouseTest, CursorOverAHandleFollowsTheHandleMode) {
@@ -181,13 +181,13 @@ TEST(EditorMouseTest, CursorOverAHandleFollowsTheHandleMode) {
     b.Click(kContour1);
     for (const Case& c : cases) {
         b.Move(c.pixel);
-        EXPECT_EQ(b.mouse->Cursor(), c.stretch) << c.pixel.X << "," << c.pixel.Y;
+        EXPECT_EQ(b.mouse->Cursor(), c.stretch) << c.pixel.x << "," << c.pixel.y;
     }
     b.Click(kContour1);  // a click on the selected contour: rotate and skew handles
     ASSERT_EQ(b.mouse->HandleMode(), kRotateHandles);
     for (const Case& c : cases) {
         b.Move(c.pixel);
-        EXPECT_EQ(b.mouse->Cursor(), c.rotate) << c.pixel.X << "," << c.pixel.Y;
+        EXPECT_EQ(b.mouse->Cursor(), c.rotate) << c.pixel.x << "," << c.pixel.y;
     }
 }
 
@@ -286,7 +286,7 @@ TEST(EditorMouseTest, TheInnermostContourWins) {
     };
     for (const Case& c : cases) {
         Bench b(c.glyph);
-        EXPECT_EQ(b.mouse->HitContour(c.pixel), c.contour) << "glyph " << c.glyph << " " << c.pixel.X;
+        EXPECT_EQ(b.mouse->HitContour(c.pixel), c.contour) << "glyph " << c.glyph << " " << c.pixel.x;
         b.Click(c.pixel);
         EXPECT_EQ(b.Selected(), c.contour ? std::vector<uint16_t>{uint16_t(c.contour)} : std::vector<uint16_t>{});
     }
@@ -306,7 +306,7 @@ TEST(EditorMouseTest, AClickThatMovesLessThanFivePixelsChangesNothing) {
     b.Move({346, 146});
     const MouseOutcome second = b.Release({346, 146});
     EXPECT_EQ(b.mouse->HandleMode(), kRotateHandles);
-    for (const MouseOutcome& o : {first, second}) EXPECT_TRUE(o.Step.empty());
+    for (const MouseOutcome& o : {first, second}) EXPECT_TRUE(o.step.empty());
     EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
     EXPECT_FALSE(b.editor.History().CanUndo());
     EXPECT_EQ(b.mouse->State(), EditorMouse::kIdle);
@@ -326,9 +326,9 @@ TEST(EditorMouseTest, ShiftClickAddsAndRemoves) {
     for (const Case& c : cases) {
         b.mouse->SetHandleMode(kRotateHandles);
         b.Click(c.pixel, c.shift);
-        EXPECT_EQ(b.Selected(), c.selected) << c.pixel.X << "," << c.pixel.Y << (c.shift ? " shift" : "");
+        EXPECT_EQ(b.Selected(), c.selected) << c.pixel.x << "," << c.pixel.y << (c.shift ? " shift" : "");
         EXPECT_EQ(b.mouse->State(), EditorMouse::kIdle);
-        if (c.shift && c.pixel.X != kEmpty.X) {
+        if (c.shift && c.pixel.x != kEmpty.x) {
             EXPECT_EQ(b.mouse->HandleMode(), kStretchHandles);
         }
     }
@@ -381,7 +381,7 @@ TEST(EditorMouseTest, RubberBandInPointMode) {
         Bench b;
         b.PointMode();
         b.Drag(c.from, c.to);
-        EXPECT_EQ(b.editor.SelectedPoints(), c.after) << c.to.Y;
+        EXPECT_EQ(b.editor.SelectedPoints(), c.after) << c.to.y;
     }
 }
 
@@ -398,8 +398,8 @@ TEST(EditorMouseTest, PointClicks) {
     Bench b;
     b.PointMode();
     for (const Case& c : cases) {
-        EXPECT_EQ(b.Click(c.pixel, c.shift).Step, "");
-        EXPECT_EQ(b.editor.SelectedPoints(), c.selected) << c.pixel.X << "," << c.pixel.Y;
+        EXPECT_EQ(b.Click(c.pixel, c.shift).step, "");
+        EXPECT_EQ(b.editor.SelectedPoints(), c.selected) << c.pixel.x << "," << c.pixel.y;
     }
 }
 
@@ -413,7 +413,7 @@ TEST(EditorMouseTest, APointDragIsOneStep) {
     EXPECT_EQ(b.mouse->Cursor(), EditorCursor::Cross);
     b.Move({460, 205});
     const MouseOutcome o = b.Release({460, 205});
-    EXPECT_EQ(o.Step, "Move points");
+    EXPECT_EQ(o.step, "Move points");
     EXPECT_EQ(b.mouse->Cursor(), EditorCursor::Default);
     GlyphArrays want = before;
     want.points[1].x += 100;
@@ -448,7 +448,7 @@ TEST(EditorMouseTest, DraggingAContourIsOneStep) {
         b.Repaint();
         const GlyphArrays before = b.Outline();
         const MouseOutcome o = b.Drag(c.from, c.to);
-        EXPECT_EQ(o.Step, "Move contours");
+        EXPECT_EQ(o.step, "Move contours");
         EXPECT_EQ(b.Selected(), (std::vector<uint16_t>{1}));
         GlyphArrays want = before;
         for (size_t i = 0; i < 4; ++i) want.points[i].x += c.dx, want.points[i].y += c.dy;
@@ -506,8 +506,8 @@ TEST(EditorMouseTest, HandleDragsAreOneStepEach) {
         b.Move(c.to);
         EXPECT_EQ(b.mouse->StatusText(), c.status) << c.step;
         const MouseOutcome o = b.Release(c.to);
-        EXPECT_EQ(o.Step, c.step);
-        EXPECT_TRUE(o.Repaint);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_TRUE(o.repaint);
         EXPECT_EQ(b.mouse->StatusText(), "");
         EXPECT_EQ(b.mouse->Handle(), 0);
         GlyphArrays want = before;
@@ -543,9 +543,9 @@ TEST(EditorMouseTest, SkewOfAFrameWithoutHeightOrWidth) {
         b.Press(c.from);
         b.Move(c.to);
         ASSERT_EQ(b.mouse->State(), EditorMouse::kDraggingHandle) << c.contour;
-        EXPECT_EQ(b.Release(c.to).Step, "Skew contours");
+        EXPECT_EQ(b.Release(c.to).step, "Skew contours");
         // The points all lie on the skew's axis: nothing moves.
-        EXPECT_TRUE(SameOutline(b.Outline(), before, 0)) << c.contour << " " << c.from.X << "," << c.from.Y;
+        EXPECT_TRUE(SameOutline(b.Outline(), before, 0)) << c.contour << " " << c.from.x << "," << c.from.y;
         ASSERT_TRUE(b.editor.Undo());
         EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
     }
@@ -580,22 +580,22 @@ TEST(EditorMouseTest, ZoomTool) {
         b.Press(c.from);
         b.Move(c.to);
         const MouseOutcome o = b.Release(c.to);
-        EXPECT_TRUE(o.Repaint);
-        EXPECT_TRUE(o.ZoomControlsChanged);
+        EXPECT_TRUE(o.repaint);
+        EXPECT_TRUE(o.zoomControlsChanged);
         EXPECT_EQ(b.mouse->State(), EditorMouse::kIdle);
-        EXPECT_EQ(b.view.Zoom(), c.zoomAfter) << c.to.X << "," << c.to.Y;
-        EXPECT_EQ(b.view.HPos(), c.hpos) << c.to.X << "," << c.to.Y;
-        EXPECT_EQ(b.view.VPos(), c.vpos) << c.to.X << "," << c.to.Y;
+        EXPECT_EQ(b.view.Zoom(), c.zoomAfter) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(b.view.HPos(), c.hpos) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(b.view.VPos(), c.vpos) << c.to.x << "," << c.to.y;
         EXPECT_TRUE(b.Selected().empty());
     }
 }
 
 TEST(EditorMouseTest, RightClickAsksForTheMenuOfTheMode) {
     Bench b;
-    EXPECT_EQ(b.Press(kContour1, false, MouseButton::Right).Popup, EditorPopup::Contours);
+    EXPECT_EQ(b.Press(kContour1, false, MouseButton::Right).popup, EditorPopup::Contours);
     b.Release(kContour1, MouseButton::Right);
     b.PointMode();
-    EXPECT_EQ(b.Press({450, 200}, false, MouseButton::Right).Popup, EditorPopup::Points);
+    EXPECT_EQ(b.Press({450, 200}, false, MouseButton::Right).popup, EditorPopup::Points);
     b.Release({450, 200}, MouseButton::Right);
     EXPECT_TRUE(b.Selected().empty());
     EXPECT_TRUE(b.editor.SelectedPoints().empty());
@@ -612,7 +612,7 @@ TEST(EditorMouseTest, AGuideLineComesFirst) {
     EXPECT_EQ(b.mouse->State(), EditorMouse::kIdle);
     b.Move({380, 120});
     const MouseOutcome o = b.Release({380, 120});
-    EXPECT_TRUE(o.Repaint);
+    EXPECT_TRUE(o.repaint);
     EXPECT_EQ(b.guides.Guides(GuideKind::Horizontal), (std::vector<int32_t>{800}));
     EXPECT_FALSE(b.editor.History().CanUndo());
 }

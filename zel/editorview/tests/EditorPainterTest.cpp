@@ -47,14 +47,14 @@ TEST(EditorPainter, FillKeepsTheOutlineAndGivesItsBounds) {
     EditorPainter painter;
     RecordingSurface surface(1000, 800);
     const Rect bounds = painter.FillGlyph(*font, 1, MakeView(), surface);
-    EXPECT_EQ(bounds.Left, -300);
-    EXPECT_EQ(bounds.Top, -100);
-    EXPECT_EQ(bounds.Right, 310);
-    EXPECT_EQ(bounds.Bottom, 310);
+    EXPECT_EQ(bounds.left, -300);
+    EXPECT_EQ(bounds.top, -100);
+    EXPECT_EQ(bounds.right, 310);
+    EXPECT_EQ(bounds.bottom, 310);
     EXPECT_EQ(surface.Calls("polygons"), (std::vector<std::string>{"polygons 2 of 8 000000 C0C0C0"}));
-    ASSERT_EQ(painter.Outline().ContourBounds.size(), 3u);
-    EXPECT_EQ(painter.Outline().ContourBounds[0].Left, 500);
-    EXPECT_EQ(painter.Outline().ContourBounds[0].Top, 200);
+    ASSERT_EQ(painter.Outline().contourBounds.size(), 3u);
+    EXPECT_EQ(painter.Outline().contourBounds[0].left, 500);
+    EXPECT_EQ(painter.Outline().contourBounds[0].top, 200);
     EXPECT_TRUE(surface.Calls("fill").empty());  // the font-unit range covers the view
 }
 
@@ -63,10 +63,10 @@ TEST(EditorPainter, AGlyphWithoutPointsFillsNothingAndHasZeroBounds) {
     EditorPainter painter;
     RecordingSurface surface(1000, 800);
     const Rect bounds = painter.FillGlyph(*font, 2, MakeView(), surface);
-    EXPECT_EQ(bounds.Left, 0);
-    EXPECT_EQ(bounds.Top, 0);
-    EXPECT_EQ(bounds.Right, 0);
-    EXPECT_EQ(bounds.Bottom, 0);
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.top, 0);
+    EXPECT_EQ(bounds.right, 0);
+    EXPECT_EQ(bounds.bottom, 0);
     EXPECT_TRUE(surface.calls.empty());
 }
 
@@ -107,10 +107,10 @@ TEST(EditorPainter, SelectionFrameIsTheUnionOfContoursWithPolygons) {
         RecordingSurface surface(1000, 800);
         const SelectionFrame& frame = painter.UpdateSelectionFrame(view, c.selection, kStretchHandles, surface);
         const std::string what = ::testing::PrintToString(c.selection);
-        EXPECT_EQ(frame.Visible, c.visible) << what;
-        EXPECT_EQ(RecordingSurface::RectText(frame.Frame), RecordingSurface::RectText(c.frame)) << what;
+        EXPECT_EQ(frame.visible, c.visible) << what;
+        EXPECT_EQ(RecordingSurface::RectText(frame.frame), RecordingSurface::RectText(c.frame)) << what;
         if (c.visible) {
-            EXPECT_EQ(RecordingSurface::PointText(frame.Centre), RecordingSurface::PointText(c.centre)) << what;
+            EXPECT_EQ(RecordingSurface::PointText(frame.centre), RecordingSurface::PointText(c.centre)) << what;
             EXPECT_EQ(surface.calls.size(), 9u) << what;
         } else {
             EXPECT_TRUE(surface.calls.empty()) << what;
@@ -162,10 +162,10 @@ TEST(EditorPainter, TheDrawnFrameIsClampedAroundTheView) {
     RecordingSurface fill(100, 50);
     painter.FillGlyph(*font, 1, view, fill);
     const SelectionFrame frame = EditorPainter::ComputeSelectionFrame(painter.Outline(), view, {1, 3});
-    EXPECT_EQ(RecordingSurface::RectText(frame.DrawFrame), "-201,-201,301,151");
-    EXPECT_EQ(frame.Frame.Left, 50 - 38400);
-    EXPECT_EQ(RecordingSurface::PointText(frame.Centre), "-6350,-6375");
-    EXPECT_EQ(RecordingSurface::PointText(frame.DrawCentre), "-201,-201");
+    EXPECT_EQ(RecordingSurface::RectText(frame.drawFrame), "-201,-201,301,151");
+    EXPECT_EQ(frame.frame.left, 50 - 38400);
+    EXPECT_EQ(RecordingSurface::PointText(frame.centre), "-6350,-6375");
+    EXPECT_EQ(RecordingSurface::PointText(frame.drawCentre), "-201,-201");
 }
 
 TEST(EditorPainter, PointOverlayDrawsOriginAndAdvanceOverTheWholeHeightAndEveryPoint) {
@@ -337,14 +337,14 @@ TEST(EditorPainter, RepaintDrawsTheModeItIsIn) {
     for (const Case& c : cases) {
         EditorPainter painter;
         EditorPaintState state;
-        state.ContourMode = c.contourMode;
-        state.GridSetting = c.grid;
-        state.SelectedContours = &contours;
-        state.SelectedPoints = &points;
-        state.Guides = &guides;
+        state.contourMode = c.contourMode;
+        state.gridSetting = c.grid;
+        state.selectedContours = &contours;
+        state.selectedPoints = &points;
+        state.guides = &guides;
         RecordingSurface surface(1000, 800);
         const Rect bounds = painter.Repaint(*font, 1, view, state, surface, nullptr, nullptr);
-        EXPECT_EQ(bounds.Right, 310);
+        EXPECT_EQ(bounds.right, 310);
         EXPECT_EQ(surface.calls.front(), "fill 0,0,1000,800 FFFFFF");
         EXPECT_EQ(surface.Calls("rect").size(), c.rects) << c.contourMode;
         EXPECT_EQ(surface.Calls("line").size(), c.lines) << c.contourMode;

@@ -84,10 +84,10 @@ TEST(EditorView, ZoomKeepsTheCentreInPlace) {
         // the position stays inside the scrollable range.
         const double tolerance = 0.5 * 1000.0 / zoom + 1e-9;
         if (view.HorizontalRange().Enabled()) {
-            EXPECT_NEAR(now.X, centre.X, tolerance) << zoom;
+            EXPECT_NEAR(now.x, centre.x, tolerance) << zoom;
         }
         if (view.VerticalRange().Enabled()) {
-            EXPECT_NEAR(now.Y, centre.Y, tolerance) << zoom;
+            EXPECT_NEAR(now.y, centre.y, tolerance) << zoom;
         }
     }
 }
@@ -96,13 +96,13 @@ TEST(EditorView, MappingsAreInverseWithExactHalves) {
     EditorView view = MakeView(801, 601, 250);
     view.ScrollTo(17, -9);
     const PointF pixel = view.FontToPixel(PointF{0, 0});
-    EXPECT_DOUBLE_EQ(pixel.X, 400.5 - 17);
-    EXPECT_DOUBLE_EQ(pixel.Y, 300.5 + 9);
+    EXPECT_DOUBLE_EQ(pixel.x, 400.5 - 17);
+    EXPECT_DOUBLE_EQ(pixel.y, 300.5 + 9);
     const PointF points[] = {{0, 0}, {123.25, -77.5}, {-16384, 16383}};
     for (const PointF p : points) {
         const PointF back = view.PixelToFont(view.FontToPixel(p));
-        EXPECT_NEAR(back.X, p.X, 1e-9);
-        EXPECT_NEAR(back.Y, p.Y, 1e-9);
+        EXPECT_NEAR(back.x, p.x, 1e-9);
+        EXPECT_NEAR(back.y, p.y, 1e-9);
     }
     EXPECT_EQ(view.OffsetX(), 400 - 17);
     EXPECT_EQ(view.OffsetY(), 300 + 9);
@@ -127,9 +127,9 @@ TEST(EditorView, CenterGlyphFitsNinetyFivePercent) {
         view.SetSize(800, 600);
         view.SetScrollPositions(99, 99);
         view.CenterGlyph(c.box);
-        EXPECT_DOUBLE_EQ(view.Zoom(), c.zoom) << c.box.XMin << "," << c.box.YMax;
-        EXPECT_EQ(view.HPos(), c.hpos) << c.box.XMin << "," << c.box.YMax;
-        EXPECT_EQ(view.VPos(), c.vpos) << c.box.XMin << "," << c.box.YMax;
+        EXPECT_DOUBLE_EQ(view.Zoom(), c.zoom) << c.box.xMin << "," << c.box.yMax;
+        EXPECT_EQ(view.HPos(), c.hpos) << c.box.xMin << "," << c.box.yMax;
+        EXPECT_EQ(view.VPos(), c.vpos) << c.box.xMin << "," << c.box.yMax;
     }
 }
 
@@ -150,7 +150,7 @@ TEST(EditorView, ScrollRangesShrinkByThreeEighthsOfTheView) {
         const EditorView view = MakeView(c.w, c.h, c.zoom);
         EXPECT_EQ(view.HorizontalRange(), c.horizontal) << c.w << " at " << c.zoom;
         EXPECT_EQ(view.VerticalRange(), c.vertical) << c.h << " at " << c.zoom;
-        EXPECT_EQ(view.HorizontalRange().Enabled(), c.horizontal.Min != c.horizontal.Max);
+        EXPECT_EQ(view.HorizontalRange().Enabled(), c.horizontal.min != c.horizontal.max);
     }
 }
 

@@ -60,7 +60,7 @@ TEST(GuideStore, HitsWithinTwoPixelsFirstGuideFirst) {
         {GuideKind::Horizontal, {0, 287}, 0}, {GuideKind::Vertical, {352, 0}, 1},
         {GuideKind::Vertical, {347, 0}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(store.Hit(c.kind, view, c.pixel), c.hit) << c.pixel.X << "," << c.pixel.Y;
+    for (const Case& c : cases) EXPECT_EQ(store.Hit(c.kind, view, c.pixel), c.hit) << c.pixel.x << "," << c.pixel.y;
 }
 
 TEST(GuideLines, PixelsSnapToWholeFontUnits) {
@@ -81,10 +81,10 @@ TEST(GuideLines, PixelsSnapToWholeFontUnits) {
         view.ScrollTo(0, 0);
         const Point font = view.PixelToFontRounded(c.pixel);
         const Point snapped = view.SnapPixelToFontUnit(c.pixel);
-        EXPECT_EQ(font.X, c.font.X) << c.zoom;
-        EXPECT_EQ(font.Y, c.font.Y) << c.zoom;
-        EXPECT_EQ(snapped.X, c.snapped.X) << c.zoom;
-        EXPECT_EQ(snapped.Y, c.snapped.Y) << c.zoom;
+        EXPECT_EQ(font.x, c.font.x) << c.zoom;
+        EXPECT_EQ(font.y, c.font.y) << c.zoom;
+        EXPECT_EQ(snapped.x, c.snapped.x) << c.zoom;
+        EXPECT_EQ(snapped.y, c.snapped.y) << c.zoom;
     }
 }
 
@@ -123,10 +123,10 @@ TEST(GuideDrag, RulerFeedbackErasesTheLineBefore) {
     const EditorView view = MakeView();
     drag.RulerPress(GuideKind::Vertical);
     const GuideFeedback first = drag.RulerMove(view, Point{404, 10});
-    EXPECT_EQ(first.Erase, (GuideLine{GuideKind::Vertical, -1000}));
-    EXPECT_EQ(first.Draw, (GuideLine{GuideKind::Vertical, 404}));
+    EXPECT_EQ(first.erase, (GuideLine{GuideKind::Vertical, -1000}));
+    EXPECT_EQ(first.draw, (GuideLine{GuideKind::Vertical, 404}));
     const GuideFeedback second = drag.RulerMove(view, Point{410, 10});
-    EXPECT_EQ(second.Erase, first.Draw);
+    EXPECT_EQ(second.erase, first.draw);
     GuideStore full;
     for (int i = 0; i < 100; ++i) full.Add(GuideKind::Vertical, i);
     EXPECT_EQ(drag.RulerRelease(full, view, Point{410, 10}, nullptr), GuideRelease::Refused);
@@ -149,11 +149,11 @@ TEST(GuideDrag, AMoveStartsBeyondThreePixelsInEitherDirection) {
         const EditorView view = MakeView();
         ASSERT_TRUE(drag.SurfacePress(store, view, Point{100, 290}));
         const GuideFeedback feedback = drag.SurfaceMove(view, c.mouse);
-        EXPECT_EQ(drag.RulerDrag() == GuideDrag::kMoving, c.moves) << c.mouse.X << "," << c.mouse.Y;
-        EXPECT_EQ(feedback.Draw.has_value(), c.moves);
+        EXPECT_EQ(drag.RulerDrag() == GuideDrag::kMoving, c.moves) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_EQ(feedback.draw.has_value(), c.moves);
         if (c.moves) {
-            EXPECT_EQ(feedback.Erase, (GuideLine{GuideKind::Horizontal, 290}));
-            EXPECT_EQ(feedback.Draw, (GuideLine{GuideKind::Horizontal, c.mouse.Y}));
+            EXPECT_EQ(feedback.erase, (GuideLine{GuideKind::Horizontal, 290}));
+            EXPECT_EQ(feedback.draw, (GuideLine{GuideKind::Horizontal, c.mouse.y}));
         }
     }
 }

@@ -71,20 +71,20 @@ public:
         std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(color));
         return text;
     }
-    static std::string PointText(Point p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
+    static std::string PointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
     static std::string RectText(const Rect& r) {
-        return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-               std::to_string(r.Bottom);
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
     }
 
 private:
     std::string PenText() const {
         static const char* const kStyles[] = {"solid", "dash", "dot", "dashdot", "dashdotdot"};
         static const char* const kModes[] = {"copy", "notxor", "xor"};
-        return Hex(pen_.Color) + "/" + std::to_string(pen_.Width) + "/" + kStyles[static_cast<int>(pen_.Style)] + "/" +
-               kModes[static_cast<int>(pen_.Mode)];
+        return Hex(pen_.color) + "/" + std::to_string(pen_.width) + "/" + kStyles[static_cast<int>(pen_.style)] + "/" +
+               kModes[static_cast<int>(pen_.mode)];
     }
-    std::string BrushText() const { return brush_.Solid ? " brush " + Hex(brush_.Color) : " nobrush"; }
+    std::string BrushText() const { return brush_.solid ? " brush " + Hex(brush_.color) : " nobrush"; }
 
     int32_t width_;
     int32_t height_;

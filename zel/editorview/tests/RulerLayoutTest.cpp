@@ -49,19 +49,19 @@ TEST(RulerLayout, LabelsUseTheGeneralFloatText) {
 TEST(RulerLayout, HorizontalMarksTruncateTowardsZero) {
     const RulerLayout layout = HorizontalRulerLayout(MakeView(800, 600, 100));
     // Font x -3700 to 3700: -37000 div 5000 = -7 (not -8), then - 2.
-    EXPECT_EQ(layout.First, -9);
-    EXPECT_EQ(layout.Last, 8);
-    ASSERT_EQ(layout.Intervals.size(), 18u);
-    EXPECT_EQ(layout.Intervals[10].Value, 500.0);
-    EXPECT_EQ(layout.Intervals[10].P, 450);
-    EXPECT_EQ(layout.Intervals[10].Q, 500);
+    EXPECT_EQ(layout.first, -9);
+    EXPECT_EQ(layout.last, 8);
+    ASSERT_EQ(layout.intervals.size(), 18u);
+    EXPECT_EQ(layout.intervals[10].value, 500.0);
+    EXPECT_EQ(layout.intervals[10].p, 450);
+    EXPECT_EQ(layout.intervals[10].q, 500);
     // Labels where 26 <= p < W - 35: -3500 at 50 to 3500 at 750.
-    ASSERT_EQ(layout.Labels.size(), 15u);
-    EXPECT_EQ(layout.Labels.front(), (RulerLabel{50, "-3500"}));
-    EXPECT_EQ(layout.Labels.back(), (RulerLabel{750, "3500"}));
+    ASSERT_EQ(layout.labels.size(), 15u);
+    EXPECT_EQ(layout.labels.front(), (RulerLabel{50, "-3500"}));
+    EXPECT_EQ(layout.labels.back(), (RulerLabel{750, "3500"}));
     // Ten ticks per interval: long at the mark, middle at the half.
-    ASSERT_EQ(layout.Ticks.size(), 180u);
-    const std::vector<RulerTick> interval(layout.Ticks.begin() + 100, layout.Ticks.begin() + 110);
+    ASSERT_EQ(layout.ticks.size(), 180u);
+    const std::vector<RulerTick> interval(layout.ticks.begin() + 100, layout.ticks.begin() + 110);
     const std::vector<RulerTick> expected = {{450, 7}, {455, 4}, {460, 4}, {465, 4}, {470, 4},
                                              {475, 6}, {480, 4}, {485, 4}, {490, 4}, {495, 4}};
     EXPECT_EQ(interval, expected);
@@ -69,27 +69,27 @@ TEST(RulerLayout, HorizontalMarksTruncateTowardsZero) {
 
 TEST(RulerLayout, VerticalMarksRunDownwards) {
     const RulerLayout layout = VerticalRulerLayout(MakeView(800, 600, 100));
-    EXPECT_EQ(layout.First, -4);
-    EXPECT_EQ(layout.Last, 3);
+    EXPECT_EQ(layout.first, -4);
+    EXPECT_EQ(layout.last, 3);
     // Mark 1000 at row 200, the next one downwards (0) at row 300.
-    const RulerInterval& i = layout.Intervals[5];
-    EXPECT_EQ(i.Value, 1000.0);
-    EXPECT_EQ(i.P, 200);
-    EXPECT_EQ(i.Q, 300);
+    const RulerInterval& i = layout.intervals[5];
+    EXPECT_EQ(i.value, 1000.0);
+    EXPECT_EQ(i.p, 200);
+    EXPECT_EQ(i.q, 300);
     std::vector<std::string> texts;
-    for (const RulerLabel& label : layout.Labels) texts.push_back(label.Text);
+    for (const RulerLabel& label : layout.labels) texts.push_back(label.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"-2000", "-1000", "0", "1000", "2000"}));
-    EXPECT_EQ(layout.Ticks[51], (RulerTick{210, 4}));
+    EXPECT_EQ(layout.ticks[51], (RulerTick{210, 4}));
 }
 
 TEST(RulerLayout, FractionalUnitsAtHighZoom) {
     EditorView view = MakeView(800, 600, 16000);  // unit 2.5: 40 pixels
     view.ScrollTo(0, 0);
     const RulerLayout layout = HorizontalRulerLayout(view);
-    EXPECT_DOUBLE_EQ(layout.Unit, 2.5);
+    EXPECT_DOUBLE_EQ(layout.unit, 2.5);
     const auto has = [&](const char* text) {
-        return std::any_of(layout.Labels.begin(), layout.Labels.end(),
-                           [&](const RulerLabel& l) { return l.Text == text; });
+        return std::any_of(layout.labels.begin(), layout.labels.end(),
+                           [&](const RulerLabel& l) { return l.text == text; });
     };
     EXPECT_TRUE(has("2.5"));
     EXPECT_TRUE(has("-7.5"));
@@ -125,12 +125,12 @@ TEST(RulerLayout, GridDotsFollowBothRulers) {
         const std::vector<Point> dots = GridDots(h, v, c.size);
         EXPECT_EQ(dots.size(), c.count) << c.size;
         const auto has = [&](Point p) {
-            return std::any_of(dots.begin(), dots.end(), [&](Point d) { return d.X == p.X && d.Y == p.Y; });
+            return std::any_of(dots.begin(), dots.end(), [&](Point d) { return d.x == p.x && d.y == p.y; });
         };
-        if (c.present.X != -1000) {
+        if (c.present.x != -1000) {
             EXPECT_TRUE(has(c.present)) << c.size;
         }
-        if (c.absent.X != -1000) {
+        if (c.absent.x != -1000) {
             EXPECT_FALSE(has(c.absent)) << c.size;
         }
     }

@@ -137,9 +137,9 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
         PostGlyphName a, b;
         EXPECT_TRUE(post.GetGlyphName(g, a));
         EXPECT_TRUE(post2.GetGlyphName(g, b));
-        EXPECT_EQ(a.Name, b.Name) << "glyph " << g;
-        if (a.Index < PostTable::FirstOwnIndex) {
-            EXPECT_EQ(a.Index, b.Index) << "glyph " << g;
+        EXPECT_EQ(a.name, b.name) << "glyph " << g;
+        if (a.index < PostTable::FirstOwnIndex) {
+            EXPECT_EQ(a.index, b.index) << "glyph " << g;
         }
     }
 

@@ -212,7 +212,7 @@ TEST(CmapEdit, AddMapping) {
         Pairs start;
         CmapMapping add;
         size_t count;
-        uint16_t format_after;
+        uint16_t formatAfter;
     };
     Pairs byteTable = Rising(0, 0, 256);
     Pairs minusOne = byteTable;
@@ -239,7 +239,7 @@ TEST(CmapEdit, AddMapping) {
         EXPECT_EQ(cmap.GetMappingCount(Win), c.count) << c.name;
         CmapTableInfo info;
         cmap.GetTableInfo(1, info);
-        EXPECT_EQ(info.format, c.format_after) << c.name;
+        EXPECT_EQ(info.format, c.formatAfter) << c.name;
         const int32_t at = cmap.FindMapping(Win, c.add.code);
         ASSERT_GT(at, 0) << c.name;
         EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(1, uint32_t(at))), c.add) << c.name;

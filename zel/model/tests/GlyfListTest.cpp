@@ -497,20 +497,20 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     EXPECT_TRUE(Load(list, Pack({{}, {}})));  // only empty glyphs
     Rect r;
     list.GetFontBounds(r);
-    EXPECT_EQ(r.Left, 123456);
-    EXPECT_EQ(r.Top, 123456);
-    EXPECT_EQ(r.Right, -123456);
-    EXPECT_EQ(r.Bottom, -123456);
+    EXPECT_EQ(r.left, 123456);
+    EXPECT_EQ(r.top, 123456);
+    EXPECT_EQ(r.right, -123456);
+    EXPECT_EQ(r.bottom, -123456);
 
     list.SetGlyphKind(1, kGlyphSimple);
     list.SetGlyphHeader(1, GlyphHeader{0, 0, 0, -2.5, 3.5, 10.5, 20.0});
     list.SetGlyphKind(2, kGlyphComposite);
     list.AddComponent(2, 0);
     list.GetFontBounds(r);
-    EXPECT_EQ(r.Left, -2);
-    EXPECT_EQ(r.Top, 0);  // the composite's box is all zero
-    EXPECT_EQ(r.Right, 10);
-    EXPECT_EQ(r.Bottom, 20);
+    EXPECT_EQ(r.left, -2);
+    EXPECT_EQ(r.top, 0);  // the composite's box is all zero
+    EXPECT_EQ(r.right, 10);
+    EXPECT_EQ(r.bottom, 20);
 }
 
 // ---------------------------------------------------------------------------

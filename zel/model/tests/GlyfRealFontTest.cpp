@@ -119,10 +119,10 @@ TEST_P(RealFontRoundTrip, EveryGlyphSurvivesSaveAndReload) {
     EXPECT_EQ(composite.contours, font.maxp.U16(12));
     Rect bounds;
     original.GetFontBounds(bounds);
-    EXPECT_EQ(bounds.Left, font.head.S16(36));
-    EXPECT_EQ(bounds.Top, font.head.S16(38));
-    EXPECT_EQ(bounds.Right, font.head.S16(40));
-    EXPECT_EQ(bounds.Bottom, font.head.S16(42));
+    EXPECT_EQ(bounds.left, font.head.S16(36));
+    EXPECT_EQ(bounds.top, font.head.S16(38));
+    EXPECT_EQ(bounds.right, font.head.S16(40));
+    EXPECT_EQ(bounds.bottom, font.head.S16(42));
 
     Bytes glyf, loca;
     int16_t savedFormat = format;
@@ -158,7 +158,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
 
     for (uint16_t g = 1; g <= numGlyphs; ++g) {
         GlyphRasterizer coordinates;
-        coordinates.ZoomX = coordinates.ZoomY = 0.05;
+        coordinates.zoomX = coordinates.zoomY = 0.05;
         list.AddGlyphToCoordinates(g, coordinates, GlyphComponent{});
     }
     Bytes lazyGlyf, lazyLoca;

@@ -69,7 +69,7 @@ protected:
     // Font units straight to pixels: zoom 1, baseline at y 0 (pixel y = -y).
     std::vector<std::vector<Point>> Polygons(uint16_t glyph) {
         GlyphRasterizer c;
-        c.ClipRect = Rect{-100000, -100000, 100000, 100000};
+        c.clipRect = Rect{-100000, -100000, 100000, 100000};
         list.AddGlyphToCoordinates(glyph, c, GlyphComponent{});
         c.BuildPolygons();
         std::vector<std::vector<Point>> out;
@@ -155,7 +155,7 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
     a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
     bitmap.fills.clear();
     EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
-    for (const Point p : bitmap.fills.at(0).points) EXPECT_GE(p.Y, 12);
+    for (const Point p : bitmap.fills.at(0).points) EXPECT_GE(p.y, 12);
 }
 
 TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
@@ -209,7 +209,7 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
         drawn += cell.fills.empty() ? 0 : 1;
         for (const auto& fill : cell.fills)
             for (const Point p : fill.points)
-                ASSERT_TRUE(p.X >= -1 && p.X <= 64 && p.Y >= 12 && p.Y <= 77) << "glyph " << g;
+                ASSERT_TRUE(p.x >= -1 && p.x <= 64 && p.y >= 12 && p.y <= 77) << "glyph " << g;
     }
     EXPECT_GT(drawn, font.GetGlyphCount() * 9 / 10);
 }

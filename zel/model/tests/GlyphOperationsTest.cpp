@@ -611,16 +611,16 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     std::vector<Editor> editors;
     for (uint16_t g : {1, 3, 5, 8, 9}) editors.push_back({g, StateOf(*font->glyf, g)});
     int notifications = 0;
-    font->OnGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
+    font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
-            if (!e.open || e.glyph < moved.First) continue;
-            if (moved.Inserted)
-                e.glyph = uint16_t(e.glyph + moved.Count);
-            else if (e.glyph < moved.First + moved.Count)
+            if (!e.open || e.glyph < moved.first) continue;
+            if (moved.inserted)
+                e.glyph = uint16_t(e.glyph + moved.count);
+            else if (e.glyph < moved.first + moved.count)
                 e.open = false;
             else
-                e.glyph = uint16_t(e.glyph - moved.Count);
+                e.glyph = uint16_t(e.glyph - moved.count);
         }
     };
     auto check = [&](const char* after) {
@@ -658,7 +658,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
 TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     auto font = MakeFont(AllSimple(6));
     std::set<uint16_t> replaced;
-    font->OnGlyphReplaced = [&](uint16_t glyph) { replaced.insert(glyph); };
+    font->onGlyphReplaced = [&](uint16_t glyph) { replaced.insert(glyph); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
     font->glyf->SetSelection({2, 5});

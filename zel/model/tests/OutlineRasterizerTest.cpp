@@ -18,7 +18,7 @@ namespace zel {
 
 namespace {
 
-bool Same(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
+bool Same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 std::vector<Point> PolygonPoints(const OutlineRasterizer& c, size_t polygon) {
     size_t first = 0;
@@ -46,10 +46,10 @@ GlyphPoint Off(double x, double y) { return GlyphPoint{0, x, y}; }
 // font-unit point (x, y) lands on pixel (x, -y). Tests below use negative
 // font-unit y so that pixel coordinates read naturally.
 void Neutral(OutlineRasterizer& c, Rect clip = Rect{-100000, -100000, 100000, 100000}) {
-    c.ZoomX = c.ZoomY = 1.0;
-    c.Width = c.Height = 0;
-    c.OffsetX = c.OffsetY = 0;
-    c.ClipRect = clip;
+    c.zoomX = c.zoomY = 1.0;
+    c.width = c.height = 0;
+    c.offsetX = c.offsetY = 0;
+    c.clipRect = clip;
 }
 
 GlyphRasterizer Build(const Outline& o, Rect clip = Rect{-100000, -100000, 100000, 100000}) {
@@ -124,11 +124,11 @@ TEST(PixelTransform, PlacesPointsWithZoomOffsetsAndComponent) {
     for (const Case& c : cases) {
         GlyphRasterizer r;
         Neutral(r);
-        r.ZoomX = c.zoomX;
-        r.ZoomY = c.zoomY;
-        r.Height = c.height;
-        r.OffsetX = c.offsetX;
-        r.OffsetY = c.offsetY;
+        r.zoomX = c.zoomX;
+        r.zoomY = c.zoomY;
+        r.height = c.height;
+        r.offsetX = c.offsetX;
+        r.offsetY = c.offsetY;
         // A triangle whose first point is the point under test.
         const std::vector<GlyphPoint> points = {c.point, On(c.point.x + 1000, c.point.y),
                                                 On(c.point.x, c.point.y + 1000)};
@@ -160,7 +160,7 @@ struct Stage1Probe : GlyphRasterizer {
     std::vector<GlyphPoint> Intermediate() const {
         std::vector<GlyphPoint> out;
         for (size_t i = 0; i < midPoints_.size(); ++i)
-            out.push_back(GlyphPoint{midOnCurve_[i], double(midPoints_[i].X), double(midPoints_[i].Y)});
+            out.push_back(GlyphPoint{midOnCurve_[i], double(midPoints_[i].x), double(midPoints_[i].y)});
         return out;
     }
     std::vector<int32_t> Sizes() const { return midContourSizes_; }
@@ -267,8 +267,8 @@ TEST(PixelStage2, CurveSamplesFollowTheBulge) {
     // 21 line starts plus the closing line's start.
     EXPECT_EQ(r.Counts()[0], 22);
     for (const Point p : r.Points()) {
-        EXPECT_GE(p.Y, -5);
-        EXPECT_LE(p.Y, 0);
+        EXPECT_GE(p.y, -5);
+        EXPECT_LE(p.y, 0);
     }
 }
 
@@ -322,7 +322,7 @@ TEST(PixelStage2, EachRasteriserStartsEmpty) {
     EditorRasterizer editor = BuildEditor(square);
     ASSERT_EQ(editor.PolygonCount(), 1);
     EXPECT_EQ(ShowPoints(PolygonPoints(editor, 0)), squareAlone);
-    EXPECT_EQ(editor.ContourBounds.size(), 1u);
+    EXPECT_EQ(editor.contourBounds.size(), 1u);
     const GlyphRasterizer next = Build(square);
     ASSERT_EQ(next.PolygonCount(), 1);
     EXPECT_EQ(ShowPoints(PolygonPoints(next, 0)), squareAlone);
@@ -459,9 +459,9 @@ int Winding(const OutlineRasterizer& r, int32_t x, int32_t y) {
         const Point* p = r.Points().data() + first;
         for (int32_t i = 0; i < count; ++i) {
             const Point a = p[i], b = p[(i + 1) % count];
-            if ((a.Y <= cy) == (b.Y <= cy)) continue;
-            const double ix = a.X + (cy - a.Y) / (double(b.Y) - a.Y) * (double(b.X) - a.X);
-            if (ix > cx) winding += b.Y > a.Y ? 1 : -1;
+            if ((a.y <= cy) == (b.y <= cy)) continue;
+            const double ix = a.x + (cy - a.y) / (double(b.y) - a.y) * (double(b.x) - a.x);
+            if (ix > cx) winding += b.y > a.y ? 1 : -1;
         }
         first += static_cast<size_t>(count);
     }
@@ -469,11 +469,11 @@ int Winding(const OutlineRasterizer& r, int32_t x, int32_t y) {
 }
 
 double DistanceToSegment(double px, double py, Point a, Point b) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((px - a.X) * dx + (py - a.Y) * dy) / len2 : 0.0;
+    double t = len2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (a.X + t * dx), py - (a.Y + t * dy));
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
 // GCC 12 reports a false -Wrestrict inside std::string's own copying here.
@@ -519,32 +519,32 @@ TEST(PixelClipProperty, ClippedFillEqualsUnclippedFillInsideTheRectangle) {
         const GlyphRasterizer whole = Build(o);
         const GlyphRasterizer clipped = Build(o, clip);
 
-        std::vector<char> nearEdge(size_t(clip.Right - clip.Left) * size_t(clip.Bottom - clip.Top), 0);
+        std::vector<char> nearEdge(size_t(clip.right - clip.left) * size_t(clip.bottom - clip.top), 0);
         size_t first = 0;
         for (const int32_t count : whole.Counts()) {
             const Point* p = whole.Points().data() + first;
             for (int32_t i = 0; i < count; ++i) {
                 const Point a = p[i], b = p[(i + 1) % count];
-                const int x0 = std::max(clip.Left, std::min(a.X, b.X) - 2);
-                const int x1 = std::min(clip.Right - 1, std::max(a.X, b.X) + 2);
-                const int y0 = std::max(clip.Top, std::min(a.Y, b.Y) - 2);
-                const int y1 = std::min(clip.Bottom - 1, std::max(a.Y, b.Y) + 2);
+                const int x0 = std::max(clip.left, std::min(a.x, b.x) - 2);
+                const int x1 = std::min(clip.right - 1, std::max(a.x, b.x) + 2);
+                const int y0 = std::max(clip.top, std::min(a.y, b.y) - 2);
+                const int y1 = std::min(clip.bottom - 1, std::max(a.y, b.y) + 2);
                 for (int y = y0; y <= y1; ++y)
                     for (int x = x0; x <= x1; ++x)
                         if (DistanceToSegment(x + 0.5, y + 0.5, a, b) <= 1.0)
-                            nearEdge[size_t(y - clip.Top) * size_t(clip.Right - clip.Left) + size_t(x - clip.Left)] = 1;
+                            nearEdge[size_t(y - clip.top) * size_t(clip.right - clip.left) + size_t(x - clip.left)] = 1;
             }
             first += static_cast<size_t>(count);
         }
-        for (int y = clip.Top; y < clip.Bottom; ++y) {
-            for (int x = clip.Left; x < clip.Right; ++x) {
-                if (nearEdge[size_t(y - clip.Top) * size_t(clip.Right - clip.Left) + size_t(x - clip.Left)]) continue;
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+                if (nearEdge[size_t(y - clip.top) * size_t(clip.right - clip.left) + size_t(x - clip.left)]) continue;
                 ++comparedPixels;
                 const bool a = Winding(whole, x, y) != 0;
                 const bool b = Winding(clipped, x, y) != 0;
                 if (a != b) {
-                    ADD_FAILURE() << "round " << round << " pixel (" << x << "," << y << ") clip (" << clip.Left << ","
-                                  << clip.Top << ")-(" << clip.Right << "," << clip.Bottom << ") unclipped " << a
+                    ADD_FAILURE() << "round " << round << " pixel (" << x << "," << y << ") clip (" << clip.left << ","
+                                  << clip.top << ")-(" << clip.right << "," << clip.bottom << ") unclipped " << a
                                   << " clipped " << b << "\noutline " << ShowOutline(o) << "\nclipped "
                                   << ShowPoints({clipped.Points().begin(), clipped.Points().end()});
                     return;
@@ -586,7 +586,7 @@ TEST(PixelRobustness, DamagedOutlinesAreReadWithinTheirArrays) {
         r.AddGlyphOutline(c.points, c.ends, GlyphComponent{}, c.contours);
         EXPECT_EQ(r.BuildPolygons(), c.polygons) << c.what;
         for (const Point p : r.Points()) {
-            EXPECT_TRUE(p.X >= -50 && p.X <= 50 && p.Y >= -50 && p.Y <= 50) << c.what;
+            EXPECT_TRUE(p.x >= -50 && p.x <= 50 && p.y >= -50 && p.y <= 50) << c.what;
         }
         EditorRasterizer e;
         Neutral(e, Rect{-50, -50, 50, 50});
@@ -624,12 +624,12 @@ TEST(PixelRobustness, RandomDamagedInput) {
         const double zoom = pick(0, 4) == 0 ? special[pick(0, 9)] : pick(1, 100000) / 1000.0;
 
         GlyphRasterizer r;
-        r.ZoomX = zoom;
-        r.ZoomY = pick(1, 100000) / 1000.0;
-        r.Height = pick(-100000, 100000);
-        r.OffsetX = pick(-100000, 100000);
-        r.OffsetY = pick(-100000, 100000);
-        r.ClipRect = clip;
+        r.zoomX = zoom;
+        r.zoomY = pick(1, 100000) / 1000.0;
+        r.height = pick(-100000, 100000);
+        r.offsetX = pick(-100000, 100000);
+        r.offsetY = pick(-100000, 100000);
+        r.clipRect = clip;
         GlyphComponent placement;
         placement.twoByTwo = pick(0, 1) == 1;
         placement.xScale = coordinate() / 10000.0;
@@ -638,18 +638,18 @@ TEST(PixelRobustness, RandomDamagedInput) {
         r.AddGlyphOutline(points, ends, placement, contours);
         r.BuildPolygons();
         for (const Point p : r.Points())
-            ASSERT_TRUE(p.X >= clip.Left && p.X <= clip.Right && p.Y >= clip.Top && p.Y <= clip.Bottom)
+            ASSERT_TRUE(p.x >= clip.left && p.x <= clip.right && p.y >= clip.top && p.y <= clip.bottom)
                 << "round " << round << " " << ShowPoints({p});
 
         EditorRasterizer e;
-        e.ZoomX = e.ZoomY = zoom;
-        e.OffsetX = r.OffsetX;
-        e.OffsetY = r.OffsetY;
-        e.ClipRect = clip;
+        e.zoomX = e.zoomY = zoom;
+        e.offsetX = r.offsetX;
+        e.offsetY = r.offsetY;
+        e.clipRect = clip;
         e.AddGlyphOutline(points, ends, contours);
         e.BuildPolygons();
-        ASSERT_EQ(e.PolygonContours.size(), static_cast<size_t>(e.PolygonCount()));
-        ASSERT_EQ(e.ContourBounds.size(), std::min(contours, ends.size()));
+        ASSERT_EQ(e.polygonContours.size(), static_cast<size_t>(e.PolygonCount()));
+        ASSERT_EQ(e.contourBounds.size(), std::min(contours, ends.size()));
     }
     EXPECT_TRUE(watch.boxes.messages.empty());
 }
@@ -658,10 +658,10 @@ TEST(PixelRobustness, HugeZoomStaysInsideTheClipRectangle) {
     const Outline o = Outline().Contour({On(0, 0), Off(1000, 2000), On(2000, 0), Off(1000, -2000)});
     GlyphRasterizer r;
     Neutral(r, Rect{0, 0, 800, 600});
-    r.ZoomX = r.ZoomY = 1e7;
+    r.zoomX = r.zoomY = 1e7;
     r.AddGlyphOutline(o.points, o.ends, GlyphComponent{}, 1);
     r.BuildPolygons();
-    for (const Point p : r.Points()) EXPECT_TRUE(p.X >= 0 && p.X <= 800 && p.Y >= 0 && p.Y <= 600) << ShowPoints({p});
+    for (const Point p : r.Points()) EXPECT_TRUE(p.x >= 0 && p.x <= 800 && p.y >= 0 && p.y <= 600) << ShowPoints({p});
 }
 
 // ---------------------------------------------------------------- glyph editor
@@ -679,15 +679,15 @@ TEST(PixelGlyphEditor, ContourRecordsAndPolygonContours) {
     const Outline o = Outline().Contour({On(10, -10), On(50, -10), On(50, -40)}).Contour({On(0, 0), On(5, 5)});
     const auto r = BuildEditor(o);
     EXPECT_EQ(r.PolygonCount(), 1);
-    EXPECT_EQ(r.PolygonContours, std::vector<uint16_t>{1});
-    ASSERT_EQ(r.ContourBounds.size(), 2u);
-    const ContourBox& a = r.ContourBounds[0];
-    EXPECT_EQ((std::vector<int32_t>{a.Left, a.Top, a.Right, a.Bottom, a.Polygon}),
+    EXPECT_EQ(r.polygonContours, std::vector<uint16_t>{1});
+    ASSERT_EQ(r.contourBounds.size(), 2u);
+    const ContourBox& a = r.contourBounds[0];
+    EXPECT_EQ((std::vector<int32_t>{a.left, a.top, a.right, a.bottom, a.polygon}),
               (std::vector<int32_t>{10, 10, 50, 40, 1}));
-    const ContourBox& b = r.ContourBounds[1];
-    EXPECT_EQ((std::vector<int32_t>{b.Left, b.Top, b.Right, b.Bottom, b.Polygon}),
+    const ContourBox& b = r.contourBounds[1];
+    EXPECT_EQ((std::vector<int32_t>{b.left, b.top, b.right, b.bottom, b.polygon}),
               (std::vector<int32_t>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(r.KeptContourCount, 1);
+    EXPECT_EQ(r.keptContourCount, 1);
 }
 
 TEST(PixelGlyphEditor, ClippedAwayPolygonLosesItsEntryButKeepsItsRecord) {
@@ -699,13 +699,13 @@ TEST(PixelGlyphEditor, ClippedAwayPolygonLosesItsEntryButKeepsItsRecord) {
                           .Contour({On(60, -60), On(90, -60), On(90, -90)});
     const auto r = BuildEditor(o, Rect{0, 0, 100, 100});
     EXPECT_EQ(r.PolygonCount(), 2);
-    EXPECT_EQ(r.PolygonContours, (std::vector<uint16_t>{2, 4}));
-    ASSERT_EQ(r.ContourBounds.size(), 4u);
-    EXPECT_EQ(r.ContourBounds[0].Polygon, 1);
-    EXPECT_EQ(r.ContourBounds[0].Left, -50);
-    EXPECT_EQ(r.ContourBounds[1].Polygon, 2);
-    EXPECT_EQ(r.ContourBounds[2].Polygon, 0);
-    EXPECT_EQ(r.ContourBounds[3].Polygon, 3);
+    EXPECT_EQ(r.polygonContours, (std::vector<uint16_t>{2, 4}));
+    ASSERT_EQ(r.contourBounds.size(), 4u);
+    EXPECT_EQ(r.contourBounds[0].polygon, 1);
+    EXPECT_EQ(r.contourBounds[0].left, -50);
+    EXPECT_EQ(r.contourBounds[1].polygon, 2);
+    EXPECT_EQ(r.contourBounds[2].polygon, 0);
+    EXPECT_EQ(r.contourBounds[3].polygon, 3);
 }
 
 TEST(PixelGlyphEditor, ContourBoundsCountCurvesByTheirMiddle) {
@@ -713,8 +713,8 @@ TEST(PixelGlyphEditor, ContourBoundsCountCurvesByTheirMiddle) {
     // lies at (30, 20) in pixels.
     const Outline o = Outline().Contour({On(10, 0), Off(30, -40), On(50, 0)});
     const auto r = BuildEditor(o);
-    const ContourBox& b = r.ContourBounds.at(0);
-    EXPECT_EQ((std::vector<int32_t>{b.Left, b.Top, b.Right, b.Bottom}), (std::vector<int32_t>{10, 0, 50, 20}));
+    const ContourBox& b = r.contourBounds.at(0);
+    EXPECT_EQ((std::vector<int32_t>{b.left, b.top, b.right, b.bottom}), (std::vector<int32_t>{10, 0, 50, 20}));
 }
 
 TEST(PixelGlyphEditor, FontBounds) {
@@ -732,13 +732,13 @@ TEST(PixelGlyphEditor, FontBounds) {
     };
     for (const Case& c : cases) {
         const auto r = BuildEditor(c.outline);
-        EXPECT_EQ((std::vector<int32_t>{r.FontBounds.Left, r.FontBounds.Top, r.FontBounds.Right, r.FontBounds.Bottom}),
-                  (std::vector<int32_t>{c.bounds.Left, c.bounds.Top, c.bounds.Right, c.bounds.Bottom}))
+        EXPECT_EQ((std::vector<int32_t>{r.fontBounds.left, r.fontBounds.top, r.fontBounds.right, r.fontBounds.bottom}),
+                  (std::vector<int32_t>{c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom}))
             << c.what;
     }
     const auto empty = BuildEditor(Outline());
-    EXPECT_TRUE(empty.PolygonContours.empty());
-    EXPECT_TRUE(empty.ContourBounds.empty());
+    EXPECT_TRUE(empty.polygonContours.empty());
+    EXPECT_TRUE(empty.contourBounds.empty());
 }
 
 bool HasConsecutiveDuplicate(const std::vector<Point>& polygon) {
@@ -782,8 +782,8 @@ struct Digest {
         Add(r.PolygonCount());
         for (const int32_t count : r.Counts()) Add(count);
         for (const Point p : r.Points()) {
-            Add(p.X);
-            Add(p.Y);
+            Add(p.x);
+            Add(p.y);
         }
     }
 };
@@ -813,45 +813,45 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
         for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
             {
                 GlyphRasterizer r;  // the glyph list's 28-point cell
-                r.ZoomX = r.ZoomY = 28.0 * 96 / (upem * 72.0);
-                r.Width = 64;
-                r.Height = 77;
-                r.OffsetX = 11;
-                r.OffsetY = 24;
-                r.ClipRect = Rect{-1, 12, 64, 77};
+                r.zoomX = r.zoomY = 28.0 * 96 / (upem * 72.0);
+                r.width = 64;
+                r.height = 77;
+                r.offsetX = 11;
+                r.offsetY = 24;
+                r.clipRect = Rect{-1, 12, 64, 77};
                 font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
                 r.BuildPolygons();
                 cell.Add(r);
             }
             {
                 GlyphRasterizer r;  // larger, the rectangle cutting through
-                r.ZoomX = 0.23;
-                r.ZoomY = 0.19;
-                r.Height = 0;
-                r.OffsetX = -37;
-                r.OffsetY = 141;
-                r.ClipRect = Rect{3, 17, 97, 131};
+                r.zoomX = 0.23;
+                r.zoomY = 0.19;
+                r.height = 0;
+                r.offsetX = -37;
+                r.offsetY = 141;
+                r.clipRect = Rect{3, 17, 97, 131};
                 font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
                 r.BuildPolygons();
                 cut.Add(r);
             }
             if (const SimpleGlyphData* simple = font.glyf->GetSimpleGlyph(g)) {
                 EditorRasterizer r;
-                r.ZoomX = r.ZoomY = 0.6;
-                r.Height = 0;
-                r.OffsetX = -100;
-                r.OffsetY = 700;
-                r.ClipRect = Rect{-1, -1, 801, 601};
+                r.zoomX = r.zoomY = 0.6;
+                r.height = 0;
+                r.offsetX = -100;
+                r.offsetY = 700;
+                r.clipRect = Rect{-1, -1, 801, 601};
                 r.AddGlyphOutline(simple->points, simple->endPts, simple->endPts.size());
                 r.BuildPolygons();
                 editor.Add(r);
-                for (const uint16_t c : r.PolygonContours) editor.Add(c);
-                for (const ContourBox& b : r.ContourBounds) {
-                    editor.Add(b.Left);
-                    editor.Add(b.Top);
-                    editor.Add(b.Right);
-                    editor.Add(b.Bottom);
-                    editor.Add(b.Polygon);
+                for (const uint16_t c : r.polygonContours) editor.Add(c);
+                for (const ContourBox& b : r.contourBounds) {
+                    editor.Add(b.left);
+                    editor.Add(b.top);
+                    editor.Add(b.right);
+                    editor.Add(b.bottom);
+                    editor.Add(b.polygon);
                 }
             }
         }

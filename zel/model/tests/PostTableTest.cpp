@@ -10,10 +10,10 @@ namespace zel {
 
 // Found by argument-dependent lookup; internal to this file.
 static bool operator==(const PostGlyphName& a, const PostGlyphName& b) {
-    return a.Index == b.Index && a.Name == b.Name;
+    return a.index == b.index && a.name == b.name;
 }
 [[maybe_unused]] static std::ostream& operator<<(std::ostream& os, const PostGlyphName& n) {
-    return os << n.Index << ":" << n.Name;
+    return os << n.index << ":" << n.name;
 }
 
 namespace {
@@ -178,8 +178,8 @@ TEST(PostNames, GetAndSet) {
             EXPECT_EQ(after, before) << c.name;
             continue;
         }
-        EXPECT_EQ(after.Index, c.set.Index) << c.name;
-        EXPECT_EQ(after.Name, c.set.Index < 258 ? std::string(MacGlyphNames[c.set.Index]) : c.set.Name) << c.name;
+        EXPECT_EQ(after.index, c.set.index) << c.name;
+        EXPECT_EQ(after.name, c.set.index < 258 ? std::string(MacGlyphNames[c.set.index]) : c.set.name) << c.name;
     }
     // Glyph 3 now has index 36 and no string of its own.
     const std::vector<uint8_t> out = Save(post);
@@ -320,7 +320,7 @@ TEST_P(PostHostile, DropsOrRepairsWithANote) {
     // Own names are renumbered on saving; the texts stay.
     const std::vector<PostGlyphName> reread = Names(again);
     ASSERT_EQ(reread.size(), c.names.size());
-    for (size_t i = 0; i < reread.size(); ++i) EXPECT_EQ(reread[i].Name, c.names[i].Name) << i;
+    for (size_t i = 0; i < reread.size(); ++i) EXPECT_EQ(reread[i].name, c.names[i].name) << i;
 }
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> v, size_t n) {

@@ -260,7 +260,7 @@ protected:
     void FreshDocument() {
         doc = std::make_unique<ToyDocument>();
         doc->undo.SetAllowGroupUndo(GetParam());
-        doc->undo.OnDebugMessage = [this](const std::string& text) { messages.push_back(text); };
+        doc->undo.onDebugMessage = [this](const std::string& text) { messages.push_back(text); };
         model = Expected{};
     }
 

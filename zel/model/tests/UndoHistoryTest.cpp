@@ -31,8 +31,8 @@ std::vector<std::string> Split(const std::string& list) {
 class UndoRedoRepeatTest : public ::testing::Test {
 protected:
     UndoRedoRepeatTest() {
-        undo.OnDebugMessage = [this](const std::string& text) { messages.push_back(text); };
-        undo.OnChange = [this] { ++changes; };
+        undo.onDebugMessage = [this](const std::string& text) { messages.push_back(text); };
+        undo.onChange = [this] { ++changes; };
     }
 
     // An entry's action: writes label to the trace when it runs; inverses
@@ -393,7 +393,7 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
     AddUndo("b", "b'");
     undo.EndUpdate();
     ASSERT_EQ(undo.UndoEntries().size(), 1u);
-    EXPECT_EQ(undo.UndoEntries()[0].Step, 1);
+    EXPECT_EQ(undo.UndoEntries()[0].step, 1);
 
     // Also when nothing else is recorded: the component is empty again.
     undo.Undo();
@@ -598,7 +598,7 @@ TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
         SCOPED_TRACE(c.label);
         UndoHistory u;
         std::vector<std::string> got;
-        u.OnDebugMessage = [&](const std::string& text) { got.push_back(text); };
+        u.onDebugMessage = [&](const std::string& text) { got.push_back(text); };
         bool nestedResult = true;
         UndoAction nested = [&] { nestedResult = c.action(u); };
         u.BeginUpdate("One");

@@ -32,8 +32,8 @@ std::string FileText(const std::filesystem::path& p) {
 // A centre whose every field passes Save's checks.
 ProviderRecord Full(const std::string& name) {
     ProviderRecord p = Centre(name);
-    p.CountryCode = "44";
-    p.AreaCode = "020";
+    p.countryCode = "44";
+    p.areaCode = "020";
     return p;
 }
 
@@ -114,24 +114,24 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
     MainWindow& again = Load();
     ASSERT_EQ(again.Providers().size(), 2u);
     const ProviderRecord& p = again.Providers()[1];
-    EXPECT_EQ(p.Name, "Sim Centre");
-    EXPECT_EQ(p.Password, "s3cret-pass");
-    EXPECT_EQ(p.LineDevice, "1");
-    EXPECT_EQ(p.CountryCode, "44");
-    EXPECT_EQ(p.AreaCode, "1632");
-    EXPECT_EQ(p.Number, "499993");
-    EXPECT_EQ(p.MaxChars, "160");
-    EXPECT_EQ(p.MultiMessage, 1);
-    EXPECT_EQ(p.MaxMessages, "4");
-    sp::DeviceConfig stored = sp::DecodeDeviceConfig(p.DevConfig);
+    EXPECT_EQ(p.name, "Sim Centre");
+    EXPECT_EQ(p.password, "s3cret-pass");
+    EXPECT_EQ(p.lineDevice, "1");
+    EXPECT_EQ(p.countryCode, "44");
+    EXPECT_EQ(p.areaCode, "1632");
+    EXPECT_EQ(p.number, "499993");
+    EXPECT_EQ(p.maxChars, "160");
+    EXPECT_EQ(p.multiMessage, 1);
+    EXPECT_EQ(p.maxMessages, "4");
+    sp::DeviceConfig stored = sp::DecodeDeviceConfig(p.devConfig);
     EXPECT_EQ(stored.speed, 57600u);
     EXPECT_EQ(stored.initString, "AT&F");
 }
 
 TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     ProviderRecord centre = Full("Mine");
-    centre.LineDevice = "1";
-    centre.DevConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
+    centre.lineDevice = "1";
+    centre.devConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
     WriteCentres({Full("Other"), centre});
     MainWindow& w = Load();
     w.centreCombo->setCurrentIndex(1);
@@ -149,8 +149,8 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         });
         w.editCentreAction->trigger();
     }
-    EXPECT_EQ(LoadProviders(paths, protector).records[1].AreaCode, "07700");
-    EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].DevConfig).speed, 4800u);
+    EXPECT_EQ(LoadProviders(paths, protector).records[1].areaCode, "07700");
+    EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].devConfig).speed, 4800u);
 
     // Another modem brings that modem's configuration.
     {
@@ -163,16 +163,16 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         w.editCentreAction->trigger();
     }
     const ProviderRecord stored = LoadProviders(paths, protector).records[1];
-    EXPECT_EQ(stored.LineDevice, "0");
-    EXPECT_EQ(sp::DecodeDeviceConfig(stored.DevConfig).speed, 2400u);
-    EXPECT_EQ(stored.Password, "pw-Mine");
+    EXPECT_EQ(stored.lineDevice, "0");
+    EXPECT_EQ(sp::DecodeDeviceConfig(stored.devConfig).speed, 2400u);
+    EXPECT_EQ(stored.password, "pw-Mine");
 
     // And Delete removes it.
     w.centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
     w.deleteCentreAction->trigger();
     ASSERT_EQ(LoadProviders(paths, protector).records.size(), 1u);
-    EXPECT_EQ(LoadProviders(paths, protector).records[0].Name, "Other");
+    EXPECT_EQ(LoadProviders(paths, protector).records[0].name, "Other");
 }
 
 TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
@@ -278,13 +278,13 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     EXPECT_EQ(w.PhoneDirectory(), expected);
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
-    EXPECT_EQ(w.Queue().Pending()[0].CentreName, "Renamed");
-    EXPECT_EQ(w.Queue().SendQueue()[0].CentreName, "Renamed");
+    EXPECT_EQ(w.Queue().Pending()[0].centreName, "Renamed");
+    EXPECT_EQ(w.Queue().SendQueue()[0].centreName, "Renamed");
     EXPECT_TRUE(w.queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
         << w.queueList->item(0)->text().toStdString();
     w.Queue().SendQueue().clear();
     ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
-    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].CentreIndex)].Name, "Renamed");
+    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].centreIndex)].name, "Renamed");
 
     // Keeping the name changes nobody.
     const std::string before = FileText(paths.Directory());
@@ -356,7 +356,7 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     e.OnSave();
     EXPECT_FALSE(e.isVisible());
     ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].Name, "orange uk");
+    EXPECT_EQ(w.Providers()[1].name, "orange uk");
 }
 
 // A password with accents and the pound sign is kept as typed; the masked
@@ -379,7 +379,7 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].Password, "Cl\xC3\xA9\xC2\xA3" "1");
+    EXPECT_EQ(w.Providers()[1].password, "Cl\xC3\xA9\xC2\xA3" "1");
 }
 
 // A modem added in Settings > Properties > Modems is offered by the next
@@ -412,8 +412,8 @@ TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
 
 TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) {
     ProviderRecord centre = Centre("Mine");
-    centre.LineDevice = "0";
-    centre.DevConfig = sp::EncodeDeviceConfig(Config(4800));
+    centre.lineDevice = "0";
+    centre.devConfig = sp::EncodeDeviceConfig(Config(4800));
     WriteCentres({centre});
     MainWindow& w = Load();
     CentreEditor e(w, &w);
@@ -477,7 +477,7 @@ TEST(DeviceConfigDialog, ShowsAndReturnsEveryField) {
 
 TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
     ProviderRecord centre = Centre("Mine");
-    centre.LineDevice = "5";
+    centre.lineDevice = "5";
     WriteCentres({centre});
     MainWindow& w = Load();
     CentreEditor e(w, &w);

@@ -129,9 +129,9 @@ TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     dialogs.answers = {false};  // the members were not saved: close all the same
     window->useGroupButton->click();
     ASSERT_EQ(w.Queue().Pending().size(), before + 2);
-    EXPECT_EQ(w.Queue().Pending()[before].Number, "1111");
-    EXPECT_EQ(w.Queue().Pending()[before + 1].Number, "3333");
-    for (size_t i = before; i < before + 2; ++i) EXPECT_EQ(w.Queue().Pending()[i].Text, "Meetat 10");
+    EXPECT_EQ(w.Queue().Pending()[before].number, "1111");
+    EXPECT_EQ(w.Queue().Pending()[before + 1].number, "3333");
+    for (size_t i = before; i < before + 2; ++i) EXPECT_EQ(w.Queue().Pending()[i].text, "Meetat 10");
     const QStringList shown = Shown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], "Group messages have been queued ready to send");

@@ -99,19 +99,19 @@ protected:
 
     static ProviderRecord Centre(const char* name, const char* password, int multi, const char* maxMessages) {
         ProviderRecord p;
-        p.Name = name;
-        p.Password = password;
-        p.LineDevice = "0";
-        p.Number = "0800555";
-        p.MultiMessage = multi;
-        p.MaxMessages = maxMessages;
+        p.name = name;
+        p.password = password;
+        p.lineDevice = "0";
+        p.number = "0800555";
+        p.multiMessage = multi;
+        p.maxMessages = maxMessages;
         return p;
     }
 
     void Queue(const std::string& text) {
         MessageFields f;
         f.message = text;
-        f.centre = providers[0].Name;
+        f.centre = providers[0].name;
         f.countryCode = "44";
         f.areaCode = "07700";
         f.number = "900123";

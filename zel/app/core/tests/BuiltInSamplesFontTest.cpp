@@ -54,7 +54,7 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
         EXPECT_EQ(font.glyf->GetGlyphKind(g), kGlyphSimple) << g;
         PostGlyphName name;
         EXPECT_TRUE(font.post->GetGlyphName(g, name)) << g;
-        EXPECT_FALSE(name.Name.empty()) << g;
+        EXPECT_FALSE(name.name.empty()) << g;
     }
 }
 

@@ -23,8 +23,8 @@ PostTable Names(const std::vector<PostGlyphEntry>& entries) {
 
 TEST(GlyphNaming, HeldName) {
     const PostTable post = Names({{0, ""}, {3, ""}, {300, "own"}});
-    EXPECT_EQ(HeldGlyphName(&post, 2)->Name, "space");
-    EXPECT_EQ(HeldGlyphName(&post, 3)->Index, 300);
+    EXPECT_EQ(HeldGlyphName(&post, 2)->name, "space");
+    EXPECT_EQ(HeldGlyphName(&post, 3)->index, 300);
     EXPECT_FALSE(HeldGlyphName(&post, 4));
     EXPECT_FALSE(HeldGlyphName(nullptr, 1));
     PostTable three;

@@ -22,11 +22,11 @@ PrintGeometry GeometryWith(int32_t across, int32_t down) {
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 bool Inside(const Rect& r, const PrintDevice& d) {
-    return r.Left >= 0 && r.Top >= 0 && r.Right <= d.width && r.Bottom <= d.height;
+    return r.left >= 0 && r.top >= 0 && r.right <= d.width && r.bottom <= d.height;
 }
 
 }  // namespace
@@ -132,12 +132,12 @@ TEST(PrintLayout, PlacesCellsPageByPage) {
     const PrintCell first = PlacePrintCell(g, 1);
     EXPECT_EQ(first.glyphX, 15);
     EXPECT_EQ(first.glyphY, 240 + 60 + 71);
-    EXPECT_EQ((std::tuple{first.glyphClip.Left, first.glyphClip.Top, first.glyphClip.Right, first.glyphClip.Bottom}),
+    EXPECT_EQ((std::tuple{first.glyphClip.left, first.glyphClip.top, first.glyphClip.right, first.glyphClip.bottom}),
               (std::tuple{0, 299, 286, 585}));
-    EXPECT_EQ((std::tuple{first.nameBox.Left, first.nameBox.Top, first.nameBox.Right, first.nameBox.Bottom}),
+    EXPECT_EQ((std::tuple{first.nameBox.left, first.nameBox.top, first.nameBox.right, first.nameBox.bottom}),
               (std::tuple{0, 239, 287, 300}));
-    EXPECT_EQ(first.leftLine.Left, 0);
-    EXPECT_EQ(PlacePrintCell(g, 2).leftLine.Right, 0);  // only the first cell of a row has one
+    EXPECT_EQ(first.leftLine.left, 0);
+    EXPECT_EQ(PlacePrintCell(g, 2).leftLine.right, 0);  // only the first cell of a row has one
 }
 
 TEST(PrintLayout, CellsOfAPageStayInsideAndApart) {
@@ -152,7 +152,7 @@ TEST(PrintLayout, CellsOfAPageStayInsideAndApart) {
             EXPECT_EQ(c.page, 2);
             for (const Rect& r : {c.glyphClip, c.nameBox, c.bottomLine, c.rightLine})
                 ASSERT_TRUE(Inside(r, kLetter600));
-            EXPECT_GE(c.nameBox.Top, g.headerHeight - 1);  // the header keeps its room
+            EXPECT_GE(c.nameBox.top, g.headerHeight - 1);  // the header keeps its room
             const Rect square{c.x, c.y, c.x + g.pitch - 1, c.y + g.pitch + g.nameHeight - 1};
             for (const Rect& other : squares) ASSERT_FALSE(Overlap(square, other)) << k;
             squares.push_back(square);

@@ -85,7 +85,7 @@ TEST(QtEditorSurface, OverlaysDrawnTwiceLeaveThePictureUnchanged) {
     const std::vector<uint16_t> contours = {1, 2};
     const std::vector<uint16_t> points = {2, 3, 7};
     const SelectionFrame frame = EditorPainter::ComputeSelectionFrame(painter.Outline(), view, contours);
-    ASSERT_TRUE(frame.Visible);
+    ASSERT_TRUE(frame.visible);
     using Draw = std::function<void(EditorSurface&)>;
     struct Case {
         const char* name;
@@ -180,7 +180,7 @@ TEST(QtEditorSurface, FillSetsTheFontWindowsPixelsInsideItsOutline) {
         }
     EXPECT_GT(differing, 0);  // the outline is there
     const Point inside = view.FontToPixelRounded(PointF{100, 100});
-    EXPECT_EQ(image.pixel(inside.X, inside.Y), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(inside.x, inside.y), qRgb(0, 0, 0));
 }
 
 TEST(QtEditorSurface, PenModesAndShapes) {
@@ -216,8 +216,8 @@ TEST(QtEditorSurface, LinesStepToTheNearestPixel) {
     constexpr int kSize = 64;
     for (int k = 0; k < 96; ++k) {
         const Point a{20 + k % 7, 30 - k % 5};
-        const Point b{a.X + static_cast<int32_t>(std::lround(50 * std::cos(k * 0.0655))) + k % 3,
-                      a.Y + static_cast<int32_t>(std::lround(50 * std::sin(k * 0.0655)))};
+        const Point b{a.x + static_cast<int32_t>(std::lround(50 * std::cos(k * 0.0655))) + k % 3,
+                      a.y + static_cast<int32_t>(std::lround(50 * std::sin(k * 0.0655)))};
         QImage image(kSize, kSize, QImage::Format_RGB32);
         image.fill(Qt::white);
         QtEditorSurface surface(image);
@@ -225,16 +225,16 @@ TEST(QtEditorSurface, LinesStepToTheNearestPixel) {
         surface.Line(a, b);
         QImage expected(kSize, kSize, QImage::Format_RGB32);
         expected.fill(Qt::white);
-        const int64_t dx = b.X - a.X, dy = b.Y - a.Y, n = std::max(std::llabs(dx), std::llabs(dy));
+        const int64_t dx = b.x - a.x, dy = b.y - a.y, n = std::max(std::llabs(dx), std::llabs(dy));
         auto along = [n](int64_t i, int64_t d) {
             const int64_t q = (2 * i * std::llabs(d) + n) / (2 * n);
             return d < 0 ? -q : q;
         };
         for (int64_t i = 0; i < n; ++i) {
-            const int64_t x = a.X + along(i, dx), y = a.Y + along(i, dy);
+            const int64_t x = a.x + along(i, dx), y = a.y + along(i, dy);
             if (x >= 0 && y >= 0 && x < kSize && y < kSize) expected.setPixel(int(x), int(y), qRgb(0, 0, 0));
         }
-        EXPECT_TRUE(SameBytes(image, expected)) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        EXPECT_TRUE(SameBytes(image, expected)) << a.x << "," << a.y << " to " << b.x << "," << b.y;
     }
 }
 
@@ -302,15 +302,15 @@ QImage Mottled(int w, int h, QImage::Format format) {
 void XorMark(EditorSurface& s, Point p) {
     s.SetPen(Pen{0x3366CC, 1, PenStyle::Solid, PenMode::Xor});
     s.SetBrush(SolidBrush(0x0F0F0F));
-    s.Rectangle(Rect{p.X - 2, p.Y - 4, p.X + 5, p.Y + 2});
+    s.Rectangle(Rect{p.x - 2, p.y - 4, p.x + 5, p.y + 2});
 }
 void CopyMark(EditorSurface& s, Point p) {
     s.SetPen(Pen{0x2040FF, 1, PenStyle::Solid, PenMode::Copy});
-    s.Line(Point{p.X - 3, p.Y}, Point{p.X + 4, p.Y + 2});
+    s.Line(Point{p.x - 3, p.y}, Point{p.x + 4, p.y + 2});
 }
 void FarMark(EditorSurface& s, Point p) {
     s.SetPen(Pen{kEditorBlack, 1, PenStyle::Solid, PenMode::NotXor});
-    s.Line(Point{p.X, p.Y}, Point{p.X + 30, p.Y + 1});
+    s.Line(Point{p.x, p.y}, Point{p.x + 30, p.y + 1});
 }
 
 TEST(QtEditorSurface, MarksDrawnOnceEqualTheirDrawingOneByOne) {
@@ -365,9 +365,9 @@ TEST(QtEditorSurface, MarksDrawnOnceEqualTheirDrawingOneByOne) {
             // The record of what was drawn covers every changed pixel.
             ASSERT_TRUE(onceSurface.TakeDrawn(drawn)) << c.name;
             for (const Rect& r : drawn)
-                for (int y = r.Top; y < r.Bottom; ++y)
-                    std::memcpy(once.scanLine(y) + r.Left * 4, before.constScanLine(y) + r.Left * 4,
-                                static_cast<size_t>(r.Right - r.Left) * 4);
+                for (int y = r.top; y < r.bottom; ++y)
+                    std::memcpy(once.scanLine(y) + r.left * 4, before.constScanLine(y) + r.left * 4,
+                                static_cast<size_t>(r.right - r.left) * 4);
             EXPECT_TRUE(SameBytes(once, before)) << c.name << ": changed outside what it reports as drawn";
         }
     }
@@ -389,11 +389,11 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
     GuideStore guides;
     std::vector<uint16_t> contours, points;
     EditorPaintState state;
-    state.ContourMode = false;
-    state.GridSetting = 2;
-    state.Guides = &guides;
-    state.SelectedContours = &contours;
-    state.SelectedPoints = &points;
+    state.contourMode = false;
+    state.gridSetting = 2;
+    state.guides = &guides;
+    state.selectedContours = &contours;
+    state.selectedPoints = &points;
 
     EditorPainter kept;
     QImage picture(kW, kH, QImage::Format_RGB32), top(kW, kRulerThickness, QImage::Format_RGB32),
@@ -425,10 +425,10 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
         {"points selected", [&] { points = {1, 3, 6}; }},
         {"contour mode with a contour selected",
          [&] {
-             state.ContourMode = true;
+             state.contourMode = true;
              contours = {2};
          }},
-        {"rotate handles", [&] { state.HandleMode = kRotateHandles; }},
+        {"rotate handles", [&] { state.handleMode = kRotateHandles; }},
         {"a rubber band left on the picture",
          [&] { EditorPainter::DrawRubberBand(Point{5, 7}, Point{kW - 20, kH - 9}, surface); }},
         {"an outline edit",
@@ -436,15 +436,15 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
              GlyphArrays& arrays = font->glyf->GetGlyphArrays(1);
              for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
          }},
-        {"back to point mode", [&] { state.ContourMode = false; }},
-        {"ruler markers", [&] { kept.MarkRulers(Point{40, 50}, view, &topSurface, &leftSurface, state.Colors); }},
+        {"back to point mode", [&] { state.contourMode = false; }},
+        {"ruler markers", [&] { kept.MarkRulers(Point{40, 50}, view, &topSurface, &leftSurface, state.colors); }},
         {"a guide added", [&] { guides.Add(GuideKind::Horizontal, 120); }},
         {"the guide removed", [&] { guides.Remove(GuideKind::Horizontal, 0); }},
         {"scrolled", [&] { view.ScrollTo(view.HPos() + 37, view.VPos() - 11); }},
         {"zoomed", [&] { view.SetZoom(900); }},
-        {"the grid at another size", [&] { state.GridSetting = 5; }},
-        {"the grid hidden", [&] { state.GridSetting = -5; }},
-        {"other ruler colours", [&] { state.Colors.Face = 0xD4D0C8; }},
+        {"the grid at another size", [&] { state.gridSetting = 5; }},
+        {"the grid hidden", [&] { state.gridSetting = -5; }},
+        {"other ruler colours", [&] { state.colors.face = 0xD4D0C8; }},
         {"the picture painted over by someone else",
          [&] {
              QPainter painter(&picture);

@@ -129,12 +129,12 @@ bool LoadCellOutline(FT_Face face, unsigned id, double zoom, GlyphRasterizer& co
         points.push_back(GlyphPoint{uint8_t(FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0), double(o.points[i].x),
                                     double(o.points[i].y)});
     std::vector<uint16_t> ends(o.contours, o.contours + o.n_contours);
-    coordinates.ZoomX = coordinates.ZoomY = zoom;
-    coordinates.Width = kCellWidth;
-    coordinates.Height = kCellHeight;
-    coordinates.OffsetX = kOffsetX;
-    coordinates.OffsetY = kOffsetY;
-    coordinates.ClipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
+    coordinates.zoomX = coordinates.zoomY = zoom;
+    coordinates.width = kCellWidth;
+    coordinates.height = kCellHeight;
+    coordinates.offsetX = kOffsetX;
+    coordinates.offsetY = kOffsetY;
+    coordinates.clipRect = Rect{-1, kFirstRow, kCellWidth, kCellHeight};
     coordinates.AddGlyphOutline(points, ends, GlyphComponent{}, ends.size());
     return true;
 }
@@ -214,7 +214,7 @@ TEST_P(RasterAgainstFreeType, CanvasFillIsPixelIdenticalToQtPathFill) {
         size_t start = 0;
         for (const int32_t count : counts) {
             for (int32_t i = 0; i < count; ++i) {
-                const QPointF p(polygonPoints[start + size_t(i)].X, polygonPoints[start + size_t(i)].Y);
+                const QPointF p(polygonPoints[start + size_t(i)].x, polygonPoints[start + size_t(i)].y);
                 if (i == 0)
                     qtPath.moveTo(p);
                 else

@@ -112,11 +112,11 @@ TEST(RasterPictures, SimpleGlyphsAsTheEditorDrawsThem) {
         if (!data || data->endPts.empty()) continue;
         view.fill(Qt::white);
         EditorRasterizer outline;
-        outline.ZoomX = outline.ZoomY = 0.35;
-        outline.Height = 0;
-        outline.OffsetX = 40;
-        outline.OffsetY = 330;
-        outline.ClipRect = Rect{-1, -1, view.width() + 1, view.height() + 1};
+        outline.zoomX = outline.zoomY = 0.35;
+        outline.height = 0;
+        outline.offsetX = 40;
+        outline.offsetY = 330;
+        outline.clipRect = Rect{-1, -1, view.width() + 1, view.height() + 1};
         outline.AddGlyphOutline(data->points, data->endPts, data->endPts.size());
         if (outline.BuildPolygons() > 0 && canvas.FillPolygons(outline.Points(), outline.Counts())) ++drawn;
         hash = AddPicture(hash, view);

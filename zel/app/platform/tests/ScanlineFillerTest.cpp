@@ -29,7 +29,7 @@ QImage QtFill(const std::vector<Point>& points, const std::vector<int32_t>& coun
     size_t first = 0;
     for (const int32_t count : counts) {
         for (int32_t i = 0; i < count; ++i) {
-            const QPointF p(points[first + size_t(i)].X, points[first + size_t(i)].Y);
+            const QPointF p(points[first + size_t(i)].x, points[first + size_t(i)].y);
             if (i == 0)
                 path.moveTo(p);
             else
