@@ -66,7 +66,7 @@ TEST_F(OutboxTest, RecipientAndCentreLines) {
         const char* area;
         int32_t centre;
         const char* sentTo;
-        const char* using_;
+        const char* usingLine;
     } cases[] = {
         {"0385", 1, "Sent To: \t+44385123456\r\n", "Using: \tCellnet UK SMSC\r\n"},
         {"385", 0, "Sent To: \t+44385123456\r\n", "Using: \tOrange UK SMSC\r\n"},
@@ -79,7 +79,7 @@ TEST_F(OutboxTest, RecipientAndCentreLines) {
         m.areaCode = c.area;
         const std::string text = Outbox::Contents("s", m, centres, clock.now, format);
         EXPECT_NE(text.find(c.sentTo), std::string::npos) << text;
-        EXPECT_NE(text.find(c.using_), std::string::npos) << text;
+        EXPECT_NE(text.find(c.usingLine), std::string::npos) << text;
     }
 }
 
