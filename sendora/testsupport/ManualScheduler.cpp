@@ -4,8 +4,17 @@ namespace sendora::platform {
 
 Scheduler::Id ManualScheduler::startTimer(std::int64_t delayMs, std::function<void()> fn) {
     const Id id = next_++;
-    timers_[id] = Timer{now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn)};
+    const std::int64_t due = now_ + (delayMs < 0 ? 0 : delayMs);
+    timers_.emplace(Due{due, id}, std::move(fn));
+    dueOf_.emplace(id, due);
     return id;
+}
+
+void ManualScheduler::cancelTimer(Id id) {
+    const auto it = dueOf_.find(id);
+    if (it == dueOf_.end()) return;
+    timers_.erase(Due{it->second, id});
+    dueOf_.erase(it);
 }
 
 Scheduler::Id ManualScheduler::watchReadable(int fd, std::function<void()> fn) {
@@ -25,15 +34,12 @@ void ManualScheduler::runPosted() {
 void ManualScheduler::advance(std::int64_t ms) {
     const std::int64_t end = now_ + ms;
     runPosted();
-    for (;;) {
-        auto due = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.due <= end && (due == timers_.end() || it->second.due < due->second.due)) due = it;
-        }
-        if (due == timers_.end()) break;
-        now_ = due->second.due;
-        auto fn = std::move(due->second.fn);
-        timers_.erase(due);
+    while (!timers_.empty() && timers_.begin()->first.first <= end) {
+        const auto first = timers_.begin();
+        now_ = first->first.first;
+        auto fn = std::move(first->second);
+        dueOf_.erase(first->first.second);
+        timers_.erase(first);
         fn();
         runPosted();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace sendora::platform {
@@ -15,7 +16,7 @@ class ManualScheduler final : public Scheduler {
 public:
     std::int64_t nowMs() const override { return now_; }
     Id startTimer(std::int64_t delayMs, std::function<void()> fn) override;
-    void cancelTimer(Id id) override { timers_.erase(id); }
+    void cancelTimer(Id id) override;
     void post(std::function<void()> fn) override { posted_.push_back(std::move(fn)); }
     Id watchReadable(int fd, std::function<void()> fn) override;
     void unwatch(Id id) override { watches_.erase(id); }
@@ -30,17 +31,16 @@ public:
     std::size_t pendingTimers() const { return timers_.size(); }
 
 private:
-    struct Timer {
-        std::int64_t due;
-        std::function<void()> fn;
-    };
+    // Timers in the order they fire: by due time, then by start.
+    using Due = std::pair<std::int64_t, Id>;
     struct Watch {
         int fd;
         std::function<void()> fn;
     };
     std::int64_t now_ = 0;
     Id next_ = 1;
-    std::map<Id, Timer> timers_;
+    std::map<Due, std::function<void()>> timers_;
+    std::map<Id, std::int64_t> dueOf_;
     std::map<Id, Watch> watches_;
     std::vector<std::function<void()>> posted_;
 };

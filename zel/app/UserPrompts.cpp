@@ -4,7 +4,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace zel {
 
@@ -12,14 +18,56 @@ namespace {
 
 const QString kTitle = QStringLiteral("Glyphora");
 
-// A message with more lines than this is summed up, its whole text in the
-// box's scrollable details, so that the box and its OK fit the screen.
-constexpr std::size_t MaxMessageLines = 25;
+// A message box that sums up a message too long for its screen, with the
+// whole text in its scrollable details, so that the box and its OK fit the
+// screen also with the details open. The summary gets as many lines as the
+// box, laid out in its own font, has room for; never more than this many,
+// which are enough to tell what the message is about.
+constexpr std::size_t kMostMessageLines = 25;
+constexpr std::size_t kFewestMessageLines = 2;
+
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, QWidget* parent, const QString& text)
+        : QMessageBox(icon, kTitle, QString(), QMessageBox::Ok, parent), text_(text) {
+        Summarise(kMostMessageLines);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // lays the box out for its screen
+        if (!summed_) return;
+        for (std::size_t lines = kMostMessageLines; lines > kFewestMessageLines && !Fits(); --lines)
+            Summarise(lines - 1);
+    }
+
+private:
+    void Summarise(std::size_t lines) {
+        const MessageParts parts = SplitLongMessage(text_.toStdString(), lines);
+        summed_ = !parts.details.empty();
+        setText(QString::fromStdString(parts.shown));
+        if (summed_ && detailedText().isEmpty()) setDetailedText(text_);
+    }
+
+    // Whether the box, with its details opened and a window frame, fits the
+    // available height of its screen.
+    bool Fits() const {
+        const QScreen* shownOn = screen();
+        if (!shownOn) return true;
+        const int line = fontMetrics().lineSpacing();
+        int height = this->height();  // as laid out for the screen, long lines wrapped
+        if (const auto* details = findChild<QTextEdit*>(); details && !details->isVisible())
+            height += std::max(details->minimumHeight(), details->minimumSizeHint().height()) + line;
+        const int frame = std::max(frameGeometry().height() - geometry().height(), 2 * line);
+        return height + frame <= shownOn->availableGeometry().height();
+    }
+
+    QString text_;
+    bool summed_ = false;
+};
 
 void ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
-    const MessageParts parts = SplitLongMessage(text.toStdString(), MaxMessageLines);
-    QMessageBox box(icon, kTitle, QString::fromStdString(parts.shown), QMessageBox::Ok, parent);
-    if (!parts.details.empty()) box.setDetailedText(text);
+    MessageBox box(icon, parent, text);
     box.exec();
 }
 

@@ -23,83 +23,6 @@ using sendora::platform::CallState;
 using sendora::platform::DialResult;
 using sendora::platform::LineError;
 
-// Records every telephony call; the test decides each result.
-class FakeCallLine : public CallLine {
-public:
-    void TapiInitialize() override { calls.push_back("TapiInitialize"); }
-    void TapiShutdown() override { calls.push_back("TapiShutdown"); }
-    bool OpenLine(uint32_t device) override {
-        calls.push_back("OpenLine " + std::to_string(device));
-        return openLineOk;
-    }
-    void CloseLine() override { calls.push_back("CloseLine"); }
-    DialResult MakeCall(std::string& dialable) override {
-        calls.push_back("MakeCall " + dialable);
-        if (makeResults.empty()) return DialResult::Placed;
-        const DialResult r = makeResults.front();
-        if (makeResults.size() > 1) makeResults.pop_front();
-        return r;
-    }
-    void DropCall() override { calls.push_back("DropCall"); }
-    void DeallocateCall() override { calls.push_back("DeallocateCall"); }
-    LineError SetDevConfig(uint32_t, const std::vector<uint8_t>&) override {
-        calls.push_back("SetDevConfig");
-        return devConfigResult;
-    }
-    LineError TranslateAddress(uint32_t, const std::string& number, std::string& dialable) override {
-        calls.push_back("Translate " + number);
-        dialable.clear();
-        for (char c : number) {
-            if (c >= '0' && c <= '9') dialable += c;
-        }
-        return translateResult;
-    }
-    std::string ErrorText(LineError error) override {
-        return "ERR" + std::to_string(static_cast<int32_t>(error));
-    }
-    void Log(const std::string& text) override { log += text + "\n"; }
-
-    bool OpenPort(std::function<void(int32_t)> onEvent) override {
-        calls.push_back("OpenPort");
-        if (!openPortOk) return false;
-        portOpen = true;
-        event = std::move(onEvent);
-        return true;
-    }
-    bool ClosePort() override {
-        portOpen = false;
-        return true;
-    }
-    void Transmit(const std::string& bytes) override {
-        EXPECT_TRUE(portOpen) << "write to a closed port";
-        sent += bytes;
-    }
-    int32_t Receive(uint8_t* buffer) override {
-        const size_t n = std::min<size_t>(rx.size(), 1000);
-        rx.copy(reinterpret_cast<char*>(buffer), n);
-        rx.erase(0, n);
-        return static_cast<int32_t>(n);
-    }
-
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
-        return n;
-    }
-
-    std::vector<std::string> calls;
-    bool openLineOk = true;
-    bool openPortOk = true;
-    std::deque<DialResult> makeResults;  // the last one repeats; empty: placed
-    LineError devConfigResult = LineError::None;
-    LineError translateResult = LineError::None;
-    bool portOpen = false;
-    std::function<void(int32_t)> event;
-    std::string sent;
-    std::string rx;
-    std::string log;
-};
-
 class FakeView : public CallEngineView {
 public:
     void ShowStatus(const std::string& text) override {
@@ -155,6 +78,7 @@ public:
     void TearDownEngine() {
         engine.reset();
         queue.reset();
+        EXPECT_EQ(line.closedPortWrites, 0) << "write to a closed port";
         line = FakeCallLine();
         view = FakeView();
         dialog = FakeDialog();
@@ -165,6 +89,8 @@ public:
         queue = std::make_unique<MessageQueueModel>(providers, directory, settings, *outbox, user);
         engine = std::make_unique<CallEngine>(scheduler, line, view, dialog, *queue, providers, *outbox);
     }
+
+    void TearDown() override { EXPECT_EQ(line.closedPortWrites, 0) << "write to a closed port"; }
 
     // No line is opened while another is still open.
     bool LinesClosedBetweenCalls() const {

@@ -297,6 +297,14 @@ TEST_F(CallEngineTest, TheEndOfARunSaysHowManyMessagesWereNotSent) {
              scheduler.advance(4000);
          },
          {"1 queued message was not sent - see the Outbox  ", "All queued messages have been sent  "}},
+        {"the message's centre deleted before Send",
+         [&] {
+             Queue("Single", "a");
+             providers.pop_back();
+             Send();
+             scheduler.advance(4000);
+         },
+         {"1 queued message was not sent - see the Outbox  "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

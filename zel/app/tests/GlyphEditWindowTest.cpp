@@ -234,10 +234,11 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
     SendMouse(ruler, QEvent::MouseMove, inside, Qt::NoButton, Qt::LeftButton);
     SendMouse(ruler, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(m->Guides().Count(GuideKind::Horizontal), 1);
-    // Row 120 at the zoom and scroll the editor opens "H" with (268.805 pixels
-    // per 1000 units, vpos -201, a surface 379 pixels high):
-    // -(-201 + 120 - 379 / 2) * 1000 / 268.805 = 1006.3.
-    EXPECT_EQ(m->Guides().Guides(GuideKind::Horizontal)[0], 1006);
+    // At the whole font unit under row 120 of the surface, whatever zoom and
+    // scroll the surface's size gave the editor; it is drawn on that row.
+    const int guide = m->Guides().Guides(GuideKind::Horizontal)[0];
+    EXPECT_NEAR(guide, e->View().PixelToFont(PointF{100, 120}).y, 0.5);
+    EXPECT_EQ(e->View().FontToPixelRounded(PointF{0, double(guide)}).y, 120);
     EXPECT_EQ(m->Guides().Count(GuideKind::Vertical), 0);
 
     // Let go outside the surface: nothing is added.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
@@ -396,6 +397,26 @@ TEST_F(NewVersionTest, StoredFileAtStartUp) {
         EXPECT_EQ(w->newsText->toPlainText() != intro, c.text);
         EXPECT_EQ(QFileInfo::exists(NewsFile()), c.kept);
     }
+}
+
+// The largest news file taken, made of small formatting runs, opens in
+// seconds: the text is laid out once, not again after every run (which took
+// minutes).
+TEST_F(NewVersionTest, TheLargestStoredNewsOfSmallRunsOpensInSeconds) {
+    const QByteArray run = "{\\b a}{\\i b}";
+    const qsizetype room = kMaxNewsBytes - qsizetype(kNewsHeaderSize + kNewsBlockHeaderSize);
+    QByteArray text = "{\\rtf1 ";
+    qsizetype runs = 0;
+    for (; text.size() + run.size() + 1 <= room; ++runs) text += run;
+    text += "}";
+    WriteAll(NewsFile(), NewsFixture(WithText(text)));
+    ASSERT_LE(QFileInfo(NewsFile()).size(), kMaxNewsBytes);
+    QElapsedTimer clock;
+    clock.start();
+    const auto w = MakeWindow();
+    // Generous for a loaded machine and a sanitizer build.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(w->newsText->toPlainText(), QString(QStringLiteral("ab")).repeated(runs));
 }
 
 TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
