@@ -80,8 +80,11 @@ ProviderRecord Centre(const char* name, int32_t multi, const char* maxMessages) 
 class DataFolder {
 public:
     DataFolder() {
-        char name[] = "/tmp/callengine-fuzz-XXXXXX";
-        Check(mkdtemp(name) != nullptr, "temporary folder");
+        // In memory where there is such a folder: every outcome is written
+        // through to the disk otherwise, which slows the runs down twentyfold.
+        std::string name = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        name += "/callengine-fuzz-XXXXXX";
+        Check(mkdtemp(name.data()) != nullptr, "temporary folder");
         paths.root = name;
         std::filesystem::create_directories(paths.Outbox());
     }

@@ -1,20 +1,21 @@
 #include "ManualScheduler.h"
 
+#include <algorithm>
+
 namespace sendora::platform {
 
 Scheduler::Id ManualScheduler::startTimer(std::int64_t delayMs, std::function<void()> fn) {
     const Id id = next_++;
-    const std::int64_t due = now_ + (delayMs < 0 ? 0 : delayMs);
-    timers_.emplace(Due{due, id}, std::move(fn));
-    dueOf_.emplace(id, due);
+    timers_.push_back(Timer{now_ + (delayMs < 0 ? 0 : delayMs), id, std::move(fn)});
+    std::push_heap(timers_.begin(), timers_.end(), FiresLater);
     return id;
 }
 
 void ManualScheduler::cancelTimer(Id id) {
-    const auto it = dueOf_.find(id);
-    if (it == dueOf_.end()) return;
-    timers_.erase(Due{it->second, id});
-    dueOf_.erase(it);
+    const auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+    if (it == timers_.end()) return;
+    timers_.erase(it);
+    std::make_heap(timers_.begin(), timers_.end(), FiresLater);
 }
 
 Scheduler::Id ManualScheduler::watchReadable(int fd, std::function<void()> fn) {
@@ -34,13 +35,12 @@ void ManualScheduler::runPosted() {
 void ManualScheduler::advance(std::int64_t ms) {
     const std::int64_t end = now_ + ms;
     runPosted();
-    while (!timers_.empty() && timers_.begin()->first.first <= end) {
-        const auto first = timers_.begin();
-        now_ = first->first.first;
-        auto fn = std::move(first->second);
-        dueOf_.erase(first->first.second);
-        timers_.erase(first);
-        fn();
+    while (!timers_.empty() && timers_.front().due <= end) {
+        std::pop_heap(timers_.begin(), timers_.end(), FiresLater);
+        Timer due = std::move(timers_.back());
+        timers_.pop_back();
+        now_ = due.due;
+        due.fn();
         runPosted();
     }
     now_ = end;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace sendora::platform {
@@ -31,16 +30,24 @@ public:
     std::size_t pendingTimers() const { return timers_.size(); }
 
 private:
-    // Timers in the order they fire: by due time, then by start.
-    using Due = std::pair<std::int64_t, Id>;
+    struct Timer {
+        std::int64_t due;
+        Id id;
+        std::function<void()> fn;
+    };
+    // The heap's order: the timer that fires first (earliest, then started
+    // first) on top. The heap's storage is kept, so that a timer re-armed
+    // on every tick costs no allocation.
+    static bool FiresLater(const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due > b.due : a.id > b.id;
+    }
     struct Watch {
         int fd;
         std::function<void()> fn;
     };
     std::int64_t now_ = 0;
     Id next_ = 1;
-    std::map<Due, std::function<void()>> timers_;
-    std::map<Id, std::int64_t> dueOf_;
+    std::vector<Timer> timers_;
     std::map<Id, Watch> watches_;
     std::vector<std::function<void()>> posted_;
 };
