@@ -38,9 +38,7 @@ private:
     // The heap's order: the timer that fires first (earliest, then started
     // first) on top. The heap's storage is kept, so that a timer re-armed
     // on every tick costs no allocation.
-    static bool FiresLater(const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due > b.due : a.id > b.id;
-    }
+    static bool FiresLater(const Timer& a, const Timer& b) { return a.due != b.due ? a.due > b.due : a.id > b.id; }
     struct Watch {
         int fd;
         std::function<void()> fn;
