@@ -54,10 +54,9 @@ public:
         }
         return translateResult;
     }
-    std::string ErrorText(LineError error) override {
-        return "ERR" + std::to_string(static_cast<int32_t>(error));
-    }
+    std::string ErrorText(LineError error) override { return "ERR" + std::to_string(static_cast<int32_t>(error)); }
     void Log(const std::string& text) override { log += text + "\n"; }
+    std::string DeviceProblem() override { return deviceProblem; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
         calls.push_back("OpenPort");
@@ -98,6 +97,7 @@ public:
     std::string sent;
     std::string rx;
     std::string log;
+    std::string deviceProblem;
 };
 
 class FakeView : public CallEngineView {
