@@ -106,7 +106,8 @@ bool CallEngine::CommonTests() {
     const size_t eot = receivedText_.find(kEot);
     // A refusal that came together with the centre's disconnect still counts.
     if (eot != std::string::npos && PasswordRefusal(eot)) return true;
-    if (eot != std::string::npos && mode_ == Mode::Tap && expectedPrompt_ == kGoAhead) {
+    if (eot != std::string::npos && mode_ == Mode::Tap && expectedPrompt_ == kGoAhead &&
+        receivedText_.find(kGoAhead) > eot) {
         // The centre ended the call after the logon went out and before it
         // said go ahead: it refused the logon, and would refuse it again.
         RefuseLogon("Logon Refused By SMSC  ", outcome::LogonRefused);
