@@ -135,7 +135,8 @@ public:
     //   3:    the call becomes connected, disconnected or idle (arg % 3)
     //   4:    Stop
     //   5:    the No Response question is answered (arg % 3: no, yes, closed)
-    //   6:    how the next calls go: placed, modem in use, failed (arg % 3);
+    //   6:    how the next calls go: placed, modem in use, failed, no such
+    //         device (arg % 4; arg & 16: the device's problem is known);
     //         arg & 4: the port does not open, arg & 8: the line does not open
     //   7:    one more message for centre arg % 4, and Send
     void Step(uint8_t op, const uint8_t*& data, const uint8_t* end) {
@@ -165,8 +166,10 @@ public:
                 if (dialog_.open) engine_->NoResponseAnswered(static_cast<int>(arg % 3) - 1);
                 break;
             case 6: {
-                static const DialResult kResults[] = {DialResult::Placed, DialResult::LineBusy, DialResult::Failed};
-                line_.makeResults = {kResults[arg % 3]};
+                static const DialResult kResults[] = {DialResult::Placed, DialResult::LineBusy, DialResult::Failed,
+                                                      DialResult::NoDevice};
+                line_.makeResults = {kResults[arg % 4]};
+                line_.deviceProblem = arg & 16 ? "/dev/ttyS9: No such file or directory" : "";
                 line_.openPortOk = (arg & 4) == 0;
                 line_.openLineOk = (arg & 8) == 0;
                 break;

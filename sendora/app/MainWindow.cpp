@@ -9,6 +9,7 @@
 #include "DirectoryBook.h"
 #include "DirectoryWindow.h"
 #include "FieldFilters.h"
+#include "FileIO.h"
 #include "Cp1252.h"
 #include "GroupWindow.h"
 #include "HelpResources.h"
@@ -38,6 +39,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <cstdio>
 
 namespace sendora::ui {
 
@@ -84,6 +87,17 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
 
     logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog);
     outbox_ = std::make_unique<Outbox>(env_.paths, env_.clock, env_.dateFormat);
+    // What an unattended run could not record goes to the error output, so
+    // that whoever started it can still read it.
+    outbox_->onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
+                              const Result<std::filesystem::path>& written) {
+        const std::string said =
+            exit_.Outcome(m.messageNumber, status, text, written.ok(), written.ok() ? std::string() : written.error());
+        if (!said.empty()) {
+            std::fputs(said.c_str(), stderr);
+            std::fflush(stderr);
+        }
+    };
     queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_, *this);
 
     commandLineExitTimer_.setInterval(500);
@@ -320,8 +334,7 @@ void MainWindow::Load(const QString& commandLine) {
     tel_->TapiInitialize();
     // 6: the service centres. The data root itself must exist for a
     // missing file to be created empty.
-    std::error_code ec;
-    std::filesystem::create_directories(env_.paths.root, ec);
+    CreatePrivateFolders(env_.paths.root);
     LoadedRecords<ProviderRecord> loaded = LoadProviders(env_.paths, env_.protector);
     providers_ = std::move(loaded.records);
     std::string problem = loaded.problem;

@@ -7,6 +7,7 @@
 #include "CommPort.h"
 #include "LineDialogs.h"
 #include "LineService.h"
+#include "LocaleDateTimeFormat.h"
 #include "MainWindow.h"
 #include "NoResponseWindow.h"
 #include "PlatformCallLine.h"
@@ -123,7 +124,7 @@ private:
     sendora::platform::PosixSerialDeviceFactory devices_;
     std::unique_ptr<PasswordProtector> protector_;
     SystemClock clock_;
-    StrftimeDateTimeFormat format_;
+    LocaleDateTimeFormat format_;
 };
 
 }  // namespace sendora::ui

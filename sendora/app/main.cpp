@@ -75,5 +75,7 @@ int main(int argc, char** argv) {
     window.Load(commandLine);
     delete splash;
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A command-line run tells whether every message went and every outcome was written.
+    return code != 0 ? code : window.commandLineExit().ExitStatus();
 }

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "DirectoryBook.h"
+#include "FileIO.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -85,8 +86,7 @@ fs::path GroupMemberFile(const DataPaths& paths, const std::string& group) {
 // ---- loading ------------------------------------------------------------------
 
 void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars) {
-    std::error_code ignored;
-    fs::create_directories(paths_.DataFolder(), ignored);
+    CreatePrivateFolders(paths_.DataFolder());
 
     std::string status = ReloadPhoneDirectory(paths_, directory, " Loading Telephone Directory Names ");
     directoryNames_.Clear();
@@ -169,8 +169,7 @@ Result<void> GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
     if (!groupFileWritable_)
         return Fail("The group file " + paths_.GroupNames().string() +
                     " could not be read when the window opened; it is left as it is");
-    std::error_code ignored;
-    fs::create_directories(paths_.DataFolder(), ignored);
+    CreatePrivateFolders(paths_.DataFolder());
     return SaveNameFile(paths_.GroupNames(), names);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -119,8 +120,8 @@ std::optional<std::string> CreateMessageFolder(const fs::path& mailDir, std::str
     const fs::path path = mailDir / std::string(name);
     std::error_code ec;
     if (fs::exists(path, ec)) return "A folder or file named \"" + std::string(name) + "\" already exists";
-    if (!fs::create_directory(path, ec) || ec)
-        return "Could not create the folder \"" + std::string(name) + "\": " + ec.message();
+    if (::mkdir(path.c_str(), 0700) != 0)
+        return "Could not create the folder \"" + std::string(name) + "\": " + std::strerror(errno);
     return std::nullopt;
 }
 

@@ -58,7 +58,8 @@ struct LineService::Call final : DataChannel {
     bool skipLf = false;
     std::string rx;
     std::string tx;
-    std::string carrierTail;  // last bytes of data, to find "NO CARRIER" split over reads
+    std::int64_t lastWriteProgress = 0;  // when the device last took a byte, or bytes began to wait
+    std::string carrierTail;             // last bytes of data, to find "NO CARRIER" split over reads
     bool carrierSeen = false;
     // The carrier was lost while received bytes still waited for the port:
     // the disconnect is reported once they were read.
@@ -289,7 +290,12 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
         if (Call* c = findCall(handle)) {
             c->timer = 0;
-            failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
+            // Not even the initialisation went out: the device takes no data.
+            if (!c->tx.empty()) {
+                writeStalled(*c);
+            } else {
+                failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
+            }
         }
     });
     return LineRequest(ref.makeRequest);
@@ -386,8 +392,21 @@ void LineService::destroyCall(std::uint32_t callHandle) {
 }
 
 void LineService::send(Call& call, const std::string& bytes) {
+    if (call.tx.empty()) call.lastWriteProgress = scheduler_.nowMs();
     call.tx += bytes;
     flush(call.handle);
+}
+
+void LineService::writeStalled(Call& call) {
+    const std::int64_t waited = scheduler_.nowMs() - call.lastWriteProgress;
+    const std::string path = call.device < modems_.size() ? modems_[call.device].device : std::string("the modem");
+    lastDeviceError_ = path + ": the device took no data for " + std::to_string((waited + 500) / 1000) + " seconds";
+    call.tx.clear();
+    if (call.phase == Call::Phase::Init) {
+        failRequest(call, LINEDISCONNECTMODE_UNAVAIL);
+    } else {
+        disconnect(call, LINEDISCONNECTMODE_UNKNOWN);
+    }
 }
 
 void LineService::flush(std::uint32_t callHandle) {
@@ -407,6 +426,11 @@ void LineService::flush(std::uint32_t callHandle) {
         }
         if (put == 0) break;
         call->tx.erase(0, static_cast<std::size_t>(put));
+        call->lastWriteProgress = scheduler_.nowMs();
+    }
+    if (!call->tx.empty() && call->dev && scheduler_.nowMs() - call->lastWriteProgress >= timings_.writeTimeoutMs) {
+        writeStalled(*call);
+        return;
     }
     if (!call->tx.empty() && call->txTimer == 0) {
         call->txTimer = scheduler_.startTimer(timings_.writeRetryMs, [this, callHandle] { flush(callHandle); });

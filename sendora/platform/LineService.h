@@ -23,12 +23,13 @@
 namespace sendora::platform {
 
 struct LineTimings {
-    std::int64_t initTimeoutMs = 5000;   // for the modem's OK to the init string
-    std::int64_t dialTimeoutMs = 60000;  // for the result of the dial command
-    std::int64_t dtrLowMs = 500;         // DTR held low before the device is released
-    std::int64_t carrierPollMs = 250;    // DCD checks while connected
-    std::int64_t writeRetryMs = 10;      // when the device takes fewer bytes than offered
-    std::int64_t drainTimeoutMs = 5000;  // for the port to read what came before a lost carrier
+    std::int64_t initTimeoutMs = 5000;    // for the modem's OK to the init string
+    std::int64_t dialTimeoutMs = 60000;   // for the result of the dial command
+    std::int64_t dtrLowMs = 500;          // DTR held low before the device is released
+    std::int64_t carrierPollMs = 250;     // DCD checks while connected
+    std::int64_t writeRetryMs = 10;       // when the device takes fewer bytes than offered
+    std::int64_t writeTimeoutMs = 10000;  // a device that takes no byte for this long has failed
+    std::int64_t drainTimeoutMs = 5000;   // for the port to read what came before a lost carrier
 };
 
 // The two telephony dialogs and the modem configuration editor; shown by the
@@ -97,7 +98,9 @@ public:
 
     // The connected data stream behind a communications handle from GetId, or null.
     DataChannel* channelForCommHandle(std::uint32_t handle);
-    // Why the last device open failed (for diagnostics).
+    // Why the last device open failed, or why the device of the last call
+    // failed during it (it took no data): the device's path and the reason.
+    // Empty when the last call's device opened and has not failed.
     const std::string& lastDeviceError() const { return lastDeviceError_; }
 
 private:
@@ -122,6 +125,8 @@ private:
     void pollCarrier(std::uint32_t callHandle);
     void send(Call& call, const std::string& bytes);
     void flush(std::uint32_t callHandle);
+    // The device took none of the pending bytes for the write time-out.
+    void writeStalled(Call& call);
     void stopActivity(Call& call);
     void releaseDevice(Call& call);
     void destroyCall(std::uint32_t callHandle);

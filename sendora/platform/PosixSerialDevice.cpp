@@ -96,7 +96,8 @@ OpenedDevice PosixSerialDeviceFactory::open(const std::string& path, const Devic
     if (fd < 0) {
         const int err = errno;
         if (err == EBUSY) return refused(OpenStatus::InUse, err);
-        if (err == ENOENT || err == ENXIO || err == ENODEV) return refused(OpenStatus::NoDevice, err);
+        if (err == ENOENT || err == ENXIO || err == ENODEV || err == ENOTDIR || err == EISDIR)
+            return refused(OpenStatus::NoDevice, err);
         return refused(OpenStatus::Failed, err);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -108,7 +109,7 @@ OpenedDevice PosixSerialDeviceFactory::open(const std::string& path, const Devic
     if (::tcgetattr(fd, &tio) != 0) {
         ::flock(fd, LOCK_UN);
         ::close(fd);
-        return {OpenStatus::Failed, nullptr, path + ": not a serial device"};
+        return {OpenStatus::NoDevice, nullptr, path + ": not a serial device"};
     }
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);

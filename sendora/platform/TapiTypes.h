@@ -76,6 +76,7 @@ struct LineRequest {
 enum class DialResult {
     Placed,
     LineBusy,  // the modem is in use (by another call or program)
+    NoDevice,  // the modem's device is not there or is not a serial device
     Failed,    // any other failure
 };
 

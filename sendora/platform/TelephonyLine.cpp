@@ -116,8 +116,9 @@ DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode)
         return DialResult::Placed;
     }
     AddToTapiLog(LineErrorText(error) + " - lineMakeCall");
+    if (error == LineError::NoDevice) return DialResult::NoDevice;
     return (error == LineError::CallUnavailable || error == LineError::InUse) ? DialResult::LineBusy
-                                                                               : DialResult::Failed;
+                                                                              : DialResult::Failed;
 }
 
 void TelephonyLine::DropCall() {

@@ -85,13 +85,23 @@ void CallEngine::OnSendTimer() {
         sending_ = true;
         DialServiceCentre();
     } else {
-        // The end of a run: it says so only when every message went.
-        SetStatus(RunEndStatus(notSentInRun_));
+        // The end of a run: it says so only when every message went and
+        // every outcome was written.
+        SetStatus(RunEndStatus(notSentInRun_, unwrittenInRun_, lastSaveError_));
         notSentInRun_ = 0;
+        unwrittenInRun_ = 0;
+        lastSaveError_.clear();
     }
 }
 
-std::string CallEngine::RunEndStatus(int32_t notSent) {
+std::string CallEngine::RunEndStatus(int32_t notSent, int32_t unwritten, const std::string& saveError) {
+    if (unwritten > 0) {
+        // The saving error stays in view, and where the outcomes went instead.
+        return saveError + " - " +
+               (unwritten == 1 ? std::string("1 outcome was not written")
+                               : std::to_string(unwritten) + " outcomes were not written") +
+               " - see the Telephony Log  ";
+    }
     if (notSent <= 0) return "All queued messages have been sent  ";
     if (notSent == 1) return "1 queued message was not sent - see the Outbox  ";
     return std::to_string(notSent) + " queued messages were not sent - see the Outbox  ";
@@ -109,6 +119,7 @@ bool CallEngine::PrepareSendQueue() {
         if (!last.ok()) {
             line_.Log("Outcome not written: " + last.error());
             view_.ReportOutcomeFailure("An outcome could not be written to the Outbox: " + last.error());
+            CountUnwritten(last.error());
         }
     }
     return any;
@@ -119,19 +130,30 @@ void CallEngine::RemoveFirstQueued() {
     if (!q.empty()) q.erase(q.begin());
 }
 
-void CallEngine::RecordOutcome(const char* status) {
+void CallEngine::RecordOutcome(std::string_view status) {
     auto& q = queue_.SendQueue();
     if (q.empty()) return;
-    const int32_t number = q.front().messageNumber;
-    const Result<std::filesystem::path> r = outbox_.SaveToOutbox(status, q.front(), providers_);
-    if (std::string_view(status) != outcome::Sent) ++notSentInRun_;
+    const QueuedMessage& m = q.front();
+    const int32_t number = m.messageNumber;
+    const Result<std::filesystem::path> r = outbox_.SaveToOutbox(status, m, providers_);
+    if (status != outcome::Sent) ++notSentInRun_;
     if (!r.ok()) {
-        const std::string what = "Message #" + std::to_string(number) + " (" + status + ")";
+        // The text is not lost with its file: the log keeps the outcome whole.
+        const std::string what = "Message #" + std::to_string(number) + " (" + std::string(status) + ")";
         line_.Log("Outcome not written: " + what + ": " + r.error());
         SetStatus(r.error());
-        view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error());
+        view_.ReportOutcomeFailure(what + " could not be written to the Outbox: " + r.error() + " - " +
+                                   Outbox::Summary(m, providers_));
+        CountUnwritten(r.error());
     }
-    if (onOutcome) onOutcome(number, status, r.ok());
+    if (onOutcome) onOutcome(number, std::string(status), r.ok());
+}
+
+void CallEngine::AbortForDevice(const std::string& problem) {
+    SetStatus("Modem Not Available - " + problem + "  ");
+    RecordOutcome(outcome::ModemNotAvailable(problem));
+    RemoveFirstQueued();
+    HangUp();
 }
 
 void CallEngine::DialServiceCentre() {
@@ -244,6 +266,12 @@ void CallEngine::Dial() {
     SetStatus("Dialling  ");
     lineInUse_ = false;
     const DialResult made = line_.MakeCall(dialable);
+    if (made == DialResult::NoDevice) {
+        // No attempt is spent on a device that is not there.
+        const std::string problem = line_.DeviceProblem();
+        AbortForDevice(problem.empty() ? line_.ErrorText(LineError::NoDevice) : problem);
+        return;
+    }
     if (made == DialResult::Failed) {
         SetStatus("Error Making Call  ");
         HangUp();
@@ -280,6 +308,12 @@ void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
     } else if (state == CallState::Disconnected) {
         if (!liveCall) return;
         onLine_ = true;
+        // A device that failed during the call fails the next one too.
+        const std::string problem = line_.DeviceProblem();
+        if (!problem.empty()) {
+            AbortForDevice(problem);
+            return;
+        }
         HangUp();
     }
 }

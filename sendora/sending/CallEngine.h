@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Telephony and the serial port of the connected call, as the engine uses
@@ -47,6 +48,10 @@ public:
     virtual std::string ErrorText(sendora::platform::LineError error) = 0;
     // A line of the telephony log.
     virtual void Log(const std::string& text) = 0;
+    // Why the modem's device of the last call failed (it is not there, is
+    // not a serial device, or took no data): its path and the reason.
+    // Empty when it did not fail.
+    virtual std::string DeviceProblem() { return {}; }
 
     // The serial port of the connected call. onEvent gets the library's event
     // code (1: received bytes wait) on the event-loop thread.
@@ -143,6 +148,12 @@ public:
     // Messages of this run that got an outcome other than sent outside the
     // engine, between calls: the end of the run counts them as not sent.
     void CountNotSent(int32_t messages) { notSentInRun_ += messages; }
+    // An outcome of this run recorded outside the engine could not be
+    // written (error: the " Saving to Outbox " text): the end of the run says so.
+    void CountUnwritten(const std::string& error) {
+        ++unwrittenInRun_;
+        lastSaveError_ = error;
+    }
     bool OnLine() const { return onLine_; }
     bool LineInUse() const { return lineInUse_; }
     bool NoResponseOpen() const { return dialogOpen_; }
@@ -168,10 +179,14 @@ private:
     void Dial();
     void OnSafetyTimer();
     void RemoveFirstQueued();
-    void RecordOutcome(const char* status);
+    void RecordOutcome(std::string_view status);
+    // The call could not go on because of the modem's device: message 1 is
+    // aborted with the device and the reason, and the call ends.
+    void AbortForDevice(const std::string& problem);
     // The status at the end of a run in which notSent messages got an
-    // outcome other than sent.
-    static std::string RunEndStatus(int32_t notSent);
+    // outcome other than sent and unwritten outcomes could not be written
+    // (the last saving error being saveError).
+    static std::string RunEndStatus(int32_t notSent, int32_t unwritten, const std::string& saveError);
 
     // Port.
     void OpenModemPort();
@@ -191,6 +206,9 @@ private:
     void Reset();
     void RecordRejected();
     bool PasswordRefusal(size_t before);
+    // Ends the call after a refused logon; every message queued for this
+    // centre gets the outcome.
+    void RefuseLogon(const char* status, const char* outcomeText);
     bool AwaitingAnswer() const;
     void SendLogon();
     void SendPageBlock();
@@ -243,7 +261,9 @@ private:
     int32_t lastDialledNumber_ = 0;
     int32_t dialCount_ = 0;
     int32_t safetyTicks_ = 0;
-    int32_t notSentInRun_ = 0;  // outcomes other than sent since the last end of a run
+    int32_t notSentInRun_ = 0;    // outcomes other than sent since the last end of a run
+    int32_t unwrittenInRun_ = 0;  // outcomes of this run that could not be written
+    std::string lastSaveError_;   // the last " Saving to Outbox " error of this run
     uint64_t generation_ = 0;
 
     // Port.

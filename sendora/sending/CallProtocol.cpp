@@ -84,24 +84,35 @@ bool CallEngine::PasswordRefusal(size_t before) {
     for (const Refusal& r : kRefusals) {
         const size_t at = receivedText_.find(r.text);
         if (at == std::string::npos || at >= before) continue;
-        SetStatus(r.status);
-        auto& q = queue_.SendQueue();
-        const std::string centre = q.empty() ? std::string() : q.front().centreName;
-        while (!q.empty() && q.front().centreName == centre) {
-            RecordOutcome(outcome::PasswordRefused);
-            RemoveFirstQueued();
-        }
-        Reset();
-        HangUp();
+        RefuseLogon(r.status, outcome::PasswordRefused);
         return true;
     }
     return false;
+}
+
+void CallEngine::RefuseLogon(const char* status, const char* outcomeText) {
+    SetStatus(status);
+    auto& q = queue_.SendQueue();
+    const std::string centre = q.empty() ? std::string() : q.front().centreName;
+    while (!q.empty() && q.front().centreName == centre) {
+        RecordOutcome(outcomeText);
+        RemoveFirstQueued();
+    }
+    Reset();
+    HangUp();
 }
 
 bool CallEngine::CommonTests() {
     const size_t eot = receivedText_.find(kEot);
     // A refusal that came together with the centre's disconnect still counts.
     if (eot != std::string::npos && PasswordRefusal(eot)) return true;
+    if (eot != std::string::npos && mode_ == Mode::Tap && expectedPrompt_ == kGoAhead &&
+        receivedText_.find(kGoAhead) > eot) {
+        // The centre ended the call after the logon went out and before it
+        // said go ahead: it refused the logon, and would refuse it again.
+        RefuseLogon("Logon Refused By SMSC  ", outcome::LogonRefused);
+        return true;
+    }
     if (eot != std::string::npos) {
         // An answer to the block that came together with the centre's
         // disconnect is recorded first.

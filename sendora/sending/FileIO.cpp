@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,4 +32,16 @@ Result<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t
         if (ReadWholeFile(copy, kept).ok() && kept == bytes) return fs::path(copy);
     }
     return Fail("Cannot keep a copy of " + path.string() + ": too many earlier copies");
+}
+
+std::error_code CreatePrivateFolders(const fs::path& dir) {
+    std::error_code ec;
+    if (dir.empty() || fs::is_directory(dir, ec)) return {};
+    const fs::path parent = dir.parent_path();
+    if (!parent.empty() && parent != dir) {
+        if (const std::error_code up = CreatePrivateFolders(parent)) return up;
+    }
+    // A file in the way (EEXIST) is for the caller to name.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    return {};
 }

@@ -55,37 +55,67 @@ std::string ErrorStatus(int err) { return std::to_string(err) + " Saving to Outb
 std::string StrftimeDateTimeFormat::LongDate(const std::tm& t) const { return Format(date_, t); }
 std::string StrftimeDateTimeFormat::LongTime(const std::tm& t) const { return Format(time_, t); }
 
+std::string outcome::ModemNotAvailable(std::string_view problem) {
+    return "Aborted - Modem Not Available - " + std::string(problem);
+}
+
 std::string outcome::NameNotInDirectory(std::string_view name) {
     return "Aborted - " + std::string(name) + "is Not in Telephone Directory";
+}
+
+namespace {
+
+// A centre index that is not in the list any more is written as unknown
+// rather than losing the outcome.
+std::string CentreName(const QueuedMessage& m, const std::vector<ProviderRecord>& providers) {
+    if (m.centreIndex >= 0 && static_cast<size_t>(m.centreIndex) < providers.size())
+        return providers[static_cast<size_t>(m.centreIndex)].name;
+    return "Unknown";
+}
+
+std::string Recipient(const QueuedMessage& m) {
+    const std::string_view area =
+        !m.areaCode.empty() && m.areaCode.front() == '0' ? std::string_view(m.areaCode).substr(1) : m.areaCode;
+    return "+" + m.countryCode + std::string(area) + m.number;
+}
+
+}  // namespace
+
+std::string Outbox::Text(std::string_view status, const QueuedMessage& m, const std::vector<ProviderRecord>& providers,
+                         const std::tm& now, const DateTimeFormat& format) {
+    std::string text;
+    text += "Date: \t" + format.LongDate(now) + "\r\n";
+    text += "Time: \t" + format.LongTime(now) + "\r\n";
+    text += "Status: \t" + std::string(status) + "\r\n";
+    text += "Sent To: \t" + Recipient(m) + "\r\n";
+    text += "Using: \t" + CentreName(m, providers) + " SMSC\r\n";
+    text += "\r\n";
+    text += "Message: \r\n";
+    text += "\r\n";
+    text += WithCrLf(m.text) + "\r\n";
+    return text;
 }
 
 std::string Outbox::Contents(std::string_view status, const QueuedMessage& m,
                              const std::vector<ProviderRecord>& providers, const std::tm& now,
                              const DateTimeFormat& format) {
-    // A centre index that is not in the list any more is written as unknown
-    // rather than losing the outcome.
-    std::string centre = "Unknown";
-    if (m.centreIndex >= 0 && static_cast<size_t>(m.centreIndex) < providers.size())
-        centre = providers[static_cast<size_t>(m.centreIndex)].name;
-    const std::string_view area =
-        !m.areaCode.empty() && m.areaCode.front() == '0' ? std::string_view(m.areaCode).substr(1) : m.areaCode;
-    std::string text;
-    text += "Date: \t" + format.LongDate(now) + "\r\n";
-    text += "Time: \t" + format.LongTime(now) + "\r\n";
-    text += "Status: \t" + std::string(status) + "\r\n";
-    text += "Sent To: \t+" + m.countryCode + std::string(area) + m.number + "\r\n";
-    text += "Using: \t" + centre + " SMSC\r\n";
-    text += "\r\n";
-    text += "Message: \r\n";
-    text += "\r\n";
-    text += WithCrLf(m.text) + "\r\n";
-    return Utf8ToCp1252(text);
+    return Utf8ToCp1252(Text(status, m, providers, now, format));
+}
+
+std::string Outbox::Summary(const QueuedMessage& m, const std::vector<ProviderRecord>& providers) {
+    return "To " + Recipient(m) + " via " + CentreName(m, providers) + " SMSC: " + m.text;
 }
 
 Result<fs::path> Outbox::SaveToOutbox(std::string_view status, const QueuedMessage& message,
                                       const std::vector<ProviderRecord>& providers) {
     const std::tm now = clock_.LocalNow();
-    const std::string bytes = Contents(status, message, providers, now, format_);
+    const std::string text = Text(status, message, providers, now, format_);
+    const Result<fs::path> written = Write(Utf8ToCp1252(text), now);
+    if (onSaved) onSaved(status, message, text, written);
+    return written;
+}
+
+Result<fs::path> Outbox::Write(const std::string& bytes, const std::tm& now) {
     const fs::path folder = paths_.Outbox();
 
     // Each name is tried in turn; a file that is already there is never

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,22 @@ public:
     static std::string Contents(std::string_view status, const QueuedMessage& message,
                                 const std::vector<ProviderRecord>& providers, const std::tm& now,
                                 const DateTimeFormat& format);
+    // The same text in UTF-8.
+    static std::string Text(std::string_view status, const QueuedMessage& message,
+                            const std::vector<ProviderRecord>& providers, const std::tm& now,
+                            const DateTimeFormat& format);
+    // One line for a log: "To +" recipient " via " centre " SMSC: " text.
+    static std::string Summary(const QueuedMessage& message, const std::vector<ProviderRecord>& providers);
+
+    // Runs after every outcome SaveToOutbox was asked to write, written or
+    // not: its status, the message, the file's text (UTF-8) and the result.
+    std::function<void(std::string_view status, const QueuedMessage& message, const std::string& text,
+                       const Result<std::filesystem::path>& written)>
+        onSaved;
 
 private:
+    Result<std::filesystem::path> Write(const std::string& bytes, const std::tm& now);
+
     DataPaths paths_;
     Clock& clock_;
     const DateTimeFormat& format_;
@@ -79,8 +94,13 @@ inline constexpr const char* TimedOut = "Message Sending Timed Out";
 inline constexpr const char* CentreNotFound = "SMSC Details not Found";
 // The centre refused the logon password ("BAD PASSWORD", "PASSWORD INVALID").
 inline constexpr const char* PasswordRefused = "Aborted - Password Refused By SMSC";
+// The centre ended the call (ESC EOT) after the logon, before its go-ahead.
+inline constexpr const char* LogonRefused = "Aborted - Logon Refused By SMSC";
 // The centre's stored password is sealed with a key this user no longer has.
 inline constexpr const char* PasswordUnreadable = "Aborted - Stored Password Cannot Be Read";
+// The modem's device is not there, is not a serial device or took no data:
+// "Aborted - Modem Not Available - " + device and reason.
+std::string ModemNotAvailable(std::string_view problem);
 // "Aborted - " + name + "is Not in Telephone Directory"
 std::string NameNotInDirectory(std::string_view name);
 }  // namespace outcome

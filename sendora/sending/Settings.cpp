@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "FileIO.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -94,8 +96,7 @@ Result<void> CreateMessageFolders(const DataPaths& paths) {
     if (paths.root.empty() || !paths.root.is_absolute())
         return Fail("The data folder must be an absolute path, not \"" + paths.root.string() + "\"");
     for (const fs::path& dir : {paths.root, paths.MailFolder(), paths.Outbox(), paths.DataFolder()}) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
+        const std::error_code ec = CreatePrivateFolders(dir);
         if (ec || !fs::is_directory(dir)) {
             return Fail("Cannot create the folder " + dir.string() + ": " +
                         (ec ? ec.message() : std::string("a file of that name is in the way")));

@@ -72,6 +72,7 @@ public:
         return "ERR" + std::to_string(static_cast<int32_t>(error));
     }
     void Log(const std::string& text) override { log += text + "\n"; }
+    std::string DeviceProblem() override { return deviceProblem; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
         calls.push_back("OpenPort");
@@ -112,5 +113,6 @@ public:
     std::string sent;
     std::string rx;
     std::string log;
+    std::string deviceProblem;
     int closedPortWrites = 0;  // bytes sent while the port was closed
 };

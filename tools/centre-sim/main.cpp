@@ -36,6 +36,8 @@ const char* kUsage =
     "  --password TEXT      TAP logon password, expected on the line in Windows-1252 (default: any is accepted)\n"
     "  --refuse-logon TEXT  a wrong TAP password is answered with TEXT and CR, then the centre disconnects\n"
     "                       (default: NAK, and the disconnect after three wrong passwords)\n"
+    "  --logon-attempts N   wrong TAP passwords answered before the centre disconnects with ESC EOT\n"
+    "                       (default 3; 1: the first wrong logon is answered with the disconnect)\n"
     "  --max-per-call N     TAP messages accepted per call before the centre disconnects\n"
     "  --reject ID          TAP pages for this pager id are refused (may repeat)\n"
     "  --id-on-connect      the TAP centre says \"ID=\" as soon as the call connects\n"
@@ -177,6 +179,15 @@ constexpr SimOption kOptions[] = {
     {"--refuse-logon", ValueKind::Text,
      [](SimSettings& s, const std::string& t, long) {
          s.tap.refusal = t;
+         return true;
+     }},
+    {"--logon-attempts", ValueKind::Number,
+     [](SimSettings& s, const std::string&, long n) {
+         if (n < 1) {
+             std::fprintf(stderr, "centre-sim: --logon-attempts needs at least 1\n");
+             return false;
+         }
+         s.tap.logonAttempts = static_cast<int>(n);
          return true;
      }},
     {"--max-per-call", ValueKind::Number,

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Cp1252.h"
+#include "Outbox.h"
 
 namespace sendora::ui {
 
@@ -57,6 +58,25 @@ bool CommandLineExit::ShouldExit(const std::vector<QueuedMessage>& pending, cons
     // over by a later start was confirmed to its sender as taken, so it is
     // sent (or given its outcome) before this copy ends.
     return armed_ && !callInProgress && pending.empty() && sendQueue.empty();
+}
+
+std::string CommandLineExit::Outcome(int32_t messageNumber, std::string_view status, const std::string& text,
+                                     bool written, const std::string& error) {
+    const bool sent = status == outcome::Sent;
+    if (written && sent) return {};
+    // A message handed over before this copy was armed counts as well.
+    failed_ = true;
+    const std::string message = "message #" + std::to_string(messageNumber);
+    if (written) {
+        if (!armed_) return {};
+        return "sendora: " + message + " was not sent: " + std::string(status) + "\n";
+    }
+    std::string out = "sendora: the outcome of " + message + " could not be written to the Outbox (" + error + "):\n";
+    for (char c : text) {
+        if (c != '\r') out += c;
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
 }
 
 }  // namespace sendora::ui

@@ -35,6 +35,9 @@ std::string JoinArguments(const std::vector<std::string>& args);
 // also while it was sending) has left both queues with its outcome written
 // and no call is in progress any more. Nothing is then left to ask about on
 // closing. Not armed (no message queued from the command line): never.
+//
+// It also keeps what the run's exit status tells: 0 when every message of the
+// run was sent and every outcome written, 1 otherwise.
 class CommandLineExit {
 public:
     void Arm() { armed_ = true; }
@@ -42,8 +45,18 @@ public:
     bool ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,
                     bool callInProgress) const;
 
+    // An outcome was recorded (written or not). Gives what the error output
+    // says of it: every outcome that could not be written, whole, and in a
+    // command-line run every message that was not sent; empty otherwise.
+    // error is the saving error when it was not written.
+    std::string Outcome(int32_t messageNumber, std::string_view status, const std::string& text, bool written,
+                        const std::string& error);
+    // The program's exit status once it ends.
+    int ExitStatus() const { return armed_ && failed_ ? 1 : 0; }
+
 private:
     bool armed_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace sendora::ui

@@ -2,6 +2,7 @@
 // for trying Sendora against a simulated modem (tools/centre-sim).
 //   sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME] [--replace]
 // Existing centres and directory entries are kept unless --replace is given.
+#include "FileIO.h"
 #include "QtSettingsStore.h"
 #include "RecordFiles.h"
 
@@ -48,8 +49,7 @@ int main(int argc, char** argv) {
     sendora::ui::QtLineSettings lines(*settings);
     lines.setModems({{"Simulated modem", device, "ATE0V1", {}}});
 
-    std::error_code ec;
-    std::filesystem::create_directories(paths.root, ec);
+    CreatePrivateFolders(paths.root);
     ProviderRecord centre;
     centre.name = "Cellnet UK";
     centre.password = password;

@@ -81,3 +81,47 @@ TEST(CommandLineExit, EndsOnlyOnceEveryQueuedMessageHasItsOutcomeAndNoCallRuns) 
     e.Arm();
     for (const ExitCase& c : cases) EXPECT_EQ(e.ShouldExit(c.pending, c.sendQueue, c.call), c.exits) << c.what;
 }
+
+// A command-line run fails (exit status 1) when a message was not sent or an
+// outcome could not be written; the error output names what was not sent and
+// carries every outcome that was not written, whole.
+TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
+    const std::string text = "Date: \tx\r\nStatus: \tMessage Sent Successfully\r\n\r\nMessage: \r\n\r\nhi\r\n";
+    struct Case {
+        const char* what;
+        bool armed;
+        const char* status;
+        bool written;
+        std::string said;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"sent and written", true, "Message Sent Successfully", true, "", 0},
+        {"not sent", true, "Message Rejected By SMSC", true,
+         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 1},
+        {"sent, not written", true, "Message Sent Successfully", false,
+         "sendora: the outcome of message #3 could not be written to the Outbox (28 Saving to Outbox No space left "
+         "on device):\nDate: \tx\nStatus: \tMessage Sent Successfully\n\nMessage: \n\nhi\n",
+         1},
+        {"not written in a run without a command line", false, "Message Sent Successfully", false,
+         "sendora: the outcome of message #3 could not be written to the Outbox (28 Saving to Outbox No space left "
+         "on device):\nDate: \tx\nStatus: \tMessage Sent Successfully\n\nMessage: \n\nhi\n",
+         0},
+        {"not sent in a run without a command line", false, "Message Rejected By SMSC", true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandLineExit e;
+        if (c.armed) e.Arm();
+        EXPECT_EQ(
+            e.Outcome(3, c.status, text, c.written, c.written ? "" : "28 Saving to Outbox No space left on device"),
+            c.said);
+        EXPECT_EQ(e.ExitStatus(), c.exitStatus);
+    }
+    // A failure before the command line's own message was queued still counts.
+    CommandLineExit e;
+    e.Outcome(1, "Message Rejected By SMSC", text, true, "");
+    e.Arm();
+    e.Outcome(2, "Message Sent Successfully", text, true, "");
+    EXPECT_EQ(e.ExitStatus(), 1);
+}

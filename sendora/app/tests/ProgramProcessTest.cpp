@@ -15,8 +15,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -90,7 +95,12 @@ protected:
                                               "s3cret-pw", "--transcript", dir.filePath("transcript.txt")} +
                                       simArgs);
         ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(dir.filePath("modem")); }, 5000));
-        QProcess* seed = Start("sendora-demo-data", {dir.filePath("modem"), "--password", "s3cret-pw"});
+        SeedData(dir.filePath("modem"));
+    }
+
+    // The demo modem, centre and directory entry "Demo", the modem at device.
+    void SeedData(const QString& device) {
+        QProcess* seed = Start("sendora-demo-data", {device, "--password", "s3cret-pw"});
         ASSERT_TRUE(seed->waitForFinished(10000));
         ASSERT_EQ(seed->exitCode(), 0) << seed->readAll().toStdString();
     }
@@ -287,6 +297,92 @@ TEST_F(ProgramTest, CommandLineCopySendsWhatLaterStartsHandOverAndEndsWithoutAsk
     sim->waitForFinished(3000);
     const QString events = QString::fromUtf8(sim->readAll());
     EXPECT_EQ(events.count("DIAL "), 2) << events.toStdString();
+}
+
+// A centre that answers the logon with its forced disconnect (ESC EOT)
+// refuses it: one call, and an outcome that says so.
+TEST_F(ProgramTest, CommandLineRunRefusedAtLogonCallsOnceAndFails) {
+    StartCentre({"--password", "another-pw", "--logon-attempts", "1"});
+    QProcess* app = Start("sendora", {"Demo", "refused"});
+    ASSERT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+    const QString output = QString::fromUtf8(app->readAll());
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("sendora: message #1 was not sent: Aborted - Logon Refused By SMSC\n"))
+        << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tAborted - Logon Refused By SMSC\r\n")) << files[0].toStdString();
+
+    sim->terminate();
+    sim->waitForFinished(3000);
+    const QString events = QString::fromUtf8(sim->readAll());
+    EXPECT_EQ(events.count("DIAL "), 1) << events.toStdString();
+    EXPECT_EQ(SentBytes(dir.filePath("transcript.txt")).count("\x1bPG1"), 1) << "one logon";
+}
+
+// A modem device that is not there, or is no serial device: the run ends by
+// itself, at once, with an outcome naming the device and the reason.
+TEST_F(ProgramTest, CommandLineRunWithoutItsModemDeviceEndsAndFails) {
+    const QString plainFile = dir.filePath("plain-file");
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        QString device;
+        QString reason;
+    } cases[] = {
+        {dir.filePath("no-such-modem"), "No such file or directory"},
+        {plainFile, "not a serial device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        QDir(DataRoot()).removeRecursively();
+        SeedData(c.device);
+        QProcess* app = Start("sendora", {"Demo", "no", "modem"});
+        ASSERT_TRUE(app->waitForFinished(30000)) << "the program ends by itself";
+        const QString output = QString::fromUtf8(app->readAll());
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app->exitCode(), 1) << output.toStdString();
+        const QString outcome = "Aborted - Modem Not Available - " + c.device + ": " + c.reason;
+        EXPECT_TRUE(output.contains("sendora: message #1 was not sent: " + outcome + "\n")) << output.toStdString();
+        const QStringList files = Outbox();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files[0].contains("Status: \t" + outcome + "\r\n")) << files[0].toStdString();
+    }
+}
+
+// Every file the program writes fails as on a full disk: the outcome of the
+// sent message cannot be written, so the run fails and the outcome, text and
+// all, goes to the error output.
+TEST_F(ProgramTest, CommandLineRunThatCannotWriteItsOutcomeFailsAndPrintsIt) {
+    StartCentre({});
+    auto* app = new QProcess;
+    processes.push_back(app);
+    app->setProcessEnvironment(env);
+    app->setProcessChannelMode(QProcess::MergedChannels);
+    app->setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    app->start(kBin + "sendora", {"Demo", "kept", "text"});
+    ASSERT_TRUE(app->waitForStarted(5000));
+    ASSERT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+    const QString output = QString::fromUtf8(app->readAll());
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 1) << output.toStdString();
+    const QString error =
+        QString("%1 Saving to Outbox %2").arg(EFBIG).arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_TRUE(
+        output.contains("sendora: the outcome of message #1 could not be written to the Outbox (" + error + "):\n"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Status: \tMessage Sent Successfully\nSent To: \t+447700900123\n"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("Message: \n\nkept text\n")) << output.toStdString();
+    EXPECT_TRUE(Outbox().isEmpty());
+    EXPECT_EQ(Blocks(SentBytes(dir.filePath("transcript.txt"))).size(), 1u) << "the message itself went";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <fstream>
@@ -88,8 +90,13 @@ TEST(MessageFolders, FolderNameRuleRefusesAnythingButOnePlainName) {
 
 TEST_F(FolderTest, CreatingAFolderStaysInsideTheMailDirectory) {
     const fs::path mail = root / "SMS";
+    const mode_t oldMask = ::umask(022);
     EXPECT_FALSE(CreateMessageFolder(mail, "Reports"));
+    ::umask(oldMask);
     EXPECT_TRUE(fs::is_directory(mail / "Reports"));
+    struct stat st {};
+    ASSERT_EQ(::stat((mail / "Reports").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the user's alone";
     const auto again = CreateMessageFolder(mail, "Reports");
     ASSERT_TRUE(again);
     EXPECT_NE(again->find("already exists"), std::string::npos);

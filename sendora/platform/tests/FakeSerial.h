@@ -19,8 +19,9 @@ struct FakeLineState {
     bool heldElsewhere = false;
     bool dtr = false;
     bool dtrDrivable = true;
-    bool hungUp = false;      // reads report a hang-up once incoming is empty
-    bool writeFails = false;  // every write reports an error
+    bool hungUp = false;       // reads report a hang-up once incoming is empty
+    bool writeFails = false;   // every write reports an error
+    bool writeStalls = false;  // every write takes no byte (and reports no error)
     std::optional<bool> carrier;
     int opens = 0;
     DeviceConfig lastConfig;
@@ -41,6 +42,7 @@ public:
     }
     long write(const std::uint8_t* buf, std::size_t n) override {
         if (closed_ || s_->writeFails) return -1;
+        if (s_->writeStalls) return 0;
         s_->written.append(reinterpret_cast<const char*>(buf), n);
         return static_cast<long>(n);
     }

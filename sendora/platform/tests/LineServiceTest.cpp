@@ -493,6 +493,48 @@ TEST_F(LostCarrierTest, DisconnectIsNotHeldForeverByAPortThatDoesNotRead) {
     }
 }
 
+// A device that takes no byte is not retried for ever: the call ends, and
+// the line tells which device failed and why.
+TEST_F(LineServiceTest, DeviceThatTakesNoDataEndsTheCall) {
+    // Not even the initialisation goes out: the request fails at its time-out.
+    fake.state->writeStalls = true;
+    const std::int32_t req = service.MakeCall(line, call, "0123456", 0, nullptr).id;
+    ASSERT_GT(req, 0);
+    sched.advance(5000);
+    EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req, static_cast<std::uint32_t>(LineError::OperationFailed)),
+                                                Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
+    EXPECT_EQ(service.lastDeviceError(), "/dev/fake0: the device took no data for 5 seconds");
+    service.Drop(call, "", 0);
+    sched.advance(1000);
+    service.DeallocateCall(call);
+    takeEvents();
+
+    // Connected: the port's bytes stop going out.
+    fake.state->writeStalls = false;
+    dialToDialing();
+    EXPECT_EQ(service.lastDeviceError(), "");
+    fake.feed("\r\nCONNECT 9600\r\n");
+    takeEvents();
+    VarString id;
+    ASSERT_EQ(service.GetId(line, 0, call, LINECALLSELECT_CALL, id, kDataModemClass), LineError::None);
+    DataChannel* channel = service.channelForCommHandle(ByteView(id.bytes).U32LE(0));
+    ASSERT_NE(channel, nullptr);
+    fake.state->writeStalls = true;
+    const std::uint8_t cr = '\r';
+    ASSERT_TRUE(channel->write(&cr, 1));
+    sched.advance(9990);
+    EXPECT_TRUE(takeEvents().empty());
+    sched.advance(10);
+    EXPECT_EQ(takeEvents(), std::vector<Event>{Disconnected(LINEDISCONNECTMODE_UNKNOWN)});
+    EXPECT_EQ(service.lastDeviceError(), "/dev/fake0: the device took no data for 10 seconds");
+    // Nothing is left retrying.
+    const std::size_t timers = sched.pendingTimers();
+    sched.advance(60000);
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_LE(sched.pendingTimers(), timers);
+    EXPECT_EQ(fake.takeWritten(), "");
+}
+
 TEST_F(LineServiceTest, DeviceWithoutCarrierLineStaysConnected) {
     dialToDialing();
     fake.state->carrier = false;  // DCD never raised (cable without it)

@@ -3,6 +3,9 @@
 // state and the safety time-out.
 #include "CallEngineFixture.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 TEST_F(CallEngineTest, SendWithNothingQueuedReportsAllSent) {
@@ -81,14 +84,16 @@ protected:
 
 TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
     const FailureKind kinds[] = {
-        {"error making call", [](CallEngineTest& t) { t.line.makeResults = {DialResult::Failed}; }, nullptr, "MakeCall"},
+        {"error making call", [](CallEngineTest& t) { t.line.makeResults = {DialResult::Failed}; }, nullptr,
+         "MakeCall"},
         {"device configuration refused",
          [](CallEngineTest& t) {
              t.providers[0].devConfig = {1, 2, 3};
              t.line.devConfigResult = LineError::BadDeviceId;
          },
          nullptr, "SetDevConfig"},
-        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = LineError::InvalidAddress; }, nullptr, "Translate"},
+        {"address translation refused", [](CallEngineTest& t) { t.line.translateResult = LineError::InvalidAddress; },
+         nullptr, "Translate"},
         {"no carrier", nullptr,
          [](CallEngineTest& t) {
              t.engine->OnCallStateChange(CallState::Disconnected);
@@ -105,6 +110,95 @@ TEST_F(DialAttempts, EachFailureKindCountsAnAttempt) {
             if (!k.setUp) k.setUp = [](CallEngineTest&) {};
             Run(k, maxDial);
         }
+    }
+}
+
+// A modem whose device is missing, is not a serial device or takes no data:
+// the message is aborted at once with the device and the reason, and no
+// further attempt is spent on it.
+TEST_F(CallEngineTest, FailedModemDeviceAbortsTheMessageNamingTheDevice) {
+    struct Case {
+        const char* name;
+        const char* problem;
+        std::function<void(CallEngineTest&)> fail;  // after the dial
+    };
+    const Case cases[] = {
+        {"missing", "/dev/ttyUSB9: No such file or directory",
+         [](CallEngineTest& t) { t.line.makeResults = {DialResult::NoDevice}; }},
+        {"not a serial device", "/dev/null: not a serial device",
+         [](CallEngineTest& t) { t.line.makeResults = {DialResult::NoDevice}; }},
+        {"takes no data", "/dev/ttyS0: the device took no data for 10 seconds", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownEngine();
+        if (c.fail) c.fail(*this);
+        Queue("Cellnet UK");
+        Queue("Single", "next");
+        line.deviceProblem = c.problem;
+        Send();
+        if (!c.fail) {
+            Connect();
+            engine->OnCallStateChange(CallState::Disconnected);
+            engine->OnCallStateChange(CallState::Idle);
+        }
+        EXPECT_EQ(Outcomes(),
+                  std::vector<std::string>{"Aborted - Modem Not Available - " + std::string(c.problem) + ":hello"});
+        EXPECT_TRUE(SawStatus("Modem Not Available - " + std::string(c.problem) + "  "));
+        EXPECT_EQ(line.count("MakeCall"), 1);
+        EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
+        EXPECT_FALSE(SawStatus("Failed - Dialling Again  2"));
+    }
+}
+
+TEST_F(CallEngineTest, NoDeviceWithoutADescriptionNamesTheLineError) {
+    line.makeResults = {DialResult::NoDevice};
+    Queue("Cellnet UK");
+    Send();
+    const std::string expected =
+        "Aborted - Modem Not Available - ERR" + std::to_string(static_cast<int32_t>(LineError::NoDevice)) + ":hello";
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{expected});
+}
+
+// The Outbox cannot be written (a full disk): the error stays in view at the
+// end of the run, which claims nothing, and the text of each outcome is kept
+// in the log.
+TEST_F(CallEngineTest, OutcomeThatCannotBeWrittenIsNotLostNorReportedAsSuccess) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"accepted", "211 Page sent\r\x06\r", "Message Sent Successfully"},
+        {"rejected", "\x15\r", "Message Rejected By SMSC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownEngine();
+        Queue("Cellnet UK", "meet at 3");
+        // A file where the folder should be: every write fails as on a full disk.
+        std::filesystem::remove_all(paths.Outbox());
+        WriteBytes(paths.Outbox(), {});
+        Send();
+        Connect();
+        Receive("ID=");
+        Receive(centre::kLogonOk);
+        Receive(c.answer);
+        scheduler.advance(2000);
+        Receive(centre::kBye);
+        scheduler.advance(4000);
+        const std::string error = std::to_string(ENOTDIR) + " Saving to Outbox " + std::strerror(ENOTDIR);
+        EXPECT_TRUE(SawStatus(error));
+        EXPECT_EQ(view.statuses.back(), error + " - 1 outcome was not written - see the Telephony Log  ");
+        EXPECT_FALSE(SawStatus("All queued messages have been sent  "));
+        ASSERT_EQ(view.failures.size(), 1u);
+        EXPECT_EQ(view.failures[0], "Message #1 (" + std::string(c.status) + ") could not be written to the Outbox: " +
+                                        error + " - To +447700900123 via Cellnet UK SMSC: meet at 3");
+        // The next run starts afresh.
+        engine->StartSendTimer();
+        scheduler.advance(4000);
+        EXPECT_EQ(view.statuses.back(), "All queued messages have been sent  ");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -128,6 +129,23 @@ TEST(Settings, MessageFoldersAreMadeUnderTheDataRootOnly) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "SMS" / "Outbox"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "Sendora" / "Data"));
     EXPECT_EQ(FileNames(elsewhere.path()), std::vector<std::string>{});
+}
+
+// Other users cannot list the message files, whose names tell when each
+// message went: every folder the program makes is the user's alone.
+TEST(Settings, MessageFoldersAreMadeForTheUserOnly) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(022);
+    const DataPaths paths{dir.path() / "share" / "Sendora"};
+    const Result<void> made = CreateMessageFolders(paths);
+    ::umask(oldMask);
+    ASSERT_TRUE(made.ok()) << made.error();
+    for (const fs::path& p :
+         {dir.path() / "share", paths.root, paths.MailFolder(), paths.Outbox(), paths.DataFolder()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+    }
 }
 
 TEST(Settings, MessageFolderProblemsAreReported) {

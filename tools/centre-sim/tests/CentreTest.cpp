@@ -102,6 +102,15 @@ TEST_F(TapCentreTest, WrongPasswordIsRefusedThenDisconnected) {
     EXPECT_EQ(c.onData(std::string(1, ESC) + "PG1SECRET" + kCr).bytes, "");  // the call is over
 }
 
+TEST_F(TapCentreTest, WithOneLogonAttemptTheFirstWrongPasswordGetsTheDisconnect) {
+    options.logonAttempts = 1;
+    TapCentre c(options);
+    EXPECT_EQ(c.onData(kCr).bytes, "ID=");
+    const CentreReply r = c.onData(std::string(1, ESC) + "PG1WRONG" + kCr);
+    EXPECT_EQ(r.bytes, S({ESC, EOT, CR}));
+    EXPECT_TRUE(r.hangUp);
+}
+
 TEST_F(TapCentreTest, ACentreThatNamesTheRefusalEndsTheCallAtTheFirstWrongPassword) {
     options.refusal = "BAD PASSWORD";
     TapCentre c(options);
@@ -129,13 +138,16 @@ TEST(ToWindows1252, MapsTheCodePageAndRefusesTheRest) {
         const char* bytes;  // null: refused
     } cases[] = {
         {"plain", "plain"},
-        {"Cl\xC3\xA9" "1", "Cl\xE9" "1"},
+        {"Cl\xC3\xA9"
+         "1",
+         "Cl\xE9"
+         "1"},
         {"\xC2\xA3\xC3\xBF", "\xA3\xFF"},
         {"\xE2\x82\xAC\xC5\xB8\xE2\x84\xA2", "\x80\x9F\x99"},
-        {"\xC4\x80", nullptr},      // A with macron: not in the code page
-        {"\xC2\x81", nullptr},      // a control character the code page leaves out
-        {"\xC3", nullptr},           // cut short
-        {"\xFF", nullptr},           // not UTF-8
+        {"\xC4\x80", nullptr},          // A with macron: not in the code page
+        {"\xC2\x81", nullptr},          // a control character the code page leaves out
+        {"\xC3", nullptr},              // cut short
+        {"\xFF", nullptr},              // not UTF-8
         {"\xF0\x9F\x98\x80", nullptr},  // beyond the code page
     };
     for (const auto& c : cases) {

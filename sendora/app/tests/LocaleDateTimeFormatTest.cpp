@@ -1,0 +1,40 @@
+// The Date and Time lines of an outcome follow the locale's long formats.
+#include "LocaleDateTimeFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTime>
+
+using namespace sendora::ui;
+
+namespace {
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
+
+TEST(LocaleDateTimeFormat, UsesTheLocalesLongDateAndTime) {
+    const std::tm t = At(2024, 3, 1, 23, 59, 58);
+    for (const char* name : {"de_DE", "en_US", "fr_FR", "ja_JP"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(name);
+        const LocaleDateTimeFormat format(locale);
+        EXPECT_EQ(format.LongDate(t), locale.toString(QDate(2024, 3, 1), QLocale::LongFormat).toStdString());
+        EXPECT_EQ(format.LongTime(t), locale.toString(QTime(23, 59, 58), QLocale::LongFormat).trimmed().toStdString());
+    }
+    // Not one fixed pattern for everybody.
+    EXPECT_EQ(LocaleDateTimeFormat(QLocale("de_DE")).LongDate(t), "Freitag, 1. M\xC3\xA4rz 2024");
+    EXPECT_NE(LocaleDateTimeFormat(QLocale("de_DE")).LongDate(t), LocaleDateTimeFormat(QLocale("en_US")).LongDate(t));
+    EXPECT_NE(LocaleDateTimeFormat(QLocale("en_US")).LongTime(t).find("11:59:58"), std::string::npos);
+    EXPECT_NE(LocaleDateTimeFormat(QLocale("de_DE")).LongTime(t).find("23:59:58"), std::string::npos);
+}
+
+}  // namespace
