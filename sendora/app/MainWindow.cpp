@@ -896,6 +896,33 @@ void MainWindow::OnEditCentre() {
     SaveCentresFile();
 }
 
+void MainWindow::ModemsMoved(const std::vector<int>& newPositions) {
+    QStringList lost;
+    bool changed = false;
+    for (ProviderRecord& p : providers_) {
+        // A centre keeps its modem as that modem's position in the list.
+        const std::optional<int32_t> at = ParseWholeNumber(p.lineDevice, 0, INT32_MAX);
+        if (!at || static_cast<size_t>(*at) >= newPositions.size()) continue;
+        const int now = newPositions[static_cast<size_t>(*at)];
+        if (now == *at) continue;
+        changed = true;
+        if (now >= 0) {
+            p.lineDevice = std::to_string(now);
+        } else {
+            p.lineDevice.clear();  // no modem, as a centre saved without one
+            lost << Q(p.name);
+        }
+    }
+    if (!changed) return;
+    SaveCentresFile();
+    if (!lost.isEmpty())
+        env_.dialogs.Message(
+            this, "Sendora",
+            "These service centres used a modem that was removed and no longer have one: " + lost.join(", ") +
+                "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.",
+            BoxIcon::Information);
+}
+
 void MainWindow::CentresChanged(const std::string& name) {
     ProvidersChanged();
     SelectCentreByName(name);

@@ -168,6 +168,10 @@ public:
     // dial-attempt and about windows (shown through RunModal) ----
     SettingsStore& UserSettings() override { return env_.settings; }
     void CentresChanged(const std::string& name) override;
+    // The modem list changed: newPositions gives, for each modem that was in
+    // it, its new position (-1 when removed). The centres follow their
+    // modems; those whose modem was removed have none, and the user is told.
+    void ModemsMoved(const std::vector<int>& newPositions);
     void CentreRenamed(const std::string& from, const std::string& to) override;
     void SetResponseTimeout(int16_t seconds) override;
     void SetMaxDialAttempts(int16_t attempts) override;
