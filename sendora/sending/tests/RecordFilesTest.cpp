@@ -223,9 +223,12 @@ TEST_F(RecordFilesTest, FileFarLargerThanAnyRealOneIsRefusedUnread) {
         const std::string& problem = file == paths.Directory() ? dirLoaded.problem : centres.problem;
         EXPECT_NE(problem.find(limit), std::string::npos) << problem;
         EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
-        if (file == paths.Directory()) EXPECT_TRUE(dirLoaded.records.empty());
-        // Still the one empty centre a new setup has.
-        if (file == paths.Providers()) EXPECT_EQ(centres.records, std::vector<ProviderRecord>{ProviderRecord{}});
+        if (file == paths.Directory()) {
+            EXPECT_TRUE(dirLoaded.records.empty());
+        } else {
+            // Still the one empty centre a new setup has.
+            EXPECT_EQ(centres.records, std::vector<ProviderRecord>{ProviderRecord{}});
+        }
         EXPECT_EQ(fs::file_size(file), kMaxRecordFileBytes + 1);  // left as it is
         EXPECT_EQ(Leftovers({"phones.dat", "smsc.dat", "keys"}), std::vector<std::string>{});
         fs::resize_file(file, kMaxRecordFileBytes);
