@@ -1,6 +1,7 @@
 #include "PasteSafeTextEdit.h"
 
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace {
@@ -22,17 +23,19 @@ private:
 }  // namespace
 
 bool PasteSafeTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-    if (source_ == Source::Drag) return QPlainTextEdit::canInsertFromMimeData(source);
+    if (source_ == Source::Drag)
+        return filterInsert ? source->hasText() : QPlainTextEdit::canInsertFromMimeData(source);
     // A paste of nothing changes nothing, so the clipboard is not read here.
     return true;
 }
 
 void PasteSafeTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (source_ == Source::Drag) {
+    if (source_ == Source::Drag && !filterInsert) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    const QString text = QGuiApplication::clipboard()->text(mode());
+    QString text = source_ == Source::Drag ? source->text() : QGuiApplication::clipboard()->text(mode());
+    if (filterInsert) text = filterInsert(text);
     if (text.isEmpty()) return;
     insertPlainText(text);
     ensureCursorVisible();

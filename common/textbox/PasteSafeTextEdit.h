@@ -10,9 +10,15 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class PasteSafeTextEdit : public QPlainTextEdit {
 public:
     explicit PasteSafeTextEdit(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+
+    // When set, what a paste or a drop brings is passed through it first (a
+    // box with typing rules applies them to inserted text too).
+    std::function<QString(const QString&)> filterInsert;
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;

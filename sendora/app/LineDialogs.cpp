@@ -32,6 +32,8 @@ QLineEdit* DigitsEdit(const char* pattern, QWidget* parent) {
 
 ModemPropertiesDialog::ModemPropertiesDialog(std::vector<ModemEntry> modems, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), modems_(std::move(modems)), dialogs_(dialogs) {
+    openedCount_ = modems_.size();
+    for (size_t i = 0; i < modems_.size(); ++i) opened_.push_back(static_cast<int>(i));
     setWindowTitle("Modems");
     list_ = new QListWidget(this);
     list_->setObjectName("modemList");
@@ -102,6 +104,7 @@ void ModemPropertiesDialog::addModem() {
     ModemEntry m;
     m.name = "Modem " + std::to_string(modems_.size() + 1);
     modems_.push_back(m);
+    opened_.push_back(-1);
     shown_ = -1;
     list_->addItem(Str(m.name));
     list_->setCurrentRow(list_->count() - 1);
@@ -113,8 +116,16 @@ void ModemPropertiesDialog::removeModem() {
     if (row < 0 || row >= static_cast<int>(modems_.size())) return;
     shown_ = -1;
     modems_.erase(modems_.begin() + row);
+    opened_.erase(opened_.begin() + row);
     delete list_->takeItem(row);
     showSelected();
+}
+
+std::vector<int> ModemPropertiesDialog::newPositions() const {
+    std::vector<int> out(openedCount_, -1);
+    for (size_t i = 0; i < opened_.size(); ++i)
+        if (opened_[i] >= 0) out[static_cast<size_t>(opened_[i])] = static_cast<int>(i);
+    return out;
 }
 
 void ModemPropertiesDialog::accept() {
@@ -190,7 +201,10 @@ sendora::platform::LineError QtLineDialogHost::showDialingProperties(sendora::pl
 
 sendora::platform::LineError QtLineDialogHost::showModemProperties(sendora::platform::OwnerWindow) {
     ModemPropertiesDialog dialog(settings_.modems(), dialogs_, parent_);
-    if (dialog.exec() == QDialog::Accepted) settings_.setModems(dialog.modems());
+    if (dialog.exec() == QDialog::Accepted) {
+        settings_.setModems(dialog.modems());
+        if (onModemsChanged) onModemsChanged(dialog.newPositions());
+    }
     return sendora::platform::LineError::None;
 }
 

@@ -9,6 +9,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 class QLineEdit;
 class QListWidget;
 class QCheckBox;
@@ -20,6 +23,9 @@ public:
     ModemPropertiesDialog(std::vector<sendora::platform::ModemEntry> modems, UserDialogs& dialogs,
                           QWidget* parent = nullptr);
     const std::vector<sendora::platform::ModemEntry>& modems() const { return modems_; }
+    // For each modem the dialog was opened with, its position in modems(),
+    // or -1 when it was removed.
+    std::vector<int> newPositions() const;
 
     // The fields of the selected modem, named for tests: "name", "device", "init".
     QLineEdit* nameEdit() const { return name_; }
@@ -35,6 +41,9 @@ private:
     void storeSelected();
 
     std::vector<sendora::platform::ModemEntry> modems_;
+    // Where each entry of modems_ was when the dialog opened; -1 for an added one.
+    std::vector<int> opened_;
+    size_t openedCount_ = 0;
     UserDialogs& dialogs_;
     QListWidget* list_;
     QLineEdit* name_;
@@ -68,6 +77,9 @@ public:
     sendora::platform::LineError showDialingProperties(sendora::platform::OwnerWindow owner,
                                                        const std::string& address) override;
     sendora::platform::LineError showModemProperties(sendora::platform::OwnerWindow owner) override;
+    // Runs after the modem list was changed, with the new position of each
+    // modem that was in it (-1 for one removed): the centres store positions.
+    std::function<void(const std::vector<int>& newPositions)> onModemsChanged;
     sendora::platform::LineError editDeviceConfig(sendora::platform::OwnerWindow owner, std::uint32_t device,
                                                   sendora::platform::DeviceConfig& config) override;
 

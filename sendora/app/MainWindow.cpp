@@ -139,6 +139,8 @@ void MainWindow::BuildControls() {
         e->setToolTip(tip);
         e->setFixedWidth(width);
         e->installEventFilter(this);
+        // Typed keys are filtered in eventFilter; a paste or a drop here.
+        KeepNumbersOnly(e);
         return e;
     };
     countryCodeEdit = numberBox("countryCodeEdit", "Country Code", 50);
@@ -452,7 +454,7 @@ void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     }
 }
 
-void MainWindow::HandOver(const QString& commandLine) {
+std::optional<QString> MainWindow::HandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
@@ -464,17 +466,23 @@ void MainWindow::HandOver(const QString& commandLine) {
         if (m) {
             const MessageFields kept = Fields();
             messageBox->setPlainText(Q(m->text));
-            QueueMessage(m->name);
+            const std::optional<std::string> failed = QueueMessage(m->name);
             // What the user was writing comes back, whatever became of the words.
             SetFields(kept);
+            if (failed) return Q(*failed);
         }
-        return;
+        return std::nullopt;
     }
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    // The Enter press comes once the later start has its answer: what it
+    // sets off (a dialog) would keep that answer waiting.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
+    return std::nullopt;
 }
 
 void MainWindow::CheckCommandLineExit() {
@@ -506,6 +514,8 @@ void MainWindow::SetFields(const MessageFields& f) {
 }
 
 void MainWindow::SelectCentreByName(const std::string& name) {
+    // An empty name selects nothing, as in the queue.
+    if (name.empty()) return;
     int found = -1;
     for (int i = 0; i < centreCombo->count(); ++i)
         if (S(centreCombo->itemText(i)) == name) found = i;
@@ -539,11 +549,12 @@ void MainWindow::OnQueue() {
     RefreshQueueList();
 }
 
-void MainWindow::QueueMessage(const std::string& name) {
+std::optional<std::string> MainWindow::QueueMessage(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueueMessage(name, f);
+    std::optional<std::string> failed = queue_->QueueMessage(name, f);
     SetFields(f);
     RefreshQueueList();
+    return failed;
 }
 
 void MainWindow::QueueForGroupMember(const std::string& name) {
@@ -907,6 +918,33 @@ void MainWindow::OnEditCentre() {
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();
+}
+
+void MainWindow::ModemsMoved(const std::vector<int>& newPositions) {
+    QStringList lost;
+    bool changed = false;
+    for (ProviderRecord& p : providers_) {
+        // A centre keeps its modem as that modem's position in the list.
+        const std::optional<int32_t> at = ParseWholeNumber(p.lineDevice, 0, INT32_MAX);
+        if (!at || static_cast<size_t>(*at) >= newPositions.size()) continue;
+        const int now = newPositions[static_cast<size_t>(*at)];
+        if (now == *at) continue;
+        changed = true;
+        if (now >= 0) {
+            p.lineDevice = std::to_string(now);
+        } else {
+            p.lineDevice.clear();  // no modem, as a centre saved without one
+            lost << Q(p.name);
+        }
+    }
+    if (!changed) return;
+    SaveCentresFile();
+    if (!lost.isEmpty())
+        env_.dialogs.Message(
+            this, "Sendora",
+            "These service centres used a modem that was removed and no longer have one: " + lost.join(", ") +
+                "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.",
+            BoxIcon::Information);
 }
 
 void MainWindow::CentresChanged(const std::string& name) {

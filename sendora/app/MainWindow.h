@@ -53,13 +53,15 @@ public:
 
     // Loads the data and settings and looks at the command line.
     void Load(const QString& commandLine);
-    // A later copy of the program was started.
-    void HandOver(const QString& commandLine);
+    // A later copy of the program was started. Gives why its words could
+    // not be queued; nothing when they were, or when it gave none.
+    std::optional<QString> HandOver(const QString& commandLine);
     // False once the window has begun to close: a later start's words would be lost.
     bool TakesHandOvers() const { return !closing_; }
 
     // The public procedures of the window.
-    void QueueMessage(const std::string& name);
+    // Nothing when the message was queued, else why not.
+    std::optional<std::string> QueueMessage(const std::string& name);
     void QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
@@ -168,6 +170,10 @@ public:
     // dial-attempt and about windows (shown through RunModal) ----
     SettingsStore& UserSettings() override { return env_.settings; }
     void CentresChanged(const std::string& name) override;
+    // The modem list changed: newPositions gives, for each modem that was in
+    // it, its new position (-1 when removed). The centres follow their
+    // modems; those whose modem was removed have none, and the user is told.
+    void ModemsMoved(const std::vector<int>& newPositions);
     void CentreRenamed(const std::string& from, const std::string& to) override;
     void SetResponseTimeout(int16_t seconds) override;
     void SetMaxDialAttempts(int16_t attempts) override;

@@ -61,6 +61,7 @@ Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
                                              window_->TapiLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
+    lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };
     line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
     noResponse_ = new ::NoResponseWindow(window_.get());
@@ -74,6 +75,7 @@ Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
 
 Program::~Program() {
     window_->setSendController(nullptr);
+    lineLayer_->dialogHost().onModemsChanged = nullptr;
     lineLayer_->telephony().onCallStateChange = nullptr;
     controller_.reset();
     engine_.reset();

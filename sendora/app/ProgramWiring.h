@@ -68,6 +68,7 @@ public:
     sendora::platform::Scheduler& scheduler() { return scheduler_; }
     sendora::platform::TelephonyLine& telephony() { return telephony_; }
     sendora::platform::CommPortLibrary& port() { return port_; }
+    QtLineDialogHost& dialogHost() { return dialogHost_; }
 
 private:
     // Declared in the order they are built; the port goes first, before

@@ -65,6 +65,7 @@ void SingleInstance::Accept() {
         }
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QLocalSocket::readyRead, s, [this, s] {
+            if (s->property("done").toBool()) return;  // one frame per connection
             QByteArray buf = s->property("buf").toByteArray() + s->readAll();
             if (buf.size() > 8 + kMaxHandOverBytes) {
                 s->abort();
@@ -76,15 +77,37 @@ void SingleInstance::Accept() {
             if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
                 return;  // more to come
             const std::optional<QString> line = DecodeHandOver(buf);
-            // Only a whole, valid frame is confirmed, and only while this copy
-            // goes on; the sender keeps anything else.
-            const bool taken = line && (!takesHandOvers || takesHandOvers());
-            s->write(taken ? "OK" : "NO");
-            s->flush();
-            s->disconnectFromServer();
-            if (taken && onHandOver) onHandOver(*line);
+            s->setProperty("done", true);
+            if (hold_) {
+                held_.emplace_back(s, line);
+                return;
+            }
+            Answer(s, line);
         });
     }
+}
+
+void SingleInstance::Answer(QLocalSocket* s, const std::optional<QString>& line) {
+    // Only a whole, valid frame is taken, and only while this copy goes on;
+    // the sender keeps anything else.
+    const bool taken = line && (!takesHandOvers || takesHandOvers());
+    if (!taken) {
+        s->write("NO");
+    } else {
+        const std::optional<QString> failed = onHandOver ? onHandOver(*line) : std::nullopt;
+        s->write(failed ? "FL" + failed->toUtf8().left(kMaxHandOverBytes) : QByteArray("OK"));
+    }
+    s->flush();
+    s->disconnectFromServer();
+}
+
+void SingleInstance::HoldHandOvers(bool hold) {
+    hold_ = hold;
+    if (hold) return;
+    auto waiting = std::move(held_);
+    held_.clear();
+    for (auto& [socket, line] : waiting)
+        if (socket) Answer(socket, line);
 }
 
 SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& commandLine, int answerTimeoutMs) {
@@ -100,6 +123,16 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
     }
     const QByteArray answer = s.read(2);
     if (answer == "OK") return HandOverResult::HandedOver;
+    if (answer == "FL") {
+        // Why, up to the end of the connection.
+        QByteArray why = s.readAll();
+        while (s.state() == QLocalSocket::ConnectedState && why.size() <= kMaxHandOverBytes &&
+               s.waitForReadyRead(answerTimeoutMs))
+            why += s.readAll();
+        why += s.readAll();
+        failure_ = QString::fromUtf8(why.left(kMaxHandOverBytes));
+        return HandOverResult::Failed;
+    }
     return answer == "NO" ? HandOverResult::Refused : HandOverResult::NoAnswer;
 }
 

@@ -3,15 +3,22 @@
 //
 // Frame: "SNDR", a 32-bit little-endian byte count, then the command line
 // in UTF-8 (empty when the later copy was started without words).
+// Answer: "OK" (the words are queued), "NO" (that copy is ending and took
+// nothing), or "FL" followed by why the words could not be queued (UTF-8,
+// up to the end of the connection).
 #pragma once
 
 #include <QByteArray>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace sendora::ui {
 
@@ -38,27 +45,38 @@ public:
         HandedOver,     // the running copy has the command line
         NoAnswer,       // a copy took the bytes but did not confirm in time
         Refused,        // a copy is ending and did not take the words: this copy sends them
+        Failed,         // the running copy could not queue the words: failure() says why
     };
     HandOverResult HandToRunningCopy(const QString& commandLine, int answerTimeoutMs = 10000);
     // Starts listening as the running copy. False when that failed (also
     // when another live copy listens already: its socket is never taken).
     bool Listen();
 
-    // Runs for every hand-over received and confirmed.
-    std::function<void(const QString& commandLine)> onHandOver;
+    // Runs for every hand-over taken, before it is answered; gives why its
+    // words could not be queued, nothing when they were (or there were none).
+    std::function<std::optional<QString>(const QString& commandLine)> onHandOver;
     // Asked before a hand-over is confirmed; false (the copy is ending)
     // refuses it, so that the words are never confirmed and then lost.
     std::function<bool()> takesHandOvers;
+    // While held, hand-overs wait unanswered (the data is still being
+    // loaded); releasing takes the waiting ones in order of arrival.
+    void HoldHandOvers(bool hold);
+    // Why the running copy could not queue the words (after Failed).
+    const QString& failure() const { return failure_; }
     QString errorText() const { return path_.isEmpty() ? problem_ : server_.errorString(); }
     // Why this copy has no socket (empty when it has one).
     const QString& problem() const { return problem_; }
 
 private:
     void Accept();
+    void Answer(QLocalSocket* s, const std::optional<QString>& line);
 
     QString path_;
     QString problem_;
     QLocalServer server_;
+    bool hold_ = false;
+    std::vector<std::pair<QPointer<QLocalSocket>, std::optional<QString>>> held_;
+    QString failure_;
 };
 
 }  // namespace sendora::ui

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     switch (instance.HandToRunningCopy(commandLine)) {
         case SingleInstance::HandOverResult::HandedOver:
             return 0;
+        case SingleInstance::HandOverResult::Failed:
+            std::fprintf(stderr, "sendora: the running copy could not queue the message: %s\n",
+                         qPrintable(instance.failure()));
+            return 1;
         case SingleInstance::HandOverResult::NoAnswer:
             // The running copy holds the words and queues them once it answers;
             // starting a second copy here would send them twice.
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
         case SingleInstance::HandOverResult::NoRunningCopy:
             break;
     }
+    // Later starts find this copy at once, but their words wait until the
+    // data files are loaded.
+    instance.HoldHandOvers(true);
     const bool listening = instance.Listen();
 
     QWidget* splash = ShowSplash();
@@ -70,9 +77,10 @@ int main(int argc, char** argv) {
     Program program(desktop.env(), desktop.line());
     MainWindow& window = program.window();
     if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
-    instance.onHandOver = [&window](const QString& line) { window.HandOver(line); };
+    instance.onHandOver = [&window](const QString& line) { return window.HandOver(line); };
     instance.takesHandOvers = [&window] { return window.TakesHandOvers(); };
     window.Load(commandLine);
+    instance.HoldHandOvers(false);
     delete splash;
     window.show();
     const int code = QApplication::exec();

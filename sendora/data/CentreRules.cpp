@@ -1,6 +1,7 @@
 #include "CentreRules.h"
 
 #include "Cp1252.h"
+#include "NameList.h"
 #include "Settings.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std:
     using enum CentreField;
     if (!f.modem || f.modemText.empty() || f.modemText == "Not Available")
         return CentreProblem{"Select the Modem to Use", ProblemIcon::Information, Modem};
-    if (f.name.empty()) return CentreProblem{"Please Enter the Service Providers Name", ProblemIcon::Information, Name};
+    if (f.name.empty() || IsBlanksOnly(f.name))
+        return CentreProblem{"Please Enter the Service Providers Name", ProblemIcon::Information, Name};
     // The centre file keeps names in the Western European code page; a name
     // it cannot hold would come back changed.
     if (Cp1252ToUtf8(Utf8ToCp1252(f.name)) != f.name)
@@ -55,9 +57,8 @@ std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std:
         return CentreProblem{"Duplicate Service Provider Name", ProblemIcon::Information, Name};
     // The centre reads the password in the same code page as the messages.
     if (Cp1252ToUtf8(Utf8ToCp1252(f.password)) != f.password)
-        return CentreProblem{
-            "The Logon Password can only use the letters and signs of Western European languages",
-            ProblemIcon::Information, Password};
+        return CentreProblem{"The Logon Password can only use the letters and signs of Western European languages",
+                             ProblemIcon::Information, Password};
     if (f.countryCode.empty())
         return CentreProblem{"Please Enter A Country Code", ProblemIcon::Information, CountryCode};
     if (f.areaCode.empty()) return CentreProblem{"Please Enter An Area Code", ProblemIcon::Information, AreaCode};

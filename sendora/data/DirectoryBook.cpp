@@ -51,7 +51,8 @@ FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<Direc
 
 std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
                                        const std::vector<DirectoryEntry>& directory) {
-    if (typed.name.empty()) return EntryRefusal{"Please enter a name", EntryField::Name};
+    // A name of blanks would show as nothing in the lists.
+    if (typed.name.empty() || IsBlanksOnly(typed.name)) return EntryRefusal{"Please enter a name", EntryField::Name};
     if (typed.countryCode.empty()) return EntryRefusal{"Please enter a country code", EntryField::CountryCode};
     if (typed.areaCode.empty()) return EntryRefusal{"Please enter an area code", EntryField::AreaCode};
     if (typed.number.empty()) return EntryRefusal{"Please enter a telephone number", EntryField::Number};

@@ -40,12 +40,6 @@ bool IsBlankAt(std::string_view name, bool front) {
     return !text.empty() && IsBlank(front ? text.front() : text.back());
 }
 
-bool IsBlanksOnly(std::string_view name) {
-    for (char32_t c : DecodeUtf8(name))
-        if (!IsBlank(c)) return false;
-    return true;
-}
-
 void Join(std::string& status, const std::string& more) {
     if (more.empty()) return;
     if (!status.empty()) status += "; ";
@@ -72,7 +66,7 @@ std::string GroupNameProblem(std::string_view name) {
 }
 
 std::string NewGroupNameProblem(std::string_view name) {
-    if (!name.empty() && IsBlanksOnly(name)) return "A group name cannot be empty";
+    if (IsBlanksOnly(name)) return "A group name cannot be empty";
     if (!name.empty() && (IsBlankAt(name, true) || IsBlankAt(name, false)))
         return "A group name cannot begin or end with a blank";
     return GroupNameProblem(name);
@@ -157,7 +151,7 @@ void GroupBook::GroupListOpening() {
 
 bool GroupBook::MayLeaveChanges(const std::string& stayQuestion) {
     if (!changed_) return true;
-    if (user_.AskYesNo(
+    if (user_.AskToStay(
             "You have not updated the changes you made to the " + CurrentGroup() + " Group List\r\n\r\n" + stayQuestion,
             Icon::Information))
         return false;

@@ -48,6 +48,8 @@ public:
     // Message boxes titled "Sendora".
     virtual void Message(const std::string& text, Icon icon) = 0;
     virtual bool AskYesNo(const std::string& text, Icon icon) = 0;
+    // A Yes/No question whose Yes keeps things as they are: dismissing it answers Yes.
+    virtual bool AskToStay(const std::string& text, Icon icon) { return AskYesNo(text, icon); }
     // The input box; nothing when cancelled.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt) = 0;
     virtual void Focus(Field field) = 0;

@@ -16,6 +16,10 @@ namespace sendora::data {
 // bytes compare as they are).
 bool LessIgnoringCase(std::string_view a, std::string_view b);
 
+// True for a name (UTF-8) of blanks only (spaces and no-break spaces), which
+// would show as nothing in a list; false for the empty name.
+bool IsBlanksOnly(std::string_view name);
+
 class NameList {
 public:
     // Inserts name after every name that does not sort after it; gives its row.

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -77,6 +78,14 @@ void FindAsciiCharacter(std::string& text) {
     text = std::move(out);
 }
 
+bool IsDialText(std::string_view text) {
+    for (char c : text)
+        if (!(c >= '0' && c <= '9') && c != '+') return false;
+    return true;
+}
+
+std::string NotQueuedOutcome(std::string_view reason) { return "Aborted - " + std::string(reason); }
+
 bool IsOperatorCentreName(std::string_view name) {
     const std::string lower = LowerAscii(name);
     return lower.starts_with("orange") || lower.starts_with("vodafone");
@@ -95,13 +104,12 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
         {f.areaCode, "Please Enter An Area Code", MessageField::AreaCode},
         {f.number, "Please Enter A Telephone Number", MessageField::Number},
     };
-    for (const Check& c : checks) {
-        if (c.value.empty()) {
-            user_.Information(c.text);
-            user_.Focus(c.focus);
-            return QueueResult::Refused;
-        }
-    }
+    for (const Check& c : checks)
+        if (c.value.empty()) return Refuse(c.text, c.focus);
+    // The boxes take digits and "+" only, however the text came in; what
+    // got past them (an old directory entry, another program) goes no further.
+    for (size_t i = 2; i < std::size(checks); ++i)
+        if (!IsDialText(checks[i].value)) return Refuse(checks[i].text, checks[i].focus);
 
     QueuedMessage m;
     m.countryCode = f.countryCode;
@@ -112,12 +120,20 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
     if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.text);
     m.centreName = f.centre;
 
-    if (FindServiceCentre(providers_, m.centreName) < 0) {
+    const int32_t centre = FindServiceCentre(providers_, m.centreName);
+    if (centre < 0) {
         user_.SetStatus("SMSC Details not Found  ");
         m.centreIndex = -1;
         RecordOutcome(outcome::CentreNotFound, m);
+        refusal_ = outcome::CentreNotFound;
         return QueueResult::CentreNotFound;
     }
+    // The message box stops at the centre's length; a longer text would go
+    // out as one block all the same.
+    const std::optional<int32_t> maxChars =
+        ParseWholeNumber(providers_[static_cast<size_t>(centre)].maxChars, 0, 32767);
+    if (maxChars && Utf8Length(f.message) > static_cast<size_t>(*maxChars))
+        return Refuse(kTooManyCharacters, MessageField::Message);
 
     lines_.push_back(m.centreName + " " + m.countryCode + " " + m.areaCode + " " + m.number + " " + f.message);
     user_.SetStatus(CountText(pending_.size() + 1));
@@ -127,7 +143,20 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
     return QueueResult::Queued;
 }
 
+MessageQueueModel::QueueResult MessageQueueModel::Refuse(const std::string& text, MessageField focus) {
+    refusal_ = text;
+    if (unattended_) {
+        user_.SetStatus(text);
+    } else {
+        user_.Information(text);
+        user_.Focus(focus);
+    }
+    return QueueResult::Refused;
+}
+
 void MessageQueueModel::SelectCentre(std::string_view name, MessageFields& f) const {
+    // An empty name selects nothing: a nameless centre is no centre to send through.
+    if (name.empty()) return;
     for (const ProviderRecord& p : providers_)
         if (p.name == name) f.centre = p.name;
 }
@@ -152,19 +181,36 @@ void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields&
     RecordOutcome(outcome::NameNotInDirectory(name), m);
 }
 
-void MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
+std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
-        return;
+        return outcome::NameNotInDirectory(name);
     }
     // An entry without a centre keeps the current choice.
     SelectCentre(directory_[static_cast<size_t>(i)].service, f);
     FillRecipient(i, f);
-    if (QueueCurrentMessage(f) == QueueResult::Queued) {
+    unattended_ = true;
+    const QueueResult result = QueueCurrentMessage(f);
+    unattended_ = false;
+    if (result == QueueResult::Queued) {
         user_.StartSendTimer();
         user_.SetStatus("Waiting to Send  ");
+        return std::nullopt;
     }
+    if (result == QueueResult::Refused) {
+        // Not queued, so no send cycle will record it: its outcome is written here.
+        QueuedMessage m;
+        m.text = f.message;
+        m.countryCode = f.countryCode;
+        m.areaCode = f.areaCode;
+        m.number = f.number;
+        m.centreName = f.centre;
+        m.centreIndex = FindServiceCentre(providers_, f.centre);
+        RecordOutcome(NotQueuedOutcome(refusal_), m);
+        return NotQueuedOutcome(refusal_);
+    }
+    return std::string(outcome::CentreNotFound);
 }
 
 void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {

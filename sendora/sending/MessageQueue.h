@@ -55,6 +55,15 @@ void FindAsciiCharacter(std::string& text);
 // paragraph separator) becomes one blank, for every kind of centre.
 void LineBreaksToBlanks(std::string& text);
 
+// Country code, area code and number hold digits and "+" only.
+bool IsDialText(std::string_view text);
+
+// The outcome of a message that could not be queued: "Aborted - " and why.
+std::string NotQueuedOutcome(std::string_view reason);
+
+// The refusal of a text longer than the selected centre takes.
+inline constexpr const char* kTooManyCharacters = "Too many characters for the selected SMSC";
+
 // True when the centre's name begins with "orange" or "vodafone" in any case:
 // such centres get the text as typed.
 bool IsOperatorCentreName(std::string_view name);
@@ -73,7 +82,10 @@ public:
     QueueResult QueueCurrentMessage(MessageFields& fields);
 
     // Queues the current text for the directory entry name and arms sending.
-    void QueueMessage(std::string_view name, MessageFields& fields);
+    // Nobody watches this (a command line, a later start): a message that
+    // cannot be queued shows no box; its reason goes to the status box and
+    // into an outcome file, and comes back here. Nothing when it was queued.
+    std::optional<std::string> QueueMessage(std::string_view name, MessageFields& fields);
     // Queues the current text for the directory entry name (a group member);
     // an entry without a centre uses the default centre. Does not arm sending.
     void QueueForGroupMember(std::string_view name, MessageFields& fields);
@@ -121,6 +133,9 @@ public:
 
 private:
     void SelectCentre(std::string_view name, MessageFields& fields) const;
+    // Shows why the fields cannot be queued (a box, or the status box while
+    // nobody watches) and remembers it.
+    QueueResult Refuse(const std::string& text, MessageField focus);
     void FillRecipient(int32_t entry, MessageFields& fields) const;
     void NameNotFound(std::string_view name, const MessageFields& fields);
     void RecordOutcome(std::string_view status, const QueuedMessage& message);
@@ -137,5 +152,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<QueuedMessage> sendQueue_;
     int32_t counter_ = 0;
+    bool unattended_ = false;
+    std::string refusal_;
     Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};
 };

@@ -71,6 +71,9 @@ void WriteDirectoryEntry(RecordWriter& w, const DirectoryEntry& e) {
 DirectoryEntry ReadDirectoryEntry(RecordReader& r) {
     DirectoryEntry e;
     e.name = r.Text();
+    // Every entry the directory window writes has a name: a nameless one is
+    // damage (zeros read as five empty texts).
+    if (e.name.empty()) throw ByteDataError("a directory entry without a name");
     e.countryCode = r.Text();
     e.areaCode = r.Text();
     e.number = r.Text();
@@ -125,6 +128,13 @@ template <typename Record>
 LoadedRecords<Record> Load(const fs::path& path, const char* what,
                            const std::function<ParsedRecords<Record>(std::span<const uint8_t>)>& parse) {
     LoadedRecords<Record> out;
+    std::error_code ec;
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxRecordFileBytes) {
+        out.problem = std::string("The ") + what + " " + path.string() + " is " + std::to_string(size) +
+                      " bytes long, more than the " + std::to_string(kMaxRecordFileBytes) +
+                      " bytes such a file can have; it was not read";
+        return out;
+    }
     std::vector<uint8_t> bytes;
     if (const Result<void> read = ReadOrCreateFile(path, bytes); !read.ok()) {
         out.problem = read.error();

@@ -71,6 +71,10 @@ struct ParsedRecords {
     std::string problem;
 };
 
+// No record file of the program comes near this size; a larger one is
+// refused before it is read.
+inline constexpr uintmax_t kMaxRecordFileBytes = 4u << 20;
+
 // The outcome of loading a record file: its records, and for a damaged or
 // unreadable file a message for the user (and the copy kept of the damage).
 template <typename Record>

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QValidator>
 
 namespace sendora::ui {
 
@@ -54,6 +55,23 @@ private:
     Rule rule_;
 };
 
+// Whatever the box is given keeps its digits and "+": the rule of typed
+// keys for text that comes in other ways.
+class NumberValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        const std::u32string all = input.toStdU32String();
+        const std::u32string before = QStringView(input).left(pos).toString().toStdU32String();
+        const std::u32string kept = InsertedNumberText(all);
+        if (kept.size() != all.size()) {
+            pos = static_cast<int>(InsertedNumberText(before).size());
+            input = QString::fromStdU32String(kept);
+        }
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 int TypedKey(const QKeyEvent* e) {
@@ -71,7 +89,12 @@ int TypedKey(const QKeyEvent* e) {
     return static_cast<int>(t.toUcs4().value(0));
 }
 
-void AcceptNumbersOnly(QLineEdit* box) { new FieldFilter(box, Rule::Numbers); }
+void AcceptNumbersOnly(QLineEdit* box) {
+    new FieldFilter(box, Rule::Numbers);
+    KeepNumbersOnly(box);
+}
+
+void KeepNumbersOnly(QLineEdit* box) { box->setValidator(new NumberValidator(box)); }
 
 void DiscardTyping(QComboBox* box, bool allowBackspace) {
     new FieldFilter(box, allowBackspace ? Rule::NoTypingButBackspace : Rule::NoTyping);
@@ -83,7 +106,8 @@ MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) 
     MessagePanel p;
     p.frame = new QGroupBox("Message To Send:");
     p.frame->setObjectName("messageFrame");
-    p.text = new PasteSafeTextEdit;
+    auto* text = new PasteSafeTextEdit;
+    p.text = text;
     p.text->setObjectName(name);
     p.text->setToolTip(tip);
     p.text->setTabChangesFocus(true);
@@ -94,6 +118,15 @@ MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) 
     p.counter->setObjectName("charCountLabel");
     p.total = new QLabel("/160");
     p.total->setObjectName("charLimitLabel");
+    // Pasted and dropped text keeps the typing rules: no line breaks, and
+    // no more than the total (the selection it replaces makes room).
+    text->filterInsert = [text, total = p.total](const QString& in) {
+        const std::optional<long> limit = TotalFromLabel(total->text().toStdString());
+        const long used = static_cast<long>(text->toPlainText().toStdU32String().size()) -
+                          static_cast<long>(text->textCursor().selectedText().toStdU32String().size());
+        const long room = limit ? *limit - used : static_cast<long>(in.size()) * 2;
+        return QString::fromStdU32String(InsertedMessageText(in.toStdU32String(), room));
+    };
     auto* counterRow = new QHBoxLayout;
     counterRow->addStretch();
     counterRow->addWidget(label);

@@ -19,8 +19,12 @@ namespace sendora::ui {
 // for keys that type nothing (arrows, function keys).
 int TypedKey(const QKeyEvent* e);
 
-// Digits, "+" and backspace only.
+// Digits, "+" and backspace only, typed; a paste or a drop keeps its
+// digits and "+".
 void AcceptNumbersOnly(QLineEdit* box);
+// Text that comes into the box other than by typed keys (a paste, a drop,
+// the middle button) keeps only its digits and "+".
+void KeepNumbersOnly(QLineEdit* box);
 // Every typed key is discarded (backspace too unless allowBackspace);
 // the list is still opened and moved through with the arrow keys.
 void DiscardTyping(QComboBox* box, bool allowBackspace = false);
@@ -29,7 +33,8 @@ void SelectAllOnFocus(QLineEdit* box);
 
 // The "Message To Send:" frame: the message box (named name, with the tip)
 // and its "Characters Used:" count over the total. keys watches the box's
-// key presses.
+// key presses. A paste or a drop into the box takes no line breaks and
+// stops at the total.
 struct MessagePanel {
     QGroupBox* frame;
     QPlainTextEdit* text;

@@ -54,6 +54,13 @@ bool DesktopDialogs::YesNo(QWidget* parent, const QString& title, const QString&
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DesktopDialogs::AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
+    QMessageBox box(ToIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    // Without this, Escape and the close button would answer No.
+    box.setEscapeButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> DesktopDialogs::AskText(QWidget* parent, const QString& title, const QString& prompt,
                                                const QString& initial) {
     QInputDialog box(parent);

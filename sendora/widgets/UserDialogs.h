@@ -26,6 +26,11 @@ public:
     virtual void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
     // A box with Yes and No; true for Yes.
     virtual bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) = 0;
+    // A box with Yes and No whose Yes keeps things as they are (the safe
+    // answer): dismissing it (Escape, its close button) answers Yes.
+    virtual bool AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) {
+        return YesNo(parent, title, text, icon);
+    }
     // An input box with OK and Cancel; nothing when cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
@@ -39,6 +44,7 @@ class DesktopDialogs final : public UserDialogs {
 public:
     void Message(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     bool YesNo(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
+    bool AskToStay(QWidget* parent, const QString& title, const QString& text, BoxIcon icon) override;
     std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& prompt,
                                    const QString& initial) override;
     QString OpenTextFile(QWidget* parent, const QString& title, const QString& directory) override;

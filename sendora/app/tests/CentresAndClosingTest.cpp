@@ -1,5 +1,6 @@
 // Deleting service centres, the closing question and the command line,
 // through the main window.
+#include "LineDialogs.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -271,7 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                         nullptr},
         CommandLineCase{"UnknownNameDoesNotArm", "Nobody hello", false, 0, "Name Not in Telephone Directory  ",
                         "Status: \tAborted - Nobodyis Not in Telephone Directory"},
-        CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "", nullptr},
+        // Nobody watches a command line: the refusal shows in the status box
+        // and in the outcome, not in a box.
+        CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "Please Enter Some Text For Your Message",
+                        "Status: \tAborted - Please Enter Some Text For Your Message"},
         CommandLineCase{"EmptyLineIsInteractive", "", false, 0, "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -292,6 +297,123 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);
+}
+
+// A new setup keeps its nameless first centre; the user adds a default
+// centre and an entry without a centre of its own.
+TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
+    WriteCentres({Centre(""), Centre("Test TAP")});
+    WriteSetting(settings, setting::DefaultCentre, "Test TAP");
+    WriteDirectory({{"Alice", "44", "020", "7946", ""}});
+    MainWindow& w = Load("Alice Hello");
+    EXPECT_EQ(w.centreCombo->currentText(), "Test TAP");
+    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+    EXPECT_EQ(w.Queue().Pending()[0].centreName, "Test TAP");
+    EXPECT_EQ(w.Queue().Pending()[0].text, "Hello");
+    EXPECT_TRUE(w.commandLineExit().Armed());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // A later start goes through the centre selected then, and is told so.
+    EXPECT_EQ(w.HandOver("Alice again"), std::nullopt);
+    ASSERT_EQ(w.Queue().Pending().size(), 2u);
+    EXPECT_EQ(w.Queue().Pending()[1].centreName, "Test TAP");
+    EXPECT_TRUE(OutboxFiles().empty());
+}
+
+// A message that cannot be queued shows no box (nobody watches); its reason
+// goes to the outcome and back to the later start.
+TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
+    WriteCentres({Centre(""), Centre("Short", "5")});
+    WriteDirectory({{"Alice", "44", "020", "7946", ""}, {"Bob", "44", "020", "", "Short"}});
+    MainWindow& w = Load();
+    w.centreCombo->setCurrentIndex(0);  // the nameless centre
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"Alice Hello", "Aborted - Please Set Up Your SMSC"},
+        {"Bob Hello", "Aborted - Please Enter A Telephone Number"},
+        {"Nobody Hello", "Aborted - Nobodyis Not in Telephone Directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const size_t before = OutboxFiles().size();
+        EXPECT_EQ(w.HandOver(c.line), QString(c.why));
+        EXPECT_TRUE(w.Queue().Pending().empty());
+        const auto files = OutboxFiles();
+        EXPECT_EQ(files.size(), before + 1);
+        EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                                [&](const std::string& f) {
+                                    return f.find(std::string("Status: \t") + c.why + "\r\n") != std::string::npos;
+                                }),
+                  1);
+    }
+    // Too long for the entry's centre.
+    w.centreCombo->setCurrentIndex(1);
+    EXPECT_EQ(w.HandOver("Alice Hello there"), QString("Aborted - Too many characters for the selected SMSC"));
+    EXPECT_EQ(w.HandOver("Alice Hi"), std::nullopt);
+    EXPECT_EQ(w.Queue().Pending().size(), 1u);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The centres store their modem as its position in the modem list: when
+// the list changes they follow their own modem, and those whose modem was
+// removed have none afterwards.
+TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
+    lineSettings->setModems({{"Pty modem", "/dev/null", "", {}}, {"USB", "/dev/null", "", {}}});
+    std::vector<ProviderRecord> centres = {Centre("On pty"), Centre("On USB"), Centre("Also pty"), Centre("None"),
+                                           Centre("Far")};
+    for (auto [i, device] : {std::pair{0, "0"}, {1, "1"}, {2, "0"}, {3, ""}, {4, "7"}}) centres[i].lineDevice = device;
+    WriteCentres(centres);
+    MainWindow& w = Load();
+
+    // Settings > Properties > Modems: add "Spare", remove "Pty modem", OK.
+    bool handled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<ModemPropertiesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->addModem();
+        dialog->nameEdit()->setText("Spare");
+        dialog->deviceEdit()->setText("/dev/null");
+        dialog->list()->setCurrentRow(0);
+        dialog->removeModem();
+        dialog->accept();
+        handled = true;
+    });
+    w.modemPropertiesAction->trigger();
+    ASSERT_TRUE(handled);
+    ASSERT_EQ(lineSettings->modems().size(), 2u);
+    EXPECT_EQ(lineSettings->modems()[0].name, "USB");
+
+    std::vector<std::string> devices;
+    for (const ProviderRecord& p : w.Providers()) devices.push_back(p.lineDevice);
+    EXPECT_EQ(devices, (std::vector<std::string>{"", "0", "", "", "7"}));
+    // The file says the same.
+    devices.clear();
+    for (const ProviderRecord& p : LoadProviders(paths, protector).records) devices.push_back(p.lineDevice);
+    EXPECT_EQ(devices, (std::vector<std::string>{"", "0", "", "", "7"}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "These service centres used a modem that was removed and no longer have one: On pty, Also pty"
+              "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.");
+
+    // Cancel changes nothing; a change that moves no centre says nothing.
+    dialogs.shown.clear();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    w.modemPropertiesAction->trigger();
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<ModemPropertiesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->list()->setCurrentRow(1);
+        dialog->removeModem();
+        dialog->accept();
+    });
+    w.modemPropertiesAction->trigger();
+    EXPECT_EQ(lineSettings->modems().size(), 1u);
+    EXPECT_EQ(w.Providers()[1].lineDevice, "0");
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

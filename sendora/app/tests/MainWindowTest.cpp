@@ -8,6 +8,9 @@
 #include "core/KeyFilters.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -185,7 +188,10 @@ TEST_F(WindowTest, MonitorsShowWindows1252Characters) {
     WriteCentres({Centre("Cellnet UK")});
     MainWindow& w = Load();
     WindowEngineView view(w);
-    view.ShowMonitors("caf\xE9 \xA3" "5 \x80<13>", ".... ... .\x9C");
+    view.ShowMonitors(
+        "caf\xE9 \xA3"
+        "5 \x80<13>",
+        ".... ... .\x9C");
     EXPECT_EQ(w.receivedMonitor->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3"
                                                                   "5 \xE2\x82\xAC<13>"));
     EXPECT_EQ(w.sentMonitor->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
@@ -276,6 +282,59 @@ TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
         EXPECT_NE(dynamic_cast<PasteSafeTextEdit*>(box), nullptr) << box->objectName().toStdString();
     }
     EXPECT_EQ(editable, 1);
+}
+
+// Text that comes in by a paste or a drop obeys the typing rules: the number
+// boxes keep digits and "+", the message box takes no line breaks and stops
+// at the centre's length.
+TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
+    WriteCentres({Centre("Cellnet UK", "160")});
+    MainWindow& w = Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto drop = [](QWidget* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+    };
+    for (QLineEdit* box : {w.countryCodeEdit, w.areaCodeEdit, w.numberEdit}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->clear();
+        box->setFocus();
+        QGuiApplication::clipboard()->setText("ab+12 c");
+        box->paste();  // as Ctrl+V, the middle button and the context menu do
+        EXPECT_EQ(box->text(), "+12");
+        box->paste();
+        EXPECT_EQ(box->text(), "+12+12");
+        box->clear();
+        drop(box, "x9 8-7");
+        EXPECT_EQ(box->text(), "987");
+    }
+
+    w.messageBox->setFocus();
+    w.messageBox->setPlainText("Hi ");
+    w.messageBox->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText("one\r\ntwo\nthree" + QString(400, 'x'));
+    w.messageBox->paste();
+    const QString expected = "Hi one two three" + QString(160 - 16, 'x');
+    EXPECT_EQ(w.messageBox->toPlainText(), expected);
+    EXPECT_EQ(w.charCountLabel->text(), "160");
+    w.messageBox->paste();
+    EXPECT_EQ(w.messageBox->toPlainText(), expected) << "no room is left";
+    // A selection makes room for what replaces it.
+    w.messageBox->selectAll();
+    QGuiApplication::clipboard()->setText(QString(400, 'y'));
+    w.messageBox->paste();
+    EXPECT_EQ(w.messageBox->toPlainText(), QString(160, 'y'));
+    w.messageBox->clear();
+    drop(w.messageBox->viewport(), "a\nb" + QString(300, 'z'));
+    EXPECT_EQ(w.messageBox->toPlainText(), "a b" + QString(157, 'z'));
 }
 
 }  // namespace

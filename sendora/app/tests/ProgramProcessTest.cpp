@@ -164,10 +164,13 @@ TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
     EXPECT_EQ(plain->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // Words given to a later start reach the running copy, which queues them.
+    // Words given to a later start reach the running copy, which queues them
+    // or, as here, records why it could not and tells the later start.
     QProcess* words = Start("sendora", {"Nobody", "hello"});
     ASSERT_TRUE(words->waitForFinished(10000));
-    EXPECT_EQ(words->exitCode(), 0);
+    EXPECT_EQ(words->exitCode(), 1);
+    EXPECT_TRUE(words->readAll().contains(
+        "the running copy could not queue the message: Aborted - Nobodyis Not in Telephone Directory"));
     ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 10000));
     EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);

@@ -13,11 +13,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace sendora::ui;
 
 namespace {
+
+// Runs the event loop until done() holds (at most 5 s).
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 QByteArray Frame(const char* magic, quint32 length, const QByteArray& body) {
     QByteArray f(magic, 4);
@@ -57,7 +67,11 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     SingleInstance first(path);
     ASSERT_TRUE(first.Listen());
     QStringList got;
-    first.onHandOver = [&](const QString& line) { got << line; };
+    first.onHandOver = [&](const QString& line) -> std::optional<QString> {
+        got << line;
+        if (line.startsWith("Nobody")) return QString("Aborted - Nobodyis Not in Telephone Directory");
+        return std::nullopt;
+    };
     SingleInstance second(path);
     EXPECT_FALSE(second.Listen()) << "a live copy's socket is never taken over";
 
@@ -76,6 +90,43 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     EXPECT_EQ(client.read(2), "OK");
     EXPECT_EQ(got, QStringList{"Office hello"});
 
+    // Words that could not be queued: the answer says why.
+    {
+        SingleInstance sender(path);
+        std::optional<SingleInstance::HandOverResult> result;
+        std::thread later([&] { result = sender.HandToRunningCopy("Nobody hi", 3000); });
+        ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
+        later.join();
+        EXPECT_EQ(result, SingleInstance::HandOverResult::Failed);
+        EXPECT_EQ(sender.failure(), "Aborted - Nobodyis Not in Telephone Directory");
+    }
+
+    // While the copy still loads its data, words wait unanswered; they are
+    // taken once it is loaded.
+    {
+        first.HoldHandOvers(true);
+        QLocalSocket early;
+        early.connectToServer(path);
+        ASSERT_TRUE(early.waitForConnected(1000));
+        early.write(EncodeHandOver("Office early"));
+        ASSERT_TRUE(early.waitForBytesWritten(1000));
+        t.restart();
+        while (t.elapsed() < 300) {
+            QCoreApplication::processEvents();
+            early.waitForReadyRead(10);
+        }
+        EXPECT_EQ(early.bytesAvailable(), 0);
+        EXPECT_EQ(got.size(), 2);
+        first.HoldHandOvers(false);
+        t.restart();
+        while (early.bytesAvailable() < 2 && t.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            early.waitForReadyRead(10);
+        }
+        EXPECT_EQ(early.read(2), "OK");
+        EXPECT_EQ(got.back(), "Office early");
+    }
+
     // Once the first copy is ending, it refuses: its words would be lost.
     first.takesHandOvers = [] { return false; };
     QLocalSocket late;
@@ -88,7 +139,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
         late.waitForReadyRead(10);
     }
     EXPECT_EQ(late.read(2), "NO");
-    EXPECT_EQ(got, QStringList{"Office hello"});
+    EXPECT_EQ(got, (QStringList{"Office hello", "Nobody hi", "Office early"})) << "the refused words were not taken";
 }
 
 // The sender's reading of the running copy's answer, against a stand-in copy
@@ -104,6 +155,7 @@ TEST(SingleInstance, SenderFollowsTheAnswer) {
     } cases[] = {
         {"OK", SingleInstance::HandOverResult::HandedOver},
         {"NO", SingleInstance::HandOverResult::Refused},
+        {"FLwhy not", SingleInstance::HandOverResult::Failed},
         {"", SingleInstance::HandOverResult::NoAnswer},
     };
     for (const auto& c : cases) {
@@ -161,7 +213,10 @@ TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
     QFile::setPermissions(
         path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     QStringList got;
-    running.onHandOver = [&](const QString& line) { got << line; };
+    running.onHandOver = [&](const QString& line) -> std::optional<QString> {
+        got << line;
+        return std::nullopt;
+    };
 
     const QByteArray frame = EncodeHandOver("Office secret words");
     OtherUserClient other(path.toStdString(), frame.toStdString());

@@ -47,8 +47,13 @@ TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
         {{"Cy", "", "", "", ""}, "", EntryRefusal{"Please enter a country code", EntryField::CountryCode}},
         {{"Cy", "44", "", "", ""}, "", EntryRefusal{"Please enter an area code", EntryField::AreaCode}},
         {{"Cy", "44", "020", "", ""}, "", EntryRefusal{"Please enter a telephone number", EntryField::Number}},
-        // Blanks are not empty.
-        {{" ", " ", " ", " ", ""}, "", std::nullopt},
+        // Blanks in the numbers are not empty; a name of blanks only would
+        // show as nothing in the lists.
+        {{"Cy", " ", " ", " ", ""}, "", std::nullopt},
+        {{" ", "44", "020", "1", ""}, "", EntryRefusal{"Please enter a name", EntryField::Name}},
+        {{"   ", "44", "020", "1", ""}, "", EntryRefusal{"Please enter a name", EntryField::Name}},
+        {{" \u00a0 ", "44", "020", "1", ""}, "", EntryRefusal{"Please enter a name", EntryField::Name}},
+        {{" Cy ", "44", "020", "1", ""}, "", std::nullopt},
         // A name another entry has, for a new entry and for an edited one.
         {Entry("Ann"), "", EntryRefusal{"Duplicate Name", EntryField::Name}},
         {Entry("Ann"), "Bob", EntryRefusal{"Duplicate Name", EntryField::Name}},

@@ -374,6 +374,10 @@ bool GroupWindow::AskYesNo(const std::string& text, Icon icon) {
     return host_.Dialogs().YesNo(this, "Sendora", Q(text), ToBoxIcon(icon));
 }
 
+bool GroupWindow::AskToStay(const std::string& text, Icon icon) {
+    return host_.Dialogs().AskToStay(this, "Sendora", Q(text), ToBoxIcon(icon));
+}
+
 std::optional<std::string> GroupWindow::AskText(const std::string& title, const std::string& prompt) {
     const std::optional<QString> answer = host_.Dialogs().AskText(this, Q(title), Q(prompt), QString());
     if (!answer) return std::nullopt;

@@ -109,6 +109,7 @@ private:
     // GroupBookUser.
     void Message(const std::string& text, Icon icon) override;
     bool AskYesNo(const std::string& text, Icon icon) override;
+    bool AskToStay(const std::string& text, Icon icon) override;
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt) override;
     void Focus(Field field) override;
     void SetStatus(const std::string& text) override;

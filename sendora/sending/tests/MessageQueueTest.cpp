@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -186,7 +187,10 @@ TEST_F(MessageQueueTest, EachLineBreakBecomesOneBlank) {
         {"rate\r\nLine two", "rate Line two"},
         {"rate\rLine two", "rate Line two"},
         {"a\n\nb", "a  b"},
-        {"a\xE2\x80\xA9" "b\xE2\x80\xA8" "c", "a b c"},
+        {"a\xE2\x80\xA9"
+         "b\xE2\x80\xA8"
+         "c",
+         "a b c"},
         {"end\n", "end "},
     };
     for (const char* centre : {"Orange UK", "Cellnet UK"}) {
@@ -219,6 +223,78 @@ TEST_F(MessageQueueTest, FreshInstallationWithOneUnnamedCentreAsksForACentre) {
     EXPECT_TRUE(q.Pending().empty());
 }
 
+// What got past the boxes (an old directory entry, a command line) is
+// checked again: digits and "+" in the numbers, the centre's length.
+TEST_F(MessageQueueTest, QueueingChecksTheNumbersAndTheLengthAgain) {
+    centres[0].maxChars = "10";
+    centres[2].maxChars = "not a number";  // no length to check against
+    const struct {
+        MessageFields fields;
+        const char* box;
+        MessageField focus;
+    } refused[] = {
+        {{"hello", "Cellnet UK", "4a4", "0161", "496000"}, "Please Enter A Country Code", MessageField::CountryCode},
+        {{"hello", "Cellnet UK", "44", "ab+12 c", "496000"}, "Please Enter An Area Code", MessageField::AreaCode},
+        {{"hello", "Cellnet UK", "44", "0161", "496 000"}, "Please Enter A Telephone Number", MessageField::Number},
+        {{"hello there", "Cellnet UK", "44", "0161", "496000"}, kTooManyCharacters, MessageField::Message},
+        {{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "Cellnet UK",
+          "44", "0161", "496000"},
+         kTooManyCharacters,
+         MessageField::Message},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.box);
+        user.events.clear();
+        MessageFields f = c.fields;
+        EXPECT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Refused);
+        EXPECT_EQ(user.events, std::vector<std::string>{std::string("box: ") + c.box});
+        EXPECT_EQ(user.focus, c.focus);
+        EXPECT_EQ(f.message, c.fields.message);
+    }
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_TRUE(OutboxFiles().empty());
+
+    // Exactly the length, "+" anywhere, a centre without a length of its own.
+    for (MessageFields f :
+         {MessageFields{"0123456789", "Cellnet UK", "+44", "0161", "49+6"},
+          MessageFields{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                        "Cellnet UK", "44", "0161", "1"},
+          MessageFields{std::string(400, 'x'), "Vodafone UK", "44", "0161", "1"}})
+        EXPECT_EQ(queue.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued) << f.message;
+}
+
+// A directory entry without its own centre never picks the nameless centre
+// of a new setup: the selection stays.
+TEST_F(MessageQueueTest, EmptyServiceSelectsNothingNotTheNamelessCentre) {
+    centres.insert(centres.begin(), ProviderRecord{});
+    MessageFields f = Filled("Hello", "Orange UK");
+    EXPECT_EQ(queue.QueueMessage("Home", f), std::nullopt);
+    ASSERT_EQ(queue.Pending().size(), 1u);
+    EXPECT_EQ(queue.Pending()[0].centreName, "Orange UK");
+    WriteSetting(settings, setting::DefaultCentre, "");
+    f.message = "group";
+    queue.QueueForGroupMember("Home", f);
+    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
+    EXPECT_TRUE(user.events.empty());
+}
+
+TEST_F(MessageQueueTest, QueueMessageThatCannotBeQueuedShowsNoBoxAndWritesItsOutcome) {
+    MessageFields f = Filled("Hello", "");
+    EXPECT_EQ(queue.QueueMessage("Home", f), std::optional<std::string>("Aborted - Please Set Up Your SMSC"));
+    EXPECT_TRUE(user.events.empty()) << "nobody watches a command line";
+    EXPECT_EQ(user.status, "Please Set Up Your SMSC");
+    EXPECT_EQ(user.timerStarts, 0);
+    EXPECT_TRUE(queue.Pending().empty());
+    const std::string file = OnlyOutboxFile();
+    EXPECT_NE(file.find("Status: \tAborted - Please Set Up Your SMSC\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Sent To: \t+4930555\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\r\nHello\r\n"), std::string::npos) << file;
+    // The same check typed by the user still shows its box.
+    f = Filled("Hello", "");
+    queue.QueueCurrentMessage(f);
+    EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Set Up Your SMSC"});
+}
+
 TEST_F(MessageQueueTest, FailedOutcomeWriteIsShown) {
     fs::remove_all(paths.Outbox());
     MessageFields f = Filled("hello", "Gone Centre");
@@ -247,10 +323,14 @@ TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSendin
 
 TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
     MessageFields f = Filled("Are you there?");
-    for (auto que : {&MessageQueueModel::QueueMessage, &MessageQueueModel::QueueForGroupMember}) {
+    const std::function<void(std::string_view, MessageFields&)> ways[] = {
+        [&](std::string_view n, MessageFields& m) { queue.QueueMessage(n, m); },
+        [&](std::string_view n, MessageFields& m) { queue.QueueForGroupMember(n, m); },
+    };
+    for (const auto& que : ways) {
         fs::remove_all(paths.Outbox());
         fs::create_directory(paths.Outbox());
-        (queue.*que)("Bob", f);
+        que("Bob", f);
         EXPECT_EQ(user.status, "Name Not in Telephone Directory  ");
         EXPECT_EQ(user.timerStarts, 0);
         EXPECT_TRUE(queue.Pending().empty());

@@ -99,7 +99,9 @@ TEST_F(RecordFilesTest, KeyFileIsMadeOnFirstUseForItsOwnerOnly) {
 // (a key brought back opens them again).
 TEST_F(RecordFilesTest, LostKeyLeavesPasswordsUnreadNamesTheCentresAndKeepsTheSealedBytes) {
     const fs::path key = dir.path() / "keys" / "password.key";
-    const std::vector<ProviderRecord> centres = {Centre("Cellnet UK", "pw"), Centre("Vodafone UK", "Cl\xC3\xA9" "1")};
+    const std::vector<ProviderRecord> centres = {Centre("Cellnet UK", "pw"), Centre("Vodafone UK",
+                                                                                    "Cl\xC3\xA9"
+                                                                                    "1")};
     ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
     const std::vector<uint8_t> oldKey = ReadBytes(key);
     fs::remove(key);
@@ -173,6 +175,72 @@ TEST_F(RecordFilesTest, DamagedTailLoadsCompleteRecordsAndKeepsACopy) {
     EXPECT_EQ(LoadPhoneDirectory(paths).damagedCopy, dir.path() / "phones.dat.damaged-2");
     EXPECT_EQ(ReadBytes(dir.path() / "phones.dat.damaged-2"), bytes);
     EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-3"));
+}
+
+TEST_F(RecordFilesTest, NamelessDirectoryEntryIsDamage) {
+    // Zeros read as entries of five empty texts; no entry the directory
+    // window writes is nameless.
+    const std::vector<DirectoryEntry> ann = {{"Ann", "44", "0161", "1", ""}};
+    ASSERT_TRUE(SavePhoneDirectory(paths, ann).ok());
+    const std::vector<uint8_t> good = ReadBytes(paths.Directory());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<DirectoryEntry> kept;
+    } cases[] = {
+        {"zeros only", std::vector<uint8_t>(4096, 0), {}},
+        {"an entry, then zeros",
+         [&] {
+             std::vector<uint8_t> b = good;
+             b.resize(b.size() + 100, 0);
+             return b;
+         }(),
+         ann},
+        {"a nameless entry with a number", {0, 0, 2, 0, '4', '4', 0, 0, 1, 0, '1', 0, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.path() / "phones.dat.damaged");
+        WriteBytes(paths.Directory(), c.bytes);
+        const auto loaded = LoadPhoneDirectory(paths);
+        EXPECT_EQ(loaded.records, c.kept);
+        EXPECT_NE(loaded.problem.find("without a name"), std::string::npos) << loaded.problem;
+        EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
+        EXPECT_EQ(ReadBytes(loaded.damagedCopy), c.bytes);
+        EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-2"));
+    }
+}
+
+TEST_F(RecordFilesTest, FileFarLargerThanAnyRealOneIsRefusedUnread) {
+    // Sparse: no disk is spent on it, yet reading it would take its whole length.
+    for (const fs::path& file : {paths.Directory(), paths.Providers()}) {
+        SCOPED_TRACE(file.string());
+        WriteBytes(file, {3, 0, 'A', 'n', 'n', 0, 0, 0, 0, 0, 0, 0, 0});
+        fs::resize_file(file, kMaxRecordFileBytes + 1);
+        const std::string limit = std::to_string(kMaxRecordFileBytes) + " bytes";
+        const auto dirLoaded = LoadPhoneDirectory(paths);
+        const auto centres = LoadProviders(paths, protector);
+        const std::string& problem = file == paths.Directory() ? dirLoaded.problem : centres.problem;
+        EXPECT_NE(problem.find(limit), std::string::npos) << problem;
+        EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
+        if (file == paths.Directory()) {
+            EXPECT_TRUE(dirLoaded.records.empty());
+        } else {
+            // Still the one empty centre a new setup has.
+            EXPECT_EQ(centres.records, std::vector<ProviderRecord>{ProviderRecord{}});
+        }
+        EXPECT_EQ(fs::file_size(file), kMaxRecordFileBytes + 1);  // left as it is
+        EXPECT_EQ(Leftovers({"phones.dat", "smsc.dat", "keys"}), std::vector<std::string>{});
+        fs::resize_file(file, kMaxRecordFileBytes);
+        // At the limit the file is read (and its zeros are damage).
+        const auto atLimit = LoadPhoneDirectory(paths);
+        if (file == paths.Directory()) {
+            ASSERT_EQ(atLimit.records.size(), 1u);
+            EXPECT_EQ(atLimit.records[0].name, "Ann");
+        }
+        fs::remove(file);
+        fs::remove(dir.path() / "phones.dat.damaged");
+    }
 }
 
 TEST_F(RecordFilesTest, CentreFileDamagedInItsFirstRecordStillGivesOneCentre) {

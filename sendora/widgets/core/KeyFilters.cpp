@@ -17,6 +17,27 @@ int NumberKeyPress(int key) {
     return 0;
 }
 
+std::u32string InsertedMessageText(std::u32string_view text, long room) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size() && static_cast<long>(out.size()) < room; ++i) {
+        const char32_t c = text[i];
+        if (c == U'\r' || c == U'\n' || c == 0x2028 || c == 0x2029) {
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+            out += U' ';
+        } else if (c >= 32 && c != 127 && !(c >= 0x80 && c < 0xA0)) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u32string InsertedNumberText(std::u32string_view text) {
+    std::u32string out;
+    for (char32_t c : text)
+        if (c < 128 && c != static_cast<char32_t>(kBackspace) && NumberKeyPress(static_cast<int>(c)) != 0) out += c;
+    return out;
+}
+
 std::optional<long> TotalFromLabel(std::string_view label) {
     const size_t slash = label.find('/');
     if (slash == std::string_view::npos) return std::nullopt;

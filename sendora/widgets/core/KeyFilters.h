@@ -16,6 +16,12 @@ inline constexpr int kBackspace = 8;
 int MessageKeyPress(int key, long counter, long maxMessageChars);
 // Country code, area code and number boxes: digits, "+" and backspace.
 int NumberKeyPress(int key);
+// Text pasted or dropped into the message box, as typing would leave it:
+// each line break (CR LF, CR, LF, line or paragraph separator) one blank,
+// other control characters dropped, and no more than room characters.
+std::u32string InsertedMessageText(std::u32string_view text, long room);
+// Text pasted or dropped into a number box: its digits and "+" only.
+std::u32string InsertedNumberText(std::u32string_view text);
 // The status box takes no typing at all.
 inline int InfoKeyPress(int) { return 0; }
 

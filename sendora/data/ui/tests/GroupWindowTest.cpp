@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 using namespace sendora::ui;
 using namespace sendora::ui::test;
@@ -255,6 +258,75 @@ TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
     EXPECT_EQ(window->groupCombo->currentText(), "One");
     EXPECT_TRUE(Items(*window->memberList).isEmpty());
     EXPECT_FALSE(window->updateGroupButton->isEnabled());
+}
+
+// With the program's own message boxes: a question dismissed (Escape, its
+// close button) takes its safe answer, which keeps the window and the edits.
+TEST_F(GroupWindowTest, DismissingTheQuestionKeepsTheEdits) {
+    WriteCentres({Centre("Cellnet UK")});
+    WriteDirectory({{"Ann", "44", "020", "1111", ""}, {"Bob", "44", "020", "2222", ""}});
+    ASSERT_TRUE(std::filesystem::create_directories(paths.DataFolder()));
+    ASSERT_TRUE(SaveNameFile(paths.GroupNames(), {"One", "Three", "Two"}).ok());
+    DesktopDialogs desktop;
+    program = std::make_unique<Program>(MainWindowEnv{paths, settings, desktop, protector, clock, format},
+                                        LineEnv{*lineSettings, devices});
+    program->window().Load({});
+
+    // Dismisses each question box as it comes up, the way the case says.
+    QStringList asked;
+    bool byEscape = true;
+    QTimer dismisser;
+    dismisser.setInterval(10);
+    QObject::connect(&dismisser, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        asked << box->text();
+        if (byEscape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();  // the close button of its title bar
+    });
+    dismisser.start();
+
+    struct Way {
+        const char* name;
+        std::function<void(GroupWindow&)> leave;
+    } ways[] = {
+        {"close", [](GroupWindow& g) { g.close(); }},
+        {"Escape", [](GroupWindow& g) { QTest::keyClick(&g, Qt::Key_Escape); }},
+        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.groupCombo, Qt::Key_Down); }},
+        {"wheel",
+         [](GroupWindow& g) {
+             const QPointF at(g.groupCombo->rect().center());
+             QWheelEvent wheel(at, g.groupCombo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(g.groupCombo, &wheel);
+         }},
+    };
+    for (const bool escape : {true, false}) {
+        byEscape = escape;
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (escape ? ", question dismissed by Escape" : ", question closed"));
+            Reopen();
+            window->OnGroupChosen(1);
+            ASSERT_EQ(window->groupCombo->currentText(), "Three");
+            ASSERT_TRUE(Drop("Bob"));
+            asked.clear();
+            way.leave(*window);
+            // Escape after the switch: the edits must still be there to ask about.
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            EXPECT_EQ(asked.size(), 2) << asked.join(" | ").toStdString();
+            for (const QString& q : asked)
+                EXPECT_TRUE(q.startsWith("You have not updated the changes you made to the Three Group List"))
+                    << q.toStdString();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->groupCombo->currentText(), "Three");
+            EXPECT_EQ(Items(*window->memberList), QStringList{"Bob"});
+            EXPECT_TRUE(window->updateGroupButton->isEnabled());
+        }
+    }
+    dismisser.stop();
+    window.reset();
 }
 
 TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
