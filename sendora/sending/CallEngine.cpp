@@ -220,6 +220,11 @@ void CallEngine::DialServiceCentre() {
     }
     SetStatus(dialCount_ > 0 ? "Failed - Dialling Again  " + std::to_string(dialCount_ + 1) : "Dialling  ");
 
+    if (centre.lineDevice.empty() || !std::isdigit(static_cast<unsigned char>(centre.lineDevice[0]))) {
+        // Its modem was removed from the list: no other modem stands in.
+        AbortForDevice(centre.name + " has no modem selected");
+        return;
+    }
     dialLineDevice_ = static_cast<uint32_t>(LeadingNumber(centre.lineDevice));
     if (!line_.OpenLine(dialLineDevice_)) {
         RecordOutcome(outcome::LineFailed);

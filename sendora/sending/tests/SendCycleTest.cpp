@@ -151,6 +151,18 @@ TEST_F(CallEngineTest, FailedModemDeviceAbortsTheMessageNamingTheDevice) {
     }
 }
 
+TEST_F(CallEngineTest, CentreWithoutAModemDialsNoOtherModem) {
+    providers[0].lineDevice.clear();  // as after its modem was removed from the list
+    Queue("Cellnet UK");
+    Queue("Single", "next");
+    Send();
+    EXPECT_EQ(Outcomes(),
+              std::vector<std::string>{"Aborted - Modem Not Available - Cellnet UK has no modem selected:hello"});
+    EXPECT_TRUE(SawStatus("Modem Not Available - Cellnet UK has no modem selected  "));
+    EXPECT_EQ(line.count("OpenLine"), 0);
+    EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
+}
+
 TEST_F(CallEngineTest, NoDeviceWithoutADescriptionNamesTheLineError) {
     line.makeResults = {DialResult::NoDevice};
     Queue("Cellnet UK");
