@@ -629,7 +629,10 @@ void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
         if (child->tag == fontTag + 1) child->GlyphReplaced(glyph);
 }
 
-void MainWindow::OpenFontFile(const QString& path) {
+void MainWindow::OpenFontFile(const QString& given) {
+    // The window, its saves and the recent-file list keep the whole path: a
+    // relative one would name another file once the program runs elsewhere.
+    const QString path = given.isEmpty() ? given : QFileInfo(given).absoluteFilePath();
     try {
         RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
