@@ -347,6 +347,7 @@ void MainWindow::BuildToolBar() {
     zoomEdit_->setToolTip(TableText(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
+    zoomEdit_->installEventFilter(this);
     // Enter applies the number to the active editor; leaving the edit only checks it.
     connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
     connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
@@ -901,6 +902,8 @@ void MainWindow::OnFileCloseAll() { CloseFontWindows(); }
 void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The zoom edit falls back on what it showed when the focus came in.
+    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText = zoomEdit_->text().left(20);
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());

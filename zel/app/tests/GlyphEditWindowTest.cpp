@@ -169,6 +169,38 @@ TEST_F(GlyphEditWindowTest, ZoomCommandsAndTheZoomEdit) {
     EXPECT_FALSE(e->ShowAllPoints());
 }
 
+// Typed into the zoom edit: letters and Enter bring back what the edit
+// showed when the focus came in, also the first time; a number and Enter zoom.
+TEST_F(GlyphEditWindowTest, ZoomEditTypedLettersBringBackItsText) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    e->SetZoom(100);
+    QLineEdit* edit = m->ZoomEdit();
+    ASSERT_EQ(edit->text(), QStringLiteral("10.00"));
+    auto type = [&](const char* text) {
+        m->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    type("abc");
+    EXPECT_EQ(edit->text(), QStringLiteral("10.00"));
+    EXPECT_DOUBLE_EQ(e->Zoom(), 100);
+    type("50");
+    EXPECT_DOUBLE_EQ(e->Zoom(), 500);
+    EXPECT_EQ(edit->text(), QStringLiteral("50.00"));
+    // The editor changes the zoom while the edit has no focus.
+    e->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    m->RouteEditorCommand(MenuCommand::ZoomOut);
+    ASSERT_EQ(edit->text(), QStringLiteral("25.00"));
+    type("x");
+    EXPECT_EQ(edit->text(), QStringLiteral("25.00"));
+    EXPECT_DOUBLE_EQ(e->Zoom(), 250);
+}
+
 TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnRequest) {
     const uint16_t g = GlyphNamed(*fontWindow, "O");
     GlyphEditWindow* e = Open(g);
