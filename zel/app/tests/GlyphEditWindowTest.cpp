@@ -469,10 +469,12 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
     };
     auto frame = [&] { return e->Frame().frame; };
 
-    // The bottom-right stretch handle, 30 pixels further out.
+    // The bottom-right stretch handle, 30 pixels further out. Every release
+    // clears the drag's text at once, before the mouse moves again.
     const QPoint bottomRight(frame().right + 5, frame().bottom + 5);
     Drag(surface, bottomRight, bottomRight + QPoint(30, 30));
     EXPECT_EQ(editor.History().GetUndoName(), "Stretch contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("stretch");
 
     // A click on the selected contour switches to the rotate and skew marks;
@@ -497,12 +499,17 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
         EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     SendMouse(surface, QEvent::MouseButtonRelease, turned, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor.History().GetUndoName(), "Rotate contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("rotate");
 
-    // The top side's mark skews.
+    // The top side's mark skews, and says so while it is dragged.
     const QPoint top(e->Frame().centre.x, frame().top - 5);
-    Drag(surface, top, top + QPoint(25, 0));
+    SendMouse(surface, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton);
+    for (int dx : {10, 25}) SendMouse(surface, QEvent::MouseMove, top + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(e->StatusText(), QStringLiteral("skewing: 25.0"));
+    SendMouse(surface, QEvent::MouseButtonRelease, top + QPoint(25, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor.History().GetUndoName(), "Skew contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("skew");
 }
 
