@@ -385,6 +385,12 @@ QString FontWindow::GlyphName(uint16_t glyph) const {
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 
+QString FontWindow::EditorCaption(uint16_t g) const {
+    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(int(g) - 1);
+    if (const QString name = GlyphName(g); !name.isEmpty()) caption += QStringLiteral(" ") + name;
+    return caption;
+}
+
 QString FontWindow::GlyphHint(int32_t index) const {
     if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
     const uint16_t g = static_cast<uint16_t>(index + 1);

@@ -486,7 +486,8 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
         for (ChildWindow* child : Children())
-            if (child->tag == window->tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+            if (child->tag == window->tag + 1 && child->EditedGlyph() != 0)
+                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
     });
     connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->tag); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
@@ -551,6 +552,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     if (contentSize.isValid()) sub->setGeometry(NewChildGeometry(sub, contentSize));
     sub->show();
     mdiArea_->setActiveSubWindow(sub);
+    child->OpenedInArea();
     return sub;
 }
 
@@ -621,8 +623,14 @@ void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
 }
 
 void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
+    FontWindow* window = FontWindowOf(fontTag);
     for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) child->GlyphNumbersMoved(moved);
+        if (child->tag == fontTag + 1) {
+            child->GlyphNumbersMoved(moved);
+            // The caption names the glyph by its number too.
+            if (window && child->EditedGlyph() != 0)
+                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+        }
 }
 
 void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -103,7 +104,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->tag, fontWindow->tag + 1);
-    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" I"));
+    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g - 1));
     EXPECT_EQ(fontWindow->editorCount, 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
@@ -127,6 +128,49 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_EQ(xy.size(), 2) << e->PositionText().toStdString();
     EXPECT_NEAR(xy[0].toInt(), cx, 1000.0 / e->Zoom() + 1);
     EXPECT_NEAR(xy[1].toInt(), cy, 1000.0 / e->Zoom() + 1);
+}
+
+// While the windows are maximised a new editor opens maximised too, and its
+// glyph is fitted to the view it is shown in, not to the size it would
+// have in a normal window.
+TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedView) {
+    fontWindow->parentWidget()->showMaximized();
+    Settle();
+    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    DoubleClickGlyphCell(*fontWindow, g);
+    Settle();
+    auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->parentWidget()->isMaximized());
+    GlyphHeader header;
+    fontWindow->LoadedFont()->glyf->GetGlyphHeader(g, header);
+    const QSize view = e->SurfaceWidget()->size();
+    const double fit = std::min(view.width() * 950.0 / (header.xMax - header.xMin),
+                                view.height() * 950.0 / (header.yMax - header.yMin));
+    EXPECT_NEAR(e->Zoom(), fit, 1e-9) << "view " << view.width() << " x " << view.height();
+    EXPECT_EQ(m->ZoomEdit()->text(), e->ZoomText());
+}
+
+// In a font without glyph names the Window menu still tells the font window
+// and each of its editors apart: an editor's caption gives its glyph's number.
+TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
+    fontWindow->LoadedFont()->post->version = PostTable::Version3;
+    const QString file = fontWindow->FileName();
+    for (uint16_t g : {5, 6}) {
+        fontWindow->OpenGlyphEditor(g);
+        Settle();
+    }
+    QMenu* windowMenu = nullptr;
+    for (QAction* a : m->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Window")) windowMenu = a->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    Q_EMIT windowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction* a : windowMenu->actions())
+        if (a->isCheckable()) listed << a->text();
+    const QStringList expected = {QStringLiteral("&1 ") + file, QStringLiteral("&2 ") + file + " Glyph 4",
+                                  QStringLiteral("&3 ") + file + " Glyph 5"};
+    EXPECT_EQ(listed.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
 }
 
 TEST_F(GlyphEditWindowTest, ANewEditorTakesThePartTheFontWindowLeavesFree) {
@@ -956,8 +1000,9 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     prompts.saveNames = {renamed};
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
-    EXPECT_EQ(e->windowTitle(), renamed + QStringLiteral(" B"));
-    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" B"));
+    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b - 1);
+    EXPECT_EQ(e->windowTitle(), renamed + bCaption);
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + bCaption);
 
     // Tile: the rulers are drawn over the editor's new size.
     m->MdiArea()->tileSubWindows();
@@ -970,6 +1015,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     fontWindow->InsertCommand(Font::InsertAtTop, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));
     const int columns = GridColumns(fontWindow->gridPicture->width());
     fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();
