@@ -264,6 +264,7 @@ FontWindow::~FontWindow() = default;
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     fileName_ = fileName;
+    fileHasDroppedParts_ = true;
     if (font_) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
@@ -306,6 +307,9 @@ bool FontWindow::SaveFont(const QString& path) {
         return false;
     }
     font_->MarkUnchanged();
+    // The file now holds only what this program keeps: a later save drops
+    // nothing from it.
+    fileHasDroppedParts_ = false;
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
     return true;
@@ -341,7 +345,8 @@ void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
 
 QString FontWindow::SaveQuestion() const {
     QString question = QStringLiteral("Save changes to %1?").arg(fileName_);
-    const std::vector<std::string> dropped = HasFont() ? font_->NotKeptParts() : std::vector<std::string>();
+    const std::vector<std::string> dropped =
+        HasFont() && fileHasDroppedParts_ ? font_->NotKeptParts() : std::vector<std::string>();
     if (!dropped.empty()) {
         question += QStringLiteral("\n\nA save does not keep these parts of the font:");
         for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);

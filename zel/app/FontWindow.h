@@ -203,6 +203,9 @@ protected:
 private:
     std::unique_ptr<Font> font_;
     QString fileName_;
+    // Whether the file named fileName_ may hold parts a save drops: true
+    // for the file the font was read from, false once this window saved it.
+    bool fileHasDroppedParts_ = true;
     EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;
