@@ -107,8 +107,12 @@ FileOutcome WriteFileAtomically(const fs::path& path, std::span<const uint8_t> b
 }
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(std::move(path)) {
+    // Only a regular file of this name hands on its permission bits. A
+    // symbolic link is replaced by the new file, not followed: the bits of
+    // whatever it points to (another user's file, say) are none of its
+    // business, so the new file gets newFileMode less the umask.
     struct stat old {};
-    const bool replacing = ::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     fd_ = CreateTemporary(path_, newFileMode, temp_);
     if (fd_ < 0) {
         error_ = errno;

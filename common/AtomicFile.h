@@ -26,8 +26,9 @@ std::string ErrnoText(int code);
 // Replaces path with bytes as a whole. The bytes go to a new temporary file
 // in the same folder, which is flushed to the disk and then renamed over
 // path, so a reader (or a crash) sees either the old file or the new one.
-// The new file keeps the permission bits of the file it replaces; when there
-// is none it gets newFileMode less the umask.
+// The new file keeps the permission bits of the regular file it replaces;
+// in place of a symbolic link (which is replaced, not followed) or of
+// nothing it gets newFileMode less the umask.
 // On failure the temporary file is removed, path is left exactly as it was
 // and the error reads "Cannot save <path>: <reason>".
 FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,

@@ -160,6 +160,31 @@ TEST_F(AtomicFileTest, CreatesANewFileWithTheModeLessTheUmask) {
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"document", "empty", "private"}));
 }
 
+// Saved under a name that is a symbolic link, the new file takes the place
+// of the link and gets the mode a new file gets: never the bits of what the
+// link pointed to (here a file open to everybody, set-user-ID at that).
+TEST_F(AtomicFileTest, NameThatIsALinkGetsTheModeOfANewFile) {
+    Umask mask(077);
+    const fs::path open = dir_ / "open-to-all";
+    Put(open, old_);
+    ASSERT_EQ(::chmod(open.c_str(), 04777), 0);
+    const struct {
+        const char* name;
+        fs::path pointsTo;
+    } cases[] = {{"to-a-file.ttf", open}, {"to-nothing.ttf", dir_ / "gone"}};
+    for (const auto& c : cases) {
+        const fs::path link = dir_ / c.name;
+        fs::create_symlink(c.pointsTo, link);
+        const FileOutcome saved = WriteFileAtomically(link, Bytes("new"));
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error;
+        EXPECT_FALSE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(Get(link), Bytes("new")) << c.name;
+        EXPECT_EQ(ModeOf(link), 0600u) << c.name;
+    }
+    EXPECT_EQ(Get(open), old_);
+    EXPECT_EQ(ModeOf(open), 04777u);
+}
+
 TEST_F(AtomicFileTest, TheLongestNameAFolderTakesCanBeSaved) {
     // 255 bytes, so that the temporary name has to be cut (not inside a
     // two-byte character).

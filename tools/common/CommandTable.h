@@ -1,5 +1,6 @@
 // The command table and dispatch the command-line tools share:
-// TOOL COMMAND ARGS..., with the usage printed for no or an unknown command.
+// TOOL COMMAND ARGS..., with the usage printed for no or an unknown command
+// and on request.
 #pragma once
 
 #include <cstdio>
@@ -14,15 +15,21 @@ struct ToolCommand {
     int (*run)(int argc, char** argv);  // argv[0] is the command name
 };
 
-inline int PrintToolUsage(const char* tool, std::span<const ToolCommand> commands) {
-    std::fprintf(stderr, "usage: %s COMMAND ARGS...\n", tool);
-    for (const ToolCommand& c : commands) std::fprintf(stderr, "  %s %s\n", tool, c.usage);
+// Prints the usage on out; 2, the status of a usage error.
+inline int PrintToolUsage(const char* tool, std::span<const ToolCommand> commands, std::FILE* out = stderr) {
+    std::fprintf(out, "usage: %s COMMAND ARGS...\n", tool);
+    for (const ToolCommand& c : commands) std::fprintf(out, "  %s %s\n", tool, c.usage);
     return 2;
 }
 
-// Runs the command argv[1] names; 2 with the usage when there is none.
+// Runs the command argv[1] names; 2 with the usage when there is none. Asked
+// for help (--help, -h), the usage goes to standard output and the status is 0.
 inline int RunToolCommand(const char* tool, std::span<const ToolCommand> commands, int argc, char** argv) {
     if (argc < 2) return PrintToolUsage(tool, commands);
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintToolUsage(tool, commands, stdout);
+        return 0;
+    }
     for (const ToolCommand& c : commands)
         if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
     std::fprintf(stderr, "%s: unknown command '%s'\n", tool, argv[1]);

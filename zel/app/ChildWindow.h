@@ -69,6 +69,9 @@ public:
     virtual uint16_t EditedGlyph() const { return 0; }
     // Tells the main window whether Cut and Copy have something to act on.
     virtual void UpdateCutCopyItems() {}
+    // The window has just been shown in the area and made the active one,
+    // at the size it opens with (maximised when the other windows are).
+    virtual void OpenedInArea() {}
 
     // Whether this is the active window of its area, the one the menus follow.
     bool IsActiveChild() const {

@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <exception>
 
 namespace zel {
 
@@ -54,14 +55,22 @@ void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView&
         return;
     }
     if (!test->hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
+    // The font is added for this program alone, and taken away again also
+    // when the view fails.
     const int id = QFontDatabase::addApplicationFontFromData(test->image);
     if (id < 0) {
-        Prompts().Error(parent, QStringLiteral("The font could not be loaded for the test view."));
+        Prompts().Information(parent,
+                              QStringLiteral("Install Error add The font could not be loaded for the test view."));
         return;
     }
-    view.SetFamily(QString::fromStdString(family));
-    run(view);
-    QFontDatabase::removeApplicationFont(id);
+    try {
+        view.SetFamily(QString::fromStdString(family));
+        run(view);
+    } catch (const std::exception&) {
+        Prompts().Information(parent, QStringLiteral("Errr"));
+    }
+    if (!QFontDatabase::removeApplicationFont(id))
+        Prompts().Information(parent, QStringLiteral("Install Error rem The test font could not be removed."));
 }
 
 namespace {
@@ -116,17 +125,22 @@ bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
         Run(QStringLiteral("fc-cache"), {QFile::decodeName(QByteArray::fromStdString(folder.string()))});
     const Result<QString> listed = cached.isEmpty() ? ListFontconfigFonts() : Result<QString>(QString());
     QApplication::restoreOverrideCursor();
+    // fontconfig's cache stands in for the system's list of fonts: fc-cache
+    // writes the font into it, fc-list reads it back, and the font is taken
+    // up once fc-list names its file.
     if (!cached.isEmpty()) {
-        Prompts().Error(parent, QStringLiteral("Install Error [fc-cache]: ") + cached);
+        Prompts().Information(parent, QStringLiteral("Install Error [wri]: ") + cached);
         return false;
     }
     if (!listed) {
-        Prompts().Error(parent, QStringLiteral("Install Error [fc-list]: ") + QString::fromStdString(listed.error()));
+        Prompts().Information(parent,
+                              QStringLiteral("Install Error [Wrong Key]: ") + QString::fromStdString(listed.error()));
         return false;
     }
     if (!FontListHasFile(listed->toStdString(), target->string())) {
-        Prompts().Error(parent,
-                        QStringLiteral("Install Error: fontconfig does not list %1 after installing it.").arg(path));
+        Prompts().Information(parent, QStringLiteral("Install Error [add]: fontconfig does not list %1 after "
+                                                     "installing it.")
+                                          .arg(path));
         return false;
     }
     Prompts().Information(parent, QStringLiteral("Font succesfully installed."));

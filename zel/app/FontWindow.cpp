@@ -264,6 +264,7 @@ FontWindow::~FontWindow() = default;
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     fileName_ = fileName;
+    fileHasDroppedParts_ = true;
     if (font_) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
@@ -306,6 +307,9 @@ bool FontWindow::SaveFont(const QString& path) {
         return false;
     }
     font_->MarkUnchanged();
+    // The file now holds only what this program keeps: a later save drops
+    // nothing from it.
+    fileHasDroppedParts_ = false;
     for (UndoHistory* history : EditorHistories()) history->SetCleanState();
     UpdateCaption();
     return true;
@@ -341,7 +345,8 @@ void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
 
 QString FontWindow::SaveQuestion() const {
     QString question = QStringLiteral("Save changes to %1?").arg(fileName_);
-    const std::vector<std::string> dropped = HasFont() ? font_->NotKeptParts() : std::vector<std::string>();
+    const std::vector<std::string> dropped =
+        HasFont() && fileHasDroppedParts_ ? font_->NotKeptParts() : std::vector<std::string>();
     if (!dropped.empty()) {
         question += QStringLiteral("\n\nA save does not keep these parts of the font:");
         for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);
@@ -383,6 +388,12 @@ QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
     if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
+}
+
+QString FontWindow::EditorCaption(uint16_t g) const {
+    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(int(g) - 1);
+    if (const QString name = GlyphName(g); !name.isEmpty()) caption += QStringLiteral(" ") + name;
+    return caption;
 }
 
 QString FontWindow::GlyphHint(int32_t index) const {

@@ -105,8 +105,11 @@ public:
     // The hint text of a glyph (0-based), empty for none.
     QString GlyphHint(int32_t index) const;
     QString GlyphName(uint16_t glyph) const;
-    // The caption of an editor of glyph g (1-based): the file and the glyph's name.
-    QString EditorCaption(uint16_t g) const { return fileName_ + QStringLiteral(" ") + GlyphName(g); }
+    // The caption of an editor of glyph g (1-based): the file, "Glyph" and
+    // the glyph's number as the table dialogs count (from 0), then its name
+    // where it has one, so that every editor is told apart from the font
+    // window and from the others, also in a font without glyph names.
+    QString EditorCaption(uint16_t g) const;
 
     // Hands the window its loaded font.
     void SetFont(std::unique_ptr<Font> font, const QString& fileName);
@@ -200,6 +203,9 @@ protected:
 private:
     std::unique_ptr<Font> font_;
     QString fileName_;
+    // Whether the file named fileName_ may hold parts a save drops: true
+    // for the file the font was read from, false once this window saved it.
+    bool fileHasDroppedParts_ = true;
     EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;

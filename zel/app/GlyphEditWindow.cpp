@@ -492,6 +492,8 @@ void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
         outcome = mouse_.Release(ToPoint(pixel), which, surface);
     }
     ApplyMouseOutcome(outcome, pixel);
+    // The release ended the drag's text: the panel says so at once.
+    statusPanel_->setText(statusText_);
     UpdateCutCopyItems();
     if (IsActiveChild()) Q_EMIT MenusChanged();
 }

@@ -105,9 +105,11 @@ public:
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
     void GlyphReplaced(uint16_t glyph) override;
     void UpdateCutCopyItems() override;
+    // Fits the glyph to the view as it is shown, maximised or not.
+    void OpenedInArea() override { CenterGlyph(); }
 
     uint16_t Glyph() const { return editor_.Glyph(); }
-    uint16_t EditedGlyph() const override { return Glyph(); }
+    uint16_t EditedGlyph() const override { return glyphGone_ ? 0 : Glyph(); }
     OutlineEditor& Editor() { return editor_; }
     const EditorView& View() const { return view_; }
     double Zoom() const { return view_.Zoom(); }

@@ -347,6 +347,7 @@ void MainWindow::BuildToolBar() {
     zoomEdit_->setToolTip(TableText(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
+    zoomEdit_->installEventFilter(this);
     // Enter applies the number to the active editor; leaving the edit only checks it.
     connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
     connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
@@ -485,7 +486,8 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
         for (ChildWindow* child : Children())
-            if (child->tag == window->tag + 1) SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+            if (child->tag == window->tag + 1 && child->EditedGlyph() != 0)
+                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
     });
     connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->tag); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
@@ -550,6 +552,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     if (contentSize.isValid()) sub->setGeometry(NewChildGeometry(sub, contentSize));
     sub->show();
     mdiArea_->setActiveSubWindow(sub);
+    child->OpenedInArea();
     return sub;
 }
 
@@ -620,8 +623,14 @@ void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
 }
 
 void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
+    FontWindow* window = FontWindowOf(fontTag);
     for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) child->GlyphNumbersMoved(moved);
+        if (child->tag == fontTag + 1) {
+            child->GlyphNumbersMoved(moved);
+            // The caption names the glyph by its number too.
+            if (window && child->EditedGlyph() != 0)
+                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+        }
 }
 
 void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
@@ -629,7 +638,10 @@ void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
         if (child->tag == fontTag + 1) child->GlyphReplaced(glyph);
 }
 
-void MainWindow::OpenFontFile(const QString& path) {
+void MainWindow::OpenFontFile(const QString& given) {
+    // The window, its saves and the recent-file list keep the whole path: a
+    // relative one would name another file once the program runs elsewhere.
+    const QString path = given.isEmpty() ? given : QFileInfo(given).absoluteFilePath();
     try {
         RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
@@ -898,6 +910,8 @@ void MainWindow::OnFileCloseAll() { CloseFontWindows(); }
 void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The zoom edit falls back on what it showed when the focus came in.
+    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText = zoomEdit_->text().left(20);
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());

@@ -10,17 +10,17 @@ namespace zel {
 ResourceInline::ResourceInline(QObject* owner) : QObject(owner) {}
 ResourceInline::~ResourceInline() = default;
 
-bool ResourceInline::ReadData(const QByteArray& stored) {
+Result<void> ResourceInline::ReadData(const QByteArray& stored) {
     const auto payload =
         ReadResourceData(reinterpret_cast<const uint8_t*>(stored.constData()), static_cast<std::size_t>(stored.size()));
     if (!payload) {
         SetResource({});
-        return false;
+        return Fail("Corrupt resource data.");
     }
     if (!payload->empty())
         SetResource(
             QByteArray(reinterpret_cast<const char*>(payload->data()), static_cast<qsizetype>(payload->size())));
-    return true;
+    return {};
 }
 
 QByteArray ResourceInline::WriteData() const {

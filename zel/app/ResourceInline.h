@@ -21,8 +21,9 @@ public:
     ~ResourceInline() override;
 
     // The stored property: banner and payload. A damaged property leaves an
-    // empty payload (and ReadData gives false).
-    bool ReadData(const QByteArray& stored);
+    // empty payload (never its bytes taken as data) and fails with
+    // "Corrupt resource data.".
+    Result<void> ReadData(const QByteArray& stored);
     QByteArray WriteData() const;
 
     const QByteArray& Resource() const { return payload_; }

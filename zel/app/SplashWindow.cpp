@@ -3,6 +3,7 @@
 #include "ApplicationInfo.h"
 #include "ResourceInline.h"
 #include "ResourceData.h"
+#include "UserPrompts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,7 +86,8 @@ SplashWindow::SplashWindow(QWidget* parent)
     connect(closeTimer, &QTimer::timeout, this, [this] { OnCloseTimer(); });
     closeTimer->start();
     regionInline = new RegionInline(this);
-    regionInline->ReadData(StoredRegion());
+    if (const Result<void> read = regionInline->ReadData(StoredRegion()); !read)
+        Prompts().Information(this, QString::fromStdString(read.error()));
     // The region is the program's own data, which is never empty.
     const Result<void> shaped = regionInline->SetActive(true);
     (void)shaped;

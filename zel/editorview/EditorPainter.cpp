@@ -408,7 +408,7 @@ std::string EditorPainter::DrawSkewFeedback(int32_t handle, const Rect& rect, do
     }
     char value[64];
     std::snprintf(value, sizeof value, "%.1f", shift);
-    std::string status = "stretch: ";
+    std::string status = "skewing: ";
     status += std::string_view(value) == "-0.0" ? "0.0" : value;
     if (status.size() > 40) status.resize(40);
     const Point polygon[5] = {RoundPoint(x[0], y[0]), RoundPoint(x[1], y[1]), RoundPoint(x[2], y[2]),

@@ -154,7 +154,7 @@ public:
     static void DrawStretchFrame(const Rect& rect, EditorSurface& surface);
     // The parallelogram of a skew by handle 2 (top edge, by -dx), 6 (bottom,
     // -dx), 4 (right, -dy) or 8 (left, -dy); returns the status text
-    // "stretch: " plus the negated shift with one decimal (at most 40
+    // "skewing: " plus the negated shift with one decimal (at most 40
     // characters).
     static std::string DrawSkewFeedback(int32_t handle, const Rect& rect, double dx, double dy, EditorSurface& surface);
     // rect turned by angle (radians) about centre.

@@ -59,6 +59,12 @@ ByteView TableView(ByteView image, const DirectoryEntry& e) { return image.Sub(e
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
 
+// A file that could not be opened or read says why, in the words of the save
+// error: a missing or locked file is not a damaged one.
+std::string OpenFailedMessage(const std::string& fileName, const std::string& reason) {
+    return "Could not open file: " + fileName + "\n\r" + reason;
+}
+
 // Adds to sum the big-endian 32-bit words of [data, data + length), a
 // multiple of 4 bytes.
 uint32_t AddWords(uint32_t sum, const uint8_t* data, size_t length) {
@@ -604,8 +610,9 @@ void Font::FreeTables() {
 
 Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
     auto image = std::make_shared<FileBuffer>();
-    if (!ReadWholeFile(fileName, *image).ok() || image->size() > size_t(kMaxFileSize))
-        return Fail(CorruptMessage(fileName));
+    if (const FileOutcome read = ReadWholeFile(fileName, *image); !read.ok())
+        return Fail(OpenFailedMessage(fileName, read.reason));
+    if (image->size() > size_t(kMaxFileSize)) return Fail(CorruptMessage(fileName));
     const ByteView bytes(image->data(), image->size());
     return LoadImage(bytes, std::move(image), fileName);
 }

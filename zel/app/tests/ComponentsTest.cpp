@@ -35,13 +35,21 @@ TEST_F(ComponentsTest, ResourceDataReadsBackAndRefusesDamage) {
     ResourceInline r;
     r.SetResource(QByteArray("\x00\x01payload", 9));
     ResourceInline copy;
-    EXPECT_TRUE(copy.ReadData(r.WriteData()));
+    EXPECT_TRUE(copy.ReadData(r.WriteData()).ok());
     EXPECT_EQ(copy.Resource(), r.Resource());
 
-    QByteArray damaged = r.WriteData();
-    damaged.replace("Quenby", "Nobody");
-    EXPECT_FALSE(copy.ReadData(damaged));
-    EXPECT_TRUE(copy.Resource().isEmpty());  // never a text parsed as data
+    // Damaged: a banner without the marker word, a length byte past the end,
+    // nothing at all. The reader says so; the payload is left empty.
+    QByteArray unmarked = r.WriteData();
+    unmarked.replace("Quenby", "Nobody");
+    const QByteArray cases[] = {unmarked, QByteArray("\x40short", 6), QByteArray()};
+    for (const QByteArray& damaged : cases) {
+        copy.SetResource(r.Resource());
+        const Result<void> read = copy.ReadData(damaged);
+        EXPECT_FALSE(read.ok()) << damaged.toHex().toStdString();
+        EXPECT_EQ(read.error(), "Corrupt resource data.");
+        EXPECT_TRUE(copy.Resource().isEmpty());  // never a text parsed as data
+    }
 }
 
 TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
@@ -54,7 +62,7 @@ TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
     EXPECT_EQ(refused.error(), "No Resource Loaded.");
     EXPECT_FALSE(region.Active());
 
-    region.ReadData(RegionProperty({{0, 0, 50, 40}}));
+    ASSERT_TRUE(region.ReadData(RegionProperty({{0, 0, 50, 40}})).ok());
     EXPECT_TRUE(region.SetActive(true).ok());
     EXPECT_TRUE(region.Active());
     EXPECT_EQ(form.mask(), QRegion(0, 0, 50, 40));

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <stdexcept>
+
 namespace zel {
 
 namespace {
@@ -119,6 +121,24 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A view that fails is told in an information box ("Errr"); the test font
+// is taken away all the same.
+TEST_F(FontInstallWindowTest, TestViewThatFailsIsToldAndLeavesNothing) {
+    FontWindow* w = Open();
+    TestFamilyNames names(7);
+    FontTestView view(QString(), m.get());
+    QString family;
+    prompts.informations.clear();  // what the opening said
+    TestFont(m.get(), *w->LoadedFont(), names, view, [&](FontTestView& shown) {
+        family = QFontInfo(shown.sampleTextEdit->font()).family();
+        throw std::runtime_error("the view failed");
+    });
+    EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
+    EXPECT_EQ(prompts.informations.join(QLatin1Char('|')).toStdString(), "Errr");
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFontDatabase::families().contains(family)) << "gone after the view failed";
+}
+
 TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     // A name a shell would read otherwise is kept as it is.
     FontWindow* w = Open(QStringLiteral("My \"odd\" $(x) font.ttf"));
@@ -157,21 +177,22 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     EXPECT_EQ(m->GetActiveFontWindow()->FileName(), target);
 }
 
-// Each of fontconfig's steps that fails is told, and no success is claimed:
-// fc-cache missing, fc-list failing, and fc-list not listing the file that
-// fc-cache has just taken in. The programs are scripts in a folder of
+// Each of fontconfig's steps that fails is told in an information box, and
+// no success is claimed: fc-cache missing or failing, fc-list failing, and
+// fc-list not listing the file that fc-cache has just taken in. The programs are scripts in a folder of
 // their own, which is the whole PATH.
 TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
     const struct {
         const char* name;
         const char* fcCache;  // script body, or none: no such program
         const char* fcList;
-        const char* error;    // how the message starts
+        const char* error;  // how the message starts
     } cases[] = {
-        {"no fc-cache", nullptr, nullptr, "Install Error [fc-cache]: "},
-        {"fc-list fails", "exit 0", "echo broken >&2; exit 1", "Install Error [fc-list]: "},
+        {"no fc-cache", nullptr, nullptr, "Install Error [wri]: fc-cache could not be started: "},
+        {"fc-cache fails", "echo refused >&2; exit 3", nullptr, "Install Error [wri]: fc-cache failed: refused"},
+        {"fc-list fails", "exit 0", "echo broken >&2; exit 1", "Install Error [Wrong Key]: fc-list failed: broken"},
         {"file not listed", "exit 0", "printf 'Other\\tBook\\t/usr/share/fonts/other.ttf\\n'; exit 0",
-         "Install Error: fontconfig does not list "},
+         "Install Error [add]: fontconfig does not list "},
     };
     Open();
     const QByteArray path = qgetenv("PATH");
@@ -193,9 +214,11 @@ TEST_F(FontInstallWindowTest, AFailedFontconfigStepIsToldAndNoSuccessClaimed) {
         qputenv("PATH", programs.path().toLocal8Bit());
         m->OnFontInstall();
         qputenv("PATH", path);
-        ASSERT_EQ(prompts.errors.size(), 1);
-        EXPECT_TRUE(prompts.errors[0].startsWith(QString::fromLatin1(c.error))) << prompts.errors[0].toStdString();
-        EXPECT_FALSE(prompts.informations.contains(QStringLiteral("Font succesfully installed.")));
+        // Told in an information box, and no success claimed.
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(prompts.informations.size(), 1);
+        EXPECT_TRUE(prompts.informations[0].startsWith(QString::fromLatin1(c.error)))
+            << prompts.informations[0].toStdString();
     }
 }
 

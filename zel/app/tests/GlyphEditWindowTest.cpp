@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -103,7 +104,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->tag, fontWindow->tag + 1);
-    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" I"));
+    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g - 1));
     EXPECT_EQ(fontWindow->editorCount, 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
@@ -127,6 +128,49 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_EQ(xy.size(), 2) << e->PositionText().toStdString();
     EXPECT_NEAR(xy[0].toInt(), cx, 1000.0 / e->Zoom() + 1);
     EXPECT_NEAR(xy[1].toInt(), cy, 1000.0 / e->Zoom() + 1);
+}
+
+// While the windows are maximised a new editor opens maximised too, and its
+// glyph is fitted to the view it is shown in, not to the size it would
+// have in a normal window.
+TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedView) {
+    fontWindow->parentWidget()->showMaximized();
+    Settle();
+    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    DoubleClickGlyphCell(*fontWindow, g);
+    Settle();
+    auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->parentWidget()->isMaximized());
+    GlyphHeader header;
+    fontWindow->LoadedFont()->glyf->GetGlyphHeader(g, header);
+    const QSize view = e->SurfaceWidget()->size();
+    const double fit = std::min(view.width() * 950.0 / (header.xMax - header.xMin),
+                                view.height() * 950.0 / (header.yMax - header.yMin));
+    EXPECT_NEAR(e->Zoom(), fit, 1e-9) << "view " << view.width() << " x " << view.height();
+    EXPECT_EQ(m->ZoomEdit()->text(), e->ZoomText());
+}
+
+// In a font without glyph names the Window menu still tells the font window
+// and each of its editors apart: an editor's caption gives its glyph's number.
+TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
+    fontWindow->LoadedFont()->post->version = PostTable::Version3;
+    const QString file = fontWindow->FileName();
+    for (uint16_t g : {5, 6}) {
+        fontWindow->OpenGlyphEditor(g);
+        Settle();
+    }
+    QMenu* windowMenu = nullptr;
+    for (QAction* a : m->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Window")) windowMenu = a->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    Q_EMIT windowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction* a : windowMenu->actions())
+        if (a->isCheckable()) listed << a->text();
+    const QStringList expected = {QStringLiteral("&1 ") + file, QStringLiteral("&2 ") + file + " Glyph 4",
+                                  QStringLiteral("&3 ") + file + " Glyph 5"};
+    EXPECT_EQ(listed.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
 }
 
 TEST_F(GlyphEditWindowTest, ANewEditorTakesThePartTheFontWindowLeavesFree) {
@@ -167,6 +211,38 @@ TEST_F(GlyphEditWindowTest, ZoomCommandsAndTheZoomEdit) {
     EXPECT_TRUE(e->ContourMode());
     m->Action(MenuCommand::ShowOnCurvePoints)->trigger();
     EXPECT_FALSE(e->ShowAllPoints());
+}
+
+// Typed into the zoom edit: letters and Enter bring back what the edit
+// showed when the focus came in, also the first time; a number and Enter zoom.
+TEST_F(GlyphEditWindowTest, ZoomEditTypedLettersBringBackItsText) {
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "O"));
+    ASSERT_NE(e, nullptr);
+    e->SetZoom(100);
+    QLineEdit* edit = m->ZoomEdit();
+    ASSERT_EQ(edit->text(), QStringLiteral("10.00"));
+    auto type = [&](const char* text) {
+        m->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    type("abc");
+    EXPECT_EQ(edit->text(), QStringLiteral("10.00"));
+    EXPECT_DOUBLE_EQ(e->Zoom(), 100);
+    type("50");
+    EXPECT_DOUBLE_EQ(e->Zoom(), 500);
+    EXPECT_EQ(edit->text(), QStringLiteral("50.00"));
+    // The editor changes the zoom while the edit has no focus.
+    e->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    m->RouteEditorCommand(MenuCommand::ZoomOut);
+    ASSERT_EQ(edit->text(), QStringLiteral("25.00"));
+    type("x");
+    EXPECT_EQ(edit->text(), QStringLiteral("25.00"));
+    EXPECT_DOUBLE_EQ(e->Zoom(), 250);
 }
 
 TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnRequest) {
@@ -438,10 +514,12 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
     };
     auto frame = [&] { return e->Frame().frame; };
 
-    // The bottom-right stretch handle, 30 pixels further out.
+    // The bottom-right stretch handle, 30 pixels further out. Every release
+    // clears the drag's text at once, before the mouse moves again.
     const QPoint bottomRight(frame().right + 5, frame().bottom + 5);
     Drag(surface, bottomRight, bottomRight + QPoint(30, 30));
     EXPECT_EQ(editor.History().GetUndoName(), "Stretch contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("stretch");
 
     // A click on the selected contour switches to the rotate and skew marks;
@@ -466,12 +544,17 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
         EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     SendMouse(surface, QEvent::MouseButtonRelease, turned, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor.History().GetUndoName(), "Rotate contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("rotate");
 
-    // The top side's mark skews.
+    // The top side's mark skews, and says so while it is dragged.
     const QPoint top(e->Frame().centre.x, frame().top - 5);
-    Drag(surface, top, top + QPoint(25, 0));
+    SendMouse(surface, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton);
+    for (int dx : {10, 25}) SendMouse(surface, QEvent::MouseMove, top + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(e->StatusText(), QStringLiteral("skewing: 25.0"));
+    SendMouse(surface, QEvent::MouseButtonRelease, top + QPoint(25, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(editor.History().GetUndoName(), "Skew contours");
+    EXPECT_EQ(e->StatusText(), QString());
     undoneExactly("skew");
 }
 
@@ -918,8 +1001,9 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     prompts.saveNames = {renamed};
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
-    EXPECT_EQ(e->windowTitle(), renamed + QStringLiteral(" B"));
-    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" B"));
+    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b - 1);
+    EXPECT_EQ(e->windowTitle(), renamed + bCaption);
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + bCaption);
 
     // Tile: the rulers are drawn over the editor's new size.
     m->MdiArea()->tileSubWindows();
@@ -932,6 +1016,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     fontWindow->InsertCommand(Font::InsertAtTop, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));
     const int columns = GridColumns(fontWindow->gridPicture->width());
     fontWindow->glyphScrollBar->setValue(b / columns);
     Settle();

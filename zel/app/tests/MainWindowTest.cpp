@@ -1,6 +1,7 @@
 // The main window with real fonts: window tags, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
 #include "GuiTestSupport.h"
+#include "PermissionBits.h"
 
 #include "GridDistanceDialog.h"
 #include "ProgramSettings.h"
@@ -24,6 +25,8 @@
 #include <QWidgetAction>
 
 #include <set>
+
+#include <sys/stat.h>
 
 namespace zel {
 
@@ -121,6 +124,71 @@ TEST_F(MainWindowTest, RecentFilesListAndReopen) {
         EXPECT_EQ(m->Children().size(), 1u);
         prompts.answers = {Answer::No};
     }
+}
+
+// A font file that cannot be opened is not called corrupted: the message
+// names the file and gives the system's reason; no window opens and
+// nothing waits for a pipe's writer.
+TEST_F(MainWindowTest, OpenFailuresSayWhy) {
+    auto m = MakeMain();
+    const QString locked = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("locked.ttf"));
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    const QString folder = dir.filePath(QStringLiteral("folder.ttf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString damaged = dir.filePath(QStringLiteral("damaged.ttf"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a font at all, only text");
+    }
+    // Run as root, the file's permission bits would not keep it out.
+    PermissionBitsCount bitsCount;
+    if (!bitsCount.problem().empty()) GTEST_SKIP() << bitsCount.problem();
+    const struct {
+        QString file;
+        QString shown;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.ttf")),
+         QStringLiteral("Could not open file: %1\n\rNo such file or directory")},
+        {folder, QStringLiteral("Could not open file: %1\n\rIs a directory")},
+        {locked, QStringLiteral("Could not open file: %1\n\rPermission denied")},
+        {pipe, QStringLiteral("Could not open file: %1\n\rnot a regular file")},
+        {damaged, QStringLiteral("Corrupted TrueType Font File: \n\r%1")},
+    };
+    for (const auto& c : cases) {
+        prompts.informations.clear();
+        m->OpenFontFile(c.file);
+        EXPECT_EQ(prompts.informations.join(QLatin1Char('|')).toStdString(), c.shown.arg(c.file).toStdString());
+        EXPECT_TRUE(m->Children().empty()) << c.file.toStdString();
+    }
+}
+
+// A font opened by a relative path is kept by its whole path: the caption
+// shows it, and File > Reopen finds the file from any current folder.
+TEST_F(MainWindowTest, RelativePathIsKeptWhole) {
+    FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("work/mono.ttf"));
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString f = QDir::current().absoluteFilePath(QStringLiteral("work/mono.ttf"));
+    auto m = MakeMain();
+    m->OpenFontFile(QStringLiteral("work/mono.ttf"));
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget()->windowTitle(), f);
+    EXPECT_EQ(w->FileName(), f);
+    m->OnFileClose();
+    QApplication::processEvents();
+    ASSERT_TRUE(m->Children().empty());
+    EXPECT_EQ(m->RecentClosedFilesMenu()->actions()[0]->text(), f);
+
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("config"))));
+    m->RecentClosedFilesMenu()->actions()[0]->trigger();
+    QDir::setCurrent(startFolder);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+    ASSERT_EQ(m->Children().size(), 1u);
+    EXPECT_EQ(m->GetActiveFontWindow()->FileName(), f);
 }
 
 // Opening a font says, in one message box, what a save will not keep; the

@@ -72,6 +72,8 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
         std::function<void(MainWindow&, FontWindow&)> act;
         bool changed;
         bool saved = false;
+        // Whether the file on disk still has parts a save drops.
+        bool fileHasDroppedParts = true;
     };
     const std::vector<Case> cases = {
         {"nothing done", [](MainWindow&, FontWindow&) {}, false},
@@ -116,6 +118,15 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
              m.OnFileSave();
          },
          false, true},
+        {"saved, then changed again: the file has nothing left that a save drops",
+         [](MainWindow& m, FontWindow& w) {
+             SelectFreeGlyph(w);
+             w.DeleteCommand();
+             m.OnFileSave();
+             SelectFreeGlyph(w);
+             w.DeleteCommand();
+         },
+         true, true, false},
     };
     auto m = MakeMain();
     for (const Case& c : cases) {
@@ -141,8 +152,12 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
             // The question names what a save drops.
             const QStringList lines = prompts.questions[0].split(QLatin1Char('\n'));
             EXPECT_EQ(lines[0], QStringLiteral("Save changes to %1?").arg(f));
-            EXPECT_TRUE(lines.contains(QStringLiteral("A save does not keep these parts of the font:")));
-            EXPECT_TRUE(lines.contains(QStringLiteral("The 'GPOS' table")));
+            if (c.fileHasDroppedParts) {
+                EXPECT_TRUE(lines.contains(QStringLiteral("A save does not keep these parts of the font:")));
+                EXPECT_TRUE(lines.contains(QStringLiteral("The 'GPOS' table")));
+            } else {
+                EXPECT_EQ(lines.size(), 1) << prompts.questions[0].toStdString();
+            }
         } else {
             EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
         }

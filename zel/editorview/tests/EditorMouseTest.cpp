@@ -487,13 +487,13 @@ TEST(EditorMouseTest, HandleDragsAreOneStepEach) {
          kRotateHandles,
          {350, 95},
          {400, 95},
-         "stretch: 50.0",
+         "skewing: 50.0",
          {On(0, 0), On(2000, 0), On(2500, 1000), On(500, 1000)}},
         {"Skew contours",
          kRotateHandles,
          {455, 150},
          {455, 170},
-         "stretch: 20.0",
+         "skewing: 20.0",
          {On(0, 0), On(2000, -200), On(2000, 800), On(0, 1000)}},
     };
     for (const Case& c : cases) {

@@ -257,10 +257,10 @@ TEST(EditorPainter, SkewFeedbackMovesOneEdgeAndReportsTheShift) {
         const char* status;
     };
     const Case cases[] = {
-        {2, 5.26, 0, "polyline 10,220 110,220 105,20 5,20 10,220", "stretch: -5.3"},
-        {6, -4, 0, "polyline 14,220 114,220 110,20 10,20 14,220", "stretch: 4.0"},
-        {4, 0, 7, "polyline 10,220 110,213 110,13 10,20 10,220", "stretch: -7.0"},
-        {8, 0, -0.01, "polyline 10,220 110,220 110,20 10,20 10,220", "stretch: 0.0"},
+        {2, 5.26, 0, "polyline 10,220 110,220 105,20 5,20 10,220", "skewing: -5.3"},
+        {6, -4, 0, "polyline 14,220 114,220 110,20 10,20 14,220", "skewing: 4.0"},
+        {4, 0, 7, "polyline 10,220 110,213 110,13 10,20 10,220", "skewing: -7.0"},
+        {8, 0, -0.01, "polyline 10,220 110,220 110,20 10,20 10,220", "skewing: 0.0"},
     };
     for (const Case& c : cases) {
         RecordingSurface surface(300, 300);

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 #include "ByteIO.h"
 #include "FileSizeLimit.h"
+#include "PermissionBits.h"
 #include "ShownMessages.h"
 #include "Font.h"
 
@@ -15,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <tuple>
+
+#include <sys/stat.h>
 
 namespace zel {
 
@@ -470,12 +473,31 @@ TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
     EXPECT_TRUE(font.LoadedTables().empty());
 }
 
-TEST_F(FontFile, MissingFileGivesTheCorruptedMessage) {
-    ShownMessages diagnostics;
-    Font font;
-    EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(Path("none.ttf"))));
-    ASSERT_EQ(diagnostics.messages.size(), 1u);
-    EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("none.ttf"));
+// A file that cannot be opened or read is not called corrupted: the message
+// gives the system's reason, and nothing waits for a pipe's writer.
+TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
+    const std::vector<uint8_t> font = MakeFont(SmallFontTables());
+    fs::create_directory(Path("folder.ttf"));
+    Write(Path("locked.ttf"), font);
+    ASSERT_EQ(::chmod(Path("locked.ttf").c_str(), 0), 0);
+    ASSERT_EQ(::mkfifo(Path("pipe.ttf").c_str(), 0600), 0);
+    PermissionBitsCount bitsCount;
+    if (!bitsCount.problem().empty()) GTEST_SKIP() << bitsCount.problem();
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {{Path("none.ttf"), std::strerror(ENOENT)},
+                 {Path("folder.ttf"), std::strerror(EISDIR)},
+                 {Path("locked.ttf"), std::strerror(EACCES)},
+                 {Path("pipe.ttf"), "not a regular file"},
+                 {"/dev/zero", "not a regular file"}};
+    for (const auto& c : cases) {
+        ShownMessages diagnostics;
+        Font font;
+        EXPECT_FALSE(diagnostics.Shown(font.LoadFromFile(c.file))) << c.file;
+        EXPECT_EQ(diagnostics.messages, std::vector<std::string>{"Could not open file: " + c.file + "\n\r" + c.reason});
+        EXPECT_TRUE(font.LoadedTables().empty()) << c.file;
+    }
 }
 
 TEST_F(FontFile, SaveWritesAValidFileWithExtraTablesDropped) {
