@@ -151,17 +151,21 @@ if saved != [getattr(hhea, f) for f in fields]:
     print("'hhea' %s, recomputed %s" % (saved, [getattr(hhea, f) for f in fields]))
 )PY";
 
-// Replaces the bytes of some tables with seeded random bytes.
+// Replaces the bytes of some tables with seeded random bytes: all of them,
+// or the first N of a table named TAG:N.
 const char* const kDamageScript = R"PY(
 import random, struct, sys
-src, dst, seed, tags = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split(',')
+src, dst, seed = sys.argv[1], sys.argv[2], int(sys.argv[3])
+tags = dict((t.split(':') + [None])[:2] for t in sys.argv[4].split(','))
 data = bytearray(open(src, 'rb').read())
 random.seed(seed)
 for i in range(struct.unpack('>H', data[4:6])[0]):
     at = 12 + 16 * i
     offset, length = struct.unpack('>II', data[at + 8:at + 16])
-    if data[at:at + 4].decode('latin1') in tags:
-        data[offset:offset + length] = bytes(random.getrandbits(8) for _ in range(length))
+    tag = data[at:at + 4].decode('latin1')
+    if tag in tags:
+        length = int(tags[tag]) if tags[tag] else length
+        data[offset:offset + length] = bytes(random.getrandbits(8) | 0x80 for _ in range(length))
 open(dst, 'wb').write(data)
 )PY";
 
@@ -381,7 +385,8 @@ TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
 // files ots-sanitize accepts.
 TEST_F(JudgedFonts, RepairedTablesAreSavedValid) {
     if (!HaveOts()) GTEST_SKIP() << "ots-sanitize is not installed";
-    const char* damaged[] = {"cmap", "name", "post", "hmtx", "hhea", "OS/2", "cmap,name,post,hmtx"};
+    const char* damaged[] = {"cmap", "cmap:2", "name", "post",   "hmtx",
+                             "hhea", "hhea:4", "OS/2", "OS/2:2", "cmap,name,post,hmtx"};
     for (const char* tags : damaged) {
         for (int seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(tags) + " seed " + std::to_string(seed));
