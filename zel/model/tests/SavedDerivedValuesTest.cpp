@@ -39,7 +39,12 @@ const char* const kPython = "/usr/bin/python3";
 bool HaveFontTools() { return RunCommand(std::string(kPython) + " -c 'import fontTools' 2>&1").empty(); }
 bool HaveOts() { return RunCommand("command -v ots-sanitize >/dev/null 2>&1 && echo yes") == "yes\n"; }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    std::string quoted = p.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
+}
 
 // Builds the fonts: fixture.ttf (1000 units per em) and other.ttf (2048),
 // and hostile.ttf, whose one composite places a 30000-point glyph 4000
@@ -317,7 +322,7 @@ TEST_P(SavedDerivedValues, FollowTheOutlines) {
 
     EXPECT_EQ(OtsRefusal(saved), "");
     std::string ids;
-    for (uint16_t g : changed) ids += " " + std::to_string(g - 1);
+    for (uint16_t g : changed) ids.append(" ").append(std::to_string(g - 1));
     std::istringstream judged(
         RunCommand(std::string(kPython) + " " + Quote(Dir() / "judge.py") + " " + Quote(saved) + ids + " 2>&1"));
     std::map<unsigned, long> trueXMin;
