@@ -694,12 +694,16 @@ std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
         if (!e.IsSimple() && !e.composite) continue;
         const std::optional<std::array<double, 4>> box = OutlineBox(i, 0, memo);
         const std::array<double, 4> b = box.value_or(std::array<double, 4>{});
-        if (e.IsSimple()) {
-            SimpleGlyphData& s = SimpleOrThrow(static_cast<uint16_t>(i + 1));
-            s.xMin = b[0], s.yMin = b[1], s.xMax = b[2], s.yMax = b[3];
-        } else {
-            e.composite->xMin = b[0], e.composite->yMin = b[1], e.composite->xMax = b[2], e.composite->yMax = b[3];
-        }
+        auto setBox = [&b](auto& glyph) {
+            glyph.xMin = b[0];
+            glyph.yMin = b[1];
+            glyph.xMax = b[2];
+            glyph.yMax = b[3];
+        };
+        if (e.IsSimple())
+            setBox(SimpleOrThrow(static_cast<uint16_t>(i + 1)));
+        else
+            setBox(*e.composite);
         e.changed = false;
         if (GetGlyphBox(static_cast<uint16_t>(i + 1))) updated.push_back(static_cast<uint16_t>(i + 1));
     }
