@@ -247,6 +247,12 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
     Clear();
     try {
         version = data.U16(0);
+        if (version != 0) {
+            // 0 is the only version there is; the table is written as that.
+            AddNote(notes, "The 'cmap' table has the unknown version " + std::to_string(version) +
+                               "; it will be saved as version 0.");
+            version = 0;
+        }
         size_t count = data.U16(2);
         if (!data.Contains(4, 8 * count)) {
             const size_t fit = (data.size() - 4) / 8;
@@ -524,6 +530,13 @@ std::vector<CmapTable::Segment> CmapTable::BuildSegments(const std::vector<CmapM
 
 Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
     buffer.clear();
+    if (subtables_.empty()) {
+        // A table needs a subtable to be valid: one for Windows Unicode
+        // (BMP) that maps nothing stands in for none.
+        CmapTable stand;
+        stand.AddTable({3, 1, 4, 0});
+        return stand.SaveToTable(buffer);
+    }
     try {
         ByteWriter w(buffer);
         w.U16(version);

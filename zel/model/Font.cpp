@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -286,7 +287,8 @@ template <auto slot>
 BuiltTable Build(Font& font, const char*) {
     BuiltTable built;
     if (!(font.*slot)) return built;
-    if (const Result<uint32_t> written = (font.*slot)->SaveToTable(built.bytes); !written) built.error = written.error();
+    if (const Result<uint32_t> written = (font.*slot)->SaveToTable(built.bytes); !written)
+        built.error = written.error();
     return built;
 }
 
@@ -362,6 +364,22 @@ void FitGlyphNames(Font& font, TableNotes& notes) {
     }
 }
 
+// Glyphs whose components bring too many points to be drawn are named once,
+// when the font is loaded; drawing leaves them out without a word.
+void NoteGlyphsNotDrawn(const GlyfTable& glyf, TableNotes& notes) {
+    const std::vector<uint16_t> over = glyf.GlyphsOverPointBudget();
+    if (over.empty()) return;
+    constexpr size_t kNamed = 10;
+    std::string numbers;
+    for (size_t i = 0; i < over.size() && i < kNamed; ++i) numbers += (i ? ", " : "") + std::to_string(over[i]);
+    if (over.size() > kNamed) numbers += " and " + std::to_string(over.size() - kNamed) + " more";
+    notes.Add(std::string(over.size() == 1 ? "Glyph " : "Glyphs ") + numbers +
+              (over.size() == 1 ? " brings" : " bring") + " more than " + std::to_string(GlyfTable::kMaxDrawnPoints) +
+              " outline points through " +
+              (over.size() == 1 ? "its components; it is not drawn, but it is kept as it is."
+                                : "their components; they are not drawn, but they are kept as they are."));
+}
+
 // What a load tells the user: what was repaired or left out, and what a save
 // will not keep; empty when the file was read whole.
 std::string LoadReport(const std::string& displayName, const std::vector<std::string>& repaired,
@@ -394,18 +412,63 @@ std::string CheckTables(const Font& font) {
     return {};
 }
 
-// Brings the values derived from the outlines up to date: the font's
-// bounding box and the maximum counts. Empty, or why it failed.
+int16_t ClampToInt16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+// The metrics 'hhea' sums up: the widest advance, the smallest side
+// bearings and the largest extent over the glyphs with an outline.
+void UpdateHheaMetrics(Font& font) {
+    if (!font.hhea || !font.hmtx) return;
+    const std::vector<HorMetric>& metrics = font.hmtx->metrics;
+    uint16_t advanceMax = 0;
+    for (const HorMetric& m : metrics) advanceMax = std::max(advanceMax, m.advanceWidth);
+    int64_t minLeft = 0, minRight = 0, maxExtent = 0;
+    bool any = false;
+    for (size_t i = 0; i < metrics.size(); ++i) {
+        const std::optional<Rect> box = font.glyf->GetGlyphBox(static_cast<uint16_t>(i + 1));
+        if (!box) continue;
+        const int64_t width = int64_t(box->right) - box->left;
+        const int64_t left = metrics[i].leftSideBearing;
+        const int64_t right = int64_t(metrics[i].advanceWidth) - left - width;
+        const int64_t extent = left + width;
+        minLeft = any ? std::min(minLeft, left) : left;
+        minRight = any ? std::min(minRight, right) : right;
+        maxExtent = any ? std::max(maxExtent, extent) : extent;
+        any = true;
+    }
+    font.hhea->advanceWidthMax = advanceMax;
+    font.hhea->minLeftSideBearing = ClampToInt16(minLeft);
+    font.hhea->minRightSideBearing = ClampToInt16(minRight);
+    font.hhea->xMaxExtent = ClampToInt16(maxExtent);
+}
+
+// The largest counts, as far as the 'maxp' fields hold them.
+OutlineCounts FitToMaxp(OutlineCounts counts) {
+    counts.points = std::min(counts.points, 0xFFFF);
+    counts.contours = std::min(counts.contours, 0xFFFF);
+    return counts;
+}
+
+// Brings the values derived from the outlines up to date: the boxes of the
+// glyphs whose outlines changed and of the composites that use them, their
+// left side bearings (which follow the box, so that the outline is drawn
+// where its points are), the font's bounding box, the metrics 'hhea' sums
+// up and the maximum counts. Empty, or why it failed.
 std::string UpdateDerivedValues(Font& font) {
     try {
+        const std::vector<uint16_t> reboxed = font.glyf->UpdateChangedBoxes();
+        if (font.hmtx)
+            for (uint16_t g : reboxed)
+                if (g <= font.hmtx->Count())
+                    font.hmtx->metrics[g - 1u].leftSideBearing = ClampToInt16(font.glyf->GetGlyphBox(g)->left);
         Rect bounds;
         font.glyf->GetFontBounds(bounds);
         if (const Result<void> set = font.head->SetBounds(bounds); !set) return set.error();
+        UpdateHheaMetrics(font);
         OutlineCounts counts;
         font.glyf->GetMaxSimpleCounts(counts);
-        if (const Result<void> set = font.maxp->SetMaxPoints(counts); !set) return set.error();
+        if (const Result<void> set = font.maxp->SetMaxPoints(FitToMaxp(counts)); !set) return set.error();
         font.glyf->GetMaxCompositeCounts(counts);
-        if (const Result<void> set = font.maxp->SetMaxCompositePoints(counts); !set) return set.error();
+        if (const Result<void> set = font.maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set.error();
         // Pasted glyphs may carry instructions longer than the font declared.
         for (int32_t g = 1; g <= font.maxp->numGlyphs; ++g) {
             const size_t length = font.glyf->InstructionLength(uint16_t(g));
@@ -609,6 +672,11 @@ void Font::FreeTables() {
 }
 
 Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
+    // A file too large to be a font is refused before it is read.
+    std::error_code sizeError;
+    if (const uintmax_t size = std::filesystem::file_size(fileName, sizeError);
+        !sizeError && size > uintmax_t(kMaxFileSize))
+        return Fail(CorruptMessage(fileName));
     auto image = std::make_shared<FileBuffer>();
     if (const FileOutcome read = ReadWholeFile(fileName, *image); !read.ok())
         return Fail(OpenFailedMessage(fileName, read.reason));
@@ -639,6 +707,7 @@ Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr
     TableReading reading{image, entries, std::move(owner), {}};
     ReadTables(*this, reading);
     FitGlyphNames(*this, reading.notes);
+    if (glyf) NoteGlyphsNotDrawn(*glyf, reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
     tableCount = static_cast<uint16_t>(LoadedTables().size());

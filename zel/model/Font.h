@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 class AtomicFileWriter;
@@ -262,7 +263,11 @@ private:
     Result<void> SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
     void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
                                      void (Font::*operation)(const GlyphStep&));
-    void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind);
+    // Inserts count glyphs at position, each named apart from every other
+    // glyph; usedNames, when given, holds the font's glyph names and is kept
+    // up to date (for a run of insertions).
+    void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind,
+                           std::unordered_set<std::string>* usedNames = nullptr);
     void RemoveGlyphs(uint16_t position, uint16_t count);
     void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
     void NotifyGlyphReplaced(uint16_t glyph);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace zel {
@@ -25,6 +26,31 @@ constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
+
+// The PostScript names of the glyphs (version 2.0).
+std::unordered_set<std::string> GlyphNames(const PostTable& post) {
+    std::unordered_set<std::string> names;
+    PostGlyphName name;
+    for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
+        if (post.GetGlyphName(g, name)) names.insert(name.name);
+    return names;
+}
+
+// Gives the count new glyphs from position names of their own: "glyph" and
+// the glyph ID, with a further number when another glyph has that name.
+void NameNewGlyphs(PostTable& post, uint16_t position, uint16_t count, std::unordered_set<std::string>& used) {
+    // Own names are numbered afresh when the table is written.
+    uint32_t index = post.NextFreeNameIndex();
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t glyph = static_cast<uint16_t>(position + i);
+        const std::string base = "glyph" + std::to_string(glyph - 1);
+        std::string name = base;
+        for (uint32_t k = 1; used.count(name); ++k) name = base + "." + std::to_string(k);
+        used.insert(name);
+        const auto own = static_cast<uint16_t>(std::min<uint32_t>(index++, PostTable::LastOwnIndex));
+        post.SetGlyphName(glyph, PostGlyphName{own, name});
+    }
+}
 
 // Thrown by an undo action when the font has been changed outside the steps
 // so that the action cannot be played back safely. The history rolls the
@@ -124,7 +150,7 @@ Result<bool> Font::Repeat() { return PlayBack(&UndoHistory::Repeat); }
 uint16_t Font::CompositeUsing(uint16_t glyph) const {
     if (!glyf || glyph == 0) return 0;
     for (int32_t n = 1; n <= glyf->GetCount(); ++n)
-        if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(n)))
+        if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(n)))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex == glyph - 1u) return static_cast<uint16_t>(n);
     return 0;
@@ -139,12 +165,17 @@ void Font::NotifyGlyphReplaced(uint16_t glyph) {
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
-void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind) {
+void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind,
+                             std::unordered_set<std::string>* usedNames) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
     for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
     if (hmtx) hmtx->InsertEntries(position, count);
-    if (post) post->InsertGlyphEntries(position, count);
+    if (post && post->InsertGlyphEntries(position, count)) {
+        std::unordered_set<std::string> names;
+        if (!usedNames) names = GlyphNames(*post);
+        NameNewGlyphs(*post, position, count, usedNames ? *usedNames : names);
+    }
     const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
@@ -360,9 +391,10 @@ void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
     undo.AddRepeat([this, step] { InsertGlyphBlocks(step); });
     std::vector<uint16_t> shifted;
     shifted.reserve(positions.size());
+    std::unordered_set<std::string> names = post ? GlyphNames(*post) : std::unordered_set<std::string>();
     for (size_t k = 0; k < positions.size(); ++k) {
         const auto at = static_cast<uint16_t>(positions[k] + k * size_t(b));
-        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty);
+        InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty, &names);
         shifted.push_back(at);
     }
     undo.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
@@ -385,7 +417,7 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
         std::fill(removed.begin() + at, removed.begin() + at + b, true);
     }
     for (int32_t g = 1; g <= glyf->GetCount(); ++g)
-        if (const auto* components = glyf->GetComponents(static_cast<uint16_t>(g)))
+        if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
                 if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
                     throw GlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +

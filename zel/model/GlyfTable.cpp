@@ -1,9 +1,11 @@
 #include "GlyfTable.h"
 
 #include "DataTypes.h"
+#include "OutlineRasterizer.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -111,6 +113,7 @@ SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) {
     SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
     if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
     e->sourceLength = 0;  // the caller may change it
+    e->changed = true;
     return *simple;
 }
 
@@ -512,20 +515,213 @@ void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
 
 void GlyfTable::GetFontBounds(Rect& bounds) const {
     bounds = Rect{123456, 123456, -123456, -123456};
-    auto widen = [&bounds](double xMin, double yMin, double xMax, double yMax) {
-        if (xMin < bounds.left) bounds.left = ClampToInt32(RoundHalfEven(xMin));
-        if (yMin < bounds.top) bounds.top = ClampToInt32(RoundHalfEven(yMin));
-        if (xMax > bounds.right) bounds.right = ClampToInt32(RoundHalfEven(xMax));
-        if (yMax > bounds.bottom) bounds.bottom = ClampToInt32(RoundHalfEven(yMax));
-    };
-    for (const GlyphEntry& e : entries_) {
-        if (e.simple)
-            widen(e.simple->xMin, e.simple->yMin, e.simple->xMax, e.simple->yMax);
-        else if (e.IsLoadedForm())
-            widen(e.summary.box[0], e.summary.box[1], e.summary.box[2], e.summary.box[3]);
-        else if (e.composite)
-            widen(e.composite->xMin, e.composite->yMin, e.composite->xMax, e.composite->yMax);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const std::optional<Rect> box = GetGlyphBox(static_cast<uint16_t>(i + 1));
+        if (!box) continue;
+        bounds.left = std::min(bounds.left, box->left);
+        bounds.top = std::min(bounds.top, box->top);
+        bounds.right = std::max(bounds.right, box->right);
+        bounds.bottom = std::max(bounds.bottom, box->bottom);
     }
+}
+
+std::optional<Rect> GlyfTable::GetGlyphBox(uint16_t glyph) const {
+    const GlyphEntry* e = Entry(glyph);
+    if (!e) return std::nullopt;
+    auto rounded = [](double xMin, double yMin, double xMax, double yMax) {
+        return Rect{ClampToInt32(RoundHalfEven(xMin)), ClampToInt32(RoundHalfEven(yMin)),
+                    ClampToInt32(RoundHalfEven(xMax)), ClampToInt32(RoundHalfEven(yMax))};
+    };
+    if (e->simple) {
+        if (e->simple->endPts.empty()) return std::nullopt;
+        return rounded(e->simple->xMin, e->simple->yMin, e->simple->xMax, e->simple->yMax);
+    }
+    if (e->IsLoadedForm()) {
+        if (e->summary.numberOfContours == 0) return std::nullopt;
+        return Rect{e->summary.box[0], e->summary.box[1], e->summary.box[2], e->summary.box[3]};
+    }
+    if (e->composite && !e->composite->components.empty())
+        return rounded(e->composite->xMin, e->composite->yMin, e->composite->xMax, e->composite->yMax);
+    return std::nullopt;
+}
+
+// What working out the boxes of a set of glyphs keeps: each glyph's box,
+// worked out once, and the counts that tell whether a glyph's points are
+// too many to be placed one by one.
+struct GlyfTable::BoxMemo {
+    std::vector<std::optional<std::array<double, 4>>> boxes;
+    std::vector<bool> done;
+    std::vector<bool> onPath;
+    CountMemo counts;
+    SimpleGlyphData scratch;
+    explicit BoxMemo(size_t n) : boxes(n), done(n, false), onPath(n, false), counts(n) {}
+};
+
+namespace {
+
+// The placement as the file stores it: the scales in F2Dot14.
+PixelPlacement StoredPlacement(const GlyphComponent& component) {
+    PixelPlacement p = PlacementFromComponent(component);
+    auto stored = [](double v) { return F2Dot14ToReal(RealToF2Dot14(v)); };
+    p.xx = stored(p.xx);
+    p.xy = stored(p.xy);
+    p.yx = stored(p.yx);
+    p.yy = stored(p.yy);
+    return p;
+}
+
+bool OnlyMoves(const PixelPlacement& p) { return p.xx == 1.0 && p.yy == 1.0 && p.xy == 0.0 && p.yx == 0.0; }
+
+void Widen(std::array<double, 4>& box, bool& any, double x, double y) {
+    if (!any) {
+        box = {x, y, x, y};
+        any = true;
+        return;
+    }
+    box[0] = std::min(box[0], x);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x);
+    box[3] = std::max(box[3], y);
+}
+
+void WidenPlaced(std::array<double, 4>& box, bool& any, const PixelPlacement& p, double x, double y) {
+    Widen(box, any, p.xx * x + p.xy * y + p.dx, p.yx * x + p.yy * y + p.dy);
+}
+
+}  // namespace
+
+void GlyfTable::AddPlacedPoints(size_t id, const PixelPlacement& placement, int depth, BoxMemo& memo,
+                                std::array<double, 4>& box, bool& any) const {
+    const GlyphEntry& e = entries_[id];
+    if (e.IsSimple()) {
+        const SimpleGlyphData* simple = ReadSimpleGlyph(static_cast<uint16_t>(id + 1), memo.scratch);
+        for (const GlyphPoint& point : simple->points)
+            WidenPlaced(box, any, placement, RoundHalfEven(point.x), RoundHalfEven(point.y));
+        return;
+    }
+    if (!e.composite || depth >= kMaxComponentDepth) return;
+    memo.onPath[id] = true;
+    for (const GlyphComponent& c : e.composite->components) {
+        const size_t child = c.glyphIndex;
+        if (child >= entries_.size() || memo.onPath[child]) continue;
+        AddPlacedPoints(child, CombinePlacements(placement, StoredPlacement(c)), depth + 1, memo, box, any);
+    }
+    memo.onPath[id] = false;
+}
+
+std::optional<std::array<double, 4>> GlyfTable::OutlineBox(size_t id, int depth, BoxMemo& memo) const {
+    if (memo.done[id]) return memo.boxes[id];
+    const GlyphEntry& e = entries_[id];
+    std::array<double, 4> box{};
+    bool any = false;
+    if (e.IsSimple()) {
+        AddPlacedPoints(id, PixelPlacement{}, depth, memo, box, any);
+    } else if (e.composite && depth < kMaxComponentDepth) {
+        memo.onPath[id] = true;
+        for (const GlyphComponent& c : e.composite->components) {
+            const size_t child = c.glyphIndex;
+            if (child >= entries_.size() || memo.onPath[child]) continue;
+            const PixelPlacement placement = StoredPlacement(c);
+            const int64_t points = entries_[child].composite ? CountComponents(child, 0, memo.counts).first
+                                                             : SimpleCounts(entries_[child]).first;
+            if (!OnlyMoves(placement) && points <= kMaxDrawnPoints) {
+                // Scaled or turned: the points themselves give the box.
+                AddPlacedPoints(child, placement, depth + 1, memo, box, any);
+                continue;
+            }
+            const std::optional<std::array<double, 4>> childBox = OutlineBox(child, depth + 1, memo);
+            if (!childBox) continue;
+            // Moved only (or too many points to place one by one): the
+            // corners of the component's own box.
+            const auto& b = *childBox;
+            for (double x : {b[0], b[2]})
+                for (double y : {b[1], b[3]}) WidenPlaced(box, any, placement, x, y);
+        }
+        memo.onPath[id] = false;
+        // Written with a box even when its components have no outline.
+        if (!any && !e.composite->components.empty()) {
+            box = {0.0, 0.0, 0.0, 0.0};
+            any = true;
+        }
+    }
+    std::optional<std::array<double, 4>> result;
+    if (any) {
+        // Rounded as the box is written: half a unit up.
+        for (double& v : box) v = std::floor(v + 0.5);
+        result = box;
+    }
+    memo.done[id] = true;
+    memo.boxes[id] = result;
+    return result;
+}
+
+std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
+    const size_t n = entries_.size();
+    std::vector<bool> affected(n, false);
+    std::vector<size_t> queue;
+    for (size_t i = 0; i < n; ++i) {
+        if (!entries_[i].changed) continue;
+        entries_[i].changed = false;
+        affected[i] = true;
+        queue.push_back(i);
+    }
+    if (queue.empty()) return {};
+    // Who uses each glyph, then every composite above a changed glyph.
+    std::vector<size_t> firstUser(n + 1, 0);
+    for (const GlyphEntry& e : entries_)
+        if (e.composite)
+            for (const GlyphComponent& c : e.composite->components)
+                if (c.glyphIndex < n) ++firstUser[c.glyphIndex + 1u];
+    for (size_t i = 0; i < n; ++i) firstUser[i + 1] += firstUser[i];
+    std::vector<size_t> users(firstUser[n]);
+    std::vector<size_t> filled(firstUser.begin(), firstUser.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        if (entries_[i].composite)
+            for (const GlyphComponent& c : entries_[i].composite->components)
+                if (c.glyphIndex < n) users[filled[c.glyphIndex]++] = i;
+    for (size_t k = 0; k < queue.size(); ++k)
+        for (size_t u = firstUser[queue[k]]; u < firstUser[queue[k] + 1]; ++u)
+            if (!affected[users[u]]) {
+                affected[users[u]] = true;
+                queue.push_back(users[u]);
+            }
+
+    BoxMemo memo(n);
+    std::vector<uint16_t> updated;
+    for (size_t i = 0; i < n; ++i) {
+        if (!affected[i]) continue;
+        GlyphEntry& e = entries_[i];
+        if (!e.IsSimple() && !e.composite) continue;
+        const std::optional<std::array<double, 4>> box = OutlineBox(i, 0, memo);
+        const std::array<double, 4> b = box.value_or(std::array<double, 4>{});
+        auto setBox = [&b](auto& glyph) {
+            glyph.xMin = b[0];
+            glyph.yMin = b[1];
+            glyph.xMax = b[2];
+            glyph.yMax = b[3];
+        };
+        if (e.IsSimple())
+            setBox(SimpleOrThrow(static_cast<uint16_t>(i + 1)));
+        else
+            setBox(*e.composite);
+        e.changed = false;
+        if (GetGlyphBox(static_cast<uint16_t>(i + 1))) updated.push_back(static_cast<uint16_t>(i + 1));
+    }
+    return updated;
+}
+
+std::vector<uint16_t> GlyfTable::GlyphsOverPointBudget() const {
+    std::vector<uint16_t> over;
+    std::optional<CountMemo> memo;  // made at the first composite
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        int64_t points = SimpleCounts(entries_[i]).first;
+        if (entries_[i].composite) {
+            if (!memo) memo.emplace(entries_.size());
+            points = CountComponents(i, 0, *memo).first;
+        }
+        if (points > kMaxDrawnPoints) over.push_back(static_cast<uint16_t>(i + 1));
+    }
+    return over;
 }
 
 // ---------------------------------------------------------------------------
@@ -540,6 +736,7 @@ std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) {
     GlyphEntry* e = Entry(glyph);
     if (!e || !e->composite) return nullptr;
     ComponentsChanged();  // the caller may change the references through it
+    e->changed = true;
     return &e->composite->components;
 }
 
@@ -632,6 +829,7 @@ void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
     else if (kind == kGlyphComposite)
         entry.composite = std::make_unique<CompositeGlyphData>();
     entry.selected = true;
+    entry.changed = true;
     entries_.insert(entries_.begin() + (position - 1), std::move(entry));
     ComponentsChanged();
 }
@@ -643,6 +841,7 @@ int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
     if (!e) return kind;
     ComponentsChanged();
     e->Clear();
+    e->changed = true;
     if (kind == kGlyphSimple)
         e->simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
@@ -655,6 +854,7 @@ void GlyfTable::ClearGlyph(uint16_t glyph) {
     if (GlyphEntry* e = Entry(glyph)) {
         ComponentsChanged();
         e->Clear();
+        e->changed = true;  // the composites that use it change with it
         e->selected = false;
     }
 }

@@ -29,10 +29,12 @@
 #include "SimpleGlyphData.h"
 #include "GlyphTypes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +42,7 @@
 namespace zel {
 
 class GlyphRasterizer;
+struct PixelPlacement;
 class PolygonCanvas;
 
 // Takes bytes from the front of a buffer being filled (to write them out)
@@ -58,6 +61,10 @@ class GlyfTable {
 public:
     // Deepest nesting of composites any walk of the component tree follows.
     static constexpr int kMaxComponentDepth = 32;
+    // Outline points one glyph may bring to a drawing (its components'
+    // points counted each time they are placed); a glyph with more is not
+    // drawn.
+    static constexpr int64_t kMaxDrawnPoints = 2'000'000;
 
     GlyfTable();
     ~GlyfTable();
@@ -97,6 +104,21 @@ public:
     void GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const;
     void GetMaxCompositeCounts(OutlineCounts& counts) const;
     void GetFontBounds(Rect& bounds) const;
+    // The box a glyph is written with (left xMin, top yMin, right xMax,
+    // bottom yMax); nothing for a glyph written without an outline (an
+    // empty glyph, a simple glyph without contours, a composite without
+    // components).
+    std::optional<Rect> GetGlyphBox(uint16_t glyph) const;
+    // Gives every glyph whose outline changed since it was loaded (or since
+    // the last call) and every composite that uses one, at any depth, the
+    // box of its outline as it is written: a simple glyph's from its points,
+    // a composite's the union of its components as they are placed (offsets,
+    // scales and rotation). Returns their glyph numbers, ascending, the
+    // glyphs without a box left out.
+    std::vector<uint16_t> UpdateChangedBoxes();
+    // Glyph numbers of the glyphs that bring more than kMaxDrawnPoints
+    // points to a drawing, ascending.
+    std::vector<uint16_t> GlyphsOverPointBudget() const;
     int32_t GetCount() const;
 
     // Components (glyph: the composite's glyph number; component: 1-based).
@@ -155,7 +177,9 @@ public:
     void SetSelected(uint16_t glyph, bool value);
 
     // Drawing (defined with the rasteriser).
-    void AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates, const GlyphComponent& placement) const;
+    // Adds the glyph's outlines; false, adding nothing, when the glyph
+    // brings more than kMaxDrawnPoints points.
+    bool AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates, const GlyphComponent& placement) const;
     bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
                    int32_t offsetY, const Rect& clipRect) const;
     bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
@@ -174,6 +198,9 @@ private:
         uint32_t sourceLength = 0;  // 0: not in its loaded form
         SimpleGlyphSummary summary;
         bool selected = false;
+        // The outline may have changed since loading (or since the boxes
+        // were last brought up to date).
+        bool changed = false;
 
         bool IsSimple() const { return simple || sourceLength > 0; }
         bool IsLoadedForm() const { return sourceLength > 0; }
@@ -189,6 +216,7 @@ private:
     using EntryList = std::vector<GlyphEntry, LargeBlockAllocator<GlyphEntry>>;
 
     struct CountMemo;
+    struct BoxMemo;
 
     // Glyph IDs (0-based) of composites whose components form a cycle
     // (including a component naming its own glyph).
@@ -196,6 +224,13 @@ private:
     // Points (first) and contours (second) of glyph ID id, components of
     // components included, saturated; guarded against cycles and depth.
     std::pair<int64_t, int64_t> CountComponents(size_t id, int depth, CountMemo& memo) const;
+
+    // The box of glyph ID id's outline as written, unrounded for a
+    // composite whose components are scaled or turned.
+    std::optional<std::array<double, 4>> OutlineBox(size_t id, int depth, BoxMemo& memo) const;
+    // Widens box by the points of glyph ID id placed by placement.
+    void AddPlacedPoints(size_t id, const PixelPlacement& placement, int depth, BoxMemo& memo,
+                         std::array<double, 4>& box, bool& any) const;
 
     GlyphEntry* Entry(uint16_t glyph);
     const GlyphEntry* Entry(uint16_t glyph) const;
@@ -209,6 +244,10 @@ private:
     const SimpleGlyphData& SimpleOrThrow(uint16_t glyph) const;
     // Points and contours of a simple entry.
     std::pair<int32_t, int32_t> SimpleCounts(const GlyphEntry& e) const;
+
+    // The points a drawing of the glyph places, counted as far as just
+    // past kMaxDrawnPoints.
+    int64_t DrawnPoints(uint16_t glyph) const;
 
     // Gives componentsRevision_ a value no list has had.
     void ComponentsChanged();

@@ -61,11 +61,46 @@ void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t
 
 }  // namespace
 
-void GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
+int64_t GlyfTable::DrawnPoints(uint16_t glyph) const {
+    // The walk AddPlacedGlyph makes, with the counts the list keeps in
+    // place of the outlines.
+    struct Count {
+        const GlyfTable& list;
+        int visits = 0;
+        int64_t points = 0;
+        uint16_t path[kMaxComponentDepth + 1] = {};
+        void Add(uint16_t g, int depth) {
+            const GlyphEntry* e = list.Entry(g);
+            if (!e) return;
+            if (e->IsSimple()) {
+                points += list.SimpleCounts(*e).first;
+                return;
+            }
+            if (!e->composite || depth >= kMaxComponentDepth) return;
+            path[depth] = g;
+            for (const GlyphComponent& component : e->composite->components) {
+                if (++visits > kMaxComponentVisits || points > kMaxDrawnPoints) return;
+                const uint32_t child = uint32_t{component.glyphIndex} + 1;
+                if (child > static_cast<uint32_t>(list.GetCount())) continue;
+                bool cycle = false;
+                for (int i = 0; i <= depth; ++i) cycle = cycle || path[i] == child;
+                if (!cycle) Add(static_cast<uint16_t>(child), depth + 1);
+            }
+        }
+    } count{*this};
+    count.Add(glyph, 0);
+    return count.points;
+}
+
+bool GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
                                       const GlyphComponent& placement) const {
+    // A glyph whose components bring more points than any real glyph has
+    // is not drawn: placing them all would cost seconds and gigabytes.
+    if (DrawnPoints(glyph) > kMaxDrawnPoints) return false;
     static thread_local SimpleGlyphData scratch;
     ComponentWalk walk{*this, coordinates, 0, scratch};
     AddPlacedGlyph(walk, glyph, PlacementFromComponent(placement), 0);
+    return true;
 }
 
 bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,

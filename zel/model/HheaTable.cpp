@@ -1,8 +1,10 @@
 #include "HheaTable.h"
 
+#include <string>
+
 namespace zel {
 
-bool HheaTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
+bool HheaTable::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         data.Require(0, kLength);
         HheaTable t;
@@ -19,6 +21,16 @@ bool HheaTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
         for (int i = 0; i < 5; ++i) t.reserved[i] = data.S16(22 + 2 * i);
         t.metricDataFormat = data.S16(32);
         t.numberOfHMetrics = data.U16(34);
+        if (t.version >> 16 != 1) {
+            AddNote(notes, "The 'hhea' table has the unknown version " + std::to_string(t.version >> 16) + "." +
+                               std::to_string(t.version & 0xFFFF) + "; it will be saved as version 1.0.");
+            t.version = 0x00010000;
+        }
+        if (t.metricDataFormat != 0) {
+            AddNote(notes, "The 'hhea' table gives the unknown metric data format " +
+                               std::to_string(t.metricDataFormat) + "; it will be saved as format 0.");
+            t.metricDataFormat = 0;
+        }
         *this = t;
         return true;
     } catch (const std::exception&) {

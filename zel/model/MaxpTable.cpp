@@ -1,6 +1,7 @@
 #include "MaxpTable.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace zel {
 
@@ -50,6 +51,13 @@ bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
                                     &t.maxComponentElements,
                                     &t.maxComponentDepth};
         for (size_t i = 0; i < 13; ++i) *fields[i] = data.U16(6 + 2 * i);
+        if (t.version != 0x00010000) {
+            // A table of 32 bytes is version 1.0, whatever it says.
+            AddNote(notes, "The 'maxp' table has the version " + std::to_string(t.version >> 16) + "." +
+                               std::to_string(t.version & 0xFFFF) +
+                               " but the fields of version 1.0; it will be saved as version 1.0.");
+            t.version = 0x00010000;
+        }
         *this = t;
         return true;
     } catch (const std::exception&) {

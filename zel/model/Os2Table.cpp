@@ -18,6 +18,12 @@ bool Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         Os2Table t;
         t.version = data.U16(0);
+        if (t.version > kLastVersion) {
+            // Read and written with the fields of the last version there is.
+            AddNote(notes, "The 'OS/2' table has the unknown version " + std::to_string(t.version) +
+                               "; it was read and will be saved as version " + std::to_string(kLastVersion) + ".");
+            t.version = kLastVersion;
+        }
         const size_t needed = LengthForVersion(t.version);
         // A table shorter than its version requires is read as far as it
         // goes; the missing fields stay zero.

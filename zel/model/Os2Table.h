@@ -14,6 +14,8 @@ namespace zel {
 
 class Os2Table {
 public:
+    // The highest version this program knows.
+    static constexpr uint16_t kLastVersion = 5;
     uint16_t version = 0;
     int16_t xAvgCharWidth = 0;
     uint16_t usWeightClass = 0;

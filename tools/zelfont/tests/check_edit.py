@@ -76,13 +76,16 @@ def expected_records(plain, origins):
     records = []
     for o in origins:
         if o == NEW:
-            records.append({"name": ".notdef", "metrics": (0, 0), "shape": ("empty",)})
+            records.append({"name": None, "metrics": (0, 0), "shape": ("empty",)})  # a name of its own
             continue
         r = dict(glyph_record(plain, o[1]))
         if o[0] == "clear":
             r["shape"] = ("empty",)
         elif o[0] == "paste":
             r["shape"] = glyph_record(plain, o[2])["shape"]
+            if r["shape"][0] == "simple":
+                # The bearing follows the pasted outline.
+                r["metrics"] = (r["metrics"][0], min(x for x, _ in r["shape"][1]))
         if r["shape"][0] == "composite":
             r["shape"] = ("composite", [(new_id.get(c, -1), x, y) for c, x, y in r["shape"][1]])
         records.append(r)
@@ -99,8 +102,14 @@ def check_changed(path, plain, origins, label):
         fail(f"{label}: {len(font.getGlyphOrder())} glyphs, expected {len(records)}")
     if font["maxp"].numGlyphs != len(records):
         fail(f"{label}: maxp numGlyphs {font['maxp'].numGlyphs}, expected {len(records)}")
+    order = font.getGlyphOrder()
     for gid, want in enumerate(records):
         got = glyph_record(font, gid)
+        if want["name"] is None:
+            # A new glyph: fontTools would give a repeated name a "#n" suffix.
+            if got["name"] in (".notdef", "") or order[gid] != got["name"]:
+                fail(f"{label}: new glyph ID {gid} is named {order[gid]!r}")
+            want = dict(want, name=got["name"])
         if got != want:
             fail(f"{label}: glyph ID {gid} is {got}, expected {want}")
     if cmap_of(font) != cmap:

@@ -50,6 +50,53 @@ def glyph_bytes(font):
     return [data[loca[i]:loca[i + 1]] for i in range(len(loca) - 1)]
 
 
+def users_of(font, name):
+    """The composites that show glyph name, at any depth."""
+    glyf = font["glyf"]
+    users, grew = set(), True
+    while grew:
+        grew = False
+        for n in font.getGlyphOrder():
+            g = glyf[n]
+            if n not in users and g.isComposite() and any(c.glyphName in users | {name} for c in g.components):
+                users.add(n)
+                grew = True
+    return users
+
+
+def check_followers(plain, font, name, label):
+    """Only the edited glyph and the composites that show it change: the
+    composites' boxes follow their outlines, the bearings of all of them
+    follow their boxes, and 'hhea' sums up the metrics as they are."""
+    order = plain.getGlyphOrder()
+    followers = users_of(plain, name) | {name}
+    before, after = glyph_bytes(plain), glyph_bytes(font)
+    glyf = font["glyf"]
+    for gid, glyph_name in enumerate(order):
+        if glyph_name not in followers:
+            if before[gid] != after[gid]:
+                fail(f"{label}: another glyph changed too ({glyph_name})")
+            if font["hmtx"][glyph_name] != plain["hmtx"][glyph_name]:
+                fail(f"{label}: the metrics of {glyph_name} changed")
+            continue
+        g = glyf[glyph_name]
+        stored = (g.xMin, g.yMin, g.xMax, g.yMax)
+        if glyph_name != name:
+            if before[gid][:2] + before[gid][10:] != after[gid][:2] + after[gid][10:]:
+                fail(f"{label}: composite {glyph_name} changed more than its box")
+            g.recalcBounds(glyf)
+            if stored != (g.xMin, g.yMin, g.xMax, g.yMax):
+                fail(f"{label}: composite {glyph_name} has the box {stored}, its outline {(g.xMin, g.yMin, g.xMax, g.yMax)}")
+        if font["hmtx"][glyph_name] != (plain["hmtx"][glyph_name][0], stored[0]):
+            fail(f"{label}: {glyph_name} has the metrics {font['hmtx'][glyph_name]}, its xMin is {stored[0]}")
+    hhea = font["hhea"]
+    fields = ("advanceWidthMax", "minLeftSideBearing", "minRightSideBearing", "xMaxExtent")
+    saved = [getattr(hhea, f) for f in fields]
+    hhea.recalc(font)
+    if saved != [getattr(hhea, f) for f in fields]:
+        fail(f"{label}: 'hhea' holds {saved}, the metrics give {[getattr(hhea, f) for f in fields]}")
+
+
 def contours(font, name):
     """The glyph as a list of contours of (x, y, on-curve) points."""
     glyph = font["glyf"][name]
@@ -218,11 +265,12 @@ def main():
             ys = [p[1] for c in got for p in c]
             if (g.xMin, g.yMin, g.xMax, g.yMax) != (min(xs), min(ys), max(xs), max(ys)):
                 fail(f"{label}: box {(g.xMin, g.yMin, g.xMax, g.yMax)} does not fit the points")
-            before, after = glyph_bytes(plain), glyph_bytes(font)
-            if [b for i, b in enumerate(before) if i != glyph - 1] != [b for i, b in enumerate(after) if i != glyph - 1]:
-                fail(f"{label}: another glyph changed too")
-            if tables(out, outlines_edited=True) != tables(plain_path, outlines_edited=True):
-                fail(f"{label}: a table other than the outlines changed")
+            check_followers(plain, font, name, label)
+            saved_tables, plain_saved = tables(out, outlines_edited=True), tables(plain_path, outlines_edited=True)
+            for tag in ("hmtx", "hhea"):
+                del saved_tables[tag], plain_saved[tag]
+            if saved_tables != plain_saved:
+                fail(f"{label}: a table other than the outlines and metrics changed")
             changed = tables(out)
 
             steps = ops.count("repeat") + sum(op in ("direction", "off-curve", "insert-points", "delete-points",

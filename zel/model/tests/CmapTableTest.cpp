@@ -180,9 +180,17 @@ TEST(CmapSave, SearchFieldsForManySegments) {
 }
 
 TEST(CmapSave, TableSizes) {
+    // A table without subtables is written with one empty Windows Unicode
+    // subtable: a 'cmap' needs one to be valid.
     CmapTable empty;
     std::vector<uint8_t> out = Save(empty);
-    EXPECT_EQ(out, (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(out.size(), 4u + 8 + 24);
+    CmapTable again;
+    TableNotes notes;
+    ASSERT_TRUE(again.LoadFromTable(ByteView(out), &notes));
+    EXPECT_TRUE(notes.items.empty());
+    ASSERT_EQ(again.GetTableCount(), 1);
+    EXPECT_EQ(again.GetMappingCount(Win), 0u);
 
     CmapTable both;
     ASSERT_TRUE(both.AddTable({1, 0, 0, 0}));

@@ -243,6 +243,33 @@ TEST(FixedTables, DataTooShortForTheTableFails) {
     }
 }
 
+// The pattern with the version 1.0 and, at formatAt, a data format 0: the
+// only ones there are.
+std::vector<uint8_t> WithVersion1(std::vector<uint8_t> data, size_t formatAt = 0) {
+    const uint8_t version[] = {0, 1, 0, 0};
+    std::copy(std::begin(version), std::end(version), data.begin());
+    if (formatAt) data[formatAt] = data[formatAt + 1] = 0;
+    return data;
+}
+
+// A version or data format that does not exist is saved as the one that
+// does, with a note.
+TEST(FixedTables, UnknownVersionsAreSavedValid) {
+    std::vector<uint8_t> out;
+    TableNotes notes;
+    HheaTable hhea;
+    ASSERT_TRUE(hhea.LoadFromTable(ByteView(Pattern(36, 200, -1)), &notes));
+    ASSERT_TRUE(hhea.SaveToTable(out).ok());
+    EXPECT_EQ(ByteView(out).U32(0), 0x00010000u);
+    EXPECT_EQ(ByteView(out).S16(32), 0);
+    EXPECT_EQ(notes.items.size(), 2u);
+    MaxpTable maxp;
+    ASSERT_TRUE(maxp.LoadFromTable(ByteView(Pattern(32, 1, 1)), &notes));
+    ASSERT_TRUE(maxp.SaveToTable(out).ok());
+    EXPECT_EQ(ByteView(out).U32(0), 0x00010000u);
+    EXPECT_EQ(notes.items.size(), 3u);
+}
+
 TEST(FixedTables, SavedAsTheSameBytesAtTheirFullLength) {
     struct Case {
         const char* table;
@@ -250,8 +277,8 @@ TEST(FixedTables, SavedAsTheSameBytesAtTheirFullLength) {
         std::function<uint32_t(ByteView, std::vector<uint8_t>&)> loadAndSave;
     };
     const Case cases[] = {
-        {"maxp, 32 bytes with its version", Pattern(32, 1, 1), LoadsAndSaves<MaxpTable>},
-        {"hhea", Pattern(36, 200, -1), LoadsAndSaves<HheaTable>},
+        {"maxp, 32 bytes with its version", WithVersion1(Pattern(32, 1, 1)), LoadsAndSaves<MaxpTable>},
+        {"hhea", WithVersion1(Pattern(36, 200, -1), 32), LoadsAndSaves<HheaTable>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

@@ -502,8 +502,19 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     EXPECT_EQ(r.right, -123456);
     EXPECT_EQ(r.bottom, -123456);
 
+    // A simple glyph without contours is written without an outline: its
+    // box does not count.
     list.SetGlyphKind(1, kGlyphSimple);
-    list.SetGlyphHeader(1, GlyphHeader{0, 0, 0, -2.5, 3.5, 10.5, 20.0});
+    list.SetGlyphHeader(1, GlyphHeader{0, 0, 0, -50.0, -50.0, 50.0, 50.0});
+    list.GetFontBounds(r);
+    EXPECT_EQ(r.left, 123456);
+    EXPECT_EQ(r.right, -123456);
+
+    GlyphArrays arrays;
+    arrays.points = {GlyphPoint{1, 0.0, 0.0}};
+    arrays.endPts = {0};
+    list.SetGlyphArrays(1, std::move(arrays));
+    list.SetGlyphHeader(1, GlyphHeader{1, 1, 0, -2.5, 3.5, 10.5, 20.0});
     list.SetGlyphKind(2, kGlyphComposite);
     list.AddComponent(2, 0);
     list.GetFontBounds(r);

@@ -231,7 +231,10 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}).Value());
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
     EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
-    EXPECT_EQ(font->post->entries[1].index, 0);  // ".notdef"
+    // Each new glyph has a name of its own.
+    EXPECT_GE(font->post->entries[1].index, PostTable::FirstOwnIndex);
+    EXPECT_EQ(font->post->entries[1].name, "glyph1");
+    EXPECT_EQ(font->post->entries[2].name, "glyph2");
     EXPECT_EQ(font->post->entries[3].name, "g2");
 }
 
