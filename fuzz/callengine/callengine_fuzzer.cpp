@@ -14,6 +14,7 @@
 //     message queued has exactly one outcome.
 #include "CallEngine.h"
 #include "EngineStandIns.h"
+#include "FixedClock.h"
 #include "ManualScheduler.h"
 #include "MemorySettingsStore.h"
 #include "MessageQueue.h"
@@ -39,18 +40,6 @@ void Check(bool ok, const char* what) {
         std::abort();
     }
 }
-
-class StillClock : public Clock {
-public:
-    std::tm LocalNow() override {
-        std::tm t{};
-        t.tm_year = 124;
-        t.tm_mon = 2;
-        t.tm_mday = 1;
-        t.tm_hour = 12;
-        return t;
-    }
-};
 
 class QuietView : public CallEngineView {
 public:
@@ -222,7 +211,7 @@ private:
     DataFolder folder_;
     MemorySettingsStore settings_;
     NullQueueUser user_;
-    StillClock clock_;
+    FrozenClock clock_{MakeTime(2024, 3, 1, 12, 0, 0)};
     StrftimeDateTimeFormat format_;
     sendora::platform::ManualScheduler scheduler_;
     FakeCallLine line_;

@@ -1,4 +1,5 @@
 // The Date and Time lines of an outcome follow the locale's long formats.
+#include "FixedClock.h"
 #include "LocaleDateTimeFormat.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,8 @@ using namespace sendora::ui;
 
 namespace {
 
-std::tm At(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-}
-
 TEST(LocaleDateTimeFormat, UsesTheLocalesLongDateAndTime) {
-    const std::tm t = At(2024, 3, 1, 23, 59, 58);
+    const std::tm t = MakeTime(2024, 3, 1, 23, 59, 58);
     for (const char* name : {"de_DE", "en_US", "fr_FR", "ja_JP"}) {
         SCOPED_TRACE(name);
         const QLocale locale(name);

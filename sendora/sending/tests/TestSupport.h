@@ -1,6 +1,7 @@
 // Helpers shared by the sending tests.
 #pragma once
 
+#include "FixedClock.h"
 #include "Outbox.h"
 #include "PasswordProtector.h"
 #include "TempDir.h"
@@ -31,30 +32,6 @@ inline PasswordProtector TestProtector(uint8_t fill = 7) {
     std::array<uint8_t, PasswordProtector::kKeyBytes> key;
     key.fill(fill);
     return PasswordProtector::WithKey(key);
-}
-
-// A clock that stands still until told to move.
-class FrozenClock : public Clock {
-public:
-    explicit FrozenClock(std::tm t) : now(t) {}
-    std::tm LocalNow() override { return now; }
-    std::tm now;
-};
-
-inline std::tm MakeTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = 0;
-    std::tm copy = t;
-    std::mktime(&copy);  // fills in the weekday
-    t.tm_wday = copy.tm_wday;
-    t.tm_yday = copy.tm_yday;
-    return t;
 }
 
 // Files of a folder by name, sorted.
