@@ -323,9 +323,9 @@ void GlyphEditWindow::SurfaceResized() {
         return;
     }
     // Once per layout: only when a picture no longer has its widget's size.
-    if (centred_ && (surface_->picture.size() != surface_->size() ||
-                     horizontalRuler_->picture.size() != horizontalRuler_->size() ||
-                     verticalRuler_->picture.size() != verticalRuler_->size()))
+    if (centred_ &&
+        (surface_->picture.size() != surface_->size() || horizontalRuler_->picture.size() != horizontalRuler_->size() ||
+         verticalRuler_->picture.size() != verticalRuler_->size()))
         RepaintGlyph();
 }
 

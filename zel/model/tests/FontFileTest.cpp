@@ -609,8 +609,8 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
 TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     // Tables larger than a piece of the file ('loca' and 'hmtx' of HanaMinA
     // among them) are handed to the file straight from the table.
-    for (const std::string real : {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                                   "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"}) {
+    for (const std::string real :
+         {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"}) {
         SCOPED_TRACE(real);
         if (!fs::exists(real)) {
             std::printf("%s is not installed; skipped\n", real.c_str());

@@ -95,8 +95,8 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
         ASSERT_EQ(saved.yMax, encoded.yMax);
         // The span holds the description and at most one byte of padding.
         const size_t padded = encoding.size() + (encoding.size() % 2);
-        const bool sameBytes = savedSpan.size() == padded && std::equal(encoding.begin(), encoding.end(),
-                                                                         savedSpan.data());
+        const bool sameBytes =
+            savedSpan.size() == padded && std::equal(encoding.begin(), encoding.end(), savedSpan.data());
         if (!sameBytes) ++otherBytes;
     }
 }

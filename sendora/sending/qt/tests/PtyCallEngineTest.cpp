@@ -226,12 +226,20 @@ TEST_F(PtyCallEngineTest, OneMessage) {
 // The centre compares the password with the bytes on the line, in
 // Windows-1252 as the texts are.
 TEST_F(PtyCallEngineTest, AccentedPasswordLogsOn) {
-    Start({"--password", "Cl\xC3\xA9" "1"}, Centre("Cellnet UK", "Cl\xC3\xA9" "1", 0, "1"));
+    Start({"--password",
+           "Cl\xC3\xA9"
+           "1"},
+          Centre("Cellnet UK",
+                 "Cl\xC3\xA9"
+                 "1",
+                 0, "1"));
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
-    ExpectPromptsThen(CallerData(), Logon("Cl\xE9" "1") + Block("hello there", "6=0") + "\x04\r");
+    ExpectPromptsThen(CallerData(), Logon("Cl\xE9"
+                                          "1") +
+                                        Block("hello there", "6=0") + "\x04\r");
     EXPECT_NE(view.sent.find("\x1bPG1****\r"), std::string::npos);
 }
 
