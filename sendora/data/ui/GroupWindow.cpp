@@ -3,6 +3,7 @@
 #include "FieldFilters.h"
 #include "TextFileInsert.h"
 #include "core/KeyFilters.h"
+#include "QtString.h"
 
 #include <QAction>
 #include <QDrag>
@@ -26,7 +27,6 @@ namespace sendora::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // A drop carries one name; anything longer than a record can hold is not ours.
