@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, UntouchedSave,
                                            "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/truetype/croscore",
                                            "/usr/share/fonts/truetype/hanazono",
                                            "/usr/share/fonts/opentype/ipafont-gothic"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::filesystem::path(info.param).filename().string() == "ipafont-gothic"
+                         [](const ::testing::TestParamInfo<const char*>& paramInfo) {
+                             return std::filesystem::path(paramInfo.param).filename().string() == "ipafont-gothic"
                                         ? std::string("ipafont_gothic")
-                                        : std::filesystem::path(info.param).filename().string();
+                                        : std::filesystem::path(paramInfo.param).filename().string();
                          });
 
 }  // namespace

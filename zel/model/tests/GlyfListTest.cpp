@@ -335,15 +335,15 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         for (uint16_t g = 1; g <= list.GetCount(); ++g) {
             EXPECT_EQ(back.GetComponentCount(g), list.GetComponentCount(g)) << "glyph " << g;
             const SimpleGlyphData* held = static_cast<const GlyfTable&>(list).GetSimpleGlyph(g);
-            const SimpleGlyphData* saved = back.GetSimpleGlyph(g);
+            const SimpleGlyphData* reloaded = back.GetSimpleGlyph(g);
             if (!held) continue;
-            EXPECT_EQ(saved->endPts, held->endPts) << "glyph " << g;
-            ASSERT_EQ(saved->points.size(), held->points.size()) << "glyph " << g;
+            EXPECT_EQ(reloaded->endPts, held->endPts) << "glyph " << g;
+            ASSERT_EQ(reloaded->points.size(), held->points.size()) << "glyph " << g;
             for (size_t i = 0; i < held->points.size(); ++i) {
-                EXPECT_EQ(saved->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
-                EXPECT_EQ(saved->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
             }
-            EXPECT_EQ(saved->xMax, held->xMax) << "glyph " << g;
+            EXPECT_EQ(reloaded->xMax, held->xMax) << "glyph " << g;
         }
     }
 }

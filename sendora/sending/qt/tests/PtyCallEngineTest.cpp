@@ -326,7 +326,9 @@ TEST_P(PtyCallEngineCalls, EachCallSendsItsShareOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineCalls, ::testing::ValuesIn(kCallsCases),
-                         [](const ::testing::TestParamInfo<CallsCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CallsCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
@@ -404,8 +406,8 @@ TEST_P(PtyCallEngineDialogues, SendsTheCentresBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineDialogues, ::testing::ValuesIn(kDialogueCases),
-                         [](const ::testing::TestParamInfo<DialogueCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DialogueCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 }  // namespace
