@@ -278,8 +278,8 @@ void FileBuffer::Resize(size_t size) {
         const long page = ::sysconf(_SC_PAGESIZE);
         const size_t pageSize = page > 0 ? static_cast<size_t>(page) : 4096;
         if (size > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
-        const size_t capacity = size >= kLargeBlockSize ? LargeBlockLength(size)
-                                                        : (size + pageSize - 1) / pageSize * pageSize;
+        const size_t capacity =
+            size >= kLargeBlockSize ? LargeBlockLength(size) : (size + pageSize - 1) / pageSize * pageSize;
         const bool large = capacity_ >= kLargeBlockSize || size >= kLargeBlockSize;
         void* memory = MAP_FAILED;
         if (large) {

@@ -16,10 +16,9 @@ using namespace zel;
 
 namespace {
 
-const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                              "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-                              "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"};
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"};
 
 double FontToolsSeconds(const std::string& path) {
     static std::map<std::string, double> cache;

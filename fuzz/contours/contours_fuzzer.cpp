@@ -9,7 +9,6 @@
 // is the block.
 #include "OutlineEditor.h"
 
-
 #include <cstdlib>
 #include <memory>
 #include <string>

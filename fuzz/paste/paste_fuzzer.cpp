@@ -7,7 +7,6 @@
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
 #include "Font.h"
 
-
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -19,6 +19,7 @@
 #include "TapiNames.h"
 #include "TextFileInsert.h"
 #include "core/KeyFilters.h"
+#include "QtString.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +47,6 @@ namespace sendora::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 long CharCount(const QString& s) { return static_cast<long>(s.toUcs4().size()); }

@@ -1,16 +1,13 @@
 #include "ProgramWiring.h"
 
 #include "Cp1252.h"
+#include "QtString.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace sendora::ui {
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text); }
 

@@ -1,5 +1,6 @@
 #include "CentreRules.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "NameList.h"
 #include "Settings.h"
@@ -9,13 +10,6 @@
 namespace sendora::data {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -82,7 +76,7 @@ std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std:
 
 ReservedNameCheck CheckReservedNames(std::string_view name) {
     ReservedNameCheck check;
-    const std::string lower = Lower(name);
+    const std::string lower = LowerAscii(name);
     if (Contains(lower, "orange") && Contains(lower, "vodafone")) {
         check.refusal = CentreProblem{"You can not use both the words Orange and Vodafone in the same name",
                                       ProblemIcon::Critical, CentreField::Name};

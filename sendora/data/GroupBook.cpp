@@ -1,5 +1,6 @@
 #include "GroupBook.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 #include "DirectoryBook.h"
 #include "FileIO.h"
@@ -16,13 +17,6 @@ namespace {
 using Icon = GroupBookUser::Icon;
 
 bool IsControl(char32_t c) { return c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F); }
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // A name as it may be shown in the status box: control characters as "?".
 std::string Shown(std::string_view name) {
@@ -61,7 +55,7 @@ std::string GroupNameProblem(std::string_view name) {
     if (Cp1252ToUtf8(Utf8ToCp1252(name)) != name)
         return "A group name can only hold letters, digits and signs of the Western European character set";
     // Its member file would be the list of groups itself.
-    if (Lower(name) == "group") return "\"group\" cannot be a group name: the list of groups has that name";
+    if (LowerAscii(name) == "group") return "\"group\" cannot be a group name: the list of groups has that name";
     return {};
 }
 

@@ -288,13 +288,13 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     ref.phase = Call::Phase::Init;
     send(ref, init + "\r");
     ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
-        if (Call* c = findCall(handle)) {
-            c->timer = 0;
+        if (Call* current = findCall(handle)) {
+            current->timer = 0;
             // Not even the initialisation went out: the device takes no data.
-            if (!c->tx.empty()) {
-                writeStalled(*c);
+            if (!current->tx.empty()) {
+                writeStalled(*current);
             } else {
-                failRequest(*c, LINEDISCONNECTMODE_UNAVAIL);
+                failRequest(*current, LINEDISCONNECTMODE_UNAVAIL);
             }
         }
     });

@@ -2,22 +2,15 @@
 // The protocol talk itself is in CallProtocol.cpp.
 #include "CallEngine.h"
 
+#include "AsciiCase.h"
 #include "LeadingNumber.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+using sendora::LowerAscii;
 using sendora::platform::Scheduler;
-
-namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
 
 CallEngine::CallEngine(Scheduler& scheduler, CallLine& line, CallEngineView& view, NoResponseDialog& dialog,
                        MessageQueueModel& queue, const std::vector<ProviderRecord>& providers, Outbox& outbox,
@@ -172,7 +165,7 @@ void CallEngine::DialServiceCentre() {
         return;
     }
     QueuedMessage& m = q.front();
-    const std::string lower = Lower(m.centreName);
+    const std::string lower = LowerAscii(m.centreName);
     mode_ = lower.find("orange") != std::string::npos     ? Mode::Orange
             : lower.find("vodafone") != std::string::npos ? Mode::Vodafone
                                                           : Mode::Tap;

@@ -1,5 +1,6 @@
 #include "MessageQueue.h"
 
+#include "AsciiCase.h"
 #include "Cp1252.h"
 
 #include <algorithm>
@@ -7,12 +8,7 @@
 
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+using sendora::LowerAscii;
 
 std::string CountText(size_t n) {
     if (n == 1) return "1 Message in Queue";

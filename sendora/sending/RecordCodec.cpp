@@ -84,6 +84,5 @@ std::vector<uint8_t> RecordReader::ByteArray() {
 void RecordReader::EmptyArray() {
     const size_t start = pos_;
     if (U16("an array header") != 0)
-        throw ByteDataError("an array at byte " + std::to_string(start) +
-                            " holds elements where none are expected");
+        throw ByteDataError("an array at byte " + std::to_string(start) + " holds elements where none are expected");
 }

@@ -213,7 +213,9 @@ TEST_P(ScenarioTest, ResultAndMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ScenarioTest, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Scenario>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // Every driver with every code, from the table the Wine test host reads too:
@@ -279,7 +281,9 @@ TEST(PlayerCasesTest, OneCasePerDriverWithItsOwnTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, CommandTableTest, ::testing::ValuesIn(testing::kPlayerCases),
-                         [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlayerCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 

@@ -28,9 +28,9 @@ protected:
         ws.EnumChildren(
             parent,
             [](WindowHandle w, std::intptr_t param) {
-                auto* walk = reinterpret_cast<Walk*>(param);
-                walk->seen.push_back(w);
-                return walk->seen.size() < walk->stopAfter;
+                auto* state = reinterpret_cast<Walk*>(param);
+                state->seen.push_back(w);
+                return state->seen.size() < state->stopAfter;
             },
             reinterpret_cast<std::intptr_t>(&walk));
         return walk.seen;

@@ -35,7 +35,7 @@ void OfferApplicationHelp(QPushButton* help, const QString& topic) {
         QWidget* dialog = help->window();
         HelpWindow* window = nullptr;
         for (QObject* child : dialog->children())
-            if (auto* help = dynamic_cast<HelpWindow*>(child)) window = help;
+            if (auto* shown = dynamic_cast<HelpWindow*>(child)) window = shown;
         if (!window) window = new HelpWindow(ApplicationHelpTitle(), ApplicationHelpRoot(), dialog);
         if (topic.isEmpty())
             window->showContents();

@@ -130,8 +130,7 @@ void NoteFirstGridPaint() {
     noted = true;
     const QByteArray path = qgetenv("ZEL_FIRST_GRID_PAINT_LOG");
     if (path.isEmpty()) return;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (std::FILE* log = std::fopen(path.constData(), "w")) {
         std::fprintf(log, "%.6f\n", seconds);
         std::fclose(log);
@@ -507,7 +506,8 @@ QImage AlignedPicture(QSize size) {
     const qsizetype stride = (qsizetype{size.width()} * qsizetype{sizeof(QRgb)} + kLine - 1) / kLine * kLine;
     void* data = std::aligned_alloc(kLine, static_cast<size_t>(stride * size.height()));
     if (!data) return QImage(size, QImage::Format_RGB32);
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free,
+                  data);
 }
 
 // The threads that draw the grid's cells with the window's own.
@@ -850,8 +850,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !editorFactory_ || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount())
-        return;
+    if (!HasFont() || !editorFactory_ || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount()) return;
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount;

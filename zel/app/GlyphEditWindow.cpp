@@ -323,9 +323,9 @@ void GlyphEditWindow::SurfaceResized() {
         return;
     }
     // Once per layout: only when a picture no longer has its widget's size.
-    if (centred_ && (surface_->picture.size() != surface_->size() ||
-                     horizontalRuler_->picture.size() != horizontalRuler_->size() ||
-                     verticalRuler_->picture.size() != verticalRuler_->size()))
+    if (centred_ &&
+        (surface_->picture.size() != surface_->size() || horizontalRuler_->picture.size() != horizontalRuler_->size() ||
+         verticalRuler_->picture.size() != verticalRuler_->size()))
         RepaintGlyph();
 }
 
@@ -601,9 +601,9 @@ void GlyphEditWindow::PasteCommand() {
 
 bool GlyphEditWindow::CanDrop(const QMimeData* data) { return data && data->hasFormat(ContoursType()); }
 
-bool GlyphEditWindow::DropContours(const QMimeData* data) {
-    if (glyphGone_ || !CanDrop(data)) return false;
-    const QByteArray block = data->data(ContoursType());
+bool GlyphEditWindow::DropContours(const QMimeData* mime) {
+    if (glyphGone_ || !CanDrop(mime)) return false;
+    const QByteArray block = mime->data(ContoursType());
     if (!editor_.PasteContours(Bytes(block), "Drag Sample")) return false;
     mouse_.SetHandleMode(kStretchHandles);
     RepaintGlyph();

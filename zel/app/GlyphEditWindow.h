@@ -162,7 +162,7 @@ public:
     // Whether data dropped on the surface carry a contour block, and the
     // drop itself ("Drag Sample").
     static bool CanDrop(const QMimeData* data);
-    bool DropContours(const QMimeData* data);
+    bool DropContours(const QMimeData* mime);
 
     // The pop-up menus of the surface: the point menu and the contour menu.
     QMenu* PopupMenu(PopupMenuKind kind) const;

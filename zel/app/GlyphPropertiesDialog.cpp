@@ -22,8 +22,8 @@ bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font
 
 }  // namespace
 
-GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent)
-    : QDialog(parent), glyph(glyph), font_(font) {
+GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyphId, QWidget* parent)
+    : QDialog(parent), glyph(glyphId), font_(font) {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
     pagesTab = new QTabWidget(this);
     auto* page = new QWidget;

@@ -432,9 +432,9 @@ void MainWindow::PlaceSamplesFirst(bool mainMovable) {
                            frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
     const QSize samples = samplesWindow_->size().grownBy(margins);
     const int workTop = mdiArea_->mapTo(this, QPoint(0, 0)).y() + margins.top();
-    const FirstWindowPlaces p = FirstSamplesPlaces({frame.left(), frame.top(), frame.width(), frame.height()}, workTop,
-                                                   samples.width(), samples.height(),
-                                                   {area.left(), area.top(), area.width(), area.height()}, mainMovable);
+    const FirstWindowPlaces p =
+        FirstSamplesPlaces({frame.left(), frame.top(), frame.width(), frame.height()}, workTop, samples.width(),
+                           samples.height(), {area.left(), area.top(), area.width(), area.height()}, mainMovable);
     if (p.main != WindowPlace{frame.left(), frame.top()}) move(p.main.left, p.main.top);
     samplesWindow_->move(p.samples.left, p.samples.top);
 }
@@ -1000,8 +1000,7 @@ void MainWindow::OnGlyphInsert() {
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
-    if (const Result<void> total = CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places);
-        !total) {
+    if (const Result<void> total = CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places); !total) {
         Prompts().Error(this, QString::fromStdString(total.error()));
         return;
     }
@@ -1063,7 +1062,8 @@ void MainWindow::OnGrid() {
     dialog.distanceSlider->setValue(GridSliderForDistance(std::abs(GridSetting())));
     dialog.showGridCheck->setChecked(GridSetting() > 0);
     if (dialog.exec() == QDialog::Accepted) {
-        editorSettings_.gridSetting = GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
+        editorSettings_.gridSetting =
+            GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
         actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.showGridCheck->isChecked());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();

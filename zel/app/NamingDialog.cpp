@@ -117,7 +117,7 @@ void NamingDialog::OnPlatformSelected() {
     languages_ = GroupLanguages(font_.name.get(), group);
     filling_ = true;
     languageList->clear();
-    for (uint16_t language : languages_) languageList->addItem(QString::number(language));
+    for (uint16_t id : languages_) languageList->addItem(QString::number(id));
     if (languageList->count() > 0) languageList->setCurrentRow(0);
     filling_ = false;
     language = languages_.empty() ? 0 : languages_.front();

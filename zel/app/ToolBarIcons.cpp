@@ -24,13 +24,20 @@ struct ThemeName {
 };
 // Standard icon names that desktop icon themes provide.
 constexpr ThemeName kThemeNames[] = {
-    {"TBButtonNew", "document-new"},        {"TBButtonOpenFontFile", "document-open"},
-    {"TBButtonClose", "document-close"},    {"TBButtonSave", "document-save"},
-    {"TBButtonPrint", "document-print"},    {"TBButtonCut", "edit-cut"},
-    {"TBButtonCopy", "edit-copy"},          {"TBButtonPaste", "edit-paste"},
-    {"TBButtonUndo", "edit-undo"},          {"TBButtonRedo", "edit-redo"},
-    {"TBRedrawOverviews", "view-refresh"},  {"TBZoomIn", "zoom-in"},
-    {"TBZoomOut", "zoom-out"},              {"TBCenter", "zoom-fit-best"},
+    {"TBButtonNew", "document-new"},
+    {"TBButtonOpenFontFile", "document-open"},
+    {"TBButtonClose", "document-close"},
+    {"TBButtonSave", "document-save"},
+    {"TBButtonPrint", "document-print"},
+    {"TBButtonCut", "edit-cut"},
+    {"TBButtonCopy", "edit-copy"},
+    {"TBButtonPaste", "edit-paste"},
+    {"TBButtonUndo", "edit-undo"},
+    {"TBButtonRedo", "edit-redo"},
+    {"TBRedrawOverviews", "view-refresh"},
+    {"TBZoomIn", "zoom-in"},
+    {"TBZoomOut", "zoom-out"},
+    {"TBCenter", "zoom-fit-best"},
 };
 
 // Pictures on a 24 x 24 design grid.
@@ -169,8 +176,7 @@ void CurveWithPoints(QPainter& p, qreal width) {
 
 const std::map<std::string, Draw, std::less<>>& Pictures() {
     static const std::map<std::string, Draw, std::less<>> pictures = {
-        {"TBButtonNew",
-         [](QPainter& p) { MarkedPage(p, QLineF(12, 10, 12, 18), QLineF(8, 14, 16, 14)); }},
+        {"TBButtonNew", [](QPainter& p) { MarkedPage(p, QLineF(12, 10, 12, 18), QLineF(8, 14, 16, 14)); }},
         {"TBButtonOpenInstalledFont", [](QPainter& p) { ZTile(p, 1, 1, 22); }},
         {"TBButtonOpenFontFile",
          [](QPainter& p) {
@@ -194,8 +200,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              front.closeSubpath();
              p.drawPath(front);
          }},
-        {"TBButtonClose",
-         [](QPainter& p) { MarkedPage(p, QLineF(9, 10, 15, 17), QLineF(15, 10, 9, 17)); }},
+        {"TBButtonClose", [](QPainter& p) { MarkedPage(p, QLineF(9, 10, 15, 17), QLineF(15, 10, 9, 17)); }},
         {"TBButtonSave", [](QPainter& p) { Floppy(p, 2, 2, 20); }},
         {"TBButtonSaveAll",
          [](QPainter& p) {
@@ -282,9 +287,9 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
          [](QPainter& p) {
              Outline(p);
              p.setBrush(Qt::NoBrush);
-             for (const QLineF& corner : {QLineF(2, 7, 2, 2), QLineF(2, 2, 7, 2), QLineF(17, 2, 22, 2),
-                                          QLineF(22, 2, 22, 7), QLineF(2, 17, 2, 22), QLineF(2, 22, 7, 22),
-                                          QLineF(17, 22, 22, 22), QLineF(22, 22, 22, 17)})
+             for (const QLineF& corner :
+                  {QLineF(2, 7, 2, 2), QLineF(2, 2, 7, 2), QLineF(17, 2, 22, 2), QLineF(22, 2, 22, 7),
+                   QLineF(2, 17, 2, 22), QLineF(2, 22, 7, 22), QLineF(17, 22, 22, 22), QLineF(22, 22, 22, 17)})
                  p.drawLine(corner);
              ZTile(p, 6, 6, 12);
          }},
@@ -306,8 +311,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.setBrush(Qt::NoBrush);
              p.drawRect(QRectF(2, 2, 20, 20));
          }},
-        {"TBPoint",
-         [](QPainter& p) { CurveWithPoints(p, 1.5); }},
+        {"TBPoint", [](QPainter& p) { CurveWithPoints(p, 1.5); }},
         {"TBShowAllPoints",
          [](QPainter& p) {
              CurveWithPoints(p, 1);
@@ -315,8 +319,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.setBrush(Qt::white);
              for (const QPointF& off : {QPointF(3, 6), QPointF(14, 2), QPointF(22, 11)}) p.drawEllipse(off, 2.5, 2.5);
          }},
-        {"TBShowOnPoints",
-         [](QPainter& p) { CurveWithPoints(p, 1); }},
+        {"TBShowOnPoints", [](QPainter& p) { CurveWithPoints(p, 1); }},
     };
     return pictures;
 }

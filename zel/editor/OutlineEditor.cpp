@@ -494,11 +494,10 @@ void OutlineEditor::StretchContours(const StretchStep& step) {
     StretchParameters inverse = p;
     inverse.sx = 1.0 / p.sx;
     inverse.sy = 1.0 / p.sy;
-    TransformContours(&OutlineEditor::StretchContours, what, step, inverse,
-                      [&p](GlyphPoint& q) {
-                          q.x = (q.x - p.ox) * p.sx + p.ox;
-                          q.y = (q.y - p.oy) * p.sy + p.oy;
-                      });
+    TransformContours(&OutlineEditor::StretchContours, what, step, inverse, [&p](GlyphPoint& q) {
+        q.x = (q.x - p.ox) * p.sx + p.ox;
+        q.y = (q.y - p.oy) * p.sy + p.oy;
+    });
 }
 
 void OutlineEditor::SkewContours(const SkewStep& step) {
@@ -508,13 +507,12 @@ void OutlineEditor::SkewContours(const SkewStep& step) {
     SkewParameters inverse = p;
     inverse.kx = -p.kx;
     inverse.ky = -p.ky;
-    TransformContours(&OutlineEditor::SkewContours, what, step, inverse,
-                      [&p](GlyphPoint& q) {
-                          if (p.kx != 0)
-                              q.x = q.x + (q.y - p.oy) * p.kx;
-                          else if (p.ky != 0)
-                              q.y = q.y + (q.x - p.ox) * p.ky;
-                      });
+    TransformContours(&OutlineEditor::SkewContours, what, step, inverse, [&p](GlyphPoint& q) {
+        if (p.kx != 0)
+            q.x = q.x + (q.y - p.oy) * p.kx;
+        else if (p.ky != 0)
+            q.y = q.y + (q.x - p.ox) * p.ky;
+    });
 }
 
 void OutlineEditor::RotateContours(const RotateStep& step) {
@@ -525,13 +523,12 @@ void OutlineEditor::RotateContours(const RotateStep& step) {
     inverse.angle = -p.angle;
     const double c = std::cos(p.angle);
     const double s = std::sin(p.angle);
-    TransformContours(&OutlineEditor::RotateContours, what, step, inverse,
-                      [&](GlyphPoint& q) {
-                          const double dx = q.x - p.cx;
-                          const double dy = q.y - p.cy;
-                          q.x = c * dx + s * dy + p.cx;
-                          q.y = c * dy - s * dx + p.cy;
-                      });
+    TransformContours(&OutlineEditor::RotateContours, what, step, inverse, [&](GlyphPoint& q) {
+        const double dx = q.x - p.cx;
+        const double dy = q.y - p.cy;
+        q.x = c * dx + s * dy + p.cx;
+        q.y = c * dy - s * dx + p.cy;
+    });
 }
 
 void OutlineEditor::MoveContours(const MoveContoursStep& step) {
@@ -539,11 +536,10 @@ void OutlineEditor::MoveContours(const MoveContoursStep& step) {
     const OutlineOffset& p = step.parameters;
     CheckFinite({p.dx, p.dy}, what);
     const OutlineOffset inverse{-p.dx, -p.dy};
-    TransformContours(&OutlineEditor::MoveContours, what, step, inverse,
-                      [&p](GlyphPoint& q) {
-                          q.x = q.x + p.dx;
-                          q.y = q.y - p.dy;
-                      });
+    TransformContours(&OutlineEditor::MoveContours, what, step, inverse, [&p](GlyphPoint& q) {
+        q.x = q.x + p.dx;
+        q.y = q.y - p.dy;
+    });
 }
 
 void OutlineEditor::MovePoints(const MovePointsStep& step) {

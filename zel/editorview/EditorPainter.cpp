@@ -150,8 +150,7 @@ Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& 
 }
 
 EditorPainter::ViewKey EditorPainter::KeyOf(const EditorView& view) {
-    return ViewKey{view.Width(), view.Height(), view.Zoom(),    view.HPos(),
-                   view.VPos(),  view.OffsetX(), view.OffsetY()};
+    return ViewKey{view.Width(), view.Height(), view.Zoom(), view.HPos(), view.VPos(), view.OffsetX(), view.OffsetY()};
 }
 
 void EditorPainter::RestoreGround(const Rect& rect, EditorSurface& surface) {

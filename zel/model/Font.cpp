@@ -89,7 +89,7 @@ class FontOutput {
 public:
     static constexpr size_t kDrainAt = size_t{64} << 10;
 
-    FontOutput(std::vector<uint8_t>& buffer, AtomicFileWriter* file) : buffer(buffer), file_(file) {}
+    FontOutput(std::vector<uint8_t>& bytes, AtomicFileWriter* file) : buffer(bytes), file_(file) {}
 
     std::vector<uint8_t>& buffer;
 

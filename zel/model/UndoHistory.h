@@ -187,7 +187,7 @@ private:
     static constexpr uint64_t kNoCleanState = ~uint64_t{0};
     uint64_t cleanStepId_ = 0;
     uint64_t CurrentStepId() const;
-    int32_t nameSlots_ = 0;                // the most recently begun step
+    int32_t nameSlots_ = 0;  // the most recently begun step
     std::vector<UndoEntry> pendingEntries_;
     int32_t currentStep_ = 0;
     int32_t lastStep_ = 0;

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "Please Enter Some Text For Your Message",
                         "Status: \tAborted - Please Enter Some Text For Your Message"},
         CommandLineCase{"EmptyLineIsInteractive", "", false, 0, "", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     WriteCentres({Centre("Cellnet UK")});
@@ -385,13 +385,13 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
     ASSERT_EQ(lineSettings->modems().size(), 2u);
     EXPECT_EQ(lineSettings->modems()[0].name, "USB");
 
-    std::vector<std::string> devices;
-    for (const ProviderRecord& p : w.Providers()) devices.push_back(p.lineDevice);
-    EXPECT_EQ(devices, (std::vector<std::string>{"", "0", "", "", "7"}));
+    std::vector<std::string> lineDevices;
+    for (const ProviderRecord& p : w.Providers()) lineDevices.push_back(p.lineDevice);
+    EXPECT_EQ(lineDevices, (std::vector<std::string>{"", "0", "", "", "7"}));
     // The file says the same.
-    devices.clear();
-    for (const ProviderRecord& p : LoadProviders(paths, protector).records) devices.push_back(p.lineDevice);
-    EXPECT_EQ(devices, (std::vector<std::string>{"", "0", "", "", "7"}));
+    lineDevices.clear();
+    for (const ProviderRecord& p : LoadProviders(paths, protector).records) lineDevices.push_back(p.lineDevice);
+    EXPECT_EQ(lineDevices, (std::vector<std::string>{"", "0", "", "", "7"}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               "These service centres used a modem that was removed and no longer have one: On pty, Also pty"

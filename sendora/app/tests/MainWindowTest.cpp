@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultCentreCase{"UnknownDefaultTakesTheFirst", {"A", "Cellnet UK", "B"}, "Nowhere", 0, "/100"},
                       DefaultCentreCase{"LastEqualNameWins", {"B", "A", "B"}, "B", 2, "/102"},
                       DefaultCentreCase{"CaseCounts", {"A", "cellnet uk"}, std::nullopt, 0, "/100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
     WriteCentres({Centre("Cellnet UK")});

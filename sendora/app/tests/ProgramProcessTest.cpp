@@ -403,6 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                "Message Sent Successfully",
                                3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "TapiNames.h"
 #include "TelephonyLine.h"
+#include "QtString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,6 @@ using sendora::data::ProblemIcon;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The modem list as the line layer fills it.

@@ -2,6 +2,7 @@
 
 #include "CountryCodes.h"
 #include "FieldFilters.h"
+#include "QtString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@ using sendora::data::EntryRefusal;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace

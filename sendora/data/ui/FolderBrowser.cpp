@@ -6,6 +6,7 @@
 #include "ModalRun.h"
 #include "NameList.h"
 #include "Settings.h"
+#include "QtString.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,7 +34,6 @@ namespace sendora::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 QString PathText(const fs::path& p) { return QString::fromStdString(p.string()); }
 

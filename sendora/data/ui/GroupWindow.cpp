@@ -3,6 +3,7 @@
 #include "FieldFilters.h"
 #include "TextFileInsert.h"
 #include "core/KeyFilters.h"
+#include "QtString.h"
 
 #include <QAction>
 #include <QDrag>
@@ -26,7 +27,6 @@ namespace sendora::ui {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // A drop carries one name; anything longer than a record can hold is not ours.
@@ -177,7 +177,7 @@ void GroupWindow::BuildControls() {
     memberList = new MemberList;
     memberList->setObjectName("memberList");
     memberList->setToolTip("Names in this Group List");
-    memberList->onDrop = [this](const QMimeData& data) { return DropNames(data); };
+    memberList->onDrop = [this](const QMimeData& mime) { return DropNames(mime); };
     memberList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memberList, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { OnMemberContextMenu(p); });
@@ -308,9 +308,9 @@ QMimeData* GroupWindow::NameData(const QString& name) {
     return data;
 }
 
-bool GroupWindow::DropNames(const QMimeData& data) {
-    if (!data.hasFormat(kNameMimeType)) return false;
-    const QByteArray bytes = data.data(kNameMimeType);
+bool GroupWindow::DropNames(const QMimeData& mime) {
+    if (!mime.hasFormat(kNameMimeType)) return false;
+    const QByteArray bytes = mime.data(kNameMimeType);
     if (bytes.size() > kMaxDroppedBytes) return false;
     // The book takes only names of the directory list.
     book_.AddMember(S(QString::fromUtf8(bytes)));

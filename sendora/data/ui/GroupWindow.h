@@ -68,7 +68,7 @@ public:
     static constexpr const char* kNameMimeType = "application/x-sendora-directory-name";
     static QMimeData* NameData(const QString& name);
     // A drop on the member list; false when the data is not a name of ours.
-    bool DropNames(const QMimeData& data);
+    bool DropNames(const QMimeData& mime);
 
     // Commands, by their controls.
     void OnGroupChosen(int row);

@@ -9,7 +9,8 @@ namespace zel {
 namespace {
 
 template <class T>
-requires std::is_arithmetic_v<T> void Put(std::string& out, T value) {
+requires std::is_arithmetic_v<T>
+void Put(std::string& out, T value) {
     char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     out.append(bytes, sizeof(T));

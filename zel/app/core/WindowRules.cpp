@@ -272,11 +272,11 @@ AreaRect LargestFreeRect(int32_t areaWidth, int32_t areaHeight, const std::vecto
     return best;
 }
 
-AreaRect NewEditorRect(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth,
-                       int32_t areaHeight, const std::vector<AreaRect>& fontWindows) {
+AreaRect NewEditorRect(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight,
+                       const std::vector<AreaRect>& fontWindows) {
     const AreaRect free = LargestFreeRect(areaWidth, areaHeight, fontWindows);
-    if (step > 0 && n >= 0 && int64_t{free.width} * free.height >= int64_t{width} * height &&
-        free.width >= width / 2 && free.height >= height / 2) {
+    if (step > 0 && n >= 0 && int64_t{free.width} * free.height >= int64_t{width} * height && free.width >= width / 2 &&
+        free.height >= height / 2) {
         const WindowOrigin o =
             CascadeOrigin(n, step, free.width - free.width / 4, free.height - free.height / 4, free.width, free.height);
         return {free.x + o.x, free.y + o.y, free.width - o.x, free.height - o.y};

@@ -45,8 +45,8 @@ AreaRect LargestFreeRect(int32_t areaWidth, int32_t areaHeight, const std::vecto
 // it is at least as large as the usual size (width x height) and at least
 // half as wide and half as high; else the editor opens at the usual size,
 // cascaded over the whole area (CascadeOrigin).
-AreaRect NewEditorRect(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth,
-                       int32_t areaHeight, const std::vector<AreaRect>& fontWindows);
+AreaRect NewEditorRect(int32_t n, int32_t step, int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight,
+                       const std::vector<AreaRect>& fontWindows);
 
 // ---- Recently closed files ---------------------------------------------
 class RecentFiles {

@@ -544,7 +544,8 @@ const QtEditorSurface::MarkSprite& QtEditorSurface::SpriteFor(MarkDrawer drawer)
         const uint32_t* w = reinterpret_cast<const uint32_t*>(white.constScanLine(y));
         for (int32_t x = 0; x < kSize; ++x) {
             const uint32_t alpha = b[x] & 0xFF000000u;
-            if ((alpha != 0 && alpha != 0xFF000000u) || w[x] != ((kWhite ^ (b[x] & 0x00FFFFFFu)) | alpha)) plain = false;
+            if ((alpha != 0 && alpha != 0xFF000000u) || w[x] != ((kWhite ^ (b[x] & 0x00FFFFFFu)) | alpha))
+                plain = false;
             if (b[x] == kBlack) continue;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);

@@ -199,7 +199,7 @@ void ScanlineFiller::FillByGrid(int32_t first, int32_t last, uint32_t* pixels, i
             const uint32_t before = out[c];
             out[c] = winding != 0 ? color : before;
         }
-        for (size_t c = drawn; c < columns; ++c) cell[c] = 0;
+        for (size_t rest = drawn; rest < columns; ++rest) cell[rest] = 0;
     }
 }
 

@@ -167,8 +167,8 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
     QString label;
     OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
         label = e.componentCountLabel->text();
-        e.xOffsetSpin->setValue(before[0].dx + 100);    // the A
-        e.componentScrollBar->setValue(2);              // the accent
+        e.xOffsetSpin->setValue(before[0].dx + 100);  // the A
+        e.componentScrollBar->setValue(2);            // the accent
         EXPECT_EQ(e.Current(), 2);
         e.xScaleSpin->setValue(1500);
 

@@ -521,8 +521,8 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     const auto expectKinds = [&](const char* when) {
         for (const uint16_t g : {uint16_t(composite + shift), uint16_t(component + shift)}) {
             const int16_t kind = list.GetGlyphKind(g);
-            const int expected = kind == kGlyphEmpty       ? 0
-                                 : kind == kGlyphComposite ? 3
+            const int expected = kind == kGlyphEmpty         ? 0
+                                 : kind == kGlyphComposite   ? 3
                                  : list.IsUsedAsComponent(g) ? 2
                                                              : 1;
             EXPECT_EQ(w->GetGlyphKind(g), expected) << when << ", glyph " << g;

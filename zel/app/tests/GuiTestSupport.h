@@ -99,9 +99,7 @@ protected:
         previous = SetPrompts(&prompts);
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override {
-        SetPrompts(previous);
-    }
+    void TearDown() override { SetPrompts(previous); }
 
     // A copy of a DejaVu font in the test's directory.
     QString FontCopy(const QString& name, const QString& as = QString()) {
@@ -127,9 +125,8 @@ protected:
     }
 
     static void InstallStubEditors(MainWindow& m) {
-        m.SetGlyphEditorFactory([](FontWindow& w, uint16_t g) -> ChildWindow* {
-            return new StubEditor(w.LoadedFont(), g);
-        });
+        m.SetGlyphEditorFactory(
+            [](FontWindow& w, uint16_t g) -> ChildWindow* { return new StubEditor(w.LoadedFont(), g); });
     }
 
     QTemporaryDir dir;

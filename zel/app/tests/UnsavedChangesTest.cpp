@@ -39,8 +39,8 @@ FileState StateOf(const QString& path) {
 FileState Aged(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-    EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC),
-                              QFileDevice::FileModificationTime));
+    EXPECT_TRUE(
+        f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC), QFileDevice::FileModificationTime));
     f.close();
     return StateOf(path);
 }

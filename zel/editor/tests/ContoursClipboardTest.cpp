@@ -110,7 +110,7 @@ TEST_P(ContoursBlockScaling, PasteIntoAnotherFont) {
 INSTANTIATE_TEST_SUITE_P(Table, ContoursBlockScaling,
                          testing::Values(ScaleRow{"from1000to2048", 2048, 2048.0 / 1000.0},
                                          ScaleRow{"equalUnits", 1000, 1.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ContoursBlockScaling, EqualUnitsCopyBitForBit) {
     // Coordinates that no scaling would give back exactly.
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyRow{"shiftInsert", EditorKey::Insert, kShift, false, EditorAction::None},
                     KeyRow{"altN", EditorKey::N, kAlt, false, EditorAction::None},
                     KeyRow{"ctrlF", EditorKey::F, kControl, false, EditorAction::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct PopupRow {
     const char* name;

@@ -172,8 +172,8 @@ TEST_P(FontTables, RoundTripKeepsEveryMappingNameAndGlyphName) {
     EXPECT_EQ(ours, original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontTables, testing::ValuesIn(TestFonts()), [](const auto& info) {
-    std::string name = fs::path(info.param).stem().string();
+INSTANTIATE_TEST_SUITE_P(Fonts, FontTables, testing::ValuesIn(TestFonts()), [](const auto& paramInfo) {
+    std::string name = fs::path(paramInfo.param).stem().string();
     for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

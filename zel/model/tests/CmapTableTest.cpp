@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BuilderCase{"RunEndingAtFFFE", Rising(0xFFFB, 9, 4), {{0xFFFB, 0xFFFE, false}, Closing}},
                     BuilderCase{
                         "GlyphsWrapPast65535", Codes(0x10, {0xFFFE, 0xFFFF, 0, 1}), {{0x10, 0x13, true}, Closing}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
     CmapTable cmap = WithPairs(Rising(0x20, 3, 4));
@@ -627,7 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 CmapWith({Format4({{0, 0xFFFE, 0, 0}, {0, 0xFFFE, 5, 0}, {0xFFFF, 0xFFFF, 1, 0}})}),
                                 true,
                                 {Rising(0, 0, 0xFFFF)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Encoding records that point at one subtable: each gets the subtable's
 // mappings; the subtable is read once, so its note is left once.

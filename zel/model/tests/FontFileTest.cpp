@@ -476,9 +476,9 @@ TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
 // A file that cannot be opened or read is not called corrupted: the message
 // gives the system's reason, and nothing waits for a pipe's writer.
 TEST_F(FontFile, FileThatCannotBeReadSaysWhy) {
-    const std::vector<uint8_t> font = MakeFont(SmallFontTables());
+    const std::vector<uint8_t> fontBytes = MakeFont(SmallFontTables());
     fs::create_directory(Path("folder.ttf"));
-    Write(Path("locked.ttf"), font);
+    Write(Path("locked.ttf"), fontBytes);
     ASSERT_EQ(::chmod(Path("locked.ttf").c_str(), 0), 0);
     ASSERT_EQ(::mkfifo(Path("pipe.ttf").c_str(), 0600), 0);
     PermissionBitsCount bitsCount;
@@ -609,8 +609,8 @@ TEST_F(FontFile, WriteThatFailsAfterTheFontIsBuiltLeavesTheOldFile) {
 TEST_F(FontFile, LargeFontIsWrittenAsItIsBuilt) {
     // Tables larger than a piece of the file ('loca' and 'hmtx' of HanaMinA
     // among them) are handed to the file straight from the table.
-    for (const std::string real : {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                                   "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"}) {
+    for (const std::string real :
+         {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"}) {
         SCOPED_TRACE(real);
         if (!fs::exists(real)) {
             std::printf("%s is not installed; skipped\n", real.c_str());

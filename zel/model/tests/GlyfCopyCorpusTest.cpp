@@ -95,8 +95,8 @@ void CheckFont(const std::filesystem::path& path, size_t& simple, size_t& otherB
         ASSERT_EQ(saved.yMax, encoded.yMax);
         // The span holds the description and at most one byte of padding.
         const size_t padded = encoding.size() + (encoding.size() % 2);
-        const bool sameBytes = savedSpan.size() == padded && std::equal(encoding.begin(), encoding.end(),
-                                                                         savedSpan.data());
+        const bool sameBytes =
+            savedSpan.size() == padded && std::equal(encoding.begin(), encoding.end(), savedSpan.data());
         if (!sameBytes) ++otherBytes;
     }
 }
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Corpus, UntouchedSave,
                                            "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/truetype/croscore",
                                            "/usr/share/fonts/truetype/hanazono",
                                            "/usr/share/fonts/opentype/ipafont-gothic"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::filesystem::path(info.param).filename().string() == "ipafont-gothic"
+                         [](const ::testing::TestParamInfo<const char*>& paramInfo) {
+                             return std::filesystem::path(paramInfo.param).filename().string() == "ipafont-gothic"
                                         ? std::string("ipafont_gothic")
-                                        : std::filesystem::path(info.param).filename().string();
+                                        : std::filesystem::path(paramInfo.param).filename().string();
                          });
 
 }  // namespace

@@ -246,12 +246,12 @@ Bytes SavedGlyph(const Bytes& glyf, const Bytes& loca, uint16_t g) {
 // and bytes past its end. A save that did not touch it copies its bytes
 // without the instructions and the overlap bit; once changed it is encoded.
 TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
-    const Bytes stored = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5,  // one contour, box 0 0 5 5
-                          0, 2,                          // ends at point 2
-                          0, 2, 0xB0, 0x01,              // two instruction bytes
-                          0x77, 0x37, 0x25,              // overlap bit; no run; x of the third point a word
-                          5, 0, 0, 0,                    // x: +5, +0 as a byte, +0 as a word
-                          5, 0, 0, 0xEE};                // y: +5, +0, +0 as bytes; a byte past the end
+    const Bytes stored = {0,    1,    0,    0,    0, 0, 0, 5, 0, 5,  // one contour, box 0 0 5 5
+                          0,    2,                                   // ends at point 2
+                          0,    2,    0xB0, 0x01,                    // two instruction bytes
+                          0x77, 0x37, 0x25,                          // overlap bit; no run; x of the third point a word
+                          5,    0,    0,    0,                       // x: +5, +0 as a byte, +0 as a word
+                          5,    0,    0,    0xEE};                   // y: +5, +0, +0 as bytes; a byte past the end
     const Bytes copied = {0, 1, 0, 0, 0, 0, 0, 5, 0, 5, 0, 2, 0, 0, 0x37, 0x37, 0x25, 5, 0, 0, 0, 5, 0, 0};
     const Tables t = Pack({stored, SimpleDesc(Square(10))});
     GlyfTable list;
@@ -311,7 +311,8 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
              l.SetGlyphArrays(2, std::move(a));
          }},
         {"made simple anew", [](GlyfTable& l) { l.MakeSimpleGlyph(2); }},
-        {"made composite", [](GlyfTable& l) {
+        {"made composite",
+         [](GlyfTable& l) {
              l.SetGlyphKind(2, kGlyphComposite);
              l.AddComponent(2, 0);
          }},
@@ -334,15 +335,15 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         for (uint16_t g = 1; g <= list.GetCount(); ++g) {
             EXPECT_EQ(back.GetComponentCount(g), list.GetComponentCount(g)) << "glyph " << g;
             const SimpleGlyphData* held = static_cast<const GlyfTable&>(list).GetSimpleGlyph(g);
-            const SimpleGlyphData* saved = back.GetSimpleGlyph(g);
+            const SimpleGlyphData* reloaded = back.GetSimpleGlyph(g);
             if (!held) continue;
-            EXPECT_EQ(saved->endPts, held->endPts) << "glyph " << g;
-            ASSERT_EQ(saved->points.size(), held->points.size()) << "glyph " << g;
+            EXPECT_EQ(reloaded->endPts, held->endPts) << "glyph " << g;
+            ASSERT_EQ(reloaded->points.size(), held->points.size()) << "glyph " << g;
             for (size_t i = 0; i < held->points.size(); ++i) {
-                EXPECT_EQ(saved->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
-                EXPECT_EQ(saved->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
             }
-            EXPECT_EQ(saved->xMax, held->xMax) << "glyph " << g;
+            EXPECT_EQ(reloaded->xMax, held->xMax) << "glyph " << g;
         }
     }
 }

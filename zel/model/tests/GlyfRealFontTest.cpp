@@ -196,8 +196,8 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
 INSTANTIATE_TEST_SUITE_P(Fonts, RealFontRoundTrip,
                          ::testing::Values("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                            "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("DejaVuSans") : std::string("FreeSerif");
+                         [](const ::testing::TestParamInfo<const char*>& paramInfo) {
+                             return paramInfo.index == 0 ? std::string("DejaVuSans") : std::string("FreeSerif");
                          });
 
 }  // namespace

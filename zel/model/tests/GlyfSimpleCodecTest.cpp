@@ -294,9 +294,9 @@ TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
     struct Case {
         const char* name;
         Bytes data;
-        Bytes copy;                      // what the copy holds
-        bool sameAsBuilt;                // the writer would write the same bytes
-        const char* buildError;          // when the writer refuses the glyph
+        Bytes copy;              // what the copy holds
+        bool sameAsBuilt;        // the writer would write the same bytes
+        const char* buildError;  // when the writer refuses the glyph
     };
     const std::vector<Case> cases = {
         {"as the writer writes it", twoContours, twoContours, true, nullptr},
@@ -313,8 +313,8 @@ TEST(SimpleGlyphCopier, ReadsBackAsTheGlyphItCopies) {
         {"repeat on the last point", withTwoPoints({0x36, 0x3F, 0, 5, 6, 7, 8}),
          withTwoPoints({0x36, 0x37, 5, 6, 7, 8}), true, nullptr},
         // Repeat counts running past the last point end there.
-        {"run past the last point", withTwoPoints({0x3F, 200, 5, 6, 7, 8}), withTwoPoints({0x3F, 1, 5, 6, 7, 8}),
-         true, nullptr},
+        {"run past the last point", withTwoPoints({0x3F, 200, 5, 6, 7, 8}), withTwoPoints({0x3F, 1, 5, 6, 7, 8}), true,
+         nullptr},
         // Points not grouped into runs stay so.
         {"runs not grouped", withTwoPoints({0x37, 0x37, 5, 6, 7, 8}), withTwoPoints({0x37, 0x37, 5, 6, 7, 8}), false,
          nullptr},

@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{3, 1, 1033, 1}}},
         HostileCase{"LanguageTagCountMissing", Cut(NameTableBytes(1, {{3, 1, 0x8000, 1, 0, 0}}, ""), 18), true, {}},
         HostileCase{"UnknownFormat", NameTableBytes(7, {{1, 0, 0, 1, 1, 0}}, "a"), true, {{1, 0, 0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(NameLoad, OddUtf16LengthAndEmbeddedZero) {
     // An odd last byte is ignored, and the text ends at a zero character.

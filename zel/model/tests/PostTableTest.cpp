@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true,
                                 PostTable::Version2,
                                 {{258, "abc"}, {259, "glyph1"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 

@@ -147,8 +147,7 @@ TEST_P(SimpleGlyphCheckOnFont, AgreesOnEveryGlyphAndItsTruncations) {
     // the middle of a run).
     for (size_t g = 0; g < glyphs.size(); g += glyphs.size() / 5 + 1) {
         for (size_t n = 0; n < glyphs[g].size(); ++n) {
-            ASSERT_TRUE(
-                CheckAgrees(Copy(glyphs[g], n), "glyph " + std::to_string(g) + " cut to " + std::to_string(n)));
+            ASSERT_TRUE(CheckAgrees(Copy(glyphs[g], n), "glyph " + std::to_string(g) + " cut to " + std::to_string(n)));
         }
     }
 }
@@ -202,7 +201,8 @@ Bytes RandomDescription(std::mt19937& random) {
         i += run;
     }
     const size_t give = below(4) == 0 ? below(40) : 0;
-    const size_t coordinates = below(4) == 0 && coordinateBytes >= give ? coordinateBytes - give : coordinateBytes + give;
+    const size_t coordinates =
+        below(4) == 0 && coordinateBytes >= give ? coordinateBytes - give : coordinateBytes + give;
     for (size_t k = 0; k < coordinates; ++k) d.push_back(uint8_t(random()));
     return d;
 }

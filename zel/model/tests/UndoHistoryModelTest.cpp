@@ -410,7 +410,7 @@ TEST_P(UndoRedoRepeatModelTest, RandomHistoryMatchesSnapshots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grouping, UndoRedoRepeatModelTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "GroupUndo" : "NoGroupUndo"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "GroupUndo" : "NoGroupUndo"; });
 
 }  // namespace
 

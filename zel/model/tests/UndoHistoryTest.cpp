@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoGroupingTest,
                                            GroupingCase{"UndoRedoBetween", true, "Move points", "Move points", true, 2},
                                            GroupingCase{"CaseDiffers", true, "Move points", "Move Points", false, 2},
                                            GroupingCase{"OtherName", true, "Move points", "Move contours", false, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 TEST_F(UndoRedoRepeatTest, NamesAreCutTo25Characters) {
     const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Can't Repeat, in updating mode!"},
                       MisuseCase{"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Again"); },
                                  "Already updating the undo option!"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 TEST_F(UndoRedoRepeatTest, QueriesAreFalseWhileUpdating) {
     Step("Earlier", {"a"});
@@ -558,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlaybackFailureCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, 0, "b"},
                       PlaybackFailureCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, 1, "b'"},
                       PlaybackFailureCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, 0, "rb"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode) {
     Step("First", {"a"});

@@ -369,7 +369,8 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     e.show();
     Fill(e, "New", 0);
     e.passwordEdit->clear();
-    for (const QChar ch : QString::fromUtf8("Cl\xC3\xA9\xC2\xA3" "1")) {
+    for (const QChar ch : QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
+                                            "1")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(e.passwordEdit, &press);
     }
@@ -379,7 +380,9 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].password, "Cl\xC3\xA9\xC2\xA3" "1");
+    EXPECT_EQ(w.Providers()[1].password,
+              "Cl\xC3\xA9\xC2\xA3"
+              "1");
 }
 
 // A modem added in Settings > Properties > Modems is offered by the next

@@ -48,9 +48,9 @@ protected:
         window->addGroupButton->click();
     }
     // Sends the events of a drag from the directory list ending on the member list.
-    bool Drop(const QString& name, const char* format = GroupWindow::kNameMimeType) {
+    bool Drop(const QString& name, const char* mimeType = GroupWindow::kNameMimeType) {
         QMimeData data;
-        data.setData(format, name.toUtf8());
+        data.setData(mimeType, name.toUtf8());
         QWidget* target = window->memberList->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);

@@ -32,9 +32,7 @@ protected:
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     }
 
-    void TearDown() override {
-        sim.Stop();
-    }
+    void TearDown() override { sim.Stop(); }
 
     // Starts the simulator and the line layer with one modem on its device.
     void start(const QStringList& args) {

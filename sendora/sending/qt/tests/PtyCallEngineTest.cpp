@@ -226,12 +226,20 @@ TEST_F(PtyCallEngineTest, OneMessage) {
 // The centre compares the password with the bytes on the line, in
 // Windows-1252 as the texts are.
 TEST_F(PtyCallEngineTest, AccentedPasswordLogsOn) {
-    Start({"--password", "Cl\xC3\xA9" "1"}, Centre("Cellnet UK", "Cl\xC3\xA9" "1", 0, "1"));
+    Start({"--password",
+           "Cl\xC3\xA9"
+           "1"},
+          Centre("Cellnet UK",
+                 "Cl\xC3\xA9"
+                 "1",
+                 0, "1"));
     Queue("hello there");
     SendAll(1);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Message Sent Successfully"});
     EXPECT_EQ(sim.events.filter("DIAL ").size(), 1) << sim.events.join("/").toStdString();
-    ExpectPromptsThen(CallerData(), Logon("Cl\xE9" "1") + Block("hello there", "6=0") + "\x04\r");
+    ExpectPromptsThen(CallerData(), Logon("Cl\xE9"
+                                          "1") +
+                                        Block("hello there", "6=0") + "\x04\r");
     EXPECT_NE(view.sent.find("\x1bPG1****\r"), std::string::npos);
 }
 
@@ -318,7 +326,9 @@ TEST_P(PtyCallEngineCalls, EachCallSendsItsShareOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineCalls, ::testing::ValuesIn(kCallsCases),
-                         [](const ::testing::TestParamInfo<CallsCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CallsCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 TEST_F(PtyCallEngineTest, BusyThenConnect) {
     Start({"--dial", "HELD,CONNECT", "--hold-ms", "600"}, Centre("Cellnet UK", "", 0, "1"));
@@ -396,8 +406,8 @@ TEST_P(PtyCallEngineDialogues, SendsTheCentresBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PtyCallEngineDialogues, ::testing::ValuesIn(kDialogueCases),
-                         [](const ::testing::TestParamInfo<DialogueCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DialogueCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST(WindowRules, InsertCount) {
     const struct {
         const char* text;
         int32_t shown;
-    } leaving[] = {{"0", 1},     {"-5", 1},     {"20000", 10000}, {"32767", 10000}, {"32768", 7},
-                   {"-32769", 7}, {"abc", 7},   {"", 7},          {" 25 ", 25},     {"10000", 10000}};
+    } leaving[] = {{"0", 1},      {"-5", 1},  {"20000", 10000}, {"32767", 10000}, {"32768", 7},
+                   {"-32769", 7}, {"abc", 7}, {"", 7},          {" 25 ", 25},     {"10000", 10000}};
     for (const auto& c : leaving) EXPECT_EQ(LeaveInsertCountField(c.text, 7), c.shown) << c.text;
     EXPECT_TRUE(CheckInsertTotal(65000, 535, 1));
     EXPECT_EQ(CheckInsertTotal(65000, 536, 1).error(),
@@ -247,7 +247,9 @@ TEST(WindowRules, NewEditorsUseTheFreePartOfTheArea) {
 }
 
 namespace {
-std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1; }
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
 }  // namespace
 
 // A report of one line per damaged glyph is summed up; its whole text goes
@@ -263,11 +265,13 @@ TEST(WindowRules, LongMessagesAreSummedUp) {
     const MessageParts parts = SplitLongMessage(report, 25);
     EXPECT_EQ(parts.details, report);
     EXPECT_LE(LineCount(parts.shown), 30u) << parts.shown;
-    EXPECT_TRUE(parts.shown.starts_with("Some parts of a.ttf were damaged and have been repaired or left out:\nGlyph 1 "))
+    EXPECT_TRUE(
+        parts.shown.starts_with("Some parts of a.ttf were damaged and have been repaired or left out:\nGlyph 1 "))
         << parts.shown;
     EXPECT_NE(parts.shown.find(" more."), std::string::npos) << parts.shown;
     // The short paragraph after the long one is shown whole.
-    EXPECT_NE(parts.shown.find("not kept when the font is saved:\nThe 'GPOS' table\nThe 'GSUB' table"), std::string::npos)
+    EXPECT_NE(parts.shown.find("not kept when the font is saved:\nThe 'GPOS' table\nThe 'GSUB' table"),
+              std::string::npos)
         << parts.shown;
     EXPECT_NE(parts.shown.find("Show Details..."), std::string::npos);
 

@@ -58,7 +58,8 @@ TEST_P(WorkerCrewTest, RethrowsTheFirstFailureAfterTheOtherItemsRan) {
     EXPECT_EQ(done.load(), 39);
     // A failure of meanwhile comes back too, and the crew goes on serving.
     done = 0;
-    EXPECT_THROW(crew.Run(10, [&](size_t) { done.fetch_add(1); }, [] { throw std::logic_error("meanwhile"); }),
+    EXPECT_THROW(crew.Run(
+                     10, [&](size_t) { done.fetch_add(1); }, [] { throw std::logic_error("meanwhile"); }),
                  std::logic_error);
     EXPECT_EQ(done.load(), 10);
     crew.Run(10, [&](size_t) { done.fetch_add(1); });

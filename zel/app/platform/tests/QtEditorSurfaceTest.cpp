@@ -275,8 +275,7 @@ std::unique_ptr<Font> CrowdedFont() {
         for (int column = 0; column < 30; ++column) {
             const int i = row * 30 + column;
             const uint8_t onCurve = (i * 7 + row) % 3 != 0 ? 1 : 0;
-            arrays.points.push_back({onCurve, double(-72 + 5 * column + row % 4),
-                                     double(-58 + 4 * row + column % 3)});
+            arrays.points.push_back({onCurve, double(-72 + 5 * column + row % 4), double(-58 + 4 * row + column % 3)});
             if (i % 37 == 36) arrays.endPts.push_back(static_cast<uint16_t>(i));
         }
     arrays.endPts.push_back(static_cast<uint16_t>(arrays.points.size() - 1));
@@ -291,7 +290,8 @@ QImage Mottled(int w, int h, QImage::Format format) {
         uint32_t* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             line[x] ^= static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 8;
-            if (format != QImage::Format_RGB32) line[x] = (line[x] & 0x00FFFFFFu) | uint32_t((x * 7 + y * 3) & 0xFF) << 24;
+            if (format != QImage::Format_RGB32)
+                line[x] = (line[x] & 0x00FFFFFFu) | uint32_t((x * 7 + y * 3) & 0xFF) << 24;
         }
     }
     return image;
@@ -422,7 +422,10 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
     const Step steps[] = {
         {"the first repaint", [] {}},
         {"nothing changed", [] {}},
-        {"points selected", [&] { points = {1, 3, 6}; }},
+        {"points selected",
+         [&] {
+             points = {1, 3, 6};
+         }},
         {"contour mode with a contour selected",
          [&] {
              state.contourMode = true;
@@ -430,14 +433,19 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
          }},
         {"rotate handles", [&] { state.handleMode = kRotateHandles; }},
         {"a rubber band left on the picture",
-         [&] { EditorPainter::DrawRubberBand(Point{5, 7}, Point{kW - 20, kH - 9}, surface); }},
+         [&] {
+             EditorPainter::DrawRubberBand(Point{5, 7}, Point{kW - 20, kH - 9}, surface);
+         }},
         {"an outline edit",
          [&] {
              GlyphArrays& arrays = font->glyf->GetGlyphArrays(1);
              for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
          }},
         {"back to point mode", [&] { state.contourMode = false; }},
-        {"ruler markers", [&] { kept.MarkRulers(Point{40, 50}, view, &topSurface, &leftSurface, state.colors); }},
+        {"ruler markers",
+         [&] {
+             kept.MarkRulers(Point{40, 50}, view, &topSurface, &leftSurface, state.colors);
+         }},
         {"a guide added", [&] { guides.Add(GuideKind::Horizontal, 120); }},
         {"the guide removed", [&] { guides.Remove(GuideKind::Horizontal, 0); }},
         {"scrolled", [&] { view.ScrollTo(view.HPos() + 37, view.VPos() - 11); }},

@@ -156,8 +156,9 @@ TEST(QtPolygonCanvas, AGlyphWithAHoleIsPrintedWithoutASeam) {
     }
     // 300 dpi: half the writer's dots.
     QProcess poppler;
-    poppler.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                               QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("ring"))});
+    poppler.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                   pdf, dir.filePath(QStringLiteral("ring"))});
     ASSERT_TRUE(poppler.waitForFinished(-1));
     ASSERT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
     const QImage page(dir.filePath(QStringLiteral("ring.pgm")));

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"FreeSerif_cell", kFreeSerif, 28.0, 11, 24, 1, 0x459B9E4F5C0D875Cull},
                       CellCase{"HanaMinA_cell", kHanaMin, 28.0, 11, 24, 7, 0xEB4D3FFFB3FBCB8Dull},
                       CellCase{"HanaMinA_over_the_edges", kHanaMin, 47.0, -13, -5, 97, 0x74026FADC80DD9FCull}),
-    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CellCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The glyph editor's way: a simple glyph at a large zoom in a view that
 // shows only part of it.
