@@ -52,19 +52,6 @@ public:
     void ReportOutcomeFailure(const std::string&) override {}
 };
 
-ProviderRecord Centre(const char* name, int32_t multi, const char* maxMessages) {
-    ProviderRecord p;
-    p.name = name;
-    p.password = "pw";
-    p.lineDevice = "0";
-    p.countryCode = "44";
-    p.number = "7785016005";
-    p.maxChars = "160";
-    p.multiMessage = multi;
-    p.maxMessages = maxMessages;
-    return p;
-}
-
 // A data folder of the run's own, gone with it.
 class DataFolder {
 public:
@@ -205,8 +192,8 @@ private:
             Check(outcomes_.count(m.messageNumber) == 0, "a message with an outcome is queued again");
     }
 
-    std::vector<ProviderRecord> providers_ = {Centre("Tap centre", 1, "2"), Centre("Orange UK", 1, "2"),
-                                              Centre("Vodafone UK", 1, "2"), Centre("Single", 1, "1")};
+    std::vector<ProviderRecord> providers_ = {Centre("Tap centre", "multi", "2"), Centre("Orange UK", "multi", "2"),
+                                              Centre("Vodafone UK", "multi", "2"), Centre("Single", "multi", "1")};
     std::vector<DirectoryEntry> directory_;
     DataFolder folder_;
     MemorySettingsStore settings_;

@@ -116,3 +116,19 @@ public:
     std::string deviceProblem;
     int closedPortWrites = 0;  // bytes sent while the port was closed
 };
+
+// A centre on modem 0 with a UK number; multi is "multi" when it takes
+// several messages a call.
+inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {
+    ProviderRecord p;
+    p.name = std::move(name);
+    p.password = "s3cretPw";
+    p.lineDevice = "0";
+    p.countryCode = "44";
+    p.areaCode = "";
+    p.number = "7785016005";
+    p.maxChars = "160";
+    p.multiMessage = multi == "multi" ? 1 : 0;
+    p.maxMessages = std::move(maxMessages);
+    return p;
+}

@@ -52,20 +52,6 @@ public:
     std::vector<std::string> failures;
 };
 
-inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {
-    ProviderRecord p;
-    p.name = std::move(name);
-    p.password = "s3cretPw";
-    p.lineDevice = "0";
-    p.countryCode = "44";
-    p.areaCode = "";
-    p.number = "7785016005";
-    p.maxChars = "160";
-    p.multiMessage = multi == "multi" ? 1 : 0;
-    p.maxMessages = std::move(maxMessages);
-    return p;
-}
-
 class CallEngineTest : public ::testing::Test {
 public:
     CallEngineTest() {
