@@ -4,8 +4,14 @@
 // value, or the text that explains the failure in the user's words. The code
 // that called it decides whether and where that text is shown; only windows
 // show it.
+//
+// Where a caller must tell kinds of failure apart, the kind travels inside the
+// failure: Result<T, F> with a failure type F of its own that has the user's
+// text as its member `text` (e.g. struct OpenFailure { Kind kind; std::string
+// text; }).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,11 +24,11 @@ struct Failure {
 
 inline Failure Fail(std::string text) { return Failure{std::move(text)}; }
 
-template <typename T>
+template <typename T, typename F = Failure>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(F failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -41,21 +47,31 @@ public:
         return ok() ? none : std::get<1>(state_).text;
     }
 
+    // The failure itself, with its kind where F has one. Only when !ok().
+    const F& failure() const { return std::get<1>(state_); }
+
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, F> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename F>
+class [[nodiscard]] Result<void, F> {
 public:
     Result() = default;
-    Result(Failure failure) : failed_(true), text_(std::move(failure.text)) {}
+    Result(F failure) : failure_(std::move(failure)) {}
 
-    bool ok() const { return !failed_; }
+    bool ok() const { return !failure_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const std::string& error() const { return text_; }
+
+    // The user's text; empty when the operation succeeded.
+    const std::string& error() const {
+        static const std::string none;
+        return ok() ? none : failure_->text;
+    }
+
+    // The failure itself, with its kind where F has one. Only when !ok().
+    const F& failure() const { return *failure_; }
 
 private:
-    bool failed_ = false;
-    std::string text_;
+    std::optional<F> failure_;
 };
