@@ -23,7 +23,7 @@ QString ProgramVersion() {
 
 AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, const QIcon& picture, QWidget* parent)
     : QDialog(parent) {
-    setObjectName("frmSplash");
+    setObjectName("aboutBox");
     setWindowTitle("About Sendora");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 

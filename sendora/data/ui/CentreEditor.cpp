@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
-    setObjectName("frmSMSCEdit");
+    setObjectName("centreEditor");
     setWindowTitle("Service Centre Settings");
 
     auto box = [](const char* name) {

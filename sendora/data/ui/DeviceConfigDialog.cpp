@@ -31,7 +31,7 @@ void SelectData(QComboBox* box, int value) {
 
 DeviceConfigDialog::DeviceConfigDialog(const QString& modemName, const sp::DeviceConfig& config, QWidget* parent)
     : QDialog(parent), start_(config) {
-    setObjectName("frmDeviceConfig");
+    setObjectName("deviceConfigDialog");
     setWindowTitle(modemName.isEmpty() ? QString("Modem Properties") : modemName + " Properties");
 
     speed = new QComboBox;

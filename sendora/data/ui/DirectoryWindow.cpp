@@ -31,7 +31,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
                                          const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs,
                                          QWidget* parent)
     : QDialog(parent), directory_(directory), dialogs_(dialogs), ownName_(entry.name), result_(entry) {
-    setObjectName("frmDirectoryAdd");
+    setObjectName("directoryItemDialog");
     setWindowTitle("Directory Item");
 
     auto box = [this](const char* name, const char* tip, const std::string& text, bool numbers) {
@@ -152,7 +152,7 @@ void DirectoryItemDialog::Cancel() {
 
 DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
     : QDialog(parent), host_(host), book_(host.PhoneDirectory()) {
-    setObjectName("frmDirectory");
+    setObjectName("directoryWindow");
     setWindowTitle("SMS Telephone Directory");
 
     nameCombo = new QComboBox(this);

@@ -56,7 +56,7 @@ std::vector<sendora::data::MessageFolder> SortedFolders(std::vector<sendora::dat
 }  // namespace
 
 FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
-    setObjectName("frmFolders");
+    setObjectName("folderBrowser");
     setWindowTitle("Sent SMS Messages");
 
     auto* bar = new QMenuBar(this);
@@ -276,7 +276,7 @@ void FolderBrowser::OnMoveMessage() {
 
 MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     : QDialog(parent), host_(host), source_(std::move(source)) {
-    setObjectName("frmMove");
+    setObjectName("moveDialog");
     setWindowTitle("Move");
     folderList = new QListWidget;
     folderList->setObjectName("folderList");

@@ -108,7 +108,7 @@ void MemberList::dropEvent(QDropEvent* e) {
 
 GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
     : QDialog(parent), host_(host), book_(host.Paths(), *this) {
-    setObjectName("frmGroup");
+    setObjectName("groupWindow");
     setWindowTitle("SMS Group Lists");
     setModal(true);
     BuildControls();

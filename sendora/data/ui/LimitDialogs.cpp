@@ -14,7 +14,7 @@ namespace sendora::ui {
 
 LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDialog(parent), kind_(kind), host_(host) {
     const bool timeout = kind == Kind::ResponseTimeout;
-    setObjectName(timeout ? "frmTimeout" : "frmDial");
+    setObjectName(timeout ? "responseTimeoutDialog" : "dialAttemptsDialog");
     setWindowTitle(timeout ? "Server Timeout" : "Dialling Attempts");
     box = new QLineEdit;
     box->setObjectName(timeout ? "responseSecondsEdit" : "dialAttemptsEdit");

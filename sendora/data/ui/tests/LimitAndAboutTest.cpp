@@ -100,8 +100,8 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
         a->trigger();
     }
     w.OnToolbarButton(3);  // the Outbox button
-    EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
-                                   "frmFolders"}));
+    EXPECT_EQ(opened, (QStringList{"centreEditor", "centreEditor", "folderBrowser", "dialAttemptsDialog",
+                                   "responseTimeoutDialog", "aboutBox", "folderBrowser"}));
 }
 
 TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
