@@ -913,8 +913,7 @@ void MainWindow::OnEditCentre() {
     const int k = centreCombo->currentIndex();
     if (k < 0 || k >= static_cast<int>(providers_.size())) return;
     CentreEditor editor(*this, this);
-    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings))
-        editor.defaultCentreCheck->setChecked(true);
+    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings)) editor.MarkAsDefault();
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();
