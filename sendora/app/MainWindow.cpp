@@ -748,12 +748,16 @@ void MainWindow::ForgetCentre(const std::string& deleted) {
     // Another centre of the same name still answers to it.
     if (deleted.empty() || FindServiceCentre(providers_, deleted) >= 0) return;
     QStringList told;
-    const sendora::data::FollowedCentre followed =
-        sendora::data::FollowCentreInDirectory(env_.paths, directory_, deleted, std::nullopt);
-    if (!followed.error.empty()) SetStatus(followed.error);
-    if (!followed.entries.empty()) {
+    std::vector<std::string> followed = sendora::data::FollowCentre(directory_, deleted, std::nullopt);
+    const Result<std::vector<std::string>> inFile =
+        sendora::data::FollowCentreInFile(env_.paths, deleted, std::nullopt);
+    if (inFile.ok())
+        sendora::data::AddMissingNames(followed, *inFile);
+    else
+        SetStatus(inFile.error());
+    if (!followed.empty()) {
         QStringList names;
-        for (const std::string& n : followed.entries) names << Q(n);
+        for (const std::string& n : followed) names << Q(n);
         told << "These directory entries used " + Q(deleted) +
                     " as their own Service Centre and no longer have one: " + names.join(", ");
     }
@@ -765,9 +769,9 @@ void MainWindow::ForgetCentre(const std::string& deleted) {
 }
 
 void MainWindow::CentreRenamed(const std::string& from, const std::string& to) {
-    const sendora::data::FollowedCentre followed =
-        sendora::data::FollowCentreInDirectory(env_.paths, directory_, from, to);
-    if (!followed.error.empty()) SetStatus(followed.error);
+    sendora::data::FollowCentre(directory_, from, to);
+    const Result<std::vector<std::string>> inFile = sendora::data::FollowCentreInFile(env_.paths, from, to);
+    if (!inFile.ok()) SetStatus(inFile.error());
     if (ReadDefaultCentreName(env_.settings) == from) WriteSetting(env_.settings, setting::DefaultCentre, to);
     queue_->CentreRenamed(from, to);
     RefreshQueueList();
@@ -913,8 +917,7 @@ void MainWindow::OnEditCentre() {
     const int k = centreCombo->currentIndex();
     if (k < 0 || k >= static_cast<int>(providers_.size())) return;
     CentreEditor editor(*this, this);
-    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings))
-        editor.defaultCentreCheck->setChecked(true);
+    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings)) editor.MarkAsDefault();
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();

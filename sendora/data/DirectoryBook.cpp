@@ -32,21 +32,19 @@ std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, st
     return changed;
 }
 
-FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                       std::string_view from, const std::optional<std::string>& to) {
-    FollowedCentre out;
-    out.entries = FollowCentre(directory, from, to);
+Result<std::vector<std::string>> FollowCentreInFile(const DataPaths& paths, std::string_view from,
+                                                    const std::optional<std::string>& to) {
     LoadedRecords<DirectoryEntry> file = LoadPhoneDirectory(paths);
-    if (!file.problem.empty()) {
-        out.error = file.problem + ". Its entries still name " + std::string(from);
-        return out;
-    }
-    const std::vector<std::string> inFile = FollowCentre(file.records, from, to);
-    if (inFile.empty()) return out;
-    for (const std::string& name : inFile)
-        if (std::find(out.entries.begin(), out.entries.end(), name) == out.entries.end()) out.entries.push_back(name);
-    if (const Result<void> saved = SavePhoneDirectory(paths, file.records); !saved.ok()) out.error = saved.error();
-    return out;
+    if (!file.problem.empty()) return Fail(file.problem + ". Its entries still name " + std::string(from));
+    std::vector<std::string> changed = FollowCentre(file.records, from, to);
+    if (changed.empty()) return changed;
+    if (const Result<void> saved = SavePhoneDirectory(paths, file.records); !saved.ok()) return Fail(saved.error());
+    return changed;
+}
+
+void AddMissingNames(std::vector<std::string>& names, const std::vector<std::string>& more) {
+    for (const std::string& name : more)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
 std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,

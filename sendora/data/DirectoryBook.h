@@ -30,16 +30,15 @@ std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEn
 std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, std::string_view from,
                                       const std::optional<std::string>& to);
 
-// FollowCentre on the directory in memory and on phones.dat. The file is
-// written only when an entry in it changed; a file that cannot be read
-// whole is left as it is and error says so. entries names every entry of
-// either that changed.
-struct FollowedCentre {
-    std::vector<std::string> entries;
-    std::string error;
-};
-FollowedCentre FollowCentreInDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory,
-                                       std::string_view from, const std::optional<std::string>& to);
+// FollowCentre on phones.dat, after the directory in memory has followed:
+// gives the names of the file's entries that changed. The file is written
+// only when one did; a file that cannot be read whole is left as it is, and
+// the failure says so.
+Result<std::vector<std::string>> FollowCentreInFile(const DataPaths& paths, std::string_view from,
+                                                    const std::optional<std::string>& to);
+
+// Adds to names those of more it does not hold yet, in their order.
+void AddMissingNames(std::vector<std::string>& names, const std::vector<std::string>& more);
 
 // The longest text the entry editor takes in one field.
 inline constexpr int kMaxEntryFieldChars = 255;

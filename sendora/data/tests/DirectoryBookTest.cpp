@@ -176,9 +176,10 @@ TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
     ASSERT_TRUE(SavePhoneDirectory(paths, directory).ok());
     directory.push_back(Entry("Ed", "5", "Old"));  // in memory only (the window closed by its title bar)
 
-    FollowedCentre renamed = FollowCentreInDirectory(paths, directory, "Old", std::string("New"));
-    EXPECT_EQ(renamed.error, "");
-    EXPECT_EQ(renamed.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    EXPECT_EQ(FollowCentre(directory, "Old", std::string("New")), (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    const Result<std::vector<std::string>> renamed = FollowCentreInFile(paths, "Old", std::string("New"));
+    ASSERT_TRUE(renamed.ok()) << renamed.error();
+    EXPECT_EQ(*renamed, (std::vector<std::string>{"Ann", "Di"}));
     EXPECT_EQ(directory[0].service, "New");
     EXPECT_EQ(directory[4].service, "New");
     EXPECT_EQ(directory[2].service, "Other");
@@ -188,17 +189,22 @@ TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
     EXPECT_EQ(file[3].service, "New");
     EXPECT_EQ(file[1].service, "");
 
-    FollowedCentre deleted = FollowCentreInDirectory(paths, directory, "New", std::nullopt);
-    EXPECT_EQ(deleted.entries, (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    EXPECT_EQ(FollowCentre(directory, "New", std::nullopt), (std::vector<std::string>{"Ann", "Di", "Ed"}));
+    const Result<std::vector<std::string>> deleted = FollowCentreInFile(paths, "New", std::nullopt);
+    ASSERT_TRUE(deleted.ok()) << deleted.error();
+    EXPECT_EQ(*deleted, (std::vector<std::string>{"Ann", "Di"}));
     EXPECT_EQ(directory[0].service, "");
     EXPECT_EQ(LoadPhoneDirectory(paths).records[3].service, "");
 
     // Nobody's centre: nothing changes and the file is not written.
     std::ofstream(paths.Directory(), std::ios::binary | std::ios::app).flush();
     const std::string before = FileBytes();
-    EXPECT_TRUE(FollowCentreInDirectory(paths, directory, "Nobody", std::string("X")).entries.empty());
-    EXPECT_TRUE(FollowCentreInDirectory(paths, directory, "", std::string("X")).entries.empty())
-        << "an empty Service is no centre";
+    for (const char* nobody : {"Nobody", ""}) {  // an empty Service is no centre
+        EXPECT_TRUE(FollowCentre(directory, nobody, std::string("X")).empty()) << nobody;
+        const Result<std::vector<std::string>> none = FollowCentreInFile(paths, nobody, std::string("X"));
+        ASSERT_TRUE(none.ok()) << none.error();
+        EXPECT_TRUE(none->empty()) << nobody;
+    }
     EXPECT_EQ(FileBytes(), before);
 
     // A damaged file is left as it is, and said so.
@@ -206,10 +212,19 @@ TEST_F(DirectoryBookTest, EntriesFollowTheirCentresRenameOrLoseADeletedOne) {
     ASSERT_TRUE(SavePhoneDirectory(paths, more).ok());
     fs::resize_file(paths.Directory(), fs::file_size(paths.Directory()) - 2);
     const std::string damaged = FileBytes();
-    FollowedCentre refused = FollowCentreInDirectory(paths, directory, "Other", std::string("Third"));
-    EXPECT_NE(refused.error.find("damaged"), std::string::npos) << refused.error;
+    EXPECT_EQ(FollowCentre(directory, "Other", std::string("Third")), std::vector<std::string>{"Cy"});
+    const Result<std::vector<std::string>> refused = FollowCentreInFile(paths, "Other", std::string("Third"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("damaged"), std::string::npos) << refused.error();
+    EXPECT_NE(refused.error().find("Its entries still name Other"), std::string::npos) << refused.error();
     EXPECT_EQ(FileBytes(), damaged);
     EXPECT_EQ(directory[2].service, "Third") << "the directory in memory follows all the same";
+}
+
+TEST(AddMissingNamesTest, AddsOnlyNewNamesInTheirOrder) {
+    std::vector<std::string> names = {"Ann", "Di"};
+    AddMissingNames(names, {"Di", "Bob", "Ann", "Cy"});
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Di", "Bob", "Cy"}));
 }
 
 TEST_F(DirectoryBookTest, SaveWritesWholeOrNothing) {

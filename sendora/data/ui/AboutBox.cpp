@@ -23,7 +23,7 @@ QString ProgramVersion() {
 
 AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, const QIcon& picture, QWidget* parent)
     : QDialog(parent) {
-    setObjectName("frmSplash");
+    setObjectName("aboutBox");
     setWindowTitle("About Sendora");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 
@@ -42,42 +42,42 @@ AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, c
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     title->setFont(big);
-    versionLabel = new QLabel("version " + ProgramVersion());
-    versionLabel->setObjectName("versionLabel");
-    descriptionLabel = new QLabel("Sends short text messages to mobile telephones and pagers through a modem.");
-    descriptionLabel->setObjectName("descriptionLabel");
-    descriptionLabel->setWordWrap(true);
+    versionLabel_ = new QLabel("version " + ProgramVersion());
+    versionLabel_->setObjectName("versionLabel");
+    descriptionLabel_ = new QLabel("Sends short text messages to mobile telephones and pagers through a modem.");
+    descriptionLabel_->setObjectName("descriptionLabel");
+    descriptionLabel_->setWordWrap(true);
 
-    supportMailLink = new QPushButton("Support by E-Mail");
-    supportMailLink->setObjectName("supportMailLink");
-    supportMailLink->setToolTip(supportMail);
-    supportMailLink->setCursor(Qt::PointingHandCursor);
-    webPageLink = new QPushButton("Sendora on the Web");
-    webPageLink->setObjectName("webPageLink");
-    webPageLink->setToolTip(webPage);
-    webPageLink->setCursor(Qt::PointingHandCursor);
-    for (QPushButton* b : {supportMailLink, webPageLink}) {
+    supportMailLink_ = new QPushButton("Support by E-Mail");
+    supportMailLink_->setObjectName("supportMailLink");
+    supportMailLink_->setToolTip(supportMail);
+    supportMailLink_->setCursor(Qt::PointingHandCursor);
+    webPageLink_ = new QPushButton("Sendora on the Web");
+    webPageLink_->setObjectName("webPageLink");
+    webPageLink_->setToolTip(webPage);
+    webPageLink_->setCursor(Qt::PointingHandCursor);
+    for (QPushButton* b : {supportMailLink_, webPageLink_}) {
         b->setFlat(true);
         b->setAutoDefault(false);
         // Shown as links.
         b->setStyleSheet("QPushButton { color: palette(link); text-decoration: underline; border: none; }");
     }
-    connect(supportMailLink, &QPushButton::clicked, this, [&dialogs, supportMail] { dialogs.OpenLink(supportMail); });
-    connect(webPageLink, &QPushButton::clicked, this, [&dialogs, webPage] { dialogs.OpenLink(webPage); });
+    connect(supportMailLink_, &QPushButton::clicked, this, [&dialogs, supportMail] { dialogs.OpenLink(supportMail); });
+    connect(webPageLink_, &QPushButton::clicked, this, [&dialogs, webPage] { dialogs.OpenLink(webPage); });
 
     auto* text = new QVBoxLayout;
     text->addWidget(title);
-    text->addWidget(versionLabel);
+    text->addWidget(versionLabel_);
     text->addSpacing(8);
-    text->addWidget(descriptionLabel);
+    text->addWidget(descriptionLabel_);
     auto* top = new QHBoxLayout;
     top->addWidget(pictureLabel, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(text, 1);
     auto* links = new QHBoxLayout;
-    links->addWidget(supportMailLink);
+    links->addWidget(supportMailLink_);
     links->addStretch();
-    links->addWidget(webPageLink);
+    links->addWidget(webPageLink_);
     auto* inner = new QVBoxLayout(splashFrame);
     inner->setContentsMargins(18, 18, 18, 12);
     inner->addLayout(top);
@@ -91,7 +91,7 @@ AboutBox::AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, c
     // A click on any picture or label closes the box, as one on the box does.
     for (QWidget* w :
          {static_cast<QWidget*>(splashFrame), static_cast<QWidget*>(pictureLabel), static_cast<QWidget*>(title),
-          static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(descriptionLabel)})
+          static_cast<QWidget*>(versionLabel_), static_cast<QWidget*>(descriptionLabel_)})
         w->installEventFilter(this);
 }
 

@@ -21,15 +21,16 @@ public:
     AboutBox(UserDialogs& dialogs, QString supportMail, QString webPage, const QIcon& picture,
              QWidget* parent = nullptr);
 
-    QLabel* versionLabel = nullptr;  // the version
-    QLabel* descriptionLabel = nullptr;
-    QPushButton* supportMailLink = nullptr;
-    QPushButton* webPageLink = nullptr;
-
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* versionLabel_ = nullptr;  // the version
+    QLabel* descriptionLabel_ = nullptr;
+    QPushButton* supportMailLink_ = nullptr;
+    QPushButton* webPageLink_ = nullptr;
 };
 
 }  // namespace sendora::ui

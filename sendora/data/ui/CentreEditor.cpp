@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
-    setObjectName("frmSMSCEdit");
+    setObjectName("centreEditor");
     setWindowTitle("Service Centre Settings");
 
     auto box = [](const char* name) {
@@ -51,56 +51,56 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
         e->setObjectName(name);
         return e;
     };
-    nameEdit = box("nameEdit");
-    passwordEdit = box("passwordEdit");
-    passwordEdit->setEchoMode(QLineEdit::Password);
-    modemCombo = new QComboBox;
-    modemCombo->setObjectName("modemCombo");
-    modemPropertiesButton = new QPushButton("Properties");
-    modemPropertiesButton->setObjectName("modemPropertiesButton");
-    modemPropertiesButton->setAutoDefault(false);
-    countryCombo = new QComboBox;
-    countryCombo->setObjectName("countryCombo");
-    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
-    countryCombo->setCurrentIndex(-1);
-    countryCombo->setPlaceholderText("Country Codes");
-    countryCodeEdit = box("countryCodeEdit");
-    areaCodeEdit = box("areaCodeEdit");
-    numberEdit = box("numberEdit");
-    maxCharsEdit = box("maxCharsEdit");
-    splitMessagesCheck = new QCheckBox("Split Messages");
-    splitMessagesCheck->setObjectName("splitMessagesCheck");
-    multiMessageCheck = new QCheckBox("Multiple Messages Allowed");
-    multiMessageCheck->setObjectName("multiMessageCheck");
-    maxMessagesLabel = new QLabel("Maximum No of Messages");
-    maxMessagesLabel->setObjectName("maxMessagesLabel");
-    maxMessagesEdit = box("maxMessagesEdit");
-    defaultCentreCheck = new QCheckBox("Default Service Provider");
-    defaultCentreCheck->setObjectName("defaultCentreCheck");
-    saveButton = new QPushButton("Save");
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel");
-    cancelButton->setObjectName("cancelButton");
-    cancelButton->setAutoDefault(false);
+    nameEdit_ = box("nameEdit");
+    passwordEdit_ = box("passwordEdit");
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    modemCombo_ = new QComboBox;
+    modemCombo_->setObjectName("modemCombo");
+    modemPropertiesButton_ = new QPushButton("Properties");
+    modemPropertiesButton_->setObjectName("modemPropertiesButton");
+    modemPropertiesButton_->setAutoDefault(false);
+    countryCombo_ = new QComboBox;
+    countryCombo_->setObjectName("countryCombo");
+    for (const std::string& name : CountryNamesSorted()) countryCombo_->addItem(Q(name));
+    countryCombo_->setCurrentIndex(-1);
+    countryCombo_->setPlaceholderText("Country Codes");
+    countryCodeEdit_ = box("countryCodeEdit");
+    areaCodeEdit_ = box("areaCodeEdit");
+    numberEdit_ = box("numberEdit");
+    maxCharsEdit_ = box("maxCharsEdit");
+    splitMessagesCheck_ = new QCheckBox("Split Messages");
+    splitMessagesCheck_->setObjectName("splitMessagesCheck");
+    multiMessageCheck_ = new QCheckBox("Multiple Messages Allowed");
+    multiMessageCheck_->setObjectName("multiMessageCheck");
+    maxMessagesLabel_ = new QLabel("Maximum No of Messages");
+    maxMessagesLabel_->setObjectName("maxMessagesLabel");
+    maxMessagesEdit_ = box("maxMessagesEdit");
+    defaultCentreCheck_ = new QCheckBox("Default Service Provider");
+    defaultCentreCheck_->setObjectName("defaultCentreCheck");
+    saveButton_ = new QPushButton("Save");
+    saveButton_->setObjectName("saveButton");
+    saveButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel");
+    cancelButton_->setObjectName("cancelButton");
+    cancelButton_->setAutoDefault(false);
 
-    DiscardTyping(countryCombo);
-    for (QLineEdit* e : {countryCodeEdit, areaCodeEdit, numberEdit, maxCharsEdit, maxMessagesEdit})
+    DiscardTyping(countryCombo_);
+    for (QLineEdit* e : {countryCodeEdit_, areaCodeEdit_, numberEdit_, maxCharsEdit_, maxMessagesEdit_})
         AcceptNumbersOnly(e);
     for (QLineEdit* e :
-         {nameEdit, passwordEdit, countryCodeEdit, areaCodeEdit, numberEdit, maxCharsEdit, maxMessagesEdit})
+         {nameEdit_, passwordEdit_, countryCodeEdit_, areaCodeEdit_, numberEdit_, maxCharsEdit_, maxMessagesEdit_})
         SelectAllOnFocus(e);
-    for (QLineEdit* e : {countryCodeEdit, areaCodeEdit, numberEdit}) e->setMaxLength(30);
-    for (QLineEdit* e : {maxCharsEdit, maxMessagesEdit}) e->setMaxLength(6);
+    for (QLineEdit* e : {countryCodeEdit_, areaCodeEdit_, numberEdit_}) e->setMaxLength(30);
+    for (QLineEdit* e : {maxCharsEdit_, maxMessagesEdit_}) e->setMaxLength(6);
 
-    connect(modemCombo, &QComboBox::currentIndexChanged, this, [this] { OnModemChosen(); });
-    connect(modemPropertiesButton, &QPushButton::clicked, this, [this] { OnModemProperties(); });
-    connect(countryCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0) countryCodeEdit->setText(Q(CountryDialCode(S(countryCombo->itemText(i)))));
+    connect(modemCombo_, &QComboBox::currentIndexChanged, this, [this] { OnModemChosen(); });
+    connect(modemPropertiesButton_, &QPushButton::clicked, this, [this] { OnModemProperties(); });
+    connect(countryCombo_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) countryCodeEdit_->setText(Q(CountryDialCode(S(countryCombo_->itemText(i)))));
     });
-    connect(multiMessageCheck, &QCheckBox::toggled, this, [this] { OnMultiMessageToggled(); });
-    connect(saveButton, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(multiMessageCheck_, &QCheckBox::toggled, this, [this] { OnMultiMessageToggled(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -116,26 +116,26 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
         }
         ++row;
     };
-    addRow("Service Centre Name:", nameEdit);
-    addRow("Logon Password", passwordEdit);
-    addRow("Modem:", modemCombo, modemPropertiesButton);
-    addRow("Country", countryCombo);
-    addRow("Country Code", countryCodeEdit);
-    addRow("Area Code", areaCodeEdit);
-    addRow("Telephone Number", numberEdit);
-    addRow("Maximum Message Length", maxCharsEdit);
-    grid->addWidget(splitMessagesCheck, row++, 0, 1, 3);
-    grid->addWidget(multiMessageCheck, row++, 0, 1, 3);
-    grid->addWidget(maxMessagesLabel, row, 0);
-    grid->addWidget(maxMessagesEdit, row++, 1, 1, 2);
-    grid->addWidget(defaultCentreCheck, row++, 0, 1, 3);
+    addRow("Service Centre Name:", nameEdit_);
+    addRow("Logon Password", passwordEdit_);
+    addRow("Modem:", modemCombo_, modemPropertiesButton_);
+    addRow("Country", countryCombo_);
+    addRow("Country Code", countryCodeEdit_);
+    addRow("Area Code", areaCodeEdit_);
+    addRow("Telephone Number", numberEdit_);
+    addRow("Maximum Message Length", maxCharsEdit_);
+    grid->addWidget(splitMessagesCheck_, row++, 0, 1, 3);
+    grid->addWidget(multiMessageCheck_, row++, 0, 1, 3);
+    grid->addWidget(maxMessagesLabel_, row, 0);
+    grid->addWidget(maxMessagesEdit_, row++, 1, 1, 2);
+    grid->addWidget(defaultCentreCheck_, row++, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addSpacing(6);
@@ -147,11 +147,11 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
 
 void CentreEditor::ListModems() {
     // The list positions are the line device numbers.
-    ComboDeviceList list(*modemCombo);
+    ComboDeviceList list(*modemCombo_);
     {
-        const QSignalBlocker block(modemCombo);
+        const QSignalBlocker block(modemCombo_);
         host_.Telephony().ListLineDevices(list);
-        modemCombo->setCurrentIndex(-1);
+        modemCombo_->setCurrentIndex(-1);
     }
 }
 
@@ -163,8 +163,8 @@ void CentreEditor::ProviderAdd(int32_t providerId) {
         host_.Telephony().AddToTapiLog("RequestID 0 - TapiGetLocationInfo");
     else
         host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
-    countryCodeEdit->setText(Q(sp::NullsToSpaces(country)).trimmed());
-    areaCodeEdit->setText(Q(sp::NullsToSpaces(city)).trimmed());
+    countryCodeEdit_->setText(Q(sp::NullsToSpaces(country)).trimmed());
+    areaCodeEdit_->setText(Q(sp::NullsToSpaces(city)).trimmed());
 }
 
 void CentreEditor::ProviderEdit(int32_t providerId) {
@@ -176,26 +176,26 @@ void CentreEditor::LoadProviderFields() {
     const std::vector<ProviderRecord>& providers = host_.Providers();
     if (providerIndex_ < 0 || providerIndex_ >= static_cast<int32_t>(providers.size())) return;
     const ProviderRecord& p = providers[static_cast<size_t>(providerIndex_)];
-    nameEdit->setText(Q(p.name));
-    passwordEdit->setText(Q(p.password));
+    nameEdit_->setText(Q(p.name));
+    passwordEdit_->setText(Q(p.password));
     editDevConfig_ = p.devConfig;
     const std::optional<int32_t> device = ParseWholeNumber(p.lineDevice, 0, INT32_MAX);
     loadingProvider_ = true;
-    modemCombo->setCurrentIndex(device && *device < modemCombo->count() ? *device : -1);
+    modemCombo_->setCurrentIndex(device && *device < modemCombo_->count() ? *device : -1);
     loadingProvider_ = false;
-    countryCodeEdit->setText(Q(p.countryCode));
-    areaCodeEdit->setText(Q(p.areaCode));
-    numberEdit->setText(Q(p.number));
-    maxCharsEdit->setText(Q(p.maxChars));
-    multiMessageCheck->setChecked(p.multiMessage != 0);
-    splitMessagesCheck->setChecked(p.autoSplit != 0);
-    maxMessagesEdit->setText(Q(p.maxMessages));
+    countryCodeEdit_->setText(Q(p.countryCode));
+    areaCodeEdit_->setText(Q(p.areaCode));
+    numberEdit_->setText(Q(p.number));
+    maxCharsEdit_->setText(Q(p.maxChars));
+    multiMessageCheck_->setChecked(p.multiMessage != 0);
+    splitMessagesCheck_->setChecked(p.autoSplit != 0);
+    maxMessagesEdit_->setText(Q(p.maxMessages));
     OnMultiMessageToggled();
 }
 
 std::optional<uint32_t> CentreEditor::SelectedModem() const {
-    const int i = modemCombo->currentIndex();
-    if (i < 0 || modemCombo->currentText().isEmpty()) return std::nullopt;
+    const int i = modemCombo_->currentIndex();
+    if (i < 0 || modemCombo_->currentText().isEmpty()) return std::nullopt;
     return static_cast<uint32_t>(i);
 }
 
@@ -215,6 +215,8 @@ void CentreEditor::ReadLineDevConfig(uint32_t device) {
     editDevConfig_ = reply.bytes;
 }
 
+void CentreEditor::MarkAsDefault() { defaultCentreCheck_->setChecked(true); }
+
 void CentreEditor::OnModemProperties() {
     const std::optional<uint32_t> device = SelectedModem();
     if (!device) return;
@@ -230,47 +232,47 @@ void CentreEditor::OnModemProperties() {
 }
 
 void CentreEditor::OnMultiMessageToggled() {
-    const bool on = multiMessageCheck->isChecked();
-    maxMessagesEdit->setEnabled(on);
-    maxMessagesLabel->setEnabled(on);
+    const bool on = multiMessageCheck_->isChecked();
+    maxMessagesEdit_->setEnabled(on);
+    maxMessagesLabel_->setEnabled(on);
 }
 
 CentreFields CentreEditor::Fields() const {
     CentreFields f;
-    f.name = S(nameEdit->text());
-    f.password = S(passwordEdit->text());
+    f.name = S(nameEdit_->text());
+    f.password = S(passwordEdit_->text());
     if (const std::optional<uint32_t> device = SelectedModem()) f.modem = static_cast<int32_t>(*device);
-    f.modemText = S(modemCombo->currentText());
-    f.countryCode = S(countryCodeEdit->text());
-    f.areaCode = S(areaCodeEdit->text());
-    f.number = S(numberEdit->text());
-    f.maxChars = S(maxCharsEdit->text());
-    f.autoSplit = splitMessagesCheck->isChecked();
-    f.multiMessage = multiMessageCheck->isChecked();
-    f.maxMessages = S(maxMessagesEdit->text());
+    f.modemText = S(modemCombo_->currentText());
+    f.countryCode = S(countryCodeEdit_->text());
+    f.areaCode = S(areaCodeEdit_->text());
+    f.number = S(numberEdit_->text());
+    f.maxChars = S(maxCharsEdit_->text());
+    f.autoSplit = splitMessagesCheck_->isChecked();
+    f.multiMessage = multiMessageCheck_->isChecked();
+    f.maxMessages = S(maxMessagesEdit_->text());
     return f;
 }
 
 QWidget* CentreEditor::FieldWidget(CentreField field) const {
     switch (field) {
         case CentreField::Modem:
-            return modemCombo;
+            return modemCombo_;
         case CentreField::Name:
-            return nameEdit;
+            return nameEdit_;
         case CentreField::Password:
-            return passwordEdit;
+            return passwordEdit_;
         case CentreField::CountryCode:
-            return countryCodeEdit;
+            return countryCodeEdit_;
         case CentreField::AreaCode:
-            return areaCodeEdit;
+            return areaCodeEdit_;
         case CentreField::Number:
-            return numberEdit;
+            return numberEdit_;
         case CentreField::MaxChars:
-            return maxCharsEdit;
+            return maxCharsEdit_;
         case CentreField::MaxMessages:
-            return maxMessagesEdit;
+            return maxMessagesEdit_;
     }
-    return nameEdit;
+    return nameEdit_;
 }
 
 void CentreEditor::Refuse(const CentreProblem& problem) {
@@ -293,7 +295,7 @@ void CentreEditor::OnSave() {
     }
     for (const std::string& question : reserved.questions) {
         if (!host_.Dialogs().YesNo(this, "Sendora", Q(question), BoxIcon::Critical)) {
-            nameEdit->setFocus();
+            nameEdit_->setFocus();
             return;
         }
     }
@@ -304,7 +306,7 @@ void CentreEditor::OnSave() {
     sendora::data::StoreCentre(host_.Providers(), providerIndex_, f, editDevConfig_);
     if (!oldName.empty() && oldName != f.name) host_.CentreRenamed(oldName, f.name);
     host_.CentresChanged(f.name);
-    if (defaultCentreCheck->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
+    if (defaultCentreCheck_->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
     accept();
 }
 

@@ -43,23 +43,9 @@ public:
 
     int32_t ProviderIndex() const { return providerIndex_; }
     const std::vector<uint8_t>& EditDevConfig() const { return editDevConfig_; }
-
-    QLineEdit* nameEdit = nullptr;
-    QLineEdit* passwordEdit = nullptr;
-    QComboBox* modemCombo = nullptr;
-    QPushButton* modemPropertiesButton = nullptr;
-    QComboBox* countryCombo = nullptr;
-    QLineEdit* countryCodeEdit = nullptr;
-    QLineEdit* areaCodeEdit = nullptr;
-    QLineEdit* numberEdit = nullptr;
-    QLineEdit* maxCharsEdit = nullptr;
-    QCheckBox* splitMessagesCheck = nullptr;
-    QCheckBox* multiMessageCheck = nullptr;
-    QLabel* maxMessagesLabel = nullptr;
-    QLineEdit* maxMessagesEdit = nullptr;
-    QCheckBox* defaultCentreCheck = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* cancelButton = nullptr;
+    // Ticks "Default Service Provider": the main window does so when the
+    // centre it opens the editor on is the default one.
+    void MarkAsDefault();
 
 private:
     void ListModems();
@@ -75,6 +61,22 @@ private:
     int32_t providerIndex_ = 0;
     std::vector<uint8_t> editDevConfig_;
     bool loadingProvider_ = false;
+    QLineEdit* nameEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QComboBox* modemCombo_ = nullptr;
+    QPushButton* modemPropertiesButton_ = nullptr;
+    QComboBox* countryCombo_ = nullptr;
+    QLineEdit* countryCodeEdit_ = nullptr;
+    QLineEdit* areaCodeEdit_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    QLineEdit* maxCharsEdit_ = nullptr;
+    QCheckBox* splitMessagesCheck_ = nullptr;
+    QCheckBox* multiMessageCheck_ = nullptr;
+    QLabel* maxMessagesLabel_ = nullptr;
+    QLineEdit* maxMessagesEdit_ = nullptr;
+    QCheckBox* defaultCentreCheck_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace sendora::ui

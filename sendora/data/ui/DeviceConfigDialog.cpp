@@ -31,61 +31,61 @@ void SelectData(QComboBox* box, int value) {
 
 DeviceConfigDialog::DeviceConfigDialog(const QString& modemName, const sp::DeviceConfig& config, QWidget* parent)
     : QDialog(parent), start_(config) {
-    setObjectName("frmDeviceConfig");
+    setObjectName("deviceConfigDialog");
     setWindowTitle(modemName.isEmpty() ? QString("Modem Properties") : modemName + " Properties");
 
-    speed = new QComboBox;
-    speed->setObjectName("speed");
+    speed_ = new QComboBox;
+    speed_->setObjectName("speed");
     for (int s : {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800})
-        if (sp::IsSupportedSpeed(static_cast<std::uint32_t>(s))) speed->addItem(QString::number(s), s);
-    SelectData(speed, static_cast<int>(config.speed));
+        if (sp::IsSupportedSpeed(static_cast<std::uint32_t>(s))) speed_->addItem(QString::number(s), s);
+    SelectData(speed_, static_cast<int>(config.speed));
 
-    dataBits = new QComboBox;
-    dataBits->setObjectName("dataBits");
-    for (int b : {5, 6, 7, 8}) dataBits->addItem(QString::number(b), b);
-    SelectData(dataBits, config.dataBits);
+    dataBits_ = new QComboBox;
+    dataBits_->setObjectName("dataBits");
+    for (int b : {5, 6, 7, 8}) dataBits_->addItem(QString::number(b), b);
+    SelectData(dataBits_, config.dataBits);
 
-    parity = new QComboBox;
-    parity->setObjectName("parity");
-    parity->addItem("None", static_cast<int>(sp::Parity::None));
-    parity->addItem("Odd", static_cast<int>(sp::Parity::Odd));
-    parity->addItem("Even", static_cast<int>(sp::Parity::Even));
-    SelectData(parity, static_cast<int>(config.parity));
+    parity_ = new QComboBox;
+    parity_->setObjectName("parity");
+    parity_->addItem("None", static_cast<int>(sp::Parity::None));
+    parity_->addItem("Odd", static_cast<int>(sp::Parity::Odd));
+    parity_->addItem("Even", static_cast<int>(sp::Parity::Even));
+    SelectData(parity_, static_cast<int>(config.parity));
 
-    stopBits = new QComboBox;
-    stopBits->setObjectName("stopBits");
-    stopBits->addItem("1", 1);
-    stopBits->addItem("2", 2);
-    SelectData(stopBits, config.stopBits);
+    stopBits_ = new QComboBox;
+    stopBits_->setObjectName("stopBits");
+    stopBits_->addItem("1", 1);
+    stopBits_->addItem("2", 2);
+    SelectData(stopBits_, config.stopBits);
 
-    flow = new QComboBox;
-    flow->setObjectName("flow");
-    flow->addItem("None", static_cast<int>(sp::FlowControl::None));
-    flow->addItem("Hardware (RTS/CTS)", static_cast<int>(sp::FlowControl::RtsCts));
-    flow->addItem("Software (XON/XOFF)", static_cast<int>(sp::FlowControl::XonXoff));
-    SelectData(flow, static_cast<int>(config.flow));
+    flow_ = new QComboBox;
+    flow_->setObjectName("flow");
+    flow_->addItem("None", static_cast<int>(sp::FlowControl::None));
+    flow_->addItem("Hardware (RTS/CTS)", static_cast<int>(sp::FlowControl::RtsCts));
+    flow_->addItem("Software (XON/XOFF)", static_cast<int>(sp::FlowControl::XonXoff));
+    SelectData(flow_, static_cast<int>(config.flow));
 
-    initString = new QLineEdit(QString::fromStdString(config.initString));
-    initString->setObjectName("initString");
-    initString->setPlaceholderText("the modem's own");
-    initString->setMaxLength(200);
+    initString_ = new QLineEdit(QString::fromStdString(config.initString));
+    initString_->setObjectName("initString");
+    initString_->setPlaceholderText("the modem's own");
+    initString_->setMaxLength(200);
     // One modem command line: printable ASCII, no line breaks.
-    initString->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7e]*"), initString));
+    initString_->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7e]*"), initString_));
 
-    dialMode = new QComboBox;
-    dialMode->setObjectName("dialMode");
-    dialMode->addItem("Tone", static_cast<int>(sp::DialMode::Tone));
-    dialMode->addItem("Pulse", static_cast<int>(sp::DialMode::Pulse));
-    SelectData(dialMode, static_cast<int>(config.dialMode));
+    dialMode_ = new QComboBox;
+    dialMode_->setObjectName("dialMode");
+    dialMode_->addItem("Tone", static_cast<int>(sp::DialMode::Tone));
+    dialMode_->addItem("Pulse", static_cast<int>(sp::DialMode::Pulse));
+    SelectData(dialMode_, static_cast<int>(config.dialMode));
 
     auto* form = new QFormLayout;
-    form->addRow("Speed (bits per second):", speed);
-    form->addRow("Data bits:", dataBits);
-    form->addRow("Parity:", parity);
-    form->addRow("Stop bits:", stopBits);
-    form->addRow("Flow control:", flow);
-    form->addRow("Init string:", initString);
-    form->addRow("Dialling:", dialMode);
+    form->addRow("Speed (bits per second):", speed_);
+    form->addRow("Data bits:", dataBits_);
+    form->addRow("Parity:", parity_);
+    form->addRow("Stop bits:", stopBits_);
+    form->addRow("Flow control:", flow_);
+    form->addRow("Init string:", initString_);
+    form->addRow("Dialling:", dialMode_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -96,13 +96,13 @@ DeviceConfigDialog::DeviceConfigDialog(const QString& modemName, const sp::Devic
 
 sp::DeviceConfig DeviceConfigDialog::config() const {
     sp::DeviceConfig c = start_;
-    c.speed = static_cast<std::uint32_t>(speed->currentData().toInt());
-    c.dataBits = static_cast<std::uint8_t>(dataBits->currentData().toInt());
-    c.parity = static_cast<sp::Parity>(parity->currentData().toInt());
-    c.stopBits = static_cast<std::uint8_t>(stopBits->currentData().toInt());
-    c.flow = static_cast<sp::FlowControl>(flow->currentData().toInt());
-    c.initString = initString->text().toStdString();
-    c.dialMode = static_cast<sp::DialMode>(dialMode->currentData().toInt());
+    c.speed = static_cast<std::uint32_t>(speed_->currentData().toInt());
+    c.dataBits = static_cast<std::uint8_t>(dataBits_->currentData().toInt());
+    c.parity = static_cast<sp::Parity>(parity_->currentData().toInt());
+    c.stopBits = static_cast<std::uint8_t>(stopBits_->currentData().toInt());
+    c.flow = static_cast<sp::FlowControl>(flow_->currentData().toInt());
+    c.initString = initString_->text().toStdString();
+    c.dialMode = static_cast<sp::DialMode>(dialMode_->currentData().toInt());
     return c;
 }
 

@@ -23,16 +23,15 @@ public:
     // The configuration as the fields show it.
     sendora::platform::DeviceConfig config() const;
 
-    QComboBox* speed = nullptr;
-    QComboBox* dataBits = nullptr;
-    QComboBox* parity = nullptr;
-    QComboBox* stopBits = nullptr;
-    QComboBox* flow = nullptr;
-    QLineEdit* initString = nullptr;
-    QComboBox* dialMode = nullptr;
-
 private:
     sendora::platform::DeviceConfig start_;
+    QComboBox* speed_ = nullptr;
+    QComboBox* dataBits_ = nullptr;
+    QComboBox* parity_ = nullptr;
+    QComboBox* stopBits_ = nullptr;
+    QComboBox* flow_ = nullptr;
+    QLineEdit* initString_ = nullptr;
+    QComboBox* dialMode_ = nullptr;
 };
 
 // Shows the dialog (through RunModal) over owner, starting from config;

@@ -2,6 +2,7 @@
 
 #include "CountryCodes.h"
 #include "FieldFilters.h"
+#include "ModalRun.h"
 #include "QtString.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
                                          const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs,
                                          QWidget* parent)
     : QDialog(parent), directory_(directory), dialogs_(dialogs), ownName_(entry.name), result_(entry) {
-    setObjectName("frmDirectoryAdd");
+    setObjectName("directoryItemDialog");
     setWindowTitle("Directory Item");
 
     auto box = [this](const char* name, const char* tip, const std::string& text, bool numbers) {
@@ -43,67 +44,67 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         SelectAllOnFocus(e);
         return e;
     };
-    nameEdit = box("nameEdit", "", entry.name, false);
-    countryCodeEdit = box("countryCodeEdit", "Country Code", entry.countryCode, true);
-    countryCodeEdit->setFixedWidth(60);
-    areaCodeEdit = box("areaCodeEdit", "Area Code", entry.areaCode, true);
-    areaCodeEdit->setFixedWidth(80);
-    numberEdit = box("numberEdit", "Telephone Number", entry.number, true);
+    nameEdit_ = box("nameEdit", "", entry.name, false);
+    countryCodeEdit_ = box("countryCodeEdit", "Country Code", entry.countryCode, true);
+    countryCodeEdit_->setFixedWidth(60);
+    areaCodeEdit_ = box("areaCodeEdit", "Area Code", entry.areaCode, true);
+    areaCodeEdit_->setFixedWidth(80);
+    numberEdit_ = box("numberEdit", "Telephone Number", entry.number, true);
 
-    countryCombo = new QComboBox(this);
-    countryCombo->setObjectName("countryCombo");
-    countryCombo->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
-    countryCombo->setCurrentIndex(-1);
-    DiscardTyping(countryCombo);
-    connect(countryCombo, &QComboBox::activated, this,
-            [this](int) { countryCodeEdit->setText(Q(CountryDialCode(S(countryCombo->currentText())))); });
+    countryCombo_ = new QComboBox(this);
+    countryCombo_->setObjectName("countryCombo");
+    countryCombo_->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) countryCombo_->addItem(Q(name));
+    countryCombo_->setCurrentIndex(-1);
+    DiscardTyping(countryCombo_);
+    connect(countryCombo_, &QComboBox::activated, this,
+            [this](int) { countryCodeEdit_->setText(Q(CountryDialCode(S(countryCombo_->currentText())))); });
 
-    useCentreCheck = new QCheckBox("Always use this Service Centre", this);
-    useCentreCheck->setObjectName("useCentreCheck");
-    centreCombo = new QComboBox(this);
-    centreCombo->setObjectName("centreCombo");
-    centreCombo->setToolTip("Service Provider");
-    DiscardTyping(centreCombo, true);
-    for (const ProviderRecord& p : providers) centreCombo->addItem(Q(p.name));
-    centreCombo->setCurrentIndex(-1);
-    for (int i = 0; i < centreCombo->count(); ++i)
-        if (!entry.service.empty() && S(centreCombo->itemText(i)) == entry.service) centreCombo->setCurrentIndex(i);
-    useCentreCheck->setChecked(centreCombo->currentIndex() >= 0);
-    centreCombo->setEnabled(useCentreCheck->isChecked());
-    connect(useCentreCheck, &QCheckBox::toggled, centreCombo, &QWidget::setEnabled);
+    useCentreCheck_ = new QCheckBox("Always use this Service Centre", this);
+    useCentreCheck_->setObjectName("useCentreCheck");
+    centreCombo_ = new QComboBox(this);
+    centreCombo_->setObjectName("centreCombo");
+    centreCombo_->setToolTip("Service Provider");
+    DiscardTyping(centreCombo_, true);
+    for (const ProviderRecord& p : providers) centreCombo_->addItem(Q(p.name));
+    centreCombo_->setCurrentIndex(-1);
+    for (int i = 0; i < centreCombo_->count(); ++i)
+        if (!entry.service.empty() && S(centreCombo_->itemText(i)) == entry.service) centreCombo_->setCurrentIndex(i);
+    useCentreCheck_->setChecked(centreCombo_->currentIndex() >= 0);
+    centreCombo_->setEnabled(useCentreCheck_->isChecked());
+    connect(useCentreCheck_, &QCheckBox::toggled, centreCombo_, &QWidget::setEnabled);
 
-    saveButton = new QPushButton("Sa&ve", this);
-    saveButton->setObjectName("saveButton");
-    saveButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
-    cancelButton->setObjectName("cancelButton");
-    connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
+    saveButton_ = new QPushButton("Sa&ve", this);
+    saveButton_->setObjectName("saveButton");
+    saveButton_->setDefault(true);
+    cancelButton_ = new QPushButton("&Cancel", this);
+    cancelButton_->setObjectName("cancelButton");
+    connect(saveButton_, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel("Name:", this));
-    nameRow->addWidget(nameEdit, 1);
+    nameRow->addWidget(nameEdit_, 1);
 
     auto* mobile = new QGroupBox("Mobile To Send To:", this);
     auto* numbers = new QGridLayout(mobile);
     numbers->addWidget(new QLabel("Country", this), 0, 0);
     numbers->addWidget(new QLabel("Area", this), 0, 1);
     numbers->addWidget(new QLabel("Number", this), 0, 2);
-    numbers->addWidget(countryCodeEdit, 1, 0);
-    numbers->addWidget(areaCodeEdit, 1, 1);
-    numbers->addWidget(numberEdit, 1, 2);
-    numbers->addWidget(countryCombo, 2, 0, 1, 3);
+    numbers->addWidget(countryCodeEdit_, 1, 0);
+    numbers->addWidget(areaCodeEdit_, 1, 1);
+    numbers->addWidget(numberEdit_, 1, 2);
+    numbers->addWidget(countryCombo_, 2, 0, 1, 3);
     numbers->setColumnStretch(2, 1);
 
     auto* service = new QVBoxLayout;
-    service->addWidget(useCentreCheck);
-    service->addWidget(centreCombo);
+    service->addWidget(useCentreCheck_);
+    service->addWidget(centreCombo_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(nameRow);
@@ -116,28 +117,28 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
 
 void DirectoryItemDialog::Save() {
     DirectoryEntry typed;
-    typed.name = S(nameEdit->text());
-    typed.countryCode = S(countryCodeEdit->text());
-    typed.areaCode = S(areaCodeEdit->text());
-    typed.number = S(numberEdit->text());
+    typed.name = S(nameEdit_->text());
+    typed.countryCode = S(countryCodeEdit_->text());
+    typed.areaCode = S(areaCodeEdit_->text());
+    typed.number = S(numberEdit_->text());
     if (const std::optional<EntryRefusal> refusal = sendora::data::CheckEntry(typed, ownName_, directory_)) {
         dialogs_.Message(this, "Sendora", Q(refusal->message), BoxIcon::Information);
-        QLineEdit* field = refusal->focus == EntryField::CountryCode ? countryCodeEdit
-                           : refusal->focus == EntryField::AreaCode  ? areaCodeEdit
-                           : refusal->focus == EntryField::Number    ? numberEdit
-                                                                     : nameEdit;
+        QLineEdit* field = refusal->focus == EntryField::CountryCode ? countryCodeEdit_
+                           : refusal->focus == EntryField::AreaCode  ? areaCodeEdit_
+                           : refusal->focus == EntryField::Number    ? numberEdit_
+                                                                     : nameEdit_;
         field->setFocus();
         return;
     }
-    if (useCentreCheck->isChecked()) {
+    if (useCentreCheck_->isChecked()) {
         // A tick without a centre would be lost without a word.
-        if (centreCombo->currentIndex() < 0) {
+        if (centreCombo_->currentIndex() < 0) {
             dialogs_.Message(this, "Sendora", "Please select the Service Centre to use for this entry",
                              BoxIcon::Information);
-            centreCombo->setFocus();
+            centreCombo_->setFocus();
             return;
         }
-        typed.service = S(centreCombo->currentText());
+        typed.service = S(centreCombo_->currentText());
     }
     result_ = typed;
     accept();
@@ -152,13 +153,13 @@ void DirectoryItemDialog::Cancel() {
 
 DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
     : QDialog(parent), host_(host), book_(host.PhoneDirectory()) {
-    setObjectName("frmDirectory");
+    setObjectName("directoryWindow");
     setWindowTitle("SMS Telephone Directory");
 
-    nameCombo = new QComboBox(this);
-    nameCombo->setObjectName("nameCombo");
-    DiscardTyping(nameCombo);
-    connect(nameCombo, &QComboBox::currentIndexChanged, this, [this](int row) {
+    nameCombo_ = new QComboBox(this);
+    nameCombo_->setObjectName("nameCombo");
+    DiscardTyping(nameCombo_);
+    connect(nameCombo_, &QComboBox::currentIndexChanged, this, [this](int row) {
         book_.Names().Select(row < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(row)));
     });
 
@@ -169,24 +170,24 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    newButton = button("newButton", "New", &DirectoryWindow::New);
-    editButton = button("editButton", "Edit", &DirectoryWindow::Edit);
-    removeButton = button("removeButton", "Remove", &DirectoryWindow::Remove);
-    useEntryButton = button("useEntryButton", "Use", &DirectoryWindow::Use);
-    useEntryButton->setDefault(true);
-    closeButton = button("closeButton", "Close", &DirectoryWindow::Close);
+    newButton_ = button("newButton", "New", &DirectoryWindow::New);
+    editButton_ = button("editButton", "Edit", &DirectoryWindow::Edit);
+    removeButton_ = button("removeButton", "Remove", &DirectoryWindow::Remove);
+    useEntryButton_ = button("useEntryButton", "Use", &DirectoryWindow::Use);
+    useEntryButton_->setDefault(true);
+    closeButton_ = button("closeButton", "Close", &DirectoryWindow::Close);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* b : {newButton, editButton, removeButton}) edits->addWidget(b);
+    for (QPushButton* b : {newButton_, editButton_, removeButton_}) edits->addWidget(b);
     edits->addStretch();
     auto* closes = new QHBoxLayout;
     closes->addStretch();
-    closes->addWidget(useEntryButton);
-    closes->addWidget(closeButton);
+    closes->addWidget(useEntryButton_);
+    closes->addWidget(closeButton_);
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("Select a directory entry:", this));
-    all->addWidget(nameCombo);
+    all->addWidget(nameCombo_);
     all->addLayout(edits);
     all->addStretch();
     all->addLayout(closes);
@@ -200,22 +201,22 @@ void DirectoryWindow::Load() {
 }
 
 void DirectoryWindow::ShowNames() {
-    const QSignalBlocker quiet(nameCombo);
-    nameCombo->clear();
-    for (const std::string& name : book_.Names().Names()) nameCombo->addItem(Q(name));
+    const QSignalBlocker quiet(nameCombo_);
+    nameCombo_->clear();
+    for (const std::string& name : book_.Names().Names()) nameCombo_->addItem(Q(name));
     const std::optional<size_t> selected = book_.Names().Selected();
-    nameCombo->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
+    nameCombo_->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
 }
 
 void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
     DirectoryItemDialog editor(entry, host_.Providers(), host_.PhoneDirectory(), host_.Dialogs(), this);
-    runEditor(editor);
+    RunModal(editor);
     if (book_.Apply(editor.Result()) == sendora::data::DirectoryBook::Stored::Added) ShowNames();
 }
 
 void DirectoryWindow::Refuse(const EntryRefusal& refusal) {
     host_.Dialogs().Message(this, "Sendora", Q(refusal.message), BoxIcon::Information);
-    nameCombo->setFocus();
+    nameCombo_->setFocus();
 }
 
 void DirectoryWindow::New() {

@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,21 +27,20 @@ public:
     void Save();
     void Cancel();
 
-    QLineEdit* nameEdit = nullptr;
-    QComboBox* countryCombo = nullptr;
-    QLineEdit* countryCodeEdit = nullptr;
-    QLineEdit* areaCodeEdit = nullptr;
-    QLineEdit* numberEdit = nullptr;
-    QCheckBox* useCentreCheck = nullptr;
-    QComboBox* centreCombo = nullptr;
-    QPushButton* saveButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
 private:
     const std::vector<DirectoryEntry>& directory_;
     UserDialogs& dialogs_;
     std::string ownName_;
     DirectoryEntry result_;
+    QLineEdit* nameEdit_ = nullptr;
+    QComboBox* countryCombo_ = nullptr;
+    QLineEdit* countryCodeEdit_ = nullptr;
+    QLineEdit* areaCodeEdit_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    QCheckBox* useCentreCheck_ = nullptr;
+    QComboBox* centreCombo_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 class DirectoryWindow : public QDialog {
@@ -60,17 +57,7 @@ public:
     // Writes the file and closes; stays open when the file cannot be written.
     void Close();
 
-    // Shows the entry editor; tests replace it to fill in the editor.
-    std::function<void(DirectoryItemDialog&)> runEditor = [](DirectoryItemDialog& d) { d.exec(); };
-
     const sendora::data::DirectoryBook& Book() const { return book_; }
-
-    QComboBox* nameCombo = nullptr;
-    QPushButton* newButton = nullptr;
-    QPushButton* editButton = nullptr;
-    QPushButton* removeButton = nullptr;
-    QPushButton* useEntryButton = nullptr;
-    QPushButton* closeButton = nullptr;
 
 protected:
     void reject() override;
@@ -84,6 +71,12 @@ private:
     DataWindowHost& host_;
     sendora::data::DirectoryBook book_;
     bool closing_ = false;
+    QComboBox* nameCombo_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* useEntryButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace sendora::ui

@@ -56,57 +56,58 @@ std::vector<sendora::data::MessageFolder> SortedFolders(std::vector<sendora::dat
 }  // namespace
 
 FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
-    setObjectName("frmFolders");
+    setObjectName("folderBrowser");
     setWindowTitle("Sent SMS Messages");
 
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");
     QMenu* folder = file->addMenu("Folder");
-    newFolderAction = folder->addAction("Create");
-    newFolderAction->setObjectName("newFolderAction");
-    deleteFolderAction = folder->addAction("Delete");
-    deleteFolderAction->setObjectName("deleteFolderAction");
+    newFolderAction_ = folder->addAction("Create");
+    newFolderAction_->setObjectName("newFolderAction");
+    deleteFolderAction_ = folder->addAction("Delete");
+    deleteFolderAction_->setObjectName("deleteFolderAction");
     file->addSeparator();
-    exitAction = file->addAction("E&xit");
-    exitAction->setObjectName("exitAction");
-    messageMenu = new QMenu("PopUp", this);
-    moveMessageAction = messageMenu->addAction("Mo&ve");
-    moveMessageAction->setObjectName("moveMessageAction");
-    deleteMessageAction = messageMenu->addAction("Dele&te");
-    deleteMessageAction->setObjectName("deleteMessageAction");
-    connect(newFolderAction, &QAction::triggered, this, [this] { OnNewFolder(); });
-    connect(deleteFolderAction, &QAction::triggered, this, [this] { OnDeleteFolder(); });
-    connect(exitAction, &QAction::triggered, this, &QDialog::accept);
-    connect(moveMessageAction, &QAction::triggered, this, [this] { OnMoveMessage(); });
-    connect(deleteMessageAction, &QAction::triggered, this, [this] { OnDeleteMessage(); });
+    exitAction_ = file->addAction("E&xit");
+    exitAction_->setObjectName("exitAction");
+    messageMenu_ = new QMenu("PopUp", this);
+    messageMenu_->setObjectName("messageMenu");
+    moveMessageAction_ = messageMenu_->addAction("Mo&ve");
+    moveMessageAction_->setObjectName("moveMessageAction");
+    deleteMessageAction_ = messageMenu_->addAction("Dele&te");
+    deleteMessageAction_->setObjectName("deleteMessageAction");
+    connect(newFolderAction_, &QAction::triggered, this, [this] { OnNewFolder(); });
+    connect(deleteFolderAction_, &QAction::triggered, this, [this] { OnDeleteFolder(); });
+    connect(exitAction_, &QAction::triggered, this, &QDialog::accept);
+    connect(moveMessageAction_, &QAction::triggered, this, [this] { OnMoveMessage(); });
+    connect(deleteMessageAction_, &QAction::triggered, this, [this] { OnDeleteMessage(); });
 
-    folderCombo = new QComboBox;
-    folderCombo->setObjectName("folderCombo");
-    folderCombo->setEditable(false);
-    messageList = new QListWidget;
-    messageList->setObjectName("messageList");
-    messageList->setSelectionMode(QAbstractItemView::SingleSelection);
-    messageList->setContextMenuPolicy(Qt::CustomContextMenu);
-    messageBox = new QPlainTextEdit;
-    messageBox->setObjectName("messageBox");
-    messageBox->setReadOnly(true);
-    messageBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(folderCombo, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
-    connect(messageList, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
-    connect(messageList, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { messageMenu->popup(messageList->viewport()->mapToGlobal(p)); });
+    folderCombo_ = new QComboBox;
+    folderCombo_->setObjectName("folderCombo");
+    folderCombo_->setEditable(false);
+    messageList_ = new QListWidget;
+    messageList_->setObjectName("messageList");
+    messageList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    messageList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    messageBox_ = new QPlainTextEdit;
+    messageBox_->setObjectName("messageBox");
+    messageBox_->setReadOnly(true);
+    messageBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(folderCombo_, &QComboBox::currentIndexChanged, this, [this] { OnFolderChosen(); });
+    connect(messageList_, &QListWidget::currentRowChanged, this, [this] { OnMessageChosen(); });
+    connect(messageList_, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { messageMenu_->popup(messageList_->viewport()->mapToGlobal(p)); });
 
     auto* folderRow = new QHBoxLayout;
     auto* folderLabel = new QLabel("Folders:");
-    folderLabel->setBuddy(folderCombo);
+    folderLabel->setBuddy(folderCombo_);
     folderRow->addWidget(folderLabel);
-    folderRow->addWidget(folderCombo, 1);
+    folderRow->addWidget(folderCombo_, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(folderRow);
-    left->addWidget(messageList, 1);
+    left->addWidget(messageList_, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
-    body->addWidget(messageBox, 3);
+    body->addWidget(messageBox_, 3);
     auto* all = new QVBoxLayout(this);
     all->setMenuBar(bar);
     all->addLayout(body);
@@ -119,84 +120,84 @@ FolderBrowser::FolderBrowser(DataWindowHost& host, QWidget* parent) : QDialog(pa
 }
 
 void FolderBrowser::ListFolders() {
-    const QSignalBlocker block(folderCombo);
-    folderCombo->clear();
+    const QSignalBlocker block(folderCombo_);
+    folderCombo_->clear();
     for (const auto& f : SortedFolders(sendora::data::ListMessageFolders(mailDir_)))
-        folderCombo->addItem(Q(f.shown), Q(f.name));
-    folderCombo->setCurrentIndex(-1);
+        folderCombo_->addItem(Q(f.shown), Q(f.name));
+    folderCombo_->setCurrentIndex(-1);
 }
 
 void FolderBrowser::ChooseFolder(const std::string& name) {
-    int row = name.empty() ? -1 : folderCombo->findData(Q(name));
-    for (int i = 0; row < 0 && i < folderCombo->count(); ++i)
-        if (sendora::data::SameFolder(mailDir_ / S(folderCombo->itemData(i).toString()), host_.Paths().Outbox()))
+    int row = name.empty() ? -1 : folderCombo_->findData(Q(name));
+    for (int i = 0; row < 0 && i < folderCombo_->count(); ++i)
+        if (sendora::data::SameFolder(mailDir_ / S(folderCombo_->itemData(i).toString()), host_.Paths().Outbox()))
             row = i;
     if (row <= 0) return ChooseFirstFolder();
-    if (folderCombo->currentIndex() == row)
+    if (folderCombo_->currentIndex() == row)
         OnFolderChosen();
     else
-        folderCombo->setCurrentIndex(row);
+        folderCombo_->setCurrentIndex(row);
 }
 
 void FolderBrowser::ChooseFirstFolder() {
-    if (folderCombo->count() == 0) {
+    if (folderCombo_->count() == 0) {
         currentFolder_.clear();
-        messageList->clear();
-        messageBox->clear();
-        deleteMessageAction->setEnabled(false);
-        moveMessageAction->setEnabled(false);
+        messageList_->clear();
+        messageBox_->clear();
+        deleteMessageAction_->setEnabled(false);
+        moveMessageAction_->setEnabled(false);
         return;
     }
-    if (folderCombo->currentIndex() == 0)
+    if (folderCombo_->currentIndex() == 0)
         OnFolderChosen();
     else
-        folderCombo->setCurrentIndex(0);
+        folderCombo_->setCurrentIndex(0);
 }
 
 void FolderBrowser::ListMessages(const std::string& folder) {
-    const QSignalBlocker block(messageList);
-    messageList->clear();
+    const QSignalBlocker block(messageList_);
+    messageList_->clear();
     currentFolder_ = folder;
     if (folder.empty()) return;
     std::vector<std::string> files = sendora::data::ListMessageFiles(mailDir_ / folder);
     std::stable_sort(files.begin(), files.end(),
                      [](const std::string& a, const std::string& b) { return sendora::data::LessIgnoringCase(a, b); });
     for (const std::string& file : files) {
-        auto* item = new QListWidgetItem(Q(sendora::data::ShownMessageName(file)), messageList);
+        auto* item = new QListWidgetItem(Q(sendora::data::ShownMessageName(file)), messageList_);
         item->setData(Qt::UserRole, Q(file));
     }
 }
 
 void FolderBrowser::OnFolderChosen() {
-    messageBox->clear();
-    ListMessages(S(folderCombo->currentData().toString()));
+    messageBox_->clear();
+    ListMessages(S(folderCombo_->currentData().toString()));
     SelectFirstMessage();
 }
 
 void FolderBrowser::SelectFirstMessage() {
-    const bool any = messageList->count() > 0;
+    const bool any = messageList_->count() > 0;
     if (any) {
-        if (messageList->currentRow() == 0)
+        if (messageList_->currentRow() == 0)
             OnMessageChosen();
         else
-            messageList->setCurrentRow(0);
+            messageList_->setCurrentRow(0);
     } else {
-        messageBox->clear();
+        messageBox_->clear();
     }
-    deleteMessageAction->setEnabled(any);
-    moveMessageAction->setEnabled(any);
+    deleteMessageAction_->setEnabled(any);
+    moveMessageAction_->setEnabled(any);
 }
 
 void FolderBrowser::OnMessageChosen() {
-    QListWidgetItem* item = messageList->currentItem();
+    QListWidgetItem* item = messageList_->currentItem();
     if (!item) {
-        messageBox->clear();
+        messageBox_->clear();
         return;
     }
     QFile f(PathText(mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString())));
     if (!f.open(QIODevice::ReadOnly)) return;  // the text box keeps what it showed
     const QByteArray bytes = f.read(1 << 20);
-    messageBox->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
+    messageBox_->setPlainText(Q(Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
 }
 
 bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
@@ -219,7 +220,7 @@ bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
 }
 
 void FolderBrowser::OnDeleteMessage() {
-    QListWidgetItem* item = messageList->currentItem();
+    QListWidgetItem* item = messageList_->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) return;
     const fs::path path = mailDir_ / currentFolder_ / S(item->data(Qt::UserRole).toString());
     const QString what = "the message \"" + item->text() + "\"";
@@ -232,14 +233,14 @@ void FolderBrowser::OnDeleteMessage() {
 }
 
 void FolderBrowser::OnDeleteFolder() {
-    if (folderCombo->currentIndex() < 0) return;
-    const std::string name = S(folderCombo->currentData().toString());
+    if (folderCombo_->currentIndex() < 0) return;
+    const std::string name = S(folderCombo_->currentData().toString());
     const fs::path path = mailDir_ / name;
     if (sendora::data::SameFolder(path, host_.Paths().Outbox())) {
         host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
         return;
     }
-    const QString what = "the folder \"" + folderCombo->currentText() + "\" and its messages";
+    const QString what = "the folder \"" + folderCombo_->currentText() + "\" and its messages";
     if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
         return;
     // A folder that is gone leaves the browser on the Outbox.
@@ -261,7 +262,7 @@ void FolderBrowser::OnNewFolder() {
 }
 
 void FolderBrowser::OnMoveMessage() {
-    QListWidgetItem* item = messageList->currentItem();
+    QListWidgetItem* item = messageList_->currentItem();
     if (!item || !item->isSelected() || currentFolder_.empty()) {
         host_.Dialogs().Message(this, "Sendora", "Please select a file to move", BoxIcon::Information);
         return;
@@ -276,26 +277,26 @@ void FolderBrowser::OnMoveMessage() {
 
 MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     : QDialog(parent), host_(host), source_(std::move(source)) {
-    setObjectName("frmMove");
+    setObjectName("moveDialog");
     setWindowTitle("Move");
-    folderList = new QListWidget;
-    folderList->setObjectName("folderList");
-    okButton = new QPushButton("OK");
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel");
-    cancelButton->setObjectName("cancelButton");
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, [this] { OnOk(); });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(folderList, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
+    folderList_ = new QListWidget;
+    folderList_->setObjectName("folderList");
+    okButton_ = new QPushButton("OK");
+    okButton_->setObjectName("okButton");
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton("Cancel");
+    cancelButton_->setObjectName("cancelButton");
+    cancelButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(folderList_, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* body = new QHBoxLayout;
-    body->addWidget(folderList, 1);
+    body->addWidget(folderList_, 1);
     body->addLayout(buttons);
     auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("Move the item to the selected folder:"));
@@ -305,14 +306,14 @@ MoveDialog::MoveDialog(DataWindowHost& host, fs::path source, QWidget* parent)
     // Loading: the settings again, the folders in the file system's order.
     mailDir_ = LoadMailDir(host_);
     for (const auto& f : sendora::data::ListMessageFolders(mailDir_)) {
-        auto* item = new QListWidgetItem(Q(f.shown), folderList);
+        auto* item = new QListWidgetItem(Q(f.shown), folderList_);
         item->setData(Qt::UserRole, Q(f.name));
     }
-    if (folderList->count() > 0) folderList->setCurrentRow(0);
+    if (folderList_->count() > 0) folderList_->setCurrentRow(0);
 }
 
 void MoveDialog::OnOk() {
-    QListWidgetItem* item = folderList->currentItem();
+    QListWidgetItem* item = folderList_->currentItem();
     if (!item) return;
     const fs::path dest = mailDir_ / S(item->data(Qt::UserRole).toString());
     if (sendora::data::SameFolder(dest, source_.parent_path())) {

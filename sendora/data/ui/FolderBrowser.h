@@ -34,16 +34,6 @@ public:
     void OnMoveMessage();
     void OnDeleteMessage();
 
-    QComboBox* folderCombo = nullptr;
-    QListWidget* messageList = nullptr;
-    QPlainTextEdit* messageBox = nullptr;
-    QAction* newFolderAction = nullptr;
-    QAction* deleteFolderAction = nullptr;
-    QAction* exitAction = nullptr;
-    QMenu* messageMenu = nullptr;
-    QAction* moveMessageAction = nullptr;
-    QAction* deleteMessageAction = nullptr;
-
 private:
     void ListFolders();
     void ListMessages(const std::string& folder);
@@ -59,6 +49,15 @@ private:
     DataWindowHost& host_;
     std::filesystem::path mailDir_;
     std::string currentFolder_;
+    QComboBox* folderCombo_ = nullptr;
+    QListWidget* messageList_ = nullptr;
+    QPlainTextEdit* messageBox_ = nullptr;
+    QAction* newFolderAction_ = nullptr;
+    QAction* deleteFolderAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* messageMenu_ = nullptr;
+    QAction* moveMessageAction_ = nullptr;
+    QAction* deleteMessageAction_ = nullptr;
 };
 
 // "Move": picks the folder a message goes to and moves it there; a file of
@@ -73,15 +72,14 @@ public:
     // Where the message went, once moved.
     const std::filesystem::path& Moved() const { return moved_; }
 
-    QListWidget* folderList = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
 private:
     DataWindowHost& host_;
     std::filesystem::path mailDir_;
     std::filesystem::path source_;
     std::filesystem::path moved_;
+    QListWidget* folderList_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace sendora::ui

@@ -60,7 +60,7 @@ void ShowNames(QListWidget& list, const sendora::data::NameList& names) {
 }  // namespace
 
 void GroupNameBox::showPopup() {
-    if (onOpening) onOpening();
+    if (onOpening_) onOpening_();
     QComboBox::showPopup();
 }
 
@@ -71,34 +71,34 @@ DirectoryNameList::DirectoryNameList() {
 
 void DirectoryNameList::startDrag(Qt::DropActions) {
     QListWidgetItem* item = currentItem();
-    if (!dragAllowed || !item) return;
+    if (!dragAllowed_ || !item) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(GroupWindow::NameData(item->text()));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
-MemberList::MemberList() {
+MemberList::MemberList(std::function<bool(const QMimeData&)> onDrop) : onDrop_(std::move(onDrop)) {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
 }
 
 void MemberList::dragEnterEvent(QDragEnterEvent* e) {
-    if (acceptsNames && e->mimeData()->hasFormat(GroupWindow::kNameMimeType))
+    if (acceptsNames_ && e->mimeData()->hasFormat(GroupWindow::kNameMimeType))
         e->acceptProposedAction();
     else
         e->ignore();
 }
 
 void MemberList::dragMoveEvent(QDragMoveEvent* e) {
-    if (acceptsNames && e->mimeData()->hasFormat(GroupWindow::kNameMimeType))
+    if (acceptsNames_ && e->mimeData()->hasFormat(GroupWindow::kNameMimeType))
         e->acceptProposedAction();
     else
         e->ignore();
 }
 
 void MemberList::dropEvent(QDropEvent* e) {
-    if (onDrop && onDrop(*e->mimeData()))
+    if (onDrop_ && onDrop_(*e->mimeData()))
         e->acceptProposedAction();
     else
         e->ignore();
@@ -108,7 +108,7 @@ void MemberList::dropEvent(QDropEvent* e) {
 
 GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
     : QDialog(parent), host_(host), book_(host.Paths(), *this) {
-    setObjectName("frmGroup");
+    setObjectName("groupWindow");
     setWindowTitle("SMS Group Lists");
     setModal(true);
     BuildControls();
@@ -117,7 +117,7 @@ GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
 
 void GroupWindow::Load() {
     book_.Load(host_.PhoneDirectory(), host_.MaxMessageChars());
-    ShowNames(*directoryList, book_.DirectoryNames());
+    ShowNames(*directoryList_, book_.DirectoryNames());
     Refresh();
 }
 
@@ -133,94 +133,95 @@ void GroupWindow::BuildControls() {
         return b;
     };
 
-    groupCombo = new GroupNameBox;
-    groupCombo->setObjectName("groupCombo");
-    groupCombo->setToolTip("Groups already set up and available");
-    groupCombo->setPlaceholderText("Groups Available");
-    groupCombo->setMinimumWidth(200);
-    DiscardTyping(groupCombo);
-    groupCombo->onOpening = [this] { OnGroupListOpening(); };
-    connect(groupCombo, &QComboBox::activated, this, [this](int row) { OnGroupChosen(row); });
+    groupCombo_ = new GroupNameBox([this] { OnGroupListOpening(); });
+    groupCombo_->setObjectName("groupCombo");
+    groupCombo_->setToolTip("Groups already set up and available");
+    groupCombo_->setPlaceholderText("Groups Available");
+    groupCombo_->setMinimumWidth(200);
+    DiscardTyping(groupCombo_);
+    connect(groupCombo_, &QComboBox::activated, this, [this](int row) { OnGroupChosen(row); });
 
-    addGroupButton = button("addGroupButton", "Add Group", "Create A New Group", [this] { OnAddGroup(); });
-    removeGroupButton =
+    addGroupButton_ = button("addGroupButton", "Add Group", "Create A New Group", [this] { OnAddGroup(); });
+    removeGroupButton_ =
         button("removeGroupButton", "Remove Group", "Remove the selected Group", [this] { OnRemoveGroup(); });
-    useGroupButton =
+    useGroupButton_ =
         button("useGroupButton", "Use", "Queue selected message with selected Group ", [this] { OnUseGroup(); });
-    showDirectoryButton =
+    showDirectoryButton_ =
         button("showDirectoryButton", "Show Directory", "Switch between Telephone Directory and Message Text Windows",
                [this] { OnSwitchPanel(); });
-    exitButton = button("exitButton", "Exit", "Exit", [this] { close(); });
-    updateGroupButton = button("updateGroupButton", "Update This Group List", "Updates the current Group List",
-                               [this] { OnUpdateGroup(); });
+    exitButton_ = button("exitButton", "Exit", "Exit", [this] { close(); });
+    updateGroupButton_ = button("updateGroupButton", "Update This Group List", "Updates the current Group List",
+                                [this] { OnUpdateGroup(); });
 
     // The left panel: the directory or the message, in the same place.
-    directoryFrame = new QGroupBox("Telephone Directory");
-    directoryFrame->setObjectName("directoryFrame");
-    directoryList = new DirectoryNameList;
-    directoryList->setObjectName("directoryList");
-    directoryList->setToolTip("Telephone Directory Listing");
-    connect(directoryList, &QListWidget::itemDoubleClicked, this,
+    directoryFrame_ = new QGroupBox("Telephone Directory");
+    directoryFrame_->setObjectName("directoryFrame");
+    directoryList_ = new DirectoryNameList;
+    directoryList_->setObjectName("directoryList");
+    directoryList_->setToolTip("Telephone Directory Listing");
+    connect(directoryList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* i) { OnDirectoryNameDoubleClicked(i); });
-    auto* dirLayout = new QVBoxLayout(directoryFrame);
-    dirLayout->addWidget(directoryList);
+    auto* dirLayout = new QVBoxLayout(directoryFrame_);
+    dirLayout->addWidget(directoryList_);
 
     const MessagePanel panel = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this);
-    messageFrame = panel.frame;
-    messageBox = panel.text;
-    charCountLabel = panel.counter;
-    charLimitLabel = panel.total;
-    connect(messageBox, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
+    messageFrame_ = panel.frame;
+    messageBox_ = panel.text;
+    charCountLabel_ = panel.counter;
+    charLimitLabel_ = panel.total;
+    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
-    memberFrame = new QGroupBox("Names In This Group:");
-    memberFrame->setObjectName("memberFrame");
-    memberList = new MemberList;
-    memberList->setObjectName("memberList");
-    memberList->setToolTip("Names in this Group List");
-    memberList->onDrop = [this](const QMimeData& mime) { return DropNames(mime); };
-    memberList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memberList, &QListWidget::customContextMenuRequested, this,
+    memberFrame_ = new QGroupBox("Names In This Group:");
+    memberFrame_->setObjectName("memberFrame");
+    memberList_ = new MemberList([this](const QMimeData& mime) { return DropNames(mime); });
+    memberList_->setObjectName("memberList");
+    memberList_->setToolTip("Names in this Group List");
+    memberList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memberList_, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { OnMemberContextMenu(p); });
-    connect(memberList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(memberList_, &QListWidget::currentRowChanged, this, [this](int row) {
         book_.SelectMember(row >= 0 ? std::optional<size_t>(static_cast<size_t>(row)) : std::nullopt);
     });
-    auto* memberLayout = new QVBoxLayout(memberFrame);
-    memberLayout->addWidget(memberList);
-    memberLayout->addWidget(updateGroupButton);
+    auto* memberLayout = new QVBoxLayout(memberFrame_);
+    memberLayout->addWidget(memberList_);
+    memberLayout->addWidget(updateGroupButton_);
 
     auto* menuBar = new QMenuBar(this);
-    fileMenu = menuBar->addMenu("File");
-    insertTextFileAction = fileMenu->addAction("Insert Text File");
-    insertTextFileAction->setObjectName("insertTextFileAction");
-    connect(insertTextFileAction, &QAction::triggered, this, [this] { OnInsertTextFile(); });
-    memberMenu = new QMenu("PopUp", this);
-    removeMemberAction = memberMenu->addAction("Remove");
-    removeMemberAction->setObjectName("removeMemberAction");
-    removeMemberAction->setEnabled(false);
-    connect(removeMemberAction, &QAction::triggered, this, [this] { OnRemoveMember(); });
+    fileMenu_ = menuBar->addMenu("File");
+    fileMenu_->setObjectName("fileMenu");
+    insertTextFileAction_ = fileMenu_->addAction("Insert Text File");
+    insertTextFileAction_->setObjectName("insertTextFileAction");
+    connect(insertTextFileAction_, &QAction::triggered, this, [this] { OnInsertTextFile(); });
+    memberMenu_ = new QMenu("PopUp", this);
+    memberMenu_->setObjectName("memberMenu");
+    removeMemberAction_ = memberMenu_->addAction("Remove");
+    removeMemberAction_->setObjectName("removeMemberAction");
+    removeMemberAction_->setEnabled(false);
+    connect(removeMemberAction_, &QAction::triggered, this, [this] { OnRemoveMember(); });
 
-    closeTimer = new QTimer(this);
-    closeTimer->setInterval(1000);
-    connect(closeTimer, &QTimer::timeout, this, [this] { OnCloseTimer(); });
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setObjectName("closeTimer");
+    closeTimer_->setInterval(1000);
+    connect(closeTimer_, &QTimer::timeout, this, [this] { OnCloseTimer(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Group:"));
-    top->addWidget(groupCombo, 1);
-    top->addWidget(addGroupButton);
-    top->addWidget(removeGroupButton);
+    top->addWidget(groupCombo_, 1);
+    top->addWidget(addGroupButton_);
+    top->addWidget(removeGroupButton_);
 
     auto* panels = new QGridLayout;
-    panels->addWidget(directoryFrame, 0, 0);
-    panels->addWidget(messageFrame, 0, 0);
-    panels->addWidget(memberFrame, 0, 1);
+    panels->addWidget(directoryFrame_, 0, 0);
+    panels->addWidget(messageFrame_, 0, 0);
+    panels->addWidget(memberFrame_, 0, 1);
     panels->setColumnStretch(0, 3);
     panels->setColumnStretch(1, 2);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(showDirectoryButton);
+    bottom->addWidget(showDirectoryButton_);
     bottom->addStretch();
-    bottom->addWidget(useGroupButton);
-    bottom->addWidget(exitButton);
+    bottom->addWidget(useGroupButton_);
+    bottom->addWidget(exitButton_);
 
     auto* all = new QVBoxLayout(this);
     all->setMenuBar(menuBar);
@@ -232,29 +233,29 @@ void GroupWindow::BuildControls() {
 
 void GroupWindow::Refresh() {
     {
-        const QSignalBlocker block(groupCombo);
+        const QSignalBlocker block(groupCombo_);
         const sendora::data::NameList& groups = book_.Groups();
-        bool same = groupCombo->count() == static_cast<int>(groups.size());
-        for (int i = 0; same && i < groupCombo->count(); ++i)
-            same = S(groupCombo->itemText(i)) == groups.Names()[static_cast<size_t>(i)];
+        bool same = groupCombo_->count() == static_cast<int>(groups.size());
+        for (int i = 0; same && i < groupCombo_->count(); ++i)
+            same = S(groupCombo_->itemText(i)) == groups.Names()[static_cast<size_t>(i)];
         if (!same) {
-            groupCombo->clear();
-            for (const std::string& n : groups.Names()) groupCombo->addItem(Q(n));
+            groupCombo_->clear();
+            for (const std::string& n : groups.Names()) groupCombo_->addItem(Q(n));
         }
-        groupCombo->setCurrentIndex(groups.Selected() ? static_cast<int>(*groups.Selected()) : -1);
+        groupCombo_->setCurrentIndex(groups.Selected() ? static_cast<int>(*groups.Selected()) : -1);
     }
-    ShowNames(*memberList, book_.Members());
-    removeGroupButton->setEnabled(book_.RemoveGroupEnabled());
-    updateGroupButton->setEnabled(book_.UpdateEnabled());
-    useGroupButton->setEnabled(book_.UseEnabled());
-    directoryList->dragAllowed = book_.DragAllowed();
-    memberList->acceptsNames = book_.DragAllowed();
-    directoryFrame->setVisible(book_.ShowsDirectory());
-    messageFrame->setVisible(!book_.ShowsDirectory());
-    showDirectoryButton->setText(book_.ShowsDirectory() ? "Hide Directory" : "Show Directory");
-    fileMenu->setEnabled(book_.FileMenuEnabled());
-    charLimitLabel->setText(Q(book_.TotalText()));
-    insertTextFileAction->setEnabled(InsertTextEnabled(charCountLabel->text().toLong(), S(charLimitLabel->text())));
+    ShowNames(*memberList_, book_.Members());
+    removeGroupButton_->setEnabled(book_.RemoveGroupEnabled());
+    updateGroupButton_->setEnabled(book_.UpdateEnabled());
+    useGroupButton_->setEnabled(book_.UseEnabled());
+    directoryList_->SetDragAllowed(book_.DragAllowed());
+    memberList_->SetAcceptsNames(book_.DragAllowed());
+    directoryFrame_->setVisible(book_.ShowsDirectory());
+    messageFrame_->setVisible(!book_.ShowsDirectory());
+    showDirectoryButton_->setText(book_.ShowsDirectory() ? "Hide Directory" : "Show Directory");
+    fileMenu_->setEnabled(book_.FileMenuEnabled());
+    charLimitLabel_->setText(Q(book_.TotalText()));
+    insertTextFileAction_->setEnabled(InsertTextEnabled(charCountLabel_->text().toLong(), S(charLimitLabel_->text())));
 }
 
 // ---- commands --------------------------------------------------------------------
@@ -283,7 +284,7 @@ void GroupWindow::OnUseGroup() {
     const bool queued = book_.Use();
     Refresh();
     if (!queued) return;
-    closeTimer->start();
+    closeTimer_->start();
     close();
 }
 
@@ -319,8 +320,8 @@ bool GroupWindow::DropNames(const QMimeData& mime) {
 }
 
 void GroupWindow::OnMemberContextMenu(const QPoint& pos) {
-    removeMemberAction->setEnabled(book_.MemberMenuOpening());
-    memberMenu->popup(memberList->viewport()->mapToGlobal(pos));
+    removeMemberAction_->setEnabled(book_.MemberMenuOpening());
+    memberMenu_->popup(memberList_->viewport()->mapToGlobal(pos));
 }
 
 void GroupWindow::OnRemoveMember() {
@@ -329,30 +330,30 @@ void GroupWindow::OnRemoveMember() {
 }
 
 void GroupWindow::OnInsertTextFile() {
-    InsertTextFile(this, host_.Dialogs(), *messageBox, charLimitLabel->text(), Q(host_.Paths().root.string()));
+    InsertTextFile(this, host_.Dialogs(), *messageBox_, charLimitLabel_->text(), Q(host_.Paths().root.string()));
 }
 
 void GroupWindow::OnCloseTimer() {
     if (book_.CloseTimerTick()) {
-        closeTimer->stop();
+        closeTimer_->stop();
         close();
     }
 }
 
 void GroupWindow::OnMessageChanged() {
-    if (const std::optional<std::string> capped = book_.SetMessage(S(messageBox->toPlainText()))) {
-        messageBox->setPlainText(Q(*capped));  // comes back here within the limit
-        messageBox->moveCursor(QTextCursor::End);
+    if (const std::optional<std::string> capped = book_.SetMessage(S(messageBox_->toPlainText()))) {
+        messageBox_->setPlainText(Q(*capped));  // comes back here within the limit
+        messageBox_->moveCursor(QTextCursor::End);
         return;
     }
-    charCountLabel->setText(QString::number(messageBox->toPlainText().toUcs4().size()));
+    charCountLabel_->setText(QString::number(messageBox_->toPlainText().toUcs4().size()));
     Refresh();
 }
 
 bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == messageBox && event->type() == QEvent::KeyPress) {
+    if (watched == messageBox_ && event->type() == QEvent::KeyPress) {
         const int key = TypedKey(static_cast<QKeyEvent*>(event));
-        if (key != 0) return MessageKeyPress(key, charCountLabel->text().toLong(), book_.MaxMessageChars()) == 0;
+        if (key != 0) return MessageKeyPress(key, charCountLabel_->text().toLong(), book_.MaxMessageChars()) == 0;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -360,7 +361,7 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
 void GroupWindow::reject() {
     if (!book_.MayClose()) return;
     book_.Closed();
-    closeTimer->stop();
+    closeTimer_->stop();
     QDialog::reject();
 }
 
@@ -386,9 +387,9 @@ std::optional<std::string> GroupWindow::AskText(const std::string& title, const 
 
 void GroupWindow::Focus(Field field) {
     if (field == Field::GroupList)
-        groupCombo->setFocus();
+        groupCombo_->setFocus();
     else
-        messageBox->setFocus();
+        messageBox_->setFocus();
 }
 
 void GroupWindow::SetStatus(const std::string& text) { host_.SetStatus(text); }

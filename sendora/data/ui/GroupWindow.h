@@ -26,33 +26,42 @@ namespace sendora::ui {
 // The group list: tells before its drop-down opens.
 class GroupNameBox final : public QComboBox {
 public:
-    using QComboBox::QComboBox;
-    std::function<void()> onOpening;
+    explicit GroupNameBox(std::function<void()> onOpening) : onOpening_(std::move(onOpening)) {}
     void showPopup() override;
+
+private:
+    std::function<void()> onOpening_;
 };
 
 // The directory list: a drag carries the pressed name, while allowed.
 class DirectoryNameList final : public QListWidget {
 public:
     DirectoryNameList();
-    bool dragAllowed = false;
+    void SetDragAllowed(bool allowed) { dragAllowed_ = allowed; }
 
 protected:
     void startDrag(Qt::DropActions supported) override;
+
+private:
+    bool dragAllowed_ = false;
 };
 
 // The member list: takes the names dragged from a directory list.
 class MemberList final : public QListWidget {
 public:
-    MemberList();
+    // onDrop takes what is dropped; false when it is not a name of ours.
+    explicit MemberList(std::function<bool(const QMimeData&)> onDrop);
     // While no group is chosen, no drag is taken.
-    bool acceptsNames = false;
-    std::function<bool(const QMimeData&)> onDrop;
+    void SetAcceptsNames(bool accepts) { acceptsNames_ = accepts; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+
+private:
+    bool acceptsNames_ = false;
+    std::function<bool(const QMimeData&)> onDrop_;
 };
 
 class GroupWindow final : public QDialog, private sendora::data::GroupBookUser {
@@ -86,20 +95,6 @@ public:
 
     const sendora::data::GroupBook& book() const { return book_; }
 
-    // Controls, by their names.
-    GroupNameBox* groupCombo = nullptr;
-    QPushButton *addGroupButton = nullptr, *removeGroupButton = nullptr, *useGroupButton = nullptr,
-                *showDirectoryButton = nullptr;
-    QPushButton *exitButton = nullptr, *updateGroupButton = nullptr;
-    QGroupBox *directoryFrame = nullptr, *messageFrame = nullptr, *memberFrame = nullptr;
-    DirectoryNameList* directoryList = nullptr;
-    QPlainTextEdit* messageBox = nullptr;
-    QLabel *charCountLabel = nullptr, *charLimitLabel = nullptr;
-    MemberList* memberList = nullptr;
-    QMenu *fileMenu = nullptr, *memberMenu = nullptr;
-    QAction *insertTextFileAction = nullptr, *removeMemberAction = nullptr;
-    QTimer* closeTimer = nullptr;
-
 protected:
     // Every way of closing comes here (Exit, title bar, Escape, Use, timer).
     void reject() override;
@@ -122,6 +117,20 @@ private:
 
     DataWindowHost& host_;
     sendora::data::GroupBook book_;
+
+    // Controls; their object names are these names without the underscore.
+    GroupNameBox* groupCombo_ = nullptr;
+    QPushButton *addGroupButton_ = nullptr, *removeGroupButton_ = nullptr, *useGroupButton_ = nullptr,
+                *showDirectoryButton_ = nullptr;
+    QPushButton *exitButton_ = nullptr, *updateGroupButton_ = nullptr;
+    QGroupBox *directoryFrame_ = nullptr, *messageFrame_ = nullptr, *memberFrame_ = nullptr;
+    DirectoryNameList* directoryList_ = nullptr;
+    QPlainTextEdit* messageBox_ = nullptr;
+    QLabel *charCountLabel_ = nullptr, *charLimitLabel_ = nullptr;
+    MemberList* memberList_ = nullptr;
+    QMenu *fileMenu_ = nullptr, *memberMenu_ = nullptr;
+    QAction *insertTextFileAction_ = nullptr, *removeMemberAction_ = nullptr;
+    QTimer* closeTimer_ = nullptr;
 };
 
 }  // namespace sendora::ui

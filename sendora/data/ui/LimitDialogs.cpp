@@ -14,29 +14,29 @@ namespace sendora::ui {
 
 LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDialog(parent), kind_(kind), host_(host) {
     const bool timeout = kind == Kind::ResponseTimeout;
-    setObjectName(timeout ? "frmTimeout" : "frmDial");
+    setObjectName(timeout ? "responseTimeoutDialog" : "dialAttemptsDialog");
     setWindowTitle(timeout ? "Server Timeout" : "Dialling Attempts");
-    box = new QLineEdit;
-    box->setObjectName(timeout ? "responseSecondsEdit" : "dialAttemptsEdit");
-    box->setMaxLength(10);
-    box->setFixedWidth(80);
+    box_ = new QLineEdit;
+    box_->setObjectName(timeout ? "responseSecondsEdit" : "dialAttemptsEdit");
+    box_->setMaxLength(10);
+    box_->setFixedWidth(80);
     const SettingKey& key = timeout ? setting::Timeout : setting::MaxDial;
-    box->setText(QString::fromStdString(ReadSetting(host_.UserSettings(), key)));
-    AcceptNumbersOnly(box);
-    SelectAllOnFocus(box);
-    closeButton = new QPushButton("Close");
-    closeButton->setObjectName("closeButton");
-    closeButton->setDefault(true);
-    connect(closeButton, &QPushButton::clicked, this, [this] { OnClose(); });
+    box_->setText(QString::fromStdString(ReadSetting(host_.UserSettings(), key)));
+    AcceptNumbersOnly(box_);
+    SelectAllOnFocus(box_);
+    closeButton_ = new QPushButton("Close");
+    closeButton_->setObjectName("closeButton");
+    closeButton_->setDefault(true);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { OnClose(); });
 
     auto* label = new QLabel(timeout ? "Seconds to wait for service centre response" : "Maximum Dialling Attempts");
-    label->setBuddy(box);
+    label->setBuddy(box_);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
-    row->addWidget(box);
+    row->addWidget(box_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(closeButton);
+    buttons->addWidget(closeButton_);
     auto* all = new QVBoxLayout(this);
     all->addLayout(row);
     all->addLayout(buttons);
@@ -44,13 +44,13 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
 }
 
 void LimitDialog::OnClose() {
-    const std::string text = box->text().toStdString();
+    const std::string text = box_->text().toStdString();
     const bool timeout = kind_ == Kind::ResponseTimeout;
     const sendora::data::AcceptedValue v =
         timeout ? sendora::data::AcceptedTimeout(text) : sendora::data::AcceptedDialAttempts(text);
     if (!v.value) {
         host_.Dialogs().Message(this, "Sendora", v.problem, BoxIcon::Information);
-        box->setFocus();
+        box_->setFocus();
         return;
     }
     WriteSetting(host_.UserSettings(), timeout ? setting::Timeout : setting::MaxDial, std::to_string(*v.value));

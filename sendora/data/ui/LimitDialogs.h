@@ -21,12 +21,11 @@ public:
     // Close: stores a valid value and closes; otherwise says why and stays.
     void OnClose();
 
-    QLineEdit* box = nullptr;  // responseSecondsEdit or dialAttemptsEdit
-    QPushButton* closeButton = nullptr;
-
 private:
     Kind kind_;
     DataWindowHost& host_;
+    QLineEdit* box_ = nullptr;  // responseSecondsEdit or dialAttemptsEdit
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace sendora::ui

@@ -57,11 +57,11 @@ protected:
     }
 
     static void Fill(CentreEditor& e, const QString& name, int modem) {
-        e.nameEdit->setText(name);
-        e.passwordEdit->setText("s3cret-pass");
-        e.modemCombo->setCurrentIndex(modem);
-        e.numberEdit->setText("499993");
-        e.maxCharsEdit->setText("160");
+        Child<QLineEdit>(e, "nameEdit")->setText(name);
+        Child<QLineEdit>(e, "passwordEdit")->setText("s3cret-pass");
+        Child<QComboBox>(e, "modemCombo")->setCurrentIndex(modem);
+        Child<QLineEdit>(e, "numberEdit")->setText("499993");
+        Child<QLineEdit>(e, "maxCharsEdit")->setText("160");
     }
 
     std::string Log() { return program->window().telephonyLog->toPlainText().toStdString(); }
@@ -76,9 +76,10 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
             if (auto* c = qobject_cast<DeviceConfigDialog*>(&d)) {
                 ++configDialogs;
                 EXPECT_EQ(c->windowTitle(), "Second modem Properties");
-                EXPECT_EQ(c->speed->currentText(), "19200") << "starts from the chosen modem's configuration";
-                c->speed->setCurrentIndex(c->speed->findText("57600"));
-                c->initString->setText("AT&F");
+                EXPECT_EQ(Child<QComboBox>(*c, "speed")->currentText(), "19200")
+                    << "starts from the chosen modem's configuration";
+                Child<QComboBox>(*c, "speed")->setCurrentIndex(Child<QComboBox>(*c, "speed")->findText("57600"));
+                Child<QLineEdit>(*c, "initString")->setText("AT&F");
                 c->accept();
                 return;
             }
@@ -86,18 +87,18 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
             ASSERT_TRUE(e);
             EXPECT_EQ(e->windowTitle(), "Service Centre Settings");
             EXPECT_EQ(e->ProviderIndex(), 1);
-            EXPECT_EQ(e->countryCodeEdit->text(), "44") << "from the dialling location";
-            EXPECT_EQ(e->areaCodeEdit->text(), "1632");
-            EXPECT_EQ(e->modemCombo->currentIndex(), -1) << "no modem chosen yet";
-            EXPECT_EQ(e->passwordEdit->echoMode(), QLineEdit::Password);
-            EXPECT_FALSE(e->maxMessagesEdit->isEnabled());
+            EXPECT_EQ(Child<QLineEdit>(*e, "countryCodeEdit")->text(), "44") << "from the dialling location";
+            EXPECT_EQ(Child<QLineEdit>(*e, "areaCodeEdit")->text(), "1632");
+            EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->currentIndex(), -1) << "no modem chosen yet";
+            EXPECT_EQ(Child<QLineEdit>(*e, "passwordEdit")->echoMode(), QLineEdit::Password);
+            EXPECT_FALSE(Child<QLineEdit>(*e, "maxMessagesEdit")->isEnabled());
             Fill(*e, "Sim Centre", 1);
-            e->multiMessageCheck->setChecked(true);
-            EXPECT_TRUE(e->maxMessagesEdit->isEnabled());
-            EXPECT_TRUE(e->maxMessagesLabel->isEnabled());
-            e->maxMessagesEdit->setText("4");
-            e->modemPropertiesButton->click();
-            e->saveButton->click();
+            Child<QCheckBox>(*e, "multiMessageCheck")->setChecked(true);
+            EXPECT_TRUE(Child<QLineEdit>(*e, "maxMessagesEdit")->isEnabled());
+            EXPECT_TRUE(Child<QLabel>(*e, "maxMessagesLabel")->isEnabled());
+            Child<QLineEdit>(*e, "maxMessagesEdit")->setText("4");
+            Child<QPushButton>(*e, "modemPropertiesButton")->click();
+            Child<QPushButton>(*e, "saveButton")->click();
         });
         w.newCentreAction->trigger();
         EXPECT_EQ(driver.shown, 2);
@@ -141,11 +142,11 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_EQ(e->nameEdit->text(), "Mine");
-            EXPECT_EQ(e->modemCombo->currentIndex(), 1);
-            EXPECT_EQ(e->modemCombo->currentText(), "Second modem");
-            e->areaCodeEdit->setText("07700");
-            e->saveButton->click();
+            EXPECT_EQ(Child<QLineEdit>(*e, "nameEdit")->text(), "Mine");
+            EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->currentIndex(), 1);
+            EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->currentText(), "Second modem");
+            Child<QLineEdit>(*e, "areaCodeEdit")->setText("07700");
+            Child<QPushButton>(*e, "saveButton")->click();
         });
         w.editCentreAction->trigger();
     }
@@ -157,8 +158,8 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            e->modemCombo->setCurrentIndex(0);
-            e->saveButton->click();
+            Child<QComboBox>(*e, "modemCombo")->setCurrentIndex(0);
+            Child<QPushButton>(*e, "saveButton")->click();
         });
         w.editCentreAction->trigger();
     }
@@ -182,9 +183,9 @@ TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            ASSERT_EQ(e->modemCombo->count(), 2);
-            EXPECT_EQ(e->modemCombo->itemText(0), "First modem");
-            EXPECT_EQ(e->modemCombo->itemText(1), "Second modem");
+            ASSERT_EQ(Child<QComboBox>(*e, "modemCombo")->count(), 2);
+            EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->itemText(0), "First modem");
+            EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->itemText(1), "Second modem");
         });
         w.editCentreAction->trigger();
     }
@@ -199,7 +200,7 @@ TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
         Fill(*e, "Never", 0);
-        e->cancelButton->click();
+        Child<QPushButton>(*e, "cancelButton")->click();
     });
     w.newCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Providers()).size(), before.size());
@@ -225,8 +226,8 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_TRUE(e->defaultCentreCheck->isChecked()) << "editing the default centre";
-            e->cancelButton->click();
+            EXPECT_TRUE(Child<QCheckBox>(*e, "defaultCentreCheck")->isChecked()) << "editing the default centre";
+            Child<QPushButton>(*e, "cancelButton")->click();
         });
         w.editCentreAction->trigger();
     }
@@ -235,11 +236,11 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            EXPECT_FALSE(e->defaultCentreCheck->isChecked());
-            e->nameEdit->setText("Renamed");
-            e->maxCharsEdit->setText("120");
-            e->defaultCentreCheck->setChecked(true);
-            e->saveButton->click();
+            EXPECT_FALSE(Child<QCheckBox>(*e, "defaultCentreCheck")->isChecked());
+            Child<QLineEdit>(*e, "nameEdit")->setText("Renamed");
+            Child<QLineEdit>(*e, "maxCharsEdit")->setText("120");
+            Child<QCheckBox>(*e, "defaultCentreCheck")->setChecked(true);
+            Child<QPushButton>(*e, "saveButton")->click();
         });
         w.editCentreAction->trigger();
     }
@@ -267,9 +268,10 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     ModalDriver driver([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
-        e->nameEdit->setText("Renamed");
-        e->defaultCentreCheck->setChecked(false);  // still the only centre of that name: it stays the default
-        e->saveButton->click();
+        Child<QLineEdit>(*e, "nameEdit")->setText("Renamed");
+        Child<QCheckBox>(*e, "defaultCentreCheck")
+            ->setChecked(false);  // still the only centre of that name: it stays the default
+        Child<QPushButton>(*e, "saveButton")->click();
     });
     w.editCentreAction->trigger();
     const std::vector<DirectoryEntry> expected = {
@@ -291,8 +293,8 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     ModalDriver keep([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
-        e->maxCharsEdit->setText("100");
-        e->saveButton->click();
+        Child<QLineEdit>(*e, "maxCharsEdit")->setText("100");
+        Child<QPushButton>(*e, "saveButton")->click();
     });
     w.editCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Directory()), before);
@@ -312,25 +314,26 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
         const char* text;
         BoxIcon icon;
     } cases[] = {
-        {"New", -1, "160", e.modemCombo, "Select the Modem to Use", BoxIcon::Information},
-        {"Cellnet UK", 0, "160", e.nameEdit, "Duplicate Service Provider Name", BoxIcon::Information},
-        {"New", 0, "0", e.maxCharsEdit, "Please Enter the Maximum Message Length, a number from 1 to 32767",
+        {"New", -1, "160", Child<QComboBox>(e, "modemCombo"), "Select the Modem to Use", BoxIcon::Information},
+        {"Cellnet UK", 0, "160", Child<QLineEdit>(e, "nameEdit"), "Duplicate Service Provider Name",
          BoxIcon::Information},
-        {"Orange Vodafone", 0, "160", e.nameEdit, "You can not use both the words Orange and Vodafone in the same name",
-         BoxIcon::Critical},
+        {"New", 0, "0", Child<QLineEdit>(e, "maxCharsEdit"),
+         "Please Enter the Maximum Message Length, a number from 1 to 32767", BoxIcon::Information},
+        {"Orange Vodafone", 0, "160", Child<QLineEdit>(e, "nameEdit"),
+         "You can not use both the words Orange and Vodafone in the same name", BoxIcon::Critical},
         // The password goes to the centre in Windows-1252: a character it lacks is refused.
-        {"Pass\xC4\x80", 0, "160", e.passwordEdit,
+        {"Pass\xC4\x80", 0, "160", Child<QLineEdit>(e, "passwordEdit"),
          "The Logon Password can only use the letters and signs of Western European languages", BoxIcon::Information},
     };
     for (const Case& c : cases) {
         Fill(e, c.name, c.modem);
-        if (c.focus == e.passwordEdit) {
+        if (c.focus == Child<QLineEdit>(e, "passwordEdit")) {
             // The case's name is the password here.
-            e.nameEdit->setText("New");
-            e.passwordEdit->setText(QString::fromUtf8(c.name));
+            Child<QLineEdit>(e, "nameEdit")->setText("New");
+            Child<QLineEdit>(e, "passwordEdit")->setText(QString::fromUtf8(c.name));
         }
-        e.maxCharsEdit->setText(c.maxChars);
-        e.numberEdit->setFocus();
+        Child<QLineEdit>(e, "maxCharsEdit")->setText(c.maxChars);
+        Child<QLineEdit>(e, "numberEdit")->setFocus();
         dialogs.shown.clear();
         e.OnSave();
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.name;
@@ -350,7 +353,7 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Orange is a reserved name."));
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
-    EXPECT_EQ(e.focusWidget(), e.nameEdit);
+    EXPECT_EQ(e.focusWidget(), Child<QLineEdit>(e, "nameEdit"));
     EXPECT_EQ(w.Providers().size(), 1u);
     dialogs.answers = {true};
     e.OnSave();
@@ -368,15 +371,15 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     e.ProviderAdd(1);
     e.show();
     Fill(e, "New", 0);
-    e.passwordEdit->clear();
+    Child<QLineEdit>(e, "passwordEdit")->clear();
     for (const QChar ch : QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
                                             "1")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e.passwordEdit, &press);
+        QApplication::sendEvent(Child<QLineEdit>(e, "passwordEdit"), &press);
     }
-    EXPECT_EQ(e.passwordEdit->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
-                                                        "1"));
-    EXPECT_EQ(e.passwordEdit->displayText().size(), 5);
+    EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
+                                                                             "1"));
+    EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->displayText().size(), 5);
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(w.Providers().size(), 2u);
@@ -409,8 +412,8 @@ TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
 
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
-    ASSERT_EQ(e.modemCombo->count(), 3);
-    EXPECT_EQ(e.modemCombo->itemText(2), "Third modem");
+    ASSERT_EQ(Child<QComboBox>(e, "modemCombo")->count(), 3);
+    EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->itemText(2), "Third modem");
 }
 
 TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) {
@@ -439,7 +442,7 @@ TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) 
     EXPECT_NE(Log().find(" - lineGetDevConfigEdit"), std::string::npos);
 
     // Properties with no modem does nothing.
-    e.modemCombo->setCurrentIndex(-1);
+    Child<QComboBox>(e, "modemCombo")->setCurrentIndex(-1);
     {
         ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no dialog without a modem"; });
         e.OnModemProperties();
@@ -459,13 +462,13 @@ TEST(DeviceConfigDialog, ShowsAndReturnsEveryField) {
     start.dialMode = sp::DialMode::Pulse;
     DeviceConfigDialog d("Modem", start);
     EXPECT_EQ(d.config(), start) << "what it shows is what it started from";
-    d.parity->setCurrentIndex(d.parity->findText("Even"));
-    d.dataBits->setCurrentIndex(d.dataBits->findText("7"));
-    d.initString->clear();
-    QTest::keyClicks(d.initString, "AT&F");
+    Child<QComboBox>(d, "parity")->setCurrentIndex(Child<QComboBox>(d, "parity")->findText("Even"));
+    Child<QComboBox>(d, "dataBits")->setCurrentIndex(Child<QComboBox>(d, "dataBits")->findText("7"));
+    Child<QLineEdit>(d, "initString")->clear();
+    QTest::keyClicks(Child<QLineEdit>(d, "initString"), "AT&F");
     for (const QString& typed : {QString::fromUtf8("\u00fc"), QString("\r"), QString("\x01")}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-        QApplication::sendEvent(d.initString, &press);  // printable ASCII only
+        QApplication::sendEvent(Child<QLineEdit>(d, "initString"), &press);  // printable ASCII only
     }
     sp::DeviceConfig want = start;
     want.parity = sp::Parity::Even;
@@ -485,7 +488,7 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
     MainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
-    EXPECT_EQ(e.modemCombo->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->currentIndex(), -1);
     e.OnSave();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Select the Modem to Use");
@@ -495,19 +498,21 @@ TEST_F(CentreEditorTest, NumberBoxesTakeDigitsAndPlusOnly) {
     WriteCentres({Centre("A")});
     MainWindow& w = Load();
     CentreEditor e(w, &w);
-    e.multiMessageCheck->setChecked(true);
-    for (QLineEdit* box : {e.countryCodeEdit, e.areaCodeEdit, e.numberEdit, e.maxCharsEdit, e.maxMessagesEdit}) {
+    Child<QCheckBox>(e, "multiMessageCheck")->setChecked(true);
+    for (QLineEdit* box : {Child<QLineEdit>(e, "countryCodeEdit"), Child<QLineEdit>(e, "areaCodeEdit"),
+                           Child<QLineEdit>(e, "numberEdit"), Child<QLineEdit>(e, "maxCharsEdit"),
+                           Child<QLineEdit>(e, "maxMessagesEdit")}) {
         box->clear();
         QTest::keyClicks(box, "1a+2");
         EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
     }
-    QTest::keyClicks(e.nameEdit, "a+1");
-    EXPECT_EQ(e.nameEdit->text(), "a+1");
-    const int before = e.countryCombo->currentIndex();
-    QTest::keyClicks(e.countryCombo, "Fr");
-    EXPECT_EQ(e.countryCombo->currentIndex(), before);
-    e.countryCombo->setCurrentIndex(e.countryCombo->findText("France"));
-    EXPECT_EQ(e.countryCodeEdit->text(), "33");
+    QTest::keyClicks(Child<QLineEdit>(e, "nameEdit"), "a+1");
+    EXPECT_EQ(Child<QLineEdit>(e, "nameEdit")->text(), "a+1");
+    const int before = Child<QComboBox>(e, "countryCombo")->currentIndex();
+    QTest::keyClicks(Child<QComboBox>(e, "countryCombo"), "Fr");
+    EXPECT_EQ(Child<QComboBox>(e, "countryCombo")->currentIndex(), before);
+    Child<QComboBox>(e, "countryCombo")->setCurrentIndex(Child<QComboBox>(e, "countryCombo")->findText("France"));
+    EXPECT_EQ(Child<QLineEdit>(e, "countryCodeEdit")->text(), "33");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "ModalRun.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace sendora::ui::test {
 
@@ -29,5 +32,18 @@ public:
     ModalDriver& operator=(const ModalDriver&) = delete;
     int shown = 0;
 };
+
+// The control of window named name: the windows keep their controls to
+// themselves, and tests find them by object name. A missing one fails the
+// test.
+template <typename T>
+T* Child(const QObject& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        ADD_FAILURE() << window.objectName().toStdString() << " has no " << name;
+        throw std::logic_error(std::string("no control ") + name);
+    }
+    return found;
+}
 
 }  // namespace sendora::ui::test

@@ -1,4 +1,5 @@
 // The directory window and its entry editor over a real main window.
+#include "DataUiTestSupport.h"
 #include "DirectoryWindow.h"
 #include "UiTestSupport.h"
 
@@ -33,16 +34,16 @@ protected:
     std::vector<DirectoryEntry> FileEntries() const { return LoadPhoneDirectory(paths).records; }
 
     // Fills the editor as a user types, then presses a button.
-    static std::function<void(DirectoryItemDialog&)> Type(QString name, QString number, int centre, bool save = true) {
-        return [=](DirectoryItemDialog& d) {
-            d.nameEdit->clear();
-            QTest::keyClicks(d.nameEdit, name);
-            d.numberEdit->clear();
-            QTest::keyClicks(d.numberEdit, number);
-            d.areaCodeEdit->setText("020");
-            d.useCentreCheck->setChecked(centre >= 0);
-            if (centre >= 0) d.centreCombo->setCurrentIndex(centre);
-            (save ? d.saveButton : d.cancelButton)->click();
+    static std::function<void(QDialog&)> Type(QString name, QString number, int centre, bool save = true) {
+        return [=](QDialog& d) {
+            Child<QLineEdit>(d, "nameEdit")->clear();
+            QTest::keyClicks(Child<QLineEdit>(d, "nameEdit"), name);
+            Child<QLineEdit>(d, "numberEdit")->clear();
+            QTest::keyClicks(Child<QLineEdit>(d, "numberEdit"), number);
+            Child<QLineEdit>(d, "areaCodeEdit")->setText("020");
+            Child<QCheckBox>(d, "useCentreCheck")->setChecked(centre >= 0);
+            if (centre >= 0) Child<QComboBox>(d, "centreCombo")->setCurrentIndex(centre);
+            (save ? Child<QPushButton>(d, "saveButton") : Child<QPushButton>(d, "cancelButton"))->click();
         };
     }
 
@@ -55,26 +56,27 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     lineSettings->setLocation(here);
     MainWindow& w = Open({});
     ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
-    EXPECT_EQ(window->nameCombo->count(), 0);
+    EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->count(), 0);
 
     std::string presetCountry;
-    window->runEditor = [&](DirectoryItemDialog& d) {
-        presetCountry = d.countryCodeEdit->text().toStdString();
-        EXPECT_FALSE(d.centreCombo->isEnabled()) << "no centre for a new entry";
+    ModalDriver editor([&](QDialog& d) {
+        presetCountry = Child<QLineEdit>(d, "countryCodeEdit")->text().toStdString();
+        EXPECT_FALSE(Child<QComboBox>(d, "centreCombo")->isEnabled()) << "no centre for a new entry";
         // Every field holds at most what a record field is meant to carry.
-        for (QLineEdit* field : {d.nameEdit, d.countryCodeEdit, d.areaCodeEdit, d.numberEdit}) {
+        for (QLineEdit* field : {Child<QLineEdit>(d, "nameEdit"), Child<QLineEdit>(d, "countryCodeEdit"),
+                                 Child<QLineEdit>(d, "areaCodeEdit"), Child<QLineEdit>(d, "numberEdit")}) {
             field->setText(QString(300, '1'));
             EXPECT_EQ(field->text().size(), 255) << field->objectName().toStdString();
         }
-        d.countryCodeEdit->setText(QString::fromStdString(presetCountry));
+        Child<QLineEdit>(d, "countryCodeEdit")->setText(QString::fromStdString(presetCountry));
         Type("Ann", "79-46x", 1)(d);
-    };
-    window->newButton->click();
+    });
+    Child<QPushButton>(*window, "newButton")->click();
     EXPECT_EQ(presetCountry, "31") << "the dialling location's country";
-    EXPECT_EQ(window->nameCombo->currentText(), "Ann");
+    EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->currentText(), "Ann");
     EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
 
-    window->useEntryButton->click();
+    Child<QPushButton>(*window, "useEntryButton")->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(w.countryCodeEdit->text(), "31");
     EXPECT_EQ(w.areaCodeEdit->text(), "020");
@@ -87,7 +89,7 @@ TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
     MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
     w.centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
-        window->nameCombo->setCurrentText(name);
+        Child<QComboBox>(*window, "nameCombo")->setCurrentText(name);
         window->Use();
         EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK") << name;
         EXPECT_EQ(w.numberEdit->text(), name == std::string("Gone") ? "2" : "4");
@@ -97,21 +99,22 @@ TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
 
 TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
-    window->nameCombo->setCurrentText("Bob");
+    Child<QComboBox>(*window, "nameCombo")->setCurrentText("Bob");
     bool ticked = false;
     std::vector<std::string> refusals;
-    window->runEditor = [&](DirectoryItemDialog& d) {
+    ModalDriver editor([&](QDialog& d) {
         d.show();
-        ticked = d.useCentreCheck->isChecked() && d.centreCombo->currentText() == "Cellnet UK";
-        d.nameEdit->setText("Ann");
-        d.saveButton->click();  // another entry's name
-        d.nameEdit->clear();
-        d.saveButton->click();
+        ticked = Child<QCheckBox>(d, "useCentreCheck")->isChecked() &&
+                 Child<QComboBox>(d, "centreCombo")->currentText() == "Cellnet UK";
+        Child<QLineEdit>(d, "nameEdit")->setText("Ann");
+        Child<QPushButton>(d, "saveButton")->click();  // another entry's name
+        Child<QLineEdit>(d, "nameEdit")->clear();
+        Child<QPushButton>(d, "saveButton")->click();
         EXPECT_TRUE(d.isVisible()) << "a refusal keeps the editor open";
         for (const ShownBox& b : dialogs.shown) refusals.push_back(b.text.toStdString());
-        d.cancelButton->click();
-    };
-    window->editButton->click();
+        Child<QPushButton>(d, "cancelButton")->click();
+    });
+    Child<QPushButton>(*window, "editButton")->click();
     EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
     EXPECT_EQ(refusals, (std::vector<std::string>{"Duplicate Name", "Please enter a name"}));
     EXPECT_EQ(w.PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
@@ -121,21 +124,21 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
 TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     bool stayedOpen = false;
-    window->runEditor = [&](DirectoryItemDialog& d) {
+    ModalDriver editor([&](QDialog& d) {
         d.show();
-        d.nameEdit->setText("Bob");
-        d.countryCodeEdit->setText("44");
-        d.areaCodeEdit->setText("020");
-        d.numberEdit->setText("2");
-        d.useCentreCheck->setChecked(true);
-        ASSERT_EQ(d.centreCombo->currentIndex(), -1);
-        d.saveButton->click();
+        Child<QLineEdit>(d, "nameEdit")->setText("Bob");
+        Child<QLineEdit>(d, "countryCodeEdit")->setText("44");
+        Child<QLineEdit>(d, "areaCodeEdit")->setText("020");
+        Child<QLineEdit>(d, "numberEdit")->setText("2");
+        Child<QCheckBox>(d, "useCentreCheck")->setChecked(true);
+        ASSERT_EQ(Child<QComboBox>(d, "centreCombo")->currentIndex(), -1);
+        Child<QPushButton>(d, "saveButton")->click();
         stayedOpen = d.isVisible();
-        EXPECT_EQ(d.focusWidget(), d.centreCombo);
-        d.centreCombo->setCurrentIndex(1);
-        d.saveButton->click();
-    };
-    window->newButton->click();
+        EXPECT_EQ(d.focusWidget(), Child<QComboBox>(d, "centreCombo"));
+        Child<QComboBox>(d, "centreCombo")->setCurrentIndex(1);
+        Child<QPushButton>(d, "saveButton")->click();
+    });
+    Child<QPushButton>(*window, "newButton")->click();
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please select the Service Centre to use for this entry");
@@ -145,14 +148,14 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
 
 TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
-    window->nameCombo->setCurrentText("Bob");
+    Child<QComboBox>(*window, "nameCombo")->setCurrentText("Bob");
     dialogs.answers = {false, true, true};
-    window->removeButton->click();  // No
+    Child<QPushButton>(*window, "removeButton")->click();  // No
     EXPECT_EQ(w.PhoneDirectory().size(), 2u);
-    window->removeButton->click();
+    Child<QPushButton>(*window, "removeButton")->click();
     EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
-    EXPECT_EQ(window->nameCombo->currentText(), "Ann");
-    window->removeButton->click();
+    EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->currentText(), "Ann");
+    Child<QPushButton>(*window, "removeButton")->click();
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, "It is not possible to delete the only entry in the Telephone Directory");
     EXPECT_EQ(dialogs.shown.back().icon, BoxIcon::Critical);
@@ -162,8 +165,8 @@ TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
 
 TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
-    window->runEditor = Type("Cy", "5", -1);
-    window->newButton->click();
+    ModalDriver editor(Type("Cy", "5", -1));
+    Child<QPushButton>(*window, "newButton")->click();
     ASSERT_EQ(w.PhoneDirectory().size(), 2u);
     window->close();
     EXPECT_FALSE(window->isVisible());
@@ -172,21 +175,21 @@ TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
     // Reopened, the directory comes from the file again.
     window = std::make_unique<DirectoryWindow>(w, &w);
     window->Load();
-    EXPECT_EQ(window->nameCombo->count(), 2);
+    EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->count(), 2);
 }
 
 TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
-    window->runEditor = Type("Cy", "5", -1);
-    window->newButton->click();
+    ModalDriver editor(Type("Cy", "5", -1));
+    Child<QPushButton>(*window, "newButton")->click();
     // Something that is not a file stands where phones.dat goes.
     std::filesystem::remove(paths.Directory());
     std::filesystem::create_directory(paths.Directory());
-    window->closeButton->click();
+    Child<QPushButton>(*window, "closeButton")->click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(w.statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
         << w.statusEdit->text().toStdString();
-    window->useEntryButton->click();
+    Child<QPushButton>(*window, "useEntryButton")->click();
     EXPECT_TRUE(window->isVisible()) << "Use neither";
     std::filesystem::remove(paths.Directory());
     window->close();

@@ -39,9 +39,9 @@ protected:
         return out;
     }
     static void ChooseFolder(FolderBrowser& b, const QString& shown) {
-        const int i = b.folderCombo->findText(shown);
+        const int i = Child<QComboBox>(b, "folderCombo")->findText(shown);
         ASSERT_GE(i, 0) << shown.toStdString();
-        b.folderCombo->setCurrentIndex(i);
+        Child<QComboBox>(b, "folderCombo")->setCurrentIndex(i);
     }
     MainWindow& LoadWithCentre() {
         WriteCentres({Centre("A")});
@@ -60,29 +60,29 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
 
     FolderBrowser b(w, &w);
     EXPECT_EQ(b.windowTitle(), "Sent SMS Messages");
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Archive", "Outbox", "Reports"}));
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Archive", "Outbox", "Reports"}));
     // It opens on the Outbox, not on the first folder of the list.
-    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
+    EXPECT_EQ(Child<QComboBox>(b, "folderCombo")->currentText(), "Outbox");
     EXPECT_EQ(b.CurrentFolder(), "Outbox");
-    EXPECT_EQ(Shown(b.messageList), QStringList{"260102 100000"});
-    EXPECT_EQ(b.messageBox->toPlainText(), "outbox text");
+    EXPECT_EQ(Shown(Child<QListWidget>(b, "messageList")), QStringList{"260102 100000"});
+    EXPECT_EQ(Child<QPlainTextEdit>(b, "messageBox")->toPlainText(), "outbox text");
 
     // An empty folder: nothing to move or delete.
     ChooseFolder(b, "Archive");
-    EXPECT_EQ(b.messageList->count(), 0);
-    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
-    EXPECT_FALSE(b.moveMessageAction->isEnabled());
-    EXPECT_FALSE(b.deleteMessageAction->isEnabled());
+    EXPECT_EQ(Child<QListWidget>(b, "messageList")->count(), 0);
+    EXPECT_TRUE(Child<QPlainTextEdit>(b, "messageBox")->toPlainText().isEmpty());
+    EXPECT_FALSE(Child<QAction>(b, "moveMessageAction")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(b, "deleteMessageAction")->isEnabled());
 
     ChooseFolder(b, "Reports");
     EXPECT_EQ(b.CurrentFolder(), "reports");
-    EXPECT_EQ(Shown(b.messageList), (QStringList{"260101 090000", "260103 090000"}));
-    EXPECT_EQ(b.messageList->currentRow(), 0);
-    EXPECT_EQ(b.messageBox->toPlainText(), "older report");
-    EXPECT_TRUE(b.moveMessageAction->isEnabled());
-    EXPECT_TRUE(b.deleteMessageAction->isEnabled());
-    b.messageList->setCurrentRow(1);
-    EXPECT_EQ(b.messageBox->toPlainText(), "first report");
+    EXPECT_EQ(Shown(Child<QListWidget>(b, "messageList")), (QStringList{"260101 090000", "260103 090000"}));
+    EXPECT_EQ(Child<QListWidget>(b, "messageList")->currentRow(), 0);
+    EXPECT_EQ(Child<QPlainTextEdit>(b, "messageBox")->toPlainText(), "older report");
+    EXPECT_TRUE(Child<QAction>(b, "moveMessageAction")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(b, "deleteMessageAction")->isEnabled());
+    Child<QListWidget>(b, "messageList")->setCurrentRow(1);
+    EXPECT_EQ(Child<QPlainTextEdit>(b, "messageBox")->toPlainText(), "first report");
 }
 
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
@@ -93,7 +93,7 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     for (const QString& name : hostile) {
         dialogs.shown.clear();
         dialogs.texts = {name};
-        b.newFolderAction->trigger();
+        Child<QAction>(b, "newFolderAction")->trigger();
         ASSERT_EQ(dialogs.shown.size(), 2u) << name.toStdString();
         EXPECT_EQ(dialogs.shown[0].title, "Create New Folder");
         EXPECT_EQ(dialogs.shown[0].text, "Folder Name:");
@@ -101,21 +101,21 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     }
     EXPECT_FALSE(fs::exists(paths.root / "Escaped"));
     EXPECT_FALSE(fs::exists(Mail() / "a"));
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Outbox"}));
     EXPECT_EQ(dialogs.shown[1].text, "A folder name can not begin or end with a blank");
 
     dialogs.shown.clear();
     dialogs.texts = {QString("kept")};
-    b.newFolderAction->trigger();
+    Child<QAction>(b, "newFolderAction")->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(fs::is_directory(Mail() / "kept"));
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Kept", "Outbox"}));
-    EXPECT_EQ(b.folderCombo->currentText(), "Outbox") << "the browser stays where the user was";
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Kept", "Outbox"}));
+    EXPECT_EQ(Child<QComboBox>(b, "folderCombo")->currentText(), "Outbox") << "the browser stays where the user was";
 
     // Cancel makes nothing.
     dialogs.texts = {std::nullopt};
-    b.newFolderAction->trigger();
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Kept", "Outbox"}));
+    Child<QAction>(b, "newFolderAction")->trigger();
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Kept", "Outbox"}));
 }
 
 TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
@@ -129,10 +129,10 @@ TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
         if (c.link) fs::create_directory_symlink(Mail() / "Outbox", Mail() / c.link);
         MainWindow& w = LoadWithCentre();
         FolderBrowser b(w, &w);
-        for (int i = 0; i < b.folderCombo->count(); ++i) {
-            b.folderCombo->setCurrentIndex(i);
+        for (int i = 0; i < Child<QComboBox>(b, "folderCombo")->count(); ++i) {
+            Child<QComboBox>(b, "folderCombo")->setCurrentIndex(i);
             dialogs.shown.clear();
-            b.deleteFolderAction->trigger();
+            Child<QAction>(b, "deleteFolderAction")->trigger();
             ASSERT_EQ(dialogs.shown.size(), 1u) << c.maildir;
             EXPECT_EQ(dialogs.shown[0].text, "You can not delete the Outbox");
             EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
@@ -150,39 +150,39 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     ChooseFolder(b, "Old");
 
     dialogs.answers = {false};
-    b.deleteFolderAction->trigger();
+    Child<QAction>(b, "deleteFolderAction")->trigger();
     EXPECT_TRUE(fs::exists(Mail() / "Old" / "260101 100000.msg")) << "answered No";
 
     dialogs.shown.clear();
     dialogs.answers = {true};
-    b.deleteFolderAction->trigger();
+    Child<QAction>(b, "deleteFolderAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains("\"Old\"")) << dialogs.shown[0].text.toStdString();
     EXPECT_FALSE(fs::exists(Mail() / "Old"));
     EXPECT_EQ(Read(Trash() / "Old" / "260101 100000.msg"), "old message");
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
-    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Outbox"}));
+    EXPECT_EQ(Child<QComboBox>(b, "folderCombo")->currentText(), "Outbox");
 
     // A deleted message leaves the browser on its folder, not on the first one.
     Write(Mail() / "Archive" / "x.msg", "archived");
     Write(Mail() / "Zed" / "260103 100000.msg", "zed one");
     Write(Mail() / "Zed" / "260104 100000.msg", "zed two");
     dialogs.texts = {QString("Newer")};
-    b.newFolderAction->trigger();  // lists the folders again
+    Child<QAction>(b, "newFolderAction")->trigger();  // lists the folders again
     ChooseFolder(b, "Zed");
     dialogs.answers = {true};
-    b.deleteMessageAction->trigger();
-    EXPECT_EQ(b.folderCombo->currentText(), "Zed");
-    EXPECT_EQ(Shown(b.messageList), QStringList{"260104 100000"});
-    EXPECT_EQ(b.messageBox->toPlainText(), "zed two");
+    Child<QAction>(b, "deleteMessageAction")->trigger();
+    EXPECT_EQ(Child<QComboBox>(b, "folderCombo")->currentText(), "Zed");
+    EXPECT_EQ(Shown(Child<QListWidget>(b, "messageList")), QStringList{"260104 100000"});
+    EXPECT_EQ(Child<QPlainTextEdit>(b, "messageBox")->toPlainText(), "zed two");
 
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
-    b.deleteMessageAction->trigger();
+    Child<QAction>(b, "deleteMessageAction")->trigger();
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
     EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
-    EXPECT_EQ(b.messageList->count(), 0);
-    EXPECT_FALSE(b.deleteMessageAction->isEnabled());
+    EXPECT_EQ(Child<QListWidget>(b, "messageList")->count(), 0);
+    EXPECT_FALSE(Child<QAction>(b, "deleteMessageAction")->isEnabled());
 }
 
 TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
@@ -194,7 +194,7 @@ TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
     FolderBrowser b(w, &w);
     ChooseFolder(b, "Outbox");
     dialogs.answers = {true};
-    b.deleteMessageAction->trigger();
+    Child<QAction>(b, "deleteMessageAction")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text,
               "Could not move the message \"260102 100000\" to the trash. Nothing has been "
@@ -204,7 +204,7 @@ TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
 
     ChooseFolder(b, "Old");
     dialogs.answers = {true};
-    b.deleteFolderAction->trigger();
+    Child<QAction>(b, "deleteFolderAction")->trigger();
     EXPECT_TRUE(dialogs.shown.back().text.startsWith("Could not move the folder"));
     EXPECT_EQ(Read(Mail() / "Old" / "260101 100000.msg"), "old");
 }
@@ -222,18 +222,21 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
             auto* m = qobject_cast<MoveDialog*>(&d);
             ASSERT_TRUE(m);
             EXPECT_EQ(m->windowTitle(), "Move");
-            for (int i = 0; i < m->folderList->count(); ++i) folders.push_back(m->folderList->item(i)->text());
+            for (int i = 0; i < Child<QListWidget>(*m, "folderList")->count(); ++i)
+                folders.push_back(Child<QListWidget>(*m, "folderList")->item(i)->text());
             // Into the folder that holds it: refused, the dialog stays.
-            m->folderList->setCurrentItem(m->folderList->findItems("Outbox", Qt::MatchExactly).value(0));
-            m->okButton->click();
+            Child<QListWidget>(*m, "folderList")
+                ->setCurrentItem(Child<QListWidget>(*m, "folderList")->findItems("Outbox", Qt::MatchExactly).value(0));
+            Child<QPushButton>(*m, "okButton")->click();
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].text, "Sorry, the source and destination folders can not be the same");
             EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
             EXPECT_EQ(m->result(), QDialog::Rejected);
-            m->folderList->setCurrentItem(m->folderList->findItems("Kept", Qt::MatchExactly).value(0));
-            m->okButton->click();
+            Child<QListWidget>(*m, "folderList")
+                ->setCurrentItem(Child<QListWidget>(*m, "folderList")->findItems("Kept", Qt::MatchExactly).value(0));
+            Child<QPushButton>(*m, "okButton")->click();
         });
-        b.moveMessageAction->trigger();
+        Child<QAction>(b, "moveMessageAction")->trigger();
         EXPECT_EQ(driver.shown, 1);
     }
     std::sort(folders.begin(), folders.end());
@@ -242,10 +245,10 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
     EXPECT_EQ(Read(Mail() / "Kept" / "260102 100000_002.msg"), "moved");
     EXPECT_FALSE(fs::exists(Mail() / "Outbox" / "260102 100000.msg"));
     // Afterwards the browser stays on the folder the message left.
-    EXPECT_EQ(b.folderCombo->currentText(), "Outbox");
-    EXPECT_TRUE(Shown(b.messageList).isEmpty());
-    EXPECT_TRUE(b.messageBox->toPlainText().isEmpty());
-    EXPECT_FALSE(b.moveMessageAction->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(b, "folderCombo")->currentText(), "Outbox");
+    EXPECT_TRUE(Shown(Child<QListWidget>(b, "messageList")).isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(b, "messageBox")->toPlainText().isEmpty());
+    EXPECT_FALSE(Child<QAction>(b, "moveMessageAction")->isEnabled());
 }
 
 TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {
@@ -265,8 +268,8 @@ TEST_F(FolderBrowserTest, EmptySettingsAreRepairedOnOpening) {
     FolderBrowser b(w, &w);
     EXPECT_EQ(ReadSetting(settings, setting::MailDir), "SMS");
     EXPECT_EQ(ReadSetting(settings, setting::OutboxDir), "SMS\\Outbox");
-    EXPECT_EQ(Shown(b.folderCombo), (QStringList{"Outbox"}));
-    EXPECT_EQ(b.messageList->count(), 1);
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Outbox"}));
+    EXPECT_EQ(Child<QListWidget>(b, "messageList")->count(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The group window over a real main window.
+#include "DataUiTestSupport.h"
 #include "EventLoopWait.h"
 #include "GroupWindow.h"
 #include "UiTestSupport.h"
@@ -45,13 +46,13 @@ protected:
     }
     void AddGroup(const QString& name) {
         dialogs.texts.push_back(name);
-        window->addGroupButton->click();
+        Child<QPushButton>(*window, "addGroupButton")->click();
     }
     // Sends the events of a drag from the directory list ending on the member list.
     bool Drop(const QString& name, const char* mimeType = GroupWindow::kNameMimeType) {
         QMimeData data;
         data.setData(mimeType, name.toUtf8());
-        QWidget* target = window->memberList->viewport();
+        QWidget* target = Child<QListWidget>(*window, "memberList")->viewport();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         if (!enter.isAccepted()) return false;
@@ -77,12 +78,12 @@ protected:
 TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
     Open();
     EXPECT_EQ(window->windowTitle(), "SMS Group Lists");
-    EXPECT_EQ(Items(*window->directoryList), (QStringList{"Ann", "Bob", "Carol"}));
-    EXPECT_EQ(window->groupCombo->count(), 0);
-    EXPECT_FALSE(window->removeGroupButton->isEnabled());
-    EXPECT_FALSE(window->useGroupButton->isEnabled());
-    EXPECT_FALSE(window->updateGroupButton->isEnabled());
-    EXPECT_EQ(window->charLimitLabel->text(), "/160");
+    EXPECT_EQ(Items(*Child<QListWidget>(*window, "directoryList")), (QStringList{"Ann", "Bob", "Carol"}));
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->count(), 0);
+    EXPECT_FALSE(Child<QPushButton>(*window, "removeGroupButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(*window, "useGroupButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
+    EXPECT_EQ(Child<QLabel>(*window, "charLimitLabel")->text(), "/160");
 
     EXPECT_FALSE(Drop("Bob")) << "no group yet";
     AddGroup("Sales Team");
@@ -90,47 +91,48 @@ TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
     EXPECT_EQ(dialogs.shown[0].title, "Add A New Group Name");
     EXPECT_EQ(dialogs.shown[0].text, "Enter the new Group Name");
     dialogs.shown.clear();
-    EXPECT_EQ(window->groupCombo->currentText(), "Sales Team");
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "Sales Team");
 
     EXPECT_FALSE(Drop("Bob", "text/plain")) << "only our own drags are taken";
     EXPECT_TRUE(Drop("Bob"));
     EXPECT_TRUE(Drop("Ann"));
-    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Bob"}));
-    EXPECT_TRUE(window->updateGroupButton->isEnabled());
+    EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), (QStringList{"Ann", "Bob"}));
+    EXPECT_TRUE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
     EXPECT_TRUE(Drop("Ann"));
     EXPECT_EQ(Shown(), QStringList{"This name is already in the Group list and can not be added again"});
 
-    window->updateGroupButton->click();
-    EXPECT_FALSE(window->updateGroupButton->isEnabled());
-    window->exitButton->click();
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    EXPECT_FALSE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
+    Child<QPushButton>(*window, "exitButton")->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Shown().isEmpty()) << "saved: nothing to ask";
 
     Reopen();
-    EXPECT_EQ(Items(*window->memberList), QStringList{});
-    EXPECT_EQ(window->groupCombo->currentIndex(), -1) << "no group is chosen on opening";
+    EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), QStringList{});
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentIndex(), -1) << "no group is chosen on opening";
     window->OnGroupChosen(0);
-    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), (QStringList{"Ann", "Bob"}));
 }
 
 TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     MainWindow& w = Open();
     AddGroup("Team");
     for (const char* name : {"Carol", "Ann"})
-        window->OnDirectoryNameDoubleClicked(window->directoryList->findItems(name, Qt::MatchExactly).value(0));
-    EXPECT_EQ(Items(*window->memberList), (QStringList{"Ann", "Carol"}));
-    EXPECT_FALSE(window->useGroupButton->isEnabled()) << "no text yet";
-    QTest::keyClicks(window->messageBox, "Meet");
-    QTest::keyClick(window->messageBox, Qt::Key_Return);
-    QTest::keyClicks(window->messageBox, "at 10");
-    EXPECT_EQ(window->messageBox->toPlainText(), "Meetat 10") << "no line breaks";
-    EXPECT_EQ(window->charCountLabel->text(), "9");
-    ASSERT_TRUE(window->useGroupButton->isEnabled());
+        window->OnDirectoryNameDoubleClicked(
+            Child<QListWidget>(*window, "directoryList")->findItems(name, Qt::MatchExactly).value(0));
+    EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), (QStringList{"Ann", "Carol"}));
+    EXPECT_FALSE(Child<QPushButton>(*window, "useGroupButton")->isEnabled()) << "no text yet";
+    QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "Meet");
+    QTest::keyClick(Child<QPlainTextEdit>(*window, "messageBox"), Qt::Key_Return);
+    QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "at 10");
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "messageBox")->toPlainText(), "Meetat 10") << "no line breaks";
+    EXPECT_EQ(Child<QLabel>(*window, "charCountLabel")->text(), "9");
+    ASSERT_TRUE(Child<QPushButton>(*window, "useGroupButton")->isEnabled());
 
     const size_t before = w.Queue().Pending().size();
     dialogs.shown.clear();
     dialogs.answers = {false};  // the members were not saved: close all the same
-    window->useGroupButton->click();
+    Child<QPushButton>(*window, "useGroupButton")->click();
     ASSERT_EQ(w.Queue().Pending().size(), before + 2);
     EXPECT_EQ(w.Queue().Pending()[before].number, "1111");
     EXPECT_EQ(w.Queue().Pending()[before + 1].number, "3333");
@@ -140,18 +142,18 @@ TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     EXPECT_EQ(shown[0], "Group messages have been queued ready to send");
     EXPECT_TRUE(shown[1].startsWith("You have not updated the changes you made to the Team Group List"));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->closeTimer->isActive()) << "closing stops the close timer";
+    EXPECT_FALSE(Child<QTimer>(*window, "closeTimer")->isActive()) << "closing stops the close timer";
 }
 
 TEST_F(GroupWindowTest, TheCloseTimerClosesAWindowKeptOpenAfterUse) {
     Open();
     AddGroup("Team");
     EXPECT_TRUE(Drop("Bob"));
-    QTest::keyClicks(window->messageBox, "Hi");
+    QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "Hi");
     dialogs.answers = {true};  // keep the window open to save the members
-    window->useGroupButton->click();
+    Child<QPushButton>(*window, "useGroupButton")->click();
     ASSERT_TRUE(window->isVisible());
-    ASSERT_TRUE(window->closeTimer->isActive());
+    ASSERT_TRUE(Child<QTimer>(*window, "closeTimer")->isActive());
     dialogs.shown.clear();
     for (int i = 0; i < 20; ++i) window->OnCloseTimer();
     EXPECT_TRUE(window->isVisible());
@@ -166,22 +168,22 @@ TEST_F(GroupWindowTest, RemovingEveryMemberSavesAnEmptyGroup) {
     Open();
     AddGroup("Team");
     EXPECT_TRUE(Drop("Bob"));
-    window->updateGroupButton->click();
-    window->memberList->setCurrentRow(0);
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    Child<QListWidget>(*window, "memberList")->setCurrentRow(0);
     window->OnMemberContextMenu(QPoint(2, 2));
-    EXPECT_TRUE(window->removeMemberAction->isEnabled());
-    window->memberMenu->hide();
+    EXPECT_TRUE(Child<QAction>(*window, "removeMemberAction")->isEnabled());
+    Child<QMenu>(*window, "memberMenu")->hide();
     window->OnRemoveMember();
-    EXPECT_EQ(window->memberList->count(), 0);
-    ASSERT_TRUE(window->updateGroupButton->isEnabled());
-    window->updateGroupButton->click();
+    EXPECT_EQ(Child<QListWidget>(*window, "memberList")->count(), 0);
+    ASSERT_TRUE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
+    Child<QPushButton>(*window, "updateGroupButton")->click();
     window->OnMemberContextMenu(QPoint(2, 2));
-    EXPECT_FALSE(window->removeMemberAction->isEnabled()) << "nothing to remove";
-    window->memberMenu->hide();
+    EXPECT_FALSE(Child<QAction>(*window, "removeMemberAction")->isEnabled()) << "nothing to remove";
+    Child<QMenu>(*window, "memberMenu")->hide();
     window->close();
     Reopen();
     window->OnGroupChosen(0);
-    EXPECT_EQ(window->memberList->count(), 0);
+    EXPECT_EQ(Child<QListWidget>(*window, "memberList")->count(), 0);
 }
 
 TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
@@ -195,7 +197,7 @@ TEST_F(GroupWindowTest, HostileAndDuplicateNamesAreRefusedWithAMessage) {
         ASSERT_EQ(shown.size(), 2) << name.toStdString();  // the input box, then the refusal
         EXPECT_TRUE(shown[1].endsWith("Please choose another name.")) << shown[1].toStdString();
     }
-    EXPECT_EQ(window->groupCombo->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->count(), 1);
     EXPECT_EQ(LoadPhoneDirectory(paths).records, phones);
 }
 
@@ -212,37 +214,38 @@ TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
         std::function<void(GroupWindow&)> leave;
         QString question;
     } ways[] = {
-        {"Exit", [](GroupWindow& g) { g.exitButton->click(); }, closeQuestion},
+        {"Exit", [](GroupWindow& g) { Child<QPushButton>(g, "exitButton")->click(); }, closeQuestion},
         {"title bar", [](GroupWindow& g) { g.close(); }, closeQuestion},
         {"Escape", [](GroupWindow& g) { QTest::keyClick(&g, Qt::Key_Escape); }, closeQuestion},
         {"another group", [](GroupWindow& g) { g.OnGroupChosen(0); }, groupQuestion},
-        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.groupCombo, Qt::Key_Up); }, groupQuestion},
+        {"arrow key", [](GroupWindow& g) { QTest::keyClick(Child<QComboBox>(g, "groupCombo"), Qt::Key_Up); },
+         groupQuestion},
     };
     Open();
     AddGroup("One");
     AddGroup("Two");
-    window->updateGroupButton->click();
+    Child<QPushButton>(*window, "updateGroupButton")->click();
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Reopen();
         window->OnGroupChosen(1);
-        ASSERT_EQ(window->groupCombo->currentText(), "Two");
+        ASSERT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "Two");
         EXPECT_TRUE(Drop("Bob"));
         dialogs.shown.clear();
-        window->groupCombo->showPopup();
-        window->groupCombo->hidePopup();
+        Child<QComboBox>(*window, "groupCombo")->showPopup();
+        Child<QComboBox>(*window, "groupCombo")->hidePopup();
         EXPECT_EQ(Shown(),
                   QStringList{"You have made changes to the Two Group list but have not saved the changes yet"});
-        EXPECT_TRUE(window->updateGroupButton->isEnabled()) << "the warning keeps the changes";
+        EXPECT_TRUE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled()) << "the warning keeps the changes";
 
         dialogs.answers = {true};  // stay
         way.leave(*window);
         EXPECT_EQ(Shown(), QStringList{way.question});
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->groupCombo->currentText(), "Two");
-        EXPECT_EQ(Items(*window->memberList), QStringList{"Bob"});
+        EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "Two");
+        EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), QStringList{"Bob"});
 
-        window->updateGroupButton->click();
+        Child<QPushButton>(*window, "updateGroupButton")->click();
         window->close();
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(LoadNameFile(GroupMemberFile(paths, "Two"), "test").records, std::vector<std::string>{"Bob"});
@@ -254,10 +257,10 @@ TEST_F(GroupWindowTest, LeavingUnsavedMembersAlwaysAsks) {
     window->OnGroupChosen(1);
     EXPECT_TRUE(Drop("Bob"));
     dialogs.answers = {false};
-    QTest::keyClick(window->groupCombo, Qt::Key_Up);
-    EXPECT_EQ(window->groupCombo->currentText(), "One");
-    EXPECT_TRUE(Items(*window->memberList).isEmpty());
-    EXPECT_FALSE(window->updateGroupButton->isEnabled());
+    QTest::keyClick(Child<QComboBox>(*window, "groupCombo"), Qt::Key_Up);
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "One");
+    EXPECT_TRUE(Items(*Child<QListWidget>(*window, "memberList")).isEmpty());
+    EXPECT_FALSE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
 }
 
 // With the program's own message boxes: a question dismissed (Escape, its
@@ -294,13 +297,13 @@ TEST_F(GroupWindowTest, DismissingTheQuestionKeepsTheEdits) {
     } ways[] = {
         {"close", [](GroupWindow& g) { g.close(); }},
         {"Escape", [](GroupWindow& g) { QTest::keyClick(&g, Qt::Key_Escape); }},
-        {"arrow key", [](GroupWindow& g) { QTest::keyClick(g.groupCombo, Qt::Key_Down); }},
+        {"arrow key", [](GroupWindow& g) { QTest::keyClick(Child<QComboBox>(g, "groupCombo"), Qt::Key_Down); }},
         {"wheel",
          [](GroupWindow& g) {
-             const QPointF at(g.groupCombo->rect().center());
-             QWheelEvent wheel(at, g.groupCombo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                               Qt::NoModifier, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(g.groupCombo, &wheel);
+             const QPointF at(Child<QComboBox>(g, "groupCombo")->rect().center());
+             QWheelEvent wheel(at, Child<QComboBox>(g, "groupCombo")->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(Child<QComboBox>(g, "groupCombo"), &wheel);
          }},
     };
     for (const bool escape : {true, false}) {
@@ -309,7 +312,7 @@ TEST_F(GroupWindowTest, DismissingTheQuestionKeepsTheEdits) {
             SCOPED_TRACE(std::string(way.name) + (escape ? ", question dismissed by Escape" : ", question closed"));
             Reopen();
             window->OnGroupChosen(1);
-            ASSERT_EQ(window->groupCombo->currentText(), "Three");
+            ASSERT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "Three");
             ASSERT_TRUE(Drop("Bob"));
             asked.clear();
             way.leave(*window);
@@ -320,9 +323,9 @@ TEST_F(GroupWindowTest, DismissingTheQuestionKeepsTheEdits) {
                 EXPECT_TRUE(q.startsWith("You have not updated the changes you made to the Three Group List"))
                     << q.toStdString();
             EXPECT_TRUE(window->isVisible());
-            EXPECT_EQ(window->groupCombo->currentText(), "Three");
-            EXPECT_EQ(Items(*window->memberList), QStringList{"Bob"});
-            EXPECT_TRUE(window->updateGroupButton->isEnabled());
+            EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentText(), "Three");
+            EXPECT_EQ(Items(*Child<QListWidget>(*window, "memberList")), QStringList{"Bob"});
+            EXPECT_TRUE(Child<QPushButton>(*window, "updateGroupButton")->isEnabled());
         }
     }
     dismisser.stop();
@@ -334,28 +337,28 @@ TEST_F(GroupWindowTest, RemoveIsOffWhileNoGroupIsChosen) {
     AddGroup("One");
     AddGroup("Two");
     Reopen();
-    EXPECT_EQ(window->groupCombo->currentIndex(), -1);
-    EXPECT_FALSE(window->removeGroupButton->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(*window, "groupCombo")->currentIndex(), -1);
+    EXPECT_FALSE(Child<QPushButton>(*window, "removeGroupButton")->isEnabled());
     dialogs.shown.clear();
     window->OnRemoveGroup();
     EXPECT_TRUE(Shown().isEmpty()) << "nothing to ask about";
     window->OnGroupChosen(0);
-    EXPECT_TRUE(window->removeGroupButton->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*window, "removeGroupButton")->isEnabled());
 }
 
 TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
     Open("12");
-    EXPECT_EQ(window->charLimitLabel->text(), "/12");
-    EXPECT_TRUE(window->messageFrame->isVisible());
-    EXPECT_FALSE(window->directoryFrame->isVisible());
-    window->showDirectoryButton->click();
-    EXPECT_TRUE(window->directoryFrame->isVisible());
-    EXPECT_FALSE(window->messageFrame->isVisible());
-    EXPECT_EQ(window->showDirectoryButton->text(), "Hide Directory");
-    EXPECT_FALSE(window->fileMenu->isEnabled());
-    window->showDirectoryButton->click();
-    EXPECT_EQ(window->showDirectoryButton->text(), "Show Directory");
-    EXPECT_TRUE(window->fileMenu->isEnabled());
+    EXPECT_EQ(Child<QLabel>(*window, "charLimitLabel")->text(), "/12");
+    EXPECT_TRUE(Child<QGroupBox>(*window, "messageFrame")->isVisible());
+    EXPECT_FALSE(Child<QGroupBox>(*window, "directoryFrame")->isVisible());
+    Child<QPushButton>(*window, "showDirectoryButton")->click();
+    EXPECT_TRUE(Child<QGroupBox>(*window, "directoryFrame")->isVisible());
+    EXPECT_FALSE(Child<QGroupBox>(*window, "messageFrame")->isVisible());
+    EXPECT_EQ(Child<QPushButton>(*window, "showDirectoryButton")->text(), "Hide Directory");
+    EXPECT_FALSE(Child<QMenu>(*window, "fileMenu")->isEnabled());
+    Child<QPushButton>(*window, "showDirectoryButton")->click();
+    EXPECT_EQ(Child<QPushButton>(*window, "showDirectoryButton")->text(), "Show Directory");
+    EXPECT_TRUE(Child<QMenu>(*window, "fileMenu")->isEnabled());
 
     const QString file = dir.filePath("note.txt");
     {
@@ -366,16 +369,17 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
     dialogs.fileToOpen = file;
     window->OnInsertTextFile();
     // The line break is a blank, the tab is dropped.
-    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdef");
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "messageBox")->toPlainText(), "ab cdef");
     window->OnInsertTextFile();
-    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd");
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "messageBox")->toPlainText(), "ab cdefab cd");
     EXPECT_EQ(Shown(), QStringList{"Too many characters for the selected SMSC. File truncated to 12"});
-    EXPECT_FALSE(window->insertTextFileAction->isEnabled());
-    QTest::keyClicks(window->messageBox, "z");
-    EXPECT_EQ(window->messageBox->toPlainText(), "ab cdefab cd") << "no key past the limit";
-    window->messageBox->setPlainText("pasted text longer than twelve");
-    EXPECT_EQ(window->messageBox->toPlainText(), "pasted text ") << "pasted text is cut at the limit";
-    EXPECT_EQ(window->charCountLabel->text(), "12");
+    EXPECT_FALSE(Child<QAction>(*window, "insertTextFileAction")->isEnabled());
+    QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "z");
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "messageBox")->toPlainText(), "ab cdefab cd") << "no key past the limit";
+    Child<QPlainTextEdit>(*window, "messageBox")->setPlainText("pasted text longer than twelve");
+    EXPECT_EQ(Child<QPlainTextEdit>(*window, "messageBox")->toPlainText(), "pasted text ")
+        << "pasted text is cut at the limit";
+    EXPECT_EQ(Child<QLabel>(*window, "charCountLabel")->text(), "12");
 }
 
 TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
@@ -407,9 +411,9 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     AddGroup("Family");
     EXPECT_TRUE(Drop("Office"));
     EXPECT_TRUE(Drop("Home"));
-    window->updateGroupButton->click();
-    QTest::keyClicks(window->messageBox, "Dinner at 8");
-    window->useGroupButton->click();
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "Dinner at 8");
+    Child<QPushButton>(*window, "useGroupButton")->click();
     ASSERT_FALSE(window->isVisible());
     ASSERT_EQ(w.Queue().Pending().size(), 2u);
 

@@ -16,6 +16,11 @@ using namespace sendora::ui::test;
 
 namespace {
 
+// The dialog's one number box.
+QLineEdit* Box(const QDialog& d) {
+    return Child<QLineEdit>(d, d.objectName() == "responseTimeoutDialog" ? "responseSecondsEdit" : "dialAttemptsEdit");
+}
+
 class LimitTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -54,13 +59,13 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 auto* l = qobject_cast<LimitDialog*>(&d);
                 ASSERT_TRUE(l);
                 EXPECT_EQ(l->windowTitle(), timeout ? "Server Timeout" : "Dialling Attempts");
-                EXPECT_EQ(l->box->text(), timeout ? "45" : "4") << "shows the stored value";
+                EXPECT_EQ(Box(*l)->text(), timeout ? "45" : "4") << "shows the stored value";
                 l->show();
-                l->box->setText(c.typed);
-                l->closeButton->click();
+                Box(*l)->setText(c.typed);
+                Child<QPushButton>(*l, "closeButton")->click();
                 closed = !l->isVisible();
                 if (!closed) {
-                    EXPECT_EQ(l->focusWidget(), l->box);
+                    EXPECT_EQ(l->focusWidget(), Box(*l));
                 }
             });
             (timeout ? w.responseTimeoutAction : w.dialAttemptsAction)->trigger();
@@ -100,17 +105,17 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
         a->trigger();
     }
     w.OnToolbarButton(3);  // the Outbox button
-    EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
-                                   "frmFolders"}));
+    EXPECT_EQ(opened, (QStringList{"centreEditor", "centreEditor", "folderBrowser", "dialAttemptsDialog",
+                                   "responseTimeoutDialog", "aboutBox", "folderBrowser"}));
 }
 
 TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
     MainWindow& w = Load();
     for (const auto kind : {LimitDialog::Kind::ResponseTimeout, LimitDialog::Kind::DialAttempts}) {
         LimitDialog d(kind, w, &w);
-        d.box->clear();
-        QTest::keyClicks(d.box, "a+5x");
-        EXPECT_EQ(d.box->text(), "+5");
+        Box(d)->clear();
+        QTest::keyClicks(Box(d), "a+5x");
+        EXPECT_EQ(Box(d)->text(), "+5");
     }
 }
 
@@ -129,14 +134,14 @@ TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
     for (const Case& c : cases) {
         LimitDialog d(c.kind, w, &w);
         d.show();
-        d.box->setFocus();
-        d.box->setText(c.typed);
+        Box(d)->setFocus();
+        Box(d)->setText(c.typed);
         dialogs.shown.clear();
-        QTest::keyClick(d.box, Qt::Key_Return);
+        QTest::keyClick(Box(d), Qt::Key_Return);
         EXPECT_EQ(!d.isVisible(), c.closes) << c.typed;
         EXPECT_EQ(d.result() == QDialog::Accepted, c.closes) << c.typed;
         EXPECT_EQ(dialogs.shown.size(), c.closes ? 0u : 1u) << "a refused value is said, as by Close";
-        EXPECT_EQ(d.box->text(), c.typed) << "Enter types nothing";
+        EXPECT_EQ(Box(d)->text(), c.typed) << "Enter types nothing";
     }
 }
 
@@ -148,12 +153,12 @@ TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
         ASSERT_TRUE(a);
         ++shown;
         a->show();
-        EXPECT_EQ(a->versionLabel->text(), "version " + ProgramVersion());
+        EXPECT_EQ(Child<QLabel>(*a, "versionLabel")->text(), "version " + ProgramVersion());
         EXPECT_TRUE(ProgramVersion().contains(QRegularExpression("^[1-9]?[0-9]+\\.[0-9]+$")));
-        a->supportMailLink->click();
-        a->webPageLink->click();
+        Child<QPushButton>(*a, "supportMailLink")->click();
+        Child<QPushButton>(*a, "webPageLink")->click();
         EXPECT_TRUE(a->isVisible()) << "the links leave the box open";
-        QTest::mouseClick(a->descriptionLabel, Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(*a, "descriptionLabel"), Qt::LeftButton);
         EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
     });
     w.aboutAction->trigger();

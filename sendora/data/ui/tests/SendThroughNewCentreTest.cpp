@@ -37,14 +37,14 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
-            e->nameEdit->setText("Sim Centre");
-            e->passwordEdit->setText("s3cret-pass");
-            e->modemCombo->setCurrentIndex(1);
-            e->countryCodeEdit->setText("44");
-            e->areaCodeEdit->setText("020");
-            e->numberEdit->setText("7946");
-            e->maxCharsEdit->setText("160");
-            e->saveButton->click();
+            Child<QLineEdit>(*e, "nameEdit")->setText("Sim Centre");
+            Child<QLineEdit>(*e, "passwordEdit")->setText("s3cret-pass");
+            Child<QComboBox>(*e, "modemCombo")->setCurrentIndex(1);
+            Child<QLineEdit>(*e, "countryCodeEdit")->setText("44");
+            Child<QLineEdit>(*e, "areaCodeEdit")->setText("020");
+            Child<QLineEdit>(*e, "numberEdit")->setText("7946");
+            Child<QLineEdit>(*e, "maxCharsEdit")->setText("160");
+            Child<QPushButton>(*e, "saveButton")->click();
         });
         w.newCentreAction->trigger();
     }
@@ -68,34 +68,38 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
     {
         ModalDriver driver([&](QDialog& d) {
             if (auto* m = qobject_cast<MoveDialog*>(&d)) {
-                m->folderList->setCurrentItem(m->folderList->findItems("Archive", Qt::MatchExactly).value(0));
-                m->okButton->click();
+                Child<QListWidget>(*m, "folderList")
+                    ->setCurrentItem(
+                        Child<QListWidget>(*m, "folderList")->findItems("Archive", Qt::MatchExactly).value(0));
+                Child<QPushButton>(*m, "okButton")->click();
                 return;
             }
             auto* b = qobject_cast<FolderBrowser*>(&d);
             ASSERT_TRUE(b);
-            ASSERT_EQ(b->folderCombo->currentText(), "Outbox");
-            ASSERT_EQ(b->messageList->count(), 1);
-            EXPECT_TRUE(b->messageBox->toPlainText().contains("Message Sent Successfully"));
-            EXPECT_TRUE(b->messageBox->toPlainText().contains("Hello from the new centre"));
-            movedName = b->messageList->item(0)->text().toStdString() + ".msg";
+            ASSERT_EQ(Child<QComboBox>(*b, "folderCombo")->currentText(), "Outbox");
+            ASSERT_EQ(Child<QListWidget>(*b, "messageList")->count(), 1);
+            EXPECT_TRUE(Child<QPlainTextEdit>(*b, "messageBox")->toPlainText().contains("Message Sent Successfully"));
+            EXPECT_TRUE(Child<QPlainTextEdit>(*b, "messageBox")->toPlainText().contains("Hello from the new centre"));
+            movedName = Child<QListWidget>(*b, "messageList")->item(0)->text().toStdString() + ".msg";
 
             dialogs.texts = {QString("archive")};
-            b->newFolderAction->trigger();
-            ASSERT_EQ(b->folderCombo->findText("Archive"), 0);
-            b->folderCombo->setCurrentIndex(b->folderCombo->findText("Outbox"));
-            b->moveMessageAction->trigger();
+            Child<QAction>(*b, "newFolderAction")->trigger();
+            ASSERT_EQ(Child<QComboBox>(*b, "folderCombo")->findText("Archive"), 0);
+            Child<QComboBox>(*b, "folderCombo")
+                ->setCurrentIndex(Child<QComboBox>(*b, "folderCombo")->findText("Outbox"));
+            Child<QAction>(*b, "moveMessageAction")->trigger();
             // The browser stays on the Outbox, now empty; the new folder holds the message.
-            ASSERT_EQ(b->folderCombo->currentText(), "Outbox");
-            EXPECT_EQ(b->messageList->count(), 0);
+            ASSERT_EQ(Child<QComboBox>(*b, "folderCombo")->currentText(), "Outbox");
+            EXPECT_EQ(Child<QListWidget>(*b, "messageList")->count(), 0);
             EXPECT_TRUE(fs::exists(paths.MailFolder() / "archive" / movedName));
-            b->folderCombo->setCurrentIndex(b->folderCombo->findText("Archive"));
-            ASSERT_EQ(b->messageList->count(), 1);
+            Child<QComboBox>(*b, "folderCombo")
+                ->setCurrentIndex(Child<QComboBox>(*b, "folderCombo")->findText("Archive"));
+            ASSERT_EQ(Child<QListWidget>(*b, "messageList")->count(), 1);
 
             dialogs.answers = {true};
-            b->deleteMessageAction->trigger();
-            EXPECT_EQ(b->messageList->count(), 0);
-            b->exitAction->trigger();
+            Child<QAction>(*b, "deleteMessageAction")->trigger();
+            EXPECT_EQ(Child<QListWidget>(*b, "messageList")->count(), 0);
+            Child<QAction>(*b, "exitAction")->trigger();
         });
         w.outboxAction->trigger();
         EXPECT_EQ(driver.shown, 2);
