@@ -18,12 +18,10 @@ std::string ErrnoText(int code) { return std::strerror(code); }
 
 namespace {
 
-FileOutcome Failed(const char* what, const fs::path& path, int code) {
-    FileOutcome out;
-    out.systemError = code;
-    out.reason = ErrnoText(code);
-    out.error = std::string(what) + " " + path.string() + ": " + out.reason;
-    return out;
+FileFailure Failed(const char* what, const fs::path& path, int code) {
+    std::string reason = ErrnoText(code);
+    std::string text = std::string(what) + " " + path.string() + ": " + reason;
+    return FileFailure{code, std::move(reason), std::move(text)};
 }
 
 // Writes all of bytes to fd, at offset when it is not negative, else at
@@ -100,7 +98,7 @@ void SyncFolder(const fs::path& path) {
 
 }  // namespace
 
-FileOutcome WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, mode_t newFileMode) {
+FileResult WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, mode_t newFileMode) {
     AtomicFileWriter writer(path, newFileMode);
     writer.Write(bytes);
     return writer.Commit();
@@ -138,7 +136,7 @@ bool AtomicFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) 
     return error_ == 0;
 }
 
-FileOutcome AtomicFileWriter::Commit() {
+FileResult AtomicFileWriter::Commit() {
     if (committed_) return {};
     int err = error_;
     if (fd_ >= 0) {
@@ -156,7 +154,7 @@ FileOutcome AtomicFileWriter::Commit() {
     return {};
 }
 
-FileOutcome WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+FileResult WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
     fs::path temp;
     const int fd = CreateTemporary(path, mode, temp);
     if (fd < 0) return Failed("Cannot save", path, errno);
@@ -174,7 +172,7 @@ namespace {
 // Reads the whole of a regular file into buffer, which offers Resize(n)
 // (keeping what it holds) and data().
 template <typename Buffer>
-FileOutcome ReadInto(const fs::path& path, Buffer& buffer) {
+FileResult ReadInto(const fs::path& path, Buffer& buffer) {
     buffer.Resize(0);
     // Without O_NONBLOCK a pipe would keep the read waiting for a writer;
     // it is refused below like every file that is not a regular one.
@@ -185,10 +183,8 @@ FileOutcome ReadInto(const fs::path& path, Buffer& buffer) {
     if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
     if (err == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        FileOutcome out;
-        out.reason = "not a regular file";
-        out.error = "Cannot read " + path.string() + ": " + out.reason;
-        return out;
+        const std::string reason = "not a regular file";
+        return FileFailure{0, reason, "Cannot read " + path.string() + ": " + reason};
     }
     // Read to the end rather than trusting the size, which may change
     // while the file is read.
@@ -247,12 +243,12 @@ void AdviseLargePages(void* data, size_t size) {
 
 }  // namespace
 
-FileOutcome ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+FileResult ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     VectorBuffer buffer{bytes};
     return ReadInto(path, buffer);
 }
 
-FileOutcome ReadWholeFile(const fs::path& path, FileBuffer& bytes) { return ReadInto(path, bytes); }
+FileResult ReadWholeFile(const fs::path& path, FileBuffer& bytes) { return ReadInto(path, bytes); }
 
 FileBuffer::~FileBuffer() {
     if (data_) ::munmap(data_, capacity_);

@@ -11,14 +11,17 @@
 #include <sys/types.h>
 #include <vector>
 
-// The outcome of reading or writing a file.
-struct FileOutcome {
-    int systemError = 0;  // errno of the system call that failed; 0 when none did
-    std::string reason;   // why it failed: the system's text, or ours when no call failed
-    std::string error;    // for the user: what failed, on which file and why; empty when it worked
+#include "Result.h"
 
-    bool ok() const { return error.empty(); }
+// Why reading or writing a file failed.
+struct FileFailure {
+    int systemError = 0;  // errno of the system call that failed; 0 when none did
+    std::string reason;   // the system's text, or ours when no call failed
+    std::string text;     // for the user: what failed, on which file and why
 };
+
+// Reading or writing a file: done, or the failure.
+using FileResult = Result<void, FileFailure>;
 
 // The system's text for an errno value ("No space left on device").
 std::string ErrnoText(int code);
@@ -31,8 +34,8 @@ std::string ErrnoText(int code);
 // nothing it gets newFileMode less the umask.
 // On failure the temporary file is removed, path is left exactly as it was
 // and the error reads "Cannot save <path>: <reason>".
-FileOutcome WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                mode_t newFileMode = 0666);
+FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                               mode_t newFileMode = 0666);
 
 // The same for a file written piece by piece: the pieces go to a new
 // temporary file beside path, which Commit flushes to the disk and renames
@@ -52,7 +55,7 @@ public:
     // anything has failed.
     bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
     // Puts the file in place of path (see WriteFileAtomically).
-    FileOutcome Commit();
+    FileResult Commit();
 
 private:
     std::filesystem::path path_;
@@ -63,10 +66,10 @@ private:
 };
 
 // Creates path with bytes, never replacing a file that is already there
-// (systemError is then EEXIST). Like WriteFileAtomically, the bytes go to a
+// (the failure's systemError is then EEXIST). Like WriteFileAtomically, the bytes go to a
 // temporary file first, so path appears whole or not at all; on failure
 // nothing is left behind.
-FileOutcome WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
+FileResult WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
 
 // Memory taken straight from the system for a large block: size rounded up
 // to whole large pages (2 MiB) and aligned to them, so that the system can
@@ -131,8 +134,8 @@ private:
 
 // Reads the whole of a regular file. On failure bytes is empty and the
 // error reads "Cannot read <path>: <reason>".
-FileOutcome ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
-FileOutcome ReadWholeFile(const std::filesystem::path& path, FileBuffer& bytes);
+FileResult ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+FileResult ReadWholeFile(const std::filesystem::path& path, FileBuffer& bytes);
 
 // Reserves room for at least size bytes in bytes and, for a large buffer,
 // asks the system to back it with large pages: far fewer page faults when

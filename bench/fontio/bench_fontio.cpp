@@ -34,8 +34,8 @@ double FontToolsSeconds(const std::string& path) {
 
 void LoadAndSave(benchmark::State& state, const char* path) {
     std::vector<uint8_t> file;
-    if (const FileOutcome read = ReadWholeFile(path, file); !read.ok()) {
-        state.SkipWithError(read.error.c_str());
+    if (const FileResult read = ReadWholeFile(path, file); !read.ok()) {
+        state.SkipWithError(read.error().c_str());
         return;
     }
     const double fontTools = FontToolsSeconds(path);
@@ -56,8 +56,8 @@ void LoadAndSave(benchmark::State& state, const char* path) {
 // The two halves on their own, to see where the time goes.
 void LoadOnly(benchmark::State& state, const char* path) {
     std::vector<uint8_t> file;
-    if (const FileOutcome read = ReadWholeFile(path, file); !read.ok()) {
-        state.SkipWithError(read.error.c_str());
+    if (const FileResult read = ReadWholeFile(path, file); !read.ok()) {
+        state.SkipWithError(read.error().c_str());
         return;
     }
     for (auto _ : state) {

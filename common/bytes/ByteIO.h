@@ -2,8 +2,9 @@
 //
 // Every reader of outside bytes works on a ByteView that knows its length;
 // any access past the end throws ByteDataError, which the reader catches at
-// the edge of its table or record. The plain names (U16, U32, ...) read and
-// write big-endian numbers, the ...LE names little-endian ones.
+// the edge of its table or record. A ByteCursor reads a view in order. The
+// plain names (U16, U32, ...) read and write big-endian numbers, the ...LE
+// names little-endian ones.
 #pragma once
 
 #include <bit>
@@ -78,6 +79,33 @@ private:
 
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
+};
+
+// Reads a ByteView from its start to its end, one piece after another, for
+// formats whose fields follow each other with no offsets to them. A read
+// that runs past the end throws ByteDataError saying what was being read and
+// where ("the file ends inside a text at byte 12"), and moves nothing.
+class ByteCursor {
+public:
+    explicit ByteCursor(ByteView bytes) : bytes_(bytes) {}
+
+    // The next n bytes; what names them in the error.
+    ByteView Take(size_t n, const char* what) {
+        if (!bytes_.Contains(position_, n))
+            throw ByteDataError(std::string("the file ends inside ") + what + " at byte " + std::to_string(position_));
+        const ByteView piece = bytes_.Sub(position_, n);
+        position_ += n;
+        return piece;
+    }
+    uint16_t U16LE(const char* what) { return Take(2, what).U16LE(0); }
+    uint32_t U32LE(const char* what) { return Take(4, what).U32LE(0); }
+
+    size_t Position() const { return position_; }
+    bool AtEnd() const { return position_ >= bytes_.size(); }
+
+private:
+    ByteView bytes_;
+    size_t position_ = 0;
 };
 
 // Appends values to a byte vector, and patches values already written.

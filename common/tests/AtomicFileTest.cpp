@@ -117,12 +117,12 @@ protected:
 
     // A failed save reports the file and the system's reason for it, and
     // leaves the folder as it was: no temporary file, the old file's bytes.
-    static void ExpectRefused(const FileOutcome& saved, const fs::path& target, int expectedError,
+    static void ExpectRefused(const FileResult& saved, const fs::path& target, int expectedError,
                               const fs::path& folder, const std::vector<std::string>& namesBefore) {
-        EXPECT_FALSE(saved.ok());
-        EXPECT_EQ(saved.systemError, expectedError) << saved.error;
-        EXPECT_EQ(saved.reason, std::strerror(expectedError));
-        EXPECT_EQ(saved.error, "Cannot save " + target.string() + ": " + std::strerror(expectedError));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.failure().systemError, expectedError) << saved.error();
+        EXPECT_EQ(saved.failure().reason, std::strerror(expectedError));
+        EXPECT_EQ(saved.error(), "Cannot save " + target.string() + ": " + std::strerror(expectedError));
         EXPECT_EQ(Names(folder), namesBefore);
     }
 
@@ -134,8 +134,8 @@ TEST_F(AtomicFileTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
     const fs::path target = dir_ / "font.ttf";
     Put(target, old_);
     ::chmod(target.c_str(), 0640);
-    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
-    ASSERT_TRUE(saved.ok()) << saved.error;
+    const FileResult saved = WriteFileAtomically(target, Bytes("new"));
+    ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(Get(target), Bytes("new"));
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"font.ttf"});
@@ -152,8 +152,8 @@ TEST_F(AtomicFileTest, CreatesANewFileWithTheModeLessTheUmask) {
         {"document", 0666, Bytes("text"), 0644}, {"private", 0600, Bytes("secret"), 0600}, {"empty", 0666, {}, 0644}};
     for (const auto& c : cases) {
         const fs::path target = dir_ / c.name;
-        const FileOutcome saved = WriteFileAtomically(target, c.bytes, c.newFileMode);
-        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error;
+        const FileResult saved = WriteFileAtomically(target, c.bytes, c.newFileMode);
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error();
         EXPECT_EQ(Get(target), c.bytes) << c.name;
         EXPECT_EQ(ModeOf(target), c.expectedMode) << c.name;
     }
@@ -175,8 +175,8 @@ TEST_F(AtomicFileTest, NameThatIsALinkGetsTheModeOfANewFile) {
     for (const auto& c : cases) {
         const fs::path link = dir_ / c.name;
         fs::create_symlink(c.pointsTo, link);
-        const FileOutcome saved = WriteFileAtomically(link, Bytes("new"));
-        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error;
+        const FileResult saved = WriteFileAtomically(link, Bytes("new"));
+        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error();
         EXPECT_FALSE(fs::is_symlink(link)) << c.name;
         EXPECT_EQ(Get(link), Bytes("new")) << c.name;
         EXPECT_EQ(ModeOf(link), 0600u) << c.name;
@@ -192,8 +192,8 @@ TEST_F(AtomicFileTest, TheLongestNameAFolderTakesCanBeSaved) {
     for (int i = 0; i < 127; ++i) name += "\xC3\xA9";
     name += "x";
     ASSERT_EQ(name.size(), size_t(NAME_MAX));
-    const FileOutcome saved = WriteFileAtomically(dir_ / name, Bytes("long"));
-    ASSERT_TRUE(saved.ok()) << saved.error;
+    const FileResult saved = WriteFileAtomically(dir_ / name, Bytes("long"));
+    ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(Get(dir_ / name), Bytes("long"));
     EXPECT_EQ(Names(dir_), std::vector<std::string>{name});
 }
@@ -222,7 +222,7 @@ TEST_F(AtomicFileTest, WriteThatFailsHalfwayLeavesTheOldFile) {
     const fs::path target = dir_ / "font.ttf";
     Put(target, old_);
     const std::vector<uint8_t> big(1024 * 1024, 0x5A);
-    FileOutcome saved;
+    FileResult saved;
     {
         FileSizeLimit limit(64 * 1024);
         ASSERT_TRUE(limit.active());
@@ -235,7 +235,7 @@ TEST_F(AtomicFileTest, WriteThatFailsHalfwayLeavesTheOldFile) {
 TEST_F(AtomicFileTest, ReadOnlyFolderLeavesTheOldFile) {
     const fs::path target = dir_ / "font.ttf";
     Put(target, old_);
-    FileOutcome saved;
+    FileResult saved;
     int expectedError = 0;
     {
         ReadOnlyFolder readOnly(dir_);
@@ -251,7 +251,7 @@ TEST_F(AtomicFileTest, FolderWhereTheFileShouldBeIsLeftAlone) {
     const fs::path target = dir_ / "font.ttf";
     fs::create_directory(target);
     Put(target / "inside", old_);
-    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
+    const FileResult saved = WriteFileAtomically(target, Bytes("new"));
     ExpectRefused(saved, target, EISDIR, dir_, {"font.ttf"});
     EXPECT_EQ(Names(target), std::vector<std::string>{"inside"});
     EXPECT_EQ(Get(target / "inside"), old_);
@@ -259,29 +259,31 @@ TEST_F(AtomicFileTest, FolderWhereTheFileShouldBeIsLeftAlone) {
 
 TEST_F(AtomicFileTest, MissingFolderIsNotMade) {
     const fs::path target = dir_ / "missing" / "font.ttf";
-    const FileOutcome saved = WriteFileAtomically(target, Bytes("new"));
+    const FileResult saved = WriteFileAtomically(target, Bytes("new"));
     ExpectRefused(saved, target, ENOENT, dir_, {});
 }
 
 TEST_F(AtomicFileTest, NewFileNeverReplacesOneAndLeavesNothingWhenItFails) {
     const fs::path taken = dir_ / "taken", fresh = dir_ / "fresh", big = dir_ / "big";
     Put(taken, old_);
-    const FileOutcome refused = WriteNewFile(taken, Bytes("new"), 0600);
-    EXPECT_EQ(refused.systemError, EEXIST);
-    EXPECT_EQ(refused.error, "Cannot save " + taken.string() + ": " + std::strerror(EEXIST));
+    const FileResult refused = WriteNewFile(taken, Bytes("new"), 0600);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().systemError, EEXIST);
+    EXPECT_EQ(refused.error(), "Cannot save " + taken.string() + ": " + std::strerror(EEXIST));
     EXPECT_EQ(Get(taken), old_);
 
     ASSERT_TRUE(WriteNewFile(fresh, Bytes("new"), 0600).ok());
     EXPECT_EQ(Get(fresh), Bytes("new"));
     EXPECT_EQ(ModeOf(fresh), 0600u);
 
-    FileOutcome failed;
+    FileResult failed;
     {
         FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.active());
         failed = WriteNewFile(big, std::vector<uint8_t>(65536, 1), 0600);
     }
-    EXPECT_EQ(failed.systemError, EFBIG);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().systemError, EFBIG);
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fresh", "taken"}));
 }
 
@@ -301,14 +303,14 @@ TEST_F(AtomicFileTest, ReadsWholeFiles) {
     Put(dir_ / "large", large);
     for (const char* name : {"font.ttf", "empty", "large"}) {
         std::vector<uint8_t> bytes = {9, 9};
-        FileOutcome read = ReadWholeFile(dir_ / name, bytes);
-        ASSERT_TRUE(read.ok()) << read.error;
+        FileResult read = ReadWholeFile(dir_ / name, bytes);
+        ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_EQ(bytes, Get(dir_ / name)) << name;
 
         FileBuffer buffer;
         buffer.Resize(2);
         read = ReadWholeFile(dir_ / name, buffer);
-        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_EQ(Held(buffer), Get(dir_ / name)) << name;
     }
 }
@@ -369,16 +371,17 @@ TEST_F(AtomicFileTest, UnreadableFilesGiveNoBytesAndSayWhy) {
                  {"pipe", 0, "not a regular file"}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = {9, 9};
-        const FileOutcome read = ReadWholeFile(dir_ / c.name, bytes);
-        EXPECT_FALSE(read.ok()) << c.name;
-        EXPECT_EQ(read.systemError, c.systemError) << c.name;
-        EXPECT_EQ(read.error, "Cannot read " + (dir_ / c.name).string() + ": " + c.reason);
+        const FileResult read = ReadWholeFile(dir_ / c.name, bytes);
+        ASSERT_FALSE(read.ok()) << c.name;
+        EXPECT_EQ(read.failure().systemError, c.systemError) << c.name;
+        EXPECT_EQ(read.failure().reason, c.reason) << c.name;
+        EXPECT_EQ(read.error(), "Cannot read " + (dir_ / c.name).string() + ": " + c.reason);
         EXPECT_TRUE(bytes.empty()) << c.name;
 
         FileBuffer buffer;
         buffer.Resize(2);
-        const FileOutcome intoBuffer = ReadWholeFile(dir_ / c.name, buffer);
-        EXPECT_EQ(intoBuffer.error, read.error);
+        const FileResult intoBuffer = ReadWholeFile(dir_ / c.name, buffer);
+        EXPECT_EQ(intoBuffer.error(), read.error());
         EXPECT_EQ(buffer.size(), 0u) << c.name;
     }
 }

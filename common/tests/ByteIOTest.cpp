@@ -91,4 +91,29 @@ TEST(ByteWriter, WritesBothByteOrdersAndReadsBack) {
     EXPECT_EQ(v.F64LE(20), -1.5);
 }
 
+TEST(ByteCursor, ReadsInOrderAndStopsWhereTheBytesEnd) {
+    const std::vector<uint8_t> bytes = {0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 'a', 'b', 0x09};
+    ByteCursor c{ByteView(bytes)};
+    EXPECT_EQ(c.U16LE("a length"), 0x0102);
+    EXPECT_EQ(c.U32LE("a number"), 0x03040506u);
+    const ByteView text = c.Take(2, "a text");
+    EXPECT_EQ(std::string(text.data(), text.data() + text.size()), "ab");
+    EXPECT_EQ(c.Position(), 8u);
+    EXPECT_FALSE(c.AtEnd());
+
+    // A read past the end says what and where, and moves nothing.
+    try {
+        c.U16LE("a text length");
+        ADD_FAILURE() << "read past the end";
+    } catch (const ByteDataError& e) {
+        EXPECT_STREQ(e.what(), "the file ends inside a text length at byte 8");
+    }
+    EXPECT_THROW(c.Take(SIZE_MAX, "an array"), ByteDataError);
+    EXPECT_EQ(c.Position(), 8u);
+    EXPECT_EQ(c.Take(1, "a byte").U8(0), 0x09);
+    EXPECT_TRUE(c.AtEnd());
+    EXPECT_EQ(c.Take(0, "nothing").size(), 0u);
+    EXPECT_THROW(c.U32LE("a number"), ByteDataError);
+}
+
 }  // namespace

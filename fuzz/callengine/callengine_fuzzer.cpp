@@ -138,9 +138,12 @@ public:
             case 4:
                 engine_->Stop();
                 break;
-            case 5:
-                if (dialog_.open) engine_->NoResponseAnswered(static_cast<int>(arg % 3) - 1);
+            case 5: {
+                static const NoResponseAnswer kAnswers[] = {NoResponseAnswer::Closed, NoResponseAnswer::No,
+                                                            NoResponseAnswer::Yes};
+                if (dialog_.open) engine_->NoResponseAnswered(kAnswers[arg % 3]);
                 break;
+            }
             case 6: {
                 static const DialResult kResults[] = {DialResult::Placed, DialResult::LineBusy, DialResult::Failed,
                                                       DialResult::NoDevice};
@@ -169,7 +172,7 @@ public:
         line_.makeResults = {DialResult::Placed};
         line_.openPortOk = line_.openLineOk = true;
         for (int round = 0; round < 64 && (Busy() || !queue_->Pending().empty()); ++round) {
-            if (dialog_.open) engine_->NoResponseAnswered(0);
+            if (dialog_.open) engine_->NoResponseAnswered(NoResponseAnswer::No);
             engine_->Stop();
             engine_->OnCallStateChange(CallState::Disconnected);
             engine_->OnCallStateChange(CallState::Idle);

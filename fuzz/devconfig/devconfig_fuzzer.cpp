@@ -53,7 +53,7 @@ void Blob(const uint8_t* data, size_t size) {
     InMemoryLineSettings settings({{"Modem", "/dev/none", "", {}}}, {});
     struct NoDevices final : SerialDeviceFactory {
         OpenedDevice open(const std::string&, const DeviceConfig&) override {
-            return {OpenStatus::NoDevice, nullptr, {}};
+            return OpenFailure{OpenFailure::Kind::NoDevice, {}};
         }
     } devices;
     ManualScheduler scheduler;
@@ -123,10 +123,10 @@ class FakeFactory final : public SerialDeviceFactory {
 public:
     explicit FakeFactory(Modem& m) : m_(m) {}
     OpenedDevice open(const std::string&, const DeviceConfig&) override {
-        if (m_.open) return {OpenStatus::InUse, nullptr, {}};
+        if (m_.open) return OpenFailure{OpenFailure::Kind::InUse, {}};
         m_ = Modem{};
         m_.open = true;
-        return {OpenStatus::Ok, std::make_unique<FakeDevice>(m_), {}};
+        return std::unique_ptr<SerialDevice>(std::make_unique<FakeDevice>(m_));
     }
 
 private:

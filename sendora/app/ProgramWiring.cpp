@@ -64,7 +64,7 @@ Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
     noResponse_ = new ::NoResponseWindow(window_.get());
     engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
                                            window_->Providers(), window_->outbox(), timings);
-    noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };
+    noResponse_->onAnswer = [this](NoResponseAnswer answer) { engine_->NoResponseAnswered(answer); };
     telephony.onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
     controller_ = std::make_unique<EngineSendController>(*engine_);
     window_->setSendController(controller_.get());

@@ -247,16 +247,17 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     const ModemEntry& modem = modems_[l.device];
     const DeviceConfig& config = configs_[l.device];
     OpenedDevice opened = factory_.open(modem.device, config);
-    lastDeviceError_ = std::move(opened.error);
-    switch (opened.status) {
-        case OpenStatus::Ok:
-            break;
-        case OpenStatus::InUse:
-            return LineError::InUse;
-        case OpenStatus::NoDevice:
-            return LineError::NoDevice;
-        case OpenStatus::Failed:
-            return LineError::OperationFailed;
+    lastDeviceError_ = opened.error();
+    if (!opened) {
+        switch (opened.failure().kind) {
+            case OpenFailure::Kind::InUse:
+                return LineError::InUse;
+            case OpenFailure::Kind::NoDevice:
+                return LineError::NoDevice;
+            case OpenFailure::Kind::Failed:
+                break;
+        }
+        return LineError::OperationFailed;
     }
 
     auto c = std::make_unique<Call>();
@@ -267,7 +268,7 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     c->instance = l.instance;
     c->device = l.device;
     c->makeRequest = nextRequest_++;
-    c->dev = std::move(opened.device);
+    c->dev = std::move(opened).value();
     c->commHandle = nextCommHandle_++;
     const bool modeGiven = digits[0] == 'T' || digits[0] == 'P' || digits[0] == 't' || digits[0] == 'p';
     c->dialCommand =

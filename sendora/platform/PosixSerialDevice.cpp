@@ -89,27 +89,26 @@ private:
 }  // namespace
 
 OpenedDevice PosixSerialDeviceFactory::open(const std::string& path, const DeviceConfig& config) {
-    const auto refused = [&](OpenStatus status, int err) {
-        return OpenedDevice{status, nullptr, path + ": " + std::strerror(err)};
-    };
+    using Kind = OpenFailure::Kind;
+    const auto refused = [&](Kind kind, int err) { return OpenFailure{kind, path + ": " + std::strerror(err)}; };
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (err == EBUSY) return refused(OpenStatus::InUse, err);
+        if (err == EBUSY) return refused(Kind::InUse, err);
         if (err == ENOENT || err == ENXIO || err == ENODEV || err == ENOTDIR || err == EISDIR)
-            return refused(OpenStatus::NoDevice, err);
-        return refused(OpenStatus::Failed, err);
+            return refused(Kind::NoDevice, err);
+        return refused(Kind::Failed, err);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        return refused(err == EWOULDBLOCK ? OpenStatus::InUse : OpenStatus::Failed, err);
+        return refused(err == EWOULDBLOCK ? Kind::InUse : Kind::Failed, err);
     }
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         ::flock(fd, LOCK_UN);
         ::close(fd);
-        return {OpenStatus::NoDevice, nullptr, path + ": not a serial device"};
+        return OpenFailure{Kind::NoDevice, path + ": not a serial device"};
     }
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -152,10 +151,10 @@ OpenedDevice PosixSerialDeviceFactory::open(const std::string& path, const Devic
         const int err = errno;
         ::flock(fd, LOCK_UN);
         ::close(fd);
-        return refused(OpenStatus::Failed, err);
+        return refused(Kind::Failed, err);
     }
     ::tcflush(fd, TCIOFLUSH);
-    return {OpenStatus::Ok, std::make_unique<PosixSerialDevice>(fd), {}};
+    return std::unique_ptr<SerialDevice>(std::make_unique<PosixSerialDevice>(fd));
 }
 
 }  // namespace sendora::platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DevConfig.h"
+#include "Result.h"
 
 namespace sendora::platform {
 
@@ -28,15 +29,16 @@ public:
     virtual void close() = 0;
 };
 
-enum class OpenStatus { Ok, InUse, NoDevice, Failed };
-
-// What opening a device gave: the device when status is Ok; otherwise the
-// kind of refusal, with what the system said about it (may be empty).
-struct OpenedDevice {
-    OpenStatus status = OpenStatus::Failed;
-    std::unique_ptr<SerialDevice> device;
-    std::string error;
+// Why a device did not open: the kind of refusal, with what the system said
+// about it (may be empty).
+struct OpenFailure {
+    enum class Kind { InUse, NoDevice, Failed };
+    Kind kind = Kind::Failed;
+    std::string text;
 };
+
+// What opening a device gave: the device, or why it did not open.
+using OpenedDevice = Result<std::unique_ptr<SerialDevice>, OpenFailure>;
 
 class SerialDeviceFactory {
 public:

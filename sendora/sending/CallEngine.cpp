@@ -332,7 +332,7 @@ void CallEngine::HangUp() {
         // so that a late answer cannot end the next call.
         dialogOpen_ = false;
         questionTimeoutTimer_->Disable();
-        noResponseAnswer_ = 3;
+        afterQuestion_ = AfterQuestion::CountAgain;
         dialog_.Close();
     }
 
@@ -496,9 +496,10 @@ void CallEngine::OnResponseTimer() {
     dialog_.Open("The remote server has not responded for " + std::to_string(responseTimeout_) + " seconds");
 }
 
-void CallEngine::NoResponseAnswered(int answer) {
+void CallEngine::NoResponseAnswered(NoResponseAnswer answer) {
     if (!dialogOpen_) return;
-    if (answer == 0 || answer == 1) noResponseAnswer_ = answer;
+    if (answer == NoResponseAnswer::Yes) afterQuestion_ = AfterQuestion::KeepWaiting;
+    if (answer == NoResponseAnswer::No) afterQuestion_ = AfterQuestion::HangUp;
     FinishNoResponse(false);
 }
 
@@ -506,22 +507,20 @@ void CallEngine::FinishNoResponse(bool closeDialog) {
     dialogOpen_ = false;
     questionTimeoutTimer_->Disable();
     if (closeDialog) dialog_.Close();
-    switch (noResponseAnswer_) {
-        case 0:
+    switch (afterQuestion_) {
+        case AfterQuestion::HangUp:
             responseSeconds_ = 0;
             responseTimer_->Disable();
             questionWatchTimer_->Disable();
             HangUp();
             return;
-        case 1:
+        case AfterQuestion::KeepWaiting:
             SetStatus("Waiting for acknowledgement  ");
-            noResponseAnswer_ = 0;
+            afterQuestion_ = AfterQuestion::HangUp;
             responseSeconds_ = 0;
             break;
-        case 3:
+        case AfterQuestion::CountAgain:
             responseSeconds_ = 0;
-            break;
-        default:
             break;
     }
     responseTimer_->Enable();
@@ -530,13 +529,13 @@ void CallEngine::FinishNoResponse(bool closeDialog) {
 
 void CallEngine::OnQuestionWatch() {
     if (!dialogOpen_ || status_.find("Waiting for acknowledgement") != std::string::npos) return;
-    noResponseAnswer_ = 3;
+    afterQuestion_ = AfterQuestion::CountAgain;
     FinishNoResponse(true);
 }
 
 void CallEngine::OnQuestionTimeout() {
     if (!dialogOpen_) return;
     if (++dialogTicks_ <= 60) return;
-    noResponseAnswer_ = 0;
+    afterQuestion_ = AfterQuestion::HangUp;
     FinishNoResponse(true);
 }

@@ -87,10 +87,13 @@ public:
     virtual void ReportOutcomeFailure(const std::string& text) = 0;
 };
 
+// How the "No Response" question was answered: Closed when it was closed
+// another way (the title bar or Escape).
+enum class NoResponseAnswer { Yes, No, Closed };
+
 // The small modal "No Response" question. Open shows it with its first line;
-// the window calls CallEngine::NoResponseAnswered with 1 (Yes), 0 (No) or
-// -1 (closed another way). Close hides it without an answer (the engine has
-// already decided).
+// the window calls CallEngine::NoResponseAnswered with the answer. Close
+// hides it without an answer (the engine has already decided).
 class NoResponseDialog {
 public:
     virtual ~NoResponseDialog() = default;
@@ -135,8 +138,8 @@ public:
     void OnCallStateChange(sendora::platform::CallState state);
     // Ends the call and (outside a busy-line wait) re-arms the send cycle.
     void HangUp();
-    // The No Response question's answer: 1 Yes, 0 No, -1 closed otherwise.
-    void NoResponseAnswered(int answer);
+    // The No Response question's answer.
+    void NoResponseAnswered(NoResponseAnswer answer);
 
     // Runs after each outcome the engine records for a message (also when its
     // file could not be written): the message number, the status text and
@@ -286,7 +289,12 @@ private:
     // Response timing.
     int16_t responseTimeout_ = 30;
     int32_t responseSeconds_ = 0;
-    int noResponseAnswer_ = 0;
+    // What ending the question does: hang up (No, or no answer in time),
+    // wait for the acknowledgement again (Yes), or count afresh (the
+    // question resolved itself: data came or the call ended). Closing the
+    // question without an answer keeps what was there.
+    enum class AfterQuestion { HangUp, KeepWaiting, CountAgain };
+    AfterQuestion afterQuestion_ = AfterQuestion::HangUp;
     bool dialogOpen_ = false;
     int32_t dialogTicks_ = 0;
 

@@ -8,14 +8,14 @@
 namespace fs = std::filesystem;
 
 Result<void> ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-    const FileOutcome read = ReadWholeFile(path, bytes);
-    if (read.systemError == ENOENT) {
+    const FileResult read = ReadWholeFile(path, bytes);
+    if (!read.ok() && read.failure().systemError == ENOENT) {
         // Not there and cannot be made: it reads as empty all the same.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
         return {};
     }
-    if (!read.ok()) return Fail(read.error);
+    if (!read.ok()) return Fail(read.error());
     return {};
 }
 
@@ -23,10 +23,10 @@ Result<fs::path> KeepDamagedCopy(const fs::path& path, const std::vector<uint8_t
     for (int i = 1; i < 1000; ++i) {
         std::string copy = path.string() + ".damaged";
         if (i > 1) copy += '-' + std::to_string(i);
-        const FileOutcome written = WriteNewFile(copy, bytes, 0600);
+        const FileResult written = WriteNewFile(copy, bytes, 0600);
         if (written.ok()) return fs::path(copy);
-        if (written.systemError != EEXIST)
-            return Fail("Cannot keep a copy of " + path.string() + ": " + written.reason);
+        if (written.failure().systemError != EEXIST)
+            return Fail("Cannot keep a copy of " + path.string() + ": " + written.failure().reason);
         // The same damage is kept once, however often the file is read.
         std::vector<uint8_t> kept;
         if (ReadWholeFile(copy, kept).ok() && kept == bytes) return fs::path(copy);

@@ -126,9 +126,9 @@ Result<fs::path> Outbox::Write(const std::string& bytes, const std::tm& now) {
         char suffix[8] = "";
         if (i > 1) std::snprintf(suffix, sizeof suffix, "_%03d", i);
         const fs::path name = folder / (stem + suffix + ".msg");
-        const FileOutcome written = WriteNewFile(name, data, 0600);
+        const FileResult written = WriteNewFile(name, data, 0600);
         if (written.ok()) return name;
-        if (written.systemError != EEXIST) return Fail(ErrorStatus(written.systemError));
+        if (written.failure().systemError != EEXIST) return Fail(ErrorStatus(written.failure().systemError));
     }
     return Fail(ErrorStatus(EEXIST));
 }

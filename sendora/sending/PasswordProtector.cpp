@@ -84,11 +84,11 @@ Result<void> PasswordProtector::EnsureKey() {
         }
         std::array<uint8_t, kKeyBytes> fresh;
         crypto_secretbox_keygen(fresh.data());
-        const FileOutcome written = WriteNewFile(keyFile_, fresh, 0600);
+        const FileResult written = WriteNewFile(keyFile_, fresh, 0600);
         sodium_memzero(fresh.data(), fresh.size());
         // EEXIST: another copy made the key first; both use that one.
-        if (!written.ok() && written.systemError != EEXIST)
-            return fail("Cannot create the password key", written.systemError);
+        if (!written.ok() && written.failure().systemError != EEXIST)
+            return fail("Cannot create the password key", written.failure().systemError);
         fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) return fail("Cannot read the password key", errno);

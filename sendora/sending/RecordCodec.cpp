@@ -36,53 +36,39 @@ void RecordWriter::ByteArray(std::span<const uint8_t> bytes) {
 
 void RecordWriter::EmptyArray() { U16(0); }
 
-std::span<const uint8_t> RecordReader::Take(size_t n, const char* what) {
-    if (n > bytes_.size() - pos_)
-        throw ByteDataError(std::string("the file ends inside ") + what + " at byte " + std::to_string(pos_));
-    auto s = bytes_.subspan(pos_, n);
-    pos_ += n;
-    return s;
-}
+namespace {
 
-uint16_t RecordReader::U16(const char* what) {
-    auto b = Take(2, what);
-    return ByteView(b.data(), b.size()).U16LE(0);
-}
+std::vector<uint8_t> Copy(ByteView bytes) { return {bytes.data(), bytes.data() + bytes.size()}; }
 
-uint32_t RecordReader::U32(const char* what) {
-    auto b = Take(4, what);
-    return ByteView(b.data(), b.size()).U32LE(0);
-}
+}  // namespace
 
 std::vector<uint8_t> RecordReader::RawText() {
-    const uint16_t n = U16("a text length");
-    auto b = Take(n, "a text");
-    return {b.begin(), b.end()};
+    const uint16_t n = cursor_.U16LE("a text length");
+    return Copy(cursor_.Take(n, "a text"));
 }
 
 std::string RecordReader::Text() {
-    const uint16_t n = U16("a text length");
-    auto b = Take(n, "a text");
+    const uint16_t n = cursor_.U16LE("a text length");
+    const ByteView b = cursor_.Take(n, "a text");
     return Cp1252ToUtf8({reinterpret_cast<const char*>(b.data()), b.size()});
 }
 
-int32_t RecordReader::Number() { return static_cast<int32_t>(U32("a number")); }
+int32_t RecordReader::Number() { return static_cast<int32_t>(cursor_.U32LE("a number")); }
 
 std::vector<uint8_t> RecordReader::ByteArray() {
-    const size_t start = pos_;
-    const uint16_t dims = U16("an array header");
+    const size_t start = cursor_.Position();
+    const uint16_t dims = cursor_.U16LE("an array header");
     if (dims == 0) return {};
     if (dims != 1)
         throw ByteDataError("an array at byte " + std::to_string(start) + " has " + std::to_string(dims) +
                             " dimensions");
-    const uint32_t count = U32("an array header");
-    U32("an array header");  // lower bound: the bytes are the same whatever it is
-    auto b = Take(count, "an array");
-    return {b.begin(), b.end()};
+    const uint32_t count = cursor_.U32LE("an array header");
+    cursor_.U32LE("an array header");  // lower bound: the bytes are the same whatever it is
+    return Copy(cursor_.Take(count, "an array"));
 }
 
 void RecordReader::EmptyArray() {
-    const size_t start = pos_;
-    if (U16("an array header") != 0)
+    const size_t start = cursor_.Position();
+    if (cursor_.U16LE("an array header") != 0)
         throw ByteDataError("an array at byte " + std::to_string(start) + " holds elements where none are expected");
 }

@@ -51,7 +51,7 @@ private:
 // the reader of the file catches at the edge of the record.
 class RecordReader {
 public:
-    explicit RecordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit RecordReader(std::span<const uint8_t> bytes) : cursor_(ByteView(bytes.data(), bytes.size())) {}
 
     std::string Text();  // Windows-1252 to UTF-8
     std::vector<uint8_t> RawText();
@@ -62,14 +62,9 @@ public:
     // because the size of its elements is unknown.
     void EmptyArray();
 
-    size_t Position() const { return pos_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    size_t Position() const { return cursor_.Position(); }
+    bool AtEnd() const { return cursor_.AtEnd(); }
 
 private:
-    std::span<const uint8_t> Take(size_t n, const char* what);
-    uint16_t U16(const char* what);
-    uint32_t U32(const char* what);
-
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
+    ByteCursor cursor_;
 };

@@ -165,8 +165,8 @@ Result<void> Save(const fs::path& path, const std::vector<Record>& records,
         return Fail(std::string("Cannot save ") + path.string() + ": " + e.what());
     }
     // Private to the user when new, as the files read here are made.
-    const FileOutcome written = WriteFileAtomically(path, w.Bytes(), 0600);
-    if (!written.ok()) return Fail(written.error);
+    const FileResult written = WriteFileAtomically(path, w.Bytes(), 0600);
+    if (!written.ok()) return Fail(written.error());
     return {};
 }
 

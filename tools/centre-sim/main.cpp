@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Centre.h"
@@ -287,119 +288,156 @@ int ParseOptions(int argc, char** argv, SimSettings& s) {
         }
         if (!option->apply(s, text, number)) return 2;
     }
+    if (s.centreKind != "tap" && s.centreKind != "orange" && s.centreKind != "vodafone" && s.centreKind != "none") {
+        std::fprintf(stderr, "centre-sim: unknown centre \"%s\"\n", s.centreKind.c_str());
+        return 2;
+    }
     return -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    SimSettings settings;
-    if (const int code = ParseOptions(argc, argv, settings); code >= 0) return code;
-    ModemOptions& modem = settings.modem;
-    TapOptions& tap = settings.tap;
-    const std::string& centreKind = settings.centreKind;
-    const std::string& link = settings.link;
-    const std::string& transcriptPath = settings.transcriptPath;
-    const std::int64_t holdMs = settings.holdMs, splitGap = settings.splitGap;
-    const std::size_t split = settings.split;
-    if (centreKind != "tap" && centreKind != "orange" && centreKind != "vodafone" && centreKind != "none") {
-        std::fprintf(stderr, "centre-sim: unknown centre \"%s\"\n", centreKind.c_str());
-        return 2;
+// Where the hex transcript goes: standard error for "-", nowhere (a null
+// file) for an empty path. Nothing after saying why the file cannot be
+// written.
+std::optional<FILE*> OpenTranscript(const std::string& path) {
+    if (path == "-") return stderr;
+    if (path.empty()) return nullptr;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "centre-sim: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return std::nullopt;
     }
+    return file;
+}
 
-    FILE* transcript = nullptr;
-    if (transcriptPath == "-")
-        transcript = stderr;
-    else if (!transcriptPath.empty() && !(transcript = std::fopen(transcriptPath.c_str(), "w"))) {
-        std::fprintf(stderr, "centre-sim: cannot write %s: %s\n", transcriptPath.c_str(), std::strerror(errno));
-        return 1;
-    }
+// The pseudo-terminal the simulated modem answers on: master is ours, slave
+// the device the caller opens.
+struct Terminal {
+    int master = -1;
+    std::string slave;
+};
 
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+// Opens a pseudo-terminal with its device in raw mode; master is -1 after
+// saying why there is none.
+Terminal OpenTerminal() {
+    Terminal t;
+    t.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (t.master < 0 || ::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0) {
         std::fprintf(stderr, "centre-sim: no pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
+        t.master = -1;
+        return t;
     }
-    const std::string slave = ::ptsname(master);
-    {
-        const int s = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios tio{};
-        if (s >= 0 && ::tcgetattr(s, &tio) == 0) {
-            ::cfmakeraw(&tio);
-            ::tcsetattr(s, TCSANOW, &tio);
-        }
-        if (s >= 0) ::close(s);
+    t.slave = ::ptsname(t.master);
+    const int s = ::open(t.slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    if (s >= 0 && ::tcgetattr(s, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(s, TCSANOW, &tio);
     }
-    if (!link.empty()) {
-        ::unlink(link.c_str());
-        if (::symlink(slave.c_str(), link.c_str()) != 0) {
-            std::fprintf(stderr, "centre-sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
-            return 1;
-        }
+    if (s >= 0) ::close(s);
+    return t;
+}
+
+// Makes link (when given) a symbolic link to the device; false after saying
+// why it cannot.
+bool LinkDevice(const std::string& link, const std::string& device) {
+    if (link.empty()) return true;
+    ::unlink(link.c_str());
+    if (::symlink(device.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "centre-sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+        return false;
     }
+    return true;
+}
+
+// SIGINT and SIGTERM end the serve loop; a caller gone away is no signal.
+void CatchSignals() {
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+}
 
-    auto event = [](const std::string& e) {
-        std::printf("%s\n", e.c_str());
-        std::fflush(stdout);
+// An event for the operator, one line on standard output.
+void Event(const std::string& e) {
+    std::printf("%s\n", e.c_str());
+    std::fflush(stdout);
+}
+
+// The centre behind each call, of the kind the options name.
+Modem::CentreFactory CentreMaker(const SimSettings& settings) {
+    return [&settings]() -> std::unique_ptr<Centre> {
+        if (settings.centreKind == "orange") return std::make_unique<OperatorCentre>(Operator::Orange);
+        if (settings.centreKind == "vodafone") return std::make_unique<OperatorCentre>(Operator::Vodafone);
+        if (settings.centreKind == "none") return std::make_unique<SilentCentre>();
+        return std::make_unique<TapCentre>(settings.tap);
     };
-    Modem sim(
-        modem,
-        [&]() -> std::unique_ptr<Centre> {
-            if (centreKind == "orange") return std::make_unique<OperatorCentre>(Operator::Orange);
-            if (centreKind == "vodafone") return std::make_unique<OperatorCentre>(Operator::Vodafone);
-            if (centreKind == "none") return std::make_unique<SilentCentre>();
-            return std::make_unique<TapCentre>(tap);
-        },
-        event);
-    event("PTY " + slave);
+}
 
+// The device held locked by someone else for a HELD dial result.
+struct HeldDevice {
+    int fd = -1;
+    std::int64_t until = 0;
+};
+
+// When the next dial result is HELD, takes the device's lock for holdMs;
+// when that time is up, gives it back and moves past the entry.
+void HoldOrRelease(HeldDevice& held, Modem& sim, const std::string& device, std::int64_t holdMs, std::int64_t now) {
+    if (held.fd < 0 && !sim.offHook() && sim.nextResult() == DialResult::Held) {
+        held.fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (held.fd >= 0 && ::flock(held.fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(held.fd);
+            held.fd = -1;
+        }
+        if (held.fd >= 0) {
+            held.until = now + holdMs;
+            Event("HELD");
+        }
+    } else if (held.fd >= 0 && now >= held.until) {
+        ::flock(held.fd, LOCK_UN);
+        ::close(held.fd);
+        held.fd = -1;
+        sim.skipResult();
+        Event("RELEASED");
+    }
+}
+
+// Waits up to 10 ms for the caller to write; gives what poll saw.
+short WaitForCaller(int master) {
+    pollfd p{master, POLLIN, 0};
+    ::poll(&p, 1, 10);
+    return p.revents;
+}
+
+// Reads what the caller wrote (when revents says there is some) and feeds
+// it to the modem, adding its answer to pending. False when no one has the
+// device open.
+bool ReadFromCaller(int master, short revents, Modem& sim, FILE* transcript, std::string& pending, std::int64_t now) {
+    if (revents & POLLIN) {
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) {
+            Transcript(transcript, ">", buf, static_cast<std::size_t>(n));
+            pending += sim.feed(std::string_view(buf, static_cast<std::size_t>(n)), now);
+        } else if (n < 0 && errno == EIO) {
+            return false;
+        }
+    } else if (revents & (POLLHUP | POLLERR)) {
+        return false;
+    }
+    return true;
+}
+
+// Runs the modem on the terminal until a signal ends it.
+void Serve(const SimSettings& settings, const Terminal& terminal, Modem& sim, FILE* transcript) {
     std::string pending;
     std::int64_t nextWrite = 0;
-    int heldFd = -1;
-    std::int64_t heldUntil = 0;
+    HeldDevice held;
     while (!gStop) {
-        std::int64_t now = NowMs();
-        // A HELD script entry: someone else has the device locked for a while.
-        if (heldFd < 0 && !sim.offHook() && sim.nextResult() == DialResult::Held) {
-            heldFd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-            if (heldFd >= 0 && ::flock(heldFd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(heldFd);
-                heldFd = -1;
-            }
-            if (heldFd >= 0) {
-                heldUntil = now + static_cast<std::int64_t>(holdMs);
-                event("HELD");
-            }
-        } else if (heldFd >= 0 && now >= heldUntil) {
-            ::flock(heldFd, LOCK_UN);
-            ::close(heldFd);
-            heldFd = -1;
-            sim.skipResult();
-            event("RELEASED");
-        }
-
-        pollfd p{master, POLLIN, 0};
-        ::poll(&p, 1, 10);
-        now = NowMs();
-        bool hungUp = false;
-        if (p.revents & POLLIN) {
-            char buf[4096];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n > 0) {
-                Transcript(transcript, ">", buf, static_cast<std::size_t>(n));
-                pending += sim.feed(std::string_view(buf, static_cast<std::size_t>(n)), now);
-            } else if (n < 0 && errno == EIO) {
-                hungUp = true;
-            }
-        } else if (p.revents & (POLLHUP | POLLERR)) {
-            hungUp = true;
-        }
-        if (hungUp) {
+        HoldOrRelease(held, sim, terminal.slave, settings.holdMs, NowMs());
+        const short revents = WaitForCaller(terminal.master);
+        const std::int64_t now = NowMs();
+        if (!ReadFromCaller(terminal.master, revents, sim, transcript, pending, now)) {
             // No one has the device open: the caller closed it, which drops DTR.
             if (sim.offHook()) sim.hangUp();
             pending.clear();
@@ -407,17 +445,37 @@ int main(int argc, char** argv) {
             continue;
         }
         pending += sim.tick(now);
+        // With --split, what is due goes out a piece at a time.
         if (!pending.empty() && now >= nextWrite) {
-            const std::string chunk = split > 0 ? pending.substr(0, split) : pending;
+            const std::string chunk = settings.split > 0 ? pending.substr(0, settings.split) : pending;
             pending.erase(0, chunk.size());
             Transcript(transcript, "<", chunk.data(), chunk.size());
-            WriteAll(master, chunk);
-            nextWrite = split > 0 ? now + splitGap : now;
+            WriteAll(terminal.master, chunk);
+            nextWrite = settings.split > 0 ? now + settings.splitGap : now;
         }
     }
-    if (!link.empty()) ::unlink(link.c_str());
-    if (heldFd >= 0) ::close(heldFd);
-    ::close(master);
+    if (held.fd >= 0) ::close(held.fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimSettings settings;
+    if (const int code = ParseOptions(argc, argv, settings); code >= 0) return code;
+    const std::optional<FILE*> opened = OpenTranscript(settings.transcriptPath);
+    if (!opened) return 1;
+    FILE* const transcript = *opened;
+    const Terminal terminal = OpenTerminal();
+    if (terminal.master < 0) return 1;
+    if (!LinkDevice(settings.link, terminal.slave)) return 1;
+    CatchSignals();
+
+    Modem sim(settings.modem, CentreMaker(settings), Event);
+    Event("PTY " + terminal.slave);
+    Serve(settings, terminal, sim, transcript);
+
+    if (!settings.link.empty()) ::unlink(settings.link.c_str());
+    ::close(terminal.master);
     if (transcript && transcript != stderr) std::fclose(transcript);
     return 0;
 }

@@ -678,8 +678,8 @@ Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName)
         !sizeError && size > uintmax_t(kMaxFileSize))
         return Fail(CorruptMessage(fileName));
     auto image = std::make_shared<FileBuffer>();
-    if (const FileOutcome read = ReadWholeFile(fileName, *image); !read.ok())
-        return Fail(OpenFailedMessage(fileName, read.reason));
+    if (const FileResult read = ReadWholeFile(fileName, *image); !read.ok())
+        return Fail(OpenFailedMessage(fileName, read.failure().reason));
     if (image->size() > size_t(kMaxFileSize)) return Fail(CorruptMessage(fileName));
     const ByteView bytes(image->data(), image->size());
     return LoadImage(bytes, std::move(image), fileName);
@@ -784,9 +784,9 @@ Result<void> Font::SaveToFile(const std::string& fileName) {
     const Result<void> written = WriteFontFile(buffer, &file);
     std::string error = written.error();
     if (written) {
-        const FileOutcome saved = file.Commit();
+        const FileResult saved = file.Commit();
         if (saved.ok()) return {};
-        error = saved.reason;
+        error = saved.failure().reason;
     }
     return Fail("Could not save file: " + fileName + "\n\r" + error);
 }

@@ -70,14 +70,14 @@ class FakeSerialFactory final : public SerialDeviceFactory {
 public:
     explicit FakeSerialFactory(ManualScheduler& scheduler) : scheduler_(scheduler) {}
     OpenedDevice open(const std::string& path, const DeviceConfig& config) override {
-        if (path != "/dev/fake0") return {OpenStatus::NoDevice, nullptr, path + ": No such file or directory"};
-        if (state->open || state->heldElsewhere) return {OpenStatus::InUse, nullptr, {}};
+        if (path != "/dev/fake0") return OpenFailure{OpenFailure::Kind::NoDevice, path + ": No such file or directory"};
+        if (state->open || state->heldElsewhere) return OpenFailure{OpenFailure::Kind::InUse, {}};
         state->open = true;
         state->hungUp = false;
         state->incoming.clear();
         state->lastConfig = config;
         ++state->opens;
-        return {OpenStatus::Ok, std::make_unique<FakeSerialDevice>(state, kFd), {}};
+        return std::unique_ptr<SerialDevice>(std::make_unique<FakeSerialDevice>(state, kFd));
     }
     // The modem says something.
     void feed(const std::string& bytes) {

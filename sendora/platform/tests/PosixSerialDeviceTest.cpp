@@ -35,9 +35,9 @@ TEST(PosixSerialDevice, PathsThatAreNoSerialDeviceAreMissingDevices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const OpenedDevice opened = factory.open(c.path, DeviceConfig{});
-        EXPECT_EQ(opened.status, OpenStatus::NoDevice);
-        EXPECT_EQ(opened.device, nullptr);
-        EXPECT_EQ(opened.error, c.error);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.failure().kind, OpenFailure::Kind::NoDevice);
+        EXPECT_EQ(opened.error(), c.error);
     }
     std::filesystem::remove_all(dir);
 }

@@ -19,8 +19,8 @@ NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
     yes->setObjectName(QStringLiteral("yesButton"));
     no->setObjectName(QStringLiteral("noButton"));
     yes->setDefault(true);
-    connect(yes, &QPushButton::clicked, this, [this] { answer(1); });
-    connect(no, &QPushButton::clicked, this, [this] { answer(0); });
+    connect(yes, &QPushButton::clicked, this, [this] { answer(NoResponseAnswer::Yes); });
+    connect(no, &QPushButton::clicked, this, [this] { answer(NoResponseAnswer::No); });
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(label1_);
@@ -54,11 +54,11 @@ void NoResponseWindow::reject() {
     // Escape or the title bar's close button: no answer of its own.
     if (!closingQuietly_) {
         hide();
-        if (onAnswer) onAnswer(-1);
+        if (onAnswer) onAnswer(NoResponseAnswer::Closed);
     }
 }
 
-void NoResponseWindow::answer(int value) {
+void NoResponseWindow::answer(NoResponseAnswer value) {
     hide();
     if (onAnswer) onAnswer(value);
 }

@@ -15,9 +15,9 @@ class NoResponseWindow final : public QDialog, public NoResponseDialog {
 public:
     explicit NoResponseWindow(QWidget* parent = nullptr);
 
-    // Gets 1 (Yes), 0 (No) or -1 (closed with the title bar or Escape);
-    // the window connects it to CallEngine::NoResponseAnswered.
-    std::function<void(int answer)> onAnswer;
+    // Gets the answer (Closed: the title bar or Escape); the window connects
+    // it to CallEngine::NoResponseAnswered.
+    std::function<void(NoResponseAnswer answer)> onAnswer;
 
     void Open(const std::string& label) override;
     void Close() override;
@@ -28,7 +28,7 @@ protected:
     void reject() override;
 
 private:
-    void answer(int value);
+    void answer(NoResponseAnswer value);
 
     QLabel* label1_;
     bool closingQuietly_ = false;

@@ -1,6 +1,8 @@
 // The response timer and the No Response question, on virtual time.
 #include "CallEngineFixture.h"
 
+#include <optional>
+
 namespace {
 
 class ResponseTiming : public CallEngineTest {
@@ -30,7 +32,7 @@ TEST_F(ResponseTiming, YesKeepsWaitingAndAsksAgainAfterAnotherTimeout) {
     BlockSent();
     scheduler.advance(30000);
     ASSERT_TRUE(dialog.open);
-    engine->NoResponseAnswered(1);
+    engine->NoResponseAnswered(NoResponseAnswer::Yes);
     dialog.open = false;
     EXPECT_EQ(engine->Status(), "Waiting for acknowledgement  ");
     EXPECT_TRUE(engine->OnLine());
@@ -40,15 +42,17 @@ TEST_F(ResponseTiming, YesKeepsWaitingAndAsksAgainAfterAnotherTimeout) {
     EXPECT_EQ(dialog.opened, 2);
 }
 
-TEST_F(ResponseTiming, NoOrSixtyOneSecondsWithoutAnswerEndTheCall) {
-    for (const bool pressNo : {true, false}) {
-        SCOPED_TRACE(pressNo);
+TEST_F(ResponseTiming, NoClosingTheQuestionOrSixtyOneSecondsWithoutAnswerEndTheCall) {
+    // Nothing: no answer comes.
+    const std::optional<NoResponseAnswer> answers[] = {NoResponseAnswer::No, NoResponseAnswer::Closed, std::nullopt};
+    for (const std::optional<NoResponseAnswer> answer : answers) {
+        SCOPED_TRACE(answer ? static_cast<int>(*answer) : -1);
         TearDownEngine();
         BlockSent();
         scheduler.advance(30000);
         ASSERT_TRUE(dialog.open);
-        if (pressNo) {
-            engine->NoResponseAnswered(0);
+        if (answer) {
+            engine->NoResponseAnswered(*answer);
         } else {
             scheduler.advance(60000);
             EXPECT_TRUE(dialog.open);
@@ -87,7 +91,7 @@ TEST_F(ResponseTiming, HangUpClosesTheQuestionAndALateAnswerLeavesTheNextCallAlo
     scheduler.advance(4000);
     Connect();
     ASSERT_TRUE(engine->OnLine());
-    engine->NoResponseAnswered(0);  // the answer to the old question
+    engine->NoResponseAnswered(NoResponseAnswer::No);  // the answer to the old question
     EXPECT_TRUE(engine->OnLine());
     EXPECT_EQ(line.count("DropCall"), 1);
 }

@@ -113,8 +113,8 @@ protected:
     }
     static std::vector<uint8_t> Read(const std::string& path) {
         std::vector<uint8_t> bytes;
-        const FileOutcome read = ReadWholeFile(path, bytes);
-        EXPECT_TRUE(read.ok()) << read.error;
+        const FileResult read = ReadWholeFile(path, bytes);
+        EXPECT_TRUE(read.ok()) << read.error();
         return bytes;
     }
     fs::path dir_;

@@ -13,8 +13,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 TEST(NoResponseWindowTest, ButtonsAnswerAndAQuietCloseAnswersNothing) {
     EnsureQtApp();
     NoResponseWindow w;
-    std::vector<int> answers;
-    w.onAnswer = [&](int a) { answers.push_back(a); };
+    std::vector<NoResponseAnswer> answers;
+    w.onAnswer = [&](NoResponseAnswer a) { answers.push_back(a); };
     EXPECT_EQ(w.windowTitle(), "No Response");
 
     w.Open("The remote server has not responded for 30 seconds");
@@ -32,5 +32,6 @@ TEST(NoResponseWindowTest, ButtonsAnswerAndAQuietCloseAnswersNothing) {
 
     w.Open("x");
     w.close();  // the title bar's close button
-    EXPECT_EQ(answers, (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(answers,
+              (std::vector<NoResponseAnswer>{NoResponseAnswer::Yes, NoResponseAnswer::No, NoResponseAnswer::Closed}));
 }
