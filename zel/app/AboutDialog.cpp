@@ -2,7 +2,7 @@
 
 #include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "WindowRules.h"
 
 #include <QApplication>
@@ -109,8 +109,8 @@ void AboutDialog::ShowProgramTexts() {
 }
 
 void AboutDialog::OnProgramIconClicked() {
-    Executor executor;
-    executor.OpenHtml(QString::fromLatin1(MakerAddress));
+    // As before, an address the desktop cannot open is not reported.
+    static_cast<void>(OpenAddress(QString::fromLatin1(MakerAddress)));
     accept();
 }
 

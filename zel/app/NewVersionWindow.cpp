@@ -2,7 +2,7 @@
 
 #include "ApplicationInfo.h"
 #include "DownloadProgressDialog.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "NewsTextDocument.h"
 #include "ProgramSettings.h"
 #include "ProxySettingsDialog.h"
@@ -108,9 +108,6 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().fileVersion;
     transfer_->userAgent = agent;
     transfer_->from = QStringLiteral("news-check@glyphora.example");
-    executor_ = new Executor(this);
-    executor_->wait = false;
-    executor_->hideOwner = false;
     proxyDialog = new ProxySettingsDialog(proxy_, this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
@@ -219,7 +216,9 @@ void NewVersionWindow::OnGetInfo() {
 }
 
 void NewVersionWindow::OnGotoSite() {
-    if (header_ && !header_->webAddress.empty()) executor_->OpenHtml(QString::fromStdString(header_->webAddress));
+    // As before, an address the desktop cannot open is not reported.
+    if (header_ && !header_->webAddress.empty())
+        static_cast<void>(OpenAddress(QString::fromStdString(header_->webAddress)));
 }
 
 void NewVersionWindow::OnDownload() {

@@ -17,7 +17,6 @@ class QToolButton;
 
 namespace zel {
 
-class Executor;
 class ProxySettingsDialog;
 struct ProxyOptions;
 
@@ -72,7 +71,6 @@ private:
     std::optional<QNetworkProxy> CurrentProxy();
 
     HttpTransfer* transfer_;
-    Executor* executor_;
     QString newsFileName_;
     std::optional<NewsHeader> header_;
     bool storedNewsRead_ = false;

@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "DownloadProgressDialog.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "NewVersionWindow.h"
 #include "ProductNews.h"
 #include "ProgramSettings.h"
@@ -183,14 +183,14 @@ protected:
         NewVersionWindow::NewsAddress() = origin.Url(kNewsPath);
         NewVersionWindow::Clock() = [] { return 45000.0; };  // in 2023
         NewVersionWindow::MaxDownloadBytes() = 1 << 20;
-        savedOpener = Executor::UrlOpener();
-        Executor::UrlOpener() = [this](const QUrl& url) {
+        savedOpener = UrlOpener();
+        UrlOpener() = [this](const QUrl& url) {
             opened << url.toString();
             return true;
         };
     }
     void TearDown() override {
-        Executor::UrlOpener() = savedOpener;
+        UrlOpener() = savedOpener;
         qunsetenv("http_proxy");
         GuiTest::TearDown();
     }
