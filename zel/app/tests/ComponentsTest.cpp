@@ -110,9 +110,11 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Glyphora"));
-    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
-    EXPECT_EQ(about.legalLabel->text(), QStringLiteral("Copyright 2026 Quenby Software"));
-    EXPECT_TRUE(about.memoryLabel->text().endsWith(QStringLiteral(" KB")));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+              QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("legalLabel"))->text(),
+              QStringLiteral("Copyright 2026 Quenby Software"));
+    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("memoryLabel"))->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
     EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Version 1.0.0"));
@@ -149,19 +151,24 @@ TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << points << "pt: " << label->text().toStdString();
             EXPECT_GE(label->height(), label->sizeHint().height()) << points << "pt: " << label->text().toStdString();
         }
-        EXPECT_TRUE(about.systemLabel->text().contains(QSysInfo::kernelVersion()));
+        EXPECT_TRUE(
+            about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QSysInfo::kernelVersion()));
 #ifdef Q_OS_LINUX
-        EXPECT_FALSE(about.systemLabel->text().contains(QStringLiteral("Windows")));
-        EXPECT_FALSE(about.memoryCaptionLabel->text().contains(QStringLiteral("Windows")));
-        EXPECT_TRUE(about.systemLabel->text().contains(QStringLiteral("Linux")));
-        EXPECT_TRUE(about.memoryCaptionLabel->text().contains(QStringLiteral("Linux")));
+        EXPECT_FALSE(
+            about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QStringLiteral("Windows")));
+        EXPECT_FALSE(
+            about.findChild<QLabel*>(QStringLiteral("memoryCaptionLabel"))->text().contains(QStringLiteral("Windows")));
+        EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QStringLiteral("Linux")));
+        EXPECT_TRUE(
+            about.findChild<QLabel*>(QStringLiteral("memoryCaptionLabel"))->text().contains(QStringLiteral("Linux")));
         // The memory as the kernel reports it in /proc/meminfo.
         QFile meminfo(QStringLiteral("/proc/meminfo"));
         ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
         const QString total = QString::fromLatin1(meminfo.readLine()).simplified();
         ASSERT_TRUE(total.startsWith(QStringLiteral("MemTotal:"))) << total.toStdString();
         const qulonglong kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
-        EXPECT_EQ(about.memoryLabel->text(), QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
+        EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("memoryLabel"))->text(),
+                  QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
 #endif
     }
     QApplication::setFont(original);
@@ -189,8 +196,12 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(image(w->parentWidget()->windowIcon()), own);
     AboutDialog about(m.get());
-    ASSERT_FALSE(about.programIcon->pixmap().isNull());
-    EXPECT_EQ(about.programIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
+    ASSERT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("programIcon"))
+                  ->pixmap()
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32),
+              own);
     prompts.answers = {UserPrompts::Answer::No};
 }
 
