@@ -12,40 +12,36 @@
 
 namespace common {
 
-std::string CheckPrivateFolder(const std::string& path) {
+Result<void> CheckPrivateFolder(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
-    if (S_ISLNK(st.st_mode)) return path + " is a link, not a folder of its own";
-    if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
-    if (st.st_uid != ::geteuid()) return path + " belongs to user " + std::to_string(st.st_uid) + ", not to this user";
+    if (::lstat(path.c_str(), &st) != 0) return Fail(path + ": " + std::strerror(errno));
+    if (S_ISLNK(st.st_mode)) return Fail(path + " is a link, not a folder of its own");
+    if (!S_ISDIR(st.st_mode)) return Fail(path + " is not a folder");
+    if (st.st_uid != ::geteuid())
+        return Fail(path + " belongs to user " + std::to_string(st.st_uid) + ", not to this user");
     if ((st.st_mode & 07777) != 0700) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        return path + " has mode " + mode + ", not 0700";
+        return Fail(path + " has mode " + mode + ", not 0700");
     }
     return {};
 }
 
-SocketFolder PrivateSocketFolder(const std::string& name) {
-    SocketFolder f;
+Result<std::string> PrivateSocketFolder(const std::string& name) {
+    std::string path;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime == '/') {
-        f.path = runtime;
+        path = runtime;
     } else {
         const char* tmp = std::getenv("TMPDIR");
         std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
         while (base.size() > 1 && base.back() == '/') base.pop_back();
-        f.path = base + "/" + name + "-" + std::to_string(::geteuid());
+        path = base + "/" + name + "-" + std::to_string(::geteuid());
         // A folder that is there already is judged below like a new one.
-        if (::mkdir(f.path.c_str(), 0700) != 0 && errno != EEXIST) {
-            f.problem = f.path + ": " + std::strerror(errno);
-            f.path.clear();
-            return f;
-        }
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Fail(path + ": " + std::strerror(errno));
     }
-    f.problem = CheckPrivateFolder(f.path);
-    if (!f.problem.empty()) f.path.clear();
-    return f;
+    if (const Result<void> checked = CheckPrivateFolder(path); !checked) return checked.failure();
+    return path;
 }
 
 bool PeerIsThisUser(int fd) {

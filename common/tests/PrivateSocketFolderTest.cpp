@@ -62,12 +62,12 @@ TEST(PrivateSocketFolderTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
     EnvVar tmpdir("TMPDIR", tmp.path().string());
 
     ::chmod(runtime.c_str(), 0700);
-    EXPECT_EQ(PrivateSocketFolder("zel").path, runtime.string());
+    EXPECT_EQ(PrivateSocketFolder("zel").value(), runtime.string());
 
     ::chmod(runtime.c_str(), 0755);
-    const common::SocketFolder open = PrivateSocketFolder("zel");
-    EXPECT_EQ(open.path, "");
-    EXPECT_EQ(open.problem, runtime.string() + " has mode 0755, not 0700");
+    const Result<std::string> open = PrivateSocketFolder("zel");
+    EXPECT_FALSE(open.ok());
+    EXPECT_EQ(open.error(), runtime.string() + " has mode 0755, not 0700");
     EXPECT_FALSE(fs::exists(tmp.path() / ("zel-" + kUid))) << "no fallback past an unsafe runtime folder";
 }
 
@@ -76,14 +76,14 @@ TEST(PrivateSocketFolderTest, TempFolderIsMadePrivateAndKeptSo) {
     EnvVar xdg("XDG_RUNTIME_DIR", std::nullopt);
     EnvVar tmpdir("TMPDIR", tmp.path().string() + "/");
     const mode_t umaskBefore = ::umask(0);  // the folder's mode does not follow the umask
-    const common::SocketFolder first = PrivateSocketFolder("sendora");
+    const Result<std::string> first = PrivateSocketFolder("sendora");
     ::umask(umaskBefore);
     const fs::path made = tmp.path() / ("sendora-" + kUid);
-    EXPECT_EQ(first.path, made.string());
-    EXPECT_EQ(first.problem, "");
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(first.value(), made.string());
     EXPECT_EQ(Mode(made), 0700u);
     // The next start finds the same folder and takes it.
-    EXPECT_EQ(PrivateSocketFolder("sendora").path, made.string());
+    EXPECT_EQ(PrivateSocketFolder("sendora").value(), made.string());
 }
 
 // Whatever stood at the folder's place before the start, only a private
@@ -128,9 +128,9 @@ TEST(PrivateSocketFolderTest, AFolderMadeBeforeIsTakenOnlyWhenPrivate) {
         EnvVar tmpdir("TMPDIR", tmp.path().string());
         const fs::path place = tmp.path() / ("zel-" + kUid);
         c.make(place, tmp.path());
-        const common::SocketFolder f = PrivateSocketFolder("zel");
-        EXPECT_EQ(f.path, "") << c.name;
-        EXPECT_EQ(f.problem, place.string() + c.problem) << c.name;
+        const Result<std::string> f = PrivateSocketFolder("zel");
+        EXPECT_FALSE(f.ok()) << c.name;
+        EXPECT_EQ(f.error(), place.string() + c.problem) << c.name;
     }
 }
 
@@ -144,10 +144,10 @@ TEST(PrivateSocketFolderTest, AFolderOfAnotherUserIsNeverTaken) {
         fs::create_directory(place);
         ASSERT_EQ(::chown(place.c_str(), kOtherUser, kOtherUser), 0);
         ::chmod(place.c_str(), mode);
-        const common::SocketFolder f = PrivateSocketFolder("sendora");
-        EXPECT_EQ(f.path, "") << mode;
-        EXPECT_EQ(f.problem, place.string() + " belongs to user 65534, not to this user") << mode;
-        EXPECT_EQ(CheckPrivateFolder(place.string()), f.problem);
+        const Result<std::string> f = PrivateSocketFolder("sendora");
+        EXPECT_FALSE(f.ok()) << mode;
+        EXPECT_EQ(f.error(), place.string() + " belongs to user 65534, not to this user") << mode;
+        EXPECT_EQ(CheckPrivateFolder(place.string()).error(), f.error());
     }
 }
 
@@ -155,9 +155,9 @@ TEST(PrivateSocketFolderTest, NoFolderWhereNoneCanBeMade) {
     TempDir tmp;
     EnvVar xdg("XDG_RUNTIME_DIR", std::nullopt);
     EnvVar tmpdir("TMPDIR", (tmp.path() / "missing").string());
-    const common::SocketFolder f = PrivateSocketFolder("zel");
-    EXPECT_EQ(f.path, "");
-    EXPECT_EQ(f.problem, (tmp.path() / "missing" / ("zel-" + kUid)).string() + ": No such file or directory");
+    const Result<std::string> f = PrivateSocketFolder("zel");
+    EXPECT_FALSE(f.ok());
+    EXPECT_EQ(f.error(), (tmp.path() / "missing" / ("zel-" + kUid)).string() + ": No such file or directory");
 }
 
 TEST(PeerIsThisUserTest, TellsThisUserFromAnother) {

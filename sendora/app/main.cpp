@@ -4,7 +4,7 @@
 #include "MainWindow.h"
 #include "ProgramIcon.h"
 #include "ProgramWiring.h"
-#include "SingleInstance.h"
+#include "RunningCopyHandOver.h"
 #include "core/CommandLine.h"
 
 #include <QApplication>

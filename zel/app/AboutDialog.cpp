@@ -2,7 +2,7 @@
 
 #include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "WindowRules.h"
 
 #include <QApplication>
@@ -39,78 +39,85 @@ QString KernelName() {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    programIcon = new QLabel(this);
-    programIcon->setFixedSize(32, 32);
-    programIcon->setCursor(Qt::PointingHandCursor);
-    programIcon->setToolTip(QString::fromLatin1(MakerAddress));
-    programIcon->installEventFilter(this);
+    programIcon_ = new QLabel(this);
+    programIcon_->setObjectName(QStringLiteral("programIcon"));
+    programIcon_->setFixedSize(32, 32);
+    programIcon_->setCursor(Qt::PointingHandCursor);
+    programIcon_->setToolTip(QString::fromLatin1(MakerAddress));
+    programIcon_->installEventFilter(this);
 
     // The product name in bold with a light shadow one pixel right and down.
     auto* nameBox = new QWidget(this);
     QFont bold = font();
     bold.setBold(true);
     bold.setPixelSize(13);
-    productNameShadow = new QLabel(nameBox);
-    productNameShadow->setFont(bold);
-    productNameShadow->setStyleSheet(QStringLiteral("color: palette(light)"));
-    productNameShadow->move(1, 1);
-    productNameLabel = new QLabel(nameBox);
-    productNameLabel->setFont(bold);
-    productNameLabel->setStyleSheet(QStringLiteral("color: black; background: transparent"));
-    productNameLabel->move(0, 0);
+    productNameShadow_ = new QLabel(nameBox);
+    productNameShadow_->setFont(bold);
+    productNameShadow_->setStyleSheet(QStringLiteral("color: palette(light)"));
+    productNameShadow_->move(1, 1);
+    productNameLabel_ = new QLabel(nameBox);
+    productNameLabel_->setFont(bold);
+    productNameLabel_->setStyleSheet(QStringLiteral("color: black; background: transparent"));
+    productNameLabel_->move(0, 0);
     nameBox->setMinimumSize(220, 18);
 
-    versionLabel = new QLabel(this);
-    legalLabel = new QLabel(this);
-    systemLabel = new QLabel(this);
-    memoryCaptionLabel = new QLabel(this);
-    memoryLabel = new QLabel(this);
+    versionLabel_ = new QLabel(this);
+    versionLabel_->setObjectName(QStringLiteral("versionLabel"));
+    legalLabel_ = new QLabel(this);
+    legalLabel_->setObjectName(QStringLiteral("legalLabel"));
+    systemLabel_ = new QLabel(this);
+    systemLabel_->setObjectName(QStringLiteral("systemLabel"));
+    memoryCaptionLabel_ = new QLabel(this);
+    memoryCaptionLabel_->setObjectName(QStringLiteral("memoryCaptionLabel"));
+    memoryLabel_ = new QLabel(this);
+    memoryLabel_->setObjectName(QStringLiteral("memoryLabel"));
     auto* bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(programIcon);
+    top->addWidget(programIcon_);
     top->addWidget(nameBox, 1);
     layout->addLayout(top);
-    for (QWidget* w :
-         {static_cast<QWidget*>(versionLabel), static_cast<QWidget*>(legalLabel), static_cast<QWidget*>(systemLabel),
-          static_cast<QWidget*>(memoryCaptionLabel), static_cast<QWidget*>(memoryLabel), static_cast<QWidget*>(bevel)})
+    for (QWidget* w : {static_cast<QWidget*>(versionLabel_), static_cast<QWidget*>(legalLabel_),
+                       static_cast<QWidget*>(systemLabel_), static_cast<QWidget*>(memoryCaptionLabel_),
+                       static_cast<QWidget*>(memoryLabel_), static_cast<QWidget*>(bevel)})
         layout->addWidget(w);
-    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    layout->addWidget(okButton_, 0, Qt::AlignHCenter);
     // The texts first, then the size: every line fits at any font size.
     ShowProgramTexts();
     setFixedSize(sizeHint().expandedTo(QSize(315, 255)));
-    okButton->setFocus();
+    okButton_->setFocus();
 }
 
 void AboutDialog::ShowProgramTexts() {
     const VersionInfo& info = ApplicationInfo();
-    productNameLabel->setText(info.productName);
-    productNameShadow->setText(info.productName);
-    productNameLabel->adjustSize();
-    productNameShadow->adjustSize();
-    versionLabel->setText(QStringLiteral("Version ") + info.productVersion + QStringLiteral(" (build ") +
-                          info.fileVersion + QStringLiteral(")"));
-    legalLabel->setText(info.legalCopyright + QStringLiteral(" ") + info.companyName);
+    productNameLabel_->setText(info.productName);
+    productNameShadow_->setText(info.productName);
+    productNameLabel_->adjustSize();
+    productNameShadow_->adjustSize();
+    versionLabel_->setText(QStringLiteral("Version ") + info.productVersion + QStringLiteral(" (build ") +
+                           info.fileVersion + QStringLiteral(")"));
+    legalLabel_->setText(info.legalCopyright + QStringLiteral(" ") + info.companyName);
     setWindowTitle(QStringLiteral("About ") + info.productName);
-    programIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
+    programIcon_->setPixmap(ApplicationIcon().pixmap(32, 32));
     // The system by its own name, its kernel and the memory the kernel reports.
-    systemLabel->setText(
+    systemLabel_->setText(
         QStringLiteral("%1, %2 kernel %3").arg(QSysInfo::prettyProductName(), KernelName(), QSysInfo::kernelVersion()));
-    memoryCaptionLabel->setText(QStringLiteral("Physical memory reported by %1:").arg(KernelName()));
+    memoryCaptionLabel_->setText(QStringLiteral("Physical memory reported by %1:").arg(KernelName()));
     const QString group = QLocale().groupSeparator();
     const char separator = group.size() == 1 && group[0].unicode() < 128 ? group[0].toLatin1() : ',';
-    memoryLabel->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));
+    memoryLabel_->setText(QString::fromStdString(FormatKilobytes(PhysicalMemoryBytes(), separator)));
 }
 
 void AboutDialog::OnProgramIconClicked() {
-    Executor executor;
-    executor.OpenHtml(QString::fromLatin1(MakerAddress));
+    // As before, an address the desktop cannot open is not reported.
+    static_cast<void>(OpenAddress(QString::fromLatin1(MakerAddress)));
     accept();
 }
 
@@ -123,7 +130,7 @@ void AboutDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == programIcon && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == programIcon_ && event->type() == QEvent::MouseButtonRelease) {
         OnProgramIconClicked();
         return true;
     }

@@ -12,16 +12,6 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
-    QLabel* programIcon;
-    QLabel* productNameLabel;
-    QLabel* productNameShadow;
-    QLabel* versionLabel;
-    QLabel* legalLabel;
-    QLabel* systemLabel;
-    QLabel* memoryCaptionLabel;
-    QLabel* memoryLabel;
-    QPushButton* okButton;
-
     static const char* const MakerAddress;
 
     void OnProgramIconClicked();
@@ -33,6 +23,15 @@ protected:
 private:
     // The product, version, system and memory texts and the caption.
     void ShowProgramTexts();
+    QLabel* programIcon_;
+    QLabel* productNameLabel_;
+    QLabel* productNameShadow_;
+    QLabel* versionLabel_;
+    QLabel* legalLabel_;
+    QLabel* systemLabel_;
+    QLabel* memoryCaptionLabel_;
+    QLabel* memoryLabel_;
+    QPushButton* okButton_;
 };
 
 // Total physical memory in bytes as the kernel reports it (0 when unknown).

@@ -74,12 +74,12 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         return picker.exec() == QDialog::Accepted ? int32_t(picker.Shown()) : int32_t(-1);
     };
 
-    compositeImage = new QLabel(this);
-    compositeImage->setObjectName(QStringLiteral("compositeImage"));
-    compositeImage->setMinimumSize(200, 200);
-    compositeImage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    compositeImage->setContextMenuPolicy(Qt::CustomContextMenu);
-    compositeImage->installEventFilter(this);
+    compositeImage_ = new QLabel(this);
+    compositeImage_->setObjectName(QStringLiteral("compositeImage"));
+    compositeImage_->setMinimumSize(200, 200);
+    compositeImage_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    compositeImage_->setContextMenuPolicy(Qt::CustomContextMenu);
+    compositeImage_->installEventFilter(this);
     auto* menu = new QMenu(this);
     auto* sizes = new QActionGroup(this);
     auto viewSize = [&](const QString& caption, double scale) {
@@ -89,93 +89,105 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         connect(a, &QAction::triggered, this, [this, scale] { SetViewScale(scale); });
         return a;
     };
-    normalSizeAction = viewSize(QStringLiteral("Normal"), 1.0);
-    smallSizeAction = viewSize(QStringLiteral("Small"), 0.5);
-    tinySizeAction = viewSize(QStringLiteral("Tiny"), 0.25);
-    normalSizeAction->setChecked(true);
-    connect(compositeImage, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& p) { menu->popup(compositeImage->mapToGlobal(p)); });
+    normalSizeAction_ = viewSize(QStringLiteral("Normal"), 1.0);
+    normalSizeAction_->setObjectName(QStringLiteral("normalSizeAction"));
+    smallSizeAction_ = viewSize(QStringLiteral("Small"), 0.5);
+    smallSizeAction_->setObjectName(QStringLiteral("smallSizeAction"));
+    tinySizeAction_ = viewSize(QStringLiteral("Tiny"), 0.25);
+    tinySizeAction_->setObjectName(QStringLiteral("tinySizeAction"));
+    normalSizeAction_->setChecked(true);
+    connect(compositeImage_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& p) { menu->popup(compositeImage_->mapToGlobal(p)); });
 
-    componentImage = new QLabel(this);
-    componentImage->setObjectName(QStringLiteral("componentImage"));
-    componentImage->setFixedSize(120, 100);
-    componentScrollBar = new QScrollBar(Qt::Vertical, this);
-    componentScrollBar->setObjectName(QStringLiteral("componentScrollBar"));
-    componentScrollBar->setRange(1, 1);
+    componentImage_ = new QLabel(this);
+    componentImage_->setObjectName(QStringLiteral("componentImage"));
+    componentImage_->setFixedSize(120, 100);
+    componentScrollBar_ = new QScrollBar(Qt::Vertical, this);
+    componentScrollBar_->setObjectName(QStringLiteral("componentScrollBar"));
+    componentScrollBar_->setRange(1, 1);
     // One component a step and a page, so that the thumb is as long as one
     // component's share of the bar and stands where the current one is.
-    componentScrollBar->setPageStep(1);
-    connect(componentScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
+    componentScrollBar_->setPageStep(1);
+    connect(componentScrollBar_, &QScrollBar::valueChanged, this, [this](int v) {
         if (showing_) return;
         current_ = v;
         ShowComponent();
         DrawCompositeViews();
     });
-    componentCountLabel = new QLabel(this);
-    componentCountLabel->setObjectName(QStringLiteral("componentCountLabel"));
-    addButton = new QPushButton(QStringLiteral("Add..."), this);
-    deleteButton = new QPushButton(QStringLiteral("Delete"), this);
-    for (QPushButton* b : {addButton, deleteButton}) b->setAutoDefault(false);
-    connect(addButton, &QPushButton::clicked, this, [this] { OnAddComponent(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDeleteComponent(); });
+    componentCountLabel_ = new QLabel(this);
+    componentCountLabel_->setObjectName(QStringLiteral("componentCountLabel"));
+    addButton_ = new QPushButton(QStringLiteral("Add..."), this);
+    addButton_->setObjectName(QStringLiteral("addButton"));
+    deleteButton_ = new QPushButton(QStringLiteral("Delete"), this);
+    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
+    for (QPushButton* b : {addButton_, deleteButton_}) b->setAutoDefault(false);
+    connect(addButton_, &QPushButton::clicked, this, [this] { OnAddComponent(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { OnDeleteComponent(); });
 
-    offsetGroup = new QGroupBox(QStringLiteral(" Position "), this);
-    xOffsetSpin = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup);
-    yOffsetSpin = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup);
-    auto* offsets = new QFormLayout(offsetGroup);
-    offsets->addRow(QStringLiteral("x offset:"), xOffsetSpin);
-    offsets->addRow(QStringLiteral("y offset:"), yOffsetSpin);
-    scaleGroup = new QGroupBox(QStringLiteral(" Scale (x1000) "), this);
-    xScaleSpin = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup);
-    yScaleSpin = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup);
-    auto* scales = new QFormLayout(scaleGroup);
-    scales->addRow(QStringLiteral("x direction:"), xScaleSpin);
-    scales->addRow(QStringLiteral("y direction:"), yScaleSpin);
-    for (QSpinBox* s : {xOffsetSpin, yOffsetSpin})
+    offsetGroup_ = new QGroupBox(QStringLiteral(" Position "), this);
+    offsetGroup_->setObjectName(QStringLiteral("offsetGroup"));
+    xOffsetSpin_ = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup_);
+    xOffsetSpin_->setObjectName(QStringLiteral("xOffsetSpin"));
+    yOffsetSpin_ = new HoldingSpinBox(kOffsetMin, kOffsetMax, offsetGroup_);
+    auto* offsets = new QFormLayout(offsetGroup_);
+    offsets->addRow(QStringLiteral("x offset:"), xOffsetSpin_);
+    offsets->addRow(QStringLiteral("y offset:"), yOffsetSpin_);
+    scaleGroup_ = new QGroupBox(QStringLiteral(" Scale (x1000) "), this);
+    scaleGroup_->setObjectName(QStringLiteral("scaleGroup"));
+    xScaleSpin_ = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup_);
+    xScaleSpin_->setObjectName(QStringLiteral("xScaleSpin"));
+    yScaleSpin_ = new HoldingSpinBox(kScaleMin, kScaleMax, scaleGroup_);
+    auto* scales = new QFormLayout(scaleGroup_);
+    scales->addRow(QStringLiteral("x direction:"), xScaleSpin_);
+    scales->addRow(QStringLiteral("y direction:"), yScaleSpin_);
+    for (QSpinBox* s : {xOffsetSpin_, yOffsetSpin_})
         connect(s, &QSpinBox::valueChanged, this, [this] { OffsetsChanged(); });
-    for (QSpinBox* s : {xScaleSpin, yScaleSpin}) connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
+    for (QSpinBox* s : {xScaleSpin_, yScaleSpin_})
+        connect(s, &QSpinBox::valueChanged, this, [this] { ScalesChanged(); });
 
-    rotationGroup = new QGroupBox(QStringLiteral(" Rotation "), this);
-    noRotationButton = new QRadioButton(QStringLiteral("None"), rotationGroup);
-    rotate90Button = new QRadioButton(QStringLiteral("90 deg."), rotationGroup);
-    rotate270Button = new QRadioButton(QStringLiteral("270 deg."), rotationGroup);
-    auto* rotations = new QHBoxLayout(rotationGroup);
+    rotationGroup_ = new QGroupBox(QStringLiteral(" Rotation "), this);
+    rotationGroup_->setObjectName(QStringLiteral("rotationGroup"));
+    noRotationButton_ = new QRadioButton(QStringLiteral("None"), rotationGroup_);
+    rotate90Button_ = new QRadioButton(QStringLiteral("90 deg."), rotationGroup_);
+    rotate90Button_->setObjectName(QStringLiteral("rotate90Button"));
+    rotate270Button_ = new QRadioButton(QStringLiteral("270 deg."), rotationGroup_);
+    auto* rotations = new QHBoxLayout(rotationGroup_);
     int r = 0;
-    for (QRadioButton* b : {noRotationButton, rotate90Button, rotate270Button}) {
+    for (QRadioButton* b : {noRotationButton_, rotate90Button_, rotate270Button_}) {
         rotations->addWidget(b);
         connect(b, &QRadioButton::clicked, this, [this, r] { RotationClicked(r); });
         ++r;
     }
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
     buttons.help->hide();
 
     auto* componentRow = new QHBoxLayout;
-    componentRow->addWidget(componentImage);
-    componentRow->addWidget(componentScrollBar);
+    componentRow->addWidget(componentImage_);
+    componentRow->addWidget(componentScrollBar_);
     auto* addDelete = new QVBoxLayout;
-    addDelete->addWidget(componentCountLabel);
-    addDelete->addWidget(addButton);
-    addDelete->addWidget(deleteButton);
+    addDelete->addWidget(componentCountLabel_);
+    addDelete->addWidget(addButton_);
+    addDelete->addWidget(deleteButton_);
     addDelete->addStretch();
     componentRow->addLayout(addDelete);
     auto* right = new QVBoxLayout;
     right->addLayout(componentRow);
-    right->addWidget(offsetGroup);
-    right->addWidget(scaleGroup);
-    right->addWidget(rotationGroup);
+    right->addWidget(offsetGroup_);
+    right->addWidget(scaleGroup_);
+    right->addWidget(rotationGroup_);
     right->addStretch();
     right->addLayout(buttons.row);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(compositeImage, 1);
+    layout->addWidget(compositeImage_, 1);
     layout->addLayout(right);
     resize(592, 412);
 
     const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
     if (count > 0) {
-        componentScrollBar->setRange(1, count);
+        componentScrollBar_->setRange(1, count);
         current_ = 1;
     }
     ShowComponent();
@@ -193,24 +205,24 @@ void CompositeGlyphEditor::ShowComponent() {
     showing_ = true;
     const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
     if (count <= 0) current_ = 0;
-    componentCountLabel->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
-    deleteButton->setEnabled(count > 0);
-    for (QGroupBox* g : {offsetGroup, scaleGroup, rotationGroup}) g->setEnabled(current_ != 0);
+    componentCountLabel_->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
+    deleteButton_->setEnabled(count > 0);
+    for (QGroupBox* g : {offsetGroup_, scaleGroup_, rotationGroup_}) g->setEnabled(current_ != 0);
     if (const GlyphComponent* live = Live()) {
         working_ = *live;
         const ComponentShown shown = zel::ShowComponent(working_);
-        xOffsetSpin->setValue(shown.dx);
-        yOffsetSpin->setValue(shown.dy);
-        xScaleSpin->setValue(shown.xScale1000);
-        yScaleSpin->setValue(shown.yScale1000);
+        xOffsetSpin_->setValue(shown.dx);
+        yOffsetSpin_->setValue(shown.dy);
+        xScaleSpin_->setValue(shown.xScale1000);
+        yScaleSpin_->setValue(shown.yScale1000);
         if (shown.rotation) {
-            QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? rotate90Button
-                              : *shown.rotation == ComponentRotation::Quarter270 ? rotate270Button
-                                                                                 : noRotationButton;
+            QRadioButton* b = *shown.rotation == ComponentRotation::Quarter90    ? rotate90Button_
+                              : *shown.rotation == ComponentRotation::Quarter270 ? rotate270Button_
+                                                                                 : noRotationButton_;
             b->setChecked(true);
         }
-        scaleGroup->setEnabled(shown.scaleEnabled);
-        componentScrollBar->setValue(current_);
+        scaleGroup_->setEnabled(shown.scaleEnabled);
+        componentScrollBar_->setValue(current_);
     }
     showing_ = false;
 }
@@ -224,27 +236,27 @@ void CompositeGlyphEditor::WriteBack() {
 
 void CompositeGlyphEditor::OffsetsChanged() {
     if (showing_ || current_ == 0) return;
-    working_.dx = static_cast<int16_t>(xOffsetSpin->value());
-    working_.dy = static_cast<int16_t>(yOffsetSpin->value());
+    working_.dx = static_cast<int16_t>(xOffsetSpin_->value());
+    working_.dy = static_cast<int16_t>(yOffsetSpin_->value());
     WriteBack();
 }
 
 void CompositeGlyphEditor::ScalesChanged() {
     if (showing_ || current_ == 0) return;
-    working_.xScale = ScaleFromPosition(xScaleSpin->value());
-    working_.yScale = ScaleFromPosition(yScaleSpin->value());
+    working_.xScale = ScaleFromPosition(xScaleSpin_->value());
+    working_.yScale = ScaleFromPosition(yScaleSpin_->value());
     WriteBack();
 }
 
 void CompositeGlyphEditor::RotationClicked(int rotation) {
     if (current_ == 0) return;
     const auto r = static_cast<ComponentRotation>(rotation);
-    scaleGroup->setEnabled(r == ComponentRotation::None);
+    scaleGroup_->setEnabled(r == ComponentRotation::None);
     if (!ApplyRotation(working_, r)) return;
     if (r == ComponentRotation::None) {
         showing_ = true;
-        xScaleSpin->setValue(1000);
-        yScaleSpin->setValue(1000);
+        xScaleSpin_->setValue(1000);
+        yScaleSpin_->setValue(1000);
         showing_ = false;
     }
     WriteBack();
@@ -264,8 +276,8 @@ void CompositeGlyphEditor::OnAddComponent() {
     const int16_t count = font_.glyf->AddComponent(glyph_, static_cast<uint16_t>(chosen));
     current_ = CurrentAfterAdd(count);
     showing_ = true;
-    componentScrollBar->setMaximum(current_);
-    componentScrollBar->setValue(current_);
+    componentScrollBar_->setMaximum(current_);
+    componentScrollBar_->setValue(current_);
     showing_ = false;
     ShowComponent();
     DrawCompositeViews();
@@ -275,9 +287,9 @@ void CompositeGlyphEditor::OnDeleteComponent() {
     if (!font_.glyf || current_ == 0) return;
     font_.glyf->DeleteComponent(glyph_, current_);
     showing_ = true;
-    if (componentScrollBar->maximum() >= 2) componentScrollBar->setMaximum(componentScrollBar->maximum() - 1);
+    if (componentScrollBar_->maximum() >= 2) componentScrollBar_->setMaximum(componentScrollBar_->maximum() - 1);
     current_ = CurrentAfterDelete(current_);
-    componentScrollBar->setValue(current_);
+    componentScrollBar_->setValue(current_);
     showing_ = false;
     ShowComponent();
     DrawCompositeViews();
@@ -285,24 +297,24 @@ void CompositeGlyphEditor::OnDeleteComponent() {
 
 void CompositeGlyphEditor::SetViewScale(double scale) {
     viewScale_ = scale;
-    (scale == 1.0 ? normalSizeAction : scale == 0.5 ? smallSizeAction : tinySizeAction)->setChecked(true);
+    (scale == 1.0 ? normalSizeAction_ : scale == 0.5 ? smallSizeAction_ : tinySizeAction_)->setChecked(true);
     DrawCompositeViews();
 }
 
 void CompositeGlyphEditor::StepViewScale() { SetViewScale(viewScale_ == 1.0 ? 0.5 : viewScale_ == 0.5 ? 0.25 : 1.0); }
 
 void CompositeGlyphEditor::DrawCompositeViews() {
-    compositeImage->setPixmap(
-        QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, compositeImage->size(), viewScale_)));
+    compositeImage_->setPixmap(
+        QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, compositeImage_->size(), viewScale_)));
     int32_t part = 0;
     if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
     // The component's glyph whole, wherever it lies: an accent sits far from
     // its origin.
-    componentImage->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, componentImage->size())));
+    componentImage_->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, componentImage_->size())));
 }
 
 bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == compositeImage && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == compositeImage_ && event->type() == QEvent::MouseButtonDblClick) {
         StepViewScale();
         return true;
     }

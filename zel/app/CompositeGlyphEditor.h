@@ -41,28 +41,6 @@ public:
     // or -1 when the picker was cancelled.
     std::function<int32_t(GlyphPickerDialog&)> runPicker;
 
-    QLabel* compositeImage;  // the whole composite
-    QLabel* componentImage;  // the current component's glyph
-    QScrollBar* componentScrollBar;
-    QLabel* componentCountLabel;
-    QPushButton* addButton;     // Add...
-    QPushButton* deleteButton;  // Delete
-    QGroupBox* offsetGroup;
-    QSpinBox* xOffsetSpin;
-    QSpinBox* yOffsetSpin;
-    QGroupBox* scaleGroup;
-    QSpinBox* xScaleSpin;
-    QSpinBox* yScaleSpin;
-    QGroupBox* rotationGroup;
-    QRadioButton* noRotationButton;
-    QRadioButton* rotate90Button;
-    QRadioButton* rotate270Button;
-    QAction* normalSizeAction;
-    QAction* smallSizeAction;
-    QAction* tinySizeAction;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,7 +60,28 @@ private:
     int32_t current_ = 0;
     double viewScale_ = 1.0;
     GlyphComponent working_;
-    bool showing_ = false;  // true while the controls are being filled
+    bool showing_ = false;    // true while the controls are being filled
+    QLabel* compositeImage_;  // the whole composite
+    QLabel* componentImage_;  // the current component's glyph
+    QScrollBar* componentScrollBar_;
+    QLabel* componentCountLabel_;
+    QPushButton* addButton_;     // Add...
+    QPushButton* deleteButton_;  // Delete
+    QGroupBox* offsetGroup_;
+    QSpinBox* xOffsetSpin_;
+    QSpinBox* yOffsetSpin_;
+    QGroupBox* scaleGroup_;
+    QSpinBox* xScaleSpin_;
+    QSpinBox* yScaleSpin_;
+    QGroupBox* rotationGroup_;
+    QRadioButton* noRotationButton_;
+    QRadioButton* rotate90Button_;
+    QRadioButton* rotate270Button_;
+    QAction* normalSizeAction_;
+    QAction* smallSizeAction_;
+    QAction* tinySizeAction_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace zel

@@ -9,9 +9,12 @@ namespace zel {
 DialogButtons MakeDialogButtons(QDialog* dialog) {
     DialogButtons b;
     b.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    b.ok->setObjectName(QStringLiteral("okButton"));
     b.ok->setDefault(true);
     b.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    b.cancel->setObjectName(QStringLiteral("cancelButton"));
     b.help = new QPushButton(QStringLiteral("&Help"), dialog);
+    b.help->setObjectName(QStringLiteral("helpButton"));
     b.help->setEnabled(false);
     QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -6,25 +6,29 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace zel {
 
-DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent)
-    : QDialog(parent), transfer_(transfer) {
+DownloadProgressDialog::DownloadProgressDialog(HttpTransfer* transfer, DownloadRequest request, QWidget* parent)
+    : QDialog(parent), transfer_(transfer), request_(std::move(request)) {
     setWindowTitle(QStringLiteral("Downloading..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    messageLabel = new QLabel(QStringLiteral("Please wait while downloading..."), this);
-    messageLabel->setAlignment(Qt::AlignCenter);
-    messageLabel->setMinimumWidth(265);
-    cancelButton = new QPushButton(QStringLiteral("Abort"), this);
-    cancelButton->setDefault(true);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    messageLabel_ = new QLabel(QStringLiteral("Please wait while downloading..."), this);
+    messageLabel_->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel_->setAlignment(Qt::AlignCenter);
+    messageLabel_->setMinimumWidth(265);
+    cancelButton_ = new QPushButton(QStringLiteral("Abort"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setDefault(true);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(cancelButton);
+    row->addWidget(cancelButton_);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(messageLabel);
+    layout->addWidget(messageLabel_);
     layout->addLayout(row);
     setFixedSize(sizeHint().expandedTo(QSize(294, 91)));
     result_.outcome = TransferResult::Outcome::Aborted;
@@ -44,7 +48,7 @@ void DownloadProgressDialog::TimerFired() {
     timer_->stop();
     transfer_->onReceived = [this](qint64 received) {
         const QString text = QStringLiteral("Loading... received %1 bytes.").arg(received);
-        messageLabel->setText(text);
+        messageLabel_->setText(text);
         if (onProgress) onProgress(text);
     };
     transfer_->onFinished = [this](const TransferResult& r) {
@@ -53,7 +57,7 @@ void DownloadProgressDialog::TimerFired() {
         transfer_->onFinished = nullptr;
         done(r.outcome == TransferResult::Outcome::Done ? QDialog::Accepted : QDialog::Rejected);
     };
-    transfer_->Start(address, destination, proxy, maxBytes);
+    transfer_->Start(request_.address, request_.destination, request_.proxy, request_.maxBytes);
 }
 
 void DownloadProgressDialog::reject() {

@@ -13,17 +13,16 @@ class QTimer;
 
 namespace zel {
 
-class DownloadProgressDialog : public QDialog {
-public:
-    DownloadProgressDialog(HttpTransfer* transfer, QWidget* parent = nullptr);
-
-    // What the transfer is given when it starts.
+// What the transfer is given when it starts.
+struct DownloadRequest {
     QString address, destination;
     QNetworkProxy proxy;
     qint64 maxBytes = 0;
+};
 
-    QLabel* messageLabel = nullptr;
-    QPushButton* cancelButton = nullptr;
+class DownloadProgressDialog : public QDialog {
+public:
+    DownloadProgressDialog(HttpTransfer* transfer, DownloadRequest request, QWidget* parent = nullptr);
 
     const TransferResult& Result() const { return result_; }
     // Called with each progress text ("Loading... received 10 bytes.").
@@ -38,9 +37,12 @@ protected:
 private:
     void TimerFired();
 
-    HttpTransfer* transfer_;
-    QTimer* timer_;
+    HttpTransfer* transfer_ = nullptr;
+    DownloadRequest request_;
+    QTimer* timer_ = nullptr;
     TransferResult result_;
+    QLabel* messageLabel_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace zel

@@ -13,23 +13,25 @@ namespace zel {
 EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Empty glyph options"));
     auto* group = new QGroupBox(QStringLiteral(" Change empty glyph into "), this);
-    simpleButton = new QRadioButton(QStringLiteral("Simple glyph"), group);
-    compositeButton = new QRadioButton(QStringLiteral("Composite Glyph"), group);
-    simpleButton->setChecked(true);
+    simpleButton_ = new QRadioButton(QStringLiteral("Simple glyph"), group);
+    simpleButton_->setObjectName(QStringLiteral("simpleButton"));
+    compositeButton_ = new QRadioButton(QStringLiteral("Composite Glyph"), group);
+    compositeButton_->setObjectName(QStringLiteral("compositeButton"));
+    simpleButton_->setChecked(true);
     auto* choices = new QHBoxLayout(group);
-    choices->addWidget(simpleButton);
-    choices->addWidget(compositeButton);
+    choices->addWidget(simpleButton_);
+    choices->addWidget(compositeButton_);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons.row);
     setFixedSize(sizeHint());
 }
 
-bool EmptyGlyphDialog::CompositeChosen() const { return compositeButton->isChecked(); }
+bool EmptyGlyphDialog::CompositeChosen() const { return compositeButton_->isChecked(); }
 
 }  // namespace zel

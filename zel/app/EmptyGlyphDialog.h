@@ -15,11 +15,12 @@ public:
     // True for "Composite Glyph", false for "Simple glyph".
     bool CompositeChosen() const;
 
-    QRadioButton* simpleButton;
-    QRadioButton* compositeButton;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
+private:
+    QRadioButton* simpleButton_;
+    QRadioButton* compositeButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -15,50 +15,51 @@ namespace zel {
 FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("View current font"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    sampleTextEdit = new PasteSafeTextEdit(this);
-    sampleTextEdit->setObjectName(QStringLiteral("sampleTextEdit"));
-    sampleTextEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    sampleTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sampleTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sampleTextEdit->setPlainText(QStringLiteral("Glyphora !\n\nabcdefg ABCDEFG\n0123456789 !@#$%^&*()"));
+    sampleTextEdit_ = new PasteSafeTextEdit(this);
+    sampleTextEdit_->setObjectName(QStringLiteral("sampleTextEdit"));
+    sampleTextEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    sampleTextEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sampleTextEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sampleTextEdit_->setPlainText(QStringLiteral("Glyphora !\n\nabcdefg ABCDEFG\n0123456789 !@#$%^&*()"));
     QFont font(family);
     font.setPixelSize(43);
-    sampleTextEdit->setFont(font);
+    sampleTextEdit_->setFont(font);
 
-    sizeSpinBox = new QSpinBox(this);
-    sizeSpinBox->setObjectName(QStringLiteral("sizeSpinBox"));
-    sizeSpinBox->setRange(kTestViewMinSize, kTestViewMaxSize);
-    sizeSpinBox->setValue(32);
-    sizeSpinBox->findChild<QLineEdit*>()->setMaxLength(4);
-    connect(sizeSpinBox, &QSpinBox::valueChanged, this, [this](int size) {
+    sizeSpinBox_ = new QSpinBox(this);
+    sizeSpinBox_->setObjectName(QStringLiteral("sizeSpinBox"));
+    sizeSpinBox_->setRange(kTestViewMinSize, kTestViewMaxSize);
+    sizeSpinBox_->setValue(32);
+    sizeSpinBox_->findChild<QLineEdit*>()->setMaxLength(4);
+    connect(sizeSpinBox_, &QSpinBox::valueChanged, this, [this](int size) {
         if (size < kTestViewMinSize || size > kTestViewMaxSize) return;
-        QFont f = sampleTextEdit->font();
+        QFont f = sampleTextEdit_->font();
         f.setPointSize(size);
-        sampleTextEdit->setFont(f);
+        sampleTextEdit_->setFont(f);
     });
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(sizeSpinBox);
+    bottom->addWidget(sizeSpinBox_);
     bottom->addStretch();
-    bottom->addWidget(okButton);
+    bottom->addWidget(okButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sampleTextEdit, 1);
+    layout->addWidget(sampleTextEdit_, 1);
     layout->addLayout(bottom);
     resize(577, 344);
 }
 
 void FontTestView::SetFamily(const QString& family) {
-    QFont f = sampleTextEdit->font();
+    QFont f = sampleTextEdit_->font();
     f.setFamilies({family});
-    sampleTextEdit->setFont(f);
+    sampleTextEdit_->setFont(f);
 }
 
 void FontTestView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    sampleTextEdit->setFocus();
+    sampleTextEdit_->setFocus();
 }
 
 }  // namespace zel

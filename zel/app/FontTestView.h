@@ -18,12 +18,13 @@ public:
     // Shows the text in another family, at the size chosen.
     void SetFamily(const QString& family);
 
-    QPlainTextEdit* sampleTextEdit;
-    QSpinBox* sizeSpinBox;
-    QPushButton* okButton;
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QPlainTextEdit* sampleTextEdit_;
+    QSpinBox* sizeSpinBox_;
+    QPushButton* okButton_;
 };
 
 }  // namespace zel

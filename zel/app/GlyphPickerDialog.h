@@ -24,18 +24,17 @@ public:
     uint16_t Shown() const { return shown_; }
     void ShowGlyph(int32_t id);
 
-    QGroupBox* glyphGroup;
-    QLabel* glyphImage;
-    QScrollBar* glyphScrollBar;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
     static constexpr int kPreviewWidth = 233, kPreviewHeight = 185;
 
 private:
     const Font& font_;
     uint16_t shown_ = 0;
+    QGroupBox* glyphGroup_;
+    QLabel* glyphImage_;
+    QScrollBar* glyphScrollBar_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

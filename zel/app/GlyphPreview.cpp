@@ -72,6 +72,7 @@ QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
 GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
     GlyphPreviewFrame f;
     f.group = new QGroupBox(QStringLiteral(" Glyph: 0 "), parent);
+    f.group->setObjectName(QStringLiteral("glyphGroup"));
     f.image = new QLabel(f.group);
     f.image->setObjectName(QStringLiteral("glyphImage"));
     f.image->setFixedSize(size);

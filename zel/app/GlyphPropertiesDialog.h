@@ -21,20 +21,18 @@ public:
     // glyph is the 0-based glyph ID.
     GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent = nullptr);
 
-    QTabWidget* pagesTab;
-    QLineEdit* glyphNameEdit;
-    QLabel* glyphTypeLabel;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
-    const int32_t glyph;
-
     void ShowFontValues();
     void done(int result) override;
 
 private:
+    const int32_t glyph_;
     Font& font_;
+    QTabWidget* pagesTab_;
+    QLineEdit* glyphNameEdit_;
+    QLabel* glyphTypeLabel_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

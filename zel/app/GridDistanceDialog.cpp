@@ -14,38 +14,49 @@ namespace zel {
 
 GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Grid Options"));
-    showGridCheck = new QCheckBox(QStringLiteral("Show grid"), this);
+    showGridCheck_ = new QCheckBox(QStringLiteral("Show grid"), this);
+    showGridCheck_->setObjectName(QStringLiteral("showGridCheck"));
     auto* group = new QGroupBox(QStringLiteral(" Distance between grid points "), this);
-    distanceSlider = new QSlider(Qt::Horizontal, group);
-    distanceSlider->setRange(0, 3);
-    distanceSlider->setPageStep(1);
-    distanceSlider->setTickPosition(QSlider::TicksBelow);
-    distanceSlider->setTickInterval(1);
-    distanceSlider->setValue(2);
+    distanceSlider_ = new QSlider(Qt::Horizontal, group);
+    distanceSlider_->setObjectName(QStringLiteral("distanceSlider"));
+    distanceSlider_->setRange(0, 3);
+    distanceSlider_->setPageStep(1);
+    distanceSlider_->setTickPosition(QSlider::TicksBelow);
+    distanceSlider_->setTickInterval(1);
+    distanceSlider_->setValue(2);
     auto* row = new QHBoxLayout(group);
     row->addWidget(new QLabel(QStringLiteral("small"), group));
-    row->addWidget(distanceSlider);
+    row->addWidget(distanceSlider_);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton = dialogButtons.ok;
-    cancelButton = dialogButtons.cancel;
-    helpButton = dialogButtons.help;
+    okButton_ = dialogButtons.ok;
+    cancelButton_ = dialogButtons.cancel;
+    helpButton_ = dialogButtons.help;
     QHBoxLayout* const buttons = dialogButtons.row;
-    connect(showGridCheck, &QCheckBox::clicked, this, [this] { OnShowGridToggled(); });
+    connect(showGridCheck_, &QCheckBox::clicked, this, [this] { OnShowGridToggled(); });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(showGridCheck);
+    layout->addWidget(showGridCheck_);
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(274, 148)));
 }
 
-void GridDistanceDialog::UpdateDistanceEnabled() { distanceSlider->setEnabled(showGridCheck->isChecked()); }
+void GridDistanceDialog::UpdateDistanceEnabled() { distanceSlider_->setEnabled(showGridCheck_->isChecked()); }
 
-void GridDistanceDialog::OnShowGridToggled() { distanceSlider->setEnabled(showGridCheck->isChecked()); }
+void GridDistanceDialog::OnShowGridToggled() { distanceSlider_->setEnabled(showGridCheck_->isChecked()); }
 
 void GridDistanceDialog::showEvent(QShowEvent* event) {
     UpdateDistanceEnabled();
     QDialog::showEvent(event);
 }
+
+void GridDistanceDialog::SetGrid(int slider, bool shown) {
+    distanceSlider_->setValue(slider);
+    showGridCheck_->setChecked(shown);
+}
+
+int GridDistanceDialog::Slider() const { return distanceSlider_->value(); }
+
+bool GridDistanceDialog::GridShown() const { return showGridCheck_->isChecked(); }
 
 }  // namespace zel

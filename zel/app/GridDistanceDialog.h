@@ -14,17 +14,23 @@ class GridDistanceDialog : public QDialog {
 public:
     explicit GridDistanceDialog(QWidget* parent = nullptr);
 
-    QCheckBox* showGridCheck;
-    QSlider* distanceSlider;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
+    // The slider's position (0..3, small to large) and whether the grid shows.
+    void SetGrid(int slider, bool shown);
+    int Slider() const;
+    bool GridShown() const;
 
     void UpdateDistanceEnabled();
     void OnShowGridToggled();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QCheckBox* showGridCheck_;
+    QSlider* distanceSlider_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <utility>
+
 namespace zel {
 
 namespace {
@@ -20,7 +22,8 @@ QString FirstUpper(QString text) {
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent) {}
+HttpTransfer::HttpTransfer(QString userAgent, QString from, QObject* parent)
+    : QObject(parent), userAgent_(std::move(userAgent)), from_(std::move(from)) {}
 
 HttpTransfer::~HttpTransfer() { Abort(); }
 
@@ -55,9 +58,9 @@ void HttpTransfer::Start(const QString& address, const QString& destination, con
 
 void HttpTransfer::Request(const QUrl& url) {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setRawHeader("Referer", userAgent.toUtf8());
-    request.setRawHeader("From", from.toUtf8());
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
+    request.setRawHeader("Referer", userAgent_.toUtf8());
+    request.setRawHeader("From", from_.toUtf8());
     // Redirects are followed here, where each target is checked.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_.get(request);

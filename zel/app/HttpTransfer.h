@@ -30,11 +30,9 @@ struct TransferResult {
 
 class HttpTransfer : public QObject {
 public:
-    explicit HttpTransfer(QObject* parent = nullptr);
+    // userAgent and from are sent with every request.
+    HttpTransfer(QString userAgent, QString from, QObject* parent = nullptr);
     ~HttpTransfer() override;
-
-    // Sent with every request.
-    QString userAgent, from;
 
     // Starts a GET of address into destination through proxy (NoProxy for
     // a direct connection). onFinished comes once, after Start returned,
@@ -70,6 +68,8 @@ private:
     int status_ = 0;
     bool failed_ = false;
     unsigned generation_ = 0;
+    QString userAgent_;
+    QString from_;
 };
 
 }  // namespace zel

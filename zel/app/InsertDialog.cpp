@@ -29,78 +29,80 @@ int rememberedCount = 1;
 InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Insert"));
     auto* group = new QGroupBox(QStringLiteral(" Glyph insert options "), this);
-    countEdit = new QLineEdit(QStringLiteral("1"), group);
-    countEdit->setObjectName(QStringLiteral("countEdit"));
-    countEdit->setMaximumWidth(60);
-    countEdit->installEventFilter(this);
-    upButton = new QToolButton(group);
-    upButton->setArrowType(Qt::UpArrow);
-    downButton = new QToolButton(group);
-    downButton->setArrowType(Qt::DownArrow);
-    connect(upButton, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(downButton, &QToolButton::clicked, this, [this] { Step(-1); });
-    atTopButton = new QRadioButton(QStringLiteral("At top"), group);
-    afterLastButton = new QRadioButton(QStringLiteral("After last glyph"), group);
-    beforeSelectedButton = new QRadioButton(QStringLiteral("Before all selected glyphs"), group);
-    afterSelectedButton = new QRadioButton(QStringLiteral("After all selected glyphs"), group);
-    afterLastButton->setChecked(true);
+    countEdit_ = new QLineEdit(QStringLiteral("1"), group);
+    countEdit_->setObjectName(QStringLiteral("countEdit"));
+    countEdit_->setMaximumWidth(60);
+    countEdit_->installEventFilter(this);
+    upButton_ = new QToolButton(group);
+    upButton_->setObjectName(QStringLiteral("upButton"));
+    upButton_->setArrowType(Qt::UpArrow);
+    downButton_ = new QToolButton(group);
+    downButton_->setArrowType(Qt::DownArrow);
+    connect(upButton_, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(downButton_, &QToolButton::clicked, this, [this] { Step(-1); });
+    atTopButton_ = new QRadioButton(QStringLiteral("At top"), group);
+    afterLastButton_ = new QRadioButton(QStringLiteral("After last glyph"), group);
+    beforeSelectedButton_ = new QRadioButton(QStringLiteral("Before all selected glyphs"), group);
+    beforeSelectedButton_->setObjectName(QStringLiteral("beforeSelectedButton"));
+    afterSelectedButton_ = new QRadioButton(QStringLiteral("After all selected glyphs"), group);
+    afterLastButton_->setChecked(true);
 
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Insert"), group));
-    countRow->addWidget(countEdit);
-    countRow->addWidget(upButton);
-    countRow->addWidget(downButton);
+    countRow->addWidget(countEdit_);
+    countRow->addWidget(upButton_);
+    countRow->addWidget(downButton_);
     countRow->addWidget(new QLabel(QStringLiteral("Glyph(s)"), group));
     countRow->addStretch();
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(countRow);
     auto* places = new QGridLayout;
-    places->addWidget(atTopButton, 0, 0);
-    places->addWidget(afterLastButton, 1, 0);
-    places->addWidget(beforeSelectedButton, 0, 1);
-    places->addWidget(afterSelectedButton, 1, 1);
+    places->addWidget(atTopButton_, 0, 0);
+    places->addWidget(afterLastButton_, 1, 0);
+    places->addWidget(beforeSelectedButton_, 0, 1);
+    places->addWidget(afterSelectedButton_, 1, 1);
     groupLayout->addLayout(places);
 
     const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton = dialogButtons.ok;
-    cancelButton = dialogButtons.cancel;
-    helpButton = dialogButtons.help;
+    okButton_ = dialogButtons.ok;
+    cancelButton_ = dialogButtons.cancel;
+    helpButton_ = dialogButtons.help;
     QHBoxLayout* const buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(272, 129)));
-    okButton->setFocus();
+    okButton_->setFocus();
 }
 
 int InsertDialog::Place() const {
-    if (atTopButton->isChecked()) return 1;
-    if (beforeSelectedButton->isChecked()) return 3;
-    if (afterSelectedButton->isChecked()) return 4;
+    if (atTopButton_->isChecked()) return 1;
+    if (beforeSelectedButton_->isChecked()) return 3;
+    if (afterSelectedButton_->isChecked()) return 4;
     return 2;
 }
 
 void InsertDialog::OnCountEditEnter() {
-    if (const auto v = ParseInsertCount(countEdit->text().toStdString())) rememberedCount = *v;
+    if (const auto v = ParseInsertCount(countEdit_->text().toStdString())) rememberedCount = *v;
 }
 
 void InsertDialog::OnCountEditExit() {
-    const QString shown = QString::number(LeaveInsertCountField(countEdit->text().toStdString(), rememberedCount));
-    if (countEdit->text() != shown) countEdit->setText(shown);
+    const QString shown = QString::number(LeaveInsertCountField(countEdit_->text().toStdString(), rememberedCount));
+    if (countEdit_->text() != shown) countEdit_->setText(shown);
 }
 
 void InsertDialog::Step(int delta) {
-    const auto v = ParseInsertCount(countEdit->text().toStdString());
+    const auto v = ParseInsertCount(countEdit_->text().toStdString());
     const int next = std::clamp((v ? *v : rememberedCount) + delta, 1, MaxInsertCount);
-    countEdit->setText(QString::number(next));
+    countEdit_->setText(QString::number(next));
 }
 
 void InsertDialog::accept() {
-    const auto v = ParseInsertCount(countEdit->text().toStdString());
+    const auto v = ParseInsertCount(countEdit_->text().toStdString());
     if (!v) {
         Prompts().Error(this, QString::fromStdString(v.error()));
-        countEdit->setFocus();
-        countEdit->selectAll();
+        countEdit_->setFocus();
+        countEdit_->selectAll();
         return;
     }
     count_ = *v;
@@ -108,13 +110,18 @@ void InsertDialog::accept() {
 }
 
 bool InsertDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == countEdit) {
+    if (watched == countEdit_) {
         if (event->type() == QEvent::FocusIn)
             OnCountEditEnter();
         else if (event->type() == QEvent::FocusOut)
             OnCountEditExit();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void InsertDialog::OfferSelectionPlaces(bool offered) {
+    beforeSelectedButton_->setEnabled(offered);
+    afterSelectedButton_->setEnabled(offered);
 }
 
 }  // namespace zel

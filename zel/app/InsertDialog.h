@@ -14,20 +14,11 @@ class InsertDialog : public QDialog {
 public:
     explicit InsertDialog(QWidget* parent = nullptr);
 
-    QLineEdit* countEdit;
-    QToolButton* upButton;
-    QToolButton* downButton;
-    QRadioButton* atTopButton;           // At top
-    QRadioButton* afterLastButton;       // After last glyph
-    QRadioButton* beforeSelectedButton;  // Before all selected glyphs
-    QRadioButton* afterSelectedButton;   // After all selected glyphs
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
     // After OK: the count (1..10000) and the place (1..4).
     int Count() const { return count_; }
     int Place() const;
+    // Before and after the selected glyphs are offered only with a selection.
+    void OfferSelectionPlaces(bool offered);
 
     void OnCountEditEnter();
     void OnCountEditExit();
@@ -40,6 +31,16 @@ protected:
 private:
     void Step(int delta);
     int count_ = 1;
+    QLineEdit* countEdit_;
+    QToolButton* upButton_;
+    QToolButton* downButton_;
+    QRadioButton* atTopButton_;           // At top
+    QRadioButton* afterLastButton_;       // After last glyph
+    QRadioButton* beforeSelectedButton_;  // Before all selected glyphs
+    QRadioButton* afterSelectedButton_;   // After all selected glyphs
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -21,15 +21,14 @@ public:
     // The file of the font picked; empty until one is.
     QString ChosenFile() const { return chosen_; }
 
-    QListWidget* fontList;
-    QLabel* fileLabel;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
 private:
     std::vector<InstalledFont> fonts_;
     QString chosen_;
+    QListWidget* fontList_;
+    QLabel* fileLabel_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -995,8 +995,7 @@ void MainWindow::OnGlyphInsert() {
     if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
     InsertDialog dialog(this);
     const int selected = w->LoadedFont()->glyf->GetSelectedCount();
-    dialog.beforeSelectedButton->setEnabled(selected > 0);
-    dialog.afterSelectedButton->setEnabled(selected > 0);
+    dialog.OfferSelectionPlaces(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
@@ -1059,12 +1058,10 @@ void MainWindow::OnAdvancedName() {
 
 void MainWindow::OnGrid() {
     GridDistanceDialog dialog(this);
-    dialog.distanceSlider->setValue(GridSliderForDistance(std::abs(GridSetting())));
-    dialog.showGridCheck->setChecked(GridSetting() > 0);
+    dialog.SetGrid(GridSliderForDistance(std::abs(GridSetting())), GridSetting() > 0);
     if (dialog.exec() == QDialog::Accepted) {
-        editorSettings_.gridSetting =
-            GridSettingFromDialog(dialog.distanceSlider->value(), dialog.showGridCheck->isChecked());
-        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.showGridCheck->isChecked());
+        editorSettings_.gridSetting = GridSettingFromDialog(dialog.Slider(), dialog.GridShown());
+        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.GridShown());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }

@@ -116,7 +116,7 @@ public:
     // The running copy received a path from a second start.
     void CopyDataMessage(const QString& path);
     // Listens on socket (this user's own; none when it is empty).
-    bool ListenForHandOver(const QString& socket = SingleInstanceServerName());
+    bool ListenForHandOver(const QString& socket);
 
     // ---- menu state ----
     void UpdateMenuItems();

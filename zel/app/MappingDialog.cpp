@@ -26,65 +26,71 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     setWindowTitle(QStringLiteral("Mapping dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    tablesGroup = new QGroupBox(QStringLiteral(" Mapping tables "), this);
-    tableList = new QListWidget(tablesGroup);
-    tableList->setObjectName(QStringLiteral("tableList"));
-    addTableButton = new QPushButton(QStringLiteral("Add..."), tablesGroup);
-    deleteTableButton = new QPushButton(QStringLiteral("Delete"), tablesGroup);
+    tablesGroup_ = new QGroupBox(QStringLiteral(" Mapping tables "), this);
+    tablesGroup_->setObjectName(QStringLiteral("tablesGroup"));
+    tableList_ = new QListWidget(tablesGroup_);
+    tableList_->setObjectName(QStringLiteral("tableList"));
+    addTableButton_ = new QPushButton(QStringLiteral("Add..."), tablesGroup_);
+    addTableButton_->setObjectName(QStringLiteral("addTableButton"));
+    deleteTableButton_ = new QPushButton(QStringLiteral("Delete"), tablesGroup_);
+    deleteTableButton_->setObjectName(QStringLiteral("deleteTableButton"));
     // Subtables are deleted with their platform (the platform dialog).
-    deleteTableButton->setEnabled(false);
+    deleteTableButton_->setEnabled(false);
     auto* tableButtons = new QHBoxLayout;
-    tableButtons->addWidget(addTableButton);
-    tableButtons->addWidget(deleteTableButton);
-    auto* tables = new QVBoxLayout(tablesGroup);
-    tables->addWidget(tableList);
+    tableButtons->addWidget(addTableButton_);
+    tableButtons->addWidget(deleteTableButton_);
+    auto* tables = new QVBoxLayout(tablesGroup_);
+    tables->addWidget(tableList_);
     tables->addLayout(tableButtons);
 
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    glyphGroup = preview.group;
-    glyphImage = preview.image;
-    glyphScrollBar = preview.scroll;
+    glyphGroup_ = preview.group;
+    glyphImage_ = preview.image;
+    glyphScrollBar_ = preview.scroll;
 
-    mappingsGroup = new QGroupBox(QStringLiteral(" Mappings "), this);
-    mappingList = new QListWidget(mappingsGroup);
-    mappingList->setObjectName(QStringLiteral("mappingList"));
-    addMappingButton = new QPushButton(QStringLiteral("Add"), mappingsGroup);
-    deleteMappingButton = new QPushButton(QStringLiteral("Delete"), mappingsGroup);
-    codeSpinBox = new QSpinBox(mappingsGroup);
-    codeSpinBox->setObjectName(QStringLiteral("codeSpinBox"));
-    codeSpinBox->setRange(0, 65535);
-    codeSpinBox->setValue(0);
+    mappingsGroup_ = new QGroupBox(QStringLiteral(" Mappings "), this);
+    mappingsGroup_->setObjectName(QStringLiteral("mappingsGroup"));
+    mappingList_ = new QListWidget(mappingsGroup_);
+    mappingList_->setObjectName(QStringLiteral("mappingList"));
+    addMappingButton_ = new QPushButton(QStringLiteral("Add"), mappingsGroup_);
+    addMappingButton_->setObjectName(QStringLiteral("addMappingButton"));
+    deleteMappingButton_ = new QPushButton(QStringLiteral("Delete"), mappingsGroup_);
+    deleteMappingButton_->setObjectName(QStringLiteral("deleteMappingButton"));
+    codeSpinBox_ = new QSpinBox(mappingsGroup_);
+    codeSpinBox_->setObjectName(QStringLiteral("codeSpinBox"));
+    codeSpinBox_->setRange(0, 65535);
+    codeSpinBox_->setValue(0);
     auto* codeColumn = new QVBoxLayout;
-    codeColumn->addWidget(codeSpinBox);
-    codeColumn->addWidget(addMappingButton);
-    codeColumn->addWidget(deleteMappingButton);
+    codeColumn->addWidget(codeSpinBox_);
+    codeColumn->addWidget(addMappingButton_);
+    codeColumn->addWidget(deleteMappingButton_);
     codeColumn->addStretch();
-    auto* codes = new QHBoxLayout(mappingsGroup);
-    codes->addWidget(mappingList, 1);
+    auto* codes = new QHBoxLayout(mappingsGroup_);
+    codes->addWidget(mappingList_, 1);
     codes->addLayout(codeColumn);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
-    OfferApplicationHelp(helpButton, QStringLiteral("tables.html#cmap"));
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
+    OfferApplicationHelp(helpButton_, QStringLiteral("tables.html#cmap"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(tablesGroup, 0, 0);
-    grid->addWidget(glyphGroup, 0, 1);
-    grid->addWidget(mappingsGroup, 1, 0, 1, 2);
+    grid->addWidget(tablesGroup_, 0, 0);
+    grid->addWidget(glyphGroup_, 0, 1);
+    grid->addWidget(mappingsGroup_, 1, 0, 1, 2);
     grid->addLayout(buttons.row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(354, 364)));
 
-    connect(tableList, &QListWidget::currentRowChanged, this, [this] {
+    connect(tableList_, &QListWidget::currentRowChanged, this, [this] {
         if (!filling_) OnTableSelected();
     });
-    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
-    connect(addTableButton, &QPushButton::clicked, this, [this] { AddMappingTable(); });
-    connect(addMappingButton, &QPushButton::clicked, this, [this] { AddMapping(); });
-    connect(deleteMappingButton, &QPushButton::clicked, this, [this] { DeleteMapping(); });
-    tableList->installEventFilter(this);
-    mappingList->installEventFilter(this);
+    connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
+    connect(addTableButton_, &QPushButton::clicked, this, [this] { AddMappingTable(); });
+    connect(addMappingButton_, &QPushButton::clicked, this, [this] { AddMapping(); });
+    connect(deleteMappingButton_, &QPushButton::clicked, this, [this] { DeleteMapping(); });
+    tableList_->installEventFilter(this);
+    mappingList_->installEventFilter(this);
 }
 
 void MappingDialog::showEvent(QShowEvent* event) {
@@ -93,52 +99,52 @@ void MappingDialog::showEvent(QShowEvent* event) {
 }
 
 uint16_t MappingDialog::SelectedTable() const {
-    const int row = tableList->currentRow();
+    const int row = tableList_->currentRow();
     return row < 0 ? 0 : static_cast<uint16_t>(row + 1);
 }
 
 void MappingDialog::ShowFontValues() {
     filling_ = true;
-    tableList->clear();
-    for (const std::string& line : mapping_.TableLines()) tableList->addItem(QString::fromStdString(line));
-    if (tableList->count() > 0) tableList->setCurrentRow(0);
+    tableList_->clear();
+    for (const std::string& line : mapping_.TableLines()) tableList_->addItem(QString::fromStdString(line));
+    if (tableList_->count() > 0) tableList_->setCurrentRow(0);
     filling_ = false;
     const bool usable = mapping_.Usable();
-    for (QGroupBox* g : {tablesGroup, glyphGroup, mappingsGroup}) g->setEnabled(usable);
+    for (QGroupBox* g : {tablesGroup_, glyphGroup_, mappingsGroup_}) g->setEnabled(usable);
     if (!usable) return;
-    glyph = std::min<uint16_t>(glyph, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
+    glyph_ = std::min<uint16_t>(glyph_, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
     {
-        const QSignalBlocker block(glyphScrollBar);
-        glyphScrollBar->setRange(0, font_.GetGlyphCount() - 1);
-        glyphScrollBar->setValue(glyph);
+        const QSignalBlocker block(glyphScrollBar_);
+        glyphScrollBar_->setRange(0, font_.GetGlyphCount() - 1);
+        glyphScrollBar_->setValue(glyph_);
     }
     ShowGlyphPreview();
     OnTableSelected();
-    tableList->setFocus();
+    tableList_->setFocus();
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph));
-    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph, glyphImage->size())));
+    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_));
+    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
 }
 
 void MappingDialog::OnGlyphScrolled() {
-    glyph = static_cast<uint16_t>(glyphScrollBar->value());
+    glyph_ = static_cast<uint16_t>(glyphScrollBar_->value());
     ShowGlyphPreview();
     OnTableSelected();
 }
 
 void MappingDialog::OnTableSelected() {
-    mappingList->clear();
-    for (uint16_t code : mapping_.GlyphCodes(SelectedTable(), glyph)) mappingList->addItem(QString::number(code));
-    if (mappingList->count() > 0) mappingList->setCurrentRow(0);
-    deleteMappingButton->setEnabled(mappingList->count() > 0);
+    mappingList_->clear();
+    for (uint16_t code : mapping_.GlyphCodes(SelectedTable(), glyph_)) mappingList_->addItem(QString::number(code));
+    if (mappingList_->count() > 0) mappingList_->setCurrentRow(0);
+    deleteMappingButton_->setEnabled(mappingList_->count() > 0);
 }
 
 void MappingDialog::AddMappingTable() {
-    if (!tablesGroup->isEnabled()) return;
+    if (!tablesGroup_->isEnabled()) return;
     if (const uint16_t existing = mapping_.UnicodeTable()) {
-        tableList->setCurrentRow(existing - 1);
+        tableList_->setCurrentRow(existing - 1);
         Prompts().Information(this, QString::fromLatin1(CharacterMapping::UnicodeTableExistsMessage()));
         return;
     }
@@ -149,11 +155,11 @@ void MappingDialog::AddMappingTable() {
 
 void MappingDialog::AddMapping() {
     const uint16_t table = SelectedTable();
-    if (table == 0 || !mappingsGroup->isEnabled()) return;
-    const int k = std::max(0, mappingList->currentRow());
-    const uint16_t code = static_cast<uint16_t>(codeSpinBox->value());
+    if (table == 0 || !mappingsGroup_->isEnabled()) return;
+    const int k = std::max(0, mappingList_->currentRow());
+    const uint16_t code = static_cast<uint16_t>(codeSpinBox_->value());
     using Check = CharacterMapping::AddCheck;
-    switch (mapping_.CheckAdd(table, code, glyph)) {
+    switch (mapping_.CheckAdd(table, code, glyph_)) {
         case Check::NoTable:
             return;
         case Check::AlreadyHere:
@@ -162,34 +168,34 @@ void MappingDialog::AddMapping() {
         case Check::MappedElsewhere:
             if (Prompts().Confirm(this, QStringLiteral("Already exists, remove old one ?"), false) ==
                 UserPrompts::Answer::Yes)
-                mapping_.MapCode(table, code, glyph);
+                mapping_.MapCode(table, code, glyph_);
             break;
         case Check::Full:
             Prompts().Information(this, QString::fromLatin1(CharacterMapping::FullMessage()));
             break;
         case Check::Free:
-            mapping_.MapCode(table, code, glyph);
+            mapping_.MapCode(table, code, glyph_);
             break;
     }
     OnTableSelected();
-    if (mappingList->count() > 0) mappingList->setCurrentRow(std::min(k, mappingList->count() - 1));
+    if (mappingList_->count() > 0) mappingList_->setCurrentRow(std::min(k, mappingList_->count() - 1));
 }
 
 void MappingDialog::DeleteMapping() {
     const uint16_t table = SelectedTable();
-    const int line = mappingList->currentRow();
-    if (table == 0 || line < 0 || !mappingsGroup->isEnabled()) return;
-    if (const auto code = mapping_.DeleteLine(table, glyph, static_cast<size_t>(line))) codeSpinBox->setValue(*code);
+    const int line = mappingList_->currentRow();
+    if (table == 0 || line < 0 || !mappingsGroup_->isEnabled()) return;
+    if (const auto code = mapping_.DeleteLine(table, glyph_, static_cast<size_t>(line))) codeSpinBox_->setValue(*code);
     OnTableSelected();
-    if (mappingList->count() > 0) mappingList->setCurrentRow(std::min(line, mappingList->count() - 1));
+    if (mappingList_->count() > 0) mappingList_->setCurrentRow(std::min(line, mappingList_->count() - 1));
 }
 
 bool MappingDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == tableList || watched == mappingList)) {
+    if (event->type() == QEvent::KeyPress && (watched == tableList_ || watched == mappingList_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
             const bool insert = key->key() == Qt::Key_Insert;
-            if (watched == tableList) {
+            if (watched == tableList_) {
                 // Delete in the table list does nothing, as its button.
                 if (insert) AddMappingTable();
             } else if (insert) {

@@ -26,23 +26,8 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit MappingDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* tablesGroup;  // " Mapping tables "
-    QListWidget* tableList;
-    QPushButton* addTableButton;     // Add...
-    QPushButton* deleteTableButton;  // Delete (a subtable: not offered)
-    QGroupBox* glyphGroup;           // " Glyph: N "
-    QLabel* glyphImage;
-    QScrollBar* glyphScrollBar;
-    QGroupBox* mappingsGroup;  // " Mappings "
-    QListWidget* mappingList;
-    QPushButton* addMappingButton;     // Add
-    QPushButton* deleteMappingButton;  // Delete
-    QSpinBox* codeSpinBox;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
-    uint16_t glyph = 0;
+    // The glyph shown (0-based).
+    uint16_t Glyph() const { return glyph_; }
 
     void ShowFontValues();
     void OnTableSelected();
@@ -60,8 +45,24 @@ private:
     uint16_t SelectedTable() const;
 
     Font& font_;
+    uint16_t glyph_ = 0;
     CharacterMapping mapping_;
     bool filling_ = false;
+    QGroupBox* tablesGroup_;  // " Mapping tables "
+    QListWidget* tableList_;
+    QPushButton* addTableButton_;     // Add...
+    QPushButton* deleteTableButton_;  // Delete (a subtable: not offered)
+    QGroupBox* glyphGroup_;           // " Glyph: N "
+    QLabel* glyphImage_;
+    QScrollBar* glyphScrollBar_;
+    QGroupBox* mappingsGroup_;  // " Mappings "
+    QListWidget* mappingList_;
+    QPushButton* addMappingButton_;     // Add
+    QPushButton* deleteMappingButton_;  // Delete
+    QSpinBox* codeSpinBox_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -30,61 +30,66 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     setWindowTitle(QStringLiteral("Naming Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    platformsGroup = new QGroupBox(QStringLiteral(" Platforms "), this);
-    platformList = new QListWidget(platformsGroup);
-    platformList->setObjectName(QStringLiteral("platformList"));
-    auto* platforms = new QVBoxLayout(platformsGroup);
-    platforms->addWidget(platformList);
+    platformsGroup_ = new QGroupBox(QStringLiteral(" Platforms "), this);
+    platformsGroup_->setObjectName(QStringLiteral("platformsGroup"));
+    platformList_ = new QListWidget(platformsGroup_);
+    platformList_->setObjectName(QStringLiteral("platformList"));
+    auto* platforms = new QVBoxLayout(platformsGroup_);
+    platforms->addWidget(platformList_);
 
-    languageGroup = new QGroupBox(QStringLiteral(" Language "), this);
-    languageList = new QListWidget(languageGroup);
-    languageList->setObjectName(QStringLiteral("languageList"));
-    addLanguageButton = new QPushButton(QStringLiteral("Add"), languageGroup);
-    deleteLanguageButton = new QPushButton(QStringLiteral("Delete"), languageGroup);
+    languageGroup_ = new QGroupBox(QStringLiteral(" Language "), this);
+    languageGroup_->setObjectName(QStringLiteral("languageGroup"));
+    languageList_ = new QListWidget(languageGroup_);
+    languageList_->setObjectName(QStringLiteral("languageList"));
+    addLanguageButton_ = new QPushButton(QStringLiteral("Add"), languageGroup_);
+    addLanguageButton_->setObjectName(QStringLiteral("addLanguageButton"));
+    deleteLanguageButton_ = new QPushButton(QStringLiteral("Delete"), languageGroup_);
+    deleteLanguageButton_->setObjectName(QStringLiteral("deleteLanguageButton"));
     auto* languageButtons = new QVBoxLayout;
-    languageButtons->addWidget(addLanguageButton);
-    languageButtons->addWidget(deleteLanguageButton);
+    languageButtons->addWidget(addLanguageButton_);
+    languageButtons->addWidget(deleteLanguageButton_);
     languageButtons->addStretch();
-    auto* languages = new QHBoxLayout(languageGroup);
-    languages->addWidget(languageList, 1);
+    auto* languages = new QHBoxLayout(languageGroup_);
+    languages->addWidget(languageList_, 1);
     languages->addLayout(languageButtons);
 
-    namingGroup = new QGroupBox(QStringLiteral(" Naming "), this);
-    auto* naming = new QGridLayout(namingGroup);
+    namingGroup_ = new QGroupBox(QStringLiteral(" Naming "), this);
+    namingGroup_->setObjectName(QStringLiteral("namingGroup"));
+    auto* naming = new QGridLayout(namingGroup_);
     for (int i = 0; i < NamingIdCount; ++i) {
-        nameChecks[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), namingGroup);
-        nameChecks[i]->setObjectName(QStringLiteral("nameCheck%1").arg(i + 1));
-        nameEdits[i] = new QLineEdit(namingGroup);
-        nameEdits[i]->setObjectName(QStringLiteral("nameEdit%1").arg(i + 1));
-        nameEdits[i]->setMaxLength(static_cast<int>(NameTable::MaxEntryLength));
-        nameEdits[i]->installEventFilter(this);
-        naming->addWidget(nameChecks[i], i, 0);
-        naming->addWidget(nameEdits[i], i, 1);
-        connect(nameChecks[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
-        connect(nameEdits[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
+        nameChecks_[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), namingGroup_);
+        nameChecks_[i]->setObjectName(QStringLiteral("nameCheck%1").arg(i + 1));
+        nameEdits_[i] = new QLineEdit(namingGroup_);
+        nameEdits_[i]->setObjectName(QStringLiteral("nameEdit%1").arg(i + 1));
+        nameEdits_[i]->setMaxLength(static_cast<int>(NameTable::MaxEntryLength));
+        nameEdits_[i]->installEventFilter(this);
+        naming->addWidget(nameChecks_[i], i, 0);
+        naming->addWidget(nameEdits_[i], i, 1);
+        connect(nameChecks_[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
+        connect(nameEdits_[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
     }
     naming->setColumnStretch(1, 1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(platformsGroup, 0, 0);
-    grid->addWidget(languageGroup, 0, 1);
-    grid->addWidget(namingGroup, 1, 0, 1, 2);
+    grid->addWidget(platformsGroup_, 0, 0);
+    grid->addWidget(languageGroup_, 0, 1);
+    grid->addWidget(namingGroup_, 1, 0, 1, 2);
     grid->addLayout(buttons.row, 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(536, 458)));
 
-    connect(platformList, &QListWidget::currentRowChanged, this, [this] {
+    connect(platformList_, &QListWidget::currentRowChanged, this, [this] {
         if (!filling_) OnPlatformSelected();
     });
-    connect(languageList, &QListWidget::currentRowChanged, this, [this] {
+    connect(languageList_, &QListWidget::currentRowChanged, this, [this] {
         if (!filling_) OnLanguageSelected();
     });
-    connect(addLanguageButton, &QPushButton::clicked, this, [this] { AddLanguage(); });
-    connect(deleteLanguageButton, &QPushButton::clicked, this, [this] { DeleteLanguage(); });
+    connect(addLanguageButton_, &QPushButton::clicked, this, [this] { AddLanguage(); });
+    connect(deleteLanguageButton_, &QPushButton::clicked, this, [this] { DeleteLanguage(); });
 }
 
 void NamingDialog::showEvent(QShowEvent* event) {
@@ -92,78 +97,78 @@ void NamingDialog::showEvent(QShowEvent* event) {
     ShowFontValues();
 }
 
-bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList->currentRow() >= 0; }
+bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList_->currentRow() >= 0; }
 
 void NamingDialog::ShowFontValues() {
     groups_ = PlatformGroups(font_.name.get());
     filling_ = true;
-    platformList->clear();
-    for (const std::string& line : PlatformLines(groups_)) platformList->addItem(QString::fromStdString(line));
-    if (platformList->count() > 0) platformList->setCurrentRow(0);
+    platformList_->clear();
+    for (const std::string& line : PlatformLines(groups_)) platformList_->addItem(QString::fromStdString(line));
+    if (platformList_->count() > 0) platformList_->setCurrentRow(0);
     filling_ = false;
     const bool any = !groups_.empty();
-    for (QGroupBox* g : {platformsGroup, languageGroup, namingGroup}) g->setEnabled(any);
+    for (QGroupBox* g : {platformsGroup_, languageGroup_, namingGroup_}) g->setEnabled(any);
     if (!any) return;
     OnPlatformSelected();
-    platformList->setFocus();
+    platformList_->setFocus();
 }
 
 void NamingDialog::OnPlatformSelected() {
-    const int row = platformList->currentRow();
+    const int row = platformList_->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
     const PlatformPair group = groups_[static_cast<size_t>(row)];
-    platform = group.platformID;
-    encoding = group.encodingID;
+    platform_ = group.platformID;
+    encoding_ = group.encodingID;
     languages_ = GroupLanguages(font_.name.get(), group);
     filling_ = true;
-    languageList->clear();
-    for (uint16_t id : languages_) languageList->addItem(QString::number(id));
-    if (languageList->count() > 0) languageList->setCurrentRow(0);
+    languageList_->clear();
+    for (uint16_t id : languages_) languageList_->addItem(QString::number(id));
+    if (languageList_->count() > 0) languageList_->setCurrentRow(0);
     filling_ = false;
-    language = languages_.empty() ? 0 : languages_.front();
-    deleteLanguageButton->setEnabled(languages_.size() > 1);
+    language_ = languages_.empty() ? 0 : languages_.front();
+    deleteLanguageButton_->setEnabled(languages_.size() > 1);
     OnLanguageSelected();
 }
 
 void NamingDialog::OnLanguageSelected() {
-    const int row = languageList->currentRow();
-    if (row >= 0 && row < static_cast<int>(languages_.size())) language = languages_[static_cast<size_t>(row)];
-    loading = true;
-    const NamingBoxes boxes = ShowLanguage(font_.name.get(), {platform, encoding}, language);
+    const int row = languageList_->currentRow();
+    if (row >= 0 && row < static_cast<int>(languages_.size())) language_ = languages_[static_cast<size_t>(row)];
+    loading_ = true;
+    const NamingBoxes boxes = ShowLanguage(font_.name.get(), {platform_, encoding_}, language_);
     for (int i = 0; i < NamingIdCount; ++i) {
-        nameEdits[i]->setText(QString::fromStdU16String(boxes[i].text));
-        nameEdits[i]->setCursorPosition(0);
-        nameChecks[i]->setChecked(boxes[i].included);
+        nameEdits_[i]->setText(QString::fromStdU16String(boxes[i].text));
+        nameEdits_[i]->setCursorPosition(0);
+        nameChecks_[i]->setChecked(boxes[i].included);
     }
     EnableEdits();
     // The subfamily name is always included.
-    nameChecks[SubfamilyNameId]->setChecked(true);
-    nameChecks[SubfamilyNameId]->setEnabled(false);
+    nameChecks_[SubfamilyNameId]->setChecked(true);
+    nameChecks_[SubfamilyNameId]->setEnabled(false);
     pending_ = false;
-    loading = false;
+    loading_ = false;
 }
 
 void NamingDialog::EnableEdits() {
-    for (int i = 0; i < NamingIdCount; ++i) nameEdits[i]->setEnabled(nameChecks[i]->isChecked());
+    for (int i = 0; i < NamingIdCount; ++i) nameEdits_[i]->setEnabled(nameChecks_[i]->isChecked());
 }
 
 void NamingDialog::OnNameBoxClicked() {
     EnableEdits();
-    if (!loading) StoreNameTexts();
+    if (!loading_) StoreNameTexts();
 }
 
 void NamingDialog::StoreNameTexts() {
-    if (closing_ || loading || !font_.name || !HasGroup()) return;
+    if (closing_ || loading_ || !font_.name || !HasGroup()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
-        boxes[i] = {nameEdits[i]->isEnabled(), nameEdits[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
-    StoreLanguage(font_.name.get(), {platform, encoding}, language, boxes);
+        boxes[i] = {nameEdits_[i]->isEnabled(), nameEdits_[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
+    StoreLanguage(font_.name.get(), {platform_, encoding_}, language_, boxes);
     pending_ = false;
 }
 
 void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
-    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {platform, encoding}, language);
+    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {platform_, encoding_}, language_);
     if (result != AddLanguageResult::Added) {
         if (*AddLanguageMessage(result)) Prompts().Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
@@ -173,7 +178,7 @@ void NamingDialog::AddLanguage() {
 
 void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
-    zel::DeleteLanguage(font_.name.get(), {platform, encoding}, language);
+    zel::DeleteLanguage(font_.name.get(), {platform_, encoding_}, language_);
     OnPlatformSelected();
 }
 
@@ -191,7 +196,7 @@ bool NamingDialog::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window coming up, or the edit box's own menu, is no leaving.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (QLineEdit* e : nameEdits)
+            for (QLineEdit* e : nameEdits_)
                 if (watched == e) StoreNameTexts();
         }
     }

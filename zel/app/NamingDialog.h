@@ -29,23 +29,8 @@ class NamingDialog : public QDialog {
 public:
     explicit NamingDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* platformsGroup;  // " Platforms "
-    QListWidget* platformList;
-    QGroupBox* languageGroup;  // " Language "
-    QListWidget* languageList;
-    QPushButton* addLanguageButton;     // Add a language
-    QPushButton* deleteLanguageButton;  // Delete the language
-    QGroupBox* namingGroup;             // " Naming "
-    std::array<QCheckBox*, NamingIdCount> nameChecks{};
-    std::array<QLineEdit*, NamingIdCount> nameEdits{};
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
-    uint16_t platform = 0;
-    uint16_t encoding = 0;
-    uint16_t language = 0;
-    bool loading = false;
+    // The language shown.
+    uint16_t Language() const { return language_; }
 
     void ShowFontValues();
     void OnPlatformSelected();
@@ -67,11 +52,27 @@ private:
     bool HasGroup() const;
 
     Font& font_;
+    std::array<QCheckBox*, NamingIdCount> nameChecks_{};  // "nameCheck1".."nameCheck8"
+    std::array<QLineEdit*, NamingIdCount> nameEdits_{};   // "nameEdit1".."nameEdit8"
+    uint16_t platform_ = 0;
+    uint16_t encoding_ = 0;
+    uint16_t language_ = 0;
+    bool loading_ = false;
     std::vector<PlatformPair> groups_;
     std::vector<uint16_t> languages_;
     bool filling_ = false;
     bool pending_ = false;  // typed since the texts were last stored
     bool closing_ = false;
+    QGroupBox* platformsGroup_;  // " Platforms "
+    QListWidget* platformList_;
+    QGroupBox* languageGroup_;  // " Language "
+    QListWidget* languageList_;
+    QPushButton* addLanguageButton_;     // Add a language
+    QPushButton* deleteLanguageButton_;  // Delete the language
+    QGroupBox* namingGroup_;             // " Naming "
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

@@ -2,7 +2,7 @@
 
 #include "ApplicationInfo.h"
 #include "DownloadProgressDialog.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "NewsTextDocument.h"
 #include "ProgramSettings.h"
 #include "ProxySettingsDialog.h"
@@ -72,46 +72,46 @@ NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(543, 394);
-    getInfoButton =
+    getInfoButton_ =
         MakeButton(this, QStringLiteral("Get Info"), QStringLiteral("Get latest information about Glyphora."));
-    gotoSiteButton = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
-    downloadButton = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
-    settingsButton = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
-    gotoSiteButton->setEnabled(false);
-    downloadButton->setEnabled(false);
-    newsText = new QTextEdit(this);
-    newsText->setReadOnly(true);
-    newsText->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
-    newsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    newsText->setTabStopDistance(48);  // half an inch, as the news is written for
-    newsText->setPlainText(kIntroText);
+    getInfoButton_->setObjectName(QStringLiteral("getInfoButton"));
+    gotoSiteButton_ = MakeButton(this, QStringLiteral("Website"), QStringLiteral("Jump to our website."));
+    gotoSiteButton_->setObjectName(QStringLiteral("gotoSiteButton"));
+    downloadButton_ = MakeButton(this, QStringLiteral("Download"), QStringLiteral("Download latest version"));
+    downloadButton_->setObjectName(QStringLiteral("downloadButton"));
+    settingsButton_ = MakeButton(this, QStringLiteral("Settings"), QStringLiteral("Edit Settings..."));
+    settingsButton_->setObjectName(QStringLiteral("settingsButton"));
+    gotoSiteButton_->setEnabled(false);
+    downloadButton_->setEnabled(false);
+    newsText_ = new QTextEdit(this);
+    newsText_->setObjectName(QStringLiteral("newsText"));
+    newsText_->setReadOnly(true);
+    newsText_->setFocusPolicy(Qt::NoFocus);  // the text never keeps the focus
+    newsText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    newsText_->setTabStopDistance(48);  // half an inch, as the news is written for
+    newsText_->setPlainText(kIntroText);
 
     auto* panel = new QWidget(this);
     panel->setFixedHeight(31);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 3, 4, 4);
     row->setSpacing(2);
-    for (QToolButton* b : {getInfoButton, gotoSiteButton, downloadButton, settingsButton}) row->addWidget(b);
+    for (QToolButton* b : {getInfoButton_, gotoSiteButton_, downloadButton_, settingsButton_}) row->addWidget(b);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel);
-    layout->addWidget(newsText);
+    layout->addWidget(newsText_);
 
-    connect(getInfoButton, &QToolButton::clicked, this, [this] { OnGetInfo(); });
-    connect(gotoSiteButton, &QToolButton::clicked, this, [this] { OnGotoSite(); });
-    connect(downloadButton, &QToolButton::clicked, this, [this] { OnDownload(); });
-    connect(settingsButton, &QToolButton::clicked, this, [this] { OnSettings(); });
+    connect(getInfoButton_, &QToolButton::clicked, this, [this] { OnGetInfo(); });
+    connect(gotoSiteButton_, &QToolButton::clicked, this, [this] { OnGotoSite(); });
+    connect(downloadButton_, &QToolButton::clicked, this, [this] { OnDownload(); });
+    connect(settingsButton_, &QToolButton::clicked, this, [this] { OnSettings(); });
 
-    transfer_ = new HttpTransfer(this);
-    const QString agent = QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().fileVersion;
-    transfer_->userAgent = agent;
-    transfer_->from = QStringLiteral("news-check@glyphora.example");
-    executor_ = new Executor(this);
-    executor_->wait = false;
-    executor_->hideOwner = false;
-    proxyDialog = new ProxySettingsDialog(proxy_, this);
+    transfer_ = new HttpTransfer(QStringLiteral("Glyphora news check Vers:") + ApplicationInfo().fileVersion,
+                                 QStringLiteral("news-check@glyphora.example"), this);
+    proxyDialog_ = new ProxySettingsDialog(proxy_, this);
 
     newsFileName_ = DataDirectory() + QLatin1Char('/') + QString::fromLatin1(kNewsFileName);
     UpdateVersionButtons();
@@ -147,17 +147,17 @@ void NewVersionWindow::LoadVersionInfoFile(const QString& path) {
                                        static_cast<std::size_t>(bytes.size()), Clock()());
     header_ = news.header;
     if (news.expired) QFile::remove(path);
-    if (news.text) FillNewsDocument(newsText->document(), QByteArray::fromStdString(*news.text));
+    if (news.text) FillNewsDocument(newsText_->document(), QByteArray::fromStdString(*news.text));
     UpdateVersionButtons();
 }
 
 void NewVersionWindow::UpdateVersionButtons() {
     const NewsButtons b = NewsButtonsFor(header_);
-    gotoSiteButton->setEnabled(b.website);
-    downloadButton->setEnabled(b.download);
+    gotoSiteButton_->setEnabled(b.website);
+    downloadButton_->setEnabled(b.download);
     const QString hint = QString::fromStdString(b.downloadHint);
-    downloadButton->setToolTip(hint);
-    downloadButton->setStatusTip(hint);
+    downloadButton_->setToolTip(hint);
+    downloadButton_->setStatusTip(hint);
 }
 
 std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
@@ -183,11 +183,7 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
                         QStringLiteral("Could not create the folder %1").arg(QFileInfo(destination).absolutePath()));
         return false;
     }
-    DownloadProgressDialog dialog(transfer_, this);
-    dialog.address = address;
-    dialog.destination = destination;
-    dialog.proxy = *proxy;
-    dialog.maxBytes = maxBytes;
+    DownloadProgressDialog dialog(transfer_, {address, destination, *proxy, maxBytes}, this);
     dialog.onProgress = [this](const QString& text) { Status(text); };
     Status(QStringLiteral("Loading..."));
     const bool ok = dialog.exec() == QDialog::Accepted;
@@ -219,7 +215,9 @@ void NewVersionWindow::OnGetInfo() {
 }
 
 void NewVersionWindow::OnGotoSite() {
-    if (header_ && !header_->webAddress.empty()) executor_->OpenHtml(QString::fromStdString(header_->webAddress));
+    // As before, an address the desktop cannot open is not reported.
+    if (header_ && !header_->webAddress.empty())
+        static_cast<void>(OpenAddress(QString::fromStdString(header_->webAddress)));
 }
 
 void NewVersionWindow::OnDownload() {
@@ -241,11 +239,11 @@ void NewVersionWindow::OnDownload() {
 }
 
 void NewVersionWindow::OnSettings() {
-    proxyDialog->Show(proxy_.host, proxy_.port, proxy_.use);
-    if (proxyDialog->exec() != QDialog::Accepted) return;
-    proxy_.host = proxyDialog->serverEdit->text();
-    proxy_.port = proxyDialog->portSpin->value();
-    proxy_.use = proxyDialog->useProxyCheck->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
+    proxyDialog_->Show(proxy_.host, proxy_.port, proxy_.use);
+    if (proxyDialog_->exec() != QDialog::Accepted) return;
+    proxy_.host = proxyDialog_->Server();
+    proxy_.port = proxyDialog_->Port();
+    proxy_.use = proxyDialog_->UseProxy() ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
 }  // namespace zel

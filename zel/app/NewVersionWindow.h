@@ -17,7 +17,6 @@ class QToolButton;
 
 namespace zel {
 
-class Executor;
 class ProxySettingsDialog;
 struct ProxyOptions;
 
@@ -26,15 +25,10 @@ public:
     // proxy: the program's proxy settings, which Settings changes.
     explicit NewVersionWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
 
-    QToolButton* getInfoButton = nullptr;
-    QToolButton* gotoSiteButton = nullptr;
-    QToolButton* downloadButton = nullptr;
-    QToolButton* settingsButton = nullptr;
-    QTextEdit* newsText = nullptr;
-    ProxySettingsDialog* proxyDialog = nullptr;
-
     // The news file: "zelnewversion.dat" in DataDirectory().
     QString NewsFileName() const { return newsFileName_; }
+    // The Settings button's dialog, which the window keeps.
+    ProxySettingsDialog* ProxyDialog() const { return proxyDialog_; }
     const std::optional<NewsHeader>& Header() const { return header_; }
 
     void LoadVersionInfoFile(const QString& path);
@@ -71,11 +65,16 @@ private:
     // user) when the stored settings cannot be used.
     std::optional<QNetworkProxy> CurrentProxy();
 
-    HttpTransfer* transfer_;
-    Executor* executor_;
+    HttpTransfer* transfer_ = nullptr;
     QString newsFileName_;
     std::optional<NewsHeader> header_;
     bool storedNewsRead_ = false;
+    QToolButton* getInfoButton_ = nullptr;
+    QToolButton* gotoSiteButton_ = nullptr;
+    QToolButton* downloadButton_ = nullptr;
+    QToolButton* settingsButton_ = nullptr;
+    QTextEdit* newsText_ = nullptr;
+    ProxySettingsDialog* proxyDialog_ = nullptr;
 };
 
 }  // namespace zel

@@ -13,20 +13,20 @@ namespace zel {
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Options"));
-    pagesTab = new QTabWidget(this);
+    pagesTab_ = new QTabWidget(this);
     for (const char* name : {"General", "View", "Edit"})
-        pagesTab->addTab(new QWidget(pagesTab), QString::fromLatin1(name));
-    auto* savePage = new QWidget(pagesTab);
+        pagesTab_->addTab(new QWidget(pagesTab_), QString::fromLatin1(name));
+    auto* savePage = new QWidget(pagesTab_);
     auto* group = new QGroupBox(QStringLiteral(" Save Options "), savePage);
-    backupCheck = new QCheckBox(QStringLiteral("Always create backup copy"), group);
-    autobackupCheck = new QCheckBox(QStringLiteral("Autobackup original file"), group);
+    backupCheck_ = new QCheckBox(QStringLiteral("Always create backup copy"), group);
+    autobackupCheck_ = new QCheckBox(QStringLiteral("Autobackup original file"), group);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(backupCheck);
-    groupLayout->addWidget(autobackupCheck);
+    groupLayout->addWidget(backupCheck_);
+    groupLayout->addWidget(autobackupCheck_);
     auto* pageLayout = new QVBoxLayout(savePage);
     pageLayout->addWidget(group);
     pageLayout->addStretch();
-    pagesTab->addTab(savePage, QStringLiteral("Save"));
+    pagesTab_->addTab(savePage, QStringLiteral("Save"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -41,10 +41,10 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pagesTab);
+    layout->addWidget(pagesTab_);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(298, 207)));
-    pagesTab->setCurrentIndex(0);
+    pagesTab_->setCurrentIndex(0);
 }
 
 }  // namespace zel

@@ -12,9 +12,11 @@ namespace zel {
 class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
-    QTabWidget* pagesTab;
-    QCheckBox* backupCheck;
-    QCheckBox* autobackupCheck;
+
+private:
+    QTabWidget* pagesTab_;
+    QCheckBox* backupCheck_;
+    QCheckBox* autobackupCheck_;
 };
 
 }  // namespace zel

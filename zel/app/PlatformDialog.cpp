@@ -16,34 +16,37 @@ namespace zel {
 PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Platform Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    platformsGroup = new QGroupBox(QStringLiteral(" Platforms "), this);
-    platformList = new QListWidget(platformsGroup);
-    platformList->setObjectName(QStringLiteral("platformList"));
-    addButton = new QPushButton(QStringLiteral("Add"), platformsGroup);
-    changeButton = new QPushButton(QStringLiteral("Change"), platformsGroup);
-    changeButton->setEnabled(false);  // nothing to change on a pair
-    deleteButton = new QPushButton(QStringLiteral("Delete"), platformsGroup);
+    platformsGroup_ = new QGroupBox(QStringLiteral(" Platforms "), this);
+    platformsGroup_->setObjectName(QStringLiteral("platformsGroup"));
+    platformList_ = new QListWidget(platformsGroup_);
+    platformList_->setObjectName(QStringLiteral("platformList"));
+    addButton_ = new QPushButton(QStringLiteral("Add"), platformsGroup_);
+    addButton_->setObjectName(QStringLiteral("addButton"));
+    changeButton_ = new QPushButton(QStringLiteral("Change"), platformsGroup_);
+    changeButton_->setEnabled(false);  // nothing to change on a pair
+    deleteButton_ = new QPushButton(QStringLiteral("Delete"), platformsGroup_);
+    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
     auto* side = new QVBoxLayout;
-    side->addWidget(addButton);
-    side->addWidget(changeButton);
-    side->addWidget(deleteButton);
+    side->addWidget(addButton_);
+    side->addWidget(changeButton_);
+    side->addWidget(deleteButton_);
     side->addStretch();
-    auto* group = new QHBoxLayout(platformsGroup);
-    group->addWidget(platformList, 1);
+    auto* group = new QHBoxLayout(platformsGroup_);
+    group->addWidget(platformList_, 1);
     group->addLayout(side);
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(platformsGroup);
+    layout->addWidget(platformsGroup_);
     layout->addLayout(buttons.row);
     setFixedSize(sizeHint().expandedTo(QSize(314, 226)));
 
-    connect(addButton, &QPushButton::clicked, this, [this] { AddPlatform(); });
-    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDeleteClicked(); });
-    platformList->installEventFilter(this);
+    connect(addButton_, &QPushButton::clicked, this, [this] { AddPlatform(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { OnDeleteClicked(); });
+    platformList_->installEventFilter(this);
 }
 
 void PlatformDialog::showEvent(QShowEvent* event) {
@@ -53,23 +56,23 @@ void PlatformDialog::showEvent(QShowEvent* event) {
 
 void PlatformDialog::FillPlatformList() {
     groups_ = PlatformGroups(font_.name.get());
-    platformList->clear();
-    for (const std::string& line : PlatformLines(groups_)) platformList->addItem(QString::fromStdString(line));
-    if (platformList->count() > 0) platformList->setCurrentRow(0);
-    platformList->setFocus();
-    deleteButton->setEnabled(platformList->count() > 0);
+    platformList_->clear();
+    for (const std::string& line : PlatformLines(groups_)) platformList_->addItem(QString::fromStdString(line));
+    if (platformList_->count() > 0) platformList_->setCurrentRow(0);
+    platformList_->setFocus();
+    deleteButton_->setEnabled(platformList_->count() > 0);
     // The Symbol pair needs both tables; none is made here.
-    addButton->setEnabled(font_.name && font_.cmap);
+    addButton_->setEnabled(font_.name && font_.cmap);
 }
 
 void PlatformDialog::OnDeleteClicked() {
-    if (platformList->currentRow() < 0) return;
+    if (platformList_->currentRow() < 0) return;
     if (Prompts().Confirm(this, QStringLiteral("Delete Platform-specific coding?"), false) == UserPrompts::Answer::Yes)
         DeletePlatform();
 }
 
 void PlatformDialog::DeletePlatform() {
-    const int row = platformList->currentRow();
+    const int row = platformList_->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
     zel::DeletePlatform(font_.name.get(), font_.cmap.get(), groups_[static_cast<size_t>(row)]);
     FillPlatformList();
@@ -83,7 +86,7 @@ void PlatformDialog::AddPlatform() {
 }
 
 bool PlatformDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == platformList && event->type() == QEvent::KeyPress) {
+    if (watched == platformList_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Delete) {
             DeletePlatform();

@@ -22,15 +22,6 @@ class PlatformDialog : public QDialog {
 public:
     explicit PlatformDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* platformsGroup;  // " Platforms "
-    QListWidget* platformList;
-    QPushButton* addButton;     // Add
-    QPushButton* changeButton;  // Change (no action)
-    QPushButton* deleteButton;  // Delete
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
     void FillPlatformList();
     // The Delete button asks first; the Delete key does not.
     void OnDeleteClicked();
@@ -44,6 +35,14 @@ protected:
 private:
     Font& font_;
     std::vector<PlatformPair> groups_;
+    QGroupBox* platformsGroup_;  // " Platforms "
+    QListWidget* platformList_;
+    QPushButton* addButton_;     // Add
+    QPushButton* changeButton_;  // Change (no action)
+    QPushButton* deleteButton_;  // Delete
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

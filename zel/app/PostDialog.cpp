@@ -31,39 +31,39 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    glyphGroup = preview.group;
-    glyphImage = preview.image;
-    glyphScrollBar = preview.scroll;
-    glyphScrollBar->setFocusPolicy(Qt::NoFocus);
+    glyphGroup_ = preview.group;
+    glyphImage_ = preview.image;
+    glyphScrollBar_ = preview.scroll;
+    glyphScrollBar_->setFocusPolicy(Qt::NoFocus);
 
-    glyphNameCombo = new QComboBox(this);
-    glyphNameCombo->setObjectName(QStringLiteral("glyphNameCombo"));
-    glyphNameCombo->setEditable(true);
-    glyphNameCombo->setInsertPolicy(QComboBox::NoInsert);
-    glyphNameCombo->setMaxVisibleItems(20);
-    for (const char* name : MacGlyphNames) glyphNameCombo->addItem(QString::fromLatin1(name));
-    glyphNameCombo->installEventFilter(this);
-    connect(glyphNameCombo->lineEdit(), &QLineEdit::textEdited, this, [this] { refusalTold_ = false; });
-    connect(glyphNameCombo, &QComboBox::activated, this, [this] { refusalTold_ = false; });
+    glyphNameCombo_ = new QComboBox(this);
+    glyphNameCombo_->setObjectName(QStringLiteral("glyphNameCombo"));
+    glyphNameCombo_->setEditable(true);
+    glyphNameCombo_->setInsertPolicy(QComboBox::NoInsert);
+    glyphNameCombo_->setMaxVisibleItems(20);
+    for (const char* name : MacGlyphNames) glyphNameCombo_->addItem(QString::fromLatin1(name));
+    glyphNameCombo_->installEventFilter(this);
+    connect(glyphNameCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { refusalTold_ = false; });
+    connect(glyphNameCombo_, &QComboBox::activated, this, [this] { refusalTold_ = false; });
 
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
-    OfferApplicationHelp(helpButton, QStringLiteral("tables.html"));
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
+    OfferApplicationHelp(helpButton_, QStringLiteral("tables.html"));
 
     auto* side = new QVBoxLayout;
-    side->addWidget(glyphNameCombo);
+    side->addWidget(glyphNameCombo_);
     side->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(glyphGroup);
+    top->addWidget(glyphGroup_);
     top->addLayout(side, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons.row);
     setFixedSize(sizeHint().expandedTo(QSize(270, 190)));
 
-    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
+    connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });
 }
 
 void PostDialog::showEvent(QShowEvent* event) {
@@ -73,49 +73,49 @@ void PostDialog::showEvent(QShowEvent* event) {
 
 void PostDialog::ShowFontValues() {
     const int count = font_.GetGlyphCount();
-    glyphScrollBar->setEnabled(count > 0);
+    glyphScrollBar_->setEnabled(count > 0);
     if (count == 0) {
-        glyphNameCombo->setEnabled(false);
-        glyphNameCombo->setCurrentIndex(-1);
+        glyphNameCombo_->setEnabled(false);
+        glyphNameCombo_->setCurrentIndex(-1);
         return;
     }
-    glyph = static_cast<uint16_t>(std::min<int>(glyph, count - 1));
+    glyph_ = static_cast<uint16_t>(std::min<int>(glyph_, count - 1));
     {
-        const QSignalBlocker block(glyphScrollBar);
-        glyphScrollBar->setRange(0, count - 1);
-        glyphScrollBar->setValue(glyph);
+        const QSignalBlocker block(glyphScrollBar_);
+        glyphScrollBar_->setRange(0, count - 1);
+        glyphScrollBar_->setValue(glyph_);
     }
     ShowPostGlyph();
-    if (glyphNameCombo->isEnabled()) glyphNameCombo->setFocus();
+    if (glyphNameCombo_->isEnabled()) glyphNameCombo_->setFocus();
 }
 
 void PostDialog::ShowPostGlyph() {
-    glyphGroup->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph));
-    glyphImage->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph, glyphImage->size())));
+    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_));
+    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
     refusalTold_ = false;
-    const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(glyph + 1));
+    const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(glyph_ + 1));
     // A table without names for the glyph (no 'post', or a version other
     // than 2.0) offers nothing to change.
-    glyphNameCombo->setEnabled(held.has_value());
+    glyphNameCombo_->setEnabled(held.has_value());
     if (!held) {
-        glyphNameCombo->setCurrentIndex(-1);
-        glyphNameCombo->setEditText(QString());
+        glyphNameCombo_->setCurrentIndex(-1);
+        glyphNameCombo_->setEditText(QString());
     } else if (held->index >= PostTable::FirstOwnIndex) {
-        glyphNameCombo->setCurrentIndex(-1);
-        glyphNameCombo->setEditText(QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())));
+        glyphNameCombo_->setCurrentIndex(-1);
+        glyphNameCombo_->setEditText(QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())));
     } else {
-        glyphNameCombo->setCurrentIndex(held->index);
+        glyphNameCombo_->setCurrentIndex(held->index);
     }
 }
 
 GlyphNameResult PostDialog::StoreTypedGlyphName() {
-    if (closing_ || !glyphNameCombo->isEnabled()) return GlyphNameResult::Unchanged;
-    const QString text = glyphNameCombo->currentText();
-    const int index = glyphNameCombo->currentIndex();
+    if (closing_ || !glyphNameCombo_->isEnabled()) return GlyphNameResult::Unchanged;
+    const QString text = glyphNameCombo_->currentText();
+    const int index = glyphNameCombo_->currentIndex();
     std::optional<uint16_t> picked;
-    if (index >= 0 && glyphNameCombo->itemText(index) == text) picked = static_cast<uint16_t>(index);
+    if (index >= 0 && glyphNameCombo_->itemText(index) == text) picked = static_cast<uint16_t>(index);
     const GlyphNameResult result =
-        StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(glyph + 1), GlyphNameBytes(text), picked);
+        StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(glyph_ + 1), GlyphNameBytes(text), picked);
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
     if (!message.isEmpty() && !refusalTold_) {
         refusalTold_ = true;
@@ -128,7 +128,7 @@ void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
     // typed for the glyph shown is stored before another glyph is shown.
     StoreTypedGlyphName();
-    glyph = static_cast<uint16_t>(glyphScrollBar->value());
+    glyph_ = static_cast<uint16_t>(glyphScrollBar_->value());
     ShowPostGlyph();
 }
 
@@ -143,7 +143,7 @@ void PostDialog::done(int result) {
 }
 
 bool PostDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == glyphNameCombo && event->type() == QEvent::FocusOut) {
+    if (watched == glyphNameCombo_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) StoreTypedGlyphName();
     }

@@ -27,15 +27,8 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit PostDialog(Font& font, QWidget* parent = nullptr);
 
-    QGroupBox* glyphGroup;  // " Glyph: N "
-    QLabel* glyphImage;
-    QScrollBar* glyphScrollBar;
-    QComboBox* glyphNameCombo;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* helpButton;
-
-    uint16_t glyph = 0;
+    // The glyph shown (0-based).
+    uint16_t Glyph() const { return glyph_; }
 
     void ShowFontValues();
     void OnGlyphScrolled();
@@ -53,9 +46,17 @@ private:
     void ShowPostGlyph();
 
     Font& font_;
+    uint16_t glyph_ = 0;
     bool closing_ = false;
     // The refusal last reported, so that one refusal is told once.
     bool refusalTold_ = false;
+    QGroupBox* glyphGroup_;  // " Glyph: N "
+    QLabel* glyphImage_;
+    QScrollBar* glyphScrollBar_;
+    QComboBox* glyphNameCombo_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* helpButton_;
 };
 
 // A name box's text as the bytes a 'post' name holds (Latin-1); text with

@@ -45,17 +45,24 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     : QDialog(parent), font_(font), printer_(printer) {
     setWindowTitle(QStringLiteral("Print Options Dialog"));
     auto* group = new QGroupBox(QStringLiteral(" Glyph printing options "), this);
-    printSelectionCheck = new QCheckBox(QStringLiteral("Print selected glyphs"), group);
-    sizeEdit = new QLineEdit(QStringLiteral("24"), group);
-    sizeUpButton = Arrow(Qt::UpArrow, group);
-    sizeDownButton = Arrow(Qt::DownArrow, group);
-    rowsEdit = new QLineEdit(QStringLiteral("24"), group);
-    rowsUpButton = Arrow(Qt::UpArrow, group);
-    rowsDownButton = Arrow(Qt::DownArrow, group);
-    columnsEdit = new QLineEdit(QStringLiteral("24"), group);
-    columnsUpButton = Arrow(Qt::UpArrow, group);
-    columnsDownButton = Arrow(Qt::DownArrow, group);
-    for (QLineEdit* e : {sizeEdit, rowsEdit, columnsEdit}) {
+    printSelectionCheck_ = new QCheckBox(QStringLiteral("Print selected glyphs"), group);
+    printSelectionCheck_->setObjectName(QStringLiteral("printSelectionCheck"));
+    sizeEdit_ = new QLineEdit(QStringLiteral("24"), group);
+    sizeEdit_->setObjectName(QStringLiteral("sizeEdit"));
+    sizeUpButton_ = Arrow(Qt::UpArrow, group);
+    sizeUpButton_->setObjectName(QStringLiteral("sizeUpButton"));
+    sizeDownButton_ = Arrow(Qt::DownArrow, group);
+    sizeDownButton_->setObjectName(QStringLiteral("sizeDownButton"));
+    rowsEdit_ = new QLineEdit(QStringLiteral("24"), group);
+    rowsEdit_->setObjectName(QStringLiteral("rowsEdit"));
+    rowsUpButton_ = Arrow(Qt::UpArrow, group);
+    rowsDownButton_ = Arrow(Qt::DownArrow, group);
+    columnsEdit_ = new QLineEdit(QStringLiteral("24"), group);
+    columnsEdit_->setObjectName(QStringLiteral("columnsEdit"));
+    columnsUpButton_ = Arrow(Qt::UpArrow, group);
+    columnsDownButton_ = Arrow(Qt::DownArrow, group);
+    columnsDownButton_->setObjectName(QStringLiteral("columnsDownButton"));
+    for (QLineEdit* e : {sizeEdit_, rowsEdit_, columnsEdit_}) {
         e->setFixedWidth(80);
         e->installEventFilter(this);
     }
@@ -63,9 +70,9 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     auto* fields = new QGridLayout;
     int row = 0;
     for (auto [caption, edit, up, down] :
-         {std::tuple{QStringLiteral("pointsize:"), sizeEdit, sizeUpButton, sizeDownButton},
-          std::tuple{QStringLiteral("Rows per page:"), rowsEdit, rowsUpButton, rowsDownButton},
-          std::tuple{QStringLiteral("Columns per page:"), columnsEdit, columnsUpButton, columnsDownButton}}) {
+         {std::tuple{QStringLiteral("pointsize:"), sizeEdit_, sizeUpButton_, sizeDownButton_},
+          std::tuple{QStringLiteral("Rows per page:"), rowsEdit_, rowsUpButton_, rowsDownButton_},
+          std::tuple{QStringLiteral("Columns per page:"), columnsEdit_, columnsUpButton_, columnsDownButton_}}) {
         auto* label = new QLabel(caption, group);
         label->setBuddy(edit);
         fields->addWidget(label, row, 0);
@@ -76,58 +83,61 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     }
     fields->setColumnStretch(4, 1);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(printSelectionCheck);
+    groupLayout->addWidget(printSelectionCheck_);
     groupLayout->addLayout(fields);
 
-    pagesLabel = new QLabel(this);
-    lastPageLabel = new QLabel(this);
+    pagesLabel_ = new QLabel(this);
+    pagesLabel_->setObjectName(QStringLiteral("pagesLabel"));
+    lastPageLabel_ = new QLabel(this);
+    lastPageLabel_->setObjectName(QStringLiteral("lastPageLabel"));
     const DialogButtons buttons = MakeDialogButtons(this);
-    okButton = buttons.ok;
-    cancelButton = buttons.cancel;
-    helpButton = buttons.help;
-    setupButton = new QPushButton(QStringLiteral("Setup..."), this);
-    setupButton->setAutoDefault(false);
-    buttons.row->insertWidget(buttons.row->indexOf(helpButton), setupButton);
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
+    helpButton_ = buttons.help;
+    setupButton_ = new QPushButton(QStringLiteral("Setup..."), this);
+    setupButton_->setObjectName(QStringLiteral("setupButton"));
+    setupButton_->setAutoDefault(false);
+    buttons.row->insertWidget(buttons.row->indexOf(helpButton_), setupButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(pagesLabel);
-    layout->addWidget(lastPageLabel);
+    layout->addWidget(pagesLabel_);
+    layout->addWidget(lastPageLabel_);
     layout->addLayout(buttons.row);
 
-    connect(sizeEdit, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
-    connect(sizeUpButton, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
-    connect(sizeDownButton, &QToolButton::clicked, this, [this] { StepSizeBy(-1); });
+    connect(sizeEdit_, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
+    connect(sizeUpButton_, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
+    connect(sizeDownButton_, &QToolButton::clicked, this, [this] { StepSizeBy(-1); });
     auto stepCount = [this](bool rows, int32_t delta) {
-        const int32_t now = ParseCountText((rows ? rowsEdit : columnsEdit)->text().toStdString())
+        const int32_t now = ParseCountText((rows ? rowsEdit_ : columnsEdit_)->text().toStdString())
                                 .value_or(rows ? savedRows : savedColumns);
         CountChosen(rows, now + delta);
     };
-    connect(rowsUpButton, &QToolButton::clicked, this, [stepCount] { stepCount(true, 1); });
-    connect(rowsDownButton, &QToolButton::clicked, this, [stepCount] { stepCount(true, -1); });
-    connect(columnsUpButton, &QToolButton::clicked, this, [stepCount] { stepCount(false, 1); });
-    connect(columnsDownButton, &QToolButton::clicked, this, [stepCount] { stepCount(false, -1); });
-    connect(printSelectionCheck, &QCheckBox::toggled, this, [this] { UpdatePrintLayout(); });
-    connect(setupButton, &QPushButton::clicked, this, [this] { Setup(); });
+    connect(rowsUpButton_, &QToolButton::clicked, this, [stepCount] { stepCount(true, 1); });
+    connect(rowsDownButton_, &QToolButton::clicked, this, [stepCount] { stepCount(true, -1); });
+    connect(columnsUpButton_, &QToolButton::clicked, this, [stepCount] { stepCount(false, 1); });
+    connect(columnsDownButton_, &QToolButton::clicked, this, [stepCount] { stepCount(false, -1); });
+    connect(printSelectionCheck_, &QCheckBox::toggled, this, [this] { UpdatePrintLayout(); });
+    connect(setupButton_, &QPushButton::clicked, this, [this] { Setup(); });
 
     // As the dialog opens: the limits of the counts, the size it starts
     // with, and the selection (ticked when there is one, else not offered).
     SetRowColumnLimits();
-    size_ = ParseSizeNumber(sizeEdit->text().toStdString()).value_or(DefaultPrintSize);
-    shownSize_ = sizeEdit->text();
+    size_ = ParseSizeNumber(sizeEdit_->text().toStdString()).value_or(DefaultPrintSize);
+    shownSize_ = sizeEdit_->text();
     lastSize = size_;
     selected_ = font_.glyf ? font_.glyf->GetSelectedCount() : 0;
     {
-        const QSignalBlocker block(printSelectionCheck);
-        printSelectionCheck->setChecked(selected_ > 0);
-        printSelectionCheck->setEnabled(selected_ > 0);
+        const QSignalBlocker block(printSelectionCheck_);
+        printSelectionCheck_->setChecked(selected_ > 0);
+        printSelectionCheck_->setEnabled(selected_ > 0);
     }
     UpdatePrintLayout();
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-    okButton->setFocus();
+    okButton_->setFocus();
 }
 
-bool PrintOptionsDialog::PrintSelection() const { return printSelectionCheck->isChecked(); }
+bool PrintOptionsDialog::PrintSelection() const { return printSelectionCheck_->isChecked(); }
 
 PrintDevice PrintOptionsDialog::Device() const { return GlyphPagePainter::DeviceOf(printer_); }
 
@@ -143,16 +153,16 @@ void PrintOptionsDialog::UpdatePrintLayout() {
     const PrintGeometry g = ComputePrintGeometry(Device(), size_);
     const QString rows = QString::number(std::clamp(g.down, 1, maxRows_));
     const QString columns = QString::number(std::clamp(g.across, 1, maxColumns_));
-    if (rowsEdit->text() != rows) rowsEdit->setText(rows);
-    if (columnsEdit->text() != columns) columnsEdit->setText(columns);
+    if (rowsEdit_->text() != rows) rowsEdit_->setText(rows);
+    if (columnsEdit_->text() != columns) columnsEdit_->setText(columns);
     const PageInformation info = DescribePages(glyphs, g);
-    okButton->setEnabled(info.canPrint);
-    pagesLabel->setText(QString::fromStdString(info.first));
-    lastPageLabel->setText(QString::fromStdString(info.second));
+    okButton_->setEnabled(info.canPrint);
+    pagesLabel_->setText(QString::fromStdString(info.first));
+    lastPageLabel_->setText(QString::fromStdString(info.second));
 }
 
 void PrintOptionsDialog::ShowSize(const QString& text) {
-    sizeEdit->setText(text);
+    sizeEdit_->setText(text);
     shownSize_ = text;
 }
 
@@ -160,7 +170,7 @@ void PrintOptionsDialog::SizeEdited() {
     // Only a size the dialog accepts takes effect while typing: the size
     // handed to the printing is never one at which nothing can print.
     double typed = 0;
-    switch (ClassifySizeText(sizeEdit->text().toStdString(), &typed)) {
+    switch (ClassifySizeText(sizeEdit_->text().toStdString(), &typed)) {
         case SizeEntry::Accepted:
             size_ = typed;
             UpdatePrintLayout();
@@ -174,7 +184,7 @@ void PrintOptionsDialog::SizeEdited() {
 }
 
 void PrintOptionsDialog::LeaveSize() {
-    const SizeFieldExit exit = LeaveSizeField(sizeEdit->text().toStdString(), lastSize);
+    const SizeFieldExit exit = LeaveSizeField(sizeEdit_->text().toStdString(), lastSize);
     size_ = exit.size;
     if (exit.text) ShowSize(QString::fromStdString(*exit.text));
     UpdatePrintLayout();
@@ -182,7 +192,7 @@ void PrintOptionsDialog::LeaveSize() {
 }
 
 void PrintOptionsDialog::StepSizeBy(int32_t delta) {
-    const int32_t v = StepSize(sizeEdit->text().toStdString(), lastSize, delta);
+    const int32_t v = StepSize(sizeEdit_->text().toStdString(), lastSize, delta);
     size_ = v;
     UpdatePrintLayout();
     ShowSize(QString::number(v));
@@ -198,12 +208,12 @@ void PrintOptionsDialog::Setup() {
 
 void PrintOptionsDialog::CountChosen(bool rows, int32_t count) {
     const int32_t m = std::clamp(count, 1, rows ? maxRows_ : maxColumns_);
-    (rows ? rowsEdit : columnsEdit)->setText(QString::number(m));
+    (rows ? rowsEdit_ : columnsEdit_)->setText(QString::number(m));
     SizeSolved(rows ? SolveSizeFromRows(Device(), m) : SolveSizeFromColumns(Device(), m));
 }
 
 void PrintOptionsDialog::LeaveCount(bool rows) {
-    QLineEdit* edit = rows ? rowsEdit : columnsEdit;
+    QLineEdit* edit = rows ? rowsEdit_ : columnsEdit_;
     // A count the dialog worked out itself is only passed through: solving
     // the size from it would replace the size the user chose.
     if (!edit->isModified()) return;
@@ -224,10 +234,10 @@ void PrintOptionsDialog::accept() {
     // Enter confirms without leaving a count field: a count typed there
     // solves the size as leaving would; text that is no count is put back,
     // and the dialog stays open to show it.
-    for (QLineEdit* edit : {rowsEdit, columnsEdit}) {
+    for (QLineEdit* edit : {rowsEdit_, columnsEdit_}) {
         if (!edit->isModified()) continue;
         const bool isCount = ParseCountText(edit->text().toStdString()).has_value();
-        LeaveCount(edit == rowsEdit);
+        LeaveCount(edit == rowsEdit_);
         if (!isCount) {
             QApplication::beep();
             edit->setFocus();
@@ -238,7 +248,7 @@ void PrintOptionsDialog::accept() {
     // Nor the size field: a size typed but not accepted is corrected first,
     // and the dialog stays open to show it. A size the dialog showed itself
     // (one solved from a count) keeps all its decimals.
-    const QString text = sizeEdit->text();
+    const QString text = sizeEdit_->text();
     double typed = 0;
     if (text == shownSize_) {
         // as shown: nothing to take over
@@ -247,13 +257,13 @@ void PrintOptionsDialog::accept() {
         UpdatePrintLayout();
     } else {
         LeaveSize();
-        if (sizeEdit->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
+        if (sizeEdit_->text() != shownSize_) ShowSize(QString::fromStdString(FixedSizeText(size_)));
         QApplication::beep();
-        sizeEdit->setFocus();
-        sizeEdit->selectAll();
+        sizeEdit_->setFocus();
+        sizeEdit_->selectAll();
         return;
     }
-    if (!ComputePrintGeometry(Device(), size_).Fits() || !okButton->isEnabled()) return;
+    if (!ComputePrintGeometry(Device(), size_).Fits() || !okButton_->isEnabled()) return;
     lastSize = size_;
     QDialog::accept();
 }
@@ -267,11 +277,11 @@ bool PrintOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
                               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (withinDialog) {
-        if (watched == sizeEdit && out) {
+        if (watched == sizeEdit_ && out) {
             // Likewise a size the dialog solved from a count keeps all its decimals.
-            if (sizeEdit->isModified()) LeaveSize();
-        } else if (watched == rowsEdit || watched == columnsEdit) {
-            const bool rows = watched == rowsEdit;
+            if (sizeEdit_->isModified()) LeaveSize();
+        } else if (watched == rowsEdit_ || watched == columnsEdit_) {
+            const bool rows = watched == rowsEdit_;
             if (in) {
                 if (const auto v = ParseCountText(static_cast<QLineEdit*>(watched)->text().toStdString()))
                     (rows ? savedRows : savedColumns) = *v;

@@ -25,23 +25,6 @@ public:
     // The font and the printer must outlive the dialog; Setup changes the printer.
     PrintOptionsDialog(const Font& font, QPrinter& printer, QWidget* parent = nullptr);
 
-    QCheckBox* printSelectionCheck;
-    QLineEdit* sizeEdit;
-    QToolButton* sizeUpButton;
-    QToolButton* sizeDownButton;
-    QLineEdit* rowsEdit;
-    QToolButton* rowsUpButton;
-    QToolButton* rowsDownButton;
-    QLineEdit* columnsEdit;
-    QToolButton* columnsUpButton;
-    QToolButton* columnsDownButton;
-    QLabel* pagesLabel;
-    QLabel* lastPageLabel;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
-    QPushButton* setupButton;
-    QPushButton* helpButton;
-
     // After OK: what to print and at which size (always one at which a page
     // holds at least one glyph).
     bool PrintSelection() const;
@@ -75,6 +58,22 @@ private:
     int32_t maxRows_ = 1;
     int32_t maxColumns_ = 1;
     QString shownSize_;  // the size field's text as the dialog last set it
+    QCheckBox* printSelectionCheck_;
+    QLineEdit* sizeEdit_;
+    QToolButton* sizeUpButton_;
+    QToolButton* sizeDownButton_;
+    QLineEdit* rowsEdit_;
+    QToolButton* rowsUpButton_;
+    QToolButton* rowsDownButton_;
+    QLineEdit* columnsEdit_;
+    QToolButton* columnsUpButton_;
+    QToolButton* columnsDownButton_;
+    QLabel* pagesLabel_;
+    QLabel* lastPageLabel_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QPushButton* setupButton_;
+    QPushButton* helpButton_;
 };
 
 }  // namespace zel

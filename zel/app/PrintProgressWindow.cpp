@@ -14,21 +14,23 @@ PrintProgressWindow::PrintProgressWindow(QWidget* mainWindow)
     setObjectName(QStringLiteral("PrintProgressWindow"));
     setWindowTitle(QStringLiteral("Printing"));
     setWindowModality(Qt::WindowModal);
-    glyphValueLabel = new QLabel(this);
-    pageValueLabel = new QLabel(this);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setDefault(true);
-    connect(cancelButton, &QPushButton::clicked, this, &PrintProgressWindow::reject);
+    glyphValueLabel_ = new QLabel(this);
+    pageValueLabel_ = new QLabel(this);
+    pageValueLabel_->setObjectName(QStringLiteral("pageValueLabel"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setDefault(true);
+    connect(cancelButton_, &QPushButton::clicked, this, &PrintProgressWindow::reject);
 
     auto* values = new QGridLayout;
     values->addWidget(new QLabel(QStringLiteral("Printing glyph:"), this), 0, 0);
-    values->addWidget(glyphValueLabel, 0, 1);
+    values->addWidget(glyphValueLabel_, 0, 1);
     values->addWidget(new QLabel(QStringLiteral("Page number:"), this), 1, 0);
-    values->addWidget(pageValueLabel, 1, 1);
+    values->addWidget(pageValueLabel_, 1, 1);
     values->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(values);
@@ -39,8 +41,8 @@ PrintProgressWindow::PrintProgressWindow(QWidget* mainWindow)
 }
 
 void PrintProgressWindow::ShowProgress(const QString& glyph, const QString& page) {
-    glyphValueLabel->setText(glyph);
-    pageValueLabel->setText(page);
+    glyphValueLabel_->setText(glyph);
+    pageValueLabel_->setText(page);
 }
 
 void PrintProgressWindow::reject() { aborted_ = true; }

@@ -14,10 +14,6 @@ class PrintProgressWindow : public QDialog {
 public:
     explicit PrintProgressWindow(QWidget* mainWindow);
 
-    QLabel* glyphValueLabel;
-    QLabel* pageValueLabel;
-    QPushButton* cancelButton;
-
     void ShowProgress(const QString& glyph, const QString& page);
     // Set by Cancel (the button, Escape or closing the window).
     bool Aborted() const { return aborted_; }
@@ -29,6 +25,9 @@ protected:
 
 private:
     bool aborted_ = false;
+    QLabel* glyphValueLabel_;
+    QLabel* pageValueLabel_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace zel

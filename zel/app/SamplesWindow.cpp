@@ -3,7 +3,6 @@
 #include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
 #include "QtPolygonCanvas.h"
-#include "ResourceInline.h"
 #include "UserPrompts.h"
 
 #include <QApplication>
@@ -86,9 +85,6 @@ SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
     setBaseSize(PanelWidth, 0);
     setSizeIncrement(SampleCellSize, SampleCellSize);
 
-    builtInFont_ = new ResourceInline(this);
-    const ByteView bytes = BuiltInSamplesFont();
-    builtInFont_->SetResource(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     LoadSamplesFont(dataDirectory);
     // Three columns and four rows of cells beside the scroll bar: room for
     // the caption in the title bar, and for the whole built-in font. The
@@ -117,9 +113,7 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
     if (!loaded_) {
         font_ = std::make_unique<Font>();
-        const QByteArray& payload = builtInFont_->Resource();
-        const Result<std::vector<std::string>> read = font_->LoadFromMemory(
-            ByteView(reinterpret_cast<const uint8_t*>(payload.constData()), std::size_t(payload.size())));
+        const Result<std::vector<std::string>> read = font_->LoadFromMemory(BuiltInSamplesFont());
         ShowLoadMessages(read);
         loaded_ = usable(read.ok());
         builtIn_ = loaded_;

@@ -25,7 +25,6 @@ class QScrollBar;
 
 namespace zel {
 
-class ResourceInline;
 class SamplesWindow;
 
 // The picture of the samples window: it shows its image and hands its
@@ -105,8 +104,6 @@ private:
     void StartDrag(int32_t k);
     void KeepReachable();
 
-    // The built-in font's bytes, as the window carries them.
-    ResourceInline* builtInFont_;
     std::unique_ptr<Font> font_;
     bool loaded_ = false;
     bool builtIn_ = false;

@@ -15,13 +15,12 @@
 
 namespace zel {
 
-QString SingleInstanceServerName(QString* problem) {
+Result<QString> SingleInstanceServerName() {
     // Only in a folder of this user's own can no one else take the socket
     // first and receive the paths meant for this copy.
-    const common::SocketFolder folder = common::PrivateSocketFolder("zel");
-    if (problem) *problem = QString::fromStdString(folder.problem);
-    if (folder.path.empty()) return QString();
-    return QString::fromStdString(folder.path) + QStringLiteral("/zel-%1.sock").arg(geteuid());
+    const Result<std::string> folder = common::PrivateSocketFolder("zel");
+    if (!folder) return folder.failure();
+    return QString::fromStdString(*folder) + QStringLiteral("/zel-%1.sock").arg(geteuid());
 }
 
 SingleInstanceServer::SingleInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {

@@ -3,6 +3,8 @@
 // file to open) and ends.
 #pragma once
 
+#include "Result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,9 +17,9 @@ namespace zel {
 
 // The socket's path for this user, in a folder only this user can enter
 // (the runtime directory, else a private folder in the temporary
-// directory). Empty when there is no such folder; problem then says why,
-// and this copy neither hands over nor listens.
-QString SingleInstanceServerName(QString* problem = nullptr);
+// directory). Fails, saying why, when there is no such folder; this copy
+// then neither hands over nor listens.
+Result<QString> SingleInstanceServerName();
 
 // The receiving side, owned by the main window. Frames are read as they
 // arrive (never blocking the window); a complete, valid frame calls
@@ -30,7 +32,7 @@ public:
     // Starts listening; a socket left behind by a copy that died is replaced.
     // False when another copy listens there (its socket is left alone), or
     // when name is empty. Connections from other users are dropped unread.
-    bool Listen(const QString& name = SingleInstanceServerName());
+    bool Listen(const QString& name);
     std::function<void(const QString& path)> onHandOver;
 
 private:
@@ -47,7 +49,6 @@ enum class HandOverSend {
 // Looks for a running copy up to six times, 10 ms apart; when one answers,
 // sends it path (made absolute, when not empty) and waits up to
 // answerTimeoutMs for its confirmation that it has read the frame.
-HandOverSend SendPathToRunningInstance(const QString& path, const QString& name = SingleInstanceServerName(),
-                                       int answerTimeoutMs = 5000);
+HandOverSend SendPathToRunningInstance(const QString& path, const QString& name, int answerTimeoutMs = 5000);
 
 }  // namespace zel

@@ -1,9 +1,6 @@
 #include "SplashWindow.h"
 
 #include "ApplicationInfo.h"
-#include "ResourceInline.h"
-#include "ResourceData.h"
-#include "UserPrompts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,23 +40,22 @@ QPixmap SplashPicture() {
 
 }  // namespace
 
-QByteArray SplashWindow::StoredRegion() {
+QRegion SplashWindow::Outline() {
     // A rectangle with rounded corners of radius 24, one strip per row in the corners.
-    std::vector<RegionRect> rects;
+    QRegion region;
     const int w = 350, h = 260, r = 24;
     for (int y = 0; y < r; ++y) {
         const double dy = r - y - 0.5;
         const int inset = static_cast<int>(std::lround(r - std::sqrt(double(r) * r - dy * dy)));
-        rects.push_back({inset, y, w - inset, y + 1});
+        region += QRect(inset, y, w - 2 * inset, 1);
     }
-    rects.push_back({0, r, w, h - r});
+    region += QRect(0, r, w, h - 2 * r);
     for (int y = h - r; y < h; ++y) {
         const double dy = y - (h - r) + 0.5;
         const int inset = static_cast<int>(std::lround(r - std::sqrt(double(r) * r - dy * dy)));
-        rects.push_back({inset, y, w - inset, y + 1});
+        region += QRect(inset, y, w - 2 * inset, 1);
     }
-    const std::vector<uint8_t> stored = WriteResourceData(WriteRegionData(rects));
-    return QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+    return region;
 }
 
 SplashWindow::SplashWindow(QWidget* parent)
@@ -70,29 +66,25 @@ SplashWindow::SplashWindow(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
-    pictureLabel = new QLabel(this);
-    pictureLabel->setGeometry(0, 0, 350, 260);
-    pictureLabel->setPixmap(SplashPicture());
-    versionLabel = new QLabel(QStringLiteral("Version 1.x.y"), this);
-    versionLabel->setGeometry(130, 196, 98, 13);
-    versionLabel->setAlignment(Qt::AlignCenter);
-    versionLabel->setStyleSheet(QStringLiteral("color: white; background: transparent"));
-    QFont f = versionLabel->font();
+    picture_ = new QLabel(this);
+    picture_->setGeometry(0, 0, 350, 260);
+    picture_->setPixmap(SplashPicture());
+    version_ = new QLabel(QStringLiteral("Version 1.x.y"), this);
+    version_->setObjectName(QStringLiteral("versionLabel"));
+    version_->setGeometry(130, 196, 98, 13);
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    QFont f = version_->font();
     f.setPixelSize(11);
-    versionLabel->setFont(f);
-    closeTimer = new QTimer(this);
-    closeTimer->setInterval(2500);
-    closeTimer->setSingleShot(true);
-    connect(closeTimer, &QTimer::timeout, this, [this] { OnCloseTimer(); });
-    closeTimer->start();
-    regionInline = new RegionInline(this);
-    if (const Result<void> read = regionInline->ReadData(StoredRegion()); !read)
-        Prompts().Information(this, QString::fromStdString(read.error()));
-    // The region is the program's own data, which is never empty.
-    const Result<void> shaped = regionInline->SetActive(true);
-    (void)shaped;
+    version_->setFont(f);
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setInterval(2500);
+    closeTimer_->setSingleShot(true);
+    connect(closeTimer_, &QTimer::timeout, this, [this] { OnCloseTimer(); });
+    closeTimer_->start();
+    setMask(Outline());
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
-    versionLabel->setText(QStringLiteral("Version ") + ApplicationInfo().productVersion);
+    version_->setText(QStringLiteral("Version ") + ApplicationInfo().productVersion);
 }
 
 void SplashWindow::OnCloseTimer() {

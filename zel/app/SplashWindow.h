@@ -1,8 +1,9 @@
 // The start-up picture: a borderless black window of 350 x 260 pixels with
-// the version, given its outline by a region component; it frees itself
-// 2.5 seconds after it was created.
+// rounded corners and the version; it frees itself 2.5 seconds after it was
+// created.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 
 class QLabel;
@@ -10,21 +11,19 @@ class QTimer;
 
 namespace zel {
 
-class RegionInline;
-
 class SplashWindow : public QWidget {
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
-    QLabel* pictureLabel;
-    QLabel* versionLabel;
-    QTimer* closeTimer;
-    RegionInline* regionInline;
-
     void OnCloseTimer();
 
-    // The splash window's outline as stored region data.
-    static QByteArray StoredRegion();
+    // The window's outline: a rectangle with rounded corners.
+    static QRegion Outline();
+
+private:
+    QLabel* picture_;
+    QLabel* version_;  // "versionLabel"
+    QTimer* closeTimer_;
 };
 
 }  // namespace zel

@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
 
     const QStringList args = QApplication::arguments().mid(1);
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
-    QString socketProblem;
-    const QString socket = SingleInstanceServerName(&socketProblem);
-    if (socket.isEmpty())  // nothing handed over, nothing taken: a copy of its own
+    const Result<QString> socketName = SingleInstanceServerName();
+    if (!socketName)  // nothing handed over, nothing taken: a copy of its own
         std::fprintf(stderr, "zel: runs as a copy of its own: no private folder for the hand-over socket: %s\n",
-                     qPrintable(socketProblem));
+                     socketName.error().c_str());
+    const QString socket = socketName ? *socketName : QString();
     if (!noSingle) {
         const QString path = args.isEmpty() ? QString() : args[0];
         const HandOverSend sent = SendPathToRunningInstance(path, socket);

@@ -1,17 +1,16 @@
-// The maker's components on real widgets, the settings routines, the
-// about box and the splash window.
+// Opening web and mail addresses, the settings routines, the about box and
+// the splash window.
 #include "GuiTestSupport.h"
 
 #include "ProgramSettings.h"
-#include "Executor.h"
-#include "ResourceInline.h"
-#include "ResourceData.h"
+#include "AddressOpener.h"
 #include "SplashWindow.h"
 #include "AboutDialog.h"
 #include "ApplicationIcon.h"
 
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QSysInfo>
 #include <QSettings>
 #include <QUrl>
@@ -22,98 +21,27 @@ namespace zel {
 
 using ComponentsTest = GuiTest;
 
-namespace {
-
-QByteArray RegionProperty(const std::vector<RegionRect>& rects) {
-    const auto stored = WriteResourceData(WriteRegionData(rects));
-    return QByteArray(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
-}
-
-}  // namespace
-
-TEST_F(ComponentsTest, ResourceDataReadsBackAndRefusesDamage) {
-    ResourceInline r;
-    r.SetResource(QByteArray("\x00\x01payload", 9));
-    ResourceInline copy;
-    EXPECT_TRUE(copy.ReadData(r.WriteData()).ok());
-    EXPECT_EQ(copy.Resource(), r.Resource());
-
-    // Damaged: a banner without the marker word, a length byte past the end,
-    // nothing at all. The reader says so; the payload is left empty.
-    QByteArray unmarked = r.WriteData();
-    unmarked.replace("Quenby", "Nobody");
-    const QByteArray cases[] = {unmarked, QByteArray("\x40short", 6), QByteArray()};
-    for (const QByteArray& damaged : cases) {
-        copy.SetResource(r.Resource());
-        const Result<void> read = copy.ReadData(damaged);
-        EXPECT_FALSE(read.ok()) << damaged.toHex().toStdString();
-        EXPECT_EQ(read.error(), "Corrupt resource data.");
-        EXPECT_TRUE(copy.Resource().isEmpty());  // never a text parsed as data
-    }
-}
-
-TEST_F(ComponentsTest, RegionFollowsTheFormAndItsSettings) {
-    QWidget form;
-    form.resize(200, 100);
-    form.show();
-    RegionInline region(&form);
-    const Result<void> refused = region.SetActive(true);
-    EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "No Resource Loaded.");
-    EXPECT_FALSE(region.Active());
-
-    ASSERT_TRUE(region.ReadData(RegionProperty({{0, 0, 50, 40}})).ok());
-    EXPECT_TRUE(region.SetActive(true).ok());
-    EXPECT_TRUE(region.Active());
-    EXPECT_EQ(form.mask(), QRegion(0, 0, 50, 40));
-    region.SetLeftIndent(5);
-    EXPECT_EQ(form.mask(), QRegion(5, 0, 50, 40));
-    form.clearMask();
-    form.resize(300, 120);  // a resize applies the region again
-    EXPECT_EQ(form.mask(), QRegion(5, 0, 50, 40));
-
-    // On a control the region is cut to the control.
-    auto* control = new QWidget(&form);
-    control->resize(20, 20);
-    region.SetRegionControl(control);
-    EXPECT_TRUE(form.mask().isEmpty());
-    EXPECT_EQ(control->mask(), QRegion(5, 0, 15, 20));
-    delete control;
-    EXPECT_FALSE(region.Active());
-
-    EXPECT_TRUE(region.SetActive(true).ok());
-    region.SetResource({});  // emptied data deactivates
-    EXPECT_FALSE(region.Active());
-    EXPECT_TRUE(form.mask().isEmpty());
-
-    QWidget child(&form);
-    EXPECT_THROW(RegionInline{&child}, std::invalid_argument);
-}
-
-TEST_F(ComponentsTest, ExecutorOpensOnlyWebAndMailAddresses) {
+TEST_F(ComponentsTest, OpensOnlyWebAndMailAddresses) {
     QList<QUrl> opened;
-    auto saved = Executor::UrlOpener();
-    Executor::UrlOpener() = [&](const QUrl& url) {
+    auto saved = UrlOpener();
+    UrlOpener() = [&](const QUrl& url) {
         opened << url;
         return true;
     };
-    Executor e;
-    EXPECT_EQ(e.OpenHtml(QStringLiteral("https://www.example.org/news")), 0);
-    EXPECT_TRUE(e.ErrorMessage().isEmpty());
-    EXPECT_FALSE(e.wait);
-    EXPECT_EQ(e.launchType, QStringLiteral(".html"));
-    EXPECT_EQ(e.OpenHtml(QStringLiteral("mailto:someone@example.org")), 0);
+    EXPECT_TRUE(OpenAddress(QStringLiteral("https://www.example.org/news")).ok());
+    EXPECT_TRUE(OpenAddress(QStringLiteral("mailto:someone@example.org")).ok());
     // A page named without a scheme is a web page.
-    EXPECT_EQ(e.OpenHtml(QStringLiteral("www.example.org")), 0);
+    EXPECT_TRUE(OpenAddress(QStringLiteral("www.example.org")).ok());
     EXPECT_EQ(opened.value(2), QUrl(QStringLiteral("http://www.example.org")));
     for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)"}) {
-        EXPECT_NE(e.OpenHtml(QString::fromLatin1(refused)), 0) << refused;
-        EXPECT_FALSE(e.ErrorMessage().isEmpty()) << refused;
+        const Result<void> r = OpenAddress(QString::fromLatin1(refused));
+        EXPECT_FALSE(r.ok()) << refused;
+        EXPECT_EQ(r.error(), std::string("Only web and e-mail addresses can be opened: ") + refused);
     }
     EXPECT_EQ(opened.size(), 3);
-    Executor::UrlOpener() = [](const QUrl&) { return false; };
-    EXPECT_NE(e.OpenHtml(QStringLiteral("http://example.org")), 0);
-    Executor::UrlOpener() = saved;
+    UrlOpener() = [](const QUrl&) { return false; };
+    EXPECT_EQ(OpenAddress(QStringLiteral("http://example.org")).error(), "No program could open http://example.org");
+    UrlOpener() = saved;
 }
 
 TEST_F(ComponentsTest, StringListsInTheSettings) {
@@ -182,15 +110,18 @@ TEST_F(ComponentsTest, ProxySettingsComeFromTheSystemThenTheIniFile) {
 TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Glyphora"));
-    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
-    EXPECT_EQ(about.legalLabel->text(), QStringLiteral("Copyright 2026 Quenby Software"));
-    EXPECT_TRUE(about.memoryLabel->text().endsWith(QStringLiteral(" KB")));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+              QStringLiteral("Version 1.0.0 (build 1.0.0.1)"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("legalLabel"))->text(),
+              QStringLiteral("Copyright 2026 Quenby Software"));
+    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("memoryLabel"))->text().endsWith(QStringLiteral(" KB")));
 
     auto* splash = new SplashWindow;
-    EXPECT_EQ(splash->versionLabel->text(), QStringLiteral("Version 1.0.0"));
-    EXPECT_TRUE(splash->regionInline->Active());
-    EXPECT_FALSE(splash->regionInline->StoredRegion().contains(QPoint(0, 0)));  // a rounded corner
-    EXPECT_TRUE(splash->regionInline->StoredRegion().contains(QPoint(175, 130)));
+    EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(splash->mask(), SplashWindow::Outline());
+    EXPECT_FALSE(splash->mask().contains(QPoint(0, 0)));  // a rounded corner
+    EXPECT_TRUE(splash->mask().contains(QPoint(175, 130)));
+    EXPECT_TRUE(splash->mask().contains(QPoint(349, 130)));
     QPointer<SplashWindow> alive = splash;
     splash->show();
     splash->OnCloseTimer();
@@ -220,19 +151,24 @@ TEST_F(ComponentsTest, AboutBoxNamesThisPlatformAndEveryLineFits) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << points << "pt: " << label->text().toStdString();
             EXPECT_GE(label->height(), label->sizeHint().height()) << points << "pt: " << label->text().toStdString();
         }
-        EXPECT_TRUE(about.systemLabel->text().contains(QSysInfo::kernelVersion()));
+        EXPECT_TRUE(
+            about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QSysInfo::kernelVersion()));
 #ifdef Q_OS_LINUX
-        EXPECT_FALSE(about.systemLabel->text().contains(QStringLiteral("Windows")));
-        EXPECT_FALSE(about.memoryCaptionLabel->text().contains(QStringLiteral("Windows")));
-        EXPECT_TRUE(about.systemLabel->text().contains(QStringLiteral("Linux")));
-        EXPECT_TRUE(about.memoryCaptionLabel->text().contains(QStringLiteral("Linux")));
+        EXPECT_FALSE(
+            about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QStringLiteral("Windows")));
+        EXPECT_FALSE(
+            about.findChild<QLabel*>(QStringLiteral("memoryCaptionLabel"))->text().contains(QStringLiteral("Windows")));
+        EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("systemLabel"))->text().contains(QStringLiteral("Linux")));
+        EXPECT_TRUE(
+            about.findChild<QLabel*>(QStringLiteral("memoryCaptionLabel"))->text().contains(QStringLiteral("Linux")));
         // The memory as the kernel reports it in /proc/meminfo.
         QFile meminfo(QStringLiteral("/proc/meminfo"));
         ASSERT_TRUE(meminfo.open(QIODevice::ReadOnly));
         const QString total = QString::fromLatin1(meminfo.readLine()).simplified();
         ASSERT_TRUE(total.startsWith(QStringLiteral("MemTotal:"))) << total.toStdString();
         const qulonglong kb = total.section(QLatin1Char(' '), 1, 1).toULongLong();
-        EXPECT_EQ(about.memoryLabel->text(), QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
+        EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("memoryLabel"))->text(),
+                  QLocale(QLocale::German).toString(kb) + QStringLiteral(" KB"));
 #endif
     }
     QApplication::setFont(original);
@@ -260,8 +196,12 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(image(w->parentWidget()->windowIcon()), own);
     AboutDialog about(m.get());
-    ASSERT_FALSE(about.programIcon->pixmap().isNull());
-    EXPECT_EQ(about.programIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
+    ASSERT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("programIcon"))
+                  ->pixmap()
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32),
+              own);
     prompts.answers = {UserPrompts::Answer::No};
 }
 

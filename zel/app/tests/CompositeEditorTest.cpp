@@ -113,25 +113,32 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 
     bool sawEmptyEditor = false;
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        EXPECT_TRUE(d.simpleButton->isChecked()) << "Simple glyph is the first choice";
+        EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("simpleButton"))->isChecked())
+            << "Simple glyph is the first choice";
         OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
-            sawEmptyEditor = e.componentCountLabel->text() == QStringLiteral("0 glyphs") &&
-                             !e.deleteButton->isEnabled() && !e.offsetGroup->isEnabled() &&
-                             !e.scaleGroup->isEnabled() && !e.rotationGroup->isEnabled();
+            sawEmptyEditor =
+                e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text() == QStringLiteral("0 glyphs") &&
+                !e.findChild<QPushButton*>(QStringLiteral("deleteButton"))->isEnabled() &&
+                !e.findChild<QGroupBox*>(QStringLiteral("offsetGroup"))->isEnabled() &&
+                !e.findChild<QGroupBox*>(QStringLiteral("scaleGroup"))->isEnabled() &&
+                !e.findChild<QGroupBox*>(QStringLiteral("rotationGroup"))->isEnabled();
             e.runPicker = [&](GlyphPickerDialog& picker) {
                 EXPECT_EQ(picker.Shown(), 0) << "the picker starts at glyph 0";
-                picker.glyphScrollBar->setValue(a - 1);
-                EXPECT_EQ(picker.glyphGroup->title(), QStringLiteral(" Glyph: %1 ").arg(a - 1));
+                picker.findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(a - 1);
+                EXPECT_EQ(picker.findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(),
+                          QStringLiteral(" Glyph: %1 ").arg(a - 1));
                 return int32_t(picker.Shown());
             };
-            e.addButton->click();
-            EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("1 of 1 glyphs"));
-            EXPECT_TRUE(e.offsetGroup->isEnabled());
-            EXPECT_GT(InkPixels(e.componentImage->pixmap().toImage()), 100) << "the component's glyph is shown";
-            e.okButton->click();
+            e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+            EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text(),
+                      QStringLiteral("1 of 1 glyphs"));
+            EXPECT_TRUE(e.findChild<QGroupBox*>(QStringLiteral("offsetGroup"))->isEnabled());
+            EXPECT_GT(InkPixels(e.findChild<QLabel*>(QStringLiteral("componentImage"))->pixmap().toImage()), 100)
+                << "the component's glyph is shown";
+            e.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
-        d.compositeButton->setChecked(true);
-        d.okButton->click();
+        d.findChild<QRadioButton*>(QStringLiteral("compositeButton"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     DoubleClick(space);
     EXPECT_TRUE(sawEmptyEditor);
@@ -145,15 +152,17 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
 TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
     const uint16_t space = Named("space");
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
-        OnNextModalOf<CompositeGlyphEditor>([](CompositeGlyphEditor& e) { e.cancelButton->click(); });
-        d.compositeButton->setChecked(true);
-        d.okButton->click();
+        OnNextModalOf<CompositeGlyphEditor>(
+            [](CompositeGlyphEditor& e) { e.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+        d.findChild<QRadioButton*>(QStringLiteral("compositeButton"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 
     // Cancel in the choice leaves the glyph as it was.
-    OnNextModalOf<EmptyGlyphDialog>([](EmptyGlyphDialog& d) { d.cancelButton->click(); });
+    OnNextModalOf<EmptyGlyphDialog>(
+        [](EmptyGlyphDialog& d) { d.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
     DoubleClick(space);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 }
@@ -166,28 +175,28 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
     ASSERT_EQ(before.size(), 2u);
     QString label;
     OnNextModalOf<CompositeGlyphEditor>([&](CompositeGlyphEditor& e) {
-        label = e.componentCountLabel->text();
-        e.xOffsetSpin->setValue(before[0].dx + 100);  // the A
-        e.componentScrollBar->setValue(2);            // the accent
+        label = e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text();
+        e.findChild<QSpinBox*>(QStringLiteral("xOffsetSpin"))->setValue(before[0].dx + 100);  // the A
+        e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"))->setValue(2);          // the accent
         EXPECT_EQ(e.Current(), 2);
-        e.xScaleSpin->setValue(1500);
+        e.findChild<QSpinBox*>(QStringLiteral("xScaleSpin"))->setValue(1500);
 
         int32_t pick = aacute - 1;  // the glyph itself first: refused
         e.runPicker = [&](GlyphPickerDialog&) { return pick; };
         const qsizetype shown = prompts.informations.size();
-        e.addButton->click();
+        e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
         EXPECT_EQ(prompts.informations.mid(shown), QStringList{QStringLiteral("You can't use the source glyph")});
         pick = b - 1;
-        e.addButton->click();
-        EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("3 of 3 glyphs"));
-        e.rotate90Button->click();
-        EXPECT_FALSE(e.scaleGroup->isEnabled());
+        e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+        EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text(), QStringLiteral("3 of 3 glyphs"));
+        e.findChild<QRadioButton*>(QStringLiteral("rotate90Button"))->click();
+        EXPECT_FALSE(e.findChild<QGroupBox*>(QStringLiteral("scaleGroup"))->isEnabled());
         pick = c - 1;
-        e.addButton->click();
-        e.deleteButton->click();  // the C goes again, the B is current
+        e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+        e.findChild<QPushButton*>(QStringLiteral("deleteButton"))->click();  // the C goes again, the B is current
         EXPECT_EQ(e.Current(), 3);
-        EXPECT_TRUE(e.rotate90Button->isChecked());
-        e.cancelButton->click();  // changes stay
+        EXPECT_TRUE(e.findChild<QRadioButton*>(QStringLiteral("rotate90Button"))->isChecked());
+        e.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();  // changes stay
     });
     DoubleClick(aacute);
     EXPECT_EQ(label, QStringLiteral("1 of 2 glyphs"));
@@ -215,19 +224,19 @@ TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
     CompositeGlyphEditor e(font, Named("Aacute"));
     e.show();
     QApplication::processEvents();
-    const int normal = InkPixels(e.compositeImage->pixmap().toImage());
+    const int normal = InkPixels(e.findChild<QLabel*>(QStringLiteral("compositeImage"))->pixmap().toImage());
     e.StepViewScale();
-    EXPECT_TRUE(e.smallSizeAction->isChecked());
-    const int small = InkPixels(e.compositeImage->pixmap().toImage());
+    EXPECT_TRUE(e.findChild<QAction*>(QStringLiteral("smallSizeAction"))->isChecked());
+    const int small = InkPixels(e.findChild<QLabel*>(QStringLiteral("compositeImage"))->pixmap().toImage());
     e.StepViewScale();
-    EXPECT_TRUE(e.tinySizeAction->isChecked());
+    EXPECT_TRUE(e.findChild<QAction*>(QStringLiteral("tinySizeAction"))->isChecked());
     e.StepViewScale();
-    EXPECT_TRUE(e.normalSizeAction->isChecked());
+    EXPECT_TRUE(e.findChild<QAction*>(QStringLiteral("normalSizeAction"))->isChecked());
     EXPECT_GT(normal, 3 * small) << "half the size, a quarter of the ink";
 
     // Typing 2500 and leaving the edit stores the up-down's maximum.
-    e.xScaleSpin->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
-    e.xScaleSpin->interpretText();
+    e.findChild<QSpinBox*>(QStringLiteral("xScaleSpin"))->findChild<QLineEdit*>()->setText(QStringLiteral("2500"));
+    e.findChild<QSpinBox*>(QStringLiteral("xScaleSpin"))->interpretText();
     EXPECT_DOUBLE_EQ(Glyphs().GetComponents(Named("Aacute"))->at(0).xScale, 1.999);
 }
 
@@ -236,9 +245,9 @@ TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
     // still shows whole and in the middle of the small view.
     CompositeGlyphEditor e(*w->LoadedFont(), Named("Aacute"));
     e.show();
-    e.componentScrollBar->setValue(2);
+    e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"))->setValue(2);
     QApplication::processEvents();
-    const QImage picture = e.componentImage->pixmap().toImage();
+    const QImage picture = e.findChild<QLabel*>(QStringLiteral("componentImage"))->pixmap().toImage();
     QRect ink;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -258,11 +267,12 @@ TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
     CompositeGlyphEditor e(*w->LoadedFont(), Named("onequarter"));
     e.show();
     QApplication::processEvents();
-    ASSERT_EQ(e.componentScrollBar->maximum(), 3);
-    QScrollBar* bar = e.componentScrollBar;
+    ASSERT_EQ(e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"))->maximum(), 3);
+    QScrollBar* bar = e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"));
     for (int current = 1; current <= 3; ++current) {
         bar->setValue(current);
-        EXPECT_EQ(e.componentCountLabel->text(), QStringLiteral("%1 of 3 glyphs").arg(current));
+        EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text(),
+                  QStringLiteral("%1 of 3 glyphs").arg(current));
         QStyleOptionSlider o;
         o.initFrom(bar);
         o.orientation = bar->orientation();

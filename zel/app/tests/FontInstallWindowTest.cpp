@@ -84,14 +84,15 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     bool sizeFollows = false;
     OnNextModal([&](QWidget* d) {
         auto* view = static_cast<FontTestView*>(d);
-        family = QFontInfo(view->sampleTextEdit->font()).family();
-        QFont probe = view->sampleTextEdit->font();
+        family = QFontInfo(view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font()).family();
+        QFont probe = view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font();
         probe.setPixelSize(1000);
         advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
-        view->sizeSpinBox->setValue(100);
-        sizeFollows = view->sampleTextEdit->font().pointSize() == 100;
-        view->sampleTextEdit->setPlainText(QStringLiteral("Sphinx of black quartz"));
-        view->okButton->click();
+        view->findChild<QSpinBox*>(QStringLiteral("sizeSpinBox"))->setValue(100);
+        sizeFollows = view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font().pointSize() == 100;
+        view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))
+            ->setPlainText(QStringLiteral("Sphinx of black quartz"));
+        view->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnFontTest();
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
@@ -106,11 +107,11 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     int size = 0, fontSize = 0;
     OnNextModal([&](QWidget* d) {
         auto* view = static_cast<FontTestView*>(d);
-        second = QFontInfo(view->sampleTextEdit->font()).family();
-        text = view->sampleTextEdit->toPlainText();
-        size = view->sizeSpinBox->value();
-        fontSize = view->sampleTextEdit->font().pointSize();
-        view->okButton->click();
+        second = QFontInfo(view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font()).family();
+        text = view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->toPlainText();
+        size = view->findChild<QSpinBox*>(QStringLiteral("sizeSpinBox"))->value();
+        fontSize = view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font().pointSize();
+        view->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnFontTest();
     EXPECT_TRUE(second.startsWith(QStringLiteral("ZEL test view")));
@@ -130,7 +131,7 @@ TEST_F(FontInstallWindowTest, TestViewThatFailsIsToldAndLeavesNothing) {
     QString family;
     prompts.informations.clear();  // what the opening said
     TestFont(m.get(), *w->LoadedFont(), names, view, [&](FontTestView& shown) {
-        family = QFontInfo(shown.sampleTextEdit->font()).family();
+        family = QFontInfo(shown.findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font()).family();
         throw std::runtime_error("the view failed");
     });
     EXPECT_TRUE(family.startsWith(QStringLiteral("ZEL test view"))) << family.toStdString();
@@ -164,14 +165,15 @@ TEST_F(FontInstallWindowTest, InstallWritesTheFontAndFontconfigListsIt) {
     // The installed font is offered under its family and style and opens.
     OnNextModal([&](QWidget* d) {
         auto* dialog = static_cast<InstalledFontsDialog*>(d);
-        const auto found = dialog->fontList->findItems(QStringLiteral("DejaVu Sans Book (TrueType)"), Qt::MatchExactly);
+        const auto found = dialog->findChild<QListWidget*>(QStringLiteral("fontList"))
+                               ->findItems(QStringLiteral("DejaVu Sans Book (TrueType)"), Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
         for (QListWidgetItem* item : found) {
-            dialog->fontList->setCurrentItem(item);
+            dialog->findChild<QListWidget*>(QStringLiteral("fontList"))->setCurrentItem(item);
             if (dialog->ChosenFile() == target) break;
         }
         EXPECT_EQ(dialog->ChosenFile(), target);
-        dialog->okButton->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnFileInstalledFont();
     EXPECT_EQ(m->GetActiveFontWindow()->FileName(), target);

@@ -313,7 +313,7 @@ TEST_F(HandOverTest, SecondStartHandsOverAndEnds) {
     }
 
     QProcess* first = StartZel({f});
-    const QString socket = SingleInstanceServerName();
+    const QString socket = SingleInstanceServerName().value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Accepts(socket); }, 30000)) << socket.toStdString();
 
     // The second start hands its file to the first, which opens it.
@@ -373,7 +373,7 @@ TEST_F(HandOverTest, StoredNewsDoesNotHoldUpTheStart) {
         ASSERT_TRUE(font.SaveToFile(QFile::encodeName(f).toStdString()));
     }
     QProcess* first = StartZel({f});
-    const QString socket = SingleInstanceServerName();
+    const QString socket = SingleInstanceServerName().value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Accepts(socket); }, 20000)) << "not listening after 20 s";
     ReadWatch handedRead(handed);
     QProcess* second = StartZel({QStringLiteral("g.ttf")});
@@ -389,7 +389,7 @@ TEST_F(HandOverTest, StartsOnItsOwnWhenTheRunningCopyDoesNotAnswer) {
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral(PROJECT_BINARY_DIR "/bin/zel")));
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("f.ttf"));
     SilentCopy running;
-    ASSERT_TRUE(running.server.listen(SingleInstanceServerName()));
+    ASSERT_TRUE(running.server.listen(SingleInstanceServerName().value()));
 
     ReadWatch fontRead(f);
     QProcess* zel = StartZel({QStringLiteral("f.ttf")});
@@ -398,7 +398,7 @@ TEST_F(HandOverTest, StartsOnItsOwnWhenTheRunningCopyDoesNotAnswer) {
     ExpectOpensItsOwnFont(*zel, fontRead);
     // The socket still leads to the copy that holds it.
     const int connections = running.connections;
-    ASSERT_TRUE(Accepts(SingleInstanceServerName()));
+    ASSERT_TRUE(Accepts(SingleInstanceServerName().value()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.connections > connections; }, 10000));
     ExpectRunsUntilStopped(*zel);
 }

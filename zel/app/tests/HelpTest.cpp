@@ -61,7 +61,9 @@ TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
     GlyphPickerDialog picker(font, m.get());
     MappingDialog mapping(font, m.get());
     PostDialog post(font, m.get());
-    for (QPushButton* help : {picker.helpButton, mapping.helpButton, post.helpButton}) {
+    for (QPushButton* help : {picker.findChild<QPushButton*>(QStringLiteral("helpButton")),
+                              mapping.findChild<QPushButton*>(QStringLiteral("helpButton")),
+                              post.findChild<QPushButton*>(QStringLiteral("helpButton"))}) {
         if (HelpWindow* shown = ShownHelp(*m)) shown->hide();
         ASSERT_TRUE(help->isEnabled());
         help->click();
@@ -83,7 +85,7 @@ TEST_F(HelpTest, CmapDialogHelpShowsItsTopicUsableWhileTheDialogIsUp) {
         const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(d, [](QWidget* w) { w->close(); });
         auto* dialog = dynamic_cast<MappingDialog*>(d);
         ASSERT_NE(dialog, nullptr);
-        dialog->helpButton->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("helpButton"))->click();
         HelpWindow* help = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* h = dynamic_cast<HelpWindow*>(top); h && h->isVisible()) help = h;

@@ -416,13 +416,13 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_FALSE(dialog->beforeSelectedButton->isEnabled());
-        dialog->countEdit->setText(QStringLiteral("0"));
-        dialog->okButton->click();
+        EXPECT_FALSE(dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->isEnabled());
+        dialog->findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("0"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(prompts.errors.size(), 1);
-        dialog->countEdit->setText(QStringLiteral("50"));
-        dialog->okButton->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("50"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
@@ -435,10 +435,10 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     w->LoadedFont()->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
-        EXPECT_TRUE(dialog->beforeSelectedButton->isEnabled());
-        dialog->beforeSelectedButton->setChecked(true);
-        dialog->countEdit->setText(QStringLiteral("10000"));
-        dialog->okButton->click();
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->isEnabled());
+        dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->setChecked(true);
+        dialog->findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("10000"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
@@ -450,25 +450,26 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
 TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     InsertDialog dialog;
     dialog.show();
-    dialog.countEdit->setText(QStringLiteral("12"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("12"));
     dialog.OnCountEditEnter();
-    dialog.countEdit->setText(QStringLiteral("abc"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("abc"));
     dialog.OnCountEditExit();
-    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("12"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QStringLiteral("12"));
     // A number outside 1..10000 is brought to the nearer end, as the up-down
     // limits it, not replaced by the remembered count.
     for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
         dialog.OnCountEditEnter();
-        dialog.countEdit->setText(QString::fromLatin1(typed));
+        dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QString::fromLatin1(typed));
         dialog.OnCountEditExit();
-        EXPECT_EQ(dialog.countEdit->text(), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QString::fromLatin1(shown))
+            << typed;
     }
-    dialog.countEdit->setText(QStringLiteral("12"));
-    dialog.upButton->click();
-    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("13"));
-    dialog.countEdit->setText(QStringLiteral("10000"));
-    dialog.upButton->click();
-    EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("10000"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("12"));
+    dialog.findChild<QToolButton*>(QStringLiteral("upButton"))->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QStringLiteral("13"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("10000"));
+    dialog.findChild<QToolButton*>(QStringLiteral("upButton"))->click();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QStringLiteral("10000"));
 }
 
 TEST_F(MainWindowTest, GridOptionsDialog) {
@@ -476,13 +477,13 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
         // gridSetting -2: distance 2 hidden.
-        EXPECT_FALSE(dialog->showGridCheck->isChecked());
-        EXPECT_FALSE(dialog->distanceSlider->isEnabled());
-        EXPECT_EQ(dialog->distanceSlider->value(), 1);
-        dialog->showGridCheck->click();
-        EXPECT_TRUE(dialog->distanceSlider->isEnabled());
-        dialog->distanceSlider->setValue(3);
-        dialog->okButton->click();
+        EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("showGridCheck"))->isChecked());
+        EXPECT_FALSE(dialog->findChild<QSlider*>(QStringLiteral("distanceSlider"))->isEnabled());
+        EXPECT_EQ(dialog->findChild<QSlider*>(QStringLiteral("distanceSlider"))->value(), 1);
+        dialog->findChild<QCheckBox*>(QStringLiteral("showGridCheck"))->click();
+        EXPECT_TRUE(dialog->findChild<QSlider*>(QStringLiteral("distanceSlider"))->isEnabled());
+        dialog->findChild<QSlider*>(QStringLiteral("distanceSlider"))->setValue(3);
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGrid();
     EXPECT_EQ(m->GridSetting(), 10);
@@ -490,8 +491,8 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
 
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<GridDistanceDialog*>(d);
-        dialog->showGridCheck->click();
-        dialog->okButton->click();
+        dialog->findChild<QCheckBox*>(QStringLiteral("showGridCheck"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     m->OnGrid();
     EXPECT_EQ(m->GridSetting(), -10);

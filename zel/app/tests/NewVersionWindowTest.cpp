@@ -4,7 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "DownloadProgressDialog.h"
-#include "Executor.h"
+#include "AddressOpener.h"
 #include "NewVersionWindow.h"
 #include "ProductNews.h"
 #include "ProgramSettings.h"
@@ -183,14 +183,14 @@ protected:
         NewVersionWindow::NewsAddress() = origin.Url(kNewsPath);
         NewVersionWindow::Clock() = [] { return 45000.0; };  // in 2023
         NewVersionWindow::MaxDownloadBytes() = 1 << 20;
-        savedOpener = Executor::UrlOpener();
-        Executor::UrlOpener() = [this](const QUrl& url) {
+        savedOpener = UrlOpener();
+        UrlOpener() = [this](const QUrl& url) {
             opened << url.toString();
             return true;
         };
     }
     void TearDown() override {
-        Executor::UrlOpener() = savedOpener;
+        UrlOpener() = savedOpener;
         qunsetenv("http_proxy");
         GuiTest::TearDown();
     }
@@ -227,10 +227,11 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     origin.script = [&](const QByteArray&) { return Ok(fixture); };
 
     auto w = MakeWindow();
-    EXPECT_FALSE(w->gotoSiteButton->isEnabled());
-    EXPECT_FALSE(w->downloadButton->isEnabled());
-    EXPECT_TRUE(w->newsText->toPlainText().contains(QStringLiteral("Get Info")));
-    w->getInfoButton->click();
+    EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("gotoSiteButton"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled());
+    EXPECT_TRUE(
+        w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText().contains(QStringLiteral("Get Info")));
+    w->findChild<QToolButton*>(QStringLiteral("getInfoButton"))->click();
 
     ASSERT_EQ(origin.requestLines, QList<QByteArray>{"GET " + kNewsPath.toLatin1() + " HTTP/1.1"});
     const QByteArray head = origin.requestHeads[0];
@@ -242,28 +243,32 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("zelnewversion.dat")});
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
 
-    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
-    const QTextBlock first = w->newsText->document()->firstBlock();
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(),
+              QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
+    const QTextBlock first = w->findChild<QTextEdit*>(QStringLiteral("newsText"))->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_TRUE(w->gotoSiteButton->isEnabled());
-    EXPECT_TRUE(w->downloadButton->isEnabled());
-    EXPECT_EQ(w->downloadButton->toolTip(), QStringLiteral("Download Glyphora version 2.5beta."));
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("gotoSiteButton"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled());
+    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->toolTip(),
+              QStringLiteral("Download Glyphora version 2.5beta."));
     EXPECT_EQ(statuses.first(), QStringLiteral("Loading..."));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Loading... received %1 bytes.").arg(fixture.size())));
     EXPECT_EQ(statuses.last(), QStringLiteral("Done."));
 
     // Website opens the announced page through the desktop.
-    w->gotoSiteButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("gotoSiteButton"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.glyphora.example/")});
 
     // Created again (a new start), the window reads the stored file when
     // it is shown, not before.
     NewVersionWindow again(proxyOptions);
-    EXPECT_TRUE(again.newsText->toPlainText().contains(QStringLiteral("Get Info")));
-    EXPECT_FALSE(again.downloadButton->isEnabled());
+    EXPECT_TRUE(
+        again.findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText().contains(QStringLiteral("Get Info")));
+    EXPECT_FALSE(again.findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled());
     again.show();
-    EXPECT_EQ(again.newsText->toPlainText(), QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
-    EXPECT_TRUE(again.downloadButton->isEnabled());
+    EXPECT_EQ(again.findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(),
+              QStringLiteral("Glyphora 2.5\ncaf\u00e9 \u20ac"));
+    EXPECT_TRUE(again.findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled());
 }
 
 // Every failed transfer leaves the stored news file as it was and no
@@ -312,13 +317,13 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
         origin.script = c.script;
         NewVersionWindow::NewsAddress() = origin.Url(QStringLiteral("/r0"));
         auto w = MakeWindow();
-        const QString before = w->newsText->toPlainText();
+        const QString before = w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText();
         w->OnGetInfo();
         ASSERT_EQ(prompts.errors.size(), 1);
         EXPECT_TRUE(prompts.errors[0].startsWith(c.error)) << prompts.errors[0].toStdString();
         EXPECT_EQ(ReadAll(NewsFile()), old);
         EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("zelnewversion.dat")});
-        EXPECT_EQ(w->newsText->toPlainText(), before);
+        EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(), before);
     }
     // Five redirects are followed.
     origin.script = [this](const QByteArray& line) {
@@ -332,7 +337,7 @@ TEST_F(NewVersionTest, FailedTransfersKeepTheStoredFile) {
     w->OnGetInfo();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 6);
-    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("five"));
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(), QStringLiteral("five"));
 }
 
 TEST_F(NewVersionTest, AbortWritesNothing) {
@@ -347,10 +352,13 @@ TEST_F(NewVersionTest, AbortWritesNothing) {
     WhenTrue(
         [] {
             auto* d = dynamic_cast<DownloadProgressDialog*>(QApplication::activeModalWidget());
-            return d && d->messageLabel->text() == QStringLiteral("Loading... received 10 bytes.");
+            return d && d->findChild<QLabel*>(QStringLiteral("messageLabel"))->text() ==
+                            QStringLiteral("Loading... received 10 bytes.");
         },
         [&] {
-            static_cast<DownloadProgressDialog*>(QApplication::activeModalWidget())->cancelButton->click();
+            static_cast<DownloadProgressDialog*>(QApplication::activeModalWidget())
+                ->findChild<QPushButton*>(QStringLiteral("cancelButton"))
+                ->click();
             aborted = true;
         });
     EXPECT_FALSE(w->DownloadWithProgress(NewVersionWindow::NewsAddress(), NewsFile(), kMaxNewsBytes));
@@ -371,7 +379,7 @@ TEST_F(NewVersionTest, AbortWritesNothing) {
 }
 
 TEST_F(NewVersionTest, StoredFileAtStartUp) {
-    const QString intro = MakeWindow()->newsText->toPlainText();
+    const QString intro = MakeWindow()->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText();
     const struct {
         const char* what;
         std::function<void(Announcement&)> change;
@@ -393,8 +401,8 @@ TEST_F(NewVersionTest, StoredFileAtStartUp) {
         WriteAll(NewsFile(), NewsFixture(a));
         auto w = MakeWindow();
         EXPECT_EQ(w->Header().has_value(), c.header);
-        EXPECT_EQ(w->downloadButton->isEnabled(), c.header);
-        EXPECT_EQ(w->newsText->toPlainText() != intro, c.text);
+        EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled(), c.header);
+        EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText() != intro, c.text);
         EXPECT_EQ(QFileInfo::exists(NewsFile()), c.kept);
     }
 }
@@ -416,7 +424,8 @@ TEST_F(NewVersionTest, TheLargestStoredNewsOfSmallRunsOpensInSeconds) {
     const auto w = MakeWindow();
     // Generous for a loaded machine and a sanitizer build.
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_EQ(w->newsText->toPlainText(), QString(QStringLiteral("ab")).repeated(runs));
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(),
+              QString(QStringLiteral("ab")).repeated(runs));
 }
 
 TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
@@ -431,7 +440,7 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(NewsFile(), NewsFixture(a));
     auto w = MakeWindow();
     const QString target = NewVersionWindow::DataDirectory() + QStringLiteral("/glyphora-2.5.run");
-    w->downloadButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->click();
     EXPECT_EQ(ReadAll(target), payload);
     EXPECT_EQ(prompts.informations,
               QStringList{QStringLiteral("Download completed. To install the latest version, you have to close this "
@@ -443,11 +452,11 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(target, "old");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     prompts.answers = {UserPrompts::Answer::No};
-    w->downloadButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->click();
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("Overwrite %1").arg(target));
     EXPECT_EQ(ReadAll(target), "old");
     prompts.answers = {UserPrompts::Answer::Yes};
-    w->downloadButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->click();
     EXPECT_EQ(ReadAll(target), payload);
     EXPECT_FALSE(QFileInfo(target).isExecutable());
     EXPECT_EQ(origin.requestLines.size(), 2);
@@ -456,7 +465,7 @@ TEST_F(NewVersionTest, DownloadSavesTheAnnouncedFile) {
     WriteAll(target, "old");
     origin.script = [](const QByteArray&) { return Status("404 Not Found"); };
     prompts.answers = {UserPrompts::Answer::Yes};
-    w->downloadButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->click();
     EXPECT_EQ(prompts.errors.last(), QStringLiteral("Failed : 404 Not Found"));
     EXPECT_EQ(ReadAll(target), "old");
 }
@@ -498,13 +507,13 @@ TEST_F(NewVersionTest, LoadingTheSystemProxyTakesItAtOnce) {
     OnNextModal([&](QWidget* modal) {
         auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
         ASSERT_NE(d, nullptr);
-        d->loadSystemButton->click();
-        EXPECT_EQ(d->serverEdit->text(), QStringLiteral("proxy.example"));
-        EXPECT_EQ(d->portSpin->value(), 3128);
-        EXPECT_TRUE(d->useProxyCheck->isChecked());
-        d->cancelButton->click();
+        d->findChild<QPushButton*>(QStringLiteral("loadSystemButton"))->click();
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(d->findChild<QSpinBox*>(QStringLiteral("portSpin"))->value(), 3128);
+        EXPECT_TRUE(d->findChild<QCheckBox*>(QStringLiteral("useProxyCheck"))->isChecked());
+        d->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
-    w->settingsButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("settingsButton"))->click();
     EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
     EXPECT_EQ(proxyOptions.port, 3128);
     EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
@@ -520,22 +529,22 @@ TEST_F(NewVersionTest, UseProxySendsEverythingThroughIt) {
         auto* d = dynamic_cast<ProxySettingsDialog*>(modal);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Proxy Settings"));
-        EXPECT_FALSE(d->useProxyCheck->isChecked());
-        d->serverEdit->setText(QStringLiteral("127.0.0.1"));
-        d->portSpin->setValue(proxy.Port());
-        d->useProxyCheck->setChecked(true);
-        d->okButton->click();
+        EXPECT_FALSE(d->findChild<QCheckBox*>(QStringLiteral("useProxyCheck"))->isChecked());
+        d->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->setText(QStringLiteral("127.0.0.1"));
+        d->findChild<QSpinBox*>(QStringLiteral("portSpin"))->setValue(proxy.Port());
+        d->findChild<QCheckBox*>(QStringLiteral("useProxyCheck"))->setChecked(true);
+        d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
-    w->settingsButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("settingsButton"))->click();
     EXPECT_EQ(proxyOptions.host, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(proxyOptions.port, proxy.Port());
     EXPECT_EQ(proxyOptions.use, QStringLiteral("Yes"));
 
-    w->getInfoButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("getInfoButton"))->click();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(proxy.requestLines, QList<QByteArray>{"GET " + origin.Url(kNewsPath).toLatin1() + " HTTP/1.1"});
     EXPECT_TRUE(origin.requestLines.isEmpty());
-    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("via proxy"));
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(), QStringLiteral("via proxy"));
 }
 
 TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays) {
@@ -556,7 +565,7 @@ TEST_F(NewVersionTest, NoProxyGoesStraightToTheServerWhateverTheEnvironmentSays)
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(origin.requestLines.size(), 1);
     EXPECT_TRUE(proxy.requestLines.isEmpty());
-    EXPECT_EQ(w->newsText->toPlainText(), QStringLiteral("direct"));
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText(), QStringLiteral("direct"));
 }
 
 TEST_F(NewVersionTest, DownloadAfterARestartUsesTheStoredProxy) {
@@ -578,7 +587,7 @@ TEST_F(NewVersionTest, DownloadAfterARestartUsesTheStoredProxy) {
     a.downloadAddress = origin.Url(QStringLiteral("/get/g.tgz")).toLatin1();
     WriteAll(NewsFile(), NewsFixture(a));
     auto w = MakeWindow();
-    w->downloadButton->click();
+    w->findChild<QToolButton*>(QStringLiteral("downloadButton"))->click();
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_EQ(proxy.requestLines, QList<QByteArray>{"GET " + a.downloadAddress + " HTTP/1.1"});
     EXPECT_TRUE(origin.requestLines.isEmpty());
@@ -601,20 +610,21 @@ TEST_F(NewVersionTest, ProxyPortOutOfRangeIsReportedAndNotUsed) {
         EXPECT_TRUE(proxy.requestLines.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(NewsFile()));
         // The dialog offers ports from 1 to 65535 only.
-        w->proxyDialog->Show(proxyOptions.host, port, proxyOptions.use);
-        EXPECT_EQ(w->proxyDialog->portSpin->value(), 80);
-        EXPECT_EQ(w->proxyDialog->portSpin->minimum(), 1);
-        EXPECT_EQ(w->proxyDialog->portSpin->maximum(), 65535);
+        w->ProxyDialog()->Show(proxyOptions.host, port, proxyOptions.use);
+        EXPECT_EQ(w->ProxyDialog()->findChild<QSpinBox*>(QStringLiteral("portSpin"))->value(), 80);
+        EXPECT_EQ(w->ProxyDialog()->findChild<QSpinBox*>(QStringLiteral("portSpin"))->minimum(), 1);
+        EXPECT_EQ(w->ProxyDialog()->findChild<QSpinBox*>(QStringLiteral("portSpin"))->maximum(), 65535);
     }
 }
 
 TEST_F(NewVersionTest, LoadSettingsFromTheSystemTakesTheEnvironment) {
     qputenv("http_proxy", "http://proxy.example:3128/");
     auto w = MakeWindow();
-    w->proxyDialog->loadSystemButton->click();
-    EXPECT_EQ(w->proxyDialog->serverEdit->text(), QStringLiteral("proxy.example"));
-    EXPECT_EQ(w->proxyDialog->portSpin->value(), 3128);
-    EXPECT_TRUE(w->proxyDialog->useProxyCheck->isChecked());
+    w->ProxyDialog()->findChild<QPushButton*>(QStringLiteral("loadSystemButton"))->click();
+    EXPECT_EQ(w->ProxyDialog()->findChild<QLineEdit*>(QStringLiteral("serverEdit"))->text(),
+              QStringLiteral("proxy.example"));
+    EXPECT_EQ(w->ProxyDialog()->findChild<QSpinBox*>(QStringLiteral("portSpin"))->value(), 3128);
+    EXPECT_TRUE(w->ProxyDialog()->findChild<QCheckBox*>(QStringLiteral("useProxyCheck"))->isChecked());
     EXPECT_EQ(proxyOptions.host, QStringLiteral("proxy.example"));
 }
 

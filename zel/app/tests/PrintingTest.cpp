@@ -115,25 +115,28 @@ TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
 TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
     {
         PrintOptionsDialog d(*window->LoadedFont(), Printer());
-        EXPECT_FALSE(d.printSelectionCheck->isEnabled());
-        EXPECT_FALSE(d.printSelectionCheck->isChecked());
-        EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("24"));
-        EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("17"));
-        EXPECT_EQ(d.columnsEdit->text(), QStringLiteral("16"));
-        EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("22 pages with each 272 glyphs."));
-        EXPECT_EQ(d.lastPageLabel->text(), QStringLiteral("1 page with 269 glyphs."));
-        EXPECT_TRUE(d.okButton->isEnabled());
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isEnabled());
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isChecked());
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("24"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(), QStringLiteral("17"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit"))->text(), QStringLiteral("16"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pagesLabel"))->text(),
+                  QStringLiteral("22 pages with each 272 glyphs."));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lastPageLabel"))->text(),
+                  QStringLiteral("1 page with 269 glyphs."));
+        EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
         EXPECT_EQ(d.MaxRows(), 22);  // at size 18
         EXPECT_EQ(d.MaxColumns(), 22);
     }
     Select({5, 6, 7});
     PrintOptionsDialog d(*window->LoadedFont(), Printer());
-    EXPECT_TRUE(d.printSelectionCheck->isEnabled());
-    EXPECT_TRUE(d.printSelectionCheck->isChecked());
-    EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("1 page with 3 glyphs."));
-    EXPECT_EQ(d.lastPageLabel->text(), QString());
-    d.printSelectionCheck->setChecked(false);
-    EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("22 pages with each 272 glyphs."));
+    EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isEnabled());
+    EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isChecked());
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pagesLabel"))->text(), QStringLiteral("1 page with 3 glyphs."));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lastPageLabel"))->text(), QString());
+    d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->setChecked(false);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pagesLabel"))->text(),
+              QStringLiteral("22 pages with each 272 glyphs."));
 }
 
 TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
@@ -153,20 +156,20 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
         SCOPED_TRACE(c.typed);
         PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
         d.show();
-        Type(d.sizeEdit, QString::fromLatin1(c.typed));
-        QTest::keyClick(d.sizeEdit, Qt::Key_Return);
+        Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QString::fromLatin1(c.typed));
+        QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.sizeEdit->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(d.Size(), c.size);
-        EXPECT_EQ(d.okButton->isEnabled(), c.okEnabled);
+        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled(), c.okEnabled);
         if (!c.okEnabled) {
-            EXPECT_EQ(d.pagesLabel->text(), QStringLiteral("Glyph exceeds page"));
-            EXPECT_EQ(d.lastPageLabel->text(), QStringLiteral("Can't print"));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pagesLabel"))->text(), QStringLiteral("Glyph exceeds page"));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lastPageLabel"))->text(), QStringLiteral("Can't print"));
         }
         // A size the dialog accepts goes through.
-        Type(d.sizeEdit, QStringLiteral("30"));
-        QTest::keyClick(d.sizeEdit, Qt::Key_Return);
+        Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("30"));
+        QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.Size(), 30);
     }
@@ -174,52 +177,55 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
 
 TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
     PrintOptionsDialog d(*window->LoadedFont(), Printer());
-    Type(d.sizeEdit, QStringLiteral("3000"));
+    Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("3000"));
     EXPECT_EQ(d.Size(), 300);  // "30" and "300" took effect while typing, "3000" did not
-    Leave(d.sizeEdit);
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("2048.0000"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("2048.0000"));
     EXPECT_EQ(d.Size(), 2048);
-    EXPECT_FALSE(d.okButton->isEnabled());
+    EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
 
-    Type(d.sizeEdit, QStringLiteral("40"));
-    Leave(d.sizeEdit);
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("40.0000"));
-    Type(d.sizeEdit, QStringLiteral("abc"));
-    Leave(d.sizeEdit);
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("abc"));  // the text stays, the last size counts
+    Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("40"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("40.0000"));
+    Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("abc"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(),
+              QStringLiteral("abc"));  // the text stays, the last size counts
     EXPECT_EQ(d.Size(), 40);
 
-    d.sizeUpButton->click();
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("41"));
+    d.findChild<QToolButton*>(QStringLiteral("sizeUpButton"))->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("41"));
     EXPECT_EQ(d.Size(), 41);
-    for (int i = 0; i < 30; ++i) d.sizeDownButton->click();
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("18"));  // never below 18
+    for (int i = 0; i < 30; ++i) d.findChild<QToolButton*>(QStringLiteral("sizeDownButton"))->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("18"));  // never below 18
 }
 
 TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
     PrintOptionsDialog d(*window->LoadedFont(), Printer());
     const PrintDevice device{600, 4800, 6300};
-    Enter(d.rowsEdit);
-    Type(d.rowsEdit, QStringLiteral("10"));
-    Leave(d.rowsEdit);
+    Enter(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+    Type(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("10"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
     EXPECT_GE(ComputePrintGeometry(device, d.Size()).down, 10);
-    EXPECT_EQ(d.rowsEdit->text(), QString::number(ComputePrintGeometry(device, d.Size()).down));
-    EXPECT_EQ(d.sizeEdit->text(), QString::fromStdString(SolvedSizeText(d.Size())));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(),
+              QString::number(ComputePrintGeometry(device, d.Size()).down));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(),
+              QString::fromStdString(SolvedSizeText(d.Size())));
 
     // Not a number: the count from when the field was entered comes back.
-    Enter(d.rowsEdit);
-    const QString before = d.rowsEdit->text();
-    Type(d.rowsEdit, QStringLiteral("x"));
-    Leave(d.rowsEdit);
-    EXPECT_EQ(d.rowsEdit->text(), before);
+    Enter(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+    const QString before = d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text();
+    Type(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("x"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(), before);
 
     // More columns than fit at size 18 count as the most that fit.
-    Enter(d.columnsEdit);
-    Type(d.columnsEdit, QStringLiteral("500"));
-    Leave(d.columnsEdit);
+    Enter(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit")));
+    Type(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit")), QStringLiteral("500"));
+    Leave(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit")));
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns());
-    d.columnsDownButton->click();
-    EXPECT_EQ(d.columnsEdit->text(), QString::number(d.MaxColumns() - 1));
+    d.findChild<QToolButton*>(QStringLiteral("columnsDownButton"))->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit"))->text(), QString::number(d.MaxColumns() - 1));
     EXPECT_EQ(ComputePrintGeometry(device, d.Size()).across, d.MaxColumns() - 1);
 }
 
@@ -231,7 +237,8 @@ TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
         SCOPED_TRACE(rows ? "rows" : "columns");
         PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
         d.show();
-        QLineEdit* field = rows ? d.rowsEdit : d.columnsEdit;
+        QLineEdit* field = rows ? d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))
+                                : d.findChild<QLineEdit*>(QStringLiteral("columnsEdit"));
         Enter(field);
         Type(field, QStringLiteral("10"));
         QTest::keyClick(field, Qt::Key_Return);
@@ -244,12 +251,12 @@ TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
     // and the dialog stays open to show it.
     PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
     d.show();
-    Enter(d.rowsEdit);
-    const QString before = d.rowsEdit->text();
-    Type(d.rowsEdit, QStringLiteral("x"));
-    QTest::keyClick(d.rowsEdit, Qt::Key_Return);
+    Enter(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+    const QString before = d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text();
+    Type(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("x"));
+    QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.rowsEdit->text(), before);
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(), before);
 }
 
 // Passing through a field the user did not type in changes nothing: the
@@ -263,33 +270,34 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
             d.activateWindow();
             QTest::qWait(10);
         }
-        d.sizeEdit->setFocus(Qt::MouseFocusReason);
-        if (QApplication::focusWidget() != d.sizeEdit) {
+        d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->setFocus(Qt::MouseFocusReason);
+        if (QApplication::focusWidget() != d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))) {
             ADD_FAILURE() << "the dialog did not become active";
             d.reject();
             return;
         }
-        Type(d.sizeEdit, QStringLiteral("72"));
-        QTest::keyClick(d.sizeEdit, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.rowsEdit);
-        EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("6"));
-        QTest::keyClick(d.rowsEdit, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.columnsEdit);
-        QTest::mouseClick(d.okButton, Qt::LeftButton);
+        Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("72"));
+        QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(), QStringLiteral("6"));
+        QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("columnsEdit")));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         if (d.isVisible()) d.reject();
     });
     EXPECT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_EQ(d.Size(), 72);
-    EXPECT_EQ(d.sizeEdit->text(), QStringLiteral("72.0000"));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("72.0000"));
 
     PrintOptionsDialog solved(*window->LoadedFont(), Printer());
-    Enter(solved.rowsEdit);
-    Type(solved.rowsEdit, QStringLiteral("10"));
-    Leave(solved.rowsEdit);
+    Enter(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
+    Type(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("10"));
+    Leave(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
     const double size = solved.Size();
-    ASSERT_NE(solved.sizeEdit->text().toDouble(), size);  // shown with four decimals
-    Enter(solved.sizeEdit);
-    Leave(solved.sizeEdit);
+    ASSERT_NE(solved.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text().toDouble(),
+              size);  // shown with four decimals
+    Enter(solved.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
+    Leave(solved.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
     EXPECT_EQ(solved.Size(), size);
 }
 
@@ -301,19 +309,19 @@ TEST_F(PrintingTest, SetupChangesTheLayout) {
         Printer().setPageOrientation(QPageLayout::Landscape);
         static_cast<QDialog*>(w)->reject();
     });
-    d.setupButton->click();
+    d.findChild<QPushButton*>(QStringLiteral("setupButton"))->click();
     EXPECT_TRUE(sawPrintDialog);
     EXPECT_EQ(d.MaxColumns(), 29);  // 6300 dots across now
     EXPECT_EQ(d.MaxRows(), 17);
-    EXPECT_EQ(d.columnsEdit->text(), QStringLiteral("22"));
-    EXPECT_EQ(d.rowsEdit->text(), QStringLiteral("13"));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("columnsEdit"))->text(), QStringLiteral("22"));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text(), QStringLiteral("13"));
 }
 
 TEST_F(PrintingTest, PrintsEveryGlyphThroughThePrintCommand) {
     OnNextModal([](QWidget* w) {
         auto* d = dynamic_cast<PrintOptionsDialog*>(w);
         ASSERT_NE(d, nullptr);
-        d->okButton->click();
+        d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     main->Action(MenuCommand::Print)->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -352,8 +360,9 @@ TEST_F(PrintingTest, CancelOnTheFirstPageLeavesNoPartialFile) {
             auto* progress = dynamic_cast<PrintProgressWindow*>(w);
             ASSERT_NE(progress, nullptr);
             modalToMain = progress->windowModality() != Qt::NonModal && progress->parentWidget() == main.get();
-            EXPECT_EQ(progress->pageValueLabel->text(), QStringLiteral("1 of %1").arg(kPagesAt24));
-            progress->cancelButton->click();
+            EXPECT_EQ(progress->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text(),
+                      QStringLiteral("1 of %1").arg(kPagesAt24));
+            progress->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         });
         EXPECT_FALSE(window->PrintGlyphs(Printer(), false, 24));
         EXPECT_TRUE(modalToMain);
@@ -374,7 +383,8 @@ TEST_F(PrintingTest, ProgressAdvancesPageByPage) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* p = dynamic_cast<PrintProgressWindow*>(QApplication::activeModalWidget()))
-            if (pages.isEmpty() || pages.back() != p->pageValueLabel->text()) pages << p->pageValueLabel->text();
+            if (pages.isEmpty() || pages.back() != p->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text())
+                pages << p->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text();
     });
     watch.start(0);
     EXPECT_TRUE(window->PrintGlyphs(Printer(), false, 24));

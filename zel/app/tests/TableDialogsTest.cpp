@@ -135,73 +135,80 @@ protected:
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
-        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 0 "));
-        EXPECT_EQ(d->glyphImage->pixmap().size(), QSize(137, 129));
-        EXPECT_EQ(Lines(d->tableList),
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().size(), QSize(137, 129));
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
-        EXPECT_FALSE(d->deleteTableButton->isEnabled());
-        d->tableList->setCurrentRow(RowOf(d->tableList, QStringLiteral("Microsoft Unicode")));
-        d->glyphScrollBar->setValue(36);
-        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 36 "));
-        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65")}));
-        const QImage glyph = d->glyphImage->pixmap().toImage();
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("deleteTableButton"))->isEnabled());
+        d->findChild<QListWidget*>(QStringLiteral("tableList"))
+            ->setCurrentRow(
+                RowOf(d->findChild<QListWidget*>(QStringLiteral("tableList")), QStringLiteral("Microsoft Unicode")));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 36 "));
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
+                  (QStringList{QStringLiteral("65")}));
+        const QImage glyph = d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().toImage();
         int dark = 0;
         for (int y = 0; y < glyph.height(); ++y)
             for (int x = 0; x < glyph.width(); ++x) dark += glyph.pixelColor(x, y).lightness() < 128;
         EXPECT_GT(dark, 200) << "no 'A' drawn";
 
-        d->codeSpinBox->setValue(0xE000);
-        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+        d->findChild<QSpinBox*>(QStringLiteral("codeSpinBox"))->setValue(0xE000);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
+                  (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
 
         // Again: told, nothing changes.
-        Key(d->mappingList, Qt::Key_Insert);
+        Key(d->findChild<QListWidget*>(QStringLiteral("mappingList")), Qt::Key_Insert);
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("Is already mapped to this glyph.")}));
-        EXPECT_EQ(d->mappingList->count(), 2);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("mappingList"))->count(), 2);
 
         // 'B' (66) is glyph 37's: No leaves it there, Yes moves it.
-        d->codeSpinBox->setValue(66);
+        d->findChild<QSpinBox*>(QStringLiteral("codeSpinBox"))->setValue(66);
         prompts.answers = {Answer::No};
-        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
         EXPECT_EQ(prompts.questions.last(), QStringLiteral("Already exists, remove old one ?"));
-        EXPECT_EQ(d->mappingList->count(), 2);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("mappingList"))->count(), 2);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->mappingList),
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
                   (QStringList{QStringLiteral("65"), QStringLiteral("66"), QStringLiteral("57344")}));
 
         // Delete puts the code into the spin box; Add maps it back.
-        d->mappingList->setCurrentRow(1);
-        Key(d->mappingList, Qt::Key_Delete);
-        EXPECT_EQ(d->codeSpinBox->value(), 66);
-        EXPECT_EQ(d->mappingList->currentRow(), 1);
-        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
-        d->glyphScrollBar->setValue(37);
-        QTest::mouseClick(d->addMappingButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("66")}));
+        d->findChild<QListWidget*>(QStringLiteral("mappingList"))->setCurrentRow(1);
+        Key(d->findChild<QListWidget*>(QStringLiteral("mappingList")), Qt::Key_Delete);
+        EXPECT_EQ(d->findChild<QSpinBox*>(QStringLiteral("codeSpinBox"))->value(), 66);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("mappingList"))->currentRow(), 1);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
+                  (QStringList{QStringLiteral("65"), QStringLiteral("57344")}));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
+                  (QStringList{QStringLiteral("66")}));
 
         // The table list: Delete does nothing; a second Unicode subtable is
         // not added, and the user is told why (its line is chosen).
-        Key(d->tableList, Qt::Key_Delete);
-        d->tableList->setCurrentRow(0);
+        Key(d->findChild<QListWidget*>(QStringLiteral("tableList")), Qt::Key_Delete);
+        d->findChild<QListWidget*>(QStringLiteral("tableList"))->setCurrentRow(0);
         const qsizetype asked = prompts.questions.size();
-        for (QWidget* add : {static_cast<QWidget*>(d->tableList), static_cast<QWidget*>(d->addTableButton)}) {
+        for (QWidget* add : {static_cast<QWidget*>(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
+                             static_cast<QWidget*>(d->findChild<QPushButton*>(QStringLiteral("addTableButton")))}) {
             prompts.informations.clear();
             prompts.answers = {Answer::Yes};
-            if (add == d->addTableButton)
-                QTest::mouseClick(d->addTableButton, Qt::LeftButton);
+            if (add == d->findChild<QPushButton*>(QStringLiteral("addTableButton")))
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addTableButton")), Qt::LeftButton);
             else
-                Key(d->tableList, Qt::Key_Insert);
+                Key(d->findChild<QListWidget*>(QStringLiteral("tableList")), Qt::Key_Insert);
             EXPECT_EQ(prompts.informations,
                       QStringList{QStringLiteral(
                           "The font has a Microsoft Unicode mapping table already; a font holds only one.")});
             EXPECT_EQ(prompts.questions.size(), asked);
-            EXPECT_EQ(Lines(d->tableList),
+            EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                       (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
-            EXPECT_EQ(d->tableList->currentRow(), 1);
+            EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("tableList"))->currentRow(), 1);
         }
         // Cancel only closes: the changes stay.
-        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("c = f.getBestCmap()\nprint(c[0xE000], c[65], c[66])")),
@@ -214,22 +221,24 @@ TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
     CmapTable& cmap = *w->LoadedFont()->cmap;
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
-        EXPECT_EQ(Lines(d->tableList), (QStringList{QStringLiteral("Apple Unicode 3")}));
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
+                  (QStringList{QStringLiteral("Apple Unicode 3")}));
         prompts.answers = {Answer::No};
-        Key(d->tableList, Qt::Key_Insert);
-        EXPECT_EQ(d->tableList->count(), 1);
+        Key(d->findChild<QListWidget*>(QStringLiteral("tableList")), Qt::Key_Insert);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("tableList"))->count(), 1);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->addTableButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->tableList),
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addTableButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
         EXPECT_EQ(prompts.questions, (QStringList(2, QStringLiteral("Add a mapping table ?"))));
-        d->tableList->setCurrentRow(1);
-        d->glyphScrollBar->setValue(36);
-        EXPECT_EQ(d->mappingList->count(), 0);
-        EXPECT_FALSE(d->deleteMappingButton->isEnabled());
-        d->codeSpinBox->setValue(65);
-        Key(d->mappingList, Qt::Key_Insert);
-        EXPECT_EQ(Lines(d->mappingList), (QStringList{QStringLiteral("65")}));
+        d->findChild<QListWidget*>(QStringLiteral("tableList"))->setCurrentRow(1);
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("mappingList"))->count(), 0);
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("deleteMappingButton"))->isEnabled());
+        d->findChild<QSpinBox*>(QStringLiteral("codeSpinBox"))->setValue(65);
+        Key(d->findChild<QListWidget*>(QStringLiteral("mappingList")), Qt::Key_Insert);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
+                  (QStringList{QStringLiteral("65")}));
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("t = f['cmap'].getcmap(3, 1)\nprint(t.format, t.cmap)")),
@@ -246,7 +255,10 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
             w->LoadedFont()->cmap.reset();
         }
         WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
-            for (QGroupBox* g : {d->tablesGroup, d->glyphGroup, d->mappingsGroup}) EXPECT_FALSE(g->isEnabled());
+            for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("tablesGroup")),
+                                 d->findChild<QGroupBox*>(QStringLiteral("glyphGroup")),
+                                 d->findChild<QGroupBox*>(QStringLiteral("mappingsGroup"))})
+                EXPECT_FALSE(g->isEnabled());
             prompts.answers = {Answer::Yes};
             d->AddMappingTable();
             d->AddMapping();
@@ -268,17 +280,18 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
-        EXPECT_EQ(Lines(d->platformList),
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        EXPECT_EQ(d->platformList->currentRow(), 0);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->currentRow(), 0);
         prompts.answers = {Answer::No};
-        QTest::mouseClick(d->deleteButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("deleteButton")), Qt::LeftButton);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Delete Platform-specific coding?")}));
-        EXPECT_EQ(d->platformList->count(), 2);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 2);
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->deleteButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->platformList), (QStringList{QStringLiteral("Microsoft Unicode")}));
-        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("deleteButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
+                  (QStringList{QStringLiteral("Microsoft Unicode")}));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
     EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
     const QString path = SaveJudged();
@@ -295,8 +308,9 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs().value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
-        QTest::mouseClick(d->addButton, Qt::LeftButton);
-        EXPECT_NE(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), -1);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);
+        EXPECT_NE(RowOf(d->findChild<QListWidget*>(QStringLiteral("platformList")), QStringLiteral("Microsoft Symbol")),
+                  -1);
     });
     m->OnUndo();
     const CmapTable& cmap = *w->LoadedFont()->cmap;
@@ -316,17 +330,20 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
     ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
-        EXPECT_EQ(d->platformList->count(), 3);
-        d->platformList->setCurrentRow(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")));
-        Key(d->platformList, Qt::Key_Delete);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 3);
+        d->findChild<QListWidget*>(QStringLiteral("platformList"))
+            ->setCurrentRow(
+                RowOf(d->findChild<QListWidget*>(QStringLiteral("platformList")), QStringLiteral("Microsoft Symbol")));
+        Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Delete);
         EXPECT_TRUE(prompts.questions.isEmpty());
-        EXPECT_EQ(Lines(d->platformList),
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
         ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
         prompts.answers = {Answer::Yes};
-        Key(d->platformList, Qt::Key_Insert);
+        Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Insert);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
-        EXPECT_EQ(RowOf(d->platformList, QStringLiteral("Microsoft Symbol")), 1);
+        EXPECT_EQ(RowOf(d->findChild<QListWidget*>(QStringLiteral("platformList")), QStringLiteral("Microsoft Symbol")),
+                  1);
     });
     EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
     EXPECT_NE(w->LoadedFont()->cmap->FindTable(CmapTableIds(3, 0)), 0);
@@ -334,11 +351,11 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
 
     w->LoadedFont()->name.reset();
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
-        EXPECT_EQ(d->platformList->count(), 0);
-        EXPECT_FALSE(d->addButton->isEnabled());
-        EXPECT_FALSE(d->deleteButton->isEnabled());
-        Key(d->platformList, Qt::Key_Insert);
-        Key(d->platformList, Qt::Key_Delete);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 0);
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("addButton"))->isEnabled());
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("deleteButton"))->isEnabled());
+        Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Insert);
+        Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Delete);
     });
     EXPECT_EQ(w->LoadedFont()->name, nullptr);
 }
@@ -348,19 +365,20 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
 TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         Activate(d);
-        EXPECT_EQ(Lines(d->platformList),
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        d->platformList->setCurrentRow(1);
-        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
-        EXPECT_FALSE(d->deleteLanguageButton->isEnabled());
-        EXPECT_EQ(d->nameEdits[1]->text(), QStringLiteral("DejaVu Sans"));
-        EXPECT_TRUE(d->nameChecks[2]->isChecked());
-        EXPECT_FALSE(d->nameChecks[2]->isEnabled());
-        EXPECT_EQ(d->nameEdits[7]->text(), QStringLiteral("not included."));
-        EXPECT_FALSE(d->nameEdits[7]->isEnabled());
-        TypeInto(d->nameEdits[1], QStringLiteral("Glyphora Test"));
+        d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("languageList"))),
+                  (QStringList{QStringLiteral("1033")}));
+        EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("deleteLanguageButton"))->isEnabled());
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("nameEdit2"))->text(), QStringLiteral("DejaVu Sans"));
+        EXPECT_TRUE(d->findChild<QCheckBox*>(QStringLiteral("nameCheck3"))->isChecked());
+        EXPECT_FALSE(d->findChild<QCheckBox*>(QStringLiteral("nameCheck3"))->isEnabled());
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("nameEdit8"))->text(), QStringLiteral("not included."));
+        EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("nameEdit8"))->isEnabled());
+        TypeInto(d->findChild<QLineEdit*>(QStringLiteral("nameEdit2")), QStringLiteral("Glyphora Test"));
         EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans") << "typing alone stores nothing";
-        Key(d->nameEdits[1], Qt::Key_Return);
+        Key(d->findChild<QLineEdit*>(QStringLiteral("nameEdit2")), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(NameText(3, 1, 1033, 1), u"Glyphora Test");
@@ -378,23 +396,33 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
         bool stored;
     };
     const std::vector<Row> rows = {
-        {"Enter (OK) in the box", [](NamingDialog* d) { Key(d->nameEdits[4], Qt::Key_Return); }, true},
-        {"OK clicked", [](NamingDialog* d) { QTest::mouseClick(d->okButton, Qt::LeftButton); }, true},
-        {"Tab, then Cancel",
+        {"Enter (OK) in the box",
+         [](NamingDialog* d) { Key(d->findChild<QLineEdit*>(QStringLiteral("nameEdit5")), Qt::Key_Return); }, true},
+        {"OK clicked",
          [](NamingDialog* d) {
-             Key(d->nameEdits[4], Qt::Key_Tab);
-             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
          },
          true},
-        {"Cancel clicked", [](NamingDialog* d) { QTest::mouseClick(d->cancelButton, Qt::LeftButton); }, true},
-        {"Escape", [](NamingDialog* d) { Key(d->nameEdits[4], Qt::Key_Escape); }, false},
+        {"Tab, then Cancel",
+         [](NamingDialog* d) {
+             Key(d->findChild<QLineEdit*>(QStringLiteral("nameEdit5")), Qt::Key_Tab);
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+         },
+         true},
+        {"Cancel clicked",
+         [](NamingDialog* d) {
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+         },
+         true},
+        {"Escape", [](NamingDialog* d) { Key(d->findChild<QLineEdit*>(QStringLiteral("nameEdit5")), Qt::Key_Escape); },
+         false},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
         WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
-            d->platformList->setCurrentRow(1);
-            TypeInto(d->nameEdits[4], QStringLiteral("Typed Full Name"));
+            d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
+            TypeInto(d->findChild<QLineEdit*>(QStringLiteral("nameEdit5")), QStringLiteral("Typed Full Name"));
             r.finish(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
@@ -407,38 +435,42 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
     ASSERT_TRUE(w->LoadedFont()->name->SetRecord({1, 0, 65500, 1, u"Far"}));
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
-        d->platformList->setCurrentRow(1);
+        d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
-        d->nameChecks[7]->click();
-        EXPECT_TRUE(d->nameEdits[7]->isEnabled());
+        d->findChild<QCheckBox*>(QStringLiteral("nameCheck8"))->click();
+        EXPECT_TRUE(d->findChild<QLineEdit*>(QStringLiteral("nameEdit8"))->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1033, 7), u"not included.");
-        d->nameChecks[0]->click();
-        EXPECT_FALSE(d->nameEdits[0]->isEnabled());
+        d->findChild<QCheckBox*>(QStringLiteral("nameCheck1"))->click();
+        EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("nameEdit1"))->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1033, 0), u"<none>");
 
-        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033"), QStringLiteral("1133")}));
-        EXPECT_TRUE(d->deleteLanguageButton->isEnabled());
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addLanguageButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("languageList"))),
+                  (QStringList{QStringLiteral("1033"), QStringLiteral("1133")}));
+        EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("deleteLanguageButton"))->isEnabled());
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"");
         // The new language shows its (empty) subfamily name, not "not included.".
-        d->languageList->setCurrentRow(1);
-        EXPECT_EQ(d->language, 1133);
-        QTest::mouseClick(d->deleteLanguageButton, Qt::LeftButton);
-        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("1033")}));
+        d->findChild<QListWidget*>(QStringLiteral("languageList"))->setCurrentRow(1);
+        EXPECT_EQ(d->Language(), 1133);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("deleteLanguageButton")), Qt::LeftButton);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("languageList"))),
+                  (QStringList{QStringLiteral("1033")}));
         EXPECT_EQ(NameText(3, 1, 1133, 5), u"<none>");
         EXPECT_EQ(NameText(3, 1, 1033, 1), u"DejaVu Sans");
         // Added again, its empty records are saved.
-        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addLanguageButton")), Qt::LeftButton);
 
-        d->platformList->setCurrentRow(0);
-        EXPECT_EQ(Lines(d->languageList), (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
-        d->languageList->setCurrentRow(1);
-        EXPECT_EQ(d->nameEdits[2]->text(), QString()) << "a forced subfamily box shows no text";
+        d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(0);
+        EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("languageList"))),
+                  (QStringList{QStringLiteral("0"), QStringLiteral("65500")}));
+        d->findChild<QListWidget*>(QStringLiteral("languageList"))->setCurrentRow(1);
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("nameEdit3"))->text(), QString())
+            << "a forced subfamily box shows no text";
         const uint16_t before = w->LoadedFont()->name->GetRecordCount();
-        QTest::mouseClick(d->addLanguageButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addLanguageButton")), Qt::LeftButton);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->LoadedFont()->name->GetRecordCount(), before);
-        EXPECT_EQ(d->languageList->count(), 2);
+        EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("languageList"))->count(), 2);
     });
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("n = f['name']\n"
@@ -450,11 +482,14 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
     w->LoadedFont()->name.reset();
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
-        for (QGroupBox* g : {d->platformsGroup, d->languageGroup, d->namingGroup}) EXPECT_FALSE(g->isEnabled());
+        for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("platformsGroup")),
+                             d->findChild<QGroupBox*>(QStringLiteral("languageGroup")),
+                             d->findChild<QGroupBox*>(QStringLiteral("namingGroup"))})
+            EXPECT_FALSE(g->isEnabled());
         d->AddLanguage();
         d->DeleteLanguage();
         d->StoreNameTexts();
-        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
     EXPECT_EQ(w->LoadedFont()->name, nullptr);
 }
@@ -471,28 +506,31 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     ASSERT_FALSE(before.isNull());
     WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
-        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 0 "));
-        EXPECT_EQ(d->glyphNameCombo->count(), 258);
-        EXPECT_EQ(d->glyphNameCombo->currentText(), QStringLiteral("notdef"));
-        d->glyphScrollBar->setValue(36);
-        EXPECT_EQ(d->glyphNameCombo->currentText(), QStringLiteral("A"));
-        EXPECT_EQ(d->glyphNameCombo->currentIndex(), 36);
-        d->glyphNameCombo->setFocus();
-        d->glyphNameCombo->lineEdit()->selectAll();
-        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("Aglyph"));
-        d->glyphScrollBar->setValue(37);
-        EXPECT_EQ(d->glyphGroup->title(), QStringLiteral(" Glyph: 37 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->count(), 258);
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("notdef"));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("A"));
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentIndex(), 36);
+        d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->setFocus();
+        d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
+        QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                         QStringLiteral("Aglyph"));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
         EXPECT_EQ(w->GlyphName(37), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
-        d->glyphNameCombo->lineEdit()->selectAll();
-        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("B glyph"));
-        d->glyphScrollBar->setValue(38);
+        d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
+        QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                         QStringLiteral("B glyph"));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
         EXPECT_EQ(w->GlyphName(38), QStringLiteral("B"));
-        d->glyphScrollBar->setValue(37);
-        d->glyphNameCombo->lineEdit()->selectAll();
-        QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("Bglyph"));
-        Key(d->glyphNameCombo->lineEdit(), Qt::Key_Return);
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
+        d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
+        QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                         QStringLiteral("Bglyph"));
+        Key(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(w->GlyphName(38), QStringLiteral("Bglyph"));
@@ -518,26 +556,29 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         {"picked from the list",
          [](PostDialog* d) {
              // A standard name no other glyph of the font has.
-             d->glyphNameCombo->setCurrentIndex(210);
-             QTest::mouseClick(d->okButton, Qt::LeftButton);
+             d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->setCurrentIndex(210);
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
          },
          {210, "applelogo"}},
         {"typed, Cancel clicked",
          [](PostDialog* d) {
-             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+             QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                              QStringLiteral("zz"));
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
          },
          {next, "Azz"}},
         {"typed, Escape",
          [](PostDialog* d) {
-             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
-             Key(d->glyphNameCombo->lineEdit(), Qt::Key_Escape);
+             QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                              QStringLiteral("zz"));
+             Key(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(), Qt::Key_Escape);
          },
          {36, "A"}},
         {"typed, OK clicked",
          [](PostDialog* d) {
-             QTest::keyClicks(d->glyphNameCombo->lineEdit(), QStringLiteral("zz"));
-             QTest::mouseClick(d->okButton, Qt::LeftButton);
+             QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
+                              QStringLiteral("zz"));
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
          },
          {next, "Azz"}},
     };
@@ -545,9 +586,9 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
         ASSERT_TRUE(post.SetGlyphName(37, {36, "A"}));
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             Activate(d);
-            d->glyphScrollBar->setValue(36);
-            d->glyphNameCombo->setFocus();
-            d->glyphNameCombo->lineEdit()->end(false);
+            d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
+            d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->setFocus();
+            d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->end(false);
             r.act(d);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
@@ -575,10 +616,10 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
         OpenFont();
         r.prepare(*w->LoadedFont());
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
-            EXPECT_FALSE(d->glyphNameCombo->isEnabled()) << r.name;
-            EXPECT_EQ(d->glyphScrollBar->isEnabled(), r.scroll) << r.name;
+            EXPECT_FALSE(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->isEnabled()) << r.name;
+            EXPECT_EQ(d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->isEnabled(), r.scroll) << r.name;
             EXPECT_EQ(d->StoreTypedGlyphName(), GlyphNameResult::Unchanged) << r.name;
-            QTest::mouseClick(d->okButton, Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
         EXPECT_TRUE(prompts.informations.isEmpty()) << r.name;
@@ -619,8 +660,9 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
             ASSERT_NE(d, nullptr);
             shown = true;
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Properties [%1]").arg(QString::fromStdString(r.glyph)));
-            EXPECT_EQ(d->glyphNameEdit->isEnabled(), r.editable) << r.glyph;
-            EXPECT_EQ(d->glyphTypeLabel->text(), QString::fromLatin1(r.type)) << r.glyph;
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("glyphNameEdit"))->isEnabled(), r.editable) << r.glyph;
+            EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("glyphTypeLabel"))->text(), QString::fromLatin1(r.type))
+                << r.glyph;
             d->reject();
         });
         w->propertiesAction->trigger();
@@ -638,21 +680,21 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     OnNextModal([&](QWidget* widget) {
         auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
         ASSERT_NE(d, nullptr);
-        d->glyphNameEdit->setText(QString());
-        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        d->findChild<QLineEdit*>(QStringLiteral("glyphNameEdit"))->setText(QString());
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(prompts.informations, (QStringList{QStringLiteral("A glyph name cannot be empty.")}));
         // A name another glyph has, or no PostScript name: refused with a message.
         for (const char* refused : {"B", "A/02(x)"}) {
             prompts.informations.clear();
-            d->glyphNameEdit->setText(QString::fromLatin1(refused));
-            QTest::mouseClick(d->okButton, Qt::LeftButton);
+            d->findChild<QLineEdit*>(QStringLiteral("glyphNameEdit"))->setText(QString::fromLatin1(refused));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
             EXPECT_TRUE(d->isVisible()) << refused;
             EXPECT_EQ(prompts.informations.size(), 1) << refused;
         }
         EXPECT_EQ(w->GlyphName(40), QStringLiteral("Down"));
-        d->glyphNameEdit->setText(QStringLiteral("Drenamed"));
-        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        d->findChild<QLineEdit*>(QStringLiteral("glyphNameEdit"))->setText(QStringLiteral("Drenamed"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
     const QString clean = w->parentWidget()->windowTitle();

@@ -8,6 +8,8 @@
 // up to the end of the connection).
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -30,8 +32,8 @@ std::optional<QString> DecodeHandOver(const QByteArray& frame);
 
 // The socket for this user, in a folder only this user can enter (the
 // runtime directory, else a private folder in the temporary directory).
-// Empty when there is no such folder; problem then says why.
-QString SingleInstanceSocketPath(QString* problem = nullptr);
+// Fails, saying why, when there is no such folder.
+Result<QString> SingleInstanceSocketPath();
 
 class SingleInstance : public QObject {
 public:

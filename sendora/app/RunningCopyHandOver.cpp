@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "RunningCopyHandOver.h"
 
 #include "ByteIO.h"
 #include "PrivateSocketFolder.h"
@@ -36,18 +36,19 @@ std::optional<QString> DecodeHandOver(const QByteArray& frame) {
     return QString::fromUtf8(frame.constData() + 8, static_cast<qsizetype>(n));
 }
 
-QString SingleInstanceSocketPath(QString* problem) {
+Result<QString> SingleInstanceSocketPath() {
     // Only in a folder of this user's own can no one else take the socket
     // first and receive the words meant for this copy.
-    const common::SocketFolder folder = common::PrivateSocketFolder("sendora");
-    if (problem) *problem = QString::fromStdString(folder.problem);
-    return folder.path.empty() ? QString() : QString::fromStdString(folder.path) + "/sendora.sock";
+    const Result<std::string> folder = common::PrivateSocketFolder("sendora");
+    if (!folder) return folder.failure();
+    return QString::fromStdString(*folder) + "/sendora.sock";
 }
 
 SingleInstance::SingleInstance() {
-    QString problem;
-    path_ = SingleInstanceSocketPath(&problem);
-    if (path_.isEmpty()) problem_ = "no private folder for the hand-over socket: " + problem;
+    if (const Result<QString> path = SingleInstanceSocketPath())
+        path_ = *path;
+    else
+        problem_ = "no private folder for the hand-over socket: " + QString::fromStdString(path.error());
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 

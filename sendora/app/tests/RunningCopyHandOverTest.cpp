@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "RunningCopyHandOver.h"
 
 #include "OtherUser.h"
 
