@@ -98,7 +98,7 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
             std::fflush(stderr);
         }
     };
-    queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_, *this);
+    queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_);
 
     commandLineExitTimer_.setInterval(500);
     connect(&commandLineExitTimer_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
@@ -379,13 +379,8 @@ void MainWindow::Load(const QString& commandLine) {
 }
 
 bool MainWindow::ConfirmClose() {
-    // Messages already taken for sending count too: closing loses them as well.
-    const size_t waiting = queue_->Pending().size() + queue_->SendQueue().size();
-    if (waiting == 0) return true;
-    return AskYesNo(
-        "There are still SMS Messages waiting in the Queue.\r\n\r\n"
-        "If you exit now your messages will be lost.\r\n\r\n"
-        "Do you still wish to exit?");
+    const std::optional<std::string> question = queue_->CloseQuestion();
+    return !question || env_.dialogs.YesNo(this, "Sendora", Q(*question), BoxIcon::Critical);
 }
 
 void MainWindow::DropQueuedMessages() {
@@ -545,6 +540,7 @@ void MainWindow::RefreshQueueList() {
 void MainWindow::OnQueue() {
     MessageFields f = Fields();
     queue_->QueueCurrentMessage(f);
+    ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
@@ -552,6 +548,7 @@ void MainWindow::OnQueue() {
 std::optional<std::string> MainWindow::QueueMessage(const std::string& name) {
     MessageFields f = Fields();
     std::optional<std::string> failed = queue_->QueueMessage(name, f);
+    ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
     return failed;
@@ -560,6 +557,7 @@ std::optional<std::string> MainWindow::QueueMessage(const std::string& name) {
 void MainWindow::QueueForGroupMember(const std::string& name) {
     MessageFields f = Fields();
     queue_->QueueForGroupMember(name, f);
+    ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
@@ -597,6 +595,7 @@ void MainWindow::OnGroupDirectory() {
 void MainWindow::OnSend() {
     MessageFields f = Fields();
     queue_->SendAll(f);
+    ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
@@ -606,6 +605,7 @@ void MainWindow::OnEditQueued() {
     if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
     MessageFields f = Fields();
     if (queue_->Edit(static_cast<size_t>(row), f)) {
+        ShowQueueNotes();
         SetFields(f);
         RefreshQueueList();
     }
@@ -614,11 +614,15 @@ void MainWindow::OnEditQueued() {
 void MainWindow::OnRemoveQueued() {
     const int row = queueList->currentRow();
     if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
-    if (queue_->Remove(static_cast<size_t>(row))) RefreshQueueList();
+    if (queue_->Remove(static_cast<size_t>(row))) {
+        ShowQueueNotes();
+        RefreshQueueList();
+    }
 }
 
 void MainWindow::OnClearQueue() {
     queue_->Clear();
+    ShowQueueNotes();
     RefreshQueueList();
 }
 
@@ -649,14 +653,25 @@ void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
     }
 }
 
-// ---- QueueUser ---------------------------------------------------------------
+// ---- what the queue has for the user -------------------------------------------
 
-void MainWindow::Information(const std::string& text) {
-    env_.dialogs.Message(this, "Sendora", Q(text), BoxIcon::Information);
-}
-
-bool MainWindow::AskYesNo(const std::string& text) {
-    return env_.dialogs.YesNo(this, "Sendora", Q(text), BoxIcon::Critical);
+void MainWindow::ShowQueueNotes() {
+    for (const QueueNote& note : queue_->Notes()) {
+        switch (note.kind) {
+            case QueueNote::Kind::Information:
+                env_.dialogs.Message(this, "Sendora", Q(note.text), BoxIcon::Information);
+                break;
+            case QueueNote::Kind::Focus:
+                Focus(note.field);
+                break;
+            case QueueNote::Kind::Status:
+                SetStatus(note.text);
+                break;
+            case QueueNote::Kind::ArmSending:
+                if (send_) send_->Arm();
+                break;
+        }
+    }
 }
 
 void MainWindow::Focus(MessageField field) {
@@ -677,10 +692,6 @@ void MainWindow::Focus(MessageField field) {
 }
 
 void MainWindow::SetStatus(const std::string& text) { statusEdit->setText(Q(text)); }
-
-void MainWindow::StartSendTimer() {
-    if (send_) send_->Arm();
-}
 
 void MainWindow::SetCallControls(bool call) {
     stopAction->setEnabled(call);

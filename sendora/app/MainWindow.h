@@ -46,7 +46,7 @@ struct MainWindowEnv {
     const DateTimeFormat& dateFormat;
 };
 
-class MainWindow : public QMainWindow, public QueueUser, public DataWindowHost {
+class MainWindow : public QMainWindow, public DataWindowHost {
 public:
     explicit MainWindow(MainWindowEnv env, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -65,12 +65,10 @@ public:
     void QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
-    // QueueUser.
-    void Information(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    void Focus(MessageField field) override;
+    // The status box.
     void SetStatus(const std::string& text) override;
-    void StartSendTimer() override;
+    // Shows what the queue's last operation has for the user, in order.
+    void ShowQueueNotes();
 
     // DataWindowHost (with SetStatus, PhoneDirectory, Providers, MaxMessageChars).
     QWidget* HostWindow() override { return this; }
@@ -195,6 +193,7 @@ protected:
 
 private:
     void BuildControls();
+    void Focus(MessageField field);
     void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();

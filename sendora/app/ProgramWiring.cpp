@@ -36,7 +36,10 @@ void WindowEngineView::ClearMessageFields() {
 
 void WindowEngineView::SetSendingControls(bool sending) { w_.SetCallControls(sending); }
 
-void WindowEngineView::QueueChanged() { w_.RefreshQueueList(); }
+void WindowEngineView::QueueChanged() {
+    w_.ShowQueueNotes();
+    w_.RefreshQueueList();
+}
 
 void WindowEngineView::ReportOutcomeFailure(const std::string& text) {
     w_.Telephony().AddToTapiLog(text);
