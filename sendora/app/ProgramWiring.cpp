@@ -55,18 +55,20 @@ LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFa
     service_.setDialogHost(&dialogHost_);
 }
 
-Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
-    window_ = std::make_unique<MainWindow>(std::move(env));
-    lineLayer_ = std::make_unique<LineLayer>(line.settings, line.devices, window_->env().dialogs, window_.get(),
-                                             window_->TapiLogBox());
+Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
+    document_ = std::make_unique<sendora::data::SendoraDocument>(
+        sendora::data::DocumentEnv{std::move(env.paths), env.settings, env.protector, env.clock, env.dateFormat});
+    window_ = std::make_unique<SendoraMainWindow>(*document_, env.dialogs);
+    lineLayer_ =
+        std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(), window_->TapiLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
     lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };
     line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
     noResponse_ = new ::NoResponseWindow(window_.get());
-    engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
-                                           window_->Providers(), window_->outbox(), timings);
+    engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, document_->Queue(),
+                                           document_->Providers(), document_->outbox(), timings);
     noResponse_->onAnswer = [this](int answer) { engine_->NoResponseAnswered(answer); };
     telephony.onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
     controller_ = std::make_unique<EngineSendController>(*engine_);
@@ -94,8 +96,8 @@ DesktopEnvironment::DesktopEnvironment()
 
 DesktopEnvironment::~DesktopEnvironment() = default;
 
-MainWindowEnv DesktopEnvironment::env() {
-    return MainWindowEnv{DataPaths::Default(), *settings_, dialogs_, *protector_, clock_, format_};
+ProgramEnv DesktopEnvironment::env() {
+    return ProgramEnv{DataPaths::Default(), *settings_, dialogs_, *protector_, clock_, format_};
 }
 
 LineEnv DesktopEnvironment::line() { return LineEnv{*lineSettings_, devices_}; }

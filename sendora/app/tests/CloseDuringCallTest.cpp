@@ -25,7 +25,7 @@ TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
 
     CallTimings quick;
     quick.sendTimer = 100;
-    MainWindow& w = Load({}, quick);
+    SendoraMainWindow& w = Load({}, quick);
     w.show();
     w.messageBox->setPlainText("never delivered");
     w.areaCodeEdit->setText("020");

@@ -44,7 +44,7 @@ TEST_P(LoadTest, SelectsTheDefaultCentre) {
         WriteCentres(records);
     }
     if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, *c.storedDefault);
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     EXPECT_EQ(w.centreCombo->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
     EXPECT_EQ(w.centreCombo->currentIndex(), c.selected);
     EXPECT_EQ(w.charLimitLabel->text().toStdString(), c.total);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& hidden = Load();
+    SendoraMainWindow& hidden = Load();
     const int designed = hidden.height();
     EXPECT_TRUE(hidden.queueFrame->isHidden());
     EXPECT_FALSE(hidden.viewQueueAction->isChecked());
@@ -81,7 +81,7 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
 
     for (const char* stored : {"1", "2", "x"}) {
         WriteSetting(settings, setting::QueueView, stored);
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         const bool shown = std::string(stored) == "1";
         EXPECT_EQ(w.height(), designed + (shown ? room : 0)) << stored;
         EXPECT_EQ(w.queueFrame->isHidden(), !shown) << stored;
@@ -92,7 +92,7 @@ TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
 TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
     WriteCentres({Centre("Cellnet UK")});
     WriteSetting(settings, setting::QueueView, "1");
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     for (int i = 0; i < 5; ++i) {
         w.areaCodeEdit->setText("020");
@@ -105,8 +105,8 @@ TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
     QApplication::processEvents();
     const int row = w.queueList->sizeHintForRow(0);
     const int shownHeight = w.queueList->viewport()->height();
-    EXPECT_EQ(shownHeight, MainWindow::kQueueRows * row) << "row " << row;
-    for (int i = 0; i < MainWindow::kQueueRows; ++i) {
+    EXPECT_EQ(shownHeight, SendoraMainWindow::kQueueRows * row) << "row " << row;
+    for (int i = 0; i < SendoraMainWindow::kQueueRows; ++i) {
         const QRect r = w.queueList->visualItemRect(w.queueList->item(i));
         EXPECT_TRUE(r.top() >= 0 && r.bottom() < shownHeight) << "row " << i << " shown whole";
     }
@@ -114,7 +114,7 @@ TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
 
 TEST_F(WindowTest, TheInputBoxShowsItsWholeTitle) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const QString title = "Add A New Group Name";
     int width = 0;
     QTimer::singleShot(0, [&] {
@@ -132,7 +132,7 @@ TEST_F(WindowTest, TheInputBoxShowsItsWholeTitle) {
 
 TEST_F(WindowTest, TypingFiltersAndCounter) {
     WriteCentres({Centre("Cellnet UK", "5")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     QTest::keyClicks(w.messageBox, "ab");
     QTest::keyClick(w.messageBox, Qt::Key_Return);
@@ -156,7 +156,7 @@ TEST_F(WindowTest, TypingFiltersAndCounter) {
     EXPECT_EQ(w.statusEdit->text(), "Status");
 
     WriteCentres({Centre("A"), Centre("B")});
-    MainWindow& two = Load();
+    SendoraMainWindow& two = Load();
     two.show();
     QTest::keyClicks(two.centreCombo, "b");
     EXPECT_EQ(two.centreCombo->currentIndex(), 0);
@@ -166,7 +166,7 @@ TEST_F(WindowTest, TypingFiltersAndCounter) {
 // neither the country nor the code.
 TEST_F(WindowTest, TypingInTheCountryListChangesNothing) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     w.countryCodeEdit->setText("44");
     const int before = w.countryCombo->currentIndex();
@@ -186,7 +186,7 @@ TEST_F(WindowTest, TypingInTheCountryListChangesNothing) {
 // The monitors show the line's bytes as Windows-1252 characters.
 TEST_F(WindowTest, MonitorsShowWindows1252Characters) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     WindowEngineView view(w);
     view.ShowMonitors(
         "caf\xE9 \xA3"
@@ -204,7 +204,7 @@ TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("ab\r\ncd\r\n");
     f.close();
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     dialogs.fileToOpen = file;
     w.insertTextFileAction->trigger();
     // The line break between the lines is a blank; the one at the end adds nothing.
@@ -231,7 +231,7 @@ namespace {
 
 TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     ToolbarWidget& bar = *w.toolbar;
     EXPECT_EQ(bar.button(2)->pos(), QPoint(68, 5));
@@ -263,7 +263,7 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
 }  // namespace
 
 TEST_F(WindowTest, MainWindowShowsTheProgramsOwnIcon) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const QImage own = ProgramIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(own.isNull());
     EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), own);
@@ -274,7 +274,7 @@ namespace {
 // Every text box that takes a paste reads the clipboard's text itself (the
 // toolkit's own paste can crash once the clipboard's owner has quit).
 TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int editable = 0;
     for (QPlainTextEdit* box : w.findChildren<QPlainTextEdit*>()) {
         if (box->isReadOnly()) continue;
@@ -289,7 +289,7 @@ TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
 // at the centre's length.
 TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     WriteCentres({Centre("Cellnet UK", "160")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto drop = [](QWidget* target, const QString& text) {

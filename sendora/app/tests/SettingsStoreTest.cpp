@@ -130,7 +130,7 @@ TEST_F(WindowTest, HelpAndLinks) {
         EXPECT_TRUE(titles.contains(title)) << title << " in " << titles.join(", ").toStdString();
 
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.helpContentsAction->trigger();
     EXPECT_TRUE(dialogs.shown.empty()) << "help is bundled";
     w.supportPageAction->trigger();

@@ -131,9 +131,9 @@ protected:
         return sim.Start(link, extra) ? link : QString();
     }
 
-    MainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
+    SendoraMainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
         program.reset();
-        program = std::make_unique<Program>(MainWindowEnv{paths, settings, dialogs, protector, clock, format},
+        program = std::make_unique<Program>(ProgramEnv{paths, settings, dialogs, protector, clock, format},
                                             LineEnv{*lineSettings, devices}, timings);
         program->window().Load(commandLine);
         return program->window();

@@ -40,10 +40,10 @@ QString PathText(const fs::path& p) { return QString::fromStdString(p.string());
 // The message folders of every opening: the settings are read again (and
 // repaired when empty), the two standard folders made when missing.
 fs::path LoadMailDir(DataWindowHost& host) {
-    const MailFolders folders = ReadMailFolders(host.UserSettings());
-    const Result<void> made = CreateMessageFolders(host.Paths());
+    const MailFolders folders = ReadMailFolders(host.Document().UserSettings());
+    const Result<void> made = CreateMessageFolders(host.Document().Paths());
     if (!made.ok()) host.SetStatus(made.error());
-    return sendora::data::MailDirectory(host.Paths().root, folders.mailDir);
+    return sendora::data::MailDirectory(host.Document().Paths().root, folders.mailDir);
 }
 
 // Folders sorted by their shown names without regard to case.
@@ -129,7 +129,8 @@ void FolderBrowser::ListFolders() {
 void FolderBrowser::ChooseFolder(const std::string& name) {
     int row = name.empty() ? -1 : folderCombo->findData(Q(name));
     for (int i = 0; row < 0 && i < folderCombo->count(); ++i)
-        if (sendora::data::SameFolder(mailDir_ / S(folderCombo->itemData(i).toString()), host_.Paths().Outbox()))
+        if (sendora::data::SameFolder(mailDir_ / S(folderCombo->itemData(i).toString()),
+                                      host_.Document().Paths().Outbox()))
             row = i;
     if (row <= 0) return ChooseFirstFolder();
     if (folderCombo->currentIndex() == row)
@@ -235,7 +236,7 @@ void FolderBrowser::OnDeleteFolder() {
     if (folderCombo->currentIndex() < 0) return;
     const std::string name = S(folderCombo->currentData().toString());
     const fs::path path = mailDir_ / name;
-    if (sendora::data::SameFolder(path, host_.Paths().Outbox())) {
+    if (sendora::data::SameFolder(path, host_.Document().Paths().Outbox())) {
         host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
         return;
     }

@@ -107,7 +107,7 @@ void MemberList::dropEvent(QDropEvent* e) {
 // ---- the window -----------------------------------------------------------------
 
 GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), book_(host.Paths(), *this) {
+    : QDialog(parent), host_(host), book_(host.Document().Paths(), *this) {
     setObjectName("frmGroup");
     setWindowTitle("SMS Group Lists");
     setModal(true);
@@ -116,7 +116,7 @@ GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
 }
 
 void GroupWindow::Load() {
-    book_.Load(host_.PhoneDirectory(), host_.MaxMessageChars());
+    book_.Load(host_.Document().PhoneDirectory(), host_.MaxMessageChars());
     ShowNames(*directoryList, book_.DirectoryNames());
     Refresh();
 }
@@ -329,7 +329,8 @@ void GroupWindow::OnRemoveMember() {
 }
 
 void GroupWindow::OnInsertTextFile() {
-    InsertTextFile(this, host_.Dialogs(), *messageBox, charLimitLabel->text(), Q(host_.Paths().root.string()));
+    InsertTextFile(this, host_.Dialogs(), *messageBox, charLimitLabel->text(),
+                   Q(host_.Document().Paths().root.string()));
 }
 
 void GroupWindow::OnCloseTimer() {

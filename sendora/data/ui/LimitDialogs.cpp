@@ -21,7 +21,7 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
     box->setMaxLength(10);
     box->setFixedWidth(80);
     const SettingKey& key = timeout ? setting::Timeout : setting::MaxDial;
-    box->setText(QString::fromStdString(ReadSetting(host_.UserSettings(), key)));
+    box->setText(QString::fromStdString(ReadSetting(host_.Document().UserSettings(), key)));
     AcceptNumbersOnly(box);
     SelectAllOnFocus(box);
     closeButton = new QPushButton("Close");
@@ -53,7 +53,8 @@ void LimitDialog::OnClose() {
         box->setFocus();
         return;
     }
-    WriteSetting(host_.UserSettings(), timeout ? setting::Timeout : setting::MaxDial, std::to_string(*v.value));
+    WriteSetting(host_.Document().UserSettings(), timeout ? setting::Timeout : setting::MaxDial,
+                 std::to_string(*v.value));
     if (timeout)
         host_.SetResponseTimeout(*v.value);
     else

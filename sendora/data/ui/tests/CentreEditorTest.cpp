@@ -69,7 +69,7 @@ protected:
 
 TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int configDialogs = 0;
     {
         ModalDriver driver([&](QDialog& d) {
@@ -111,9 +111,9 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
     EXPECT_NE(Log().find("Success! - lineGetDevConfigEdit"), std::string::npos);
     EXPECT_EQ(FileText(paths.Providers()).find("s3cret-pass"), std::string::npos) << "the password is sealed";
 
-    MainWindow& again = Load();
-    ASSERT_EQ(again.Providers().size(), 2u);
-    const ProviderRecord& p = again.Providers()[1];
+    SendoraMainWindow& again = Load();
+    ASSERT_EQ(again.Document().Providers().size(), 2u);
+    const ProviderRecord& p = again.Document().Providers()[1];
     EXPECT_EQ(p.name, "Sim Centre");
     EXPECT_EQ(p.password, "s3cret-pass");
     EXPECT_EQ(p.lineDevice, "1");
@@ -133,7 +133,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     centre.lineDevice = "1";
     centre.devConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
     WriteCentres({Full("Other"), centre});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.centreCombo->setCurrentIndex(1);
 
     // Keeping the modem keeps the centre's configuration.
@@ -150,7 +150,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
         w.editCentreAction->trigger();
     }
     EXPECT_EQ(LoadProviders(paths, protector).records[1].areaCode, "07700");
-    EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].devConfig).speed, 4800u);
+    EXPECT_EQ(sp::DecodeDeviceConfig(w.Document().Providers()[1].devConfig).speed, 4800u);
 
     // Another modem brings that modem's configuration.
     {
@@ -178,7 +178,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
 TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
     WriteCentres({Centre("A")});
     for (int run = 0; run < 2; ++run) {
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
@@ -192,7 +192,7 @@ TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
 
 TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
     WriteCentres({Centre("A"), Centre("B")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const std::string before = FileText(paths.Providers());
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog& d) {
@@ -209,7 +209,7 @@ TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
 
 TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
     WriteCentres({Centre("A")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.centreCombo->setCurrentIndex(-1);
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no editor"; });
@@ -219,7 +219,7 @@ TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
 
 TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
     {
         ModalDriver driver([&](QDialog& d) {
@@ -254,16 +254,16 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     WriteDirectory(
         {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
     settings.Set("SMSC", "Default", "Other");
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     ASSERT_EQ(w.centreCombo->currentText(), "Other");
     // A message queued for the centre, and one already taken for sending.
     w.messageBox->setPlainText("queued before the rename");
     w.areaCodeEdit->setText("020");
     w.numberEdit->setText("1234");
     w.queueAction->trigger();
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    QueuedMessage taken = w.Queue().Pending()[0];
-    w.Queue().SendQueue().push_back(taken);
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    QueuedMessage taken = w.Document().Queue().Pending()[0];
+    w.Document().Queue().SendQueue().push_back(taken);
     ModalDriver driver([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
@@ -275,16 +275,17 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
-    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(w.Document().PhoneDirectory(), expected);
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
-    EXPECT_EQ(w.Queue().Pending()[0].centreName, "Renamed");
-    EXPECT_EQ(w.Queue().SendQueue()[0].centreName, "Renamed");
+    EXPECT_EQ(w.Document().Queue().Pending()[0].centreName, "Renamed");
+    EXPECT_EQ(w.Document().Queue().SendQueue()[0].centreName, "Renamed");
     EXPECT_TRUE(w.queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
         << w.queueList->item(0)->text().toStdString();
-    w.Queue().SendQueue().clear();
-    ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
-    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].centreIndex)].name, "Renamed");
+    w.Document().Queue().SendQueue().clear();
+    ASSERT_TRUE(w.Document().Queue().TakePendingForSending()) << "the queued message still finds its centre";
+    EXPECT_EQ(w.Document().Providers()[static_cast<size_t>(w.Document().Queue().SendQueue()[0].centreIndex)].name,
+              "Renamed");
 
     // Keeping the name changes nobody.
     const std::string before = FileText(paths.Directory());
@@ -300,7 +301,7 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
 
 TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
     e.show();
@@ -339,7 +340,7 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
         EXPECT_EQ(dialogs.shown[0].icon, c.icon);
         EXPECT_EQ(e.focusWidget(), c.focus) << c.text;
         EXPECT_TRUE(e.isVisible());
-        EXPECT_EQ(w.Providers().size(), 1u);
+        EXPECT_EQ(w.Document().Providers().size(), 1u);
     }
 
     // A reserved name answered No stays; Yes stores.
@@ -351,19 +352,19 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Orange is a reserved name."));
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_EQ(e.focusWidget(), e.nameEdit);
-    EXPECT_EQ(w.Providers().size(), 1u);
+    EXPECT_EQ(w.Document().Providers().size(), 1u);
     dialogs.answers = {true};
     e.OnSave();
     EXPECT_FALSE(e.isVisible());
-    ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].name, "orange uk");
+    ASSERT_EQ(w.Document().Providers().size(), 2u);
+    EXPECT_EQ(w.Document().Providers()[1].name, "orange uk");
 }
 
 // A password with accents and the pound sign is kept as typed; the masked
 // box shows one sign per character.
 TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
     e.show();
@@ -379,8 +380,8 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     EXPECT_EQ(e.passwordEdit->displayText().size(), 5);
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].password,
+    ASSERT_EQ(w.Document().Providers().size(), 2u);
+    EXPECT_EQ(w.Document().Providers()[1].password,
               "Cl\xC3\xA9\xC2\xA3"
               "1");
 }
@@ -389,7 +390,7 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
 // editor, without a restart.
 TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     bool driven = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -418,7 +419,7 @@ TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) 
     centre.lineDevice = "0";
     centre.devConfig = sp::EncodeDeviceConfig(Config(4800));
     WriteCentres({centre});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
     const std::vector<uint8_t> kept = e.EditDevConfig();
@@ -482,7 +483,7 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
     ProviderRecord centre = Centre("Mine");
     centre.lineDevice = "5";
     WriteCentres({centre});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
     EXPECT_EQ(e.modemCombo->currentIndex(), -1);
@@ -493,7 +494,7 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
 
 TEST_F(CentreEditorTest, NumberBoxesTakeDigitsAndPlusOnly) {
     WriteCentres({Centre("A")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.multiMessageCheck->setChecked(true);
     for (QLineEdit* box : {e.countryCodeEdit, e.areaCodeEdit, e.numberEdit, e.maxCharsEdit, e.maxMessagesEdit}) {

@@ -20,10 +20,10 @@ protected:
         WindowTest::TearDown();
     }
 
-    MainWindow& Open(const std::vector<DirectoryEntry>& entries) {
+    SendoraMainWindow& Open(const std::vector<DirectoryEntry>& entries) {
         WriteCentres({Centre("Cellnet UK"), Centre("Vodafone UK")});
         if (!entries.empty()) WriteDirectory(entries);
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         window = std::make_unique<DirectoryWindow>(w, &w);
         window->Load();
         window->show();
@@ -53,7 +53,7 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     sendora::platform::DiallingLocation here;
     here.countryCode = "31";
     lineSettings->setLocation(here);
-    MainWindow& w = Open({});
+    SendoraMainWindow& w = Open({});
     ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
     EXPECT_EQ(window->nameCombo->count(), 0);
 
@@ -72,7 +72,8 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     window->newButton->click();
     EXPECT_EQ(presetCountry, "31") << "the dialling location's country";
     EXPECT_EQ(window->nameCombo->currentText(), "Ann");
-    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
+    EXPECT_EQ(w.Document().PhoneDirectory(),
+              (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
 
     window->useEntryButton->click();
     EXPECT_FALSE(window->isVisible());
@@ -80,11 +81,11 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     EXPECT_EQ(w.areaCodeEdit->text(), "020");
     EXPECT_EQ(w.numberEdit->text(), "7946");
     EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK");
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "Use writes the file";
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory()) << "Use writes the file";
 }
 
 TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
-    MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
+    SendoraMainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
     w.centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
         window->nameCombo->setCurrentText(name);
@@ -96,7 +97,7 @@ TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
 }
 
 TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
     window->nameCombo->setCurrentText("Bob");
     bool ticked = false;
     std::vector<std::string> refusals;
@@ -114,12 +115,12 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
     window->editButton->click();
     EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
     EXPECT_EQ(refusals, (std::vector<std::string>{"Duplicate Name", "Please enter a name"}));
-    EXPECT_EQ(w.PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
+    EXPECT_EQ(w.Document().PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
         << "Cancel stores nothing";
 }
 
 TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     bool stayedOpen = false;
     window->runEditor = [&](DirectoryItemDialog& d) {
         d.show();
@@ -140,34 +141,34 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please select the Service Centre to use for this entry");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);
-    EXPECT_EQ(w.PhoneDirectory().back(), (DirectoryEntry{"Bob", "44", "020", "2", "Vodafone UK"}));
+    EXPECT_EQ(w.Document().PhoneDirectory().back(), (DirectoryEntry{"Bob", "44", "020", "2", "Vodafone UK"}));
 }
 
 TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
     window->nameCombo->setCurrentText("Bob");
     dialogs.answers = {false, true, true};
     window->removeButton->click();  // No
-    EXPECT_EQ(w.PhoneDirectory().size(), 2u);
+    EXPECT_EQ(w.Document().PhoneDirectory().size(), 2u);
     window->removeButton->click();
-    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
+    EXPECT_EQ(w.Document().PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
     EXPECT_EQ(window->nameCombo->currentText(), "Ann");
     window->removeButton->click();
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, "It is not possible to delete the only entry in the Telephone Directory");
     EXPECT_EQ(dialogs.shown.back().icon, BoxIcon::Critical);
     EXPECT_EQ(dialogs.shown[0].text, "Are you sure you wish to delete Bob");
-    EXPECT_EQ(w.PhoneDirectory().size(), 1u);
+    EXPECT_EQ(w.Document().PhoneDirectory().size(), 1u);
 }
 
 TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     window->runEditor = Type("Cy", "5", -1);
     window->newButton->click();
-    ASSERT_EQ(w.PhoneDirectory().size(), 2u);
+    ASSERT_EQ(w.Document().PhoneDirectory().size(), 2u);
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "nothing discarded at the next opening";
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory()) << "nothing discarded at the next opening";
 
     // Reopened, the directory comes from the file again.
     window = std::make_unique<DirectoryWindow>(w, &w);
@@ -176,7 +177,7 @@ TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
 }
 
 TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     window->runEditor = Type("Cy", "5", -1);
     window->newButton->click();
     // Something that is not a file stands where phones.dat goes.
@@ -191,11 +192,11 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     std::filesystem::remove(paths.Directory());
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory());
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory());
 }
 
 TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
-    MainWindow& w = Open({});
+    SendoraMainWindow& w = Open({});
     EXPECT_TRUE(w.directoryAction->isEnabled());
 }
 

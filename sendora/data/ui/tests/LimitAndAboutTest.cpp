@@ -42,10 +42,10 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
         {"32768", false, "The largest number you can enter is 32767", false,
          "The largest number you can enter is 32767"},
     };
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     for (const Case& c : cases) {
         for (const bool timeout : {true, false}) {
-            const int16_t timeoutBefore = w.ResponseTimeout(), dialBefore = w.MaxDialAttempts();
+            const int16_t timeoutBefore = w.Document().ResponseTimeout(), dialBefore = w.Document().MaxDialAttempts();
             settings.Set("Settings", "Timeout", "45");
             settings.Set("Settings", "MaxDial", "4");
             dialogs.shown.clear();
@@ -72,12 +72,13 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 const int16_t n =
                     static_cast<int16_t>(std::stoi(std::string(c.typed[0] == '+' ? c.typed + 1 : c.typed)));
                 EXPECT_EQ(stored, std::to_string(n));
-                EXPECT_EQ(timeout ? w.ResponseTimeout() : w.MaxDialAttempts(), n) << "used at once";
+                EXPECT_EQ(timeout ? w.Document().ResponseTimeout() : w.Document().MaxDialAttempts(), n)
+                    << "used at once";
                 EXPECT_TRUE(dialogs.shown.empty());
             } else {
                 EXPECT_EQ(stored, timeout ? "45" : "4") << c.typed;
-                EXPECT_EQ(w.ResponseTimeout(), timeoutBefore);
-                EXPECT_EQ(w.MaxDialAttempts(), dialBefore);
+                EXPECT_EQ(w.Document().ResponseTimeout(), timeoutBefore);
+                EXPECT_EQ(w.Document().MaxDialAttempts(), dialBefore);
                 ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
                 EXPECT_EQ(dialogs.shown[0].text.toStdString(), text);
                 EXPECT_EQ(dialogs.shown[0].title, "Sendora");
@@ -87,11 +88,11 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
     }
     // A stored value is what the next start uses.
     settings.Set("Settings", "Timeout", "32767");
-    EXPECT_EQ(Load().ResponseTimeout(), 32767);
+    EXPECT_EQ(Load().Document().ResponseTimeout(), 32767);
 }
 
 TEST_F(LimitTest, EveryCommandOpensItsWindow) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     QStringList opened;
     ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
     for (QAction* a : {w.newCentreAction, w.editCentreAction, w.outboxAction, w.dialAttemptsAction,
@@ -105,7 +106,7 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
 }
 
 TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     for (const auto kind : {LimitDialog::Kind::ResponseTimeout, LimitDialog::Kind::DialAttempts}) {
         LimitDialog d(kind, w, &w);
         d.box->clear();
@@ -115,7 +116,7 @@ TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
 }
 
 TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     struct Case {
         LimitDialog::Kind kind;
         const char* typed;
@@ -141,7 +142,7 @@ TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
 }
 
 TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int shown = 0;
     ModalDriver driver([&](QDialog& d) {
         auto* a = qobject_cast<AboutBox*>(&d);

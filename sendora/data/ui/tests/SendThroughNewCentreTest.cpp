@@ -31,7 +31,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
 
     CallTimings timings;
     timings.sendTimer = 200;
-    MainWindow& w = Load({}, timings);
+    SendoraMainWindow& w = Load({}, timings);
     w.show();
     {
         ModalDriver driver([&](QDialog& d) {

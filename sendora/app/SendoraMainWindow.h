@@ -1,16 +1,13 @@
 // Sendora's main window: the message, the recipient, the service centres,
-// the queue, the status and log boxes, the menus and the tool bar.
+// the queue, the status and log boxes, the menus and the tool bar. The data
+// it shows is the document's (SendoraDocument), which it borrows.
 #pragma once
 
 #include "CommPort.h"
 #include "DataWindowHost.h"
 #include "LineService.h"
-#include "MessageQueue.h"
-#include "Outbox.h"
-#include "PasswordProtector.h"
-#include "QtSettingsStore.h"
-#include "RecordFiles.h"
 #include "SendController.h"
+#include "SendoraDocument.h"
 #include "TapiLog.h"
 #include "TelephonyLine.h"
 #include "ToolbarWidget.h"
@@ -36,20 +33,10 @@ namespace sendora::ui {
 
 class LineDialogHostRef;
 
-// What the window works with; the program passes the real ones, tests their own.
-struct MainWindowEnv {
-    DataPaths paths;
-    SettingsStore& settings;
-    UserDialogs& dialogs;
-    PasswordProtector& protector;
-    Clock& clock;
-    const DateTimeFormat& dateFormat;
-};
-
-class MainWindow : public QMainWindow, public DataWindowHost {
+class SendoraMainWindow : public QMainWindow, public DataWindowHost {
 public:
-    explicit MainWindow(MainWindowEnv env, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    SendoraMainWindow(sendora::data::SendoraDocument& document, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~SendoraMainWindow() override;
 
     // Loads the data and settings and looks at the command line.
     void Load(const QString& commandLine);
@@ -70,10 +57,10 @@ public:
     // Shows what the queue's last operation has for the user, in order.
     void ShowQueueNotes();
 
-    // DataWindowHost (with SetStatus, PhoneDirectory, Providers, MaxMessageChars).
+    // DataWindowHost (with SetStatus, MaxMessageChars).
     QWidget* HostWindow() override { return this; }
-    const DataPaths& Paths() const override { return env_.paths; }
-    UserDialogs& Dialogs() override { return env_.dialogs; }
+    sendora::data::SendoraDocument& Document() override { return doc_; }
+    UserDialogs& Dialogs() override { return dialogs_; }
     std::optional<LocationCodes> CurrentLocation() override;
     void SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) override;
     void SelectCentre(const std::string& name) override { SelectCentreByName(name); }
@@ -103,11 +90,6 @@ public:
     void setSendController(SendController* c) { send_ = c; }
     SendController* sendController() const { return send_; }
 
-    // State shared with the send cycle and the dialogs.
-    std::vector<ProviderRecord>& Providers() override { return providers_; }
-    std::vector<DirectoryEntry>& PhoneDirectory() override { return directory_; }
-    MessageQueueModel& Queue() { return *queue_; }
-    Outbox& outbox() { return *outbox_; }
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     // The box the telephony log is shown in.
     sendora::platform::LogTextBox& TapiLogBox() { return *logBox_; }
@@ -117,11 +99,7 @@ public:
         tel_ = &telephony;
         comm_ = &port;
     }
-    const MainWindowEnv& env() const { return env_; }
-    int16_t MaxDialAttempts() const { return maxDialAttempts_; }
-    int16_t ResponseTimeout() const { return responseTimeout_; }
     int16_t MaxMessageChars() const override { return maxMessageChars_; }
-    const MailFolders& mailFolders() const { return mailFolders_; }
     const CommandLineExit& commandLineExit() const { return exit_; }
 
     // The fields as the queue sees them, and back.
@@ -166,7 +144,6 @@ public:
 
     // ---- the service-centre editor, the message folders, the time-out,
     // dial-attempt and about windows (shown through RunModal) ----
-    SettingsStore& UserSettings() override { return env_.settings; }
     void CentresChanged(const std::string& name) override;
     // The modem list changed: newPositions gives, for each modem that was in
     // it, its new position (-1 when removed). The centres follow their
@@ -206,27 +183,19 @@ private:
     void ShowHelp(bool search);
     void CheckCommandLineExit();
     void ProvidersChanged();
-    void ResolveSendQueueCentres();
-    // The centre named deleted is gone: it is no longer any directory
-    // entry's own centre nor the default, and the user hears which were.
-    void ForgetCentre(const std::string& deleted);
     void SaveCentresFile();
+    // Shows the statuses and the information box of a document operation.
+    void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
-    MainWindowEnv env_;
+    sendora::data::SendoraDocument& doc_;
+    UserDialogs& dialogs_;
     std::unique_ptr<sendora::platform::LogTextBox> logBox_;
     sendora::platform::TelephonyLine* tel_ = nullptr;
     sendora::platform::CommPortLibrary* comm_ = nullptr;
-    std::unique_ptr<Outbox> outbox_;
-    std::unique_ptr<MessageQueueModel> queue_;
     SendController* send_ = nullptr;
     HelpWindow* help_ = nullptr;
 
-    std::vector<ProviderRecord> providers_;
-    std::vector<DirectoryEntry> directory_;
-    int16_t maxDialAttempts_ = 0;
-    int16_t responseTimeout_ = 0;
     int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
-    MailFolders mailFolders_;
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "SendoraMainWindow.h"
 
 #include "AboutBox.h"
 #include "CentreEditor.h"
@@ -51,9 +51,6 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 long CharCount(const QString& s) { return static_cast<long>(s.toUcs4().size()); }
 
-// The outcome of a message dropped because the program was closed.
-const char* kProgramClosed = "Aborted - Program Closed";
-
 const char* kSupportPage = "https://www.sendora.example/support";
 const char* kSupportMail = "mailto:support@sendora.example";
 
@@ -77,7 +74,8 @@ private:
 
 }  // namespace
 
-MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+SendoraMainWindow::SendoraMainWindow(sendora::data::SendoraDocument& document, UserDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), doc_(document), dialogs_(dialogs) {
     setObjectName("frmMain");
     setWindowTitle("Sendora");
     setWindowIcon(ProgramIcon());
@@ -86,11 +84,10 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
     SetWhatsThis();
 
     logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog);
-    outbox_ = std::make_unique<Outbox>(env_.paths, env_.clock, env_.dateFormat);
     // What an unattended run could not record goes to the error output, so
     // that whoever started it can still read it.
-    outbox_->onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
-                              const Result<std::filesystem::path>& written) {
+    doc_.outbox().onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
+                                   const Result<std::filesystem::path>& written) {
         const std::string said =
             exit_.Outcome(m.messageNumber, status, text, written.ok(), written.ok() ? std::string() : written.error());
         if (!said.empty()) {
@@ -98,15 +95,14 @@ MainWindow::MainWindow(MainWindowEnv env, QWidget* parent) : QMainWindow(parent)
             std::fflush(stderr);
         }
     };
-    queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, env_.settings, *outbox_);
 
     commandLineExitTimer_.setInterval(500);
-    connect(&commandLineExitTimer_, &QTimer::timeout, this, &MainWindow::CheckCommandLineExit);
+    connect(&commandLineExitTimer_, &QTimer::timeout, this, &SendoraMainWindow::CheckCommandLineExit);
 }
 
-MainWindow::~MainWindow() = default;
+SendoraMainWindow::~SendoraMainWindow() = default;
 
-void MainWindow::BuildControls() {
+void SendoraMainWindow::BuildControls() {
     auto* central = new QWidget(this);
     central->setMouseTracking(true);
     central->installEventFilter(this);
@@ -235,7 +231,7 @@ void MainWindow::BuildControls() {
     resize(520, 520);
 }
 
-void MainWindow::BuildMenus() {
+void SendoraMainWindow::BuildMenus() {
     auto act = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
         auto* a = menu->addAction(caption);
         a->setObjectName(name);
@@ -291,9 +287,9 @@ void MainWindow::BuildMenus() {
     whatsThisAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
     supportPageAction =
-        act(help, "supportPageAction", "Support On The Internet", [this] { env_.dialogs.OpenLink(kSupportPage); });
+        act(help, "supportPageAction", "Support On The Internet", [this] { dialogs_.OpenLink(kSupportPage); });
     supportMailAction =
-        act(help, "supportMailAction", "Support By E-Mail", [this] { env_.dialogs.OpenLink(kSupportMail); });
+        act(help, "supportMailAction", "Support By E-Mail", [this] { dialogs_.OpenLink(kSupportMail); });
     help->addSeparator();
     readmeAction = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
     help->addSeparator();
@@ -308,7 +304,7 @@ void MainWindow::BuildMenus() {
     removeQueuedAction->setEnabled(false);
 }
 
-void MainWindow::SetWhatsThis() {
+void SendoraMainWindow::SetWhatsThis() {
     auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
     messageBox->setWhatsThis(topic("Message To Send",
                                    "The text of the message. Line breaks are not sent; the counter below shows how "
@@ -330,80 +326,59 @@ void MainWindow::SetWhatsThis() {
 
 // ---- loading and closing ----------------------------------------------------
 
-void MainWindow::Load(const QString& commandLine) {
+void SendoraMainWindow::Load(const QString& commandLine) {
     // 3: the tool bar is laid out by its widget.
     // 5: telephony.
     tel_->TapiInitialize();
-    // 6: the service centres. The data root itself must exist for a
-    // missing file to be created empty.
-    CreatePrivateFolders(env_.paths.root);
-    LoadedRecords<ProviderRecord> loaded = LoadProviders(env_.paths, env_.protector);
-    providers_ = std::move(loaded.records);
-    std::string problem = loaded.problem;
-    // 7: both queues start empty (the model is new).
-    // 8: the telephone directory.
-    LoadedRecords<DirectoryEntry> dir = LoadPhoneDirectory(env_.paths);
-    directory_ = std::move(dir.records);
-    if (problem.empty()) problem = dir.problem;
+    // 6-8, 11, 15, 16, 18: the document reads the service centres, the
+    // telephone directory, the limits and the message folders; both queues
+    // start empty (the model is new).
+    const std::string problem = doc_.Load();
     // 9: the own country code.
     if (const std::optional<LocationCodes> here = CurrentLocation()) countryCodeEdit->setText(Q(here->countryCode));
     // 10: the centre list.
     ProvidersChanged();
-    // 11.
-    maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
     // 12, 13: selecting the default centre sets the maximum length.
     SelectDefaultCentre();
     // 14: position in twips: the place of the window's inside, stored and
     // restored alike. The frame around it is the window manager's, and a
     // frame's place stored but restored as the inside's would move the
     // window by the frame at every start.
-    loadedLeft_ = ReadMainLeft(env_.settings);
-    loadedTop_ = ReadMainTop(env_.settings);
+    loadedLeft_ = ReadMainLeft(doc_.UserSettings());
+    loadedTop_ = ReadMainTop(doc_.UserSettings());
     loadedPos_ = QPoint(static_cast<int>(loadedLeft_) / kTwipsPerPixel, static_cast<int>(loadedTop_) / kTwipsPerPixel);
     setGeometry(QRect(loadedPos_, size()));
-    // 15, 16: the message folders.
-    mailFolders_ = ReadMailFolders(env_.settings);
-    const Result<void> folders = CreateMessageFolders(env_.paths);
-    if (!folders.ok() && problem.empty()) problem = folders.error();
     // 17: the queue panel.
-    const bool shown = ReadQueueView(env_.settings);
+    const bool shown = ReadQueueView(doc_.UserSettings());
     ShowQueuePanel(shown, false);
     if (shown) resize(width(), height() + queueFrame->maximumHeight());
-    // 18.
-    responseTimeout_ = ReadResponseTimeout(env_.settings);
     loaded_ = true;
-    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+    if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
     if (!problem.empty()) SetStatus(problem);
     // 19.
     GetCommandLine(commandLine);
 }
 
-bool MainWindow::ConfirmClose() {
-    const std::optional<std::string> question = queue_->CloseQuestion();
-    return !question || env_.dialogs.YesNo(this, "Sendora", Q(*question), BoxIcon::Critical);
+bool SendoraMainWindow::ConfirmClose() {
+    const std::optional<std::string> question = doc_.Queue().CloseQuestion();
+    return !question || dialogs_.YesNo(this, "Sendora", Q(*question), BoxIcon::Critical);
 }
 
-void MainWindow::DropQueuedMessages() {
-    // Every message left behind gets an outcome, so none is lost unseen.
-    std::vector<QueuedMessage> dropped = queue_->SendQueue();
-    dropped.insert(dropped.end(), queue_->Pending().begin(), queue_->Pending().end());
-    for (QueuedMessage record : dropped) {
-        record.centreIndex = FindServiceCentre(providers_, record.centreName);
-        const Result<std::filesystem::path> r = outbox_->SaveToOutbox(kProgramClosed, record, providers_);
-        if (!r.ok()) SetStatus(r.error());
-    }
-    queue_->Clear();
-    queue_->SendQueue().clear();
+void SendoraMainWindow::DropQueuedMessages() { ShowNotes(doc_.DropQueuedMessages()); }
+
+void SendoraMainWindow::ShowNotes(const sendora::data::SendoraDocument::Notes& notes) {
+    for (const std::string& status : notes.statuses) SetStatus(status);
+    if (!notes.told.empty()) dialogs_.Message(this, "Sendora", Q(notes.told), BoxIcon::Information);
 }
 
-void MainWindow::SaveAndShutDown() {
+void SendoraMainWindow::SaveAndShutDown() {
     if (!isMinimized()) {
         // A window that did not move keeps its stored position exactly.
         const QPoint at = geometry().topLeft();
         if (at == loadedPos_)
-            WriteMainPosition(env_.settings, loadedLeft_, loadedTop_);
+            WriteMainPosition(doc_.UserSettings(), loadedLeft_, loadedTop_);
         else
-            WriteMainPosition(env_.settings, static_cast<float>(at.x() * kTwipsPerPixel),
+            WriteMainPosition(doc_.UserSettings(), static_cast<float>(at.x() * kTwipsPerPixel),
                               static_cast<float>(at.y() * kTwipsPerPixel));
     }
     comm_->CloseCommPort();
@@ -411,7 +386,7 @@ void MainWindow::SaveAndShutDown() {
     if (help_) help_->close();
 }
 
-void MainWindow::closeEvent(QCloseEvent* e) {
+void SendoraMainWindow::closeEvent(QCloseEvent* e) {
     if (closing_) {
         e->accept();
         return;
@@ -429,27 +404,27 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     QApplication::quit();
 }
 
-void MainWindow::OnExit() { close(); }
+void SendoraMainWindow::OnExit() { close(); }
 
 // ---- command line -----------------------------------------------------------
 
-void MainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
+void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) {
     const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine), maxArgs);
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
-    const int32_t before = queue_->Counter();
+    const int32_t before = doc_.Queue().Counter();
     messageBox->setPlainText(Q(m->text));
     QueueMessage(m->name);
     // Only a message that went into the queue arms the exit; from then on
     // the program ends once every queued message has its outcome.
-    if (queue_->Counter() != before && !queue_->Pending().empty() &&
-        queue_->Pending().back().messageNumber == queue_->Counter()) {
+    if (doc_.Queue().Counter() != before && !doc_.Queue().Pending().empty() &&
+        doc_.Queue().Pending().back().messageNumber == doc_.Queue().Counter()) {
         exit_.Arm();
         commandLineExitTimer_.start();
     }
 }
 
-std::optional<QString> MainWindow::HandOver(const QString& commandLine) {
+std::optional<QString> SendoraMainWindow::HandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
@@ -480,9 +455,9 @@ std::optional<QString> MainWindow::HandOver(const QString& commandLine) {
     return std::nullopt;
 }
 
-void MainWindow::CheckCommandLineExit() {
+void SendoraMainWindow::CheckCommandLineExit() {
     const bool call = send_ && send_->CallInProgress();
-    if (exit_.ShouldExit(queue_->Pending(), queue_->SendQueue(), call)) {
+    if (exit_.ShouldExit(doc_.Queue().Pending(), doc_.Queue().SendQueue(), call)) {
         commandLineExitTimer_.stop();
         OnExit();
     }
@@ -490,7 +465,7 @@ void MainWindow::CheckCommandLineExit() {
 
 // ---- queue ------------------------------------------------------------------
 
-MessageFields MainWindow::Fields() const {
+MessageFields SendoraMainWindow::Fields() const {
     MessageFields f;
     f.message = S(messageBox->toPlainText());
     f.centre = S(centreCombo->currentText());
@@ -500,7 +475,7 @@ MessageFields MainWindow::Fields() const {
     return f;
 }
 
-void MainWindow::SetFields(const MessageFields& f) {
+void SendoraMainWindow::SetFields(const MessageFields& f) {
     if (S(messageBox->toPlainText()) != f.message) messageBox->setPlainText(Q(f.message));
     if (S(centreCombo->currentText()) != f.centre) SelectCentreByName(f.centre);
     countryCodeEdit->setText(Q(f.countryCode));
@@ -508,7 +483,7 @@ void MainWindow::SetFields(const MessageFields& f) {
     numberEdit->setText(Q(f.number));
 }
 
-void MainWindow::SelectCentreByName(const std::string& name) {
+void SendoraMainWindow::SelectCentreByName(const std::string& name) {
     // An empty name selects nothing, as in the queue.
     if (name.empty()) return;
     int found = -1;
@@ -517,9 +492,9 @@ void MainWindow::SelectCentreByName(const std::string& name) {
     if (found >= 0) centreCombo->setCurrentIndex(found);
 }
 
-void MainWindow::SelectDefaultCentre() {
+void SendoraMainWindow::SelectDefaultCentre() {
     if (centreCombo->count() == 0) return;
-    const std::string name = ReadDefaultCentreName(env_.settings);
+    const std::string name = ReadDefaultCentreName(doc_.UserSettings());
     int found = -1;
     for (int i = 0; i < centreCombo->count(); ++i)
         if (S(centreCombo->itemText(i)) == name) found = i;
@@ -530,105 +505,106 @@ void MainWindow::SelectDefaultCentre() {
         centreCombo->setCurrentIndex(index);
 }
 
-void MainWindow::RefreshQueueList() {
+void SendoraMainWindow::RefreshQueueList() {
     const int row = queueList->currentRow();
     queueList->clear();
-    for (const std::string& line : queue_->Lines()) queueList->addItem(Q(line));
+    for (const std::string& line : doc_.Queue().Lines()) queueList->addItem(Q(line));
     if (row >= 0 && row < queueList->count()) queueList->setCurrentRow(row);
 }
 
-void MainWindow::OnQueue() {
+void SendoraMainWindow::OnQueue() {
     MessageFields f = Fields();
-    queue_->QueueCurrentMessage(f);
+    doc_.Queue().QueueCurrentMessage(f);
     ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
 
-std::optional<std::string> MainWindow::QueueMessage(const std::string& name) {
+std::optional<std::string> SendoraMainWindow::QueueMessage(const std::string& name) {
     MessageFields f = Fields();
-    std::optional<std::string> failed = queue_->QueueMessage(name, f);
+    std::optional<std::string> failed = doc_.Queue().QueueMessage(name, f);
     ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
     return failed;
 }
 
-void MainWindow::QueueForGroupMember(const std::string& name) {
+void SendoraMainWindow::QueueForGroupMember(const std::string& name) {
     MessageFields f = Fields();
-    queue_->QueueForGroupMember(name, f);
+    doc_.Queue().QueueForGroupMember(name, f);
     ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
     messageBox->setPlainText(Q(text));
     QueueForGroupMember(member);
 }
 
-std::optional<LocationCodes> MainWindow::CurrentLocation() {
+std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {
     std::string country, city;
     if (tel_->service().GetLocationInfo(country, city) != sendora::platform::LineError::None) return std::nullopt;
     return LocationCodes{S(Q(sendora::platform::NullsToSpaces(country)).trimmed()),
                          S(Q(sendora::platform::NullsToSpaces(city)).trimmed())};
 }
 
-void MainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) {
+void SendoraMainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode,
+                                     const std::string& number) {
     countryCodeEdit->setText(Q(countryCode));
     numberEdit->setText(Q(number));
     areaCodeEdit->setText(Q(areaCode));
 }
 
-void MainWindow::OnDirectory() {
+void SendoraMainWindow::OnDirectory() {
     DirectoryWindow window(*this, this);
     window.Load();
     window.exec();
 }
 
-void MainWindow::OnGroupDirectory() {
+void SendoraMainWindow::OnGroupDirectory() {
     GroupWindow window(*this, this);
     window.Load();
     window.exec();
 }
 
-void MainWindow::OnSend() {
+void SendoraMainWindow::OnSend() {
     MessageFields f = Fields();
-    queue_->SendAll(f);
+    doc_.Queue().SendAll(f);
     ShowQueueNotes();
     SetFields(f);
     RefreshQueueList();
 }
 
-void MainWindow::OnEditQueued() {
+void SendoraMainWindow::OnEditQueued() {
     const int row = queueList->currentRow();
     if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
     MessageFields f = Fields();
-    if (queue_->Edit(static_cast<size_t>(row), f)) {
+    if (doc_.Queue().Edit(static_cast<size_t>(row), f)) {
         ShowQueueNotes();
         SetFields(f);
         RefreshQueueList();
     }
 }
 
-void MainWindow::OnRemoveQueued() {
+void SendoraMainWindow::OnRemoveQueued() {
     const int row = queueList->currentRow();
     if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
-    if (queue_->Remove(static_cast<size_t>(row))) {
+    if (doc_.Queue().Remove(static_cast<size_t>(row))) {
         ShowQueueNotes();
         RefreshQueueList();
     }
 }
 
-void MainWindow::OnClearQueue() {
-    queue_->Clear();
+void SendoraMainWindow::OnClearQueue() {
+    doc_.Queue().Clear();
     ShowQueueNotes();
     RefreshQueueList();
 }
 
-void MainWindow::OnQueueContextMenu(const QPoint& pos) {
+void SendoraMainWindow::OnQueueContextMenu(const QPoint& pos) {
     const bool selected = queueList->currentItem() && queueList->currentItem()->isSelected();
-    const MessageQueueModel::ContextMenuState s = queue_->ContextMenu(selected);
+    const MessageQueueModel::ContextMenuState s = doc_.Queue().ContextMenu(selected);
     editQueuedAction->setEnabled(s.edit);
     removeQueuedAction->setEnabled(s.remove);
     queueMenuSeparator->setEnabled(s.separator);
@@ -636,13 +612,13 @@ void MainWindow::OnQueueContextMenu(const QPoint& pos) {
     queueMenu->popup(queueList->viewport()->mapToGlobal(pos));
 }
 
-void MainWindow::OnViewQueue() {
+void SendoraMainWindow::OnViewQueue() {
     // The item ticks itself when triggered: the panel tells what was shown.
-    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame->isHidden(), env_.settings);
+    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame->isHidden(), doc_.UserSettings());
     ShowQueuePanel(shown, true);
 }
 
-void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
+void SendoraMainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
     const int delta = queueFrame->maximumHeight();
     viewQueueAction->setChecked(shown);
     if (resizeWindow && shown == queueFrame->isHidden()) {
@@ -655,11 +631,11 @@ void MainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
 
 // ---- what the queue has for the user -------------------------------------------
 
-void MainWindow::ShowQueueNotes() {
-    for (const QueueNote& note : queue_->Notes()) {
+void SendoraMainWindow::ShowQueueNotes() {
+    for (const QueueNote& note : doc_.Queue().Notes()) {
         switch (note.kind) {
             case QueueNote::Kind::Information:
-                env_.dialogs.Message(this, "Sendora", Q(note.text), BoxIcon::Information);
+                dialogs_.Message(this, "Sendora", Q(note.text), BoxIcon::Information);
                 break;
             case QueueNote::Kind::Focus:
                 Focus(note.field);
@@ -674,7 +650,7 @@ void MainWindow::ShowQueueNotes() {
     }
 }
 
-void MainWindow::Focus(MessageField field) {
+void SendoraMainWindow::Focus(MessageField field) {
     switch (field) {
         case MessageField::Message:
             messageBox->setFocus();
@@ -691,9 +667,9 @@ void MainWindow::Focus(MessageField field) {
     }
 }
 
-void MainWindow::SetStatus(const std::string& text) { statusEdit->setText(Q(text)); }
+void SendoraMainWindow::SetStatus(const std::string& text) { statusEdit->setText(Q(text)); }
 
-void MainWindow::SetCallControls(bool call) {
+void SendoraMainWindow::SetCallControls(bool call) {
     stopAction->setEnabled(call);
     sendAction->setEnabled(!call);
     queueAction->setEnabled(!call);
@@ -701,115 +677,69 @@ void MainWindow::SetCallControls(bool call) {
     toolbar->button(1)->setEnabled(call);
 }
 
-void MainWindow::OnStop() {
+void SendoraMainWindow::OnStop() {
     if (send_) send_->Stop();
 }
 
 // ---- service centres ----------------------------------------------------------
 
-void MainWindow::ProvidersChanged() {
+void SendoraMainWindow::ProvidersChanged() {
     const QSignalBlocker block(centreCombo);
     centreCombo->clear();
-    for (const ProviderRecord& p : providers_) centreCombo->addItem(Q(p.name));
+    for (const ProviderRecord& p : doc_.Providers()) centreCombo->addItem(Q(p.name));
     centreCombo->setCurrentIndex(-1);
 }
 
-void MainWindow::OnCentreChosen() {
+void SendoraMainWindow::OnCentreChosen() {
     const int i = centreCombo->currentIndex();
-    if (i < 0 || i >= static_cast<int>(providers_.size())) return;
-    const std::optional<int32_t> max = ParseWholeNumber(providers_[static_cast<size_t>(i)].maxChars, 0, 32767);
+    if (i < 0 || i >= static_cast<int>(doc_.Providers().size())) return;
+    const std::optional<int32_t> max = ParseWholeNumber(doc_.Providers()[static_cast<size_t>(i)].maxChars, 0, 32767);
     if (max) maxMessageChars_ = static_cast<int16_t>(*max);
     charLimitLabel->setText("/" + QString::number(maxMessageChars_));
     OnMessageChanged();
 }
 
-void MainWindow::OnDeleteCentre() {
+void SendoraMainWindow::OnDeleteCentre() {
     const int k = centreCombo->currentIndex();
-    if (k < 0 || k >= static_cast<int>(providers_.size())) return;
+    if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     if (send_ && send_->CallInProgress()) {
-        env_.dialogs.Message(this, "Sendora",
-                             "A call is in progress. Please delete the service provider when it has ended",
-                             BoxIcon::Information);
+        dialogs_.Message(this, "Sendora", "A call is in progress. Please delete the service provider when it has ended",
+                         BoxIcon::Information);
         return;
     }
     if (centreCombo->count() == 1) {
-        env_.dialogs.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
+        dialogs_.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
         return;
     }
-    if (env_.dialogs.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo->currentText(),
-                           BoxIcon::None)) {
-        const std::string deleted = providers_[static_cast<size_t>(k)].name;
-        providers_.erase(providers_.begin() + k);
+    if (dialogs_.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo->currentText(),
+                       BoxIcon::None)) {
+        const sendora::data::SendoraDocument::Notes notes = doc_.DeleteCentre(static_cast<size_t>(k));
         {
             const QSignalBlocker block(centreCombo);
             centreCombo->removeItem(k);
             centreCombo->setCurrentIndex(-1);
         }
         centreCombo->setCurrentIndex(0);
-        // Messages already taken for sending name their centre; the indexes
-        // behind the deleted one have moved.
-        ResolveSendQueueCentres();
-        ForgetCentre(deleted);
+        if (notes.dropped > 0 && send_) send_->CountNotSent(notes.dropped);
+        ShowNotes(notes);
     }
-    const Result<void> saved = SaveProviders(env_.paths, providers_, env_.protector);
-    if (!saved.ok()) SetStatus(saved.error());
+    SaveCentresFile();
 }
 
-void MainWindow::ForgetCentre(const std::string& deleted) {
-    // Another centre of the same name still answers to it.
-    if (deleted.empty() || FindServiceCentre(providers_, deleted) >= 0) return;
-    QStringList told;
-    const sendora::data::FollowedCentre followed =
-        sendora::data::FollowCentreInDirectory(env_.paths, directory_, deleted, std::nullopt);
-    if (!followed.error.empty()) SetStatus(followed.error);
-    if (!followed.entries.empty()) {
-        QStringList names;
-        for (const std::string& n : followed.entries) names << Q(n);
-        told << "These directory entries used " + Q(deleted) +
-                    " as their own Service Centre and no longer have one: " + names.join(", ");
-    }
-    if (ReadDefaultCentreName(env_.settings) == deleted && !providers_.empty()) {
-        WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().name);
-        told << Q(deleted) + " was the default Service Centre; the default is now " + Q(providers_.front().name);
-    }
-    if (!told.isEmpty()) env_.dialogs.Message(this, "Sendora", told.join("\r\n\r\n"), BoxIcon::Information);
-}
-
-void MainWindow::CentreRenamed(const std::string& from, const std::string& to) {
-    const sendora::data::FollowedCentre followed =
-        sendora::data::FollowCentreInDirectory(env_.paths, directory_, from, to);
-    if (!followed.error.empty()) SetStatus(followed.error);
-    if (ReadDefaultCentreName(env_.settings) == from) WriteSetting(env_.settings, setting::DefaultCentre, to);
-    queue_->CentreRenamed(from, to);
+void SendoraMainWindow::CentreRenamed(const std::string& from, const std::string& to) {
+    ShowNotes(doc_.RenameCentre(from, to));
     RefreshQueueList();
-}
-
-void MainWindow::ResolveSendQueueCentres() {
-    std::vector<QueuedMessage>& q = queue_->SendQueue();
-    int32_t dropped = 0;
-    for (auto it = q.begin(); it != q.end();) {
-        it->centreIndex = FindServiceCentre(providers_, it->centreName);
-        if (it->centreIndex >= 0) {
-            ++it;
-            continue;
-        }
-        const Result<std::filesystem::path> r = outbox_->SaveToOutbox(outcome::CentreNotFound, *it, providers_);
-        if (!r.ok()) SetStatus(r.error());
-        it = q.erase(it);
-        ++dropped;
-    }
-    if (dropped > 0 && send_) send_->CountNotSent(dropped);
 }
 
 // ---- message box, number boxes, status box --------------------------------------
 
-void MainWindow::OnMessageChanged() {
+void SendoraMainWindow::OnMessageChanged() {
     const long n = CharCount(messageBox->toPlainText());
     charCountLabel->setText(QString::number(n));
     insertTextFileAction->setEnabled(InsertTextEnabled(n, S(charLimitLabel->text())));
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SendoraMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int key = TypedKey(k);
@@ -831,15 +761,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
+void SendoraMainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
-void MainWindow::OnInsertTextFile() {
-    InsertTextFile(this, env_.dialogs, *messageBox, charLimitLabel->text(), Q(env_.paths.root.string()));
+void SendoraMainWindow::OnInsertTextFile() {
+    InsertTextFile(this, dialogs_, *messageBox, charLimitLabel->text(), Q(doc_.Paths().root.string()));
 }
 
 // ---- tool bar and help ---------------------------------------------------------
 
-void MainWindow::OnToolbarButton(int index) {
+void SendoraMainWindow::OnToolbarButton(int index) {
     switch (index) {
         case 0:
             OnSend();
@@ -867,11 +797,11 @@ void MainWindow::OnToolbarButton(int index) {
     }
 }
 
-void MainWindow::ShowHelp(bool search) {
+void SendoraMainWindow::ShowHelp(bool search) {
     if (HelpTopics(HelpRoot()).isEmpty()) {
-        env_.dialogs.Message(this, windowTitle(),
-                             "Unable to display Help Contents. There is no Help associated with this project.",
-                             BoxIcon::Information);
+        dialogs_.Message(this, windowTitle(),
+                         "Unable to display Help Contents. There is no Help associated with this project.",
+                         BoxIcon::Information);
         return;
     }
     if (!help_) help_ = new HelpWindow(QStringLiteral("Sendora Help"), HelpRoot(), this);
@@ -881,12 +811,12 @@ void MainWindow::ShowHelp(bool search) {
         help_->showContents();
 }
 
-void MainWindow::OnHelpContents() { ShowHelp(false); }
-void MainWindow::OnHelpSearch() { ShowHelp(true); }
-void MainWindow::OnWhatsThis() { QWhatsThis::enterWhatsThisMode(); }
+void SendoraMainWindow::OnHelpContents() { ShowHelp(false); }
+void SendoraMainWindow::OnHelpSearch() { ShowHelp(true); }
+void SendoraMainWindow::OnWhatsThis() { QWhatsThis::enterWhatsThisMode(); }
 
-void MainWindow::OnReadme() {
-    env_.dialogs.Message(
+void SendoraMainWindow::OnReadme() {
+    dialogs_.Message(
         this, "Disclaimer",
         "This software is provided as-is and no warranty of any kind (including, but not limited to, warranty for a "
         "particular purpose) is expressed or implied\r\n\r\n"
@@ -900,19 +830,19 @@ void MainWindow::OnReadme() {
         BoxIcon::Information);
 }
 
-void MainWindow::OnAbout() {
-    AboutBox about(env_.dialogs, kSupportMail, kSupportPage, ProgramIcon(), this);
+void SendoraMainWindow::OnAbout() {
+    AboutBox about(dialogs_, kSupportMail, kSupportPage, ProgramIcon(), this);
     RunModal(about);
 }
 
 // ---- the service-centre editor, the message folders, time-out and dial attempts ----
 
-void MainWindow::SaveCentresFile() {
-    const Result<void> saved = SaveProviders(env_.paths, providers_, env_.protector);
+void SendoraMainWindow::SaveCentresFile() {
+    const Result<void> saved = doc_.SaveCentres();
     if (!saved.ok()) SetStatus(saved.error());
 }
 
-void MainWindow::OnNewCentre() {
+void SendoraMainWindow::OnNewCentre() {
     CentreEditor editor(*this, this);
     editor.ProviderAdd(centreCombo->count());
     RunModal(editor);
@@ -920,72 +850,47 @@ void MainWindow::OnNewCentre() {
     SaveCentresFile();
 }
 
-void MainWindow::OnEditCentre() {
+void SendoraMainWindow::OnEditCentre() {
     const int k = centreCombo->currentIndex();
-    if (k < 0 || k >= static_cast<int>(providers_.size())) return;
+    if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     CentreEditor editor(*this, this);
-    if (S(centreCombo->currentText()) == ReadDefaultCentreName(env_.settings))
+    if (S(centreCombo->currentText()) == ReadDefaultCentreName(doc_.UserSettings()))
         editor.defaultCentreCheck->setChecked(true);
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();
 }
 
-void MainWindow::ModemsMoved(const std::vector<int>& newPositions) {
-    QStringList lost;
-    bool changed = false;
-    for (ProviderRecord& p : providers_) {
-        // A centre keeps its modem as that modem's position in the list.
-        const std::optional<int32_t> at = ParseWholeNumber(p.lineDevice, 0, INT32_MAX);
-        if (!at || static_cast<size_t>(*at) >= newPositions.size()) continue;
-        const int now = newPositions[static_cast<size_t>(*at)];
-        if (now == *at) continue;
-        changed = true;
-        if (now >= 0) {
-            p.lineDevice = std::to_string(now);
-        } else {
-            p.lineDevice.clear();  // no modem, as a centre saved without one
-            lost << Q(p.name);
-        }
-    }
-    if (!changed) return;
-    SaveCentresFile();
-    if (!lost.isEmpty())
-        env_.dialogs.Message(
-            this, "Sendora",
-            "These service centres used a modem that was removed and no longer have one: " + lost.join(", ") +
-                "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.",
-            BoxIcon::Information);
-}
+void SendoraMainWindow::ModemsMoved(const std::vector<int>& newPositions) { ShowNotes(doc_.ModemsMoved(newPositions)); }
 
-void MainWindow::CentresChanged(const std::string& name) {
+void SendoraMainWindow::CentresChanged(const std::string& name) {
     ProvidersChanged();
     SelectCentreByName(name);
 }
 
-void MainWindow::OnOutbox() {
+void SendoraMainWindow::OnOutbox() {
     FolderBrowser browser(*this, this);
     RunModal(browser);
 }
 
-void MainWindow::OnDialAttempts() {
+void SendoraMainWindow::OnDialAttempts() {
     LimitDialog dialog(LimitDialog::Kind::DialAttempts, *this, this);
     RunModal(dialog);
 }
 
-void MainWindow::OnResponseTimeout() {
+void SendoraMainWindow::OnResponseTimeout() {
     LimitDialog dialog(LimitDialog::Kind::ResponseTimeout, *this, this);
     RunModal(dialog);
 }
 
-void MainWindow::SetResponseTimeout(int16_t seconds) {
-    responseTimeout_ = seconds;
-    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+void SendoraMainWindow::SetResponseTimeout(int16_t seconds) {
+    doc_.SetResponseTimeout(seconds);
+    if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
 }
 
-void MainWindow::SetMaxDialAttempts(int16_t attempts) {
-    maxDialAttempts_ = attempts;
-    if (send_) send_->SetLimits(maxDialAttempts_, responseTimeout_);
+void SendoraMainWindow::SetMaxDialAttempts(int16_t attempts) {
+    doc_.SetMaxDialAttempts(attempts);
+    if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
 }
 
 }  // namespace sendora::ui
