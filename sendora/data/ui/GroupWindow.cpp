@@ -231,6 +231,7 @@ void GroupWindow::BuildControls() {
 }
 
 void GroupWindow::Refresh() {
+    for (const std::string& status : book_.TakeStatuses()) host_.SetStatus(status);
     {
         const QSignalBlocker block(groupCombo);
         const sendora::data::NameList& groups = book_.Groups();
@@ -391,8 +392,6 @@ void GroupWindow::Focus(Field field) {
     else
         messageBox->setFocus();
 }
-
-void GroupWindow::SetStatus(const std::string& text) { host_.SetStatus(text); }
 
 void GroupWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
     host_.QueueGroupMessage(text, member);
