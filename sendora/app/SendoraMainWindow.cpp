@@ -115,8 +115,8 @@ void SendoraMainWindow::BuildControls() {
     centreCombo->installEventFilter(this);
     connect(centreCombo, &QComboBox::currentIndexChanged, this, [this] { OnCentreChosen(); });
     toolbar = new ToolbarWidget(centreCombo, central);
-    toolbar->onClick = [this](int i) { OnToolbarButton(i); };
-    toolbar->button(1)->setEnabled(false);
+    toolbar->onClick = [this](ToolbarCommand c) { OnToolbarCommand(c); };
+    toolbar->button(ToolbarCommand::Stop)->setEnabled(false);
 
     // Message To Send.
     const MessagePanel panel = MakeMessagePanel("messageBox", "SMS Message Text", this);
@@ -673,8 +673,8 @@ void SendoraMainWindow::SetCallControls(bool call) {
     stopAction->setEnabled(call);
     sendAction->setEnabled(!call);
     queueAction->setEnabled(!call);
-    toolbar->button(0)->setEnabled(!call);
-    toolbar->button(1)->setEnabled(call);
+    toolbar->button(ToolbarCommand::Send)->setEnabled(!call);
+    toolbar->button(ToolbarCommand::Stop)->setEnabled(call);
 }
 
 void SendoraMainWindow::OnStop() {
@@ -769,30 +769,28 @@ void SendoraMainWindow::OnInsertTextFile() {
 
 // ---- tool bar and help ---------------------------------------------------------
 
-void SendoraMainWindow::OnToolbarButton(int index) {
-    switch (index) {
-        case 0:
+void SendoraMainWindow::OnToolbarCommand(ToolbarCommand command) {
+    switch (command) {
+        case ToolbarCommand::Send:
             OnSend();
             break;
-        case 1:
+        case ToolbarCommand::Stop:
             OnStop();
             break;
-        case 2:
+        case ToolbarCommand::Directory:
             directoryAction->trigger();
             break;
-        case 3:
+        case ToolbarCommand::Outbox:
             outboxAction->trigger();
             break;
-        case 4:
+        case ToolbarCommand::Help:
             OnHelpContents();
             break;
-        case 5:
+        case ToolbarCommand::WhatsThis:
             OnWhatsThis();
             break;
-        case 6:
+        case ToolbarCommand::Exit:
             OnExit();
-            break;
-        default:
             break;
     }
 }

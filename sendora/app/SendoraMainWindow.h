@@ -84,7 +84,7 @@ public:
     void OnWhatsThis();
     void OnReadme();
     void OnAbout();
-    void OnToolbarButton(int index);
+    void OnToolbarCommand(ToolbarCommand command);
 
     // The send cycle the window drives; the program sets it after loading.
     void setSendController(SendController* c) { send_ = c; }

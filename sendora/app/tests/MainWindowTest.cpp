@@ -234,13 +234,13 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     SendoraMainWindow& w = Load();
     w.show();
     ToolbarWidget& bar = *w.toolbar;
-    EXPECT_EQ(bar.button(2)->pos(), QPoint(68, 5));
+    EXPECT_EQ(bar.button(ToolbarCommand::Directory)->pos(), QPoint(68, 5));
     EXPECT_EQ(w.centreCombo->pos().x(), bar.width() - w.centreCombo->width() - 6);
     EXPECT_EQ(w.centreCombo->pos().y(), 4);
-    EXPECT_EQ(bar.button(2)->toolTip(), "Telephone Directory");
-    EXPECT_FALSE(bar.button(1)->isEnabled()) << "Stop is disabled at start";
+    EXPECT_EQ(bar.button(ToolbarCommand::Directory)->toolTip(), "Telephone Directory");
+    EXPECT_FALSE(bar.button(ToolbarCommand::Stop)->isEnabled()) << "Stop is disabled at start";
 
-    ToolbarButton* help = bar.button(4);
+    ToolbarButton* help = bar.button(ToolbarCommand::Help);
     QTest::mouseMove(help, QPoint(10, 10));
     EXPECT_EQ(bar.hover().Picture(4), ToolbarPicture::Hovered);
     QTest::mousePress(help, Qt::LeftButton, {}, QPoint(10, 10));
@@ -250,7 +250,7 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     EXPECT_TRUE(dialogs.shown.empty()) << "Help opened the bundled help";
 
     // Send with nothing to send: the message box check answers.
-    QTest::mouseClick(bar.button(0), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(bar.button(ToolbarCommand::Send), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please Enter Some Text For Your Message");
 

@@ -100,7 +100,7 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         a->trigger();
     }
-    w.OnToolbarButton(3);  // the Outbox button
+    w.OnToolbarCommand(ToolbarCommand::Outbox);
     EXPECT_EQ(opened, (QStringList{"frmSMSCEdit", "frmSMSCEdit", "frmFolders", "frmDial", "frmTimeout", "frmSplash",
                                    "frmFolders"}));
 }
