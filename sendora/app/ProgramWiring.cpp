@@ -1,38 +1,16 @@
 #include "ProgramWiring.h"
 
-#include "Cp1252.h"
-#include "QtString.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 namespace sendora::ui {
 
 void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text); }
 
 void WindowEngineView::ShowMonitors(const std::string& received, const std::string& sent) {
-    // The monitors hold the line's single bytes, which are Windows-1252.
-    w_.receivedMonitor->setPlainText(Q(Cp1252ToUtf8(received)));
-    w_.receivedMonitor->moveCursor(QTextCursor::End);
-    w_.sentMonitor->setPlainText(Q(Cp1252ToUtf8(sent)));
-    w_.sentMonitor->moveCursor(QTextCursor::End);
+    w_.ShowMonitors(received, sent);
 }
 
-void WindowEngineView::ShowMessage(const QueuedMessage& m) {
-    w_.countryCodeEdit->setText(Q(m.countryCode));
-    w_.areaCodeEdit->setText(Q(m.areaCode));
-    w_.numberEdit->setText(Q(m.number));
-    w_.messageBox->setPlainText(Q(m.text));
-    if (m.centreIndex >= 0 && m.centreIndex < w_.centreCombo->count()) w_.centreCombo->setCurrentIndex(m.centreIndex);
-}
+void WindowEngineView::ShowMessage(const QueuedMessage& m) { w_.ShowMessage(m); }
 
-void WindowEngineView::ClearMessageFields() {
-    w_.messageBox->clear();
-    w_.areaCodeEdit->clear();
-    w_.numberEdit->clear();
-    w_.SelectDefaultCentre();
-}
+void WindowEngineView::ClearMessageFields() { w_.ClearMessageFields(); }
 
 void WindowEngineView::SetSendingControls(bool sending) { w_.SetCallControls(sending); }
 

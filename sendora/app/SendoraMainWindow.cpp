@@ -76,14 +76,14 @@ private:
 
 SendoraMainWindow::SendoraMainWindow(sendora::data::SendoraDocument& document, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), doc_(document), dialogs_(dialogs) {
-    setObjectName("frmMain");
+    setObjectName("mainWindow");
     setWindowTitle("Sendora");
     setWindowIcon(ProgramIcon());
     BuildControls();
     BuildMenus();
     SetWhatsThis();
 
-    logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog);
+    logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog_);
     // What an unattended run could not record goes to the error output, so
     // that whoever started it can still read it.
     doc_.outbox().onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
@@ -108,23 +108,23 @@ void SendoraMainWindow::BuildControls() {
     central->installEventFilter(this);
     setCentralWidget(central);
 
-    centreCombo = new QComboBox;
-    centreCombo->setObjectName("centreCombo");
-    centreCombo->setToolTip("Service Provider");
-    centreCombo->setFixedSize(170, 22);
-    centreCombo->installEventFilter(this);
-    connect(centreCombo, &QComboBox::currentIndexChanged, this, [this] { OnCentreChosen(); });
-    toolbar = new ToolbarWidget(centreCombo, central);
-    toolbar->onClick = [this](ToolbarCommand c) { OnToolbarCommand(c); };
-    toolbar->button(ToolbarCommand::Stop)->setEnabled(false);
+    centreCombo_ = new QComboBox;
+    centreCombo_->setObjectName("centreCombo");
+    centreCombo_->setToolTip("Service Provider");
+    centreCombo_->setFixedSize(170, 22);
+    centreCombo_->installEventFilter(this);
+    connect(centreCombo_, &QComboBox::currentIndexChanged, this, [this] { OnCentreChosen(); });
+    toolbar_ = new ToolbarWidget(centreCombo_, central);
+    toolbar_->onClick = [this](ToolbarCommand c) { OnToolbarCommand(c); };
+    toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
 
     // Message To Send.
     const MessagePanel panel = MakeMessagePanel("messageBox", "SMS Message Text", this);
     QGroupBox* messageFrame = panel.frame;
-    messageBox = panel.text;
-    charCountLabel = panel.counter;
-    charLimitLabel = panel.total;
-    connect(messageBox, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
+    messageBox_ = panel.text;
+    charCountLabel_ = panel.counter;
+    charLimitLabel_ = panel.total;
+    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     // Mobile To Send To.
     auto* recipientFrame = new QGroupBox("Mobile To Send To:");
@@ -139,36 +139,36 @@ void SendoraMainWindow::BuildControls() {
         KeepNumbersOnly(e);
         return e;
     };
-    countryCodeEdit = numberBox("countryCodeEdit", "Country Code", 50);
-    countryCodeEdit->setText("44");
-    areaCodeEdit = numberBox("areaCodeEdit", "Area Code", 70);
-    numberEdit = numberBox("numberEdit", "Telephone Number", 120);
-    countryCombo = new QComboBox;
-    countryCombo->setObjectName("countryCombo");
-    countryCombo->setToolTip("International Dialling Codes");
-    countryCombo->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) countryCombo->addItem(Q(name));
-    countryCombo->setCurrentIndex(-1);
+    countryCodeEdit_ = numberBox("countryCodeEdit", "Country Code", 50);
+    countryCodeEdit_->setText("44");
+    areaCodeEdit_ = numberBox("areaCodeEdit", "Area Code", 70);
+    numberEdit_ = numberBox("numberEdit", "Telephone Number", 120);
+    countryCombo_ = new QComboBox;
+    countryCombo_->setObjectName("countryCombo");
+    countryCombo_->setToolTip("International Dialling Codes");
+    countryCombo_->setPlaceholderText("Country Codes");
+    for (const std::string& name : CountryNamesSorted()) countryCombo_->addItem(Q(name));
+    countryCombo_->setCurrentIndex(-1);
     // A country is chosen from the list; typing there changes nothing.
-    DiscardTyping(countryCombo);
-    connect(countryCombo, &QComboBox::activated, this, [this](int) {
-        const std::string code = CountryDialCode(S(countryCombo->currentText()));
-        if (!code.empty()) countryCodeEdit->setText(Q(code));
+    DiscardTyping(countryCombo_);
+    connect(countryCombo_, &QComboBox::activated, this, [this](int) {
+        const std::string code = CountryDialCode(S(countryCombo_->currentText()));
+        if (!code.empty()) countryCodeEdit_->setText(Q(code));
     });
     auto* mobileLayout = new QGridLayout(recipientFrame);
     mobileLayout->addWidget(new QLabel("Country"), 0, 0);
     mobileLayout->addWidget(new QLabel("Area"), 0, 1);
     mobileLayout->addWidget(new QLabel("Number"), 0, 2);
-    mobileLayout->addWidget(countryCodeEdit, 1, 0);
-    mobileLayout->addWidget(areaCodeEdit, 1, 1);
-    mobileLayout->addWidget(numberEdit, 1, 2);
-    mobileLayout->addWidget(countryCombo, 1, 3);
+    mobileLayout->addWidget(countryCodeEdit_, 1, 0);
+    mobileLayout->addWidget(areaCodeEdit_, 1, 1);
+    mobileLayout->addWidget(numberEdit_, 1, 2);
+    mobileLayout->addWidget(countryCombo_, 1, 3);
     mobileLayout->setColumnStretch(3, 1);
 
-    statusEdit = new QLineEdit;
-    statusEdit->setObjectName("statusEdit");
-    statusEdit->setToolTip("Status Messages");
-    statusEdit->installEventFilter(this);
+    statusEdit_ = new QLineEdit;
+    statusEdit_->setObjectName("statusEdit");
+    statusEdit_->setToolTip("Status Messages");
+    statusEdit_->installEventFilter(this);
 
     // The line monitors and the telephony log.
     auto monitor = [](const char* name, const char* tip) {
@@ -184,49 +184,49 @@ void SendoraMainWindow::BuildControls() {
         m->setFont(f);
         return m;
     };
-    receivedMonitor = monitor("receivedMonitor", "Received From Message Centre");
-    sentMonitor = monitor("sentMonitor", "Sent To Message Centre");
-    telephonyLog = monitor("telephonyLog", "Telephony Log");
+    receivedMonitor_ = monitor("receivedMonitor", "Received From Message Centre");
+    sentMonitor_ = monitor("sentMonitor", "Sent To Message Centre");
+    telephonyLog_ = monitor("telephonyLog", "Telephony Log");
     auto* monitors = new QGridLayout;
     monitors->addWidget(new QLabel("Received:"), 0, 0);
     monitors->addWidget(new QLabel("Sent:"), 0, 1);
-    monitors->addWidget(receivedMonitor, 1, 0);
-    monitors->addWidget(sentMonitor, 1, 1);
+    monitors->addWidget(receivedMonitor_, 1, 0);
+    monitors->addWidget(sentMonitor_, 1, 1);
     monitors->addWidget(new QLabel("Telephony Log:"), 2, 0, 1, 2);
-    monitors->addWidget(telephonyLog, 3, 0, 1, 2);
+    monitors->addWidget(telephonyLog_, 3, 0, 1, 2);
 
-    queueFrame = new QGroupBox("Message Queue:");
-    queueFrame->setObjectName("queueFrame");
-    queueList = new QListWidget;
-    queueList->setObjectName("queueList");
-    queueList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(queueList, &QListWidget::customContextMenuRequested, this,
+    queueFrame_ = new QGroupBox("Message Queue:");
+    queueFrame_->setObjectName("queueFrame");
+    queueList_ = new QListWidget;
+    queueList_->setObjectName("queueList");
+    queueList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(queueList_, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { OnQueueContextMenu(p); });
-    connect(queueList, &QListWidget::itemDoubleClicked, this, [this] { OnEditQueued(); });
-    auto* queueLayout = new QVBoxLayout(queueFrame);
+    connect(queueList_, &QListWidget::itemDoubleClicked, this, [this] { OnEditQueued(); });
+    auto* queueLayout = new QVBoxLayout(queueFrame_);
     queueLayout->setContentsMargins(4, 2, 4, 4);
-    queueLayout->addWidget(queueList);
+    queueLayout->addWidget(queueList_);
     // Room for whole rows: the queue's lines are long, so the scroll bar
     // under them is always there and never covers part of a row.
-    queueList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    queueList->ensurePolished();
-    queueList->addItem(QStringLiteral("X"));
-    const int rowHeight = queueList->sizeHintForRow(0);
-    queueList->clear();
-    queueList->setFixedHeight(kQueueRows * rowHeight + queueList->horizontalScrollBar()->sizeHint().height() +
-                              2 * queueList->frameWidth());
-    queueFrame->setFixedHeight(queueFrame->sizeHint().height());
+    queueList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    queueList_->ensurePolished();
+    queueList_->addItem(QStringLiteral("X"));
+    const int rowHeight = queueList_->sizeHintForRow(0);
+    queueList_->clear();
+    queueList_->setFixedHeight(kQueueRows * rowHeight + queueList_->horizontalScrollBar()->sizeHint().height() +
+                               2 * queueList_->frameWidth());
+    queueFrame_->setFixedHeight(queueFrame_->sizeHint().height());
 
     auto* all = new QVBoxLayout(central);
     all->setContentsMargins(0, 0, 0, 4);
-    all->addWidget(toolbar);
+    all->addWidget(toolbar_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 0, 6, 0);
     body->addWidget(messageFrame, 1);
     body->addWidget(recipientFrame);
-    body->addWidget(statusEdit);
+    body->addWidget(statusEdit_);
     body->addLayout(monitors);
-    body->addWidget(queueFrame);
+    body->addWidget(queueFrame_);
     all->addLayout(body, 1);
     resize(520, 520);
 }
@@ -239,89 +239,91 @@ void SendoraMainWindow::BuildMenus() {
         return a;
     };
     QMenu* file = menuBar()->addMenu("&File");
-    queueAction = act(file, "queueAction", "Queue Current Message", [this] { OnQueue(); });
+    queueAction_ = act(file, "queueAction", "Queue Current Message", [this] { OnQueue(); });
     file->addSeparator();
-    sendAction = act(file, "sendAction", "Send All Messages", [this] { OnSend(); });
+    sendAction_ = act(file, "sendAction", "Send All Messages", [this] { OnSend(); });
     file->addSeparator();
-    insertTextFileAction = act(file, "insertTextFileAction", "Insert Text File", [this] { OnInsertTextFile(); });
+    insertTextFileAction_ = act(file, "insertTextFileAction", "Insert Text File", [this] { OnInsertTextFile(); });
     file->addSeparator();
-    exitAction = act(file, "exitAction", "E&xit", [this] { OnExit(); });
+    exitAction_ = act(file, "exitAction", "E&xit", [this] { OnExit(); });
 
     QMenu* view = menuBar()->addMenu("View");
     QMenu* dirs = view->addMenu("Directories");
-    directoryAction = act(dirs, "directoryAction", "Telephone Directory", [this] { OnDirectory(); });
-    groupDirectoryAction = act(dirs, "groupDirectoryAction", "Group Directory", [this] { OnGroupDirectory(); });
+    directoryAction_ = act(dirs, "directoryAction", "Telephone Directory", [this] { OnDirectory(); });
+    groupDirectoryAction_ = act(dirs, "groupDirectoryAction", "Group Directory", [this] { OnGroupDirectory(); });
     view->addSeparator();
-    outboxAction = act(view, "outboxAction", "Outbox", [this] { OnOutbox(); });
+    outboxAction_ = act(view, "outboxAction", "Outbox", [this] { OnOutbox(); });
     view->addSeparator();
-    viewQueueAction = act(view, "viewQueueAction", "Message Queue", [this] { OnViewQueue(); });
-    viewQueueAction->setCheckable(true);
+    viewQueueAction_ = act(view, "viewQueueAction", "Message Queue", [this] { OnViewQueue(); });
+    viewQueueAction_->setCheckable(true);
 
     QMenu* settings = menuBar()->addMenu("Settings");
     QMenu* centres = settings->addMenu("Service Centres");
-    newCentreAction = act(centres, "newCentreAction", "New", [this] { OnNewCentre(); });
-    editCentreAction = act(centres, "editCentreAction", "Edit", [this] { OnEditCentre(); });
-    deleteCentreAction = act(centres, "deleteCentreAction", "Delete", [this] { OnDeleteCentre(); });
+    newCentreAction_ = act(centres, "newCentreAction", "New", [this] { OnNewCentre(); });
+    editCentreAction_ = act(centres, "editCentreAction", "Edit", [this] { OnEditCentre(); });
+    deleteCentreAction_ = act(centres, "deleteCentreAction", "Delete", [this] { OnDeleteCentre(); });
     settings->addSeparator();
     QMenu* props = settings->addMenu("Properties");
-    modemPropertiesAction = act(props, "modemPropertiesAction", "Modems", [this] {
+    modemPropertiesAction_ = act(props, "modemPropertiesAction", "Modems", [this] {
         tel_->ShowModemProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
-    diallingPropertiesAction = act(props, "diallingPropertiesAction", "Dialling", [this] {
+    diallingPropertiesAction_ = act(props, "diallingPropertiesAction", "Dialling", [this] {
         tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
     });
     settings->addSeparator();
-    dialAttemptsAction = act(settings, "dialAttemptsAction", "Dial Attempts", [this] { OnDialAttempts(); });
-    responseTimeoutAction = act(settings, "responseTimeoutAction", "Server Timeout", [this] { OnResponseTimeout(); });
+    dialAttemptsAction_ = act(settings, "dialAttemptsAction", "Dial Attempts", [this] { OnDialAttempts(); });
+    responseTimeoutAction_ = act(settings, "responseTimeoutAction", "Server Timeout", [this] { OnResponseTimeout(); });
 
-    stopAction = menuBar()->addAction("Stop");
-    stopAction->setObjectName("stopAction");
-    stopAction->setEnabled(false);
-    connect(stopAction, &QAction::triggered, this, [this] { OnStop(); });
+    stopAction_ = menuBar()->addAction("Stop");
+    stopAction_->setObjectName("stopAction");
+    stopAction_->setEnabled(false);
+    connect(stopAction_, &QAction::triggered, this, [this] { OnStop(); });
 
     QMenu* help = menuBar()->addMenu("Help");
-    helpContentsAction = act(help, "helpContentsAction", "Contents", [this] { OnHelpContents(); });
-    helpContentsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    helpSearchAction = act(help, "helpSearchAction", "Search For Help On...", [this] { OnHelpSearch(); });
-    whatsThisAction = act(help, "whatsThisAction", "What's This", [this] { OnWhatsThis(); });
-    whatsThisAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    helpContentsAction_ = act(help, "helpContentsAction", "Contents", [this] { OnHelpContents(); });
+    helpContentsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    helpSearchAction_ = act(help, "helpSearchAction", "Search For Help On...", [this] { OnHelpSearch(); });
+    whatsThisAction_ = act(help, "whatsThisAction", "What's This", [this] { OnWhatsThis(); });
+    whatsThisAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
-    supportPageAction =
+    supportPageAction_ =
         act(help, "supportPageAction", "Support On The Internet", [this] { dialogs_.OpenLink(kSupportPage); });
-    supportMailAction =
+    supportMailAction_ =
         act(help, "supportMailAction", "Support By E-Mail", [this] { dialogs_.OpenLink(kSupportMail); });
     help->addSeparator();
-    readmeAction = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
+    readmeAction_ = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
     help->addSeparator();
-    aboutAction = act(help, "aboutAction", "About", [this] { OnAbout(); });
+    aboutAction_ = act(help, "aboutAction", "About", [this] { OnAbout(); });
 
-    queueMenu = new QMenu("PopUp", this);
-    editQueuedAction = act(queueMenu, "editQueuedAction", "Edit", [this] { OnEditQueued(); });
-    queueMenuSeparator = queueMenu->addSeparator();
-    removeQueuedAction = act(queueMenu, "removeQueuedAction", "Delete", [this] { OnRemoveQueued(); });
-    clearQueueAction = act(queueMenu, "clearQueueAction", "Clear", [this] { OnClearQueue(); });
-    editQueuedAction->setEnabled(false);
-    removeQueuedAction->setEnabled(false);
+    queueMenu_ = new QMenu("PopUp", this);
+    queueMenu_->setObjectName("queueMenu");
+    editQueuedAction_ = act(queueMenu_, "editQueuedAction", "Edit", [this] { OnEditQueued(); });
+    queueMenuSeparator_ = queueMenu_->addSeparator();
+    queueMenuSeparator_->setObjectName("queueMenuSeparator");
+    removeQueuedAction_ = act(queueMenu_, "removeQueuedAction", "Delete", [this] { OnRemoveQueued(); });
+    clearQueueAction_ = act(queueMenu_, "clearQueueAction", "Clear", [this] { OnClearQueue(); });
+    editQueuedAction_->setEnabled(false);
+    removeQueuedAction_->setEnabled(false);
 }
 
 void SendoraMainWindow::SetWhatsThis() {
     auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
-    messageBox->setWhatsThis(topic("Message To Send",
-                                   "The text of the message. Line breaks are not sent; the counter below shows how "
-                                   "many characters the selected service centre still takes."));
-    countryCodeEdit->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
-    areaCodeEdit->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
-    numberEdit->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
-    countryCombo->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
-    centreCombo->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
-    statusEdit->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
-    queueList->setWhatsThis(topic("Message Queue",
-                                  "Messages waiting to be sent. Double-click one to take it back for editing; "
-                                  "right-click for Edit, Delete and Clear."));
-    receivedMonitor->setWhatsThis(topic("Received", "What the message centre sent during the call."));
-    sentMonitor->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
-    telephonyLog->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
-    toolbar->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
+    messageBox_->setWhatsThis(topic("Message To Send",
+                                    "The text of the message. Line breaks are not sent; the counter below shows how "
+                                    "many characters the selected service centre still takes."));
+    countryCodeEdit_->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
+    areaCodeEdit_->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
+    numberEdit_->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
+    countryCombo_->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
+    centreCombo_->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
+    statusEdit_->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
+    queueList_->setWhatsThis(topic("Message Queue",
+                                   "Messages waiting to be sent. Double-click one to take it back for editing; "
+                                   "right-click for Edit, Delete and Clear."));
+    receivedMonitor_->setWhatsThis(topic("Received", "What the message centre sent during the call."));
+    sentMonitor_->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
+    telephonyLog_->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
+    toolbar_->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
 }
 
 // ---- loading and closing ----------------------------------------------------
@@ -335,7 +337,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // start empty (the model is new).
     const std::string problem = doc_.Load();
     // 9: the own country code.
-    if (const std::optional<LocationCodes> here = CurrentLocation()) countryCodeEdit->setText(Q(here->countryCode));
+    if (const std::optional<LocationCodes> here = CurrentLocation()) countryCodeEdit_->setText(Q(here->countryCode));
     // 10: the centre list.
     ProvidersChanged();
     // 12, 13: selecting the default centre sets the maximum length.
@@ -351,7 +353,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // 17: the queue panel.
     const bool shown = ReadQueueView(doc_.UserSettings());
     ShowQueuePanel(shown, false);
-    if (shown) resize(width(), height() + queueFrame->maximumHeight());
+    if (shown) resize(width(), height() + queueFrame_->maximumHeight());
     loaded_ = true;
     if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
     if (!problem.empty()) SetStatus(problem);
@@ -413,7 +415,7 @@ void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) 
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
     const int32_t before = doc_.Queue().Counter();
-    messageBox->setPlainText(Q(m->text));
+    messageBox_->setPlainText(Q(m->text));
     QueueMessage(m->name);
     // Only a message that went into the queue arms the exit; from then on
     // the program ends once every queued message has its outcome.
@@ -435,7 +437,7 @@ std::optional<QString> SendoraMainWindow::HandOver(const QString& commandLine) {
         const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
         if (m) {
             const MessageFields kept = Fields();
-            messageBox->setPlainText(Q(m->text));
+            messageBox_->setPlainText(Q(m->text));
             const std::optional<std::string> failed = QueueMessage(m->name);
             // What the user was writing comes back, whatever became of the words.
             SetFields(kept);
@@ -467,49 +469,49 @@ void SendoraMainWindow::CheckCommandLineExit() {
 
 MessageFields SendoraMainWindow::Fields() const {
     MessageFields f;
-    f.message = S(messageBox->toPlainText());
-    f.centre = S(centreCombo->currentText());
-    f.countryCode = S(countryCodeEdit->text());
-    f.areaCode = S(areaCodeEdit->text());
-    f.number = S(numberEdit->text());
+    f.message = S(messageBox_->toPlainText());
+    f.centre = S(centreCombo_->currentText());
+    f.countryCode = S(countryCodeEdit_->text());
+    f.areaCode = S(areaCodeEdit_->text());
+    f.number = S(numberEdit_->text());
     return f;
 }
 
 void SendoraMainWindow::SetFields(const MessageFields& f) {
-    if (S(messageBox->toPlainText()) != f.message) messageBox->setPlainText(Q(f.message));
-    if (S(centreCombo->currentText()) != f.centre) SelectCentreByName(f.centre);
-    countryCodeEdit->setText(Q(f.countryCode));
-    areaCodeEdit->setText(Q(f.areaCode));
-    numberEdit->setText(Q(f.number));
+    if (S(messageBox_->toPlainText()) != f.message) messageBox_->setPlainText(Q(f.message));
+    if (S(centreCombo_->currentText()) != f.centre) SelectCentreByName(f.centre);
+    countryCodeEdit_->setText(Q(f.countryCode));
+    areaCodeEdit_->setText(Q(f.areaCode));
+    numberEdit_->setText(Q(f.number));
 }
 
 void SendoraMainWindow::SelectCentreByName(const std::string& name) {
     // An empty name selects nothing, as in the queue.
     if (name.empty()) return;
     int found = -1;
-    for (int i = 0; i < centreCombo->count(); ++i)
-        if (S(centreCombo->itemText(i)) == name) found = i;
-    if (found >= 0) centreCombo->setCurrentIndex(found);
+    for (int i = 0; i < centreCombo_->count(); ++i)
+        if (S(centreCombo_->itemText(i)) == name) found = i;
+    if (found >= 0) centreCombo_->setCurrentIndex(found);
 }
 
 void SendoraMainWindow::SelectDefaultCentre() {
-    if (centreCombo->count() == 0) return;
+    if (centreCombo_->count() == 0) return;
     const std::string name = ReadDefaultCentreName(doc_.UserSettings());
     int found = -1;
-    for (int i = 0; i < centreCombo->count(); ++i)
-        if (S(centreCombo->itemText(i)) == name) found = i;
+    for (int i = 0; i < centreCombo_->count(); ++i)
+        if (S(centreCombo_->itemText(i)) == name) found = i;
     const int index = found >= 0 ? found : 0;
-    if (centreCombo->currentIndex() == index)
+    if (centreCombo_->currentIndex() == index)
         OnCentreChosen();
     else
-        centreCombo->setCurrentIndex(index);
+        centreCombo_->setCurrentIndex(index);
 }
 
 void SendoraMainWindow::RefreshQueueList() {
-    const int row = queueList->currentRow();
-    queueList->clear();
-    for (const std::string& line : doc_.Queue().Lines()) queueList->addItem(Q(line));
-    if (row >= 0 && row < queueList->count()) queueList->setCurrentRow(row);
+    const int row = queueList_->currentRow();
+    queueList_->clear();
+    for (const std::string& line : doc_.Queue().Lines()) queueList_->addItem(Q(line));
+    if (row >= 0 && row < queueList_->count()) queueList_->setCurrentRow(row);
 }
 
 void SendoraMainWindow::OnQueue() {
@@ -538,7 +540,7 @@ void SendoraMainWindow::QueueForGroupMember(const std::string& name) {
 }
 
 void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
-    messageBox->setPlainText(Q(text));
+    messageBox_->setPlainText(Q(text));
     QueueForGroupMember(member);
 }
 
@@ -551,9 +553,9 @@ std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {
 
 void SendoraMainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode,
                                      const std::string& number) {
-    countryCodeEdit->setText(Q(countryCode));
-    numberEdit->setText(Q(number));
-    areaCodeEdit->setText(Q(areaCode));
+    countryCodeEdit_->setText(Q(countryCode));
+    numberEdit_->setText(Q(number));
+    areaCodeEdit_->setText(Q(areaCode));
 }
 
 void SendoraMainWindow::OnDirectory() {
@@ -577,8 +579,8 @@ void SendoraMainWindow::OnSend() {
 }
 
 void SendoraMainWindow::OnEditQueued() {
-    const int row = queueList->currentRow();
-    if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
+    const int row = queueList_->currentRow();
+    if (row < 0 || !queueList_->currentItem() || !queueList_->currentItem()->isSelected()) return;
     MessageFields f = Fields();
     if (doc_.Queue().Edit(static_cast<size_t>(row), f)) {
         ShowQueueNotes();
@@ -588,8 +590,8 @@ void SendoraMainWindow::OnEditQueued() {
 }
 
 void SendoraMainWindow::OnRemoveQueued() {
-    const int row = queueList->currentRow();
-    if (row < 0 || !queueList->currentItem() || !queueList->currentItem()->isSelected()) return;
+    const int row = queueList_->currentRow();
+    if (row < 0 || !queueList_->currentItem() || !queueList_->currentItem()->isSelected()) return;
     if (doc_.Queue().Remove(static_cast<size_t>(row))) {
         ShowQueueNotes();
         RefreshQueueList();
@@ -603,29 +605,29 @@ void SendoraMainWindow::OnClearQueue() {
 }
 
 void SendoraMainWindow::OnQueueContextMenu(const QPoint& pos) {
-    const bool selected = queueList->currentItem() && queueList->currentItem()->isSelected();
+    const bool selected = queueList_->currentItem() && queueList_->currentItem()->isSelected();
     const MessageQueueModel::ContextMenuState s = doc_.Queue().ContextMenu(selected);
-    editQueuedAction->setEnabled(s.edit);
-    removeQueuedAction->setEnabled(s.remove);
-    queueMenuSeparator->setEnabled(s.separator);
-    clearQueueAction->setEnabled(s.clear);
-    queueMenu->popup(queueList->viewport()->mapToGlobal(pos));
+    editQueuedAction_->setEnabled(s.edit);
+    removeQueuedAction_->setEnabled(s.remove);
+    queueMenuSeparator_->setEnabled(s.separator);
+    clearQueueAction_->setEnabled(s.clear);
+    queueMenu_->popup(queueList_->viewport()->mapToGlobal(pos));
 }
 
 void SendoraMainWindow::OnViewQueue() {
     // The item ticks itself when triggered: the panel tells what was shown.
-    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame->isHidden(), doc_.UserSettings());
+    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame_->isHidden(), doc_.UserSettings());
     ShowQueuePanel(shown, true);
 }
 
 void SendoraMainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
-    const int delta = queueFrame->maximumHeight();
-    viewQueueAction->setChecked(shown);
-    if (resizeWindow && shown == queueFrame->isHidden()) {
-        queueFrame->setVisible(shown);
+    const int delta = queueFrame_->maximumHeight();
+    viewQueueAction_->setChecked(shown);
+    if (resizeWindow && shown == queueFrame_->isHidden()) {
+        queueFrame_->setVisible(shown);
         resize(width(), height() + (shown ? delta : -delta));
     } else {
-        queueFrame->setVisible(shown);
+        queueFrame_->setVisible(shown);
     }
 }
 
@@ -653,28 +655,51 @@ void SendoraMainWindow::ShowQueueNotes() {
 void SendoraMainWindow::Focus(MessageField field) {
     switch (field) {
         case MessageField::Message:
-            messageBox->setFocus();
+            messageBox_->setFocus();
             break;
         case MessageField::CountryCode:
-            countryCodeEdit->setFocus();
+            countryCodeEdit_->setFocus();
             break;
         case MessageField::AreaCode:
-            areaCodeEdit->setFocus();
+            areaCodeEdit_->setFocus();
             break;
         case MessageField::Number:
-            numberEdit->setFocus();
+            numberEdit_->setFocus();
             break;
     }
 }
 
-void SendoraMainWindow::SetStatus(const std::string& text) { statusEdit->setText(Q(text)); }
+void SendoraMainWindow::SetStatus(const std::string& text) { statusEdit_->setText(Q(text)); }
 
 void SendoraMainWindow::SetCallControls(bool call) {
-    stopAction->setEnabled(call);
-    sendAction->setEnabled(!call);
-    queueAction->setEnabled(!call);
-    toolbar->button(ToolbarCommand::Send)->setEnabled(!call);
-    toolbar->button(ToolbarCommand::Stop)->setEnabled(call);
+    stopAction_->setEnabled(call);
+    sendAction_->setEnabled(!call);
+    queueAction_->setEnabled(!call);
+    toolbar_->button(ToolbarCommand::Send)->setEnabled(!call);
+    toolbar_->button(ToolbarCommand::Stop)->setEnabled(call);
+}
+
+void SendoraMainWindow::ShowMonitors(const std::string& received, const std::string& sent) {
+    // The monitors hold the line's single bytes, which are Windows-1252.
+    receivedMonitor_->setPlainText(Q(Cp1252ToUtf8(received)));
+    receivedMonitor_->moveCursor(QTextCursor::End);
+    sentMonitor_->setPlainText(Q(Cp1252ToUtf8(sent)));
+    sentMonitor_->moveCursor(QTextCursor::End);
+}
+
+void SendoraMainWindow::ShowMessage(const QueuedMessage& m) {
+    countryCodeEdit_->setText(Q(m.countryCode));
+    areaCodeEdit_->setText(Q(m.areaCode));
+    numberEdit_->setText(Q(m.number));
+    messageBox_->setPlainText(Q(m.text));
+    if (m.centreIndex >= 0 && m.centreIndex < centreCombo_->count()) centreCombo_->setCurrentIndex(m.centreIndex);
+}
+
+void SendoraMainWindow::ClearMessageFields() {
+    messageBox_->clear();
+    areaCodeEdit_->clear();
+    numberEdit_->clear();
+    SelectDefaultCentre();
 }
 
 void SendoraMainWindow::OnStop() {
@@ -684,42 +709,42 @@ void SendoraMainWindow::OnStop() {
 // ---- service centres ----------------------------------------------------------
 
 void SendoraMainWindow::ProvidersChanged() {
-    const QSignalBlocker block(centreCombo);
-    centreCombo->clear();
-    for (const ProviderRecord& p : doc_.Providers()) centreCombo->addItem(Q(p.name));
-    centreCombo->setCurrentIndex(-1);
+    const QSignalBlocker block(centreCombo_);
+    centreCombo_->clear();
+    for (const ProviderRecord& p : doc_.Providers()) centreCombo_->addItem(Q(p.name));
+    centreCombo_->setCurrentIndex(-1);
 }
 
 void SendoraMainWindow::OnCentreChosen() {
-    const int i = centreCombo->currentIndex();
+    const int i = centreCombo_->currentIndex();
     if (i < 0 || i >= static_cast<int>(doc_.Providers().size())) return;
     const std::optional<int32_t> max = ParseWholeNumber(doc_.Providers()[static_cast<size_t>(i)].maxChars, 0, 32767);
     if (max) maxMessageChars_ = static_cast<int16_t>(*max);
-    charLimitLabel->setText("/" + QString::number(maxMessageChars_));
+    charLimitLabel_->setText("/" + QString::number(maxMessageChars_));
     OnMessageChanged();
 }
 
 void SendoraMainWindow::OnDeleteCentre() {
-    const int k = centreCombo->currentIndex();
+    const int k = centreCombo_->currentIndex();
     if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     if (send_ && send_->CallInProgress()) {
         dialogs_.Message(this, "Sendora", "A call is in progress. Please delete the service provider when it has ended",
                          BoxIcon::Information);
         return;
     }
-    if (centreCombo->count() == 1) {
+    if (centreCombo_->count() == 1) {
         dialogs_.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
         return;
     }
-    if (dialogs_.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo->currentText(),
+    if (dialogs_.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo_->currentText(),
                        BoxIcon::None)) {
         const sendora::data::SendoraDocument::Notes notes = doc_.DeleteCentre(static_cast<size_t>(k));
         {
-            const QSignalBlocker block(centreCombo);
-            centreCombo->removeItem(k);
-            centreCombo->setCurrentIndex(-1);
+            const QSignalBlocker block(centreCombo_);
+            centreCombo_->removeItem(k);
+            centreCombo_->setCurrentIndex(-1);
         }
-        centreCombo->setCurrentIndex(0);
+        centreCombo_->setCurrentIndex(0);
         if (notes.dropped > 0 && send_) send_->CountNotSent(notes.dropped);
         ShowNotes(notes);
     }
@@ -734,29 +759,29 @@ void SendoraMainWindow::CentreRenamed(const std::string& from, const std::string
 // ---- message box, number boxes, status box --------------------------------------
 
 void SendoraMainWindow::OnMessageChanged() {
-    const long n = CharCount(messageBox->toPlainText());
-    charCountLabel->setText(QString::number(n));
-    insertTextFileAction->setEnabled(InsertTextEnabled(n, S(charLimitLabel->text())));
+    const long n = CharCount(messageBox_->toPlainText());
+    charCountLabel_->setText(QString::number(n));
+    insertTextFileAction_->setEnabled(InsertTextEnabled(n, S(charLimitLabel_->text())));
 }
 
 bool SendoraMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int key = TypedKey(k);
-        if (watched == messageBox && key != 0)
-            return MessageKeyPress(key, charCountLabel->text().toLong(), maxMessageChars_) == 0;
-        if ((watched == countryCodeEdit || watched == areaCodeEdit || watched == numberEdit) && key != 0)
+        if (watched == messageBox_ && key != 0)
+            return MessageKeyPress(key, charCountLabel_->text().toLong(), maxMessageChars_) == 0;
+        if ((watched == countryCodeEdit_ || watched == areaCodeEdit_ || watched == numberEdit_) && key != 0)
             return NumberKeyPress(key) == 0;
-        if (watched == statusEdit && key != 0) return InfoKeyPress(key) == 0;
-        if (watched == centreCombo && key != 0) return true;  // the list's text changes only by choosing
+        if (watched == statusEdit_ && key != 0) return InfoKeyPress(key) == 0;
+        if (watched == centreCombo_ && key != 0) return true;  // the list's text changes only by choosing
     }
     if (event->type() == QEvent::FocusIn &&
-        (watched == countryCodeEdit || watched == areaCodeEdit || watched == numberEdit)) {
+        (watched == countryCodeEdit_ || watched == areaCodeEdit_ || watched == numberEdit_)) {
         auto* box = static_cast<QLineEdit*>(watched);
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     }
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) {
-        toolbar->backgroundMouseMove(ToolbarHoverState::kBackground);
+        toolbar_->backgroundMouseMove(ToolbarHoverState::kBackground);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -764,7 +789,7 @@ bool SendoraMainWindow::eventFilter(QObject* watched, QEvent* event) {
 void SendoraMainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
 void SendoraMainWindow::OnInsertTextFile() {
-    InsertTextFile(this, dialogs_, *messageBox, charLimitLabel->text(), Q(doc_.Paths().root.string()));
+    InsertTextFile(this, dialogs_, *messageBox_, charLimitLabel_->text(), Q(doc_.Paths().root.string()));
 }
 
 // ---- tool bar and help ---------------------------------------------------------
@@ -778,10 +803,10 @@ void SendoraMainWindow::OnToolbarCommand(ToolbarCommand command) {
             OnStop();
             break;
         case ToolbarCommand::Directory:
-            directoryAction->trigger();
+            directoryAction_->trigger();
             break;
         case ToolbarCommand::Outbox:
-            outboxAction->trigger();
+            outboxAction_->trigger();
             break;
         case ToolbarCommand::Help:
             OnHelpContents();
@@ -842,17 +867,17 @@ void SendoraMainWindow::SaveCentresFile() {
 
 void SendoraMainWindow::OnNewCentre() {
     CentreEditor editor(*this, this);
-    editor.ProviderAdd(centreCombo->count());
+    editor.ProviderAdd(centreCombo_->count());
     RunModal(editor);
     // Written after Cancel too: the file always matches the list.
     SaveCentresFile();
 }
 
 void SendoraMainWindow::OnEditCentre() {
-    const int k = centreCombo->currentIndex();
+    const int k = centreCombo_->currentIndex();
     if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     CentreEditor editor(*this, this);
-    if (S(centreCombo->currentText()) == ReadDefaultCentreName(doc_.UserSettings()))
+    if (S(centreCombo_->currentText()) == ReadDefaultCentreName(doc_.UserSettings()))
         editor.defaultCentreCheck->setChecked(true);
     editor.ProviderEdit(k);
     RunModal(editor);

@@ -112,35 +112,11 @@ public:
     void RefreshQueueList();
     // Enables Send/Queue and the Send button, or Stop and the Stop button.
     void SetCallControls(bool callInProgress);
-
-    // Controls, by their names.
-    QPlainTextEdit* messageBox = nullptr;
-    QLabel* charCountLabel = nullptr;
-    QLabel* charLimitLabel = nullptr;
-    QLineEdit* countryCodeEdit = nullptr;
-    QLineEdit* areaCodeEdit = nullptr;
-    QLineEdit* numberEdit = nullptr;
-    QComboBox* countryCombo = nullptr;
-    QComboBox* centreCombo = nullptr;
-    QLineEdit* statusEdit = nullptr;
-    QListWidget* queueList = nullptr;
-    QGroupBox* queueFrame = nullptr;
-    QPlainTextEdit* receivedMonitor = nullptr;
-    QPlainTextEdit* sentMonitor = nullptr;
-    QPlainTextEdit* telephonyLog = nullptr;
-    ToolbarWidget* toolbar = nullptr;
-    QAction *queueAction = nullptr, *sendAction = nullptr, *insertTextFileAction = nullptr, *exitAction = nullptr;
-    QAction *directoryAction = nullptr, *groupDirectoryAction = nullptr, *outboxAction = nullptr,
-            *viewQueueAction = nullptr;
-    QAction *newCentreAction = nullptr, *editCentreAction = nullptr, *deleteCentreAction = nullptr;
-    QAction *modemPropertiesAction = nullptr, *diallingPropertiesAction = nullptr, *dialAttemptsAction = nullptr,
-            *responseTimeoutAction = nullptr;
-    QAction* stopAction = nullptr;
-    QAction *helpContentsAction = nullptr, *helpSearchAction = nullptr, *whatsThisAction = nullptr;
-    QAction *supportPageAction = nullptr, *supportMailAction = nullptr, *readmeAction = nullptr, *aboutAction = nullptr;
-    QAction *editQueuedAction = nullptr, *removeQueuedAction = nullptr, *clearQueueAction = nullptr,
-            *queueMenuSeparator = nullptr;
-    QMenu* queueMenu = nullptr;
+    // What the send cycle shows: the line monitors, the message it sends
+    // (the centre chosen by its index), and the emptied fields after it.
+    void ShowMonitors(const std::string& received, const std::string& sent);
+    void ShowMessage(const QueuedMessage& message);
+    void ClearMessageFields();
 
     // ---- the service-centre editor, the message folders, the time-out,
     // dial-attempt and about windows (shown through RunModal) ----
@@ -186,6 +162,36 @@ private:
     void SaveCentresFile();
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
+
+    // The controls; tests find them by these names as object names.
+    QPlainTextEdit* messageBox_ = nullptr;
+    QLabel* charCountLabel_ = nullptr;
+    QLabel* charLimitLabel_ = nullptr;
+    QLineEdit* countryCodeEdit_ = nullptr;
+    QLineEdit* areaCodeEdit_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    QComboBox* countryCombo_ = nullptr;
+    QComboBox* centreCombo_ = nullptr;
+    QLineEdit* statusEdit_ = nullptr;
+    QListWidget* queueList_ = nullptr;
+    QGroupBox* queueFrame_ = nullptr;
+    QPlainTextEdit* receivedMonitor_ = nullptr;
+    QPlainTextEdit* sentMonitor_ = nullptr;
+    QPlainTextEdit* telephonyLog_ = nullptr;
+    ToolbarWidget* toolbar_ = nullptr;
+    QAction *queueAction_ = nullptr, *sendAction_ = nullptr, *insertTextFileAction_ = nullptr, *exitAction_ = nullptr;
+    QAction *directoryAction_ = nullptr, *groupDirectoryAction_ = nullptr, *outboxAction_ = nullptr,
+            *viewQueueAction_ = nullptr;
+    QAction *newCentreAction_ = nullptr, *editCentreAction_ = nullptr, *deleteCentreAction_ = nullptr;
+    QAction *modemPropertiesAction_ = nullptr, *diallingPropertiesAction_ = nullptr, *dialAttemptsAction_ = nullptr,
+            *responseTimeoutAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QAction *helpContentsAction_ = nullptr, *helpSearchAction_ = nullptr, *whatsThisAction_ = nullptr;
+    QAction *supportPageAction_ = nullptr, *supportMailAction_ = nullptr, *readmeAction_ = nullptr,
+            *aboutAction_ = nullptr;
+    QAction *editQueuedAction_ = nullptr, *removeQueuedAction_ = nullptr, *clearQueueAction_ = nullptr,
+            *queueMenuSeparator_ = nullptr;
+    QMenu* queueMenu_ = nullptr;
 
     sendora::data::SendoraDocument& doc_;
     UserDialogs& dialogs_;

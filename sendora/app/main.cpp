@@ -22,7 +22,7 @@ namespace {
 QWidget* ShowSplash() {
     auto* splash = new QLabel;
     splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splash->setObjectName("frmSplash");
+    splash->setObjectName("splash");
     splash->setAlignment(Qt::AlignCenter);
     splash->setText("<h1>Sendora</h1><p>Short messages to mobile telephones and pagers</p><p>Loading...</p>");
     splash->setFrameStyle(QFrame::Box | QFrame::Raised);

@@ -59,26 +59,26 @@ TEST_F(WindowTest, DeleteOfTheLastCentreIsRefused) {
     SendoraMainWindow& w = Load();
     const auto before = FileBytes(paths.Providers());
     std::filesystem::remove(paths.Providers());
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "You must leave at least one service provider");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_FALSE(std::filesystem::exists(paths.Providers())) << "the file is not written";
-    EXPECT_EQ(w.centreCombo->count(), 1);
+    EXPECT_EQ(Controls(w).centreCombo->count(), 1);
 }
 
 TEST_F(WindowTest, DeleteAnsweredNoWritesTheFileAgainUnchanged) {
     WriteCentres({Centre("A"), Centre("B"), Centre("C")});
     SendoraMainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     std::filesystem::remove(paths.Providers());
     dialogs.answers = {false};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Are you certain you wish to delete B");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::None);
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(w.centreCombo->currentIndex(), 1);
+    EXPECT_EQ(Controls(w).centreCombo->currentIndex(), 1);
 }
 
 TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
@@ -86,9 +86,9 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     WriteDirectory({{"Ann", "44", "020", "1", "B"}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", "B"}});
     settings.Set("SMSC", "Default", "B");
     SendoraMainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "B");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "B");
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text,
               "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
@@ -102,17 +102,17 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
 
     // A centre that was nobody's: nothing to tell.
     dialogs.shown.clear();
-    w.centreCombo->setCurrentIndex(0);
+    Controls(w).centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "A was the default Service Centre; the default is now C");
     dialogs.shown.clear();
     WriteCentres({Centre("A"), Centre("C")});
     SendoraMainWindow& again = Load();
-    again.centreCombo->setCurrentIndex(0);
+    Controls(again).centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    again.deleteCentreAction->trigger();
+    Controls(again).deleteCentreAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u) << "only the question";
     EXPECT_EQ(ReadDefaultCentreName(settings), "C");
 }
@@ -125,21 +125,21 @@ TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     CountingSend send;
     w.setSendController(&send);
     // Still pending: one for C.
-    w.messageBox->setPlainText("pending for C");
-    w.centreCombo->setCurrentIndex(2);
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
+    Controls(w).messageBox->setPlainText("pending for C");
+    Controls(w).centreCombo->setCurrentIndex(2);
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
     ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
 
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
 
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(w.centreCombo->count(), 2);
-    EXPECT_EQ(w.centreCombo->currentIndex(), 0);
-    EXPECT_EQ(w.charLimitLabel->text(), "/100");
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->currentIndex(), 0);
+    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/100");
     // The message for C now points at C's new place; the one for B is recorded, not sent elsewhere.
     ASSERT_EQ(w.Document().Queue().SendQueue().size(), 1u);
     EXPECT_EQ(w.Document().Queue().SendQueue()[0].messageNumber, 2);
@@ -174,10 +174,10 @@ TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
     EXPECT_EQ(w.Document().Queue().SendQueue().size(), 2u);
     EXPECT_TRUE(OutboxFiles().empty());
 
-    w.messageBox->setPlainText("third");
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
+    Controls(w).messageBox->setPlainText("third");
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());
     const auto files = OutboxFiles();
@@ -249,7 +249,7 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
     SendoraMainWindow& w = Load(c.line);
     EXPECT_EQ(w.commandLineExit().Armed(), c.armed);
     ASSERT_EQ(w.Document().Queue().Pending().size(), c.pending);
-    EXPECT_EQ(w.statusEdit->text().toStdString(), c.status);
+    EXPECT_EQ(Controls(w).statusEdit->text().toStdString(), c.status);
     const auto files = OutboxFiles();
     if (c.outcome) {
         ASSERT_EQ(files.size(), 1u);
@@ -284,16 +284,16 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     WriteCentres({Centre("Cellnet UK")});
     WriteDirectory({{"Office", "44", "020", "7946", ""}});
     SendoraMainWindow& w = Load();
-    w.messageBox->setPlainText("my draft");
+    Controls(w).messageBox->setPlainText("my draft");
     w.HandOver("Office hello there");
     ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
     EXPECT_EQ(w.Document().Queue().Pending()[0].text, "hello there");
-    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
-    EXPECT_EQ(w.statusEdit->text(), "Waiting to Send  ");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
+    EXPECT_EQ(Controls(w).statusEdit->text(), "Waiting to Send  ");
     EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";
 
     w.HandOver("Nobody hi");
-    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);
@@ -306,7 +306,7 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
     WriteSetting(settings, setting::DefaultCentre, "Test TAP");
     WriteDirectory({{"Alice", "44", "020", "7946", ""}});
     SendoraMainWindow& w = Load("Alice Hello");
-    EXPECT_EQ(w.centreCombo->currentText(), "Test TAP");
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Test TAP");
     ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
     EXPECT_EQ(w.Document().Queue().Pending()[0].centreName, "Test TAP");
     EXPECT_EQ(w.Document().Queue().Pending()[0].text, "Hello");
@@ -326,7 +326,7 @@ TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
     WriteCentres({Centre(""), Centre("Short", "5")});
     WriteDirectory({{"Alice", "44", "020", "7946", ""}, {"Bob", "44", "020", "", "Short"}});
     SendoraMainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(0);  // the nameless centre
+    Controls(w).centreCombo->setCurrentIndex(0);  // the nameless centre
     const struct {
         const char* line;
         const char* why;
@@ -349,7 +349,7 @@ TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
                   1);
     }
     // Too long for the entry's centre.
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     EXPECT_EQ(w.HandOver("Alice Hello there"), QString("Aborted - Too many characters for the selected SMSC"));
     EXPECT_EQ(w.HandOver("Alice Hi"), std::nullopt);
     EXPECT_EQ(w.Document().Queue().Pending().size(), 1u);
@@ -380,7 +380,7 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
         dialog->accept();
         handled = true;
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     ASSERT_TRUE(handled);
     ASSERT_EQ(lineSettings->modems().size(), 2u);
     EXPECT_EQ(lineSettings->modems()[0].name, "USB");
@@ -402,7 +402,7 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
     QTimer::singleShot(0, [] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<ModemPropertiesDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
@@ -410,7 +410,7 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
         dialog->removeModem();
         dialog->accept();
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     EXPECT_EQ(lineSettings->modems().size(), 1u);
     EXPECT_EQ(w.Document().Providers()[1].lineDevice, "0");
     EXPECT_TRUE(dialogs.shown.empty());

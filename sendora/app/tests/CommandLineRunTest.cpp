@@ -35,7 +35,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
 
     w.HandOver("Office second");
     ASSERT_TRUE(RunEventsUntil([&] { return program->engine().OnLine(); }, 15000))
-        << w.statusEdit->text().toStdString();
+        << Controls(w).statusEdit->text().toStdString();
     // Handed over while sending: it goes in a later call. A refused one
     // gets its outcome at once.
     w.HandOver("Office third");
@@ -57,7 +57,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
         60000);
     EXPECT_TRUE(ownDoneOthersLeft) << "the run went through the state the rule is about";
     EXPECT_FALSE(endedEarly) << "ended while a handed-over message was still queued or in a call";
-    EXPECT_TRUE(ended) << "the window ends by itself; status: " << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(ended) << "the window ends by itself; status: " << Controls(w).statusEdit->text().toStdString();
     for (const ShownBox& b : dialogs.shown)
         EXPECT_FALSE(b.text.contains("waiting in the Queue")) << "no question on ending";
 

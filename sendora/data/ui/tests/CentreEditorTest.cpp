@@ -64,7 +64,7 @@ protected:
         e.maxCharsEdit->setText("160");
     }
 
-    std::string Log() { return program->window().telephonyLog->toPlainText().toStdString(); }
+    std::string Log() { return Controls(program->window()).telephonyLog->toPlainText().toStdString(); }
 };
 
 TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
@@ -99,13 +99,13 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
             e->modemPropertiesButton->click();
             e->saveButton->click();
         });
-        w.newCentreAction->trigger();
+        Controls(w).newCentreAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_EQ(configDialogs, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    EXPECT_EQ(w.centreCombo->count(), 2);
-    EXPECT_EQ(w.centreCombo->currentText(), "Sim Centre") << "the new centre is selected";
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Sim Centre") << "the new centre is selected";
     EXPECT_NE(Log().find("RequestID 0 - TapiGetLocationInfo"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfig"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfigEdit"), std::string::npos);
@@ -134,7 +134,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     centre.devConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
     WriteCentres({Full("Other"), centre});
     SendoraMainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
 
     // Keeping the modem keeps the centre's configuration.
     {
@@ -147,7 +147,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
             e->areaCodeEdit->setText("07700");
             e->saveButton->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     EXPECT_EQ(LoadProviders(paths, protector).records[1].areaCode, "07700");
     EXPECT_EQ(sp::DecodeDeviceConfig(w.Document().Providers()[1].devConfig).speed, 4800u);
@@ -160,7 +160,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
             e->modemCombo->setCurrentIndex(0);
             e->saveButton->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     const ProviderRecord stored = LoadProviders(paths, protector).records[1];
     EXPECT_EQ(stored.lineDevice, "0");
@@ -168,9 +168,9 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     EXPECT_EQ(stored.password, "pw-Mine");
 
     // And Delete removes it.
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(LoadProviders(paths, protector).records.size(), 1u);
     EXPECT_EQ(LoadProviders(paths, protector).records[0].name, "Other");
 }
@@ -186,7 +186,7 @@ TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
             EXPECT_EQ(e->modemCombo->itemText(0), "First modem");
             EXPECT_EQ(e->modemCombo->itemText(1), "Second modem");
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
 }
 
@@ -201,26 +201,26 @@ TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
         Fill(*e, "Never", 0);
         e->cancelButton->click();
     });
-    w.newCentreAction->trigger();
+    Controls(w).newCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Providers()).size(), before.size());
     EXPECT_EQ(LoadProviders(paths, protector).records.size(), 2u);
-    EXPECT_EQ(w.centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
 }
 
 TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
     WriteCentres({Centre("A")});
     SendoraMainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(-1);
+    Controls(w).centreCombo->setCurrentIndex(-1);
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no editor"; });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     EXPECT_FALSE(std::filesystem::exists(paths.Providers()));
 }
 
 TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
     SendoraMainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Cellnet UK");
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
@@ -228,9 +228,9 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
             EXPECT_TRUE(e->defaultCentreCheck->isChecked()) << "editing the default centre";
             e->cancelButton->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
@@ -241,11 +241,11 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
             e->defaultCentreCheck->setChecked(true);
             e->saveButton->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
-    EXPECT_EQ(w.centreCombo->currentText(), "Renamed");
-    EXPECT_EQ(w.charLimitLabel->text(), "/120") << "selecting the stored centre sets the length";
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Renamed");
+    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/120") << "selecting the stored centre sets the length";
     EXPECT_EQ(w.MaxMessageChars(), 120);
 }
 
@@ -255,12 +255,12 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
         {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
     settings.Set("SMSC", "Default", "Other");
     SendoraMainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "Other");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Other");
     // A message queued for the centre, and one already taken for sending.
-    w.messageBox->setPlainText("queued before the rename");
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
+    Controls(w).messageBox->setPlainText("queued before the rename");
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
     ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
     QueuedMessage taken = w.Document().Queue().Pending()[0];
     w.Document().Queue().SendQueue().push_back(taken);
@@ -271,7 +271,7 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
         e->defaultCentreCheck->setChecked(false);  // still the only centre of that name: it stays the default
         e->saveButton->click();
     });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
@@ -280,8 +280,8 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
     EXPECT_EQ(w.Document().Queue().Pending()[0].centreName, "Renamed");
     EXPECT_EQ(w.Document().Queue().SendQueue()[0].centreName, "Renamed");
-    EXPECT_TRUE(w.queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
-        << w.queueList->item(0)->text().toStdString();
+    EXPECT_TRUE(Controls(w).queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
+        << Controls(w).queueList->item(0)->text().toStdString();
     w.Document().Queue().SendQueue().clear();
     ASSERT_TRUE(w.Document().Queue().TakePendingForSending()) << "the queued message still finds its centre";
     EXPECT_EQ(w.Document().Providers()[static_cast<size_t>(w.Document().Queue().SendQueue()[0].centreIndex)].name,
@@ -295,7 +295,7 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
         e->maxCharsEdit->setText("100");
         e->saveButton->click();
     });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Directory()), before);
 }
 
@@ -403,7 +403,7 @@ TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
         d->accept();
     });
     poll.start(10);
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     poll.stop();
     ASSERT_TRUE(driven);
     ASSERT_EQ(lineSettings->modems().size(), 3u);

@@ -54,7 +54,7 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     here.countryCode = "31";
     lineSettings->setLocation(here);
     SendoraMainWindow& w = Open({});
-    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Cellnet UK");
     EXPECT_EQ(window->nameCombo->count(), 0);
 
     std::string presetCountry;
@@ -77,21 +77,21 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
 
     window->useEntryButton->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(w.countryCodeEdit->text(), "31");
-    EXPECT_EQ(w.areaCodeEdit->text(), "020");
-    EXPECT_EQ(w.numberEdit->text(), "7946");
-    EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK");
+    EXPECT_EQ(Controls(w).countryCodeEdit->text(), "31");
+    EXPECT_EQ(Controls(w).areaCodeEdit->text(), "020");
+    EXPECT_EQ(Controls(w).numberEdit->text(), "7946");
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Vodafone UK");
     EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory()) << "Use writes the file";
 }
 
 TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
     SendoraMainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
         window->nameCombo->setCurrentText(name);
         window->Use();
-        EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK") << name;
-        EXPECT_EQ(w.numberEdit->text(), name == std::string("Gone") ? "2" : "4");
+        EXPECT_EQ(Controls(w).centreCombo->currentText(), "Vodafone UK") << name;
+        EXPECT_EQ(Controls(w).numberEdit->text(), name == std::string("Gone") ? "2" : "4");
         window->show();
     }
 }
@@ -185,8 +185,8 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     std::filesystem::create_directory(paths.Directory());
     window->closeButton->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(w.statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
-        << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(Controls(w).statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
+        << Controls(w).statusEdit->text().toStdString();
     window->useEntryButton->click();
     EXPECT_TRUE(window->isVisible()) << "Use neither";
     std::filesystem::remove(paths.Directory());
@@ -197,7 +197,7 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
 
 TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
     SendoraMainWindow& w = Open({});
-    EXPECT_TRUE(w.directoryAction->isEnabled());
+    EXPECT_TRUE(Controls(w).directoryAction->isEnabled());
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
 TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
     SendoraMainWindow& w = Open();
     window.reset();
-    ASSERT_TRUE(w.groupDirectoryAction->isEnabled());
+    ASSERT_TRUE(Controls(w).groupDirectoryAction->isEnabled());
     QString title;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -389,7 +389,7 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
         title = modal->windowTitle();
         modal->close();
     });
-    w.groupDirectoryAction->trigger();
+    Controls(w).groupDirectoryAction->trigger();
     EXPECT_EQ(title, "SMS Group Lists");
 }
 
@@ -420,7 +420,7 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
             n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
         return n;
     };
-    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << Controls(w).statusEdit->text().toStdString();
     const auto files = OutboxFiles();
     EXPECT_EQ(files.size(), 2u);
     for (const std::string& f : files) EXPECT_NE(f.find("Dinner at 8"), std::string::npos) << f;

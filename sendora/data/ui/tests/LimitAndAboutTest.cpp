@@ -63,7 +63,7 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                     EXPECT_EQ(l->focusWidget(), l->box);
                 }
             });
-            (timeout ? w.responseTimeoutAction : w.dialAttemptsAction)->trigger();
+            (timeout ? Controls(w).responseTimeoutAction : Controls(w).dialAttemptsAction)->trigger();
             const bool taken = timeout ? c.timeoutTaken : c.dialTaken;
             const char* text = timeout ? c.timeoutText : c.dialText;
             EXPECT_EQ(closed, taken) << c.typed;
@@ -95,8 +95,8 @@ TEST_F(LimitTest, EveryCommandOpensItsWindow) {
     SendoraMainWindow& w = Load();
     QStringList opened;
     ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
-    for (QAction* a : {w.newCentreAction, w.editCentreAction, w.outboxAction, w.dialAttemptsAction,
-                       w.responseTimeoutAction, w.aboutAction}) {
+    for (QAction* a : {Controls(w).newCentreAction, Controls(w).editCentreAction, Controls(w).outboxAction,
+                       Controls(w).dialAttemptsAction, Controls(w).responseTimeoutAction, Controls(w).aboutAction}) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         a->trigger();
     }
@@ -157,7 +157,7 @@ TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
         QTest::mouseClick(a->descriptionLabel, Qt::LeftButton);
         EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
     });
-    w.aboutAction->trigger();
+    Controls(w).aboutAction->trigger();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(dialogs.links.size(), 2);
     EXPECT_TRUE(dialogs.links[0].startsWith("mailto:"));

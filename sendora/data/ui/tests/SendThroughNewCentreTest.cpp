@@ -46,20 +46,20 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             e->maxCharsEdit->setText("160");
             e->saveButton->click();
         });
-        w.newCentreAction->trigger();
+        Controls(w).newCentreAction->trigger();
     }
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    ASSERT_EQ(w.centreCombo->currentText(), "Sim Centre");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Sim Centre");
 
     std::string outcome;
     program->engine().onOutcome = [&](int32_t, const std::string& status, bool) { outcome = status; };
-    w.messageBox->setPlainText("Hello from the new centre");
-    w.areaCodeEdit->setText("07700");
-    w.numberEdit->setText("900123");
-    w.sendAction->trigger();
+    Controls(w).messageBox->setPlainText("Hello from the new centre");
+    Controls(w).areaCodeEdit->setText("07700");
+    Controls(w).numberEdit->setText("900123");
+    Controls(w).sendAction->trigger();
     ASSERT_TRUE(RunEventsUntil(
         [&] { return !outcome.empty() && !program->engine().OnLine() && !program->engine().Sending(); }, 60000))
-        << w.statusEdit->text().toStdString();
+        << Controls(w).statusEdit->text().toStdString();
     EXPECT_EQ(outcome, "Message Sent Successfully");
     ASSERT_EQ(OutboxFiles().size(), 1u);
 
@@ -97,7 +97,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             EXPECT_EQ(b->messageList->count(), 0);
             b->exitAction->trigger();
         });
-        w.outboxAction->trigger();
+        Controls(w).outboxAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_TRUE(OutboxFiles().empty());
