@@ -75,7 +75,7 @@ class Run {
 public:
     Run() {
         outbox_ = std::make_unique<Outbox>(folder_.paths, clock_, format_);
-        queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, settings_, *outbox_, user_);
+        queue_ = std::make_unique<MessageQueueModel>(providers_, directory_, settings_, *outbox_);
         engine_ = std::make_unique<CallEngine>(scheduler_, line_, view_, dialog_, *queue_, providers_, *outbox_);
         engine_->onOutcome = [this](int32_t number, const std::string& status, bool) {
             Check(queued_.count(number) == 1, "an outcome for a message never queued");
@@ -200,7 +200,6 @@ private:
     std::vector<DirectoryEntry> directory_;
     DataFolder folder_;
     MemorySettingsStore settings_;
-    NullQueueUser user_;
     FrozenClock clock_{MakeTime(2024, 3, 1, 12, 0, 0)};
     StrftimeDateTimeFormat format_;
     sendora::platform::ManualScheduler scheduler_;

@@ -1,42 +1,23 @@
 #include "ProgramWiring.h"
 
-#include "Cp1252.h"
-#include "QtString.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 namespace sendora::ui {
 
 void WindowEngineView::ShowStatus(const std::string& text) { w_.SetStatus(text); }
 
 void WindowEngineView::ShowMonitors(const std::string& received, const std::string& sent) {
-    // The monitors hold the line's single bytes, which are Windows-1252.
-    w_.receivedMonitor->setPlainText(Q(Cp1252ToUtf8(received)));
-    w_.receivedMonitor->moveCursor(QTextCursor::End);
-    w_.sentMonitor->setPlainText(Q(Cp1252ToUtf8(sent)));
-    w_.sentMonitor->moveCursor(QTextCursor::End);
+    w_.ShowMonitors(received, sent);
 }
 
-void WindowEngineView::ShowMessage(const QueuedMessage& m) {
-    w_.countryCodeEdit->setText(Q(m.countryCode));
-    w_.areaCodeEdit->setText(Q(m.areaCode));
-    w_.numberEdit->setText(Q(m.number));
-    w_.messageBox->setPlainText(Q(m.text));
-    if (m.centreIndex >= 0 && m.centreIndex < w_.centreCombo->count()) w_.centreCombo->setCurrentIndex(m.centreIndex);
-}
+void WindowEngineView::ShowMessage(const QueuedMessage& m) { w_.ShowMessage(m); }
 
-void WindowEngineView::ClearMessageFields() {
-    w_.messageBox->clear();
-    w_.areaCodeEdit->clear();
-    w_.numberEdit->clear();
-    w_.SelectDefaultCentre();
-}
+void WindowEngineView::ClearMessageFields() { w_.ClearMessageFields(); }
 
 void WindowEngineView::SetSendingControls(bool sending) { w_.SetCallControls(sending); }
 
-void WindowEngineView::QueueChanged() { w_.RefreshQueueList(); }
+void WindowEngineView::QueueChanged() {
+    w_.ShowQueueNotes();
+    w_.RefreshQueueList();
+}
 
 void WindowEngineView::ReportOutcomeFailure(const std::string& text) {
     w_.Telephony().AddToTapiLog(text);
@@ -52,18 +33,20 @@ LineLayer::LineLayer(QtLineSettings& settings, sendora::platform::SerialDeviceFa
     service_.setDialogHost(&dialogHost_);
 }
 
-Program::Program(MainWindowEnv env, LineEnv line, CallTimings timings) {
-    window_ = std::make_unique<MainWindow>(std::move(env));
-    lineLayer_ = std::make_unique<LineLayer>(line.settings, line.devices, window_->env().dialogs, window_.get(),
-                                             window_->TapiLogBox());
+Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
+    document_ = std::make_unique<sendora::data::SendoraDocument>(
+        sendora::data::DocumentEnv{std::move(env.paths), env.settings, env.protector, env.clock, env.dateFormat});
+    window_ = std::make_unique<SendoraMainWindow>(*document_, env.dialogs);
+    lineLayer_ =
+        std::make_unique<LineLayer>(line.settings, line.devices, env.dialogs, window_.get(), window_->TapiLogBox());
     sendora::platform::TelephonyLine& telephony = lineLayer_->telephony();
     window_->AttachLine(telephony, lineLayer_->port());
     lineLayer_->dialogHost().onModemsChanged = [this](const std::vector<int>& moved) { window_->ModemsMoved(moved); };
     line_ = std::make_unique<PlatformCallLine>(telephony, lineLayer_->port());
     view_ = std::make_unique<WindowEngineView>(*window_);
     noResponse_ = new ::NoResponseWindow(window_.get());
-    engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, window_->Queue(),
-                                           window_->Providers(), window_->outbox(), timings);
+    engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, document_->Queue(),
+                                           document_->Providers(), document_->outbox(), timings);
     noResponse_->onAnswer = [this](NoResponseAnswer answer) { engine_->NoResponseAnswered(answer); };
     telephony.onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
     controller_ = std::make_unique<EngineSendController>(*engine_);
@@ -91,8 +74,8 @@ DesktopEnvironment::DesktopEnvironment()
 
 DesktopEnvironment::~DesktopEnvironment() = default;
 
-MainWindowEnv DesktopEnvironment::env() {
-    return MainWindowEnv{DataPaths::Default(), *settings_, dialogs_, *protector_, clock_, format_};
+ProgramEnv DesktopEnvironment::env() {
+    return ProgramEnv{DataPaths::Default(), *settings_, dialogs_, *protector_, clock_, format_};
 }
 
 LineEnv DesktopEnvironment::line() { return LineEnv{*lineSettings_, devices_}; }

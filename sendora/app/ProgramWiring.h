@@ -8,7 +8,7 @@
 #include "LineDialogs.h"
 #include "LineService.h"
 #include "LocaleDateTimeFormat.h"
-#include "MainWindow.h"
+#include "SendoraMainWindow.h"
 #include "NoResponseWindow.h"
 #include "PlatformCallLine.h"
 #include "QtScheduler.h"
@@ -23,7 +23,7 @@ namespace sendora::ui {
 // The window as the engine shows its work.
 class WindowEngineView final : public CallEngineView {
 public:
-    explicit WindowEngineView(MainWindow& w) : w_(w) {}
+    explicit WindowEngineView(SendoraMainWindow& w) : w_(w) {}
     void ShowStatus(const std::string& text) override;
     void ShowMonitors(const std::string& received, const std::string& sent) override;
     void ShowMessage(const QueuedMessage& message) override;
@@ -33,7 +33,7 @@ public:
     void ReportOutcomeFailure(const std::string& text) override;
 
 private:
-    MainWindow& w_;
+    SendoraMainWindow& w_;
 };
 
 class EngineSendController final : public SendController {
@@ -81,26 +81,38 @@ private:
     sendora::platform::CommPortLibrary port_;
 };
 
+// What the program works with; a desktop run passes the real ones, tests their own.
+struct ProgramEnv {
+    DataPaths paths;
+    SettingsStore& settings;
+    UserDialogs& dialogs;
+    PasswordProtector& protector;
+    Clock& clock;
+    const DateTimeFormat& dateFormat;
+};
+
 // The modem settings and serial devices the program's line layer runs on.
 struct LineEnv {
     QtLineSettings& settings;
     sendora::platform::SerialDeviceFactory& devices;
 };
 
-// Everything the program runs on. env gives the window's stores, line the
-// modems; the engine's timings can be shortened by tests. The program owns
-// the line layer and hands its telephony and port to the window and the
-// engine.
+// Everything the program runs on. env gives the document's stores and the
+// window's dialogs, line the modems; the engine's timings can be shortened
+// by tests. The program owns the document, which the window and the engine
+// borrow, and the line layer, whose telephony and port it hands to both.
 class Program {
 public:
-    Program(MainWindowEnv env, LineEnv line, CallTimings timings = {});
+    Program(ProgramEnv env, LineEnv line, CallTimings timings = {});
     ~Program();
-    MainWindow& window() { return *window_; }
+    sendora::data::SendoraDocument& document() { return *document_; }
+    SendoraMainWindow& window() { return *window_; }
     CallEngine& engine() { return *engine_; }
     ::NoResponseWindow& noResponse() { return *noResponse_; }
 
 private:
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<sendora::data::SendoraDocument> document_;
+    std::unique_ptr<SendoraMainWindow> window_;
     std::unique_ptr<LineLayer> lineLayer_;
     std::unique_ptr<PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
@@ -114,7 +126,7 @@ class DesktopEnvironment {
 public:
     DesktopEnvironment();
     ~DesktopEnvironment();
-    MainWindowEnv env();
+    ProgramEnv env();
     LineEnv line();
 
 private:

@@ -12,10 +12,11 @@ namespace sendora::ui {
 namespace {
 
 // The button's drawing, in a 20 by 20 square.
-void DrawGlyph(QPainter& p, int index) {
+void DrawGlyph(QPainter& p, ToolbarCommand command) {
     p.setRenderHint(QPainter::Antialiasing, true);
-    switch (index) {
-        case 0: {  // Send: an envelope with an arrow
+    const bool help = command == ToolbarCommand::Help;
+    switch (command) {
+        case ToolbarCommand::Send: {  // an envelope with an arrow
             p.setPen(QPen(QColor(40, 40, 40), 1));
             p.setBrush(QColor(250, 240, 200));
             p.drawRect(QRectF(2.5, 5.5, 12, 9));
@@ -31,21 +32,21 @@ void DrawGlyph(QPainter& p, int index) {
             p.drawPath(arrow);
             break;
         }
-        case 1:  // Stop: a red octagon
+        case ToolbarCommand::Stop:  // a red octagon
             p.setPen(QPen(QColor(120, 0, 0), 1));
             p.setBrush(QColor(210, 30, 30));
             p.drawPolygon(QPolygonF({{7, 3}, {13, 3}, {17, 7}, {17, 13}, {13, 17}, {7, 17}, {3, 13}, {3, 7}}));
             p.setPen(QPen(Qt::white, 2));
             p.drawLine(QPointF(7, 10), QPointF(13, 10));
             break;
-        case 2:  // Directory: a book
+        case ToolbarCommand::Directory:  // a book
             p.setPen(QPen(QColor(30, 30, 80), 1));
             p.setBrush(QColor(60, 90, 180));
             p.drawRect(QRectF(4.5, 2.5, 11, 15));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(6.5, 5.5, 7, 3));
             break;
-        case 3:  // Outbox: a tray with a letter
+        case ToolbarCommand::Outbox:  // a tray with a letter
             p.setPen(QPen(QColor(40, 40, 40), 1));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(5.5, 3.5, 9, 8));
@@ -59,25 +60,25 @@ void DrawGlyph(QPainter& p, int index) {
                                      {17.5, 17.5},
                                      {2.5, 17.5}}));
             break;
-        case 4:    // Help: a question mark in a circle
-        case 5: {  // What's This: an arrow and a question mark
+        case ToolbarCommand::Help:         // a question mark in a circle
+        case ToolbarCommand::WhatsThis: {  // an arrow and a question mark
             p.setPen(QPen(QColor(20, 60, 160), 1));
             p.setBrush(QColor(220, 230, 255));
-            if (index == 4) p.drawEllipse(QRectF(2.5, 2.5, 15, 15));
+            if (help) p.drawEllipse(QRectF(2.5, 2.5, 15, 15));
             QFont f = p.font();
             f.setPixelSize(13);
             f.setBold(true);
             p.setFont(f);
             p.setPen(QColor(20, 60, 160));
-            p.drawText(index == 4 ? QRectF(2, 2, 16, 16) : QRectF(9, 5, 11, 14), Qt::AlignCenter, "?");
-            if (index == 5) {
+            p.drawText(help ? QRectF(2, 2, 16, 16) : QRectF(9, 5, 11, 14), Qt::AlignCenter, "?");
+            if (!help) {
                 p.setPen(QPen(Qt::black, 1));
                 p.setBrush(Qt::white);
                 p.drawPolygon(QPolygonF({{2, 2}, {2, 14}, {5, 11}, {8, 16}, {10, 15}, {7, 10}, {11, 10}}));
             }
             break;
         }
-        default: {  // Exit: a door with an arrow
+        case ToolbarCommand::Exit: {  // a door with an arrow
             p.setPen(QPen(QColor(60, 40, 20), 1));
             p.setBrush(QColor(150, 100, 50));
             p.drawRect(QRectF(3.5, 2.5, 9, 15));
@@ -90,14 +91,14 @@ void DrawGlyph(QPainter& p, int index) {
     }
 }
 
-QPixmap MakePicture(int index, ToolbarPicture kind) {
+QPixmap MakePicture(ToolbarCommand command, ToolbarPicture kind) {
     QPixmap pm(20, 20);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     const QColor dark = QApplication::palette().color(QPalette::Dark);
     const QColor light = QApplication::palette().color(QPalette::Light);
     if (kind == ToolbarPicture::Pressed) p.translate(1, 1);
-    DrawGlyph(p, index);
+    DrawGlyph(p, command);
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (kind != ToolbarPicture::Normal) {
@@ -118,7 +119,7 @@ ToolbarButton::ToolbarButton(ToolbarWidget& bar, int index) : QWidget(&bar), bar
     setObjectName(QString("toolbarButton_%1").arg(index));
     setFixedSize(20, 20);
     setMouseTracking(true);
-    setToolTip(QString::fromStdString(MainToolbarButtons()[static_cast<size_t>(index)].tooltip));
+    setToolTip(QString::fromUtf8(kMainToolbar[static_cast<size_t>(index)].tooltip));
 }
 
 void ToolbarButton::paintEvent(QPaintEvent*) {
@@ -144,16 +145,16 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const int under = bar_.windowAt(e->globalPosition().toPoint());
     bar_.buttonUp(under);
-    if (under == index_ && bar_.onClick) bar_.onClick(index_);
+    if (under == index_ && bar_.onClick) bar_.onClick(command());
 }
 
 ToolbarWidget::ToolbarWidget(QWidget* rightControl, QWidget* parent) : QWidget(parent), right_(rightControl) {
     setObjectName("Toolbar");
     setMouseTracking(true);
-    for (int i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < kMainToolbarButtons; ++i) {
         for (ToolbarPicture k : {ToolbarPicture::Normal, ToolbarPicture::Hovered, ToolbarPicture::Pressed})
-            pictures_[static_cast<size_t>(i)][static_cast<size_t>(k)] = MakePicture(i, k);
-        buttons_[static_cast<size_t>(i)] = new ToolbarButton(*this, i);
+            pictures_[i][static_cast<size_t>(k)] = MakePicture(kMainToolbar[i].command, k);
+        buttons_[i] = new ToolbarButton(*this, static_cast<int>(i));
     }
     if (right_) right_->setParent(this);
     relayout();
@@ -166,10 +167,8 @@ QPixmap ToolbarWidget::picture(int index) const {
 QSize ToolbarWidget::sizeHint() const { return {400, layout_.bandBottom + 1}; }
 
 int ToolbarWidget::windowAt(const QPoint& globalPos) const {
-    for (int i = 0; i < 7; ++i) {
-        const ToolbarButton* b = buttons_[static_cast<size_t>(i)];
-        if (b->isVisible() && b->rect().contains(b->mapFromGlobal(globalPos))) return i;
-    }
+    for (const ToolbarButton* b : buttons_)
+        if (b->isVisible() && b->rect().contains(b->mapFromGlobal(globalPos))) return b->index();
     return ToolbarHoverState::kBackground;
 }
 

@@ -1,5 +1,5 @@
-// The owner-drawn tool bar band of the main window with its seven picture
-// buttons and the service-centre list at its right end.
+// The owner-drawn tool bar band of the main window with its picture buttons
+// (one for each row of kMainToolbar) and the service-centre list at its right end.
 #pragma once
 
 #include "core/Toolbar.h"
@@ -18,6 +18,7 @@ class ToolbarButton : public QWidget {
 public:
     ToolbarButton(ToolbarWidget& bar, int index);
     int index() const { return index_; }
+    ToolbarCommand command() const { return kMainToolbar[static_cast<size_t>(index_)].command; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -36,9 +37,9 @@ public:
     explicit ToolbarWidget(QWidget* rightControl, QWidget* parent = nullptr);
 
     // Runs the command of the clicked button.
-    std::function<void(int index)> onClick;
+    std::function<void(ToolbarCommand)> onClick;
 
-    ToolbarButton* button(int i) const { return buttons_.at(static_cast<size_t>(i)); }
+    ToolbarButton* button(ToolbarCommand command) const { return buttons_.at(MainToolbarPosition(command)); }
     const ToolbarHoverState& hover() const { return hover_; }
     const ToolbarLayout& layout() const { return layout_; }
     QPixmap picture(int index) const;
@@ -64,9 +65,9 @@ private:
     void refreshPictures();
 
     QWidget* right_;
-    std::array<ToolbarButton*, 7> buttons_{};
-    std::array<std::array<QPixmap, 3>, 7> pictures_;
-    ToolbarHoverState hover_{7};
+    std::array<ToolbarButton*, kMainToolbarButtons> buttons_{};
+    std::array<std::array<QPixmap, 3>, kMainToolbarButtons> pictures_;
+    ToolbarHoverState hover_{static_cast<int>(kMainToolbarButtons)};
     ToolbarLayout layout_;
 };
 

@@ -1,7 +1,7 @@
 // Sendora: start-up. A copy that finds another one running hands it its
 // command line and ends; otherwise the splash window shows while the main
 // window loads.
-#include "MainWindow.h"
+#include "SendoraMainWindow.h"
 #include "ProgramIcon.h"
 #include "ProgramWiring.h"
 #include "RunningCopyHandOver.h"
@@ -22,7 +22,7 @@ namespace {
 QWidget* ShowSplash() {
     auto* splash = new QLabel;
     splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splash->setObjectName("frmSplash");
+    splash->setObjectName("splash");
     splash->setAlignment(Qt::AlignCenter);
     splash->setText("<h1>Sendora</h1><p>Short messages to mobile telephones and pagers</p><p>Loading...</p>");
     splash->setFrameStyle(QFrame::Box | QFrame::Raised);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     QWidget* splash = ShowSplash();
     DesktopEnvironment desktop;
     Program program(desktop.env(), desktop.line());
-    MainWindow& window = program.window();
+    SendoraMainWindow& window = program.window();
     if (!listening) window.SetStatus("Another copy may not find this one: " + instance.errorText().toStdString());
     instance.onHandOver = [&window](const QString& line) { return window.HandOver(line); };
     instance.takesHandOvers = [&window] { return window.TakesHandOvers(); };

@@ -91,7 +91,7 @@ void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageC
     memberRemoveEnabled_ = false;
     showsDirectory_ = false;
     maxMessageChars_ = maxMessageChars;
-    if (!status.empty()) user_.SetStatus(status);
+    if (!status.empty()) statuses_.push_back(status);
 }
 
 void GroupBook::LoadGroupNames(std::string& status) {
@@ -130,7 +130,7 @@ bool GroupBook::ChooseGroup(size_t row) {
     for (const std::string& name : loaded.records)
         if (!members_.Contains(name)) members_.Insert(name);
     if (!loaded.problem.empty())
-        user_.SetStatus(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
+        statuses_.push_back(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
     return true;
 }
 
@@ -177,7 +177,7 @@ void GroupBook::AddGroup() {
     NameList after = groups_;
     after.Insert(name);
     if (const Result<void> saved = SaveGroupNames(after.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Adding Group Name ", saved.error()));
+        statuses_.push_back(FailureStatus(" Adding Group Name ", saved.error()));
         return;
     }
     ChooseGroup(groups_.Insert(name));
@@ -196,14 +196,14 @@ void GroupBook::RemoveGroup() {
     NameList after = groups_;
     after.RemoveAt(row);
     if (const Result<void> saved = SaveGroupNames(after.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Deleting Group Name ", saved.error()));
+        statuses_.push_back(FailureStatus(" Deleting Group Name ", saved.error()));
         return;
     }
     groups_.RemoveAt(row);
     std::error_code ec;
     fs::remove(GroupMemberFile(paths_, group), ec);
     if (ec)
-        user_.SetStatus(FailureStatus(
+        statuses_.push_back(FailureStatus(
             " Deleting Group Name ", "Cannot delete " + GroupMemberFile(paths_, group).string() + ": " + ec.message()));
     // The removed group's unsaved changes go with it.
     changed_ = false;
@@ -251,7 +251,7 @@ void GroupBook::SaveMembers() {
     if (!groups_.Selected()) return;
     const std::string group = CurrentGroup();
     if (const Result<void> saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names()); !saved.ok()) {
-        user_.SetStatus(FailureStatus(" Saving " + group + " Group List ", saved.error()));
+        statuses_.push_back(FailureStatus(" Saving " + group + " Group List ", saved.error()));
         return;
     }
     changed_ = false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sendora::data {
@@ -53,23 +54,22 @@ public:
     // The input box; nothing when cancelled.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt) = 0;
     virtual void Focus(Field field) = 0;
-    // The main window's status box.
-    virtual void SetStatus(const std::string& text) = 0;
     // Puts text into the main window's message box and queues it for the
     // directory entry member.
     virtual void QueueGroupMessage(const std::string& text, const std::string& member) = 0;
 };
 
 // The group window's state and commands. The window shows Groups(),
-// Members() and DirectoryNames() row for row and enables its controls as
-// the queries below say.
+// Members() and DirectoryNames() row for row, enables its controls as the
+// queries below say, and after each command puts TakeStatuses() into the
+// main window's status box.
 class GroupBook {
 public:
     GroupBook(DataPaths paths, GroupBookUser& user) : paths_(std::move(paths)), user_(user) {}
 
     // Opening the window: reads phones.dat again into directory and lists
     // its names, reads the group names; no group is chosen. Damage and
-    // names that cannot be used are reported in the status box.
+    // names that cannot be used are reported as a status line.
     void Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars);
 
     // Choosing the group of row in Groups(): its members are read from its
@@ -114,6 +114,10 @@ public:
     // One tick of the close timer; true when the window is to close now.
     bool CloseTimerTick();
 
+    // The status lines the commands gave since the last call, in order
+    // (damage found while reading, files that could not be written).
+    std::vector<std::string> TakeStatuses() { return std::exchange(statuses_, {}); }
+
     const NameList& Groups() const { return groups_; }
     const NameList& Members() const { return members_; }
     const NameList& DirectoryNames() const { return directoryNames_; }
@@ -144,6 +148,7 @@ private:
 
     DataPaths paths_;
     GroupBookUser& user_;
+    std::vector<std::string> statuses_;
     NameList groups_;
     NameList members_;
     NameList directoryNames_;

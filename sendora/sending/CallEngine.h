@@ -9,7 +9,7 @@
 //   - gives it a CallLine (PlatformCallLine over the line layer and the serial
 //     port), a CallEngineView (the window itself) and a NoResponseDialog;
 //   - forwards TelephonyLine::onCallStateChange to OnCallStateChange;
-//   - calls StartSendTimer from QueueUser::StartSendTimer, Stop from the Stop
+//   - calls StartSendTimer when the queue arms sending, Stop from the Stop
 //     command, SetMaxDialAttempts / SetResponseTimeout from the settings and
 //     their dialogs, and NoResponseAnswered from the dialog's buttons.
 #pragma once

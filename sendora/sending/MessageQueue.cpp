@@ -88,6 +88,11 @@ bool IsOperatorCentreName(std::string_view name) {
 }
 
 MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFields& f) {
+    notes_.clear();
+    return QueueFields(f);
+}
+
+MessageQueueModel::QueueResult MessageQueueModel::QueueFields(MessageFields& f) {
     struct Check {
         const std::string& value;
         const char* text;
@@ -118,7 +123,7 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
 
     const int32_t centre = FindServiceCentre(providers_, m.centreName);
     if (centre < 0) {
-        user_.SetStatus("SMSC Details not Found  ");
+        Status("SMSC Details not Found  ");
         m.centreIndex = -1;
         RecordOutcome(outcome::CentreNotFound, m);
         refusal_ = outcome::CentreNotFound;
@@ -132,7 +137,7 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
         return Refuse(kTooManyCharacters, MessageField::Message);
 
     lines_.push_back(m.centreName + " " + m.countryCode + " " + m.areaCode + " " + m.number + " " + f.message);
-    user_.SetStatus(CountText(pending_.size() + 1));
+    Status(CountText(pending_.size() + 1));
     m.messageNumber = ++counter_;
     pending_.push_back(std::move(m));
     f.message.clear();
@@ -142,10 +147,10 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFie
 MessageQueueModel::QueueResult MessageQueueModel::Refuse(const std::string& text, MessageField focus) {
     refusal_ = text;
     if (unattended_) {
-        user_.SetStatus(text);
+        Status(text);
     } else {
-        user_.Information(text);
-        user_.Focus(focus);
+        notes_.push_back({QueueNote::Kind::Information, text});
+        notes_.push_back({QueueNote::Kind::Focus, {}, focus});
     }
     return QueueResult::Refused;
 }
@@ -166,18 +171,19 @@ void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
 
 void MessageQueueModel::RecordOutcome(std::string_view status, const QueuedMessage& message) {
     lastOutcome_ = outbox_.SaveToOutbox(status, message, providers_);
-    if (!lastOutcome_.ok()) user_.SetStatus(lastOutcome_.error());
+    if (!lastOutcome_.ok()) Status(lastOutcome_.error());
 }
 
 void MessageQueueModel::NameNotFound(std::string_view name, const MessageFields& f) {
     QueuedMessage m;
     m.text = f.message;
     m.centreIndex = -1;
-    user_.SetStatus("Name Not in Telephone Directory  ");
+    Status("Name Not in Telephone Directory  ");
     RecordOutcome(outcome::NameNotInDirectory(name), m);
 }
 
 std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name, MessageFields& f) {
+    notes_.clear();
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
@@ -187,11 +193,11 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
     SelectCentre(directory_[static_cast<size_t>(i)].service, f);
     FillRecipient(i, f);
     unattended_ = true;
-    const QueueResult result = QueueCurrentMessage(f);
+    const QueueResult result = QueueFields(f);
     unattended_ = false;
     if (result == QueueResult::Queued) {
-        user_.StartSendTimer();
-        user_.SetStatus("Waiting to Send  ");
+        notes_.push_back({QueueNote::Kind::ArmSending, {}});
+        Status("Waiting to Send  ");
         return std::nullopt;
     }
     if (result == QueueResult::Refused) {
@@ -210,6 +216,7 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
 }
 
 void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields& f) {
+    notes_.clear();
     const int32_t i = FindDirectoryName(directory_, name);
     if (i < 0) {
         NameNotFound(name, f);
@@ -218,10 +225,10 @@ void MessageQueueModel::QueueForGroupMember(std::string_view name, MessageFields
     const DirectoryEntry& e = directory_[static_cast<size_t>(i)];
     SelectCentre(e.service.empty() ? ReadDefaultCentreName(settings_) : e.service, f);
     FillRecipient(i, f);
-    QueueCurrentMessage(f);
+    QueueFields(f);
 }
 
-void MessageQueueModel::ShowCount() { user_.SetStatus(lines_.empty() ? std::string() : CountText(lines_.size())); }
+void MessageQueueModel::ShowCount() { Status(lines_.empty() ? std::string() : CountText(lines_.size())); }
 
 void MessageQueueModel::CentreRenamed(std::string_view from, const std::string& to) {
     for (size_t i = 0; i < pending_.size(); ++i) {
@@ -241,6 +248,7 @@ void MessageQueueModel::RemoveLine(size_t line) {
 }
 
 bool MessageQueueModel::Edit(std::optional<size_t> line, MessageFields& f) {
+    notes_.clear();
     if (!line || *line >= lines_.size()) return false;
     const QueuedMessage& m = pending_[*line];
     const std::string& text = lines_[*line];
@@ -263,6 +271,7 @@ bool MessageQueueModel::Edit(std::optional<size_t> line, MessageFields& f) {
 }
 
 bool MessageQueueModel::Remove(std::optional<size_t> line) {
+    notes_.clear();
     if (!line || *line >= lines_.size()) return false;
     RemoveLine(*line);
     ShowCount();
@@ -270,25 +279,25 @@ bool MessageQueueModel::Remove(std::optional<size_t> line) {
 }
 
 void MessageQueueModel::Clear() {
+    notes_.clear();
     pending_.clear();
     lines_.clear();
-    user_.SetStatus("");
+    Status("");
 }
 
 void MessageQueueModel::SendAll(MessageFields& f) {
-    if (pending_.empty()) QueueCurrentMessage(f);
+    notes_.clear();
+    if (pending_.empty()) QueueFields(f);
     if (!pending_.empty()) {
-        user_.StartSendTimer();
-        user_.SetStatus("Waiting to Send  ");
+        notes_.push_back({QueueNote::Kind::ArmSending, {}});
+        Status("Waiting to Send  ");
     }
 }
 
-bool MessageQueueModel::MayClose() {
-    if (pending_.empty()) return true;
-    return user_.AskYesNo(
-        "There are still SMS Messages waiting in the Queue.\r\n\r\n"
-        "If you exit now your messages will be lost.\r\n\r\n"
-        "Do you still wish to exit?");
+std::optional<std::string> MessageQueueModel::CloseQuestion() const {
+    // Messages already taken for sending count too: closing loses them as well.
+    if (pending_.empty() && sendQueue_.empty()) return std::nullopt;
+    return std::string(kCloseQuestion);
 }
 
 MessageQueueModel::ContextMenuState MessageQueueModel::ContextMenu(bool lineSelected) const {
@@ -301,13 +310,14 @@ MessageQueueModel::ContextMenuState MessageQueueModel::ContextMenu(bool lineSele
 }
 
 bool MessageQueueModel::TakePendingForSending() {
+    notes_.clear();
     std::vector<QueuedMessage> taken = std::move(pending_);
     pending_.clear();
     lines_.clear();
     for (QueuedMessage& m : taken) {
         m.centreIndex = FindServiceCentre(providers_, m.centreName);
         if (m.centreIndex < 0) {
-            user_.SetStatus("Unknown SMSC  ");
+            Status("Unknown SMSC  ");
             RecordOutcome(outcome::CentreNotFound, m);
             continue;
         }

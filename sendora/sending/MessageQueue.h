@@ -3,7 +3,7 @@
 // that a send cycle consumes.
 //
 // The window mirrors its fields in MessageFields, shows Lines() in its
-// queue list, and answers the questions in QueueUser.
+// queue list, and after each operation shows Notes() in their order.
 #pragma once
 
 #include "Outbox.h"
@@ -29,19 +29,24 @@ struct MessageFields {
 
 enum class MessageField { Message, CountryCode, AreaCode, Number };
 
-// What the queue asks of the main window.
-class QueueUser {
-public:
-    virtual ~QueueUser() = default;
-    // A message box titled "Sendora" with the information icon and OK.
-    virtual void Information(const std::string& text) = 0;
-    // A message box titled "Sendora" with the critical icon, Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
-    virtual void Focus(MessageField field) = 0;
-    // The status box.
-    virtual void SetStatus(const std::string& text) = 0;
-    // Arms the send timer; the send cycle starts at its first tick.
-    virtual void StartSendTimer() = 0;
+// What an operation of the queue has for the user, in the order the user is
+// to see it; the window shows them.
+struct QueueNote {
+    enum class Kind {
+        // A message box titled "Sendora" with the information icon and OK.
+        Information,
+        // The control that gets the focus.
+        Focus,
+        // The status box.
+        Status,
+        // The send timer is armed; the send cycle starts at its first tick.
+        ArmSending,
+    };
+    Kind kind = Kind::Status;
+    std::string text;
+    MessageField field = MessageField::Message;
+
+    bool operator==(const QueueNote&) const = default;
 };
 
 // The code sent in place of a Windows-1252 character code: TAP centres take
@@ -61,6 +66,12 @@ bool IsDialText(std::string_view text);
 // The outcome of a message that could not be queued: "Aborted - " and why.
 std::string NotQueuedOutcome(std::string_view reason);
 
+// Asked before the main window closes with messages in the queue.
+inline constexpr const char* kCloseQuestion =
+    "There are still SMS Messages waiting in the Queue.\r\n\r\n"
+    "If you exit now your messages will be lost.\r\n\r\n"
+    "Do you still wish to exit?";
+
 // The refusal of a text longer than the selected centre takes.
 inline constexpr const char* kTooManyCharacters = "Too many characters for the selected SMSC";
 
@@ -71,8 +82,8 @@ bool IsOperatorCentreName(std::string_view name);
 class MessageQueueModel {
 public:
     MessageQueueModel(const std::vector<ProviderRecord>& providers, const std::vector<DirectoryEntry>& directory,
-                      const SettingsStore& settings, Outbox& outbox, QueueUser& user)
-        : providers_(providers), directory_(directory), settings_(settings), outbox_(outbox), user_(user) {}
+                      const SettingsStore& settings, Outbox& outbox)
+        : providers_(providers), directory_(directory), settings_(settings), outbox_(outbox) {}
 
     enum class QueueResult { Queued, Refused, CentreNotFound };
 
@@ -99,8 +110,9 @@ public:
     // Send All Messages: arms sending, first queuing the current message
     // when nothing is pending.
     void SendAll(MessageFields& fields);
-    // Whether the main window may close: asks when messages are pending.
-    bool MayClose();
+    // What the main window asks before it closes while messages are
+    // pending (Yes closes); nothing when none is.
+    std::optional<std::string> CloseQuestion() const;
 
     struct ContextMenuState {
         bool edit = false, remove = false, separator = false, clear = false;
@@ -123,6 +135,10 @@ public:
     std::vector<QueuedMessage>& SendQueue() { return sendQueue_; }
     int32_t Counter() const { return counter_; }
 
+    // What the last operation has for the user, in order; each operation
+    // starts with none.
+    const std::vector<QueueNote>& Notes() const { return notes_; }
+
     // The last outcome file write, for the caller to inspect.
     const Result<std::filesystem::path>& LastOutcome() const { return lastOutcome_; }
 
@@ -132,6 +148,7 @@ public:
     static constexpr int kQueuePanelTwips = 1160;
 
 private:
+    QueueResult QueueFields(MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
     // Shows why the fields cannot be queued (a box, or the status box while
     // nobody watches) and remembers it.
@@ -141,12 +158,12 @@ private:
     void RecordOutcome(std::string_view status, const QueuedMessage& message);
     void RemoveLine(size_t line);
     void ShowCount();
+    void Status(std::string text) { notes_.push_back({QueueNote::Kind::Status, std::move(text)}); }
 
     const std::vector<ProviderRecord>& providers_;
     const std::vector<DirectoryEntry>& directory_;
     const SettingsStore& settings_;
     Outbox& outbox_;
-    QueueUser& user_;
 
     std::vector<QueuedMessage> pending_;
     std::vector<std::string> lines_;
@@ -154,5 +171,6 @@ private:
     int32_t counter_ = 0;
     bool unattended_ = false;
     std::string refusal_;
+    std::vector<QueueNote> notes_;
     Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};
 };

@@ -1,6 +1,5 @@
-// Stand-ins for what the call engine and the message queue ask of the
-// window and the line: a queue user that agrees to everything, a No Response
-// dialog that only counts, and a line that records every call.
+// Stand-ins for what the call engine asks of the window and the line: a No
+// Response dialog that only counts, and a line that records every call.
 #pragma once
 
 #include "CallEngine.h"
@@ -11,15 +10,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-class NullQueueUser : public QueueUser {
-public:
-    void Information(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return true; }
-    void Focus(MessageField) override {}
-    void SetStatus(const std::string&) override {}
-    void StartSendTimer() override {}
-};
 
 class FakeDialog : public NoResponseDialog {
 public:

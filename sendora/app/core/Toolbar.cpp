@@ -2,12 +2,10 @@
 
 namespace sendora::ui {
 
-std::span<const ToolbarButtonSpec> MainToolbarButtons() {
-    static const ToolbarButtonSpec buttons[] = {
-        {"Send Messages", ""}, {"Stop", "> "}, {"Telephone Directory", ">"}, {"Outbox", ">"}, {"Help", ""},
-        {"What's This", ">"},  {"Exit", ""},
-    };
-    return buttons;
+size_t MainToolbarPosition(ToolbarCommand command) {
+    for (size_t i = 0; i < kMainToolbarButtons; ++i)
+        if (kMainToolbar[i].command == command) return i;
+    return kMainToolbarButtons;  // every command has its row: not reached
 }
 
 ToolbarLayout LayOutToolbar(int W, std::span<const ToolbarButtonSpec> buttons, std::optional<int> rightControlWidth) {
@@ -44,13 +42,13 @@ ToolbarLayout LayOutToolbar(int W, std::span<const ToolbarButtonSpec> buttons, s
     };
     int X = 14;
     for (const ToolbarButtonSpec& b : buttons) {
-        if (b.tag.starts_with("<")) {
+        if (b.separator == ToolbarSeparator::Before) {
             separator(X);
             X += 6;
         }
         out.buttons.push_back({X, 5});
         X += b.width + 4;
-        if (b.tag.starts_with(">")) {
+        if (b.separator == ToolbarSeparator::After) {
             separator(X);
             X += 6;
         }

@@ -2,7 +2,9 @@
 // the buttons go, and which picture each button shows as the mouse moves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,15 +12,36 @@
 
 namespace sendora::ui {
 
+// The commands of the main window's tool bar.
+enum class ToolbarCommand { Send, Stop, Directory, Outbox, Help, WhatsThis, Exit };
+
+// Where a button's etched separator stands.
+enum class ToolbarSeparator { None, Before, After };
+
 struct ToolbarButtonSpec {
-    std::string tooltip;
-    std::string tag;  // "<..." puts a separator before the button, ">..." after it
+    ToolbarCommand command = ToolbarCommand::Send;
+    const char* tooltip = "";
+    ToolbarSeparator separator = ToolbarSeparator::None;
     int width = 20;
     int height = 20;
 };
 
-// The seven buttons of the main window, in index order.
-std::span<const ToolbarButtonSpec> MainToolbarButtons();
+// The main window's tool bar: one row per button, in the order they stand.
+inline constexpr ToolbarButtonSpec kMainToolbar[] = {
+    {ToolbarCommand::Send, "Send Messages"},
+    {ToolbarCommand::Stop, "Stop", ToolbarSeparator::After},
+    {ToolbarCommand::Directory, "Telephone Directory", ToolbarSeparator::After},
+    {ToolbarCommand::Outbox, "Outbox", ToolbarSeparator::After},
+    {ToolbarCommand::Help, "Help"},
+    {ToolbarCommand::WhatsThis, "What's This", ToolbarSeparator::After},
+    {ToolbarCommand::Exit, "Exit"},
+};
+inline constexpr size_t kMainToolbarButtons = std::size(kMainToolbar);
+
+inline std::span<const ToolbarButtonSpec> MainToolbarButtons() { return kMainToolbar; }
+
+// The place of command's button in kMainToolbar.
+size_t MainToolbarPosition(ToolbarCommand command);
 
 struct ToolbarPoint {
     int x = 0, y = 0;

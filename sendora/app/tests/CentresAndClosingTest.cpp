@@ -56,39 +56,39 @@ struct CountingSend final : SendController {
 
 TEST_F(WindowTest, DeleteOfTheLastCentreIsRefused) {
     WriteCentres({Centre("Only")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const auto before = FileBytes(paths.Providers());
     std::filesystem::remove(paths.Providers());
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "You must leave at least one service provider");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_FALSE(std::filesystem::exists(paths.Providers())) << "the file is not written";
-    EXPECT_EQ(w.centreCombo->count(), 1);
+    EXPECT_EQ(Controls(w).centreCombo->count(), 1);
 }
 
 TEST_F(WindowTest, DeleteAnsweredNoWritesTheFileAgainUnchanged) {
     WriteCentres({Centre("A"), Centre("B"), Centre("C")});
-    MainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(1);
+    SendoraMainWindow& w = Load();
+    Controls(w).centreCombo->setCurrentIndex(1);
     std::filesystem::remove(paths.Providers());
     dialogs.answers = {false};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Are you certain you wish to delete B");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::None);
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(w.centreCombo->currentIndex(), 1);
+    EXPECT_EQ(Controls(w).centreCombo->currentIndex(), 1);
 }
 
 TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     WriteCentres({Centre("A", "100"), Centre("B", "101"), Centre("C", "102")});
     WriteDirectory({{"Ann", "44", "020", "1", "B"}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", "B"}});
     settings.Set("SMSC", "Default", "B");
-    MainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "B");
+    SendoraMainWindow& w = Load();
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "B");
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text,
               "These directory entries used B as their own Service Centre and no longer have one: Ann, Cy"
@@ -97,71 +97,71 @@ TEST_F(WindowTest, ADeletedCentreIsNoLongerAnyonesOwnCentreNorTheDefault) {
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "C"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
-    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(w.Document().PhoneDirectory(), expected);
     EXPECT_EQ(ReadDefaultCentreName(settings), "A");
 
     // A centre that was nobody's: nothing to tell.
     dialogs.shown.clear();
-    w.centreCombo->setCurrentIndex(0);
+    Controls(w).centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "A was the default Service Centre; the default is now C");
     dialogs.shown.clear();
     WriteCentres({Centre("A"), Centre("C")});
-    MainWindow& again = Load();
-    again.centreCombo->setCurrentIndex(0);
+    SendoraMainWindow& again = Load();
+    Controls(again).centreCombo->setCurrentIndex(0);
     dialogs.answers = {true};
-    again.deleteCentreAction->trigger();
+    Controls(again).deleteCentreAction->trigger();
     EXPECT_EQ(dialogs.shown.size(), 1u) << "only the question";
     EXPECT_EQ(ReadDefaultCentreName(settings), "C");
 }
 
 TEST_F(WindowTest, DeleteKeepsQueuedMessagesOnTheirOwnCentre) {
     WriteCentres({Centre("A", "100"), Centre("B", "101"), Centre("C", "102")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     // Taken for sending before the delete: one for C (index 2) and one for B.
-    w.Queue().SendQueue() = {Message(1, "B", 1), Message(2, "C", 2)};
+    w.Document().Queue().SendQueue() = {Message(1, "B", 1), Message(2, "C", 2)};
     CountingSend send;
     w.setSendController(&send);
     // Still pending: one for C.
-    w.messageBox->setPlainText("pending for C");
-    w.centreCombo->setCurrentIndex(2);
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
+    Controls(w).messageBox->setPlainText("pending for C");
+    Controls(w).centreCombo->setCurrentIndex(2);
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
 
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
 
     EXPECT_EQ(CentreNames(paths, protector), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(w.centreCombo->count(), 2);
-    EXPECT_EQ(w.centreCombo->currentIndex(), 0);
-    EXPECT_EQ(w.charLimitLabel->text(), "/100");
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->currentIndex(), 0);
+    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/100");
     // The message for C now points at C's new place; the one for B is recorded, not sent elsewhere.
-    ASSERT_EQ(w.Queue().SendQueue().size(), 1u);
-    EXPECT_EQ(w.Queue().SendQueue()[0].messageNumber, 2);
-    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].centreIndex)].name, "C");
+    ASSERT_EQ(w.Document().Queue().SendQueue().size(), 1u);
+    EXPECT_EQ(w.Document().Queue().SendQueue()[0].messageNumber, 2);
+    EXPECT_EQ(w.Document().Providers()[static_cast<size_t>(w.Document().Queue().SendQueue()[0].centreIndex)].name, "C");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Status: \tSMSC Details not Found"), std::string::npos);
     EXPECT_NE(files[0].find("text 1"), std::string::npos);
     EXPECT_EQ(send.notSent, 1) << "the end of the run counts it as not sent";
     // The pending message is looked up by name when it is taken.
-    ASSERT_TRUE(w.Queue().TakePendingForSending());
-    ASSERT_EQ(w.Queue().SendQueue().size(), 2u);
-    for (const QueuedMessage& m : w.Queue().SendQueue())
-        EXPECT_EQ(w.Providers()[static_cast<size_t>(m.centreIndex)].name, "C");
+    ASSERT_TRUE(w.Document().Queue().TakePendingForSending());
+    ASSERT_EQ(w.Document().Queue().SendQueue().size(), 2u);
+    for (const QueuedMessage& m : w.Document().Queue().SendQueue())
+        EXPECT_EQ(w.Document().Providers()[static_cast<size_t>(m.centreIndex)].name, "C");
     w.setSendController(nullptr);
 }
 
 TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
-    w.Queue().SendQueue() = {Message(1, "Cellnet UK", 0), Message(2, "Cellnet UK", 0)};
+    w.Document().Queue().SendQueue() = {Message(1, "Cellnet UK", 0), Message(2, "Cellnet UK", 0)};
 
     dialogs.answers = {false};
     EXPECT_FALSE(w.close());
@@ -171,13 +171,13 @@ TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
               "If you exit now your messages will be lost.\r\n\r\nDo you still wish to exit?");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Queue().SendQueue().size(), 2u);
+    EXPECT_EQ(w.Document().Queue().SendQueue().size(), 2u);
     EXPECT_TRUE(OutboxFiles().empty());
 
-    w.messageBox->setPlainText("third");
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
+    Controls(w).messageBox->setPlainText("third");
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());
     const auto files = OutboxFiles();
@@ -187,8 +187,8 @@ TEST_F(WindowTest, ClosingCountsBothQueuesAndRecordsWhatItDrops) {
         EXPECT_NE(f.find("Using: \tCellnet UK SMSC"), std::string::npos) << f;
         EXPECT_EQ(f.find("pw-"), std::string::npos) << "no password in an outcome file";
     }
-    EXPECT_TRUE(w.Queue().Pending().empty());
-    EXPECT_TRUE(w.Queue().SendQueue().empty());
+    EXPECT_TRUE(w.Document().Queue().Pending().empty());
+    EXPECT_TRUE(w.Document().Queue().SendQueue().empty());
     EXPECT_TRUE(settings.Get("Settings", "MainLeft").has_value());
 }
 
@@ -196,7 +196,7 @@ TEST_F(WindowTest, ClosingWithEmptyQueuesAsksNothingAndKeepsThePosition) {
     WriteCentres({Centre("Cellnet UK")});
     WriteSetting(settings, setting::MainLeft, "1234.5");
     WriteSetting(settings, setting::MainTop, "777");
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(dialogs.shown.empty());
@@ -212,7 +212,7 @@ TEST_F(WindowTest, TheWindowReopensWhereItWasClosed) {
     WriteSetting(settings, setting::MainLeft, "1500");
     WriteSetting(settings, setting::MainTop, "2250");
     const auto startAndExit = [&](std::optional<QPoint> moveTo) {
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         const std::pair<int, int> at(w.geometry().x(), w.geometry().y());
@@ -246,10 +246,10 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
     const CommandLineCase& c = GetParam();
     WriteCentres({Centre("Cellnet UK"), Centre("Other")});
     WriteDirectory({{"Office", "44", "020", "7946", "Other"}});
-    MainWindow& w = Load(c.line);
+    SendoraMainWindow& w = Load(c.line);
     EXPECT_EQ(w.commandLineExit().Armed(), c.armed);
-    ASSERT_EQ(w.Queue().Pending().size(), c.pending);
-    EXPECT_EQ(w.statusEdit->text().toStdString(), c.status);
+    ASSERT_EQ(w.Document().Queue().Pending().size(), c.pending);
+    EXPECT_EQ(Controls(w).statusEdit->text().toStdString(), c.status);
     const auto files = OutboxFiles();
     if (c.outcome) {
         ASSERT_EQ(files.size(), 1u);
@@ -258,7 +258,7 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
         EXPECT_TRUE(files.empty());
     }
     if (c.pending == 1) {
-        const QueuedMessage& m = w.Queue().Pending()[0];
+        const QueuedMessage& m = w.Document().Queue().Pending()[0];
         EXPECT_EQ(m.centreName, "Other");
         EXPECT_EQ(m.number, "7946");
         EXPECT_EQ(m.text, "Meeting moved to 3pm");
@@ -283,17 +283,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     WriteCentres({Centre("Cellnet UK")});
     WriteDirectory({{"Office", "44", "020", "7946", ""}});
-    MainWindow& w = Load();
-    w.messageBox->setPlainText("my draft");
+    SendoraMainWindow& w = Load();
+    Controls(w).messageBox->setPlainText("my draft");
     w.HandOver("Office hello there");
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    EXPECT_EQ(w.Queue().Pending()[0].text, "hello there");
-    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
-    EXPECT_EQ(w.statusEdit->text(), "Waiting to Send  ");
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    EXPECT_EQ(w.Document().Queue().Pending()[0].text, "hello there");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
+    EXPECT_EQ(Controls(w).statusEdit->text(), "Waiting to Send  ");
     EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";
 
     w.HandOver("Nobody hi");
-    EXPECT_EQ(w.messageBox->toPlainText(), "my draft");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
     const auto files = OutboxFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Aborted - Nobodyis Not in Telephone Directory"), std::string::npos);
@@ -305,18 +305,18 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
     WriteCentres({Centre(""), Centre("Test TAP")});
     WriteSetting(settings, setting::DefaultCentre, "Test TAP");
     WriteDirectory({{"Alice", "44", "020", "7946", ""}});
-    MainWindow& w = Load("Alice Hello");
-    EXPECT_EQ(w.centreCombo->currentText(), "Test TAP");
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    EXPECT_EQ(w.Queue().Pending()[0].centreName, "Test TAP");
-    EXPECT_EQ(w.Queue().Pending()[0].text, "Hello");
+    SendoraMainWindow& w = Load("Alice Hello");
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Test TAP");
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    EXPECT_EQ(w.Document().Queue().Pending()[0].centreName, "Test TAP");
+    EXPECT_EQ(w.Document().Queue().Pending()[0].text, "Hello");
     EXPECT_TRUE(w.commandLineExit().Armed());
     EXPECT_TRUE(dialogs.shown.empty());
 
     // A later start goes through the centre selected then, and is told so.
     EXPECT_EQ(w.HandOver("Alice again"), std::nullopt);
-    ASSERT_EQ(w.Queue().Pending().size(), 2u);
-    EXPECT_EQ(w.Queue().Pending()[1].centreName, "Test TAP");
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 2u);
+    EXPECT_EQ(w.Document().Queue().Pending()[1].centreName, "Test TAP");
     EXPECT_TRUE(OutboxFiles().empty());
 }
 
@@ -325,8 +325,8 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
 TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
     WriteCentres({Centre(""), Centre("Short", "5")});
     WriteDirectory({{"Alice", "44", "020", "7946", ""}, {"Bob", "44", "020", "", "Short"}});
-    MainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(0);  // the nameless centre
+    SendoraMainWindow& w = Load();
+    Controls(w).centreCombo->setCurrentIndex(0);  // the nameless centre
     const struct {
         const char* line;
         const char* why;
@@ -339,7 +339,7 @@ TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
         SCOPED_TRACE(c.line);
         const size_t before = OutboxFiles().size();
         EXPECT_EQ(w.HandOver(c.line), QString(c.why));
-        EXPECT_TRUE(w.Queue().Pending().empty());
+        EXPECT_TRUE(w.Document().Queue().Pending().empty());
         const auto files = OutboxFiles();
         EXPECT_EQ(files.size(), before + 1);
         EXPECT_EQ(std::count_if(files.begin(), files.end(),
@@ -349,10 +349,10 @@ TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
                   1);
     }
     // Too long for the entry's centre.
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     EXPECT_EQ(w.HandOver("Alice Hello there"), QString("Aborted - Too many characters for the selected SMSC"));
     EXPECT_EQ(w.HandOver("Alice Hi"), std::nullopt);
-    EXPECT_EQ(w.Queue().Pending().size(), 1u);
+    EXPECT_EQ(w.Document().Queue().Pending().size(), 1u);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -365,7 +365,7 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
                                            Centre("Far")};
     for (auto [i, device] : {std::pair{0, "0"}, {1, "1"}, {2, "0"}, {3, ""}, {4, "7"}}) centres[i].lineDevice = device;
     WriteCentres(centres);
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
 
     // Settings > Properties > Modems: add "Spare", remove "Pty modem", OK.
     bool handled = false;
@@ -380,13 +380,13 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
         dialog->accept();
         handled = true;
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     ASSERT_TRUE(handled);
     ASSERT_EQ(lineSettings->modems().size(), 2u);
     EXPECT_EQ(lineSettings->modems()[0].name, "USB");
 
     std::vector<std::string> lineDevices;
-    for (const ProviderRecord& p : w.Providers()) lineDevices.push_back(p.lineDevice);
+    for (const ProviderRecord& p : w.Document().Providers()) lineDevices.push_back(p.lineDevice);
     EXPECT_EQ(lineDevices, (std::vector<std::string>{"", "0", "", "", "7"}));
     // The file says the same.
     lineDevices.clear();
@@ -402,7 +402,7 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
     QTimer::singleShot(0, [] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<ModemPropertiesDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
@@ -410,9 +410,9 @@ TEST_F(WindowTest, RemovingAModemTakesItFromItsCentresOnly) {
         dialog->removeModem();
         dialog->accept();
     });
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     EXPECT_EQ(lineSettings->modems().size(), 1u);
-    EXPECT_EQ(w.Providers()[1].lineDevice, "0");
+    EXPECT_EQ(w.Document().Providers()[1].lineDevice, "0");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -25,15 +25,16 @@ TEST_F(WindowTest, ClosingDropsTheCallAndRecordsItsMessage) {
 
     CallTimings quick;
     quick.sendTimer = 100;
-    MainWindow& w = Load({}, quick);
+    SendoraMainWindow& w = Load({}, quick);
     w.show();
-    w.messageBox->setPlainText("never delivered");
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.sendAction->trigger();
-    ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000)) << w.statusEdit->text().toStdString();
+    Controls(w).messageBox->setPlainText("never delivered");
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).sendAction->trigger();
+    ASSERT_TRUE(RunUntil([&] { return program->engine().OnLine(); }, 8000))
+        << Controls(w).statusEdit->text().toStdString();
     ASSERT_TRUE(sim.WaitEvent("CONNECT", 8000));
-    EXPECT_TRUE(w.stopAction->isEnabled());
+    EXPECT_TRUE(Controls(w).stopAction->isEnabled());
 
     dialogs.answers = {true};
     EXPECT_TRUE(w.close());

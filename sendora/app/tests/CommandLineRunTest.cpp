@@ -25,17 +25,17 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     // Longer than the window's 500 ms exit check: the check runs between the calls.
     CallTimings timings;
     timings.sendTimer = 1500;
-    MainWindow& w = Load("Office first", timings);
+    SendoraMainWindow& w = Load("Office first", timings);
     w.show();
     ASSERT_TRUE(w.commandLineExit().Armed());
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    const int32_t own = w.Queue().Pending()[0].messageNumber;
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    const int32_t own = w.Document().Queue().Pending()[0].messageNumber;
     std::map<int32_t, std::string> outcomes;
     program->engine().onOutcome = [&](int32_t n, const std::string& status, bool) { outcomes[n] = status; };
 
     w.HandOver("Office second");
     ASSERT_TRUE(RunEventsUntil([&] { return program->engine().OnLine(); }, 15000))
-        << w.statusEdit->text().toStdString();
+        << Controls(w).statusEdit->text().toStdString();
     // Handed over while sending: it goes in a later call. A refused one
     // gets its outcome at once.
     w.HandOver("Office third");
@@ -45,8 +45,9 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     bool endedEarly = false;
     const bool ended = RunEventsUntil(
         [&] {
-            const bool othersLeft = !w.Queue().Pending().empty() || !w.Queue().SendQueue().empty() ||
-                                    program->engine().Sending() || program->engine().OnLine();
+            const bool othersLeft = !w.Document().Queue().Pending().empty() ||
+                                    !w.Document().Queue().SendQueue().empty() || program->engine().Sending() ||
+                                    program->engine().OnLine();
             if (outcomes.count(own) && othersLeft) {
                 ownDoneOthersLeft = true;
                 if (!w.isVisible()) endedEarly = true;
@@ -56,7 +57,7 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
         60000);
     EXPECT_TRUE(ownDoneOthersLeft) << "the run went through the state the rule is about";
     EXPECT_FALSE(endedEarly) << "ended while a handed-over message was still queued or in a call";
-    EXPECT_TRUE(ended) << "the window ends by itself; status: " << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(ended) << "the window ends by itself; status: " << Controls(w).statusEdit->text().toStdString();
     for (const ShownBox& b : dialogs.shown)
         EXPECT_FALSE(b.text.contains("waiting in the Queue")) << "no question on ending";
 

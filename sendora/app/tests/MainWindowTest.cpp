@@ -44,10 +44,10 @@ TEST_P(LoadTest, SelectsTheDefaultCentre) {
         WriteCentres(records);
     }
     if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, *c.storedDefault);
-    MainWindow& w = Load();
-    EXPECT_EQ(w.centreCombo->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
-    EXPECT_EQ(w.centreCombo->currentIndex(), c.selected);
-    EXPECT_EQ(w.charLimitLabel->text().toStdString(), c.total);
+    SendoraMainWindow& w = Load();
+    EXPECT_EQ(Controls(w).centreCombo->count(), c.centres.empty() ? 1 : static_cast<int>(c.centres.size()));
+    EXPECT_EQ(Controls(w).centreCombo->currentIndex(), c.selected);
+    EXPECT_EQ(Controls(w).charLimitLabel->text().toStdString(), c.total);
     EXPECT_TRUE(std::filesystem::exists(paths.Providers()));
     EXPECT_TRUE(std::filesystem::is_directory(paths.Outbox()));
     EXPECT_TRUE(std::filesystem::is_directory(paths.DataFolder()));
@@ -65,56 +65,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, QueueViewSettingShowsThePanelAndGrowsTheWindow) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& hidden = Load();
+    SendoraMainWindow& hidden = Load();
     const int designed = hidden.height();
-    EXPECT_TRUE(hidden.queueFrame->isHidden());
-    EXPECT_FALSE(hidden.viewQueueAction->isChecked());
+    EXPECT_TRUE(Controls(hidden).queueFrame->isHidden());
+    EXPECT_FALSE(Controls(hidden).viewQueueAction->isChecked());
 
-    const int room = hidden.queueFrame->maximumHeight();
-    hidden.viewQueueAction->trigger();
+    const int room = Controls(hidden).queueFrame->maximumHeight();
+    Controls(hidden).viewQueueAction->trigger();
     EXPECT_EQ(hidden.height(), designed + room);
     EXPECT_EQ(ReadSetting(settings, setting::QueueView), "1");
-    EXPECT_FALSE(hidden.queueFrame->isHidden());
-    hidden.viewQueueAction->trigger();
+    EXPECT_FALSE(Controls(hidden).queueFrame->isHidden());
+    Controls(hidden).viewQueueAction->trigger();
     EXPECT_EQ(hidden.height(), designed);
     EXPECT_EQ(ReadSetting(settings, setting::QueueView), "0");
 
     for (const char* stored : {"1", "2", "x"}) {
         WriteSetting(settings, setting::QueueView, stored);
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         const bool shown = std::string(stored) == "1";
         EXPECT_EQ(w.height(), designed + (shown ? room : 0)) << stored;
-        EXPECT_EQ(w.queueFrame->isHidden(), !shown) << stored;
-        EXPECT_EQ(w.viewQueueAction->isChecked(), shown) << stored;
+        EXPECT_EQ(Controls(w).queueFrame->isHidden(), !shown) << stored;
+        EXPECT_EQ(Controls(w).viewQueueAction->isChecked(), shown) << stored;
     }
 }
 
 TEST_F(WindowTest, TheQueuePanelShowsWholeRows) {
     WriteCentres({Centre("Cellnet UK")});
     WriteSetting(settings, setting::QueueView, "1");
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     for (int i = 0; i < 5; ++i) {
-        w.areaCodeEdit->setText("020");
-        w.numberEdit->setText("1234");
-        w.messageBox->setPlainText(
+        Controls(w).areaCodeEdit->setText("020");
+        Controls(w).numberEdit->setText("1234");
+        Controls(w).messageBox->setPlainText(
             "A message long enough to need the scroll bar under the queue: " + QString::number(i) + QString(60, 'x'));
-        w.queueAction->trigger();
+        Controls(w).queueAction->trigger();
     }
-    ASSERT_EQ(w.queueList->count(), 5);
+    ASSERT_EQ(Controls(w).queueList->count(), 5);
     QApplication::processEvents();
-    const int row = w.queueList->sizeHintForRow(0);
-    const int shownHeight = w.queueList->viewport()->height();
-    EXPECT_EQ(shownHeight, MainWindow::kQueueRows * row) << "row " << row;
-    for (int i = 0; i < MainWindow::kQueueRows; ++i) {
-        const QRect r = w.queueList->visualItemRect(w.queueList->item(i));
+    const int row = Controls(w).queueList->sizeHintForRow(0);
+    const int shownHeight = Controls(w).queueList->viewport()->height();
+    EXPECT_EQ(shownHeight, SendoraMainWindow::kQueueRows * row) << "row " << row;
+    for (int i = 0; i < SendoraMainWindow::kQueueRows; ++i) {
+        const QRect r = Controls(w).queueList->visualItemRect(Controls(w).queueList->item(i));
         EXPECT_TRUE(r.top() >= 0 && r.bottom() < shownHeight) << "row " << i << " shown whole";
     }
 }
 
 TEST_F(WindowTest, TheInputBoxShowsItsWholeTitle) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const QString title = "Add A New Group Name";
     int width = 0;
     QTimer::singleShot(0, [&] {
@@ -132,69 +132,69 @@ TEST_F(WindowTest, TheInputBoxShowsItsWholeTitle) {
 
 TEST_F(WindowTest, TypingFiltersAndCounter) {
     WriteCentres({Centre("Cellnet UK", "5")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
-    QTest::keyClicks(w.messageBox, "ab");
-    QTest::keyClick(w.messageBox, Qt::Key_Return);
-    QTest::keyClick(w.messageBox, Qt::Key_Enter);
-    QTest::keyClicks(w.messageBox, "cdefg");
-    EXPECT_EQ(w.messageBox->toPlainText(), "abcde");
-    EXPECT_EQ(w.charCountLabel->text(), "5");
-    EXPECT_FALSE(w.insertTextFileAction->isEnabled());
-    QTest::keyClick(w.messageBox, Qt::Key_Backspace);
-    EXPECT_EQ(w.messageBox->toPlainText(), "abcd");
-    EXPECT_TRUE(w.insertTextFileAction->isEnabled());
+    QTest::keyClicks(Controls(w).messageBox, "ab");
+    QTest::keyClick(Controls(w).messageBox, Qt::Key_Return);
+    QTest::keyClick(Controls(w).messageBox, Qt::Key_Enter);
+    QTest::keyClicks(Controls(w).messageBox, "cdefg");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "abcde");
+    EXPECT_EQ(Controls(w).charCountLabel->text(), "5");
+    EXPECT_FALSE(Controls(w).insertTextFileAction->isEnabled());
+    QTest::keyClick(Controls(w).messageBox, Qt::Key_Backspace);
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "abcd");
+    EXPECT_TRUE(Controls(w).insertTextFileAction->isEnabled());
 
-    for (QLineEdit* box : {w.countryCodeEdit, w.areaCodeEdit, w.numberEdit}) {
+    for (QLineEdit* box : {Controls(w).countryCodeEdit, Controls(w).areaCodeEdit, Controls(w).numberEdit}) {
         box->clear();
         QTest::keyClicks(box, "a1+b2 -");
         EXPECT_EQ(box->text(), "1+2") << box->objectName().toStdString();
     }
-    w.statusEdit->setText("Status");
-    QTest::keyClicks(w.statusEdit, "xy");
-    QTest::keyClick(w.statusEdit, Qt::Key_Backspace);
-    EXPECT_EQ(w.statusEdit->text(), "Status");
+    Controls(w).statusEdit->setText("Status");
+    QTest::keyClicks(Controls(w).statusEdit, "xy");
+    QTest::keyClick(Controls(w).statusEdit, Qt::Key_Backspace);
+    EXPECT_EQ(Controls(w).statusEdit->text(), "Status");
 
     WriteCentres({Centre("A"), Centre("B")});
-    MainWindow& two = Load();
+    SendoraMainWindow& two = Load();
     two.show();
-    QTest::keyClicks(two.centreCombo, "b");
-    EXPECT_EQ(two.centreCombo->currentIndex(), 0);
+    QTest::keyClicks(Controls(two).centreCombo, "b");
+    EXPECT_EQ(Controls(two).centreCombo->currentIndex(), 0);
 }
 
 // The country list is chosen from, never typed in: a typed letter changes
 // neither the country nor the code.
 TEST_F(WindowTest, TypingInTheCountryListChangesNothing) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
-    w.countryCodeEdit->setText("44");
-    const int before = w.countryCombo->currentIndex();
+    Controls(w).countryCodeEdit->setText("44");
+    const int before = Controls(w).countryCombo->currentIndex();
     for (const char* typed : {"u", "U", "g", "9"}) {
-        QTest::keyClicks(w.countryCombo, typed);
-        EXPECT_EQ(w.countryCombo->currentIndex(), before) << typed;
-        EXPECT_EQ(w.countryCodeEdit->text(), "44") << typed;
+        QTest::keyClicks(Controls(w).countryCombo, typed);
+        EXPECT_EQ(Controls(w).countryCombo->currentIndex(), before) << typed;
+        EXPECT_EQ(Controls(w).countryCodeEdit->text(), "44") << typed;
     }
     // Choosing from the list still sets the code.
-    const int uganda = w.countryCombo->findText("Uganda");
+    const int uganda = Controls(w).countryCombo->findText("Uganda");
     ASSERT_GE(uganda, 0);
-    w.countryCombo->setCurrentIndex(uganda);
-    emit w.countryCombo->activated(uganda);
-    EXPECT_EQ(w.countryCodeEdit->text(), "256");
+    Controls(w).countryCombo->setCurrentIndex(uganda);
+    emit Controls(w).countryCombo->activated(uganda);
+    EXPECT_EQ(Controls(w).countryCodeEdit->text(), "256");
 }
 
 // The monitors show the line's bytes as Windows-1252 characters.
 TEST_F(WindowTest, MonitorsShowWindows1252Characters) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     WindowEngineView view(w);
     view.ShowMonitors(
         "caf\xE9 \xA3"
         "5 \x80<13>",
         ".... ... .\x9C");
-    EXPECT_EQ(w.receivedMonitor->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3"
-                                                                  "5 \xE2\x82\xAC<13>"));
-    EXPECT_EQ(w.sentMonitor->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
+    EXPECT_EQ(Controls(w).receivedMonitor->toPlainText(), QString::fromUtf8("caf\xC3\xA9 \xC2\xA3"
+                                                                            "5 \xE2\x82\xAC<13>"));
+    EXPECT_EQ(Controls(w).sentMonitor->toPlainText(), QString::fromUtf8(".... ... .\xC5\x93"));
 }
 
 TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
@@ -204,25 +204,25 @@ TEST_F(WindowTest, InsertTextFileAppendsPrintableCharactersUpToTheLimit) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("ab\r\ncd\r\n");
     f.close();
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     dialogs.fileToOpen = file;
-    w.insertTextFileAction->trigger();
+    Controls(w).insertTextFileAction->trigger();
     // The line break between the lines is a blank; the one at the end adds nothing.
-    EXPECT_EQ(w.messageBox->toPlainText(), "ab cd");
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "ab cd");
     EXPECT_TRUE(dialogs.shown.empty());
-    w.insertTextFileAction->trigger();
-    EXPECT_EQ(w.messageBox->toPlainText(), "ab cda");
+    Controls(w).insertTextFileAction->trigger();
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "ab cda");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Too many characters for the selected SMSC. File truncated to 6");
-    EXPECT_FALSE(w.insertTextFileAction->isEnabled());
+    EXPECT_FALSE(Controls(w).insertTextFileAction->isEnabled());
 
     // A cancelled dialog and a missing file change nothing.
-    w.messageBox->setPlainText("x");
+    Controls(w).messageBox->setPlainText("x");
     dialogs.fileToOpen.clear();
-    w.insertTextFileAction->trigger();
+    Controls(w).insertTextFileAction->trigger();
     dialogs.fileToOpen = dir.filePath("missing.txt");
-    w.insertTextFileAction->trigger();
-    EXPECT_EQ(w.messageBox->toPlainText(), "x");
+    Controls(w).insertTextFileAction->trigger();
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "x");
 }
 
 }  // namespace
@@ -231,16 +231,16 @@ namespace {
 
 TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
-    ToolbarWidget& bar = *w.toolbar;
-    EXPECT_EQ(bar.button(2)->pos(), QPoint(68, 5));
-    EXPECT_EQ(w.centreCombo->pos().x(), bar.width() - w.centreCombo->width() - 6);
-    EXPECT_EQ(w.centreCombo->pos().y(), 4);
-    EXPECT_EQ(bar.button(2)->toolTip(), "Telephone Directory");
-    EXPECT_FALSE(bar.button(1)->isEnabled()) << "Stop is disabled at start";
+    ToolbarWidget& bar = *Controls(w).toolbar;
+    EXPECT_EQ(bar.button(ToolbarCommand::Directory)->pos(), QPoint(68, 5));
+    EXPECT_EQ(Controls(w).centreCombo->pos().x(), bar.width() - Controls(w).centreCombo->width() - 6);
+    EXPECT_EQ(Controls(w).centreCombo->pos().y(), 4);
+    EXPECT_EQ(bar.button(ToolbarCommand::Directory)->toolTip(), "Telephone Directory");
+    EXPECT_FALSE(bar.button(ToolbarCommand::Stop)->isEnabled()) << "Stop is disabled at start";
 
-    ToolbarButton* help = bar.button(4);
+    ToolbarButton* help = bar.button(ToolbarCommand::Help);
     QTest::mouseMove(help, QPoint(10, 10));
     EXPECT_EQ(bar.hover().Picture(4), ToolbarPicture::Hovered);
     QTest::mousePress(help, Qt::LeftButton, {}, QPoint(10, 10));
@@ -250,20 +250,20 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirPicturesAndRunTheirCommands) {
     EXPECT_TRUE(dialogs.shown.empty()) << "Help opened the bundled help";
 
     // Send with nothing to send: the message box check answers.
-    QTest::mouseClick(bar.button(0), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(bar.button(ToolbarCommand::Send), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please Enter Some Text For Your Message");
 
     // Resizing keeps the centre list at the right end.
     w.resize(w.width() + 100, w.height());
     QApplication::processEvents();
-    EXPECT_EQ(w.centreCombo->pos().x(), bar.width() - w.centreCombo->width() - 6);
+    EXPECT_EQ(Controls(w).centreCombo->pos().x(), bar.width() - Controls(w).centreCombo->width() - 6);
 }
 
 }  // namespace
 
 TEST_F(WindowTest, MainWindowShowsTheProgramsOwnIcon) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const QImage own = ProgramIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(own.isNull());
     EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), own);
@@ -274,7 +274,7 @@ namespace {
 // Every text box that takes a paste reads the clipboard's text itself (the
 // toolkit's own paste can crash once the clipboard's owner has quit).
 TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int editable = 0;
     for (QPlainTextEdit* box : w.findChildren<QPlainTextEdit*>()) {
         if (box->isReadOnly()) continue;
@@ -289,7 +289,7 @@ TEST_F(WindowTest, EveryTextBoxThatTakesAPastePastesTheClipboardsText) {
 // at the centre's length.
 TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     WriteCentres({Centre("Cellnet UK", "160")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto drop = [](QWidget* target, const QString& text) {
@@ -303,7 +303,7 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
     };
-    for (QLineEdit* box : {w.countryCodeEdit, w.areaCodeEdit, w.numberEdit}) {
+    for (QLineEdit* box : {Controls(w).countryCodeEdit, Controls(w).areaCodeEdit, Controls(w).numberEdit}) {
         SCOPED_TRACE(box->objectName().toStdString());
         box->clear();
         box->setFocus();
@@ -317,24 +317,24 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
         EXPECT_EQ(box->text(), "987");
     }
 
-    w.messageBox->setFocus();
-    w.messageBox->setPlainText("Hi ");
-    w.messageBox->moveCursor(QTextCursor::End);
+    Controls(w).messageBox->setFocus();
+    Controls(w).messageBox->setPlainText("Hi ");
+    Controls(w).messageBox->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText("one\r\ntwo\nthree" + QString(400, 'x'));
-    w.messageBox->paste();
+    Controls(w).messageBox->paste();
     const QString expected = "Hi one two three" + QString(160 - 16, 'x');
-    EXPECT_EQ(w.messageBox->toPlainText(), expected);
-    EXPECT_EQ(w.charCountLabel->text(), "160");
-    w.messageBox->paste();
-    EXPECT_EQ(w.messageBox->toPlainText(), expected) << "no room is left";
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected);
+    EXPECT_EQ(Controls(w).charCountLabel->text(), "160");
+    Controls(w).messageBox->paste();
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected) << "no room is left";
     // A selection makes room for what replaces it.
-    w.messageBox->selectAll();
+    Controls(w).messageBox->selectAll();
     QGuiApplication::clipboard()->setText(QString(400, 'y'));
-    w.messageBox->paste();
-    EXPECT_EQ(w.messageBox->toPlainText(), QString(160, 'y'));
-    w.messageBox->clear();
-    drop(w.messageBox->viewport(), "a\nb" + QString(300, 'z'));
-    EXPECT_EQ(w.messageBox->toPlainText(), "a b" + QString(157, 'z'));
+    Controls(w).messageBox->paste();
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), QString(160, 'y'));
+    Controls(w).messageBox->clear();
+    drop(Controls(w).messageBox->viewport(), "a\nb" + QString(300, 'z'));
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "a b" + QString(157, 'z'));
 }
 
 }  // namespace

@@ -130,15 +130,15 @@ TEST_F(WindowTest, HelpAndLinks) {
         EXPECT_TRUE(titles.contains(title)) << title << " in " << titles.join(", ").toStdString();
 
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
-    w.helpContentsAction->trigger();
+    SendoraMainWindow& w = Load();
+    Controls(w).helpContentsAction->trigger();
     EXPECT_TRUE(dialogs.shown.empty()) << "help is bundled";
-    w.supportPageAction->trigger();
-    w.supportMailAction->trigger();
+    Controls(w).supportPageAction->trigger();
+    Controls(w).supportMailAction->trigger();
     ASSERT_EQ(dialogs.links.size(), 2);
     EXPECT_TRUE(dialogs.links[0].startsWith("https://"));
     EXPECT_TRUE(dialogs.links[1].startsWith("mailto:"));
-    w.readmeAction->trigger();
+    Controls(w).readmeAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Disclaimer");
     EXPECT_EQ(dialogs.shown[0].text.count("\r\n\r\n"), 4);

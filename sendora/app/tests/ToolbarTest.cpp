@@ -6,7 +6,7 @@
 
 using namespace sendora::ui;
 
-TEST(ToolbarLayout, SevenButtonsSitAtTheirPlacesWithSeparatorsAfterTaggedOnes) {
+TEST(ToolbarLayout, SevenButtonsSitAtTheirPlacesWithTheirSeparators) {
     const ToolbarLayout l = LayOutToolbar(400, MainToolbarButtons(), 170);
     std::vector<int> xs;
     for (const ToolbarPoint& p : l.buttons) {
@@ -38,8 +38,9 @@ TEST(ToolbarLayout, BandAndGripLinesAreDrawnInOrderAndColour) {
     EXPECT_EQ(l.lines[14], (ToolbarLine{{63, 2}, {63, 26}, false}));
 }
 
-TEST(ToolbarLayout, LeadingTagPutsTheSeparatorBeforeTheButton) {
-    const std::vector<ToolbarButtonSpec> buttons = {{"a", ""}, {"b", "<"}};
+TEST(ToolbarLayout, ASeparatorBeforeAButtonStandsBeforeIt) {
+    const std::vector<ToolbarButtonSpec> buttons = {{ToolbarCommand::Send, "a"},
+                                                    {ToolbarCommand::Stop, "b", ToolbarSeparator::Before}};
     const ToolbarLayout l = LayOutToolbar(200, buttons, std::nullopt);
     EXPECT_EQ(l.separators, std::vector<int>{38});
     EXPECT_EQ(l.buttons[1].x, 44);
@@ -91,4 +92,15 @@ TEST(ToolbarHover, PicturesFollowTheMouse) {
             EXPECT_EQ(s.Picture(b), st.pictures[static_cast<size_t>(b)]) << "step " << i << " button " << b;
         EXPECT_EQ(s.HighlightIndex(), st.highlight) << "step " << i;
     }
+}
+
+TEST(ToolbarTable, EveryCommandHasOneButton) {
+    for (ToolbarCommand c :
+         {ToolbarCommand::Send, ToolbarCommand::Stop, ToolbarCommand::Directory, ToolbarCommand::Outbox,
+          ToolbarCommand::Help, ToolbarCommand::WhatsThis, ToolbarCommand::Exit}) {
+        const size_t at = MainToolbarPosition(c);
+        ASSERT_LT(at, kMainToolbarButtons);
+        EXPECT_EQ(kMainToolbar[at].command, c);
+    }
+    EXPECT_STREQ(kMainToolbar[MainToolbarPosition(ToolbarCommand::Directory)].tooltip, "Telephone Directory");
 }

@@ -5,8 +5,17 @@
 #include "EventLoopWait.h"
 #include "MemorySettingsStore.h"
 #include "ProgramWiring.h"
+#include "ToolbarWidget.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -20,6 +29,62 @@
 #include <utility>
 
 namespace sendora::ui::test {
+
+// The main window's controls, found by their object names.
+struct Controls {
+    explicit Controls(QWidget& w) : w_(w) {}
+    template <class T>
+    T* Find(const char* name) const {
+        T* found = w_.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no control named " << name;
+        return found;
+    }
+
+    QWidget& w_;
+    QPlainTextEdit* messageBox = Find<QPlainTextEdit>("messageBox");
+    QLabel* charCountLabel = Find<QLabel>("charCountLabel");
+    QLabel* charLimitLabel = Find<QLabel>("charLimitLabel");
+    QLineEdit* countryCodeEdit = Find<QLineEdit>("countryCodeEdit");
+    QLineEdit* areaCodeEdit = Find<QLineEdit>("areaCodeEdit");
+    QLineEdit* numberEdit = Find<QLineEdit>("numberEdit");
+    QComboBox* countryCombo = Find<QComboBox>("countryCombo");
+    QComboBox* centreCombo = Find<QComboBox>("centreCombo");
+    QLineEdit* statusEdit = Find<QLineEdit>("statusEdit");
+    QListWidget* queueList = Find<QListWidget>("queueList");
+    QGroupBox* queueFrame = Find<QGroupBox>("queueFrame");
+    QPlainTextEdit* receivedMonitor = Find<QPlainTextEdit>("receivedMonitor");
+    QPlainTextEdit* sentMonitor = Find<QPlainTextEdit>("sentMonitor");
+    QPlainTextEdit* telephonyLog = Find<QPlainTextEdit>("telephonyLog");
+    ToolbarWidget* toolbar = Find<ToolbarWidget>("Toolbar");
+    QMenu* queueMenu = Find<QMenu>("queueMenu");
+    QAction* queueAction = Find<QAction>("queueAction");
+    QAction* sendAction = Find<QAction>("sendAction");
+    QAction* insertTextFileAction = Find<QAction>("insertTextFileAction");
+    QAction* exitAction = Find<QAction>("exitAction");
+    QAction* directoryAction = Find<QAction>("directoryAction");
+    QAction* groupDirectoryAction = Find<QAction>("groupDirectoryAction");
+    QAction* outboxAction = Find<QAction>("outboxAction");
+    QAction* viewQueueAction = Find<QAction>("viewQueueAction");
+    QAction* newCentreAction = Find<QAction>("newCentreAction");
+    QAction* editCentreAction = Find<QAction>("editCentreAction");
+    QAction* deleteCentreAction = Find<QAction>("deleteCentreAction");
+    QAction* modemPropertiesAction = Find<QAction>("modemPropertiesAction");
+    QAction* diallingPropertiesAction = Find<QAction>("diallingPropertiesAction");
+    QAction* dialAttemptsAction = Find<QAction>("dialAttemptsAction");
+    QAction* responseTimeoutAction = Find<QAction>("responseTimeoutAction");
+    QAction* stopAction = Find<QAction>("stopAction");
+    QAction* helpContentsAction = Find<QAction>("helpContentsAction");
+    QAction* helpSearchAction = Find<QAction>("helpSearchAction");
+    QAction* whatsThisAction = Find<QAction>("whatsThisAction");
+    QAction* supportPageAction = Find<QAction>("supportPageAction");
+    QAction* supportMailAction = Find<QAction>("supportMailAction");
+    QAction* readmeAction = Find<QAction>("readmeAction");
+    QAction* aboutAction = Find<QAction>("aboutAction");
+    QAction* editQueuedAction = Find<QAction>("editQueuedAction");
+    QAction* removeQueuedAction = Find<QAction>("removeQueuedAction");
+    QAction* clearQueueAction = Find<QAction>("clearQueueAction");
+    QAction* queueMenuSeparator = Find<QAction>("queueMenuSeparator");
+};
 
 struct ShownBox {
     QString title, text;
@@ -131,9 +196,9 @@ protected:
         return sim.Start(link, extra) ? link : QString();
     }
 
-    MainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
+    SendoraMainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
         program.reset();
-        program = std::make_unique<Program>(MainWindowEnv{paths, settings, dialogs, protector, clock, format},
+        program = std::make_unique<Program>(ProgramEnv{paths, settings, dialogs, protector, clock, format},
                                             LineEnv{*lineSettings, devices}, timings);
         program->window().Load(commandLine);
         return program->window();

@@ -41,7 +41,6 @@ public:
         return t;
     }
     void Focus(Field field) override { focused.push_back(field); }
-    void SetStatus(const std::string& text) override { status.push_back(text); }
     void QueueGroupMessage(const std::string& text, const std::string& member) override {
         queued.push_back(member + ":" + text);
     }
@@ -59,7 +58,6 @@ public:
     std::deque<std::optional<std::string>> texts;
     std::vector<std::string> asked;
     std::vector<Field> focused;
-    std::vector<std::string> status;
     std::vector<std::string> queued;
 };
 
@@ -74,6 +72,7 @@ protected:
 
     // A window opened on the files as they are now.
     GroupBook& Open() {
+        if (book) Statuses();
         book = std::make_unique<GroupBook>(paths, user);
         book->Load(directory, 160);
         return *book;
@@ -87,6 +86,12 @@ protected:
         ASSERT_TRUE(row.has_value()) << group;
         book->ChooseGroup(*row);
     }
+    // The status lines shown so far, as the window puts them into the status box.
+    std::vector<std::string>& Statuses() {
+        if (book)
+            for (std::string& s : book->TakeStatuses()) status.push_back(std::move(s));
+        return status;
+    }
     std::vector<std::string> Names(const fs::path& file) { return LoadNameFile(file, "test file").records; }
 
     TempDir dir;
@@ -94,6 +99,7 @@ protected:
     std::vector<DirectoryEntry> directory;
     ScriptedUser user;
     std::unique_ptr<GroupBook> book;
+    std::vector<std::string> status;
 };
 
 TEST(GroupName, OnlyOnePlainFileNameComponentIsAGroupName) {
@@ -459,9 +465,9 @@ TEST_F(GroupBookTest, ADamagedGroupFileLoadsItsWholeRecordsAndIsReported) {
                                                      11)));
     Open();
     EXPECT_EQ(book->Groups().Names(), (std::vector<std::string>{"A", "B"}));
-    ASSERT_EQ(user.status.size(), 1u);
-    EXPECT_EQ(user.status[0].rfind("Loading Group Names: The group file ", 0), 0u) << user.status[0];
-    EXPECT_NE(user.status[0].find("2 complete record(s)"), std::string::npos) << user.status[0];
+    ASSERT_EQ(Statuses().size(), 1u);
+    EXPECT_EQ(Statuses()[0].rfind("Loading Group Names: The group file ", 0), 0u) << Statuses()[0];
+    EXPECT_NE(Statuses()[0].find("2 complete record(s)"), std::string::npos) << Statuses()[0];
     EXPECT_TRUE(fs::exists(paths.GroupNames().string() + ".damaged"));
 
     // A damaged member file likewise.
@@ -471,7 +477,7 @@ TEST_F(GroupBookTest, ADamagedGroupFileLoadsItsWholeRecordsAndIsReported) {
                                                               6)));
     Choose("A");
     EXPECT_EQ(book->Members().Names(), std::vector<std::string>{"Bob"});
-    EXPECT_EQ(user.status.back().rfind("Loading A Group Member Names: The member file ", 0), 0u) << user.status.back();
+    EXPECT_EQ(Statuses().back().rfind("Loading A Group Member Names: The member file ", 0), 0u) << Statuses().back();
 }
 
 TEST_F(GroupBookTest, StoredNamesThatCannotBeFileNamesAreSkippedAndReported) {
@@ -482,10 +488,10 @@ TEST_F(GroupBookTest, StoredNamesThatCannotBeFileNamesAreSkippedAndReported) {
     const std::vector<uint8_t> phones = ReadBytes(paths.Directory());
     Open();
     EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Good"});
-    ASSERT_EQ(user.status.size(), 1u);
+    ASSERT_EQ(Statuses().size(), 1u);
     for (const char* said : {"\"../phones\" was skipped", "\"a/b\" was skipped", "\"..\" was skipped",
                              "\"Good\" was there twice", "\"group\" was skipped"})
-        EXPECT_NE(user.status[0].find(said), std::string::npos) << said << " in " << user.status[0];
+        EXPECT_NE(Statuses()[0].find(said), std::string::npos) << said << " in " << Statuses()[0];
 
     // Removing the good group touches no file that a skipped name names.
     AddGroup("Other");
@@ -505,8 +511,8 @@ TEST_F(GroupBookTest, ADamagedDirectoryIsReportedAndTheGroupsStillLoad) {
     Open();
     EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Team"});
     EXPECT_EQ(book->DirectoryNames().Names(), (std::vector<std::string>{"alice", "Bob"}));
-    ASSERT_FALSE(user.status.empty());
-    EXPECT_EQ(user.status.back().rfind("Loading Telephone Directory Names: ", 0), 0u) << user.status.back();
+    ASSERT_FALSE(Statuses().empty());
+    EXPECT_EQ(Statuses().back().rfind("Loading Telephone Directory Names: ", 0), 0u) << Statuses().back();
 }
 
 TEST_F(GroupBookTest, AFailedWriteIsReportedAndTheOldFileStays) {
@@ -523,9 +529,9 @@ TEST_F(GroupBookTest, AFailedWriteIsReportedAndTheOldFileStays) {
         book->AddMember("Carol");
         book->SaveMembers();
     }
-    ASSERT_EQ(user.status.size(), 2u);
-    EXPECT_EQ(user.status[0].rfind("Adding Group Name: Cannot save ", 0), 0u) << user.status[0];
-    EXPECT_EQ(user.status[1].rfind("Saving Team Group List: Cannot save ", 0), 0u) << user.status[1];
+    ASSERT_EQ(Statuses().size(), 2u);
+    EXPECT_EQ(Statuses()[0].rfind("Adding Group Name: Cannot save ", 0), 0u) << Statuses()[0];
+    EXPECT_EQ(Statuses()[1].rfind("Saving Team Group List: Cannot save ", 0), 0u) << Statuses()[1];
     EXPECT_EQ(ReadBytes(paths.GroupNames()), groups);
     EXPECT_EQ(ReadBytes(GroupMemberFile(paths, "Team")), members);
     EXPECT_EQ(book->Groups().Names(), std::vector<std::string>{"Team"}) << "a group that was not stored is not listed";
@@ -538,11 +544,11 @@ TEST_F(GroupBookTest, AFailedWriteIsReportedAndTheOldFileStays) {
 TEST_F(GroupBookTest, AnUnreadableGroupFileIsNotOverwritten) {
     fs::create_directories(paths.GroupNames());  // a folder where the file should be
     Open();
-    ASSERT_FALSE(user.status.empty());
+    ASSERT_FALSE(Statuses().empty());
     AddGroup("Team");
     EXPECT_TRUE(book->Groups().empty());
-    EXPECT_NE(user.status.back().find("could not be read when the window opened"), std::string::npos)
-        << user.status.back();
+    EXPECT_NE(Statuses().back().find("could not be read when the window opened"), std::string::npos)
+        << Statuses().back();
     EXPECT_TRUE(fs::is_directory(paths.GroupNames()));
 }
 

@@ -173,7 +173,7 @@ void CentreEditor::ProviderEdit(int32_t providerId) {
 }
 
 void CentreEditor::LoadProviderFields() {
-    const std::vector<ProviderRecord>& providers = host_.Providers();
+    const std::vector<ProviderRecord>& providers = host_.Document().Providers();
     if (providerIndex_ < 0 || providerIndex_ >= static_cast<int32_t>(providers.size())) return;
     const ProviderRecord& p = providers[static_cast<size_t>(providerIndex_)];
     nameEdit_->setText(Q(p.name));
@@ -284,7 +284,7 @@ void CentreEditor::Refuse(const CentreProblem& problem) {
 void CentreEditor::OnSave() {
     const CentreFields f = Fields();
     if (const std::optional<CentreProblem> problem =
-            sendora::data::CheckCentreFields(f, host_.Providers(), providerIndex_)) {
+            sendora::data::CheckCentreFields(f, host_.Document().Providers(), providerIndex_)) {
         Refuse(*problem);
         return;
     }
@@ -299,14 +299,14 @@ void CentreEditor::OnSave() {
             return;
         }
     }
-    const std::vector<ProviderRecord>& before = host_.Providers();
+    const std::vector<ProviderRecord>& before = host_.Document().Providers();
     const std::string oldName = providerIndex_ >= 0 && providerIndex_ < static_cast<int32_t>(before.size())
                                     ? before[static_cast<size_t>(providerIndex_)].name
                                     : std::string();
-    sendora::data::StoreCentre(host_.Providers(), providerIndex_, f, editDevConfig_);
+    sendora::data::StoreCentre(host_.Document().Providers(), providerIndex_, f, editDevConfig_);
     if (!oldName.empty() && oldName != f.name) host_.CentreRenamed(oldName, f.name);
     host_.CentresChanged(f.name);
-    if (defaultCentreCheck_->isChecked()) WriteSetting(host_.UserSettings(), setting::DefaultCentre, f.name);
+    if (defaultCentreCheck_->isChecked()) WriteSetting(host_.Document().UserSettings(), setting::DefaultCentre, f.name);
     accept();
 }
 

@@ -1,10 +1,10 @@
 // What the directory, group, service-centre, folder and settings windows
 // ask of the main window. The main window implements it; the windows know
-// nothing else of it.
+// nothing else of it. The data they work on is the document's, which the
+// host lends them.
 #pragma once
 
-#include "RecordFiles.h"
-#include "Settings.h"
+#include "SendoraDocument.h"
 #include "TelephonyLine.h"
 #include "UserDialogs.h"
 
@@ -29,12 +29,9 @@ public:
 
     // The window the data windows are modal over.
     virtual QWidget* HostWindow() = 0;
-    virtual const DataPaths& Paths() const = 0;
+    // The program's data: centres, directory, queue, settings.
+    virtual sendora::data::SendoraDocument& Document() = 0;
     virtual UserDialogs& Dialogs() = 0;
-
-    // The program-wide lists.
-    virtual std::vector<DirectoryEntry>& PhoneDirectory() = 0;
-    virtual std::vector<ProviderRecord>& Providers() = 0;
 
     // The status box.
     virtual void SetStatus(const std::string& text) = 0;
@@ -58,9 +55,7 @@ public:
     // dial-attempt dialogs ----
     // The line layer (modem list, modem configuration) and its log.
     virtual sendora::platform::TelephonyLine& Telephony() = 0;
-    // The user's settings.
-    virtual SettingsStore& UserSettings() = 0;
-    // Refills the centre list from Providers() and selects the centre named
+    // Refills the centre list from the document's centres and selects the centre named
     // exactly name (which sets the maximum message length).
     virtual void CentresChanged(const std::string& name) = 0;
     // The centre named from is now named to: the directory entries whose

@@ -152,7 +152,7 @@ void DirectoryItemDialog::Cancel() {
 // ---- the directory window ----------------------------------------------------
 
 DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), book_(host.PhoneDirectory()) {
+    : QDialog(parent), host_(host), book_(host.Document().PhoneDirectory()) {
     setObjectName("directoryWindow");
     setWindowTitle("SMS Telephone Directory");
 
@@ -195,7 +195,7 @@ DirectoryWindow::DirectoryWindow(DataWindowHost& host, QWidget* parent)
 }
 
 void DirectoryWindow::Load() {
-    const std::string status = book_.Load(host_.Paths());
+    const std::string status = book_.Load(host_.Document().Paths());
     if (!status.empty()) host_.SetStatus(status);
     ShowNames();
 }
@@ -209,7 +209,8 @@ void DirectoryWindow::ShowNames() {
 }
 
 void DirectoryWindow::OpenEditor(const DirectoryEntry& entry) {
-    DirectoryItemDialog editor(entry, host_.Providers(), host_.PhoneDirectory(), host_.Dialogs(), this);
+    DirectoryItemDialog editor(entry, host_.Document().Providers(), host_.Document().PhoneDirectory(), host_.Dialogs(),
+                               this);
     RunModal(editor);
     if (book_.Apply(editor.Result()) == sendora::data::DirectoryBook::Stored::Added) ShowNames();
 }
@@ -244,7 +245,7 @@ void DirectoryWindow::Remove() {
 }
 
 bool DirectoryWindow::WriteFile() {
-    const Result<void> written = book_.Save(host_.Paths());
+    const Result<void> written = book_.Save(host_.Document().Paths());
     if (written.ok()) return true;
     host_.SetStatus(sendora::data::FailureStatus(" Saving SMS Telephone Directory ", written.error()));
     return false;

@@ -40,10 +40,10 @@ QString PathText(const fs::path& p) { return QString::fromStdString(p.string());
 // The message folders of every opening: the settings are read again (and
 // repaired when empty), the two standard folders made when missing.
 fs::path LoadMailDir(DataWindowHost& host) {
-    const MailFolders folders = ReadMailFolders(host.UserSettings());
-    const Result<void> made = CreateMessageFolders(host.Paths());
+    const MailFolders folders = ReadMailFolders(host.Document().UserSettings());
+    const Result<void> made = CreateMessageFolders(host.Document().Paths());
     if (!made.ok()) host.SetStatus(made.error());
-    return sendora::data::MailDirectory(host.Paths().root, folders.mailDir);
+    return sendora::data::MailDirectory(host.Document().Paths().root, folders.mailDir);
 }
 
 // Folders sorted by their shown names without regard to case.
@@ -130,7 +130,8 @@ void FolderBrowser::ListFolders() {
 void FolderBrowser::ChooseFolder(const std::string& name) {
     int row = name.empty() ? -1 : folderCombo_->findData(Q(name));
     for (int i = 0; row < 0 && i < folderCombo_->count(); ++i)
-        if (sendora::data::SameFolder(mailDir_ / S(folderCombo_->itemData(i).toString()), host_.Paths().Outbox()))
+        if (sendora::data::SameFolder(mailDir_ / S(folderCombo_->itemData(i).toString()),
+                                      host_.Document().Paths().Outbox()))
             row = i;
     if (row <= 0) return ChooseFirstFolder();
     if (folderCombo_->currentIndex() == row)
@@ -236,7 +237,7 @@ void FolderBrowser::OnDeleteFolder() {
     if (folderCombo_->currentIndex() < 0) return;
     const std::string name = S(folderCombo_->currentData().toString());
     const fs::path path = mailDir_ / name;
-    if (sendora::data::SameFolder(path, host_.Paths().Outbox())) {
+    if (sendora::data::SameFolder(path, host_.Document().Paths().Outbox())) {
         host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
         return;
     }

@@ -107,7 +107,7 @@ void MemberList::dropEvent(QDropEvent* e) {
 // ---- the window -----------------------------------------------------------------
 
 GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), book_(host.Paths(), *this) {
+    : QDialog(parent), host_(host), book_(host.Document().Paths(), *this) {
     setObjectName("groupWindow");
     setWindowTitle("SMS Group Lists");
     setModal(true);
@@ -116,7 +116,7 @@ GroupWindow::GroupWindow(DataWindowHost& host, QWidget* parent)
 }
 
 void GroupWindow::Load() {
-    book_.Load(host_.PhoneDirectory(), host_.MaxMessageChars());
+    book_.Load(host_.Document().PhoneDirectory(), host_.MaxMessageChars());
     ShowNames(*directoryList_, book_.DirectoryNames());
     Refresh();
 }
@@ -232,6 +232,7 @@ void GroupWindow::BuildControls() {
 }
 
 void GroupWindow::Refresh() {
+    for (const std::string& status : book_.TakeStatuses()) host_.SetStatus(status);
     {
         const QSignalBlocker block(groupCombo_);
         const sendora::data::NameList& groups = book_.Groups();
@@ -330,7 +331,8 @@ void GroupWindow::OnRemoveMember() {
 }
 
 void GroupWindow::OnInsertTextFile() {
-    InsertTextFile(this, host_.Dialogs(), *messageBox_, charLimitLabel_->text(), Q(host_.Paths().root.string()));
+    InsertTextFile(this, host_.Dialogs(), *messageBox_, charLimitLabel_->text(),
+                   Q(host_.Document().Paths().root.string()));
 }
 
 void GroupWindow::OnCloseTimer() {
@@ -391,8 +393,6 @@ void GroupWindow::Focus(Field field) {
     else
         messageBox_->setFocus();
 }
-
-void GroupWindow::SetStatus(const std::string& text) { host_.SetStatus(text); }
 
 void GroupWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
     host_.QueueGroupMessage(text, member);

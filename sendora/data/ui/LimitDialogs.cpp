@@ -21,7 +21,7 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
     box_->setMaxLength(10);
     box_->setFixedWidth(80);
     const SettingKey& key = timeout ? setting::Timeout : setting::MaxDial;
-    box_->setText(QString::fromStdString(ReadSetting(host_.UserSettings(), key)));
+    box_->setText(QString::fromStdString(ReadSetting(host_.Document().UserSettings(), key)));
     AcceptNumbersOnly(box_);
     SelectAllOnFocus(box_);
     closeButton_ = new QPushButton("Close");
@@ -53,7 +53,8 @@ void LimitDialog::OnClose() {
         box_->setFocus();
         return;
     }
-    WriteSetting(host_.UserSettings(), timeout ? setting::Timeout : setting::MaxDial, std::to_string(*v.value));
+    WriteSetting(host_.Document().UserSettings(), timeout ? setting::Timeout : setting::MaxDial,
+                 std::to_string(*v.value));
     if (timeout)
         host_.SetResponseTimeout(*v.value);
     else

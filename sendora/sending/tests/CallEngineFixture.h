@@ -72,7 +72,7 @@ public:
                      Centre("Vodafone UK", "multi", "2"), Centre("Single", "multi", "1")};
         std::filesystem::remove_all(paths.Outbox());
         std::filesystem::create_directories(paths.Outbox());
-        queue = std::make_unique<MessageQueueModel>(providers, directory, settings, *outbox, user);
+        queue = std::make_unique<MessageQueueModel>(providers, directory, settings, *outbox);
         engine = std::make_unique<CallEngine>(scheduler, line, view, dialog, *queue, providers, *outbox);
     }
 
@@ -144,7 +144,6 @@ public:
     std::vector<ProviderRecord> providers;
     std::vector<DirectoryEntry> directory;
     MemorySettingsStore settings;
-    NullQueueUser user;
     std::unique_ptr<Outbox> outbox;
     std::unique_ptr<MessageQueueModel> queue;
     sendora::platform::ManualScheduler scheduler;

@@ -11,23 +11,78 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the queue's questions and records what it was shown.
-class FakeUser : public QueueUser {
+// Answers the window's question and records what the queue's notes showed.
+class FakeUser {
 public:
-    void Information(const std::string& text) override { events.push_back("box: " + text); }
-    bool AskYesNo(const std::string& text) override {
+    void Show(const std::vector<QueueNote>& notes) {
+        for (const QueueNote& n : notes) {
+            switch (n.kind) {
+                case QueueNote::Kind::Information:
+                    events.push_back("box: " + n.text);
+                    break;
+                case QueueNote::Kind::Focus:
+                    focus = n.field;
+                    break;
+                case QueueNote::Kind::Status:
+                    status = n.text;
+                    break;
+                case QueueNote::Kind::ArmSending:
+                    ++timerStarts;
+                    break;
+            }
+        }
+    }
+    bool AskYesNo(const std::string& text) {
         events.push_back("ask: " + text);
         return answer;
     }
-    void Focus(MessageField field) override { focus = field; }
-    void SetStatus(const std::string& text) override { status = text; }
-    void StartSendTimer() override { ++timerStarts; }
 
     std::vector<std::string> events;
     std::optional<MessageField> focus;
     std::string status = "(unset)";
     int timerStarts = 0;
     bool answer = false;
+};
+
+// The queue as the window drives it: after each operation the user is shown its notes.
+class ShownQueue : public MessageQueueModel {
+public:
+    ShownQueue(const std::vector<ProviderRecord>& providers, const std::vector<DirectoryEntry>& directory,
+               const SettingsStore& settings, Outbox& outbox, FakeUser& user)
+        : MessageQueueModel(providers, directory, settings, outbox), user_(user) {}
+
+    QueueResult QueueCurrentMessage(MessageFields& f) { return Shown(MessageQueueModel::QueueCurrentMessage(f)); }
+    std::optional<std::string> QueueMessage(std::string_view name, MessageFields& f) {
+        return Shown(MessageQueueModel::QueueMessage(name, f));
+    }
+    void QueueForGroupMember(std::string_view name, MessageFields& f) {
+        MessageQueueModel::QueueForGroupMember(name, f);
+        user_.Show(Notes());
+    }
+    bool Edit(std::optional<size_t> line, MessageFields& f) { return Shown(MessageQueueModel::Edit(line, f)); }
+    bool Remove(std::optional<size_t> line) { return Shown(MessageQueueModel::Remove(line)); }
+    void Clear() {
+        MessageQueueModel::Clear();
+        user_.Show(Notes());
+    }
+    void SendAll(MessageFields& f) {
+        MessageQueueModel::SendAll(f);
+        user_.Show(Notes());
+    }
+    bool TakePendingForSending() { return Shown(MessageQueueModel::TakePendingForSending()); }
+    // The window closes unless the user answers No to the queue's question.
+    bool MayClose() {
+        const std::optional<std::string> question = CloseQuestion();
+        return !question || user_.AskYesNo(*question);
+    }
+
+private:
+    template <class T>
+    T Shown(T result) {
+        user_.Show(Notes());
+        return result;
+    }
+    FakeUser& user_;
 };
 
 ProviderRecord Named(const char* name) {
@@ -65,7 +120,7 @@ protected:
                                              {"Home", "49", "030", "555", ""}};
     MemorySettingsStore settings;
     FakeUser user;
-    MessageQueueModel queue{centres, directory, settings, outbox, user};
+    ShownQueue queue{centres, directory, settings, outbox, user};
 };
 
 }  // namespace
@@ -126,7 +181,7 @@ TEST_F(MessageQueueTest, ChecksRunInOrderAndStopAtTheFirstEmptyField) {
     };
     for (const auto& c : cases) {
         FakeUser u;
-        MessageQueueModel q{centres, directory, settings, outbox, u};
+        ShownQueue q{centres, directory, settings, outbox, u};
         MessageFields f = c.fields;
         EXPECT_EQ(q.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Refused);
         EXPECT_EQ(u.events, std::vector<std::string>{std::string("box: ") + c.box});
@@ -216,7 +271,7 @@ TEST_F(MessageQueueTest, UnknownCentreIsRecordedAndNotQueued) {
 
 TEST_F(MessageQueueTest, FreshInstallationWithOneUnnamedCentreAsksForACentre) {
     const std::vector<ProviderRecord> fresh(1);
-    MessageQueueModel q{fresh, directory, settings, outbox, user};
+    ShownQueue q{fresh, directory, settings, outbox, user};
     MessageFields f = Filled("hello", "");
     EXPECT_EQ(q.QueueCurrentMessage(f), MessageQueueModel::QueueResult::Refused);
     EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Set Up Your SMSC"});
@@ -506,4 +561,22 @@ TEST(QueueView, ToggleStoresTheChoice) {
     EXPECT_EQ(settings.Get("Queue", "View"), "1");
     EXPECT_FALSE(MessageQueueModel::ToggleQueueView(true, settings));
     EXPECT_EQ(settings.Get("Queue", "View"), "0");
+}
+
+TEST_F(MessageQueueTest, NotesComeInTheOrderTheUserSeesThem) {
+    using K = QueueNote::Kind;
+    MessageFields f = Filled("");
+    queue.QueueCurrentMessage(f);
+    EXPECT_EQ(queue.Notes(), (std::vector<QueueNote>{{K::Information, "Please Enter Some Text For Your Message"},
+                                                     {K::Focus, "", MessageField::Message}}));
+    f = Filled("hello");
+    f.centre.clear();
+    directory[1].service = "Cellnet UK";
+    queue.QueueMessage("Home", f);
+    EXPECT_EQ(queue.Notes(),
+              (std::vector<QueueNote>{
+                  {K::Status, "1 Message in Queue"}, {K::ArmSending, ""}, {K::Status, "Waiting to Send  "}}));
+    // Each operation starts with none.
+    EXPECT_FALSE(queue.Remove(5));
+    EXPECT_TRUE(queue.Notes().empty());
 }

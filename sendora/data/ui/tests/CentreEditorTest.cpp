@@ -64,12 +64,12 @@ protected:
         Child<QLineEdit>(e, "maxCharsEdit")->setText("160");
     }
 
-    std::string Log() { return program->window().telephonyLog->toPlainText().toStdString(); }
+    std::string Log() { return Controls(program->window()).telephonyLog->toPlainText().toStdString(); }
 };
 
 TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int configDialogs = 0;
     {
         ModalDriver driver([&](QDialog& d) {
@@ -100,21 +100,21 @@ TEST_F(CentreEditorTest, NewCentreIsStoredSealedAndFoundAfterARestart) {
             Child<QPushButton>(*e, "modemPropertiesButton")->click();
             Child<QPushButton>(*e, "saveButton")->click();
         });
-        w.newCentreAction->trigger();
+        Controls(w).newCentreAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_EQ(configDialogs, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    EXPECT_EQ(w.centreCombo->count(), 2);
-    EXPECT_EQ(w.centreCombo->currentText(), "Sim Centre") << "the new centre is selected";
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Sim Centre") << "the new centre is selected";
     EXPECT_NE(Log().find("RequestID 0 - TapiGetLocationInfo"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfig"), std::string::npos);
     EXPECT_NE(Log().find("Success! - lineGetDevConfigEdit"), std::string::npos);
     EXPECT_EQ(FileText(paths.Providers()).find("s3cret-pass"), std::string::npos) << "the password is sealed";
 
-    MainWindow& again = Load();
-    ASSERT_EQ(again.Providers().size(), 2u);
-    const ProviderRecord& p = again.Providers()[1];
+    SendoraMainWindow& again = Load();
+    ASSERT_EQ(again.Document().Providers().size(), 2u);
+    const ProviderRecord& p = again.Document().Providers()[1];
     EXPECT_EQ(p.name, "Sim Centre");
     EXPECT_EQ(p.password, "s3cret-pass");
     EXPECT_EQ(p.lineDevice, "1");
@@ -134,8 +134,8 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     centre.lineDevice = "1";
     centre.devConfig = sp::EncodeDeviceConfig(Config(4800));  // its own, not the modem's
     WriteCentres({Full("Other"), centre});
-    MainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(1);
+    SendoraMainWindow& w = Load();
+    Controls(w).centreCombo->setCurrentIndex(1);
 
     // Keeping the modem keeps the centre's configuration.
     {
@@ -148,10 +148,10 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
             Child<QLineEdit>(*e, "areaCodeEdit")->setText("07700");
             Child<QPushButton>(*e, "saveButton")->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     EXPECT_EQ(LoadProviders(paths, protector).records[1].areaCode, "07700");
-    EXPECT_EQ(sp::DecodeDeviceConfig(w.Providers()[1].devConfig).speed, 4800u);
+    EXPECT_EQ(sp::DecodeDeviceConfig(w.Document().Providers()[1].devConfig).speed, 4800u);
 
     // Another modem brings that modem's configuration.
     {
@@ -161,7 +161,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
             Child<QComboBox>(*e, "modemCombo")->setCurrentIndex(0);
             Child<QPushButton>(*e, "saveButton")->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     const ProviderRecord stored = LoadProviders(paths, protector).records[1];
     EXPECT_EQ(stored.lineDevice, "0");
@@ -169,9 +169,9 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
     EXPECT_EQ(stored.password, "pw-Mine");
 
     // And Delete removes it.
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     dialogs.answers = {true};
-    w.deleteCentreAction->trigger();
+    Controls(w).deleteCentreAction->trigger();
     ASSERT_EQ(LoadProviders(paths, protector).records.size(), 1u);
     EXPECT_EQ(LoadProviders(paths, protector).records[0].name, "Other");
 }
@@ -179,7 +179,7 @@ TEST_F(CentreEditorTest, EditChangesTheModemAndKeepingItKeepsTheConfiguration) {
 TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
     WriteCentres({Centre("A")});
     for (int run = 0; run < 2; ++run) {
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
             ASSERT_TRUE(e);
@@ -187,13 +187,13 @@ TEST_F(CentreEditorTest, ModemListKeepsTheConfiguredOrderAcrossRuns) {
             EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->itemText(0), "First modem");
             EXPECT_EQ(Child<QComboBox>(*e, "modemCombo")->itemText(1), "Second modem");
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
 }
 
 TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
     WriteCentres({Centre("A"), Centre("B")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     const std::string before = FileText(paths.Providers());
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog& d) {
@@ -202,26 +202,26 @@ TEST_F(CentreEditorTest, CancelWritesTheFileAgainUnchanged) {
         Fill(*e, "Never", 0);
         Child<QPushButton>(*e, "cancelButton")->click();
     });
-    w.newCentreAction->trigger();
+    Controls(w).newCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Providers()).size(), before.size());
     EXPECT_EQ(LoadProviders(paths, protector).records.size(), 2u);
-    EXPECT_EQ(w.centreCombo->count(), 2);
+    EXPECT_EQ(Controls(w).centreCombo->count(), 2);
 }
 
 TEST_F(CentreEditorTest, EditWithNoCentreSelectedDoesNothing) {
     WriteCentres({Centre("A")});
-    MainWindow& w = Load();
-    w.centreCombo->setCurrentIndex(-1);
+    SendoraMainWindow& w = Load();
+    Controls(w).centreCombo->setCurrentIndex(-1);
     std::filesystem::remove(paths.Providers());
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no editor"; });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     EXPECT_FALSE(std::filesystem::exists(paths.Providers()));
 }
 
 TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
     WriteCentres({Full("Cellnet UK"), Full("Other")});
-    MainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
+    SendoraMainWindow& w = Load();
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Cellnet UK");
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
@@ -229,9 +229,9 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
             EXPECT_TRUE(Child<QCheckBox>(*e, "defaultCentreCheck")->isChecked()) << "editing the default centre";
             Child<QPushButton>(*e, "cancelButton")->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
-    w.centreCombo->setCurrentIndex(1);
+    Controls(w).centreCombo->setCurrentIndex(1);
     {
         ModalDriver driver([&](QDialog& d) {
             auto* e = qobject_cast<CentreEditor*>(&d);
@@ -242,11 +242,11 @@ TEST_F(CentreEditorTest, DefaultCentreIsTickedAndStored) {
             Child<QCheckBox>(*e, "defaultCentreCheck")->setChecked(true);
             Child<QPushButton>(*e, "saveButton")->click();
         });
-        w.editCentreAction->trigger();
+        Controls(w).editCentreAction->trigger();
     }
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
-    EXPECT_EQ(w.centreCombo->currentText(), "Renamed");
-    EXPECT_EQ(w.charLimitLabel->text(), "/120") << "selecting the stored centre sets the length";
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Renamed");
+    EXPECT_EQ(Controls(w).charLimitLabel->text(), "/120") << "selecting the stored centre sets the length";
     EXPECT_EQ(w.MaxMessageChars(), 120);
 }
 
@@ -255,16 +255,16 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
     WriteDirectory(
         {{"Ann", "44", "020", "1", "Other"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}});
     settings.Set("SMSC", "Default", "Other");
-    MainWindow& w = Load();
-    ASSERT_EQ(w.centreCombo->currentText(), "Other");
+    SendoraMainWindow& w = Load();
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Other");
     // A message queued for the centre, and one already taken for sending.
-    w.messageBox->setPlainText("queued before the rename");
-    w.areaCodeEdit->setText("020");
-    w.numberEdit->setText("1234");
-    w.queueAction->trigger();
-    ASSERT_EQ(w.Queue().Pending().size(), 1u);
-    QueuedMessage taken = w.Queue().Pending()[0];
-    w.Queue().SendQueue().push_back(taken);
+    Controls(w).messageBox->setPlainText("queued before the rename");
+    Controls(w).areaCodeEdit->setText("020");
+    Controls(w).numberEdit->setText("1234");
+    Controls(w).queueAction->trigger();
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    QueuedMessage taken = w.Document().Queue().Pending()[0];
+    w.Document().Queue().SendQueue().push_back(taken);
     ModalDriver driver([&](QDialog& d) {
         auto* e = qobject_cast<CentreEditor*>(&d);
         ASSERT_TRUE(e);
@@ -273,20 +273,21 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
             ->setChecked(false);  // still the only centre of that name: it stays the default
         Child<QPushButton>(*e, "saveButton")->click();
     });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     const std::vector<DirectoryEntry> expected = {
         {"Ann", "44", "020", "1", "Renamed"}, {"Bob", "44", "020", "2", "Cellnet UK"}, {"Cy", "44", "020", "3", ""}};
     EXPECT_EQ(LoadPhoneDirectory(paths).records, expected);
-    EXPECT_EQ(w.PhoneDirectory(), expected);
+    EXPECT_EQ(w.Document().PhoneDirectory(), expected);
     EXPECT_EQ(ReadDefaultCentreName(settings), "Renamed");
     EXPECT_TRUE(dialogs.shown.empty()) << "a rename is followed without a word";
-    EXPECT_EQ(w.Queue().Pending()[0].centreName, "Renamed");
-    EXPECT_EQ(w.Queue().SendQueue()[0].centreName, "Renamed");
-    EXPECT_TRUE(w.queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
-        << w.queueList->item(0)->text().toStdString();
-    w.Queue().SendQueue().clear();
-    ASSERT_TRUE(w.Queue().TakePendingForSending()) << "the queued message still finds its centre";
-    EXPECT_EQ(w.Providers()[static_cast<size_t>(w.Queue().SendQueue()[0].centreIndex)].name, "Renamed");
+    EXPECT_EQ(w.Document().Queue().Pending()[0].centreName, "Renamed");
+    EXPECT_EQ(w.Document().Queue().SendQueue()[0].centreName, "Renamed");
+    EXPECT_TRUE(Controls(w).queueList->item(0)->text().startsWith("Renamed 44 020 1234 "))
+        << Controls(w).queueList->item(0)->text().toStdString();
+    w.Document().Queue().SendQueue().clear();
+    ASSERT_TRUE(w.Document().Queue().TakePendingForSending()) << "the queued message still finds its centre";
+    EXPECT_EQ(w.Document().Providers()[static_cast<size_t>(w.Document().Queue().SendQueue()[0].centreIndex)].name,
+              "Renamed");
 
     // Keeping the name changes nobody.
     const std::string before = FileText(paths.Directory());
@@ -296,13 +297,13 @@ TEST_F(CentreEditorTest, ARenamedCentreTakesItsEntriesAndTheDefaultAlong) {
         Child<QLineEdit>(*e, "maxCharsEdit")->setText("100");
         Child<QPushButton>(*e, "saveButton")->click();
     });
-    w.editCentreAction->trigger();
+    Controls(w).editCentreAction->trigger();
     EXPECT_EQ(FileText(paths.Directory()), before);
 }
 
 TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
     e.show();
@@ -342,7 +343,7 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
         EXPECT_EQ(dialogs.shown[0].icon, c.icon);
         EXPECT_EQ(e.focusWidget(), c.focus) << c.text;
         EXPECT_TRUE(e.isVisible());
-        EXPECT_EQ(w.Providers().size(), 1u);
+        EXPECT_EQ(w.Document().Providers().size(), 1u);
     }
 
     // A reserved name answered No stays; Yes stores.
@@ -354,19 +355,19 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Orange is a reserved name."));
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Critical);
     EXPECT_EQ(e.focusWidget(), Child<QLineEdit>(e, "nameEdit"));
-    EXPECT_EQ(w.Providers().size(), 1u);
+    EXPECT_EQ(w.Document().Providers().size(), 1u);
     dialogs.answers = {true};
     e.OnSave();
     EXPECT_FALSE(e.isVisible());
-    ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].name, "orange uk");
+    ASSERT_EQ(w.Document().Providers().size(), 2u);
+    EXPECT_EQ(w.Document().Providers()[1].name, "orange uk");
 }
 
 // A password with accents and the pound sign is kept as typed; the masked
 // box shows one sign per character.
 TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderAdd(1);
     e.show();
@@ -382,8 +383,8 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->displayText().size(), 5);
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    ASSERT_EQ(w.Providers().size(), 2u);
-    EXPECT_EQ(w.Providers()[1].password,
+    ASSERT_EQ(w.Document().Providers().size(), 2u);
+    EXPECT_EQ(w.Document().Providers()[1].password,
               "Cl\xC3\xA9\xC2\xA3"
               "1");
 }
@@ -392,7 +393,7 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
 // editor, without a restart.
 TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
     WriteCentres({Centre("Cellnet UK")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     bool driven = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -405,7 +406,7 @@ TEST_F(CentreEditorTest, ModemAddedInTheModemDialogIsOfferedAtOnce) {
         d->accept();
     });
     poll.start(10);
-    w.modemPropertiesAction->trigger();
+    Controls(w).modemPropertiesAction->trigger();
     poll.stop();
     ASSERT_TRUE(driven);
     ASSERT_EQ(lineSettings->modems().size(), 3u);
@@ -421,7 +422,7 @@ TEST_F(CentreEditorTest, ModemConfigurationFailuresKeepTheEditorsConfiguration) 
     centre.lineDevice = "0";
     centre.devConfig = sp::EncodeDeviceConfig(Config(4800));
     WriteCentres({centre});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
     const std::vector<uint8_t> kept = e.EditDevConfig();
@@ -485,7 +486,7 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
     ProviderRecord centre = Centre("Mine");
     centre.lineDevice = "5";
     WriteCentres({centre});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     e.ProviderEdit(0);
     EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->currentIndex(), -1);
@@ -496,7 +497,7 @@ TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {
 
 TEST_F(CentreEditorTest, NumberBoxesTakeDigitsAndPlusOnly) {
     WriteCentres({Centre("A")});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     CentreEditor e(w, &w);
     Child<QCheckBox>(e, "multiMessageCheck")->setChecked(true);
     for (QLineEdit* box : {Child<QLineEdit>(e, "countryCodeEdit"), Child<QLineEdit>(e, "areaCodeEdit"),

@@ -21,10 +21,10 @@ protected:
         WindowTest::TearDown();
     }
 
-    MainWindow& Open(const std::vector<DirectoryEntry>& entries) {
+    SendoraMainWindow& Open(const std::vector<DirectoryEntry>& entries) {
         WriteCentres({Centre("Cellnet UK"), Centre("Vodafone UK")});
         if (!entries.empty()) WriteDirectory(entries);
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         window = std::make_unique<DirectoryWindow>(w, &w);
         window->Load();
         window->show();
@@ -54,8 +54,8 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     sendora::platform::DiallingLocation here;
     here.countryCode = "31";
     lineSettings->setLocation(here);
-    MainWindow& w = Open({});
-    ASSERT_EQ(w.centreCombo->currentText(), "Cellnet UK");
+    SendoraMainWindow& w = Open({});
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Cellnet UK");
     EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->count(), 0);
 
     std::string presetCountry;
@@ -74,31 +74,32 @@ TEST_F(DirectoryWindowTest, NewEntryThroughTheEditorThenUseFillsTheMainWindow) {
     Child<QPushButton>(*window, "newButton")->click();
     EXPECT_EQ(presetCountry, "31") << "the dialling location's country";
     EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->currentText(), "Ann");
-    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
+    EXPECT_EQ(w.Document().PhoneDirectory(),
+              (std::vector<DirectoryEntry>{{"Ann", "31", "020", "7946", "Vodafone UK"}}));
 
     Child<QPushButton>(*window, "useEntryButton")->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(w.countryCodeEdit->text(), "31");
-    EXPECT_EQ(w.areaCodeEdit->text(), "020");
-    EXPECT_EQ(w.numberEdit->text(), "7946");
-    EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK");
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "Use writes the file";
+    EXPECT_EQ(Controls(w).countryCodeEdit->text(), "31");
+    EXPECT_EQ(Controls(w).areaCodeEdit->text(), "020");
+    EXPECT_EQ(Controls(w).numberEdit->text(), "7946");
+    EXPECT_EQ(Controls(w).centreCombo->currentText(), "Vodafone UK");
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory()) << "Use writes the file";
 }
 
 TEST_F(DirectoryWindowTest, UseWithAMissingOrNoCentreKeepsTheSelectedCentre) {
-    MainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
-    w.centreCombo->setCurrentIndex(1);
+    SendoraMainWindow& w = Open({{"Gone", "44", "1", "2", "Closed Centre"}, {"None", "44", "3", "4", ""}});
+    Controls(w).centreCombo->setCurrentIndex(1);
     for (const char* name : {"Gone", "None"}) {
         Child<QComboBox>(*window, "nameCombo")->setCurrentText(name);
         window->Use();
-        EXPECT_EQ(w.centreCombo->currentText(), "Vodafone UK") << name;
-        EXPECT_EQ(w.numberEdit->text(), name == std::string("Gone") ? "2" : "4");
+        EXPECT_EQ(Controls(w).centreCombo->currentText(), "Vodafone UK") << name;
+        EXPECT_EQ(Controls(w).numberEdit->text(), name == std::string("Gone") ? "2" : "4");
         window->show();
     }
 }
 
 TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", "Cellnet UK"}});
     Child<QComboBox>(*window, "nameCombo")->setCurrentText("Bob");
     bool ticked = false;
     std::vector<std::string> refusals;
@@ -117,12 +118,12 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
     Child<QPushButton>(*window, "editButton")->click();
     EXPECT_TRUE(ticked) << "the entry's centre is shown ticked";
     EXPECT_EQ(refusals, (std::vector<std::string>{"Duplicate Name", "Please enter a name"}));
-    EXPECT_EQ(w.PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
+    EXPECT_EQ(w.Document().PhoneDirectory()[1], (DirectoryEntry{"Bob", "44", "020", "2", "Cellnet UK"}))
         << "Cancel stores nothing";
 }
 
 TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     bool stayedOpen = false;
     ModalDriver editor([&](QDialog& d) {
         d.show();
@@ -143,34 +144,34 @@ TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Please select the Service Centre to use for this entry");
     EXPECT_EQ(dialogs.shown[0].icon, BoxIcon::Information);
-    EXPECT_EQ(w.PhoneDirectory().back(), (DirectoryEntry{"Bob", "44", "020", "2", "Vodafone UK"}));
+    EXPECT_EQ(w.Document().PhoneDirectory().back(), (DirectoryEntry{"Bob", "44", "020", "2", "Vodafone UK"}));
 }
 
 TEST_F(DirectoryWindowTest, RemoveAsksAndKeepsTheLastEntry) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}, {"Bob", "44", "020", "2", ""}});
     Child<QComboBox>(*window, "nameCombo")->setCurrentText("Bob");
     dialogs.answers = {false, true, true};
     Child<QPushButton>(*window, "removeButton")->click();  // No
-    EXPECT_EQ(w.PhoneDirectory().size(), 2u);
+    EXPECT_EQ(w.Document().PhoneDirectory().size(), 2u);
     Child<QPushButton>(*window, "removeButton")->click();
-    EXPECT_EQ(w.PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
+    EXPECT_EQ(w.Document().PhoneDirectory(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""}}));
     EXPECT_EQ(Child<QComboBox>(*window, "nameCombo")->currentText(), "Ann");
     Child<QPushButton>(*window, "removeButton")->click();
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, "It is not possible to delete the only entry in the Telephone Directory");
     EXPECT_EQ(dialogs.shown.back().icon, BoxIcon::Critical);
     EXPECT_EQ(dialogs.shown[0].text, "Are you sure you wish to delete Bob");
-    EXPECT_EQ(w.PhoneDirectory().size(), 1u);
+    EXPECT_EQ(w.Document().PhoneDirectory().size(), 1u);
 }
 
 TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     ModalDriver editor(Type("Cy", "5", -1));
     Child<QPushButton>(*window, "newButton")->click();
-    ASSERT_EQ(w.PhoneDirectory().size(), 2u);
+    ASSERT_EQ(w.Document().PhoneDirectory().size(), 2u);
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory()) << "nothing discarded at the next opening";
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory()) << "nothing discarded at the next opening";
 
     // Reopened, the directory comes from the file again.
     window = std::make_unique<DirectoryWindow>(w, &w);
@@ -179,7 +180,7 @@ TEST_F(DirectoryWindowTest, TheTitleBarKeepsEditsAsCloseDoes) {
 }
 
 TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
-    MainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     ModalDriver editor(Type("Cy", "5", -1));
     Child<QPushButton>(*window, "newButton")->click();
     // Something that is not a file stands where phones.dat goes.
@@ -187,19 +188,19 @@ TEST_F(DirectoryWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpen) {
     std::filesystem::create_directory(paths.Directory());
     Child<QPushButton>(*window, "closeButton")->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(w.statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
-        << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(Controls(w).statusEdit->text().startsWith("Saving SMS Telephone Directory: "))
+        << Controls(w).statusEdit->text().toStdString();
     Child<QPushButton>(*window, "useEntryButton")->click();
     EXPECT_TRUE(window->isVisible()) << "Use neither";
     std::filesystem::remove(paths.Directory());
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(FileEntries(), w.PhoneDirectory());
+    EXPECT_EQ(FileEntries(), w.Document().PhoneDirectory());
 }
 
 TEST_F(DirectoryWindowTest, TheMenuCommandIsEnabled) {
-    MainWindow& w = Open({});
-    EXPECT_TRUE(w.directoryAction->isEnabled());
+    SendoraMainWindow& w = Open({});
+    EXPECT_TRUE(Controls(w).directoryAction->isEnabled());
 }
 
 }  // namespace

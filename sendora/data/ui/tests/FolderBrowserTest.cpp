@@ -43,14 +43,14 @@ protected:
         ASSERT_GE(i, 0) << shown.toStdString();
         Child<QComboBox>(b, "folderCombo")->setCurrentIndex(i);
     }
-    MainWindow& LoadWithCentre() {
+    SendoraMainWindow& LoadWithCentre() {
         WriteCentres({Centre("A")});
         return Load();
     }
 };
 
 TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     Write(Mail() / "Outbox" / "260102 100000.msg", "outbox text");
     Write(Mail() / "reports" / "260103 090000.msg", "first report");
     Write(Mail() / "reports" / "260101 090000.msg", "older report");
@@ -86,7 +86,7 @@ TEST_F(FolderBrowserTest, FoldersAreShownCapitalisedAndOpenedByTheirRealNames) {
 }
 
 TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     FolderBrowser b(w, &w);
     const QString hostile[] = {"",          ".",       "..",        "../Escaped", "a/b",   "/tmp/x",
                                "..\\..\\x", ".secret", "tab\there", "   ",        " Lead", "Trail "};
@@ -127,7 +127,7 @@ TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
     for (const Case& c : cases) {
         settings.Set("Settings", "maildir", c.maildir);
         if (c.link) fs::create_directory_symlink(Mail() / "Outbox", Mail() / c.link);
-        MainWindow& w = LoadWithCentre();
+        SendoraMainWindow& w = LoadWithCentre();
         FolderBrowser b(w, &w);
         for (int i = 0; i < Child<QComboBox>(b, "folderCombo")->count(); ++i) {
             Child<QComboBox>(b, "folderCombo")->setCurrentIndex(i);
@@ -143,7 +143,7 @@ TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
 }
 
 TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     Write(Mail() / "Outbox" / "260102 100000.msg", "message");
     Write(Mail() / "Old" / "260101 100000.msg", "old message");
     FolderBrowser b(w, &w);
@@ -186,7 +186,7 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
 }
 
 TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     Write(Mail() / "Outbox" / "260102 100000.msg", "message");
     Write(Mail() / "Old" / "260101 100000.msg", "old");
     // A trash that cannot be made.
@@ -210,7 +210,7 @@ TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {
 }
 
 TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     Write(Mail() / "Outbox" / "260102 100000.msg", "moved");
     Write(Mail() / "Kept" / "260102 100000.msg", "already there");
     FolderBrowser b(w, &w);
@@ -252,7 +252,7 @@ TEST_F(FolderBrowserTest, MoveKeepsAFileOfTheSameNameAndRefusesTheSameFolder) {
 }
 
 TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     FolderBrowser b(w, &w);
     ModalDriver driver([&](QDialog&) { ADD_FAILURE() << "no move dialog"; });
     b.OnMoveMessage();
@@ -262,7 +262,7 @@ TEST_F(FolderBrowserTest, MoveWithoutASelectedMessageAsksForOne) {
 }
 
 TEST_F(FolderBrowserTest, EmptySettingsAreRepairedOnOpening) {
-    MainWindow& w = LoadWithCentre();
+    SendoraMainWindow& w = LoadWithCentre();
     settings.Set("Settings", "maildir", "");
     Write(Mail() / "Outbox" / "260102 100000.msg", "message");
     FolderBrowser b(w, &w);

@@ -30,11 +30,11 @@ protected:
         WindowTest::TearDown();
     }
 
-    MainWindow& Open(const std::string& maxChars = "160") {
+    SendoraMainWindow& Open(const std::string& maxChars = "160") {
         WriteCentres({Centre("Cellnet UK", maxChars)});
         WriteDirectory(
             {{"Carol", "44", "020", "3333", ""}, {"Ann", "44", "020", "1111", ""}, {"Bob", "44", "020", "2222", ""}});
-        MainWindow& w = Load();
+        SendoraMainWindow& w = Load();
         Reopen();
         return w;
     }
@@ -115,7 +115,7 @@ TEST_F(GroupWindowTest, AGroupFilledByDraggingIsThereWhenTheWindowOpensAgain) {
 }
 
 TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
-    MainWindow& w = Open();
+    SendoraMainWindow& w = Open();
     AddGroup("Team");
     for (const char* name : {"Carol", "Ann"})
         window->OnDirectoryNameDoubleClicked(
@@ -129,14 +129,14 @@ TEST_F(GroupWindowTest, UseQueuesOneMessagePerMemberInListOrderThenCloses) {
     EXPECT_EQ(Child<QLabel>(*window, "charCountLabel")->text(), "9");
     ASSERT_TRUE(Child<QPushButton>(*window, "useGroupButton")->isEnabled());
 
-    const size_t before = w.Queue().Pending().size();
+    const size_t before = w.Document().Queue().Pending().size();
     dialogs.shown.clear();
     dialogs.answers = {false};  // the members were not saved: close all the same
     Child<QPushButton>(*window, "useGroupButton")->click();
-    ASSERT_EQ(w.Queue().Pending().size(), before + 2);
-    EXPECT_EQ(w.Queue().Pending()[before].number, "1111");
-    EXPECT_EQ(w.Queue().Pending()[before + 1].number, "3333");
-    for (size_t i = before; i < before + 2; ++i) EXPECT_EQ(w.Queue().Pending()[i].text, "Meetat 10");
+    ASSERT_EQ(w.Document().Queue().Pending().size(), before + 2);
+    EXPECT_EQ(w.Document().Queue().Pending()[before].number, "1111");
+    EXPECT_EQ(w.Document().Queue().Pending()[before + 1].number, "3333");
+    for (size_t i = before; i < before + 2; ++i) EXPECT_EQ(w.Document().Queue().Pending()[i].text, "Meetat 10");
     const QStringList shown = Shown();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], "Group messages have been queued ready to send");
@@ -271,7 +271,7 @@ TEST_F(GroupWindowTest, DismissingTheQuestionKeepsTheEdits) {
     ASSERT_TRUE(std::filesystem::create_directories(paths.DataFolder()));
     ASSERT_TRUE(SaveNameFile(paths.GroupNames(), {"One", "Three", "Two"}).ok());
     DesktopDialogs desktop;
-    program = std::make_unique<Program>(MainWindowEnv{paths, settings, desktop, protector, clock, format},
+    program = std::make_unique<Program>(ProgramEnv{paths, settings, desktop, protector, clock, format},
                                         LineEnv{*lineSettings, devices});
     program->window().Load({});
 
@@ -383,9 +383,9 @@ TEST_F(GroupWindowTest, PanelsMessageLimitAndInsertTextFile) {
 }
 
 TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
-    MainWindow& w = Open();
+    SendoraMainWindow& w = Open();
     window.reset();
-    ASSERT_TRUE(w.groupDirectoryAction->isEnabled());
+    ASSERT_TRUE(Controls(w).groupDirectoryAction->isEnabled());
     QString title;
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -393,7 +393,7 @@ TEST_F(GroupWindowTest, TheMainWindowsGroupCommandOpensTheWindow) {
         title = modal->windowTitle();
         modal->close();
     });
-    w.groupDirectoryAction->trigger();
+    Controls(w).groupDirectoryAction->trigger();
     EXPECT_EQ(title, "SMS Group Lists");
 }
 
@@ -405,7 +405,7 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
     WriteCentres({Centre("Cellnet UK")});
     WriteDirectory({{"Office", "44", "020", "7946", ""}, {"Home", "44", "020", "7947", ""}});
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     w.show();
     Reopen();
     AddGroup("Family");
@@ -415,7 +415,7 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     QTest::keyClicks(Child<QPlainTextEdit>(*window, "messageBox"), "Dinner at 8");
     Child<QPushButton>(*window, "useGroupButton")->click();
     ASSERT_FALSE(window->isVisible());
-    ASSERT_EQ(w.Queue().Pending().size(), 2u);
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 2u);
 
     w.OnSend();
     auto sent = [&] {
@@ -424,7 +424,7 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
             n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
         return n;
     };
-    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << w.statusEdit->text().toStdString();
+    EXPECT_TRUE(RunEventsUntil([&] { return sent() == 2; }, 60000)) << Controls(w).statusEdit->text().toStdString();
     const auto files = OutboxFiles();
     EXPECT_EQ(files.size(), 2u);
     for (const std::string& f : files) EXPECT_NE(f.find("Dinner at 8"), std::string::npos) << f;

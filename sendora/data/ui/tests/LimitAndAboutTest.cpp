@@ -47,10 +47,10 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
         {"32768", false, "The largest number you can enter is 32767", false,
          "The largest number you can enter is 32767"},
     };
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     for (const Case& c : cases) {
         for (const bool timeout : {true, false}) {
-            const int16_t timeoutBefore = w.ResponseTimeout(), dialBefore = w.MaxDialAttempts();
+            const int16_t timeoutBefore = w.Document().ResponseTimeout(), dialBefore = w.Document().MaxDialAttempts();
             settings.Set("Settings", "Timeout", "45");
             settings.Set("Settings", "MaxDial", "4");
             dialogs.shown.clear();
@@ -68,7 +68,7 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                     EXPECT_EQ(l->focusWidget(), Box(*l));
                 }
             });
-            (timeout ? w.responseTimeoutAction : w.dialAttemptsAction)->trigger();
+            (timeout ? Controls(w).responseTimeoutAction : Controls(w).dialAttemptsAction)->trigger();
             const bool taken = timeout ? c.timeoutTaken : c.dialTaken;
             const char* text = timeout ? c.timeoutText : c.dialText;
             EXPECT_EQ(closed, taken) << c.typed;
@@ -77,12 +77,13 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
                 const int16_t n =
                     static_cast<int16_t>(std::stoi(std::string(c.typed[0] == '+' ? c.typed + 1 : c.typed)));
                 EXPECT_EQ(stored, std::to_string(n));
-                EXPECT_EQ(timeout ? w.ResponseTimeout() : w.MaxDialAttempts(), n) << "used at once";
+                EXPECT_EQ(timeout ? w.Document().ResponseTimeout() : w.Document().MaxDialAttempts(), n)
+                    << "used at once";
                 EXPECT_TRUE(dialogs.shown.empty());
             } else {
                 EXPECT_EQ(stored, timeout ? "45" : "4") << c.typed;
-                EXPECT_EQ(w.ResponseTimeout(), timeoutBefore);
-                EXPECT_EQ(w.MaxDialAttempts(), dialBefore);
+                EXPECT_EQ(w.Document().ResponseTimeout(), timeoutBefore);
+                EXPECT_EQ(w.Document().MaxDialAttempts(), dialBefore);
                 ASSERT_EQ(dialogs.shown.size(), 1u) << c.typed;
                 EXPECT_EQ(dialogs.shown[0].text.toStdString(), text);
                 EXPECT_EQ(dialogs.shown[0].title, "Sendora");
@@ -92,25 +93,25 @@ TEST_F(LimitTest, CloseAcceptsOnlyUsableValues) {
     }
     // A stored value is what the next start uses.
     settings.Set("Settings", "Timeout", "32767");
-    EXPECT_EQ(Load().ResponseTimeout(), 32767);
+    EXPECT_EQ(Load().Document().ResponseTimeout(), 32767);
 }
 
 TEST_F(LimitTest, EveryCommandOpensItsWindow) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     QStringList opened;
     ModalDriver driver([&](QDialog& d) { opened << d.objectName(); });
-    for (QAction* a : {w.newCentreAction, w.editCentreAction, w.outboxAction, w.dialAttemptsAction,
-                       w.responseTimeoutAction, w.aboutAction}) {
+    for (QAction* a : {Controls(w).newCentreAction, Controls(w).editCentreAction, Controls(w).outboxAction,
+                       Controls(w).dialAttemptsAction, Controls(w).responseTimeoutAction, Controls(w).aboutAction}) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         a->trigger();
     }
-    w.OnToolbarButton(3);  // the Outbox button
+    w.OnToolbarCommand(ToolbarCommand::Outbox);
     EXPECT_EQ(opened, (QStringList{"centreEditor", "centreEditor", "folderBrowser", "dialAttemptsDialog",
                                    "responseTimeoutDialog", "aboutBox", "folderBrowser"}));
 }
 
 TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     for (const auto kind : {LimitDialog::Kind::ResponseTimeout, LimitDialog::Kind::DialAttempts}) {
         LimitDialog d(kind, w, &w);
         Box(d)->clear();
@@ -120,7 +121,7 @@ TEST_F(LimitTest, BoxesTakeDigitsAndPlusOnly) {
 }
 
 TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     struct Case {
         LimitDialog::Kind kind;
         const char* typed;
@@ -146,7 +147,7 @@ TEST_F(LimitTest, EnterClosesAsTheCloseButtonDoes) {
 }
 
 TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
-    MainWindow& w = Load();
+    SendoraMainWindow& w = Load();
     int shown = 0;
     ModalDriver driver([&](QDialog& d) {
         auto* a = qobject_cast<AboutBox*>(&d);
@@ -161,7 +162,7 @@ TEST_F(LimitTest, AboutShowsTheVersionAndOpensItsLinks) {
         QTest::mouseClick(Child<QLabel>(*a, "descriptionLabel"), Qt::LeftButton);
         EXPECT_FALSE(a->isVisible()) << "a click elsewhere closes it";
     });
-    w.aboutAction->trigger();
+    Controls(w).aboutAction->trigger();
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(dialogs.links.size(), 2);
     EXPECT_TRUE(dialogs.links[0].startsWith("mailto:"));

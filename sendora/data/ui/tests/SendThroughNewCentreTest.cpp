@@ -31,7 +31,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
 
     CallTimings timings;
     timings.sendTimer = 200;
-    MainWindow& w = Load({}, timings);
+    SendoraMainWindow& w = Load({}, timings);
     w.show();
     {
         ModalDriver driver([&](QDialog& d) {
@@ -46,20 +46,20 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             Child<QLineEdit>(*e, "maxCharsEdit")->setText("160");
             Child<QPushButton>(*e, "saveButton")->click();
         });
-        w.newCentreAction->trigger();
+        Controls(w).newCentreAction->trigger();
     }
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
-    ASSERT_EQ(w.centreCombo->currentText(), "Sim Centre");
+    ASSERT_EQ(Controls(w).centreCombo->currentText(), "Sim Centre");
 
     std::string outcome;
     program->engine().onOutcome = [&](int32_t, const std::string& status, bool) { outcome = status; };
-    w.messageBox->setPlainText("Hello from the new centre");
-    w.areaCodeEdit->setText("07700");
-    w.numberEdit->setText("900123");
-    w.sendAction->trigger();
+    Controls(w).messageBox->setPlainText("Hello from the new centre");
+    Controls(w).areaCodeEdit->setText("07700");
+    Controls(w).numberEdit->setText("900123");
+    Controls(w).sendAction->trigger();
     ASSERT_TRUE(RunEventsUntil(
         [&] { return !outcome.empty() && !program->engine().OnLine() && !program->engine().Sending(); }, 60000))
-        << w.statusEdit->text().toStdString();
+        << Controls(w).statusEdit->text().toStdString();
     EXPECT_EQ(outcome, "Message Sent Successfully");
     ASSERT_EQ(OutboxFiles().size(), 1u);
 
@@ -101,7 +101,7 @@ TEST_F(WindowTest, MessageSentThroughANewCentreIsMovedAndDeletedInTheFolderBrows
             EXPECT_EQ(Child<QListWidget>(*b, "messageList")->count(), 0);
             Child<QAction>(*b, "exitAction")->trigger();
         });
-        w.outboxAction->trigger();
+        Controls(w).outboxAction->trigger();
         EXPECT_EQ(driver.shown, 2);
     }
     EXPECT_TRUE(OutboxFiles().empty());

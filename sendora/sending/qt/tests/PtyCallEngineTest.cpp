@@ -86,7 +86,7 @@ protected:
         paths.root = std::filesystem::path(dir.path().toStdString()) / "data";
         std::filesystem::create_directories(paths.Outbox());
         outbox = std::make_unique<Outbox>(paths, clock, format);
-        queue = std::make_unique<MessageQueueModel>(providers, directory, store, *outbox, user);
+        queue = std::make_unique<MessageQueueModel>(providers, directory, store, *outbox);
         CallTimings timings;
         timings.sendTimer = 200;
         timings.busyWait = 800;
@@ -184,7 +184,6 @@ protected:
     DataPaths paths;
     SystemClock clock;
     StrftimeDateTimeFormat format;
-    NullQueueUser user;
     std::unique_ptr<Outbox> outbox;
     std::unique_ptr<MessageQueueModel> queue;
     QuietView view;

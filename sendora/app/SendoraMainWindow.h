@@ -1,16 +1,13 @@
 // Sendora's main window: the message, the recipient, the service centres,
-// the queue, the status and log boxes, the menus and the tool bar.
+// the queue, the status and log boxes, the menus and the tool bar. The data
+// it shows is the document's (SendoraDocument), which it borrows.
 #pragma once
 
 #include "CommPort.h"
 #include "DataWindowHost.h"
 #include "LineService.h"
-#include "MessageQueue.h"
-#include "Outbox.h"
-#include "PasswordProtector.h"
-#include "QtSettingsStore.h"
-#include "RecordFiles.h"
 #include "SendController.h"
+#include "SendoraDocument.h"
 #include "TapiLog.h"
 #include "TelephonyLine.h"
 #include "ToolbarWidget.h"
@@ -36,20 +33,10 @@ namespace sendora::ui {
 
 class LineDialogHostRef;
 
-// What the window works with; the program passes the real ones, tests their own.
-struct MainWindowEnv {
-    DataPaths paths;
-    SettingsStore& settings;
-    UserDialogs& dialogs;
-    PasswordProtector& protector;
-    Clock& clock;
-    const DateTimeFormat& dateFormat;
-};
-
-class MainWindow : public QMainWindow, public QueueUser, public DataWindowHost {
+class SendoraMainWindow : public QMainWindow, public DataWindowHost {
 public:
-    explicit MainWindow(MainWindowEnv env, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    SendoraMainWindow(sendora::data::SendoraDocument& document, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~SendoraMainWindow() override;
 
     // Loads the data and settings and looks at the command line.
     void Load(const QString& commandLine);
@@ -65,17 +52,15 @@ public:
     void QueueForGroupMember(const std::string& name);
     void GetCommandLine(const QString& commandLine, int maxArgs = kDefaultMaxArgs);
 
-    // QueueUser.
-    void Information(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    void Focus(MessageField field) override;
+    // The status box.
     void SetStatus(const std::string& text) override;
-    void StartSendTimer() override;
+    // Shows what the queue's last operation has for the user, in order.
+    void ShowQueueNotes();
 
-    // DataWindowHost (with SetStatus, PhoneDirectory, Providers, MaxMessageChars).
+    // DataWindowHost (with SetStatus, MaxMessageChars).
     QWidget* HostWindow() override { return this; }
-    const DataPaths& Paths() const override { return env_.paths; }
-    UserDialogs& Dialogs() override { return env_.dialogs; }
+    sendora::data::SendoraDocument& Document() override { return doc_; }
+    UserDialogs& Dialogs() override { return dialogs_; }
     std::optional<LocationCodes> CurrentLocation() override;
     void SetRecipient(const std::string& countryCode, const std::string& areaCode, const std::string& number) override;
     void SelectCentre(const std::string& name) override { SelectCentreByName(name); }
@@ -99,17 +84,12 @@ public:
     void OnWhatsThis();
     void OnReadme();
     void OnAbout();
-    void OnToolbarButton(int index);
+    void OnToolbarCommand(ToolbarCommand command);
 
     // The send cycle the window drives; the program sets it after loading.
     void setSendController(SendController* c) { send_ = c; }
     SendController* sendController() const { return send_; }
 
-    // State shared with the send cycle and the dialogs.
-    std::vector<ProviderRecord>& Providers() override { return providers_; }
-    std::vector<DirectoryEntry>& PhoneDirectory() override { return directory_; }
-    MessageQueueModel& Queue() { return *queue_; }
-    Outbox& outbox() { return *outbox_; }
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     // The box the telephony log is shown in.
     sendora::platform::LogTextBox& TapiLogBox() { return *logBox_; }
@@ -119,11 +99,7 @@ public:
         tel_ = &telephony;
         comm_ = &port;
     }
-    const MainWindowEnv& env() const { return env_; }
-    int16_t MaxDialAttempts() const { return maxDialAttempts_; }
-    int16_t ResponseTimeout() const { return responseTimeout_; }
     int16_t MaxMessageChars() const override { return maxMessageChars_; }
-    const MailFolders& mailFolders() const { return mailFolders_; }
     const CommandLineExit& commandLineExit() const { return exit_; }
 
     // The fields as the queue sees them, and back.
@@ -136,39 +112,14 @@ public:
     void RefreshQueueList();
     // Enables Send/Queue and the Send button, or Stop and the Stop button.
     void SetCallControls(bool callInProgress);
-
-    // Controls, by their names.
-    QPlainTextEdit* messageBox = nullptr;
-    QLabel* charCountLabel = nullptr;
-    QLabel* charLimitLabel = nullptr;
-    QLineEdit* countryCodeEdit = nullptr;
-    QLineEdit* areaCodeEdit = nullptr;
-    QLineEdit* numberEdit = nullptr;
-    QComboBox* countryCombo = nullptr;
-    QComboBox* centreCombo = nullptr;
-    QLineEdit* statusEdit = nullptr;
-    QListWidget* queueList = nullptr;
-    QGroupBox* queueFrame = nullptr;
-    QPlainTextEdit* receivedMonitor = nullptr;
-    QPlainTextEdit* sentMonitor = nullptr;
-    QPlainTextEdit* telephonyLog = nullptr;
-    ToolbarWidget* toolbar = nullptr;
-    QAction *queueAction = nullptr, *sendAction = nullptr, *insertTextFileAction = nullptr, *exitAction = nullptr;
-    QAction *directoryAction = nullptr, *groupDirectoryAction = nullptr, *outboxAction = nullptr,
-            *viewQueueAction = nullptr;
-    QAction *newCentreAction = nullptr, *editCentreAction = nullptr, *deleteCentreAction = nullptr;
-    QAction *modemPropertiesAction = nullptr, *diallingPropertiesAction = nullptr, *dialAttemptsAction = nullptr,
-            *responseTimeoutAction = nullptr;
-    QAction* stopAction = nullptr;
-    QAction *helpContentsAction = nullptr, *helpSearchAction = nullptr, *whatsThisAction = nullptr;
-    QAction *supportPageAction = nullptr, *supportMailAction = nullptr, *readmeAction = nullptr, *aboutAction = nullptr;
-    QAction *editQueuedAction = nullptr, *removeQueuedAction = nullptr, *clearQueueAction = nullptr,
-            *queueMenuSeparator = nullptr;
-    QMenu* queueMenu = nullptr;
+    // What the send cycle shows: the line monitors, the message it sends
+    // (the centre chosen by its index), and the emptied fields after it.
+    void ShowMonitors(const std::string& received, const std::string& sent);
+    void ShowMessage(const QueuedMessage& message);
+    void ClearMessageFields();
 
     // ---- the service-centre editor, the message folders, the time-out,
     // dial-attempt and about windows (shown through RunModal) ----
-    SettingsStore& UserSettings() override { return env_.settings; }
     void CentresChanged(const std::string& name) override;
     // The modem list changed: newPositions gives, for each modem that was in
     // it, its new position (-1 when removed). The centres follow their
@@ -195,6 +146,7 @@ protected:
 
 private:
     void BuildControls();
+    void Focus(MessageField field);
     void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();
@@ -207,27 +159,49 @@ private:
     void ShowHelp(bool search);
     void CheckCommandLineExit();
     void ProvidersChanged();
-    void ResolveSendQueueCentres();
-    // The centre named deleted is gone: it is no longer any directory
-    // entry's own centre nor the default, and the user hears which were.
-    void ForgetCentre(const std::string& deleted);
     void SaveCentresFile();
+    // Shows the statuses and the information box of a document operation.
+    void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
-    MainWindowEnv env_;
+    // The controls; tests find them by these names as object names.
+    QPlainTextEdit* messageBox_ = nullptr;
+    QLabel* charCountLabel_ = nullptr;
+    QLabel* charLimitLabel_ = nullptr;
+    QLineEdit* countryCodeEdit_ = nullptr;
+    QLineEdit* areaCodeEdit_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    QComboBox* countryCombo_ = nullptr;
+    QComboBox* centreCombo_ = nullptr;
+    QLineEdit* statusEdit_ = nullptr;
+    QListWidget* queueList_ = nullptr;
+    QGroupBox* queueFrame_ = nullptr;
+    QPlainTextEdit* receivedMonitor_ = nullptr;
+    QPlainTextEdit* sentMonitor_ = nullptr;
+    QPlainTextEdit* telephonyLog_ = nullptr;
+    ToolbarWidget* toolbar_ = nullptr;
+    QAction *queueAction_ = nullptr, *sendAction_ = nullptr, *insertTextFileAction_ = nullptr, *exitAction_ = nullptr;
+    QAction *directoryAction_ = nullptr, *groupDirectoryAction_ = nullptr, *outboxAction_ = nullptr,
+            *viewQueueAction_ = nullptr;
+    QAction *newCentreAction_ = nullptr, *editCentreAction_ = nullptr, *deleteCentreAction_ = nullptr;
+    QAction *modemPropertiesAction_ = nullptr, *diallingPropertiesAction_ = nullptr, *dialAttemptsAction_ = nullptr,
+            *responseTimeoutAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QAction *helpContentsAction_ = nullptr, *helpSearchAction_ = nullptr, *whatsThisAction_ = nullptr;
+    QAction *supportPageAction_ = nullptr, *supportMailAction_ = nullptr, *readmeAction_ = nullptr,
+            *aboutAction_ = nullptr;
+    QAction *editQueuedAction_ = nullptr, *removeQueuedAction_ = nullptr, *clearQueueAction_ = nullptr,
+            *queueMenuSeparator_ = nullptr;
+    QMenu* queueMenu_ = nullptr;
+
+    sendora::data::SendoraDocument& doc_;
+    UserDialogs& dialogs_;
     std::unique_ptr<sendora::platform::LogTextBox> logBox_;
     sendora::platform::TelephonyLine* tel_ = nullptr;
     sendora::platform::CommPortLibrary* comm_ = nullptr;
-    std::unique_ptr<Outbox> outbox_;
-    std::unique_ptr<MessageQueueModel> queue_;
     SendController* send_ = nullptr;
     HelpWindow* help_ = nullptr;
 
-    std::vector<ProviderRecord> providers_;
-    std::vector<DirectoryEntry> directory_;
-    int16_t maxDialAttempts_ = 0;
-    int16_t responseTimeout_ = 0;
     int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
-    MailFolders mailFolders_;
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;

@@ -1,0 +1,101 @@
+// Sendora's document: the data every window works on. It holds the service
+// centres, the telephone directory, the message queue with its outbox, the
+// user's settings and the call limits read from them; the windows borrow it
+// and show what its operations give back. The groups stay in their files
+// (GroupBook reads them when its window opens).
+#pragma once
+
+#include "MessageQueue.h"
+#include "Outbox.h"
+#include "PasswordProtector.h"
+#include "RecordFiles.h"
+#include "Settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sendora::data {
+
+// What the document works with; the program passes the real ones, tests their own.
+struct DocumentEnv {
+    DataPaths paths;
+    SettingsStore& settings;
+    PasswordProtector& protector;
+    Clock& clock;
+    const DateTimeFormat& dateFormat;
+};
+
+class SendoraDocument {
+public:
+    explicit SendoraDocument(DocumentEnv env);
+    SendoraDocument(const SendoraDocument&) = delete;
+    SendoraDocument& operator=(const SendoraDocument&) = delete;
+
+    // Reads the centres, the directory, the call limits and the message
+    // folders, creating the data and message folders. Gives the first
+    // problem met, for the status box, or an empty text.
+    std::string Load();
+
+    const DataPaths& Paths() const { return env_.paths; }
+    SettingsStore& UserSettings() { return env_.settings; }
+    PasswordProtector& Protector() { return env_.protector; }
+
+    // The program-wide lists.
+    std::vector<ProviderRecord>& Providers() { return providers_; }
+    std::vector<DirectoryEntry>& PhoneDirectory() { return directory_; }
+    MessageQueueModel& Queue() { return queue_; }
+    Outbox& outbox() { return outbox_; }
+
+    int16_t MaxDialAttempts() const { return maxDialAttempts_; }
+    int16_t ResponseTimeout() const { return responseTimeout_; }
+    void SetMaxDialAttempts(int16_t attempts) { maxDialAttempts_ = attempts; }
+    void SetResponseTimeout(int16_t seconds) { responseTimeout_ = seconds; }
+    const MailFolders& mailFolders() const { return mailFolders_; }
+
+    // Writes the centres file from Providers().
+    Result<void> SaveCentres();
+
+    // What a change of the document has for the user: status lines in the
+    // order they are shown, then the text of one information box (empty
+    // when there is nothing to tell).
+    struct Notes {
+        std::vector<std::string> statuses;
+        std::string told;
+        // Messages taken for sending that were dropped: the send cycle
+        // counts them as not sent.
+        int32_t dropped = 0;
+    };
+
+    // Deletes the centre at index (a valid one). Messages taken for sending
+    // find their centres again; those whose centre is gone are recorded and
+    // dropped. The deleted centre is no longer any directory entry's own
+    // centre nor the default, and the user hears which were. The caller
+    // saves the centres file.
+    Notes DeleteCentre(size_t index);
+    // The centre named from is now named to: the directory entries whose own
+    // centre it was, the default centre setting and the queued messages follow.
+    Notes RenameCentre(const std::string& from, const std::string& to);
+    // The modem list changed: newPositions gives, for each modem that was in
+    // it, its new position (-1 when removed). The centres follow their
+    // modems; those whose modem was removed have none, and the user is told.
+    Notes ModemsMoved(const std::vector<int>& newPositions);
+    // The program closes: every message left in the queues is recorded as
+    // dropped, and the queues are emptied.
+    Notes DropQueuedMessages();
+
+private:
+    void ForgetCentre(const std::string& deleted, Notes& notes);
+
+    DocumentEnv env_;
+    std::vector<ProviderRecord> providers_;
+    std::vector<DirectoryEntry> directory_;
+    Outbox outbox_;
+    MessageQueueModel queue_;
+    int16_t maxDialAttempts_ = 0;
+    int16_t responseTimeout_ = 0;
+    MailFolders mailFolders_;
+};
+
+}  // namespace sendora::data
