@@ -286,7 +286,7 @@ std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
     if (frame && frame->mdiArea())
         for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
-            if (child->tag == tag + 1)
+            if (child->OpenedFrom() == this)
                 if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
     return histories;
 }
@@ -854,7 +854,7 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount;
-    editor->tag = tag + 1;
+    editor->SetOpenedFrom(this);
     connect(editor, &QObject::destroyed, this, [this] {
         --editorCount;
         RedrawGlyphGrid();

@@ -108,7 +108,7 @@ MainWindow::~MainWindow() {
     for (bool editors : {true, false})
         for (QMdiSubWindow* sub : AllSubWindows())
             if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-                child && IsFontWindowTag(child->tag) != editors)
+                child && (dynamic_cast<FontWindow*>(child) == nullptr) == editors)
                 delete sub;
 }
 
@@ -476,20 +476,19 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::HintChanged, this, &MainWindow::ShowHint);
     connect(window, &FontWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
     connect(window, &FontWindow::FontGlyphNumbersMoved, this,
-            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->tag, moved); });
+            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window, moved); });
     connect(window, &FontWindow::FontGlyphReplaced, this,
-            [this, window](uint16_t glyph) { GlyphReplaced(window->tag, glyph); });
+            [this, window](uint16_t glyph) { GlyphReplaced(window, glyph); });
     connect(window, &FontWindow::GlyphEditorOpened, this,
             [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
                 AddChildWindow(editor, caption, contentSize);
             });
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
-        for (ChildWindow* child : Children())
-            if (child->tag == window->tag + 1 && child->EditedGlyph() != 0)
-                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+        for (ChildWindow* editor : EditorsOf(window))
+            if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
     });
-    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->tag); });
+    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
@@ -528,16 +527,30 @@ ChildWindow* MainWindow::ActiveChild() const {
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
 
-FontWindow* MainWindow::FontWindowOf(int32_t tag) const {
-    const int32_t fontTag = FontWindowTagOf(tag);
+FontWindow* MainWindow::FontWindowOf(ChildWindow* child) {
+    if (auto* window = dynamic_cast<FontWindow*>(child)) return window;
+    return child ? child->OpenedFrom() : nullptr;
+}
+
+std::vector<FontWindow*> MainWindow::FontWindows() const {
+    std::vector<FontWindow*> windows;
     for (ChildWindow* child : Children())
-        if (child->tag == fontTag) return dynamic_cast<FontWindow*>(child);
-    return nullptr;
+        if (auto* window = dynamic_cast<FontWindow*>(child)) windows.push_back(window);
+    return windows;
+}
+
+std::vector<ChildWindow*> MainWindow::EditorsOf(const FontWindow* window) const {
+    std::vector<ChildWindow*> editors;
+    for (ChildWindow* child : Children())
+        if (child->OpenedFrom() == window) editors.push_back(child);
+    return editors;
 }
 
 FontWindow* MainWindow::GetActiveFontWindow() const {
-    ChildWindow* active = ActiveChild();
-    return active ? FontWindowOf(active->tag) : nullptr;
+    // The font of an editor whose font window has closed is no longer open.
+    FontWindow* window = FontWindowOf(ActiveChild());
+    const std::vector<FontWindow*> open = FontWindows();
+    return std::find(open.begin(), open.end(), window) != open.end() ? window : nullptr;
 }
 
 QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize) {
@@ -557,10 +570,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
 }
 
 FontWindow* MainWindow::CreateMDIChild(const QString& path) {
-    std::vector<int32_t> tags;
-    for (ChildWindow* child : Children()) tags.push_back(child->tag);
     auto* window = new FontWindow();
-    window->tag = NextFreeFontWindowTag(tags);
     window->SetFileName(path);
     window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
@@ -615,27 +625,23 @@ QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const 
     return QRect(QPoint(origin.x, origin.y), size);
 }
 
-void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
+void MainWindow::DeleteGlyphEditors(const FontWindow* window) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->tag == fontTag + 1) delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->OpenedFrom() == window) delete sub;
 }
 
-void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
-    FontWindow* window = FontWindowOf(fontTag);
-    for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) {
-            child->GlyphNumbersMoved(moved);
-            // The caption names the glyph by its number too.
-            if (window && child->EditedGlyph() != 0)
-                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
-        }
+void MainWindow::GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNumbersMoved& moved) {
+    for (ChildWindow* editor : EditorsOf(window)) {
+        editor->GlyphNumbersMoved(moved);
+        // The caption names the glyph by its number too.
+        if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
+    }
 }
 
-void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
-    for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) child->GlyphReplaced(glyph);
+void MainWindow::GlyphReplaced(const FontWindow* window, uint16_t glyph) {
+    for (ChildWindow* editor : EditorsOf(window)) editor->GlyphReplaced(glyph);
 }
 
 void MainWindow::OpenFontFile(const QString& given) {
@@ -892,7 +898,7 @@ bool MainWindow::CloseFontWindows() {
     // (its question was cancelled, or its save failed) ends the whole round.
     std::vector<QPointer<QWidget>> frames;
     for (ChildWindow* child : Children())
-        if (IsFontWindowTag(child->tag)) frames.emplace_back(child->parentWidget());
+        if (dynamic_cast<FontWindow*>(child)) frames.emplace_back(child->parentWidget());
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         QWidget* frame = *it;
         if (!frame || frame->isHidden()) continue;
@@ -915,14 +921,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-        const bool editor = child && !IsFontWindowTag(child->tag);
+        const bool editor = child && !dynamic_cast<FontWindow*>(child);
         if (event->type() == QEvent::Close) {
             closingActiveEditor_ = editor && sub == mdiArea_->currentSubWindow() ? sub : nullptr;
         } else if (event->type() == QEvent::Hide && sub == closingActiveEditor_ && sub->isHidden()) {
             // The area has activated some other window meanwhile.
             closingActiveEditor_ = nullptr;
-            if (FontWindow* w = FontWindowOf(child->tag))
-                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdiArea_->setActiveSubWindow(frame);
+            if (FontWindow* w = child->OpenedFrom())
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()); frame && !frame->isHidden())
+                    mdiArea_->setActiveSubWindow(frame);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1077,9 +1084,9 @@ void MainWindow::ToggleShowGrid() {
 void MainWindow::OnViewUpdateWindows() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
+        if (!dynamic_cast<FontWindow*>(*it)) (*it)->RefreshFromModel();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
+        if (dynamic_cast<FontWindow*>(*it)) (*it)->RefreshFromModel();
 }
 
 void MainWindow::OnWindowArrange() {

@@ -93,19 +93,25 @@ public:
     QList<QMdiSubWindow*> AllSubWindows() const;
     ChildWindow* ActiveChild() const;
     FontWindow* GetActiveFontWindow() const;
-    FontWindow* FontWindowOf(int32_t tag) const;
+    // The font windows in the order they were opened.
+    std::vector<FontWindow*> FontWindows() const;
+    // The font window a child window belongs to: itself for a font window,
+    // the one it was opened from for an editor.
+    static FontWindow* FontWindowOf(ChildWindow* child);
+    // The editors opened from window that are shown.
+    std::vector<ChildWindow*> EditorsOf(const FontWindow* window) const;
     // Gives a child window (and its frame) a caption.
     static void SetChildCaption(ChildWindow* child, const QString& caption);
     // Closes the font windows, last first, each with its editors and each
     // asking about its own changes. The first that stays open (its question
     // cancelled, its save failed) ends the round: false then.
     bool CloseFontWindows();
-    // Frees every editor opened from the font window tagged FontTag.
-    void DeleteGlyphEditors(int32_t fontTag);
-    void GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved);
-    // The outline of glyph in the font of the font window tagged FontTag
-    // was replaced as a whole: an editor open on it closes.
-    void GlyphReplaced(int32_t fontTag, uint16_t glyph);
+    // Frees every editor opened from window.
+    void DeleteGlyphEditors(const FontWindow* window);
+    void GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNumbersMoved& moved);
+    // The outline of glyph in window's font was replaced as a whole: an
+    // editor open on it closes.
+    void GlyphReplaced(const FontWindow* window, uint16_t glyph);
 
     void RemoveFileFromMostRecentClosedFiles(const QString& path);
     void AddFileToMostRecentClosedFiles(const QString& path);

@@ -17,6 +17,7 @@ add_library(zelwindows STATIC
   ApplicationInfo.cpp
   ProgramSettings.cpp
   UserPrompts.cpp
+  ChildWindow.cpp
   ProgramClipboard.cpp
   SingleInstance.cpp
   Executor.cpp

@@ -8,11 +8,6 @@
 
 namespace zel {
 
-int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse) {
-    for (int32_t t = 100;; t += 100)
-        if (std::find(tagsInUse.begin(), tagsInUse.end(), t) == tagsInUse.end()) return t;
-}
-
 void RecentFiles::Remove(const std::string& path) { std::erase(entries_, path); }
 
 void RecentFiles::Add(const std::string& path) {

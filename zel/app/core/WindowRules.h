@@ -1,5 +1,5 @@
-// Rules of the main window that need no widgets: the grouping of child
-// windows by tag, the list of recently closed files, the hand-over frame
+// Rules of the main window that need no widgets: the placing of child
+// windows, the list of recently closed files, the hand-over frame
 // between two running copies, and the small conversions of the dialogs.
 #pragma once
 
@@ -11,13 +11,6 @@
 #include <vector>
 
 namespace zel {
-
-// ---- Child window tags -------------------------------------------------
-// A font window carries a positive multiple of 100; the editors opened from
-// it carry that tag + 1.
-int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse);
-inline int32_t FontWindowTagOf(int32_t tag) { return tag / 100 * 100; }
-inline bool IsFontWindowTag(int32_t tag) { return tag > 0 && tag % 100 == 0; }
 
 // ---- Placing new child windows -------------------------------------------
 // Top-left corner of the n-th (0-based) new window of the given size in an

@@ -103,7 +103,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
-    EXPECT_EQ(e->tag, fontWindow->tag + 1);
+    EXPECT_EQ(e->OpenedFrom(), fontWindow);
     EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g - 1));
     EXPECT_EQ(fontWindow->editorCount, 1);
 
@@ -755,7 +755,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
     wrongTag[0] = 99;
     const qsizetype told = prompts.informations.size();
     const std::vector<Row> rows = {
-        {"another tag", wrongTag, false}, {"cut short", good.left(20), false}, {"a whole block", good, true}};
+        {"another block type", wrongTag, false}, {"cut short", good.left(20), false}, {"a whole block", good, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto* mime = new QMimeData;
@@ -1041,7 +1041,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     auto* onSecond = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(onSecond, nullptr);
-    ASSERT_EQ(onSecond->tag, second->tag + 1);
+    ASSERT_EQ(onSecond->OpenedFrom(), second);
     onSecond->parentWidget()->close();
     Settle();
     EXPECT_EQ(m->ActiveChild(), second);

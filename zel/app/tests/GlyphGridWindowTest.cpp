@@ -95,8 +95,8 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* a = m->FontWindowOf(100);
-    FontWindow* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindows()[0];
+    FontWindow* b = m->FontWindows()[1];
     SizeGrid(*a, 400, 320);
     SizeGrid(*b, 400, 320);
     // Hovering in the other window leaves its index behind.

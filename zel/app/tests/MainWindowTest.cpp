@@ -1,4 +1,4 @@
-// The main window with real fonts: window tags, the recent-files list,
+// The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
 #include "GuiTestSupport.h"
 #include "PermissionBits.h"
@@ -34,14 +34,6 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-std::vector<int32_t> Tags(const MainWindow& m) {
-    std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children()) tags.push_back(c->tag);
-    return tags;
-}
-
-FontWindow* FontWindowTagged(const MainWindow& m, int32_t tag) { return m.FontWindowOf(tag); }
-
 void Activate(MainWindow& m, ChildWindow* child) {
     m.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
     QApplication::processEvents();
@@ -65,23 +57,33 @@ uint16_t SelectSimpleGlyph(FontWindow& w, uint16_t g = 0) {
 
 using MainWindowTest = GuiTest;
 
-TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
+TEST_F(MainWindowTest, EditorsBelongToTheFontWindowTheyWereOpenedFrom) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     for (int i = 0; i < 3; ++i) m->OpenFontFile(f);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 300}));
+    std::vector<FontWindow*> w = m->FontWindows();
+    ASSERT_EQ(w.size(), 3u);
+    std::vector<std::pair<const FontWindow*, std::string>> names{{w[0], "a"}, {w[1], "b"}, {w[2], "c"}};
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "b", "c"}));
     prompts.answers = {Answer::No};
-    FontWindowTagged(*m, 200)->parentWidget()->close();
+    w[1]->parentWidget()->close();
     QApplication::processEvents();
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c"}));
     m->OpenFontFile(f);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
+    FontWindow* d = m->GetActiveFontWindow();
+    names.emplace_back(d, "d");
+    EXPECT_EQ(m->FontWindows(), (std::vector<FontWindow*>{w[0], w[2], d}));
 
     InstallStubEditors(*m);
-    FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
-    EXPECT_EQ(m->ActiveChild()->tag, 301);
-    EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
-    EXPECT_EQ(FontWindowTagged(*m, 300)->editorCount, 1);
+    w[2]->OpenGlyphEditor(5);
+    EXPECT_EQ(MainWindow::FontWindowOf(m->ActiveChild()), w[2]);
+    EXPECT_EQ(m->ActiveChild()->OpenedFrom(), w[2]);
+    EXPECT_EQ(m->GetActiveFontWindow(), w[2]);
+    EXPECT_EQ(w[2]->editorCount, 1);
+    d->OpenGlyphEditor(6);
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c", "d", "c+", "d+"}));
+    EXPECT_EQ(m->EditorsOf(w[2]), (std::vector<ChildWindow*>{m->Children()[3]}));
+    EXPECT_TRUE(m->EditorsOf(w[0]).empty());
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -289,8 +291,9 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* first = FontWindowTagged(*m, 100);
-    FontWindow* second = FontWindowTagged(*m, 200);
+    FontWindow* first = m->FontWindows()[0];
+    FontWindow* second = m->FontWindows()[1];
+    const std::vector<std::pair<const FontWindow*, std::string>> names{{first, "a"}, {second, "b"}};
     for (FontWindow* w : {first, second}) {
         SelectSimpleGlyph(*w);
         w->DeleteCommand();
@@ -300,7 +303,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     second->OpenGlyphEditor(21);
     // The first font's editor is active when Exit comes.
     Activate(*m, m->Children()[2]);
-    ASSERT_EQ(m->ActiveChild()->tag, 101);
+    ASSERT_EQ(m->ActiveChild()->OpenedFrom(), first);
 
     // Asked last window first: Cancel for the second font ends the Exit;
     // the first font is not asked and nothing closes.
@@ -308,7 +311,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_FALSE(m->close());
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 101, 201, 201}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "b", "a+", "b+", "b+"}));
     EXPECT_EQ(second->editorCount, 2);
     EXPECT_TRUE(second->HasFont());
     EXPECT_TRUE(first->HasFont());
@@ -326,7 +329,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     prompts.answers = {Answer::No};
     first->parentWidget()->close();
     QApplication::processEvents();
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"b", "b+", "b+"}));
     prompts.answers = {Answer::No};
     EXPECT_TRUE(m->close());
 }
@@ -545,7 +548,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
     auto* editor = new RecordingEditor(w->LoadedFont(), 3);
-    editor->tag = w->tag + 1;
+    editor->SetOpenedFrom(w);
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::NewContour)->isEnabled());
@@ -575,8 +578,8 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* a = m->FontWindowOf(100);
-    FontWindow* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindows()[0];
+    FontWindow* b = m->FontWindows()[1];
     const int count = b->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();  // what the loads said a save will not keep
 
@@ -656,8 +659,8 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* selected = m->FontWindowOf(100);
-    FontWindow* empty = m->FontWindowOf(200);
+    FontWindow* selected = m->FontWindows()[0];
+    FontWindow* empty = m->FontWindows()[1];
     Activate(*m, selected);
     SelectSimpleGlyph(*selected);
     for (MenuCommand arrange : {MenuCommand::Tile, MenuCommand::Cascade}) {

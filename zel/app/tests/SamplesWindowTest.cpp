@@ -63,13 +63,13 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
     QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
     const QByteArray real = dejaVu.readAll();
-    // The same font whose 'glyf' table goes by another tag: it loads, with
+    // The same font whose 'glyf' table goes by another name: it loads, with
     // no outlines.
     QByteArray noOutlines = real;
-    const qsizetype tag = noOutlines.indexOf("glyf");
-    ASSERT_GT(tag, 0);
-    ASSERT_LT(tag, 12 + 16 * 30);
-    noOutlines[tag] = 'x';
+    const qsizetype glyfAt = noOutlines.indexOf("glyf");
+    ASSERT_GT(glyfAt, 0);
+    ASSERT_LT(glyfAt, 12 + 16 * 30);
+    noOutlines[glyfAt] = 'x';
     const Row rows[] = {
         {"no file", QByteArray(), true, ""},
         {"damaged file", QByteArray("not a font at all, only text"), true, "Corrupted TrueType Font File"},

@@ -6,17 +6,6 @@
 
 namespace zel {
 
-TEST(WindowRules, TagRule) {
-    EXPECT_EQ(NextFreeFontWindowTag({}), 100);
-    EXPECT_EQ(NextFreeFontWindowTag({100, 300}), 200);  // the second of three closed
-    EXPECT_EQ(NextFreeFontWindowTag({100, 101, 200, 201}), 300);
-    EXPECT_EQ(FontWindowTagOf(201), 200);
-    EXPECT_EQ(FontWindowTagOf(200), 200);
-    EXPECT_TRUE(IsFontWindowTag(300));
-    EXPECT_FALSE(IsFontWindowTag(301));
-    EXPECT_FALSE(IsFontWindowTag(0));
-}
-
 TEST(WindowRules, RecentFiles) {
     RecentFiles r;
     for (int i = 0; i < 12; ++i) r.Add("/f" + std::to_string(i));
