@@ -302,15 +302,16 @@ void MainWindow::RouteEditorCommand(MenuCommand command, double value) {
 }
 
 void MainWindow::BuildToolBar() {
+    // The title is what the main window's context menu lists the bar as.
     toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
     // Pictures only; each button's hint is its tool tip and status text.
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     using C = MenuCommand;
     auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
         QAction* a = MakeAction(command);
-        a->setIcon(ToolButtonIcon(std::string(CommandInfo(command).objectName)));
+        a->setIcon(ToolButtonIcon(command));
         a->setToolTip(TableText(CommandInfo(command).hint));
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });

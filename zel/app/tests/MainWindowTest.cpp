@@ -748,7 +748,7 @@ TEST_F(MainWindowTest, ToolButtonsShowPicturesAndFitANormalWindow) {
     auto m = MakeMain();
     m->resize(1000, 760);
     QApplication::processEvents();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     int buttons = 0;
@@ -786,9 +786,9 @@ TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
     ASSERT_TRUE(open.save(themes.filePath(QStringLiteral("test/24x24/actions/document-open.png"))));
     QIcon::setThemeSearchPaths({themes.path()});
     QIcon::setThemeName(QStringLiteral("test"));
-    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").name(), QStringLiteral("document-open"));
-    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").pixmap(24).toImage().pixelColor(12, 12), QColor(Qt::red));
-    for (const char* own : {"TBButtonSave", "TBShowGrid"}) {  // not in this theme; no standard name
+    EXPECT_EQ(ToolButtonIcon(MenuCommand::OpenFontFileButton).name(), QStringLiteral("document-open"));
+    EXPECT_EQ(ToolButtonIcon(MenuCommand::OpenFontFileButton).pixmap(24).toImage().pixelColor(12, 12), QColor(Qt::red));
+    for (MenuCommand own : {MenuCommand::SaveButton, MenuCommand::ShowGrid}) {  // not in this theme; no standard name
         const QIcon icon = ToolButtonIcon(own);
         EXPECT_FALSE(icon.isNull()) << own;
         EXPECT_TRUE(icon.name().isEmpty()) << own;
@@ -799,15 +799,17 @@ TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
     // Our own pictures differ from button to button.
     std::set<QByteArray> pictures;
     auto m = MakeMain();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     int buttons = 0;
-    for (QAction* a : bar->actions()) {
-        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+    for (const MenuCommandInfo& info : kMenuCommands) {
+        QAction* a = m->Action(info.command);
+        if (!a || !bar->actions().contains(a) || qobject_cast<QWidgetAction*>(a)) continue;
         ++buttons;
-        const QImage picture = DrawnToolButtonIcon(a->objectName().toStdString()).pixmap(24).toImage();
+        const QImage picture = DrawnToolButtonIcon(info.command).pixmap(24).toImage();
         pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
     }
+    EXPECT_EQ(buttons, 24);
     EXPECT_EQ(pictures.size(), size_t(buttons));
 }
 

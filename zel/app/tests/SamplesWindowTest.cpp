@@ -211,7 +211,7 @@ TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
     const bool beside = frame.left() > main.right() || frame.right() < main.left();
     const bool atTheEdge = frame.right() == screen.right() && frame.top() >= m->MdiArea()->mapToGlobal(QPoint()).y();
     EXPECT_TRUE(beside || atTheEdge) << frame.x() << "," << frame.y();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size())));
     EXPECT_FALSE(frame.intersects(QRect(m->menuBar()->mapToGlobal(QPoint()), m->menuBar()->size())));
