@@ -27,7 +27,8 @@ class FontWindow;
 class GlyphGridWidget : public QWidget {
 public:
     explicit GlyphGridWidget(FontWindow* owner);
-    QImage picture;
+    // What the control shows: the grid's cells in view.
+    const QImage& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +42,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    friend class FontWindow;
+    QImage picture_;
     FontWindow* owner_;
     bool skipRelease_ = false;
 };
@@ -54,16 +57,13 @@ public:
     FontWindow();
     ~FontWindow() override;
 
-    GlyphGridWidget* gridPicture;
-    QScrollBar* glyphScrollBar;
-    QMenu* glyphMenu;
-    QAction* editGlyphAction;
-    QAction* cutAction;
-    QAction* copyAction;
-    QAction* pasteAction;
-    QAction* propertiesAction;
-
-    int16_t editorCount = 0;
+    // The grid's picture control and its scroll bar. The cell menu's items
+    // are found by their object names: "CellEditItem", "CellCutItem",
+    // "CellCopyItem", "CellPasteItem" and "CellPropertiesItem".
+    GlyphGridWidget* GridPicture() const { return gridPicture_; }
+    QScrollBar* GlyphScrollBar() const { return glyphScrollBar_; }
+    // How many glyph editors of this font are open (at most MaxEditors).
+    int EditorCount() const { return editorCount_; }
 
     // Whether the window holds its font (from loading until closing).
     bool HasFont() const { return font_ != nullptr; }
@@ -201,6 +201,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    GlyphGridWidget* gridPicture_;
+    QScrollBar* glyphScrollBar_;
+    QMenu* glyphMenu_;
+    QAction* editGlyphAction_;
+    QAction* cutAction_;
+    QAction* copyAction_;
+    QAction* pasteAction_;
+    QAction* propertiesAction_;
+    int16_t editorCount_ = 0;
     std::unique_ptr<Font> font_;
     QString fileName_;
     // Whether the file named fileName_ may hold parts a save drops: true

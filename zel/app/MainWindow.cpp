@@ -577,7 +577,7 @@ FontWindow* MainWindow::CreateMDIChild(const QString& path) {
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
-    const int scrollBar = window->glyphScrollBar->width();
+    const int scrollBar = window->GlyphScrollBar()->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
     AddChildWindow(window, path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
@@ -671,7 +671,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
-    window->gridPicture->repaint();
+    window->GridPicture()->repaint();
     ShowLoadMessages(loaded);
 }
 
@@ -918,7 +918,7 @@ void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The zoom edit falls back on what it showed when the focus came in.
-    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText = zoomEdit_->text().left(20);
+    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText_ = zoomEdit_->text().left(20);
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());
@@ -1145,11 +1145,11 @@ void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
-    if (!ok) zoomEdit_->setText(lastZoomText);
+    if (!ok) zoomEdit_->setText(lastZoomText_);
     // The editor shows its new zoom in the edit before the edit's text is
     // remembered.
     if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
-    lastZoomText = zoomEdit_->text().left(20);
+    lastZoomText_ = zoomEdit_->text().left(20);
 }
 
 }  // namespace zel

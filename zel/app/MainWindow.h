@@ -60,7 +60,6 @@ public:
     void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting() const { return editorSettings_.gridSetting; }
-    QString lastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.
@@ -216,6 +215,8 @@ private:
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
+    // What the zoom edit showed when the focus came into it.
+    QString lastZoomText_;
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
     FontWindow::EditorFactory editorFactory_;

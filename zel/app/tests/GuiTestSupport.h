@@ -164,10 +164,10 @@ inline std::vector<std::string> WindowLayout(const MainWindow& m,
 
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
 inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
-    const int columns = GridColumns(w.gridPicture->width());
-    w.glyphScrollBar->setValue((g - 1) / columns);
+    const int columns = GridColumns(w.GridPicture()->width());
+    w.GlyphScrollBar()->setValue((g - 1) / columns);
     QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, w.glyphScrollBar->value());
+    const CellPlace p = GridCellPlace(g, columns, w.GlyphScrollBar()->value());
     w.OnGridDoubleClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }

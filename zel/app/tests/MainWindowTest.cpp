@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, EditorsBelongToTheFontWindowTheyWereOpenedFrom) {
     EXPECT_EQ(MainWindow::FontWindowOf(m->ActiveChild()), w[2]);
     EXPECT_EQ(m->ActiveChild()->OpenedFrom(), w[2]);
     EXPECT_EQ(m->GetActiveFontWindow(), w[2]);
-    EXPECT_EQ(w[2]->editorCount, 1);
+    EXPECT_EQ(w[2]->EditorCount(), 1);
     d->OpenGlyphEditor(6);
     EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c", "d", "c+", "d+"}));
     EXPECT_EQ(m->EditorsOf(w[2]), (std::vector<ChildWindow*>{m->Children()[3]}));
@@ -202,11 +202,11 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     bool gridOnScreen = false;
     prompts.onInformation = [&](const QString&) {
         const FontWindow* w = m->GetActiveFontWindow();
-        if (!w || w->gridPicture->picture.isNull()) return;
+        if (!w || w->GridPicture()->Picture().isNull()) return;
         const QImage screen =
             w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect control(w->gridPicture->mapTo(w->window(), QPoint(0, 0)), w->gridPicture->size());
-        gridOnScreen = screen.copy(control) == w->gridPicture->picture.convertToFormat(QImage::Format_RGB32);
+        const QRect control(w->GridPicture()->mapTo(w->window(), QPoint(0, 0)), w->GridPicture()->size());
+        gridOnScreen = screen.copy(control) == w->GridPicture()->Picture().convertToFormat(QImage::Format_RGB32);
     };
     m->OpenFontFile(f);
     prompts.onInformation = nullptr;
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "b", "a+", "b+", "b+"}));
-    EXPECT_EQ(second->editorCount, 2);
+    EXPECT_EQ(second->EditorCount(), 2);
     EXPECT_TRUE(second->HasFont());
     EXPECT_TRUE(first->HasFont());
     // The editors still reach their font.
@@ -414,7 +414,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     const int count = w->LoadedFont()->GetGlyphCount();
-    const int oldMax = w->glyphScrollBar->maximum();
+    const int oldMax = w->GlyphScrollBar()->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
@@ -430,7 +430,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
-    EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
+    EXPECT_GT(w->GlyphScrollBar()->maximum(), oldMax);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
@@ -691,7 +691,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     const QSize firstSize = m->GetActiveFontWindow()->parentWidget()->size();
-    EXPECT_EQ(m->GetActiveFontWindow()->gridPicture->size(), QSize(8 * 64, 5 * 77));
+    EXPECT_EQ(m->GetActiveFontWindow()->GridPicture()->size(), QSize(8 * 64, 5 * 77));
     m.reset();
 
     // In a larger main window four fonts open in view, each with 8 x 5 whole cells.
@@ -704,7 +704,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
         const QRect g = w->parentWidget()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         EXPECT_EQ(g.size(), firstSize);
-        EXPECT_EQ(w->gridPicture->size(), QSize(8 * 64, 5 * 77));
+        EXPECT_EQ(w->GridPicture()->size(), QSize(8 * 64, 5 * 77));
         corners.insert({g.x(), g.y()});
     }
     EXPECT_EQ(corners.size(), 4u);  // cascaded, not stacked on each other
@@ -715,9 +715,9 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     m->OpenFontFile(f);
     FontWindow* small = m->GetActiveFontWindow();
     EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(small->parentWidget()->geometry()));
-    EXPECT_EQ(small->gridPicture->width() % 64, 0);
-    EXPECT_EQ(small->gridPicture->height() % 77, 0);
-    EXPECT_GT(small->gridPicture->width(), 0);
+    EXPECT_EQ(small->GridPicture()->width() % 64, 0);
+    EXPECT_EQ(small->GridPicture()->height() % 77, 0);
+    EXPECT_GT(small->GridPicture()->width(), 0);
     prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }
 

@@ -263,9 +263,9 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     // A window of whole cells, many of them, as File > Open gives.
-    EXPECT_GE(w->gridPicture->width(), 4 * 64);
-    EXPECT_GE(w->gridPicture->height(), 3 * 77);
-    EXPECT_EQ(w->gridPicture->width() % 64, 0);
+    EXPECT_GE(w->GridPicture()->width(), 4 * 64);
+    EXPECT_GE(w->GridPicture()->height(), 3 * 77);
+    EXPECT_EQ(w->GridPicture()->width() % 64, 0);
     // The samples window is shown, after the frame, and its item is checked.
     QApplication::processEvents();
     EXPECT_TRUE(m->Samples()->isVisible());
