@@ -406,8 +406,8 @@ QString FontWindow::GlyphHint(int32_t index) const {
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize, bool* ok) const {
-    return DrawCell(g, pointSize, GetGlyphKind(g), ok);
+QImage FontWindow::DrawCell(uint16_t g, double pointSize) const {
+    return DrawCell(g, pointSize, GetGlyphKind(g)).image;
 }
 
 namespace {
@@ -545,14 +545,13 @@ bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double 
     return drawn;
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
-    QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
-    const bool drawn = DrawCellInto(cell.bits(), cell.bytesPerLine(), g, pointSize, kind);
+FontWindow::DrawnCell FontWindow::DrawCell(uint16_t g, double pointSize, int kind) const {
+    DrawnCell cell{QImage(GridCellWidth, GridCellHeight, QImage::Format_RGB32)};
+    cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, kind);
     if (const QString name = GlyphName(g); !name.isEmpty()) {
-        QPainter p(&cell);
+        QPainter p(&cell.image);
         DrawCellName(p, 0, 0, name);
     }
-    if (ok) *ok = drawn;
     return cell;
 }
 
@@ -605,11 +604,10 @@ bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns,
     };
     for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
-        bool ok = true;
-        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
-        allDrawn = allDrawn && ok;
-        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
-        targetPainter().drawImage(column * GridCellWidth, y, cell);
+        DrawnCell cell = DrawCell(g, pointSize, CellKind(g, components));
+        allDrawn = allDrawn && cell.complete;
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.image.invertPixels();
+        targetPainter().drawImage(column * GridCellWidth, y, cell.image);
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
@@ -751,7 +749,7 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
             components = ComponentGlyphs();
             known = true;
         }
-        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components), nullptr);
+        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components)).image;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }

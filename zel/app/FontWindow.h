@@ -172,7 +172,7 @@ public:
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
     // The cell of glyph g (1-based) as the grid draws it, before inversion.
-    QImage DrawCell(uint16_t g, double pointSize, bool* ok = nullptr) const;
+    QImage DrawCell(uint16_t g, double pointSize) const;
 
 Q_SIGNALS:
     // The glyph selection changed: whether there is something to cut or copy.
@@ -232,7 +232,13 @@ private:
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
-    QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
+    // A cell with its name; complete is false when the glyph could not be
+    // drawn (the cell then shows what could be).
+    struct DrawnCell {
+        QImage image;
+        bool complete = true;
+    };
+    DrawnCell DrawCell(uint16_t g, double pointSize, int kind) const;
     // Draws glyph g's cell without its name into the 32-bit pixels at bits
     // (stride bytes from line to line): false when the glyph could not be
     // drawn. Touches nothing but those pixels: the drawing crew's threads

@@ -126,7 +126,7 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
 }
 
-QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
+SamplesWindow::DrawnCell SamplesWindow::DrawCell(uint16_t glyph, double size) const {
     QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
     cell.fill(palette().color(QPalette::Midlight));
     const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * size))) / 2;
@@ -142,8 +142,8 @@ QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
     p.drawLine(0, 63, 63, 63);
     p.drawLine(63, 63, 63, 0);
     p.drawLine(63, 0, 62, 0);
-    if (ok) *ok = drawn;
-    return cell;
+    p.end();
+    return {cell, drawn};
 }
 
 bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
@@ -155,12 +155,11 @@ bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
         const auto glyph = static_cast<uint16_t>(k + 1);
-        bool ok = true;
-        QImage cell = DrawCell(glyph, size, &ok);
-        allDrawn = allDrawn && ok;
-        if (font_->glyf->GetSelected(glyph)) cell.invertPixels();
+        DrawnCell cell = DrawCell(glyph, size);
+        allDrawn = allDrawn && cell.complete;
+        if (font_->glyf->GetSelected(glyph)) cell.image.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
-        painter.drawImage(place.x, place.y, cell);
+        painter.drawImage(place.x, place.y, cell.image);
     }
     return allDrawn;
 }
@@ -245,7 +244,7 @@ void SamplesWindow::StartDrag(int32_t k) {
     if (!mime) return;  // nothing to carry
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
+    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize).image));
     const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture_->width()), sampleScrollBar_->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);

@@ -106,7 +106,13 @@ private:
     SamplesImageWidget* samplesPicture_;
     QScrollBar* sampleScrollBar_;
     void LoadSamplesFont(const QString& dataDirectory);
-    QImage DrawCell(uint16_t glyph, double size, bool* ok) const;
+    // A sample's cell; complete is false when the glyph could not be drawn
+    // (the cell then shows what could be).
+    struct DrawnCell {
+        QImage image;
+        bool complete = true;
+    };
+    DrawnCell DrawCell(uint16_t glyph, double size) const;
     void StartDrag(int32_t k);
     void KeepReachable();
 
