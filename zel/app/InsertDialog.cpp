@@ -80,11 +80,11 @@ int InsertDialog::Place() const {
     return 2;
 }
 
-void InsertDialog::OnCountEditEnter() {
+void InsertDialog::RememberCount() {
     if (const auto v = ParseInsertCount(countEdit->text().toStdString())) rememberedCount = *v;
 }
 
-void InsertDialog::OnCountEditExit() {
+void InsertDialog::CorrectCount() {
     const QString shown = QString::number(LeaveInsertCountField(countEdit->text().toStdString(), rememberedCount));
     if (countEdit->text() != shown) countEdit->setText(shown);
 }
@@ -110,9 +110,9 @@ void InsertDialog::accept() {
 bool InsertDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == countEdit) {
         if (event->type() == QEvent::FocusIn)
-            OnCountEditEnter();
+            RememberCount();
         else if (event->type() == QEvent::FocusOut)
-            OnCountEditExit();
+            CorrectCount();
     }
     return QDialog::eventFilter(watched, event);
 }

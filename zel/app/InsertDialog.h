@@ -29,8 +29,12 @@ public:
     int Count() const { return count_; }
     int Place() const;
 
-    void OnCountEditEnter();
-    void OnCountEditExit();
+    // The count box was entered: its count (when it holds one) is what the
+    // box falls back on.
+    void RememberCount();
+    // The count box was left: it shows its count limited to 1..10000, or
+    // the remembered one for any other text.
+    void CorrectCount();
 
     void accept() override;
 

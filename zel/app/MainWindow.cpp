@@ -265,10 +265,10 @@ void MainWindow::BuildMenus() {
     on(C::ClearGlyphs, &MainWindow::OnGlyphClear);
     on(C::DeleteContours, &MainWindow::OnGlyphDelete);
     on(C::GridOptions, &MainWindow::OnGrid);
-    on(C::PlatformTable, &MainWindow::OnAdvancedPlatform);
-    on(C::PostTable, &MainWindow::OnAdvancedPost);
-    on(C::CmapTable, &MainWindow::OnAdvancedCmap);
-    on(C::NameTable, &MainWindow::OnAdvancedName);
+    on(C::PlatformTable, &MainWindow::EditPlatformTable);
+    on(C::PostTable, &MainWindow::EditGlyphNames);
+    on(C::CmapTable, &MainWindow::EditCharacterMapping);
+    on(C::NameTable, &MainWindow::EditFontNames);
     on(C::UpdateWindows, &MainWindow::OnViewUpdateWindows);
     connect(actions_.at(C::Cascade), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     connect(actions_.at(C::Tile), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
@@ -398,13 +398,13 @@ void MainWindow::RestoreStoredState() {
     }
     QString stored;
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
-    RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    RestoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samplesWindow_ = new SamplesWindow(this);
     connect(samplesWindow_, &SamplesWindow::HintChanged, this, &MainWindow::ShowHint);
     connect(samplesWindow_, &SamplesWindow::ShownChanged, this, &MainWindow::SamplesShown);
     const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
     if (!samplesStored) PlaceSamplesFirst(!mainStored);
-    RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     samplesNeedPlace_ = !samplesStored;
     if (!isVisible() && samplesWindow_->isVisible()) {
         samplesWindow_->hide();
@@ -453,7 +453,7 @@ void MainWindow::StoreState() {
 bool MainWindow::ListenForHandOver(const QString& socket) {
     if (!handOver_) {
         handOver_ = new SingleInstanceServer(this);
-        handOver_->onHandOver = [this](const QString& path) { CopyDataMessage(path); };
+        handOver_->onHandOver = [this](const QString& path) { ReceiveHandOver(path); };
     }
     return handOver_->Listen(socket);
 }
@@ -570,7 +570,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     return sub;
 }
 
-FontWindow* MainWindow::CreateMDIChild(const QString& path) {
+FontWindow* MainWindow::NewFontWindow(const QString& path) {
     auto* window = new FontWindow();
     window->SetFileName(path);
     window->SetGlyphEditorFactory(editorFactory_);
@@ -661,7 +661,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     if (!loaded) return ShowLoadMessages(loaded);
     FontWindow* window = nullptr;
     try {
-        window = CreateMDIChild(path);
+        window = NewFontWindow(path);
     } catch (const std::exception&) {
         ShowLoadMessages(loaded);
         Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
@@ -740,10 +740,10 @@ void MainWindow::ShowHeldToolWindows() {
 void MainWindow::SetReady() {
     ready_ = true;
     const QStringList waiting = std::exchange(pendingHandOvers_, {});
-    for (const QString& path : waiting) CopyDataMessage(path);
+    for (const QString& path : waiting) ReceiveHandOver(path);
 }
 
-void MainWindow::CopyDataMessage(const QString& path) {
+void MainWindow::ReceiveHandOver(const QString& path) {
     if (!ready_) {
         pendingHandOvers_.append(path);
         return;
@@ -1027,7 +1027,7 @@ void MainWindow::OnGlyphClear() {
 
 // The table dialogs act on the font of the active child, whatever kind of
 // child it is.
-void MainWindow::OnAdvancedPlatform() {
+void MainWindow::EditPlatformTable() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1036,7 +1036,7 @@ void MainWindow::OnAdvancedPlatform() {
     });
 }
 
-void MainWindow::OnAdvancedPost() {
+void MainWindow::EditGlyphNames() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1047,7 +1047,7 @@ void MainWindow::OnAdvancedPost() {
     w->RedrawGlyphGrid();
 }
 
-void MainWindow::OnAdvancedCmap() {
+void MainWindow::EditCharacterMapping() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1056,7 +1056,7 @@ void MainWindow::OnAdvancedCmap() {
     });
 }
 
-void MainWindow::OnAdvancedName() {
+void MainWindow::EditFontNames() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1111,17 +1111,17 @@ void MainWindow::SaveSamplesPlace() {
             // Never shown in this run: it is still to be shown at the next.
             const QRect g = samplesWindow_->geometry();
             WriteRegistryString(kToolWindowsKey, QStringLiteral("Samples"),
-                                QString::fromStdString(
-                                    FormatFormPosition(true, false, g.left(), g.top(), g.width(), g.height(), false)));
+                                QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(),
+                                                                            g.height(), false)));
         } else {
-            SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+            StoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
         }
     }
     samplesPlaceSaved_ = true;
 }
 
 void MainWindow::SaveMainPlace() {
-    if (!mainPlaceSaved_) SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    if (!mainPlaceSaved_) StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     mainPlaceSaved_ = true;
 }
 

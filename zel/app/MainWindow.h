@@ -81,7 +81,9 @@ public:
     // which a new main window starts with.
     void SetGlyphEditorFactory(FontWindow::EditorFactory factory);
     void UseGlyphEditWindows();
-    FontWindow* CreateMDIChild(const QString& path);
+    // A font window for the font of path, still without its font, shown in
+    // the frame at its opening size and connected to the main window.
+    FontWindow* NewFontWindow(const QString& path);
     // Puts a child window into the frame with its caption and activates it.
     // A valid contentSize gives the window that size inside its frame and a
     // place in view, each new one cascaded from the top left.
@@ -118,8 +120,9 @@ public:
     void ReopenFile(const QString& path);
     const RecentFiles& RecentFileList() const { return recentFiles_; }
 
-    // The running copy received a path from a second start.
-    void CopyDataMessage(const QString& path);
+    // The running copy received a path from a second start: the font opens
+    // (an empty path only brings the window to the front).
+    void ReceiveHandOver(const QString& path);
     // Listens on socket (this user's own; none when it is empty).
     bool ListenForHandOver(const QString& socket = SingleInstanceServerName());
 
@@ -153,10 +156,13 @@ public:
     void OnGlyphDelete();
     void OnGlyphClear();
     void OnGrid();
-    void OnAdvancedPlatform();
-    void OnAdvancedPost();
-    void OnAdvancedCmap();
-    void OnAdvancedName();
+    // The General menu's table dialogs, on the active window's font: the
+    // platform settings, the PostScript glyph names, the mapping of
+    // characters to glyphs and the font's names.
+    void EditPlatformTable();
+    void EditGlyphNames();
+    void EditCharacterMapping();
+    void EditFontNames();
     void ToggleShowGrid();
     void OnViewUpdateWindows();
     void OnWindowArrange();

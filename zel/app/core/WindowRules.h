@@ -90,10 +90,10 @@ struct WindowPosition {
     std::optional<int32_t> left, top, width, height;
 };
 // "V,1" or "V,0,Left,Top,Width,Height".
-std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
-                               bool honourMaximized);
+std::string FormatWindowPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
+                                 bool honourMaximized);
 // Nothing when not even the first number can be read.
-std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized);
+std::optional<WindowPosition> ParseWindowPosition(std::string text, bool honourMaximized);
 // A restored window is never smaller than this.
 inline constexpr int32_t MinRestoredWidth = 120;
 inline constexpr int32_t MinRestoredHeight = 80;

@@ -454,16 +454,16 @@ TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     InsertDialog dialog;
     dialog.show();
     dialog.countEdit->setText(QStringLiteral("12"));
-    dialog.OnCountEditEnter();
+    dialog.RememberCount();
     dialog.countEdit->setText(QStringLiteral("abc"));
-    dialog.OnCountEditExit();
+    dialog.CorrectCount();
     EXPECT_EQ(dialog.countEdit->text(), QStringLiteral("12"));
     // A number outside 1..10000 is brought to the nearer end, as the up-down
     // limits it, not replaced by the remembered count.
     for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
-        dialog.OnCountEditEnter();
+        dialog.RememberCount();
         dialog.countEdit->setText(QString::fromLatin1(typed));
-        dialog.OnCountEditExit();
+        dialog.CorrectCount();
         EXPECT_EQ(dialog.countEdit->text(), QString::fromLatin1(shown)) << typed;
     }
     dialog.countEdit->setText(QStringLiteral("12"));
@@ -508,13 +508,13 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
     auto m = std::make_unique<MainWindow>(proxyOptions);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
-    m->CopyDataMessage(f);  // while start-up still runs: kept, not lost
+    m->ReceiveHandOver(f);  // while start-up still runs: kept, not lost
     EXPECT_TRUE(m->Children().empty());
     m->SetReady();
     ASSERT_EQ(m->Children().size(), 1u);
-    m->CopyDataMessage(QString());
+    m->ReceiveHandOver(QString());
     EXPECT_EQ(m->Children().size(), 1u);
-    m->CopyDataMessage(g);
+    m->ReceiveHandOver(g);
     EXPECT_EQ(m->Children().size(), 2u);
     prompts.answers = {Answer::No, Answer::No};
 }
