@@ -7,8 +7,8 @@
 #include "FontChanges.h"
 #include "GlyphNaming.h"
 #include "GlyphPropertiesDialog.h"
-#include "GlyphPagePainter.h"
-#include "PrintProgressWindow.h"
+#include "GlyphPrintJob.h"
+#include "PrintLayout.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
 #include "WorkerCrew.h"
@@ -27,9 +27,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -961,12 +959,6 @@ void FontWindow::InsertCommand(int32_t where, int32_t count) {
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
-    // One job at a time, whether it goes to the printer or into a file.
-    static bool printing = false;
-    if (printing || printer.printerState() == QPrinter::Active) {
-        Prompts().Information(window(), QStringLiteral("Printer is busy."));
-        return false;
-    }
     if (!HasFont() || !font_->glyf) return false;
     std::vector<uint16_t> glyphs;
     if (selected) {
@@ -975,81 +967,9 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
         glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
     }
-    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), size);
-    // No job at all when there is nothing to print or not one cell fits a page.
-    if (pages.Geometry(printer).PageCount(pages.GlyphCount()) == 0) return false;
-
-    // A PDF is written beside its file and takes the file's place only when
-    // it is complete: a cancelled or failed job leaves no partial file and
-    // an older file as it was.
-    const QString title = QString::fromStdString(PrintJobTitle(selected));
-    std::unique_ptr<QSaveFile> file;
-    std::unique_ptr<QPdfWriter> pdf;
-    QPagedPaintDevice* device = &printer;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().isEmpty()) {
-            Prompts().Error(window(), QStringLiteral("There is no printer to print on: choose one, or a file to "
-                                                     "print into, with Setup in the print options."));
-            return false;
-        }
-        file = std::make_unique<QSaveFile>(printer.outputFileName());
-        if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
-            return false;
-        }
-        pdf = std::make_unique<QPdfWriter>(file.get());
-        pdf->setPageLayout(printer.pageLayout());
-        pdf->setResolution(printer.resolution());
-        pdf->setTitle(title);
-        pdf->setCreator(QStringLiteral("Glyphora"));
-        device = pdf.get();
-    } else {
-        printer.setDocName(title);
-    }
-
-    printing = true;
-    const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* p) { *p = false; });
-    auto progress = std::make_unique<PrintProgressWindow>(window());
-    progress->show();
-    const int64_t count = pages.GlyphCount();
-    const int64_t pageCount = pages.Geometry(*device).PageCount(count);
-    pages.progress = [&](int64_t glyph, int64_t page) {
-        progress->ShowProgress(QString::fromStdString(ProgressText(glyph, count)),
-                               QString::fromStdString(ProgressText(page, pageCount)));
-        QApplication::processEvents();
-        return !progress->Aborted();
-    };
-    QPainter painter;
-    if (!painter.begin(device)) {
-        progress.reset();
-        Prompts().Error(window(), QStringLiteral("The print job could not be started."));
-        return false;
-    }
-    const GlyphPagePainter::Outcome outcome = pages.Paint(painter, *device);
-    const bool aborted = outcome == GlyphPagePainter::Outcome::Stopped;
-    progress.reset();
-    QApplication::processEvents();
-
-    if (aborted) {
-        if (!pdf) printer.abort();
-        painter.end();
-        if (file) file->cancelWriting();
-        Prompts().Information(window(), QStringLiteral("Print job aborted."));
-        return false;
-    }
-    const bool ended = painter.end() && outcome == GlyphPagePainter::Outcome::Printed;
-    if (file) {
-        if (!ended) file->cancelWriting();
-        if (!file->commit()) {
-            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
-            return false;
-        }
-    } else if (!ended) {
-        Prompts().Error(window(), QStringLiteral("The print job failed."));
-        return false;
-    }
-    QApplication::processEvents();
-    return pages.AllGlyphsDrawn();
+    GlyphPrintJob job(*font_, fileName_, std::move(glyphs), size, QString::fromStdString(PrintJobTitle(selected)),
+                      window());
+    return job.Run(printer) == GlyphPrintJob::Outcome::Printed && job.AllGlyphsDrawn();
 }
 
 void FontWindow::keyPressEvent(QKeyEvent* event) {

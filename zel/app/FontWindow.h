@@ -167,7 +167,7 @@ public:
     // Prints the selected glyphs (selected) or all of them at size points on
     // printer, with a progress window that can cancel the job; a PDF goes
     // to its file only when it is complete. False when nothing was printed
-    // or some glyph could not be drawn.
+    // or some glyph could not be drawn. The printing is a GlyphPrintJob.
     bool PrintGlyphs(QPrinter& printer, bool selected, double size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 

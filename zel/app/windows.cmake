@@ -50,7 +50,8 @@ add_library(zelwindows STATIC
   ProxySettingsDialog.cpp
   NewVersionWindow.cpp
   PrintOptionsDialog.cpp
-  PrintProgressWindow.cpp)
+  PrintProgressWindow.cpp
+  GlyphPrintJob.cpp)
 target_include_directories(zelwindows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zelwindows PRIVATE ${ZEL_VERSION_DEFINES} ZEL_NEWS_ADDRESS="${ZEL_NEWS_ADDRESS}")
 set_target_properties(zelwindows PROPERTIES AUTORCC ON AUTOMOC ON)
