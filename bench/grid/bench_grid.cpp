@@ -107,21 +107,21 @@ void Open(GridWindow& g) {
     g.window = std::make_unique<FontWindow>();
     FontWindow& w = *g.window;
     w.SetFont(std::move(font), QString::fromLatin1(kFontPath));
-    w.resize(kGridWidth + w.glyphScrollBar->width(), kGridHeight);
+    w.resize(kGridWidth + w.GlyphScrollBar()->width(), kGridHeight);
     w.show();
     QApplication::processEvents();
     w.UpdateGlyphScrollRange();
     w.RedrawGlyphGrid();
     QApplication::processEvents();
-    if (w.gridPicture->size() != QSize(kGridWidth, kGridHeight)) {
+    if (w.GridPicture()->size() != QSize(kGridWidth, kGridHeight)) {
         g.error = "the picture control is not 1536 x 924";
         g.window.reset();
         return;
     }
-    g.counter.picture = w.gridPicture;
-    g.counter.scrollBar = w.glyphScrollBar;
-    w.gridPicture->installEventFilter(&g.counter);
-    w.glyphScrollBar->installEventFilter(&g.counter);
+    g.counter.picture = w.GridPicture();
+    g.counter.scrollBar = w.GlyphScrollBar();
+    w.GridPicture()->installEventFilter(&g.counter);
+    w.GlyphScrollBar()->installEventFilter(&g.counter);
 }
 
 std::unique_ptr<GridWindow> gGrid;
@@ -228,7 +228,7 @@ void Scroll(benchmark::State& state, bool wheel, int lastTop) {
         return;
     }
     FontWindow& w = *grid.window;
-    QScrollBar& bar = *w.glyphScrollBar;
+    QScrollBar& bar = *w.GlyphScrollBar();
     const int rows = wheel ? 1 : bar.pageStep();
     bar.setValue(0);
     QApplication::processEvents();
@@ -250,7 +250,7 @@ void Scroll(benchmark::State& state, bool wheel, int lastTop) {
             const QPointF at(100, 100);
             QWheelEvent event(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                               false);
-            QApplication::sendEvent(w.gridPicture, &event);
+            QApplication::sendEvent(w.GridPicture(), &event);
         } else {
             bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
         }
@@ -286,18 +286,18 @@ void WholeRedraw(benchmark::State& state) {
         return;
     }
     FontWindow& w = *grid.window;
-    w.glyphScrollBar->setValue(w.glyphScrollBar->maximum() / 2);
+    w.GlyphScrollBar()->setValue(w.GlyphScrollBar()->maximum() / 2);
     QApplication::processEvents();
     using Clock = std::chrono::steady_clock;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        QImage picture(w.gridPicture->size(), QImage::Format_RGB32);
+        QImage picture(w.GridPicture()->size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         benchmark::DoNotOptimize(w.DrawGlyphGrid(picture, kPointSize));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    const std::vector<int> tops(20, w.glyphScrollBar->value());
+    const std::vector<int> tops(20, w.GlyphScrollBar()->value());
     SetCounters(state, seconds / double(state.iterations()), FreeTypeSteps(tops, kRows), 0, 0);
 }
 

@@ -1,6 +1,6 @@
-// What the main window needs of each of its child windows: the tag that
-// groups a font window with the editors opened from it, the window's undo
-// component and the commands the menus route to it.
+// What the main window needs of each of its child windows: the font window
+// an editor was opened from, the window's undo component and the commands
+// the menus route to it.
 #pragma once
 
 #include "Font.h"
@@ -8,6 +8,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ void PutOnProgramClipboard(QMimeData* data);
 bool ProgramClipboardHas(const char* mimeType);
 
 class ChildWindow;
+class FontWindow;
 
 // The child windows the area shows, in the order they were created (not
 // those closed but not yet freed).
@@ -38,8 +40,11 @@ inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area);
 
 class ChildWindow : public QWidget {
 public:
-    int32_t tag = 0;
     virtual ActiveChildKind Kind() const = 0;
+    // The font window this editor was opened from: null for a font window,
+    // and once that window has gone.
+    FontWindow* OpenedFrom() const;
+    void SetOpenedFrom(FontWindow* fontWindow);
     // The component whose steps Undo, Redo and Repeat play back.
     virtual UndoHistory* UndoComponent() { return nullptr; }
     // Fills in what UpdateMenuItems needs beyond the undo component.
@@ -78,6 +83,9 @@ public:
         auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
         return frame && !frame->isHidden() && frame->mdiArea() && frame->mdiArea()->currentSubWindow() == frame;
     }
+
+private:
+    QPointer<FontWindow> openedFrom_;
 };
 
 inline std::vector<ChildWindow*> ShownChildWindows(const QMdiArea& area) {

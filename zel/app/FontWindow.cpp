@@ -7,8 +7,8 @@
 #include "FontChanges.h"
 #include "GlyphNaming.h"
 #include "GlyphPropertiesDialog.h"
-#include "GlyphPagePainter.h"
-#include "PrintProgressWindow.h"
+#include "GlyphPrintJob.h"
+#include "PrintLayout.h"
 #include "QtPolygonCanvas.h"
 #include "UserPrompts.h"
 #include "WorkerCrew.h"
@@ -27,9 +27,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -151,10 +149,10 @@ void GlyphGridWidget::paintEvent(QPaintEvent* event) {
     // Only the region asked for: after a scroll, the rows that came into view.
     {
         QPainter p(this);
-        for (const QRect& r : event->region() - picture.rect()) p.fillRect(r, Qt::white);
-        for (const QRect& r : event->region() & picture.rect()) p.drawImage(r.topLeft(), picture, r);
+        for (const QRect& r : event->region() - picture_.rect()) p.fillRect(r, Qt::white);
+        for (const QRect& r : event->region() & picture_.rect()) p.drawImage(r.topLeft(), picture_, r);
     }
-    if (!picture.isNull()) NoteFirstGridPaint();
+    if (!picture_.isNull()) NoteFirstGridPaint();
 }
 
 void GlyphGridWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -185,15 +183,15 @@ void GlyphGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GlyphGridWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->glyphScrollBar->isEnabled())
-        static_cast<LazyScrollBar*>(owner_->glyphScrollBar)->SetValueLater(owner_->glyphScrollBar->value() - rows);
+    if (rows != 0 && owner_->glyphScrollBar_->isEnabled())
+        static_cast<LazyScrollBar*>(owner_->glyphScrollBar_)->SetValueLater(owner_->glyphScrollBar_->value() - rows);
     event->accept();
 }
 
 void GlyphGridWidget::contextMenuEvent(QContextMenuEvent* event) {
     owner_->OnGridMouseMove(event->pos().x(), event->pos().y());
     owner_->OnGlyphMenuPopup();
-    owner_->glyphMenu->exec(event->globalPos());
+    owner_->glyphMenu_->exec(event->globalPos());
 }
 
 void GlyphGridWidget::resizeEvent(QResizeEvent* event) {
@@ -211,49 +209,54 @@ void GlyphGridWidget::leaveEvent(QEvent* event) {
 // ---- font window --------------------------------------------------------
 
 FontWindow::FontWindow() {
-    gridPicture = new GlyphGridWidget(this);
-    glyphScrollBar = new LazyScrollBar(this);
-    glyphScrollBar->setFixedWidth(16);
-    glyphScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
-    glyphScrollBar->setRange(0, 0);
-    glyphScrollBar->setEnabled(false);
+    gridPicture_ = new GlyphGridWidget(this);
+    glyphScrollBar_ = new LazyScrollBar(this);
+    glyphScrollBar_->setFixedWidth(16);
+    glyphScrollBar_->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    glyphScrollBar_->setRange(0, 0);
+    glyphScrollBar_->setEnabled(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(gridPicture, 1);
-    layout->addWidget(glyphScrollBar);
-    connect(glyphScrollBar, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
+    layout->addWidget(gridPicture_, 1);
+    layout->addWidget(glyphScrollBar_);
+    connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollGlyphGrid(); });
 
-    glyphMenu = new QMenu(this);
-    editGlyphAction = glyphMenu->addAction(QStringLiteral("&Edit"));
-    glyphMenu->addSeparator();
-    cutAction = glyphMenu->addAction(QStringLiteral("Cu&t"));
-    cutAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    copyAction = glyphMenu->addAction(QStringLiteral("&Copy"));
-    copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    pasteAction = glyphMenu->addAction(QStringLiteral("&Paste"));
-    pasteAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    glyphMenu->addSeparator();
-    propertiesAction = glyphMenu->addAction(QStringLiteral("&Properties"));
-    for (QAction* a : {cutAction, copyAction, pasteAction})
+    glyphMenu_ = new QMenu(this);
+    editGlyphAction_ = glyphMenu_->addAction(QStringLiteral("&Edit"));
+    editGlyphAction_->setObjectName(QStringLiteral("CellEditItem"));
+    glyphMenu_->addSeparator();
+    cutAction_ = glyphMenu_->addAction(QStringLiteral("Cu&t"));
+    cutAction_->setObjectName(QStringLiteral("CellCutItem"));
+    cutAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    copyAction_ = glyphMenu_->addAction(QStringLiteral("&Copy"));
+    copyAction_->setObjectName(QStringLiteral("CellCopyItem"));
+    copyAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    pasteAction_ = glyphMenu_->addAction(QStringLiteral("&Paste"));
+    pasteAction_->setObjectName(QStringLiteral("CellPasteItem"));
+    pasteAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    glyphMenu_->addSeparator();
+    propertiesAction_ = glyphMenu_->addAction(QStringLiteral("&Properties"));
+    propertiesAction_->setObjectName(QStringLiteral("CellPropertiesItem"));
+    for (QAction* a : {cutAction_, copyAction_, pasteAction_})
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the main menu owns the keys
-    connect(editGlyphAction, &QAction::triggered, this, [this] {
+    connect(editGlyphAction_, &QAction::triggered, this, [this] {
         if (HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount()) {
             const CellPlace p =
-                GridCellPlace(hoveredGlyph_ + 1, GridColumns(gridPicture->width()), glyphScrollBar->value());
+                GridCellPlace(hoveredGlyph_ + 1, GridColumns(gridPicture_->width()), glyphScrollBar_->value());
             OnGridDoubleClick(p.x + 1, p.y + 1);
         }
     });
     // The cell menu's clipboard items act on this window; the menus follow.
-    const std::pair<QAction*, void (FontWindow::*)()> clipboardItems[] = {{cutAction, &FontWindow::CutCommand},
-                                                                          {copyAction, &FontWindow::CopyCommand},
-                                                                          {pasteAction, &FontWindow::PasteCommand}};
+    const std::pair<QAction*, void (FontWindow::*)()> clipboardItems[] = {{cutAction_, &FontWindow::CutCommand},
+                                                                          {copyAction_, &FontWindow::CopyCommand},
+                                                                          {pasteAction_, &FontWindow::PasteCommand}};
     for (const auto& item : clipboardItems)
         connect(item.first, &QAction::triggered, this, [this, command = item.second] {
             (this->*command)();
             MenusNeedUpdate();
         });
-    connect(propertiesAction, &QAction::triggered, this, [this] { OnGlyphProperties(); });
+    connect(propertiesAction_, &QAction::triggered, this, [this] { OnGlyphProperties(); });
 
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -286,7 +289,7 @@ std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
     if (frame && frame->mdiArea())
         for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
-            if (child->tag == tag + 1)
+            if (child->OpenedFrom() == this)
                 if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
     return histories;
 }
@@ -401,8 +404,8 @@ QString FontWindow::GlyphHint(int32_t index) const {
     return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize, bool* ok) const {
-    return DrawCell(g, pointSize, GetGlyphKind(g), ok);
+QImage FontWindow::DrawCell(uint16_t g, double pointSize) const {
+    return DrawCell(g, pointSize, GetGlyphKind(g)).image;
 }
 
 namespace {
@@ -540,14 +543,13 @@ bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double 
     return drawn;
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const {
-    QImage cell(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
-    const bool drawn = DrawCellInto(cell.bits(), cell.bytesPerLine(), g, pointSize, kind);
+FontWindow::DrawnCell FontWindow::DrawCell(uint16_t g, double pointSize, int kind) const {
+    DrawnCell cell{QImage(GridCellWidth, GridCellHeight, QImage::Format_RGB32)};
+    cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, kind);
     if (const QString name = GlyphName(g); !name.isEmpty()) {
-        QPainter p(&cell);
+        QPainter p(&cell.image);
         DrawCellName(p, 0, 0, name);
     }
-    if (ok) *ok = drawn;
     return cell;
 }
 
@@ -600,11 +602,10 @@ bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns,
     };
     for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
-        bool ok = true;
-        QImage cell = DrawCell(g, pointSize, CellKind(g, components), &ok);
-        allDrawn = allDrawn && ok;
-        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
-        targetPainter().drawImage(column * GridCellWidth, y, cell);
+        DrawnCell cell = DrawCell(g, pointSize, CellKind(g, components));
+        allDrawn = allDrawn && cell.complete;
+        if (font_->glyf && font_->glyf->GetSelected(g)) cell.image.invertPixels();
+        targetPainter().drawImage(column * GridCellWidth, y, cell.image);
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
@@ -643,7 +644,7 @@ bool FontWindow::DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, 
 bool FontWindow::DrawGlyphGrid(QImage& bitmap, double pointSize) {
     if (!HasFont()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool allDrawn = DrawGridRows(bitmap, 0, glyphScrollBar->value(), GridShownRows(bitmap.height()),
+    const bool allDrawn = DrawGridRows(bitmap, 0, glyphScrollBar_->value(), GridShownRows(bitmap.height()),
                                        GridColumns(bitmap.width()), ComponentGlyphs(), pointSize);
     QApplication::restoreOverrideCursor();
     return allDrawn;
@@ -656,28 +657,28 @@ void FontWindow::DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool
 }
 
 void FontWindow::ShowStoreRows() {
-    const int height = gridPicture->size().expandedTo(QSize(1, 1)).height();
-    gridPicture->picture = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
-                                  store_.bytesPerLine(), QImage::Format_RGB32);
+    const int height = gridPicture_->size().expandedTo(QSize(1, 1)).height();
+    gridPicture_->picture_ = QImage(store_.scanLine(storeBase_ * GridCellHeight), store_.width(), height,
+                                    store_.bytesPerLine(), QImage::Format_RGB32);
 }
 
 void FontWindow::RedrawGlyphGrid() {
     if (HasFont()) {
         // The range follows every change of the glyph count.
         if (font_->GetGlyphCount() != lastGlyphCount_) UpdateGlyphScrollRange();
-        const QSize size = gridPicture->size().expandedTo(QSize(1, 1));
+        const QSize size = gridPicture_->size().expandedTo(QSize(1, 1));
         const int32_t shown = GridShownRows(size.height());
         const QSize storeSize(size.width(), 2 * shown * GridCellHeight);
         if (store_.size() != storeSize) store_ = AlignedPicture(storeSize);
         storeBase_ = shown / 2;  // room to move either way
         ShowStoreRows();
-        pictureTop_ = glyphScrollBar->value();
+        pictureTop_ = glyphScrollBar_->value();
         pictureColumns_ = GridColumns(size.width());
         pictureGlyphs_ = font_->GetGlyphCount();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DrawPictureRows(RowSpan{0, shown}, ComponentGlyphs());
         QApplication::restoreOverrideCursor();
-        gridPicture->update();
+        gridPicture_->update();
     }
     UpdateCutCopyItems();
 }
@@ -687,10 +688,10 @@ void FontWindow::ScrollGlyphGrid() {
         UpdateCutCopyItems();
         return;
     }
-    QImage& picture = gridPicture->picture;
-    const int32_t top = glyphScrollBar->value();
+    QImage& picture = gridPicture_->picture_;
+    const int32_t top = glyphScrollBar_->value();
     const int32_t shown = GridShownRows(picture.height());
-    if (pictureTop_ < 0 || picture.size() != gridPicture->size().expandedTo(QSize(1, 1)) ||
+    if (pictureTop_ < 0 || picture.size() != gridPicture_->size().expandedTo(QSize(1, 1)) ||
         store_.height() != 2 * shown * GridCellHeight || pictureColumns_ != GridColumns(picture.width()) ||
         pictureGlyphs_ != font_->GetGlyphCount() || std::abs(int64_t{top} - pictureTop_) >= shown) {
         RedrawGlyphGrid();
@@ -717,8 +718,8 @@ void FontWindow::ScrollGlyphGrid() {
         // The rows that stay in view are moved on the screen while the
         // rows that come into view are drawn.
         const RowSpan drawn = GridRowsToDraw(shown, delta);
-        DrawPictureRows(drawn, ComponentGlyphs(), [&] { gridPicture->scroll(0, -delta * GridCellHeight); });
-        gridPicture->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
+        DrawPictureRows(drawn, ComponentGlyphs(), [&] { gridPicture_->scroll(0, -delta * GridCellHeight); });
+        gridPicture_->update(QRect(0, drawn.first * GridCellHeight, picture.width(), drawn.count * GridCellHeight));
     }
     // A scroll leaves the selection as it was: Cut and Copy stay as they are.
 }
@@ -726,7 +727,7 @@ void FontWindow::ScrollGlyphGrid() {
 QRect FontWindow::PictureCell(uint16_t g) const {
     if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
     const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
-    if (place.y < 0 || place.y >= gridPicture->picture.height()) return {};
+    if (place.y < 0 || place.y >= gridPicture_->picture_.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
 }
 
@@ -734,7 +735,7 @@ void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
     QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
-    gridPicture->update(place.intersected(gridPicture->picture.rect()));
+    gridPicture_->update(place.intersected(gridPicture_->picture_.rect()));
 }
 
 void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
@@ -746,7 +747,7 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
             components = ComponentGlyphs();
             known = true;
         }
-        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components), nullptr);
+        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components)).image;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }
@@ -758,7 +759,7 @@ void FontWindow::GlyphEdited(uint16_t g) {
     if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
-            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture->picture.height())} * pictureColumns_);
+            pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture_->picture_.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
             if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
                 cells.push_back(static_cast<uint16_t>(h));
@@ -770,13 +771,13 @@ void FontWindow::UpdateGlyphScrollRange() {
     if (!HasFont()) return;
     lastGlyphCount_ = font_->GetGlyphCount();
     const GridScrollBar r =
-        GridScrollRange(lastGlyphCount_, gridPicture->width(), gridPicture->height(), glyphScrollBar->maximum(),
-                        glyphScrollBar->value(), glyphScrollBar->pageStep());
-    const QSignalBlocker block(glyphScrollBar);
-    glyphScrollBar->setPageStep(r.pageStep);
-    glyphScrollBar->setMaximum(r.maximum);
-    glyphScrollBar->setValue(r.position);
-    glyphScrollBar->setEnabled(r.enabled);
+        GridScrollRange(lastGlyphCount_, gridPicture_->width(), gridPicture_->height(), glyphScrollBar_->maximum(),
+                        glyphScrollBar_->value(), glyphScrollBar_->pageStep());
+    const QSignalBlocker block(glyphScrollBar_);
+    glyphScrollBar_->setPageStep(r.pageStep);
+    glyphScrollBar_->setMaximum(r.maximum);
+    glyphScrollBar_->setValue(r.position);
+    glyphScrollBar_->setEnabled(r.enabled);
 }
 
 void FontWindow::ToggleGlyphSelection(int32_t index) {
@@ -797,21 +798,21 @@ void FontWindow::UpdateCutCopyItems() {
 void FontWindow::OnGridMouseMove(int x, int y) {
     // Every move, the first one after the pointer came in too, names the glyph under the pointer.
     hoveredGlyph_ =
-        HasFont() ? GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount()) : -1;
+        HasFont() ? GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount()) : -1;
     Q_EMIT HintChanged(GlyphHint(hoveredGlyph_));
 }
 
 void FontWindow::OnGridClick(int x, int y) {
     if (!HasFont()) return;
     setFocus();
-    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
     hoveredGlyph_ = index;
     ToggleGlyphSelection(index);
 }
 
 void FontWindow::OnGridDoubleClick(int x, int y) {
-    if (!HasFont() || editorCount >= MaxEditors) return;
-    const int32_t index = GridHitTest(x, y, gridPicture->width(), glyphScrollBar->value(), font_->GetGlyphCount());
+    if (!HasFont() || editorCount_ >= MaxEditors) return;
+    const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
     if (index < 0 || !font_->glyf) return;
     const uint16_t g = static_cast<uint16_t>(index + 1);
     GlyfTable& glyphs = *font_->glyf;
@@ -850,13 +851,13 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
 }
 
 void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !editorFactory_ || editorCount >= MaxEditors || g == 0 || g > font_->GetGlyphCount()) return;
+    if (!HasFont() || !editorFactory_ || editorCount_ >= MaxEditors || g == 0 || g > font_->GetGlyphCount()) return;
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
-    ++editorCount;
-    editor->tag = tag + 1;
+    ++editorCount_;
+    editor->SetOpenedFrom(this);
     connect(editor, &QObject::destroyed, this, [this] {
-        --editorCount;
+        --editorCount_;
         RedrawGlyphGrid();
     });
     Q_EMIT GlyphEditorOpened(editor, EditorCaption(g), editor->sizeHint());
@@ -864,13 +865,13 @@ void FontWindow::OpenGlyphEditor(uint16_t g) {
 
 void FontWindow::OnGlyphMenuPopup() {
     const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
-    editGlyphAction->setEnabled(hovered);
-    propertiesAction->setEnabled(hovered);
+    editGlyphAction_->setEnabled(hovered);
+    propertiesAction_->setEnabled(hovered);
     const bool selected = HasFont() && font_->glyf && font_->glyf->GetSelectedCount() > 0;
-    copyAction->setEnabled(selected);
-    cutAction->setEnabled(selected);
+    copyAction_->setEnabled(selected);
+    cutAction_->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    pasteAction->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
+    pasteAction_->setEnabled(mime && mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
 }
 
 void FontWindow::OnGlyphProperties() {
@@ -958,12 +959,6 @@ void FontWindow::InsertCommand(int32_t where, int32_t count) {
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
-    // One job at a time, whether it goes to the printer or into a file.
-    static bool printing = false;
-    if (printing || printer.printerState() == QPrinter::Active) {
-        Prompts().Information(window(), QStringLiteral("Printer is busy."));
-        return false;
-    }
     if (!HasFont() || !font_->glyf) return false;
     std::vector<uint16_t> glyphs;
     if (selected) {
@@ -972,81 +967,9 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
         glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
     }
-    GlyphPagePainter pages(*font_, fileName_, std::move(glyphs), size);
-    // No job at all when there is nothing to print or not one cell fits a page.
-    if (pages.Geometry(printer).PageCount(pages.GlyphCount()) == 0) return false;
-
-    // A PDF is written beside its file and takes the file's place only when
-    // it is complete: a cancelled or failed job leaves no partial file and
-    // an older file as it was.
-    const QString title = QString::fromStdString(PrintJobTitle(selected));
-    std::unique_ptr<QSaveFile> file;
-    std::unique_ptr<QPdfWriter> pdf;
-    QPagedPaintDevice* device = &printer;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().isEmpty()) {
-            Prompts().Error(window(), QStringLiteral("There is no printer to print on: choose one, or a file to "
-                                                     "print into, with Setup in the print options."));
-            return false;
-        }
-        file = std::make_unique<QSaveFile>(printer.outputFileName());
-        if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
-            return false;
-        }
-        pdf = std::make_unique<QPdfWriter>(file.get());
-        pdf->setPageLayout(printer.pageLayout());
-        pdf->setResolution(printer.resolution());
-        pdf->setTitle(title);
-        pdf->setCreator(QStringLiteral("Glyphora"));
-        device = pdf.get();
-    } else {
-        printer.setDocName(title);
-    }
-
-    printing = true;
-    const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* p) { *p = false; });
-    auto progress = std::make_unique<PrintProgressWindow>(window());
-    progress->show();
-    const int64_t count = pages.GlyphCount();
-    const int64_t pageCount = pages.Geometry(*device).PageCount(count);
-    pages.progress = [&](int64_t glyph, int64_t page) {
-        progress->ShowProgress(QString::fromStdString(ProgressText(glyph, count)),
-                               QString::fromStdString(ProgressText(page, pageCount)));
-        QApplication::processEvents();
-        return !progress->Aborted();
-    };
-    QPainter painter;
-    if (!painter.begin(device)) {
-        progress.reset();
-        Prompts().Error(window(), QStringLiteral("The print job could not be started."));
-        return false;
-    }
-    const GlyphPagePainter::Outcome outcome = pages.Paint(painter, *device);
-    const bool aborted = outcome == GlyphPagePainter::Outcome::Stopped;
-    progress.reset();
-    QApplication::processEvents();
-
-    if (aborted) {
-        if (!pdf) printer.abort();
-        painter.end();
-        if (file) file->cancelWriting();
-        Prompts().Information(window(), QStringLiteral("Print job aborted."));
-        return false;
-    }
-    const bool ended = painter.end() && outcome == GlyphPagePainter::Outcome::Printed;
-    if (file) {
-        if (!ended) file->cancelWriting();
-        if (!file->commit()) {
-            Prompts().Error(window(), QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
-            return false;
-        }
-    } else if (!ended) {
-        Prompts().Error(window(), QStringLiteral("The print job failed."));
-        return false;
-    }
-    QApplication::processEvents();
-    return pages.AllGlyphsDrawn();
+    GlyphPrintJob job(*font_, fileName_, std::move(glyphs), size, QString::fromStdString(PrintJobTitle(selected)),
+                      window());
+    return job.Run(printer) == GlyphPrintJob::Outcome::Printed && job.AllGlyphsDrawn();
 }
 
 void FontWindow::keyPressEvent(QKeyEvent* event) {

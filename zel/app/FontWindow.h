@@ -27,7 +27,8 @@ class FontWindow;
 class GlyphGridWidget : public QWidget {
 public:
     explicit GlyphGridWidget(FontWindow* owner);
-    QImage picture;
+    // What the control shows: the grid's cells in view.
+    const QImage& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +42,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    friend class FontWindow;
+    QImage picture_;
     FontWindow* owner_;
     bool skipRelease_ = false;
 };
@@ -54,16 +57,13 @@ public:
     FontWindow();
     ~FontWindow() override;
 
-    GlyphGridWidget* gridPicture;
-    QScrollBar* glyphScrollBar;
-    QMenu* glyphMenu;
-    QAction* editGlyphAction;
-    QAction* cutAction;
-    QAction* copyAction;
-    QAction* pasteAction;
-    QAction* propertiesAction;
-
-    int16_t editorCount = 0;
+    // The grid's picture control and its scroll bar. The cell menu's items
+    // are found by their object names: "CellEditItem", "CellCutItem",
+    // "CellCopyItem", "CellPasteItem" and "CellPropertiesItem".
+    GlyphGridWidget* GridPicture() const { return gridPicture_; }
+    QScrollBar* GlyphScrollBar() const { return glyphScrollBar_; }
+    // How many glyph editors of this font are open (at most MaxEditors).
+    int EditorCount() const { return editorCount_; }
 
     // Whether the window holds its font (from loading until closing).
     bool HasFont() const { return font_ != nullptr; }
@@ -167,12 +167,12 @@ public:
     // Prints the selected glyphs (selected) or all of them at size points on
     // printer, with a progress window that can cancel the job; a PDF goes
     // to its file only when it is complete. False when nothing was printed
-    // or some glyph could not be drawn.
+    // or some glyph could not be drawn. The printing is a GlyphPrintJob.
     bool PrintGlyphs(QPrinter& printer, bool selected, double size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
     // The cell of glyph g (1-based) as the grid draws it, before inversion.
-    QImage DrawCell(uint16_t g, double pointSize, bool* ok = nullptr) const;
+    QImage DrawCell(uint16_t g, double pointSize) const;
 
 Q_SIGNALS:
     // The glyph selection changed: whether there is something to cut or copy.
@@ -201,6 +201,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    GlyphGridWidget* gridPicture_;
+    QScrollBar* glyphScrollBar_;
+    QMenu* glyphMenu_;
+    QAction* editGlyphAction_;
+    QAction* cutAction_;
+    QAction* copyAction_;
+    QAction* pasteAction_;
+    QAction* propertiesAction_;
+    int16_t editorCount_ = 0;
     std::unique_ptr<Font> font_;
     QString fileName_;
     // Whether the file named fileName_ may hold parts a save drops: true
@@ -223,7 +232,13 @@ private:
     int CellKind(uint16_t g, const std::vector<bool>& components) const;
     // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
     int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
-    QImage DrawCell(uint16_t g, double pointSize, int kind, bool* ok) const;
+    // A cell with its name; complete is false when the glyph could not be
+    // drawn (the cell then shows what could be).
+    struct DrawnCell {
+        QImage image;
+        bool complete = true;
+    };
+    DrawnCell DrawCell(uint16_t g, double pointSize, int kind) const;
     // Draws glyph g's cell without its name into the 32-bit pixels at bits
     // (stride bytes from line to line): false when the glyph could not be
     // drawn. Touches nothing but those pixels: the drawing crew's threads

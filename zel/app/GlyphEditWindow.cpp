@@ -90,8 +90,8 @@ EditorImageWidget::EditorImageWidget(GlyphEditWindow* owner, Role role) : QWidge
 
 void EditorImageWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (picture.isNull() || picture.size() != size()) p.fillRect(rect(), palette().button());
-    if (!picture.isNull()) p.drawImage(0, 0, picture);
+    if (picture_.isNull() || picture_.size() != size()) p.fillRect(rect(), palette().button());
+    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
 }
 
 void EditorImageWidget::mousePressEvent(QMouseEvent* event) {
@@ -158,9 +158,9 @@ GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings
     horizontalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::HorizontalRuler);
     verticalRuler_ = new EditorImageWidget(this, EditorImageWidget::Role::VerticalRuler);
     surface_ = new EditorImageWidget(this, EditorImageWidget::Role::Surface);
-    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->picture);
-    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->picture);
-    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->picture);
+    surfaceCanvas_ = std::make_unique<QtEditorSurface>(surface_->picture_);
+    horizontalCanvas_ = std::make_unique<QtEditorSurface>(horizontalRuler_->picture_);
+    verticalCanvas_ = std::make_unique<QtEditorSurface>(verticalRuler_->picture_);
     horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
     verticalBar_ = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
@@ -323,9 +323,9 @@ void GlyphEditWindow::SurfaceResized() {
         return;
     }
     // Once per layout: only when a picture no longer has its widget's size.
-    if (centred_ &&
-        (surface_->picture.size() != surface_->size() || horizontalRuler_->picture.size() != horizontalRuler_->size() ||
-         verticalRuler_->picture.size() != verticalRuler_->size()))
+    if (centred_ && (surface_->picture_.size() != surface_->size() ||
+                     horizontalRuler_->picture_.size() != horizontalRuler_->size() ||
+                     verticalRuler_->picture_.size() != verticalRuler_->size()))
         RepaintGlyph();
 }
 
@@ -343,9 +343,9 @@ void GlyphEditWindow::RepaintGlyph() {
         if (image.size() != size || image.format() != QImage::Format_RGB32)
             image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     };
-    fresh(surface_->picture, QSize(w, h));
-    fresh(horizontalRuler_->picture, horizontalRuler_->size());
-    fresh(verticalRuler_->picture, verticalRuler_->size());
+    fresh(surface_->picture_, QSize(w, h));
+    fresh(horizontalRuler_->picture_, horizontalRuler_->size());
+    fresh(verticalRuler_->picture_, verticalRuler_->size());
     QtEditorSurface& surface = *surfaceCanvas_;
     QtEditorSurface& top = *horizontalCanvas_;
     QtEditorSurface& left = *verticalCanvas_;
@@ -381,9 +381,9 @@ void GlyphEditWindow::RepaintGlyph() {
     if (IsActiveChild()) Q_EMIT MenusChanged();
 }
 
-const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->picture; }
-const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->picture; }
-const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->picture; }
+const QImage& GlyphEditWindow::SurfaceImage() const { return surface_->picture_; }
+const QImage& GlyphEditWindow::HorizontalRulerImage() const { return horizontalRuler_->picture_; }
+const QImage& GlyphEditWindow::VerticalRulerImage() const { return verticalRuler_->picture_; }
 QString GlyphEditWindow::PositionText() const { return positionPanel_->text(); }
 QString GlyphEditWindow::StatusText() const { return statusPanel_->text(); }
 
@@ -394,7 +394,7 @@ void GlyphEditWindow::ShowMousePosition(QPoint pixel) {
 }
 
 void GlyphEditWindow::MarkRulers(QPoint pixel) {
-    if (horizontalRuler_->picture.isNull() || verticalRuler_->picture.isNull()) return;
+    if (horizontalRuler_->picture_.isNull() || verticalRuler_->picture_.isNull()) return;
     QtEditorSurface& top = *horizontalCanvas_;
     QtEditorSurface& left = *verticalCanvas_;
     RulerColors colors;
@@ -408,7 +408,7 @@ void GlyphEditWindow::MarkRulers(QPoint pixel) {
 // ---- mouse ---------------------------------------------------------------------
 
 void GlyphEditWindow::DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style) {
-    if (surface_->picture.isNull() || (!feedback.erase && !feedback.draw)) return;
+    if (surface_->picture_.isNull() || (!feedback.erase && !feedback.draw)) return;
     QtEditorSurface& surface = *surfaceCanvas_;
     if (feedback.erase) EditorPainter::DrawGuideLine(*feedback.erase, style, surface);
     if (feedback.draw) EditorPainter::DrawGuideLine(*feedback.draw, style, surface);
@@ -456,7 +456,7 @@ void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixe
 }
 
 void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (glyphGone_ || surface_->picture.isNull()) return;
+    if (glyphGone_ || surface_->picture_.isNull()) return;
     const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
                               : button == Qt::RightButton ? MouseButton::Right
                                                           : MouseButton::Middle;
@@ -470,7 +470,7 @@ void GlyphEditWindow::SurfacePress(QPoint pixel, Qt::MouseButton button, Qt::Key
 }
 
 void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
-    if (glyphGone_ || surface_->picture.isNull()) return;
+    if (glyphGone_ || surface_->picture_.isNull()) return;
     MarkRulers(pixel);
     MouseOutcome outcome;
     {
@@ -482,7 +482,7 @@ void GlyphEditWindow::SurfaceMove(QPoint pixel, Qt::MouseButtons) {
 }
 
 void GlyphEditWindow::SurfaceRelease(QPoint pixel, Qt::MouseButton button) {
-    if (glyphGone_ || surface_->picture.isNull()) return;
+    if (glyphGone_ || surface_->picture_.isNull()) return;
     const MouseButton which = button == Qt::LeftButton    ? MouseButton::Left
                               : button == Qt::RightButton ? MouseButton::Right
                                                           : MouseButton::Middle;

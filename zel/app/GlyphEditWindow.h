@@ -52,7 +52,8 @@ class EditorImageWidget : public QWidget {
 public:
     enum class Role { Surface, HorizontalRuler, VerticalRuler, Corner };
     EditorImageWidget(GlyphEditWindow* owner, Role role);
-    QImage picture;
+    // What the control shows.
+    const QImage& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +67,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class GlyphEditWindow;
+    QImage picture_;
     GlyphEditWindow* owner_;
     Role role_;
 };

@@ -82,11 +82,11 @@ int InsertDialog::Place() const {
     return 2;
 }
 
-void InsertDialog::OnCountEditEnter() {
+void InsertDialog::RememberCount() {
     if (const auto v = ParseInsertCount(countEdit_->text().toStdString())) rememberedCount = *v;
 }
 
-void InsertDialog::OnCountEditExit() {
+void InsertDialog::CorrectCount() {
     const QString shown = QString::number(LeaveInsertCountField(countEdit_->text().toStdString(), rememberedCount));
     if (countEdit_->text() != shown) countEdit_->setText(shown);
 }
@@ -112,9 +112,9 @@ void InsertDialog::accept() {
 bool InsertDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == countEdit_) {
         if (event->type() == QEvent::FocusIn)
-            OnCountEditEnter();
+            RememberCount();
         else if (event->type() == QEvent::FocusOut)
-            OnCountEditExit();
+            CorrectCount();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -20,8 +20,12 @@ public:
     // Before and after the selected glyphs are offered only with a selection.
     void OfferSelectionPlaces(bool offered);
 
-    void OnCountEditEnter();
-    void OnCountEditExit();
+    // The count box was entered: its count (when it holds one) is what the
+    // box falls back on.
+    void RememberCount();
+    // The count box was left: it shows its count limited to 1..10000, or
+    // the remembered one for any other text.
+    void CorrectCount();
 
     void accept() override;
 

@@ -108,7 +108,7 @@ MainWindow::~MainWindow() {
     for (bool editors : {true, false})
         for (QMdiSubWindow* sub : AllSubWindows())
             if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-                child && IsFontWindowTag(child->tag) != editors)
+                child && (dynamic_cast<FontWindow*>(child) == nullptr) == editors)
                 delete sub;
 }
 
@@ -265,10 +265,10 @@ void MainWindow::BuildMenus() {
     on(C::ClearGlyphs, &MainWindow::OnGlyphClear);
     on(C::DeleteContours, &MainWindow::OnGlyphDelete);
     on(C::GridOptions, &MainWindow::OnGrid);
-    on(C::PlatformTable, &MainWindow::OnAdvancedPlatform);
-    on(C::PostTable, &MainWindow::OnAdvancedPost);
-    on(C::CmapTable, &MainWindow::OnAdvancedCmap);
-    on(C::NameTable, &MainWindow::OnAdvancedName);
+    on(C::PlatformTable, &MainWindow::EditPlatformTable);
+    on(C::PostTable, &MainWindow::EditGlyphNames);
+    on(C::CmapTable, &MainWindow::EditCharacterMapping);
+    on(C::NameTable, &MainWindow::EditFontNames);
     on(C::UpdateWindows, &MainWindow::OnViewUpdateWindows);
     connect(actions_.at(C::Cascade), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
     connect(actions_.at(C::Tile), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
@@ -302,15 +302,16 @@ void MainWindow::RouteEditorCommand(MenuCommand command, double value) {
 }
 
 void MainWindow::BuildToolBar() {
+    // The title is what the main window's context menu lists the bar as.
     toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
     // Pictures only; each button's hint is its tool tip and status text.
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     using C = MenuCommand;
     auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
         QAction* a = MakeAction(command);
-        a->setIcon(ToolButtonIcon(std::string(CommandInfo(command).objectName)));
+        a->setIcon(ToolButtonIcon(command));
         a->setToolTip(TableText(CommandInfo(command).hint));
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -397,13 +398,13 @@ void MainWindow::RestoreStoredState() {
     }
     QString stored;
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
-    RestoreFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    RestoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     samplesWindow_ = new SamplesWindow(this);
     connect(samplesWindow_, &SamplesWindow::HintChanged, this, &MainWindow::ShowHint);
     connect(samplesWindow_, &SamplesWindow::ShownChanged, this, &MainWindow::SamplesShown);
     const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
     if (!samplesStored) PlaceSamplesFirst(!mainStored);
-    RestoreFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
     samplesNeedPlace_ = !samplesStored;
     if (!isVisible() && samplesWindow_->isVisible()) {
         samplesWindow_->hide();
@@ -452,7 +453,7 @@ void MainWindow::StoreState() {
 bool MainWindow::ListenForHandOver(const QString& socket) {
     if (!handOver_) {
         handOver_ = new SingleInstanceServer(this);
-        handOver_->onHandOver = [this](const QString& path) { CopyDataMessage(path); };
+        handOver_->onHandOver = [this](const QString& path) { ReceiveHandOver(path); };
     }
     return handOver_->Listen(socket);
 }
@@ -476,20 +477,19 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::HintChanged, this, &MainWindow::ShowHint);
     connect(window, &FontWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
     connect(window, &FontWindow::FontGlyphNumbersMoved, this,
-            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window->tag, moved); });
+            [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window, moved); });
     connect(window, &FontWindow::FontGlyphReplaced, this,
-            [this, window](uint16_t glyph) { GlyphReplaced(window->tag, glyph); });
+            [this, window](uint16_t glyph) { GlyphReplaced(window, glyph); });
     connect(window, &FontWindow::GlyphEditorOpened, this,
             [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
                 AddChildWindow(editor, caption, contentSize);
             });
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
-        for (ChildWindow* child : Children())
-            if (child->tag == window->tag + 1 && child->EditedGlyph() != 0)
-                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
+        for (ChildWindow* editor : EditorsOf(window))
+            if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
     });
-    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window->tag); });
+    connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
 }
 
@@ -528,16 +528,30 @@ ChildWindow* MainWindow::ActiveChild() const {
     return dynamic_cast<ChildWindow*>(sub->widget());
 }
 
-FontWindow* MainWindow::FontWindowOf(int32_t tag) const {
-    const int32_t fontTag = FontWindowTagOf(tag);
+FontWindow* MainWindow::FontWindowOf(ChildWindow* child) {
+    if (auto* window = dynamic_cast<FontWindow*>(child)) return window;
+    return child ? child->OpenedFrom() : nullptr;
+}
+
+std::vector<FontWindow*> MainWindow::FontWindows() const {
+    std::vector<FontWindow*> windows;
     for (ChildWindow* child : Children())
-        if (child->tag == fontTag) return dynamic_cast<FontWindow*>(child);
-    return nullptr;
+        if (auto* window = dynamic_cast<FontWindow*>(child)) windows.push_back(window);
+    return windows;
+}
+
+std::vector<ChildWindow*> MainWindow::EditorsOf(const FontWindow* window) const {
+    std::vector<ChildWindow*> editors;
+    for (ChildWindow* child : Children())
+        if (child->OpenedFrom() == window) editors.push_back(child);
+    return editors;
 }
 
 FontWindow* MainWindow::GetActiveFontWindow() const {
-    ChildWindow* active = ActiveChild();
-    return active ? FontWindowOf(active->tag) : nullptr;
+    // The font of an editor whose font window has closed is no longer open.
+    FontWindow* window = FontWindowOf(ActiveChild());
+    const std::vector<FontWindow*> open = FontWindows();
+    return std::find(open.begin(), open.end(), window) != open.end() ? window : nullptr;
 }
 
 QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& caption, QSize contentSize) {
@@ -556,17 +570,14 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     return sub;
 }
 
-FontWindow* MainWindow::CreateMDIChild(const QString& path) {
-    std::vector<int32_t> tags;
-    for (ChildWindow* child : Children()) tags.push_back(child->tag);
+FontWindow* MainWindow::NewFontWindow(const QString& path) {
     auto* window = new FontWindow();
-    window->tag = NextFreeFontWindowTag(tags);
     window->SetFileName(path);
     window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
     const QMargins frame = FrameMargins();
-    const int scrollBar = window->glyphScrollBar->width();
+    const int scrollBar = window->GlyphScrollBar()->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
     AddChildWindow(window, path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
@@ -615,27 +626,23 @@ QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const 
     return QRect(QPoint(origin.x, origin.y), size);
 }
 
-void MainWindow::DeleteGlyphEditors(int32_t fontTag) {
+void MainWindow::DeleteGlyphEditors(const FontWindow* window) {
     // Also the editors that were closed but are not freed yet: they too
     // must go before the font.
     for (QMdiSubWindow* sub : AllSubWindows())
-        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->tag == fontTag + 1) delete sub;
+        if (auto* child = dynamic_cast<ChildWindow*>(sub->widget()); child && child->OpenedFrom() == window) delete sub;
 }
 
-void MainWindow::GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved) {
-    FontWindow* window = FontWindowOf(fontTag);
-    for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) {
-            child->GlyphNumbersMoved(moved);
-            // The caption names the glyph by its number too.
-            if (window && child->EditedGlyph() != 0)
-                SetChildCaption(child, window->EditorCaption(child->EditedGlyph()));
-        }
+void MainWindow::GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNumbersMoved& moved) {
+    for (ChildWindow* editor : EditorsOf(window)) {
+        editor->GlyphNumbersMoved(moved);
+        // The caption names the glyph by its number too.
+        if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
+    }
 }
 
-void MainWindow::GlyphReplaced(int32_t fontTag, uint16_t glyph) {
-    for (ChildWindow* child : Children())
-        if (child->tag == fontTag + 1) child->GlyphReplaced(glyph);
+void MainWindow::GlyphReplaced(const FontWindow* window, uint16_t glyph) {
+    for (ChildWindow* editor : EditorsOf(window)) editor->GlyphReplaced(glyph);
 }
 
 void MainWindow::OpenFontFile(const QString& given) {
@@ -654,7 +661,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     if (!loaded) return ShowLoadMessages(loaded);
     FontWindow* window = nullptr;
     try {
-        window = CreateMDIChild(path);
+        window = NewFontWindow(path);
     } catch (const std::exception&) {
         ShowLoadMessages(loaded);
         Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
@@ -664,7 +671,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     UpdateMenuItems();
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
-    window->gridPicture->repaint();
+    window->GridPicture()->repaint();
     ShowLoadMessages(loaded);
 }
 
@@ -733,10 +740,10 @@ void MainWindow::ShowHeldToolWindows() {
 void MainWindow::SetReady() {
     ready_ = true;
     const QStringList waiting = std::exchange(pendingHandOvers_, {});
-    for (const QString& path : waiting) CopyDataMessage(path);
+    for (const QString& path : waiting) ReceiveHandOver(path);
 }
 
-void MainWindow::CopyDataMessage(const QString& path) {
+void MainWindow::ReceiveHandOver(const QString& path) {
     if (!ready_) {
         pendingHandOvers_.append(path);
         return;
@@ -892,7 +899,7 @@ bool MainWindow::CloseFontWindows() {
     // (its question was cancelled, or its save failed) ends the whole round.
     std::vector<QPointer<QWidget>> frames;
     for (ChildWindow* child : Children())
-        if (IsFontWindowTag(child->tag)) frames.emplace_back(child->parentWidget());
+        if (dynamic_cast<FontWindow*>(child)) frames.emplace_back(child->parentWidget());
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         QWidget* frame = *it;
         if (!frame || frame->isHidden()) continue;
@@ -911,18 +918,19 @@ void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The zoom edit falls back on what it showed when the focus came in.
-    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText = zoomEdit_->text().left(20);
+    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText_ = zoomEdit_->text().left(20);
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-        const bool editor = child && !IsFontWindowTag(child->tag);
+        const bool editor = child && !dynamic_cast<FontWindow*>(child);
         if (event->type() == QEvent::Close) {
             closingActiveEditor_ = editor && sub == mdiArea_->currentSubWindow() ? sub : nullptr;
         } else if (event->type() == QEvent::Hide && sub == closingActiveEditor_ && sub->isHidden()) {
             // The area has activated some other window meanwhile.
             closingActiveEditor_ = nullptr;
-            if (FontWindow* w = FontWindowOf(child->tag))
-                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) mdiArea_->setActiveSubWindow(frame);
+            if (FontWindow* w = child->OpenedFrom())
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()); frame && !frame->isHidden())
+                    mdiArea_->setActiveSubWindow(frame);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1018,7 +1026,7 @@ void MainWindow::OnGlyphClear() {
 
 // The table dialogs act on the font of the active child, whatever kind of
 // child it is.
-void MainWindow::OnAdvancedPlatform() {
+void MainWindow::EditPlatformTable() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1027,7 +1035,7 @@ void MainWindow::OnAdvancedPlatform() {
     });
 }
 
-void MainWindow::OnAdvancedPost() {
+void MainWindow::EditGlyphNames() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1038,7 +1046,7 @@ void MainWindow::OnAdvancedPost() {
     w->RedrawGlyphGrid();
 }
 
-void MainWindow::OnAdvancedCmap() {
+void MainWindow::EditCharacterMapping() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1047,7 +1055,7 @@ void MainWindow::OnAdvancedCmap() {
     });
 }
 
-void MainWindow::OnAdvancedName() {
+void MainWindow::EditFontNames() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
@@ -1074,9 +1082,9 @@ void MainWindow::ToggleShowGrid() {
 void MainWindow::OnViewUpdateWindows() {
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
+        if (!dynamic_cast<FontWindow*>(*it)) (*it)->RefreshFromModel();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (IsFontWindowTag((*it)->tag)) (*it)->RefreshFromModel();
+        if (dynamic_cast<FontWindow*>(*it)) (*it)->RefreshFromModel();
 }
 
 void MainWindow::OnWindowArrange() {
@@ -1100,17 +1108,17 @@ void MainWindow::SaveSamplesPlace() {
             // Never shown in this run: it is still to be shown at the next.
             const QRect g = samplesWindow_->geometry();
             WriteRegistryString(kToolWindowsKey, QStringLiteral("Samples"),
-                                QString::fromStdString(
-                                    FormatFormPosition(true, false, g.left(), g.top(), g.width(), g.height(), false)));
+                                QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(),
+                                                                            g.height(), false)));
         } else {
-            SaveFormPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
+            StoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
         }
     }
     samplesPlaceSaved_ = true;
 }
 
 void MainWindow::SaveMainPlace() {
-    if (!mainPlaceSaved_) SaveFormPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
+    if (!mainPlaceSaved_) StoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
     mainPlaceSaved_ = true;
 }
 
@@ -1134,11 +1142,11 @@ void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 void MainWindow::ZoomEditCheck(bool apply) {
     bool ok = false;
     const double value = zoomEdit_->text().toDouble(&ok);
-    if (!ok) zoomEdit_->setText(lastZoomText);
+    if (!ok) zoomEdit_->setText(lastZoomText_);
     // The editor shows its new zoom in the edit before the edit's text is
     // remembered.
     if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
-    lastZoomText = zoomEdit_->text().left(20);
+    lastZoomText_ = zoomEdit_->text().left(20);
 }
 
 }  // namespace zel

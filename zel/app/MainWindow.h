@@ -60,7 +60,6 @@ public:
     void ShowHeldToolWindows();
     // Glyph-editor grid: distance 1, 2, 5 or 10; negative when hidden.
     int32_t GridSetting() const { return editorSettings_.gridSetting; }
-    QString lastZoomText;
 
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The guide lines of the glyph editors, one set for all of them.
@@ -82,7 +81,9 @@ public:
     // which a new main window starts with.
     void SetGlyphEditorFactory(FontWindow::EditorFactory factory);
     void UseGlyphEditWindows();
-    FontWindow* CreateMDIChild(const QString& path);
+    // A font window for the font of path, still without its font, shown in
+    // the frame at its opening size and connected to the main window.
+    FontWindow* NewFontWindow(const QString& path);
     // Puts a child window into the frame with its caption and activates it.
     // A valid contentSize gives the window that size inside its frame and a
     // place in view, each new one cascaded from the top left.
@@ -93,19 +94,25 @@ public:
     QList<QMdiSubWindow*> AllSubWindows() const;
     ChildWindow* ActiveChild() const;
     FontWindow* GetActiveFontWindow() const;
-    FontWindow* FontWindowOf(int32_t tag) const;
+    // The font windows in the order they were opened.
+    std::vector<FontWindow*> FontWindows() const;
+    // The font window a child window belongs to: itself for a font window,
+    // the one it was opened from for an editor.
+    static FontWindow* FontWindowOf(ChildWindow* child);
+    // The editors opened from window that are shown.
+    std::vector<ChildWindow*> EditorsOf(const FontWindow* window) const;
     // Gives a child window (and its frame) a caption.
     static void SetChildCaption(ChildWindow* child, const QString& caption);
     // Closes the font windows, last first, each with its editors and each
     // asking about its own changes. The first that stays open (its question
     // cancelled, its save failed) ends the round: false then.
     bool CloseFontWindows();
-    // Frees every editor opened from the font window tagged FontTag.
-    void DeleteGlyphEditors(int32_t fontTag);
-    void GlyphNumbersMoved(int32_t fontTag, const Font::GlyphNumbersMoved& moved);
-    // The outline of glyph in the font of the font window tagged FontTag
-    // was replaced as a whole: an editor open on it closes.
-    void GlyphReplaced(int32_t fontTag, uint16_t glyph);
+    // Frees every editor opened from window.
+    void DeleteGlyphEditors(const FontWindow* window);
+    void GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNumbersMoved& moved);
+    // The outline of glyph in window's font was replaced as a whole: an
+    // editor open on it closes.
+    void GlyphReplaced(const FontWindow* window, uint16_t glyph);
 
     void RemoveFileFromMostRecentClosedFiles(const QString& path);
     void AddFileToMostRecentClosedFiles(const QString& path);
@@ -113,8 +120,9 @@ public:
     void ReopenFile(const QString& path);
     const RecentFiles& RecentFileList() const { return recentFiles_; }
 
-    // The running copy received a path from a second start.
-    void CopyDataMessage(const QString& path);
+    // The running copy received a path from a second start: the font opens
+    // (an empty path only brings the window to the front).
+    void ReceiveHandOver(const QString& path);
     // Listens on socket (this user's own; none when it is empty).
     bool ListenForHandOver(const QString& socket);
 
@@ -148,10 +156,13 @@ public:
     void OnGlyphDelete();
     void OnGlyphClear();
     void OnGrid();
-    void OnAdvancedPlatform();
-    void OnAdvancedPost();
-    void OnAdvancedCmap();
-    void OnAdvancedName();
+    // The General menu's table dialogs, on the active window's font: the
+    // platform settings, the PostScript glyph names, the mapping of
+    // characters to glyphs and the font's names.
+    void EditPlatformTable();
+    void EditGlyphNames();
+    void EditCharacterMapping();
+    void EditFontNames();
     void ToggleShowGrid();
     void OnViewUpdateWindows();
     void OnWindowArrange();
@@ -210,6 +221,8 @@ private:
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;
     QLineEdit* zoomEdit_ = nullptr;
+    // What the zoom edit showed when the focus came into it.
+    QString lastZoomText_;
     QToolBar* toolBar_ = nullptr;
     std::map<MenuCommand, QAction*> actions_;
     FontWindow::EditorFactory editorFactory_;

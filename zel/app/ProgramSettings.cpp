@@ -78,21 +78,21 @@ bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const
     return s.status() == QSettings::NoError;
 }
 
-void SaveFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
+void StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
     const QRect g = form->geometry();
-    const std::string text = FormatFormPosition(form->isVisible(), form->isMaximized(), g.left(), g.top(), g.width(),
-                                                g.height(), honourMaximized);
+    const std::string text = FormatWindowPosition(form->isVisible(), form->isMaximized(), g.left(), g.top(), g.width(),
+                                                  g.height(), honourMaximized);
     WriteRegistryString(subKey, valueName, QString::fromStdString(text));
 }
 
-void RestoreFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
+void RestoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized) {
     QString text;
     if (!ReadRegistryString(subKey, valueName, text)) {
         form->setVisible(true);
         QApplication::processEvents();
         return;
     }
-    const auto p = ParseFormPosition(text.toStdString(), honourMaximized);
+    const auto p = ParseWindowPosition(text.toStdString(), honourMaximized);
     if (p) {
         if (p->maximized) {
             form->setWindowState(form->windowState() | Qt::WindowMaximized);

@@ -23,8 +23,10 @@ bool ReadRegistryStringList(const QString& subKey, const QString& prefix, QStrin
 // Deletes every value of the key, then writes prefix + i for each item.
 bool WriteRegistryStringList(const QString& subKey, const QString& prefix, const QStringList& list);
 
-void SaveFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
-void RestoreFormPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
+// A window's position and state as the text FormatWindowPosition makes,
+// stored under subKey\valueName, and read back from there.
+void StoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
+void RestoreWindowPosition(QWidget* form, const QString& subKey, const QString& valueName, bool honourMaximized);
 
 // The HTTP proxy settings the product-news window fetches through. The
 // program loads them at its start and writes them to zel.ini at its end.

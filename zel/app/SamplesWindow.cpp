@@ -38,8 +38,8 @@ SamplesImageWidget::SamplesImageWidget(SamplesWindow* owner) : QWidget(owner), o
 
 void SamplesImageWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    for (const QRect& r : event->region() - picture.rect()) p.fillRect(r, palette().color(QPalette::Window));
-    for (const QRect& r : event->region() & picture.rect()) p.drawImage(r.topLeft(), picture, r);
+    for (const QRect& r : event->region() - picture_.rect()) p.fillRect(r, palette().color(QPalette::Window));
+    for (const QRect& r : event->region() & picture_.rect()) p.drawImage(r.topLeft(), picture_, r);
 }
 
 void SamplesImageWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -54,8 +54,8 @@ void SamplesImageWidget::mouseReleaseEvent(QMouseEvent*) { owner_->ImageMouseRel
 
 void SamplesImageWidget::wheelEvent(QWheelEvent* event) {
     const int rows = event->angleDelta().y() / 120;
-    if (rows != 0 && owner_->sampleScrollBar->isEnabled()) {
-        owner_->sampleScrollBar->setValue(owner_->sampleScrollBar->value() - rows);
+    if (rows != 0 && owner_->ScrollBar()->isEnabled()) {
+        owner_->ScrollBar()->setValue(owner_->ScrollBar()->value() - rows);
         // Another sample is under the mouse now.
         owner_->ImageMouseMove(event->position().toPoint(), event->buttons());
     }
@@ -74,12 +74,12 @@ SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
     // Shown beside the editors without taking the focus from them.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    samplesPicture = new SamplesImageWidget(this);
-    sampleScrollBar = new QScrollBar(Qt::Vertical, this);
-    sampleScrollBar->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
-    sampleScrollBar->setRange(0, 0);
-    sampleScrollBar->setEnabled(false);
-    connect(sampleScrollBar, &QScrollBar::valueChanged, this, [this] { RedrawSamples(); });
+    samplesPicture_ = new SamplesImageWidget(this);
+    sampleScrollBar_ = new QScrollBar(Qt::Vertical, this);
+    sampleScrollBar_->setFocusPolicy(Qt::NoFocus);  // the scroll bar never keeps the focus
+    sampleScrollBar_->setRange(0, 0);
+    sampleScrollBar_->setEnabled(false);
+    connect(sampleScrollBar_, &QScrollBar::valueChanged, this, [this] { RedrawSamples(); });
     // The window manager offers whole cells while the user drags the border.
     setMinimumSize(SampleCellSize + PanelWidth, SampleCellSize);
     setBaseSize(PanelWidth, 0);
@@ -120,7 +120,7 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
 }
 
-QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
+SamplesWindow::DrawnCell SamplesWindow::DrawCell(uint16_t glyph, double size) const {
     QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
     cell.fill(palette().color(QPalette::Midlight));
     const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * size))) / 2;
@@ -136,48 +136,47 @@ QImage SamplesWindow::DrawCell(uint16_t glyph, double size, bool* ok) const {
     p.drawLine(0, 63, 63, 63);
     p.drawLine(63, 63, 63, 0);
     p.drawLine(63, 0, 62, 0);
-    if (ok) *ok = drawn;
-    return cell;
+    p.end();
+    return {cell, drawn};
 }
 
 bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     if (!loaded_) return false;
     const int32_t columns = SampleColumns(bitmap.width());
-    const int32_t position = sampleScrollBar->value();
+    const int32_t position = sampleScrollBar_->value();
     const SampleRange range = VisibleSamples(font_->GetGlyphCount(), columns, SampleRows(bitmap.height()), position);
     QPainter painter(&bitmap);
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
         const auto glyph = static_cast<uint16_t>(k + 1);
-        bool ok = true;
-        QImage cell = DrawCell(glyph, size, &ok);
-        allDrawn = allDrawn && ok;
-        if (font_->glyf->GetSelected(glyph)) cell.invertPixels();
+        DrawnCell cell = DrawCell(glyph, size);
+        allDrawn = allDrawn && cell.complete;
+        if (font_->glyf->GetSelected(glyph)) cell.image.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
-        painter.drawImage(place.x, place.y, cell);
+        painter.drawImage(place.x, place.y, cell.image);
     }
     return allDrawn;
 }
 
 void SamplesWindow::RedrawSamples() {
     if (!loaded_) return;
-    QImage bitmap(samplesPicture->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage bitmap(samplesPicture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     bitmap.fill(palette().color(QPalette::Window));
     DrawSamples(bitmap, SamplePointSize);
-    samplesPicture->picture = std::move(bitmap);
-    samplesPicture->update();
+    samplesPicture_->picture_ = std::move(bitmap);
+    samplesPicture_->update();
 }
 
 void SamplesWindow::UpdateSampleScroll() {
     if (!loaded_) return;
-    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(samplesPicture->width()),
-                                                   SampleRows(samplesPicture->height()), sampleScrollBar->value());
+    const SampleScrollBar bar = SamplesScrollRange(font_->GetGlyphCount(), SampleColumns(samplesPicture_->width()),
+                                                   SampleRows(samplesPicture_->height()), sampleScrollBar_->value());
     // The caller draws the picture once the range is set.
-    const QSignalBlocker quiet(sampleScrollBar);
-    sampleScrollBar->setPageStep(bar.pageStep);
-    sampleScrollBar->setRange(0, bar.maximum);
-    sampleScrollBar->setValue(bar.position);
-    sampleScrollBar->setEnabled(bar.enabled);
+    const QSignalBlocker quiet(sampleScrollBar_);
+    sampleScrollBar_->setPageStep(bar.pageStep);
+    sampleScrollBar_->setRange(0, bar.maximum);
+    sampleScrollBar_->setValue(bar.position);
+    sampleScrollBar_->setEnabled(bar.enabled);
 }
 
 QString SamplesWindow::SampleStatus(int32_t k) const {
@@ -208,8 +207,8 @@ void SamplesWindow::ImageMouseMove(QPoint pixel, Qt::MouseButtons buttons) {
     Q_EMIT HintChanged(QString());
     hoveredSample_ = -1;
     if (!loaded_) return;
-    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), samplesPicture->width(), samplesPicture->height(),
-                                   sampleScrollBar->value(), font_->GetGlyphCount());
+    hoveredSample_ = SampleHitTest(pixel.x(), pixel.y(), samplesPicture_->width(), samplesPicture_->height(),
+                                   sampleScrollBar_->value(), font_->GetGlyphCount());
     if (hoveredSample_ >= 0) Q_EMIT HintChanged(SampleStatus(hoveredSample_));
 }
 
@@ -239,16 +238,16 @@ void SamplesWindow::StartDrag(int32_t k) {
     if (!mime) return;  // nothing to carry
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize, nullptr)));
-    const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture->width()), sampleScrollBar->value());
+    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize).image));
+    const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture_->width()), sampleScrollBar_->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);
 }
 
 void SamplesWindow::resizeEvent(QResizeEvent*) {
     const SampleSize picture{width() - PanelWidth, height()};
-    samplesPicture->setGeometry(0, 0, std::max(0, picture.width), picture.height);
-    sampleScrollBar->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
+    samplesPicture_->setGeometry(0, 0, std::max(0, picture.width), picture.height);
+    sampleScrollBar_->setGeometry(std::max(0, picture.width), 0, PanelWidth, picture.height);
     // One request for whole cells; its own resize finds the size snapped.
     const SampleSize snapped = SnapSamplesPicture(picture);
     if (snapped != picture && snapped != snapRequest_) {

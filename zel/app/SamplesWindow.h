@@ -32,7 +32,8 @@ class SamplesWindow;
 class SamplesImageWidget : public QWidget {
 public:
     explicit SamplesImageWidget(SamplesWindow* owner);
-    QImage picture;
+    // What the control shows: the samples in view.
+    const QImage& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +44,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    friend class SamplesWindow;
+    QImage picture_;
     SamplesWindow* owner_;
 };
 
@@ -59,8 +62,8 @@ public:
     static QString InstalledDataDirectory();
     static constexpr int PanelWidth = 16;
 
-    SamplesImageWidget* samplesPicture;
-    QScrollBar* sampleScrollBar;
+    SamplesImageWidget* SamplesPicture() const { return samplesPicture_; }
+    QScrollBar* ScrollBar() const { return sampleScrollBar_; }
 
     bool Loaded() const { return loaded_; }
     // True when the font the program carries is shown.
@@ -99,8 +102,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    SamplesImageWidget* samplesPicture_;
+    QScrollBar* sampleScrollBar_;
     void LoadSamplesFont(const QString& dataDirectory);
-    QImage DrawCell(uint16_t glyph, double size, bool* ok) const;
+    // A sample's cell; complete is false when the glyph could not be drawn
+    // (the cell then shows what could be).
+    struct DrawnCell {
+        QImage image;
+        bool complete = true;
+    };
+    DrawnCell DrawCell(uint16_t glyph, double size) const;
     void StartDrag(int32_t k);
     void KeepReachable();
 

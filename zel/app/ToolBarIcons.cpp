@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <map>
-#include <string>
 
 namespace zel {
 
@@ -19,25 +18,18 @@ const QColor kDark(0x12, 0x2A, 0x5E);
 const QColor kOrange(0xF0, 0x80, 0x20);
 
 struct ThemeName {
-    const char* button;
+    MenuCommand button;
     const char* theme;
 };
 // Standard icon names that desktop icon themes provide.
 constexpr ThemeName kThemeNames[] = {
-    {"TBButtonNew", "document-new"},
-    {"TBButtonOpenFontFile", "document-open"},
-    {"TBButtonClose", "document-close"},
-    {"TBButtonSave", "document-save"},
-    {"TBButtonPrint", "document-print"},
-    {"TBButtonCut", "edit-cut"},
-    {"TBButtonCopy", "edit-copy"},
-    {"TBButtonPaste", "edit-paste"},
-    {"TBButtonUndo", "edit-undo"},
-    {"TBButtonRedo", "edit-redo"},
-    {"TBRedrawOverviews", "view-refresh"},
-    {"TBZoomIn", "zoom-in"},
-    {"TBZoomOut", "zoom-out"},
-    {"TBCenter", "zoom-fit-best"},
+    {MenuCommand::NewButton, "document-new"},     {MenuCommand::OpenFontFileButton, "document-open"},
+    {MenuCommand::CloseButton, "document-close"}, {MenuCommand::SaveButton, "document-save"},
+    {MenuCommand::PrintButton, "document-print"}, {MenuCommand::CutButton, "edit-cut"},
+    {MenuCommand::CopyButton, "edit-copy"},       {MenuCommand::PasteButton, "edit-paste"},
+    {MenuCommand::UndoButton, "edit-undo"},       {MenuCommand::RedoButton, "edit-redo"},
+    {MenuCommand::RepaintButton, "view-refresh"}, {MenuCommand::ZoomIn, "zoom-in"},
+    {MenuCommand::ZoomOut, "zoom-out"},           {MenuCommand::CenterGlyph, "zoom-fit-best"},
 };
 
 // Pictures on a 24 x 24 design grid.
@@ -174,11 +166,11 @@ void CurveWithPoints(QPainter& p, qreal width) {
     Dot(p, 12, 20);
 }
 
-const std::map<std::string, Draw, std::less<>>& Pictures() {
-    static const std::map<std::string, Draw, std::less<>> pictures = {
-        {"TBButtonNew", [](QPainter& p) { MarkedPage(p, QLineF(12, 10, 12, 18), QLineF(8, 14, 16, 14)); }},
-        {"TBButtonOpenInstalledFont", [](QPainter& p) { ZTile(p, 1, 1, 22); }},
-        {"TBButtonOpenFontFile",
+const std::map<MenuCommand, Draw>& Pictures() {
+    static const std::map<MenuCommand, Draw> pictures = {
+        {MenuCommand::NewButton, [](QPainter& p) { MarkedPage(p, QLineF(12, 10, 12, 18), QLineF(8, 14, 16, 14)); }},
+        {MenuCommand::OpenInstalledFontButton, [](QPainter& p) { ZTile(p, 1, 1, 22); }},
+        {MenuCommand::OpenFontFileButton,
          [](QPainter& p) {
              Outline(p);
              p.setBrush(kBlue);
@@ -200,14 +192,14 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              front.closeSubpath();
              p.drawPath(front);
          }},
-        {"TBButtonClose", [](QPainter& p) { MarkedPage(p, QLineF(9, 10, 15, 17), QLineF(15, 10, 9, 17)); }},
-        {"TBButtonSave", [](QPainter& p) { Floppy(p, 2, 2, 20); }},
-        {"TBButtonSaveAll",
+        {MenuCommand::CloseButton, [](QPainter& p) { MarkedPage(p, QLineF(9, 10, 15, 17), QLineF(15, 10, 9, 17)); }},
+        {MenuCommand::SaveButton, [](QPainter& p) { Floppy(p, 2, 2, 20); }},
+        {MenuCommand::SaveAllButton,
          [](QPainter& p) {
              Floppy(p, 1, 1, 15);
              Floppy(p, 8, 8, 15);
          }},
-        {"TBButtonPrint",
+        {MenuCommand::PrintButton,
          [](QPainter& p) {
              Outline(p);
              p.setBrush(Qt::white);
@@ -218,7 +210,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawRect(QRectF(6, 14, 12, 8));
              Dot(p, 18.5, 12, 1.2);
          }},
-        {"TBButtonCut",
+        {MenuCommand::CutButton,
          [](QPainter& p) {
              p.setPen(QPen(kDark, 2, Qt::SolidLine, Qt::RoundCap));
              p.drawLine(QPointF(7, 2), QPointF(15, 16));
@@ -228,12 +220,12 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawEllipse(QPointF(7, 18), 3.5, 3.5);
              p.drawEllipse(QPointF(17, 18), 3.5, 3.5);
          }},
-        {"TBButtonCopy",
+        {MenuCommand::CopyButton,
          [](QPainter& p) {
              Page(p, 3, 2, 12, 15);
              Page(p, 9, 7, 12, 15);
          }},
-        {"TBButtonPaste",
+        {MenuCommand::PasteButton,
          [](QPainter& p) {
              Outline(p);
              p.setBrush(kBlue);
@@ -242,15 +234,15 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawRect(QRectF(7, 2, 8, 4));
              Page(p, 10, 9, 11, 13);
          }},
-        {"TBButtonUndo", [](QPainter& p) { TurnArrow(p, 1); }},
-        {"TBButtonRedo", [](QPainter& p) { TurnArrow(p, -1); }},
-        {"TBButtonRepeat",
+        {MenuCommand::UndoButton, [](QPainter& p) { TurnArrow(p, 1); }},
+        {MenuCommand::RedoButton, [](QPainter& p) { TurnArrow(p, -1); }},
+        {MenuCommand::RepeatButton,
          [](QPainter& p) {
              TurnArrow(p, -1);
              Dot(p, 5, 19, 2);
              Dot(p, 11, 19, 2);
          }},
-        {"TBButtonTestInstallFont",
+        {MenuCommand::TestFontButton,
          [](QPainter& p) {
              ZTile(p, 1, 1, 17);
              p.setPen(QPen(kOrange, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -261,7 +253,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              tick.lineTo(23, 11);
              p.drawPath(tick);
          }},
-        {"TBButtonPermanentInstallFont",
+        {MenuCommand::InstallFontButton,
          [](QPainter& p) {
              ZTile(p, 1, 1, 15);
              Outline(p);
@@ -272,7 +264,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.drawLine(QPointF(14, 10), QPointF(18, 14));
              p.drawLine(QPointF(22, 10), QPointF(18, 14));
          }},
-        {"TBRedrawOverviews",
+        {MenuCommand::RepaintButton,
          [](QPainter& p) {
              p.setBrush(Qt::NoBrush);
              p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::RoundCap));
@@ -281,9 +273,9 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              Dot(p, 19, 5, 2.5);
              Dot(p, 5, 19, 2.5);
          }},
-        {"TBZoomIn", [](QPainter& p) { Magnifier(p, true); }},
-        {"TBZoomOut", [](QPainter& p) { Magnifier(p, false); }},
-        {"TBCenter",
+        {MenuCommand::ZoomIn, [](QPainter& p) { Magnifier(p, true); }},
+        {MenuCommand::ZoomOut, [](QPainter& p) { Magnifier(p, false); }},
+        {MenuCommand::CenterGlyph,
          [](QPainter& p) {
              Outline(p);
              p.setBrush(Qt::NoBrush);
@@ -293,7 +285,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
                  p.drawLine(corner);
              ZTile(p, 6, 6, 12);
          }},
-        {"TBShowGrid",
+        {MenuCommand::ShowGrid,
          [](QPainter& p) {
              p.setPen(QPen(kBlue, 1.5));
              for (int i = 0; i < 4; ++i) {
@@ -302,7 +294,7 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              }
              Dot(p, 15, 9, 2);
          }},
-        {"TBContour",
+        {MenuCommand::ContourMode,
          [](QPainter& p) {
              Outline(p, 2);
              p.setBrush(kBlue);
@@ -311,15 +303,15 @@ const std::map<std::string, Draw, std::less<>>& Pictures() {
              p.setBrush(Qt::NoBrush);
              p.drawRect(QRectF(2, 2, 20, 20));
          }},
-        {"TBPoint", [](QPainter& p) { CurveWithPoints(p, 1.5); }},
-        {"TBShowAllPoints",
+        {MenuCommand::PointMode, [](QPainter& p) { CurveWithPoints(p, 1.5); }},
+        {MenuCommand::ShowAllPoints,
          [](QPainter& p) {
              CurveWithPoints(p, 1);
              p.setPen(QPen(kDark, 1));
              p.setBrush(Qt::white);
              for (const QPointF& off : {QPointF(3, 6), QPointF(14, 2), QPointF(22, 11)}) p.drawEllipse(off, 2.5, 2.5);
          }},
-        {"TBShowOnPoints", [](QPainter& p) { CurveWithPoints(p, 1); }},
+        {MenuCommand::ShowOnCurvePoints, [](QPainter& p) { CurveWithPoints(p, 1); }},
     };
     return pictures;
 }
@@ -338,13 +330,13 @@ QPixmap DrawPicture(Draw draw, int size) {
 
 }  // namespace
 
-QString ToolButtonThemeName(std::string_view button) {
+QString ToolButtonThemeName(MenuCommand button) {
     for (const ThemeName& t : kThemeNames)
         if (button == t.button) return QString::fromLatin1(t.theme);
     return {};
 }
 
-QIcon DrawnToolButtonIcon(std::string_view button) {
+QIcon DrawnToolButtonIcon(MenuCommand button) {
     const auto& pictures = Pictures();
     const auto it = pictures.find(button);
     const Draw draw = it != pictures.end() ? it->second : PlainTile;
@@ -353,7 +345,7 @@ QIcon DrawnToolButtonIcon(std::string_view button) {
     return icon;
 }
 
-QIcon ToolButtonIcon(std::string_view button) {
+QIcon ToolButtonIcon(MenuCommand button) {
     const QString theme = ToolButtonThemeName(button);
     if (!theme.isEmpty() && QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
     return DrawnToolButtonIcon(button);

@@ -5,19 +5,19 @@
 // program's icon.
 #pragma once
 
+#include "MenuCommands.h"
+
 #include <QIcon>
 #include <QString>
 
-#include <string_view>
-
 namespace zel {
 
-// The theme icon that fits a tool button (by its object name), or an empty
-// name where no standard one fits.
-QString ToolButtonThemeName(std::string_view button);
-// The button's own picture; never null (an unknown name gets a plain tile).
-QIcon DrawnToolButtonIcon(std::string_view button);
+// The theme icon that fits a tool button, or an empty name where no
+// standard one fits.
+QString ToolButtonThemeName(MenuCommand button);
+// The button's own picture; never null (a command without one gets a plain tile).
+QIcon DrawnToolButtonIcon(MenuCommand button);
 // The theme's icon where the theme has it, else the drawn one.
-QIcon ToolButtonIcon(std::string_view button);
+QIcon ToolButtonIcon(MenuCommand button);
 
 }  // namespace zel

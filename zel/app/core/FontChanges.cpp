@@ -50,7 +50,7 @@ std::string TableDialogState(const Font& font) {
             Put(s, r.data);
         }
         Put(s, uint64_t{font.name->LanguageTags().size()});
-        for (const std::string& tag : font.name->LanguageTags()) Put(s, tag);
+        for (const std::string& language : font.name->LanguageTags()) Put(s, language);
     }
     Put(s, uint8_t{font.post != nullptr});
     if (font.post) {

@@ -8,11 +8,6 @@
 
 namespace zel {
 
-int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse) {
-    for (int32_t t = 100;; t += 100)
-        if (std::find(tagsInUse.begin(), tagsInUse.end(), t) == tagsInUse.end()) return t;
-}
-
 void RecentFiles::Remove(const std::string& path) { std::erase(entries_, path); }
 
 void RecentFiles::Add(const std::string& path) {
@@ -78,15 +73,15 @@ bool NextCommaInteger(std::string& text, int32_t& value) {
     return true;
 }
 
-std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
-                               bool honourMaximized) {
+std::string FormatWindowPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
+                                 bool honourMaximized) {
     std::string s = visible ? "1" : "0";
     if (maximized && honourMaximized) return s + ",1";
     return s + ",0," + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) + "," +
            std::to_string(height);
 }
 
-std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized) {
+std::optional<WindowPosition> ParseWindowPosition(std::string text, bool honourMaximized) {
     WindowPosition p;
     int32_t v = 0;
     if (!NextCommaInteger(text, v)) return std::nullopt;

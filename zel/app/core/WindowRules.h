@@ -1,5 +1,5 @@
-// Rules of the main window that need no widgets: the grouping of child
-// windows by tag, the list of recently closed files, the hand-over frame
+// Rules of the main window that need no widgets: the placing of child
+// windows, the list of recently closed files, the hand-over frame
 // between two running copies, and the small conversions of the dialogs.
 #pragma once
 
@@ -11,13 +11,6 @@
 #include <vector>
 
 namespace zel {
-
-// ---- Child window tags -------------------------------------------------
-// A font window carries a positive multiple of 100; the editors opened from
-// it carry that tag + 1.
-int32_t NextFreeFontWindowTag(const std::vector<int32_t>& tagsInUse);
-inline int32_t FontWindowTagOf(int32_t tag) { return tag / 100 * 100; }
-inline bool IsFontWindowTag(int32_t tag) { return tag > 0 && tag % 100 == 0; }
 
 // ---- Placing new child windows -------------------------------------------
 // Top-left corner of the n-th (0-based) new window of the given size in an
@@ -97,10 +90,10 @@ struct WindowPosition {
     std::optional<int32_t> left, top, width, height;
 };
 // "V,1" or "V,0,Left,Top,Width,Height".
-std::string FormatFormPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
-                               bool honourMaximized);
+std::string FormatWindowPosition(bool visible, bool maximized, int32_t left, int32_t top, int32_t width, int32_t height,
+                                 bool honourMaximized);
 // Nothing when not even the first number can be read.
-std::optional<WindowPosition> ParseFormPosition(std::string text, bool honourMaximized);
+std::optional<WindowPosition> ParseWindowPosition(std::string text, bool honourMaximized);
 // A restored window is never smaller than this.
 inline constexpr int32_t MinRestoredWidth = 120;
 inline constexpr int32_t MinRestoredHeight = 80;

@@ -62,26 +62,26 @@ TEST_F(ComponentsTest, StringListsInTheSettings) {
     EXPECT_TRUE(RegistryFileName().startsWith(dir.path()));
 }
 
-TEST_F(ComponentsTest, FormPositionRestoresWhatItCan) {
+TEST_F(ComponentsTest, WindowPositionRestoresWhatItCan) {
     const QString key = QStringLiteral("1.0\\Tool Windows");
     QWidget form;
     form.setGeometry(50, 60, 400, 300);
     // Nothing stored: the form is shown as laid out.
-    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.geometry(), QRect(50, 60, 400, 300));
 
     WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("0,0,10,20,300,200"));
-    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
 
     // A maximised flag that is not honoured reads no size from nowhere; tiny sizes are clamped.
     WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,1"));
-    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_EQ(form.geometry(), QRect(10, 20, 300, 200));
     WriteRegistryString(key, QStringLiteral("Samples"), QStringLiteral("1,0,7,8,1,1"));
-    RestoreFormPosition(&form, key, QStringLiteral("Samples"), false);
+    RestoreWindowPosition(&form, key, QStringLiteral("Samples"), false);
     EXPECT_GE(form.width(), MinRestoredWidth);
     EXPECT_GE(form.height(), MinRestoredHeight);
 }

@@ -63,10 +63,10 @@ protected:
     }
 
     void DoubleClick(uint16_t g) {
-        const int columns = GridColumns(w->gridPicture->width());
-        w->glyphScrollBar->setValue((g - 1) / columns);
+        const int columns = GridColumns(w->GridPicture()->width());
+        w->GlyphScrollBar()->setValue((g - 1) / columns);
         QApplication::processEvents();
-        const CellPlace p = GridCellPlace(g, columns, w->glyphScrollBar->value());
+        const CellPlace p = GridCellPlace(g, columns, w->GlyphScrollBar()->value());
         w->OnGridClick(p.x + 30, p.y + 40);  // a double-click's first click
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();

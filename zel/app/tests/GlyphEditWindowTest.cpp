@@ -81,7 +81,7 @@ protected:
 
     // Opens an editor on glyph g by a double-click on its cell.
     GlyphEditWindow* Open(uint16_t g) {
-        fontWindow->glyphScrollBar->setValue(0);
+        fontWindow->GlyphScrollBar()->setValue(0);
         DoubleClickGlyphCell(*fontWindow, g);
         auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
         if (e) {
@@ -103,9 +103,9 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
-    EXPECT_EQ(e->tag, fontWindow->tag + 1);
+    EXPECT_EQ(e->OpenedFrom(), fontWindow);
     EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g - 1));
-    EXPECT_EQ(fontWindow->editorCount, 1);
+    EXPECT_EQ(fontWindow->EditorCount(), 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
     // of the view; its box is 95 % of the view's height.
@@ -388,7 +388,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->editorCount, 0);
+    EXPECT_EQ(fontWindow->EditorCount(), 0);
 
     // Undo in the font window brings the glyph back; no editor reopens.
     fontWindow->UndoCommand();
@@ -755,7 +755,7 @@ TEST_F(GlyphEditCommandsTest, PasteFollowsTheClipboard) {
     wrongTag[0] = 99;
     const qsizetype told = prompts.informations.size();
     const std::vector<Row> rows = {
-        {"another tag", wrongTag, false}, {"cut short", good.left(20), false}, {"a whole block", good, true}};
+        {"another block type", wrongTag, false}, {"cut short", good.left(20), false}, {"a whole block", good, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto* mime = new QMimeData;
@@ -1017,16 +1017,16 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));
-    const int columns = GridColumns(fontWindow->gridPicture->width());
-    fontWindow->glyphScrollBar->setValue(b / columns);
+    const int columns = GridColumns(fontWindow->GridPicture()->width());
+    fontWindow->GlyphScrollBar()->setValue(b / columns);
     Settle();
-    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->glyphScrollBar->value());
+    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->GlyphScrollBar()->value());
     const QRect cell(place.x, place.y, 64, 77);
-    ASSERT_TRUE(fontWindow->gridPicture->picture.rect().contains(cell));
-    const QImage shownBefore = fontWindow->gridPicture->picture.copy(cell);
+    ASSERT_TRUE(fontWindow->GridPicture()->Picture().rect().contains(cell));
+    const QImage shownBefore = fontWindow->GridPicture()->Picture().copy(cell);
     e->Editor().SelectContour(1);
     ASSERT_TRUE(e->Editor().DeleteContoursCommand());
-    const QImage shown = fontWindow->gridPicture->picture.copy(cell);
+    const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
     if (fontWindow->LoadedFont()->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
@@ -1041,7 +1041,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     auto* onSecond = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(onSecond, nullptr);
-    ASSERT_EQ(onSecond->tag, second->tag + 1);
+    ASSERT_EQ(onSecond->OpenedFrom(), second);
     onSecond->parentWidget()->close();
     Settle();
     EXPECT_EQ(m->ActiveChild(), second);

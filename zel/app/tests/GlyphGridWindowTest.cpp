@@ -27,14 +27,14 @@ namespace {
 // The picture control of the font window sized to hold columns x rows cells.
 void SizeGrid(FontWindow& w, int width, int height) {
     QWidget* sub = w.parentWidget();
-    const QSize extra = sub->size() - w.gridPicture->size();
+    const QSize extra = sub->size() - w.GridPicture()->size();
     sub->resize(QSize(width, height) + extra);
     QApplication::processEvents();
 }
 
 QColor MarkerAt(const FontWindow& w, int g) {
-    const CellPlace p = GridCellPlace(g, GridColumns(w.gridPicture->width()), w.glyphScrollBar->value());
-    return w.gridPicture->picture.pixelColor(p.x + 5, p.y + 6);
+    const CellPlace p = GridCellPlace(g, GridColumns(w.GridPicture()->width()), w.GlyphScrollBar()->value());
+    return w.GridPicture()->Picture().pixelColor(p.x + 5, p.y + 6);
 }
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
@@ -56,14 +56,14 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
-    ASSERT_EQ(GridColumns(w->gridPicture->width()), 6);
+    ASSERT_EQ(GridColumns(w->GridPicture()->width()), 6);
 
     const uint32_t colours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
     for (int kind = 0; kind < 4; ++kind) {
         const int g = FirstOfKind(*w, kind);
         ASSERT_GT(g, 0) << "kind " << kind;
         // Bring its row to the top.
-        w->glyphScrollBar->setValue(std::min((g - 1) / 6, w->glyphScrollBar->maximum()));
+        w->GlyphScrollBar()->setValue(std::min((g - 1) / 6, w->GlyphScrollBar()->maximum()));
         EXPECT_EQ(MarkerAt(*w, g), Kind(colours[kind])) << "kind " << kind << " glyph " << g;
         // The hint names the kind and the glyph.
         const QString hint = w->GlyphHint(g - 1);
@@ -74,8 +74,8 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     }
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
-    w->glyphScrollBar->setValue(0);
-    const QImage before = w->gridPicture->picture.copy(64 * 2, 0, 64, 77);
+    w->GlyphScrollBar()->setValue(0);
+    const QImage before = w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77);
     EXPECT_EQ(before.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
@@ -83,10 +83,10 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(w->gridPicture->picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77), inverted);
     // Redrawn from the model, the selected cell stays inverted.
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->gridPicture->picture.copy(64 * 2, 0, 64, 77), inverted);
+    EXPECT_EQ(w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77), inverted);
     prompts.answers = {Answer::No};
 }
 
@@ -95,8 +95,8 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* a = m->FontWindowOf(100);
-    FontWindow* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindows()[0];
+    FontWindow* b = m->FontWindows()[1];
     SizeGrid(*a, 400, 320);
     SizeGrid(*b, 400, 320);
     // Hovering in the other window leaves its index behind.
@@ -126,7 +126,8 @@ TEST_F(GlyphGridWindowTest, NarrowAndMinimisedWindowsKeepWorking) {
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 30, 100);
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->glyphScrollBar->maximum(), w->LoadedFont()->GetGlyphCount() - 1 - (w->gridPicture->height() / 77) + 1);
+    EXPECT_EQ(w->GlyphScrollBar()->maximum(),
+              w->LoadedFont()->GetGlyphCount() - 1 - (w->GridPicture()->height() / 77) + 1);
     w->parentWidget()->showMinimized();
     QApplication::processEvents();
     w->RedrawGlyphGrid();
@@ -146,13 +147,13 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     for (int g = 1; g <= 60 && simple < 6; ++g) {
         if (w->LoadedFont()->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
-        if (p.y + 40 > w->gridPicture->height()) break;
+        if (p.y + 40 > w->GridPicture()->height()) break;
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
         ++simple;
     }
     ASSERT_EQ(simple, 6);
-    EXPECT_EQ(w->editorCount, 5);
+    EXPECT_EQ(w->EditorCount(), 5);
     EXPECT_EQ(m->Children().size(), 6u);
     prompts.answers = {Answer::No};
     m->OnFileCloseAll();
@@ -173,17 +174,17 @@ TEST_F(GlyphGridWindowTest, EveryDejaVuFontShowsItsWholeGrid) {
         const int count = w->LoadedFont()->GetGlyphCount();
         const int columns = 16, rows = 10;
         const int lastRow = (count - 1) / columns;
-        EXPECT_EQ(w->glyphScrollBar->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
+        EXPECT_EQ(w->GlyphScrollBar()->maximum(), std::max(0, lastRow - rows + 1)) << path.toStdString();
         // The first and the last page draw without a failure, the last one to its last glyph.
-        for (int top : {0, w->glyphScrollBar->maximum()}) {
-            w->glyphScrollBar->setValue(top);
-            QImage page(w->gridPicture->size(), QImage::Format_RGB32);
+        for (int top : {0, w->GlyphScrollBar()->maximum()}) {
+            w->GlyphScrollBar()->setValue(top);
+            QImage page(w->GridPicture()->size(), QImage::Format_RGB32);
             page.fill(Qt::white);
             EXPECT_TRUE(w->DrawGlyphGrid(page, 28)) << path.toStdString() << " row " << top;
         }
-        w->glyphScrollBar->setValue(w->glyphScrollBar->maximum());
-        const CellPlace last = GridCellPlace(count, columns, w->glyphScrollBar->value());
-        EXPECT_EQ(w->gridPicture->picture.pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
+        w->GlyphScrollBar()->setValue(w->GlyphScrollBar()->maximum());
+        const CellPlace last = GridCellPlace(count, columns, w->GlyphScrollBar()->value());
+        EXPECT_EQ(w->GridPicture()->Picture().pixelColor(last.x + 1, last.y + 1), QColor(0xC0, 0xC0, 0xC0))
             << path.toStdString();
         prompts.answers = {Answer::No};
         m->OnFileClose();
@@ -200,8 +201,8 @@ namespace {
 void ExpectGridFillsWindow(const FontWindow& w, const char* when) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(w.gridPicture->size(), QSize(w.width() - w.glyphScrollBar->width(), w.height())) << when;
-    EXPECT_EQ(w.gridPicture->picture.size(), w.gridPicture->size()) << when;
+    EXPECT_EQ(w.GridPicture()->size(), QSize(w.width() - w.GlyphScrollBar()->width(), w.height())) << when;
+    EXPECT_EQ(w.GridPicture()->Picture().size(), w.GridPicture()->size()) << when;
     if (sub->isMaximized()) {
         EXPECT_EQ(sub->geometry(), sub->mdiArea()->viewport()->rect()) << when;
         EXPECT_GE(w.width() * w.height(), sub->width() * (sub->height() - 40)) << when;
@@ -265,8 +266,8 @@ namespace {
 // Where the picture kept between repaints differs from the view drawn
 // afresh: empty when they are the same.
 std::string PictureDifference(FontWindow& w) {
-    const QImage& picture = w.gridPicture->picture;
-    QImage fresh(w.gridPicture->size(), QImage::Format_RGB32);
+    const QImage& picture = w.GridPicture()->Picture();
+    QImage fresh(w.GridPicture()->size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
     w.DrawGlyphGrid(fresh, 28);
     if (picture.size() != fresh.size()) return "size differs";
@@ -300,10 +301,10 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
     const uint16_t composite = pair.first, component = pair.second;
     ASSERT_GT(composite, 0);
     const auto selectAt = [w](int x, int y) { w->OnGridClick(x, y); };
-    const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
+    const auto scrollBy = [w](int rows) { w->GlyphScrollBar()->setValue(w->GlyphScrollBar()->value() + rows); };
     for (const int height : {4 * 77 + 30, 4 * 77}) {
         SizeGrid(*w, 6 * 64 + 10, height);
-        ASSERT_EQ(w->gridPicture->height(), height);
+        ASSERT_EQ(w->GridPicture()->height(), height);
         const int partlyVisibleY = 4 * 77 + 5;  // within the fifth row: in the picture only when height allows
         struct Step {
             const char* what;
@@ -317,8 +318,8 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"one row up again", [&] { scrollBy(-1); }},
             {"select in the last row shown again", [&] { selectAt(64 * 4 + 3, height - 3); }},
             {"two rows up", [&] { scrollBy(-2); }},
-            {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
-            {"a page up", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+            {"a page down", [&] { w->GlyphScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+            {"a page up", [&] { w->GlyphScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }},
             {"three rows down", [&] { scrollBy(3); }},
             // The rows kept in view move back to the other end of the
             // picture's store now and then: every step must show the same.
@@ -339,12 +340,12 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"two rows down twice", [&] { scrollBy(2), scrollBy(2); }},
             {"far down", [&] { scrollBy(40); }},
             {"back to the composite",
-             [&] { w->glyphScrollBar->setValue(std::min((composite - 1) / 6, w->glyphScrollBar->maximum())); }},
+             [&] { w->GlyphScrollBar()->setValue(std::min((composite - 1) / 6, w->GlyphScrollBar()->maximum())); }},
             {"clear glyphs, one in the last row shown",
              [&] {
                  GlyfTable& list = *w->LoadedFont()->glyf;
                  for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
-                 const int lastShown = (w->glyphScrollBar->value() + (height + 76) / 77) * 6;
+                 const int lastShown = (w->GlyphScrollBar()->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
                      const auto glyph = static_cast<uint16_t>(g);
                      if (list.GetGlyphKind(glyph) != kGlyphSimple || list.IsUsedAsComponent(glyph)) continue;
@@ -382,7 +383,7 @@ namespace {
 // its cells drawn one by one, each inverted when selected; empty when not.
 std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
     const int columns = GridColumns(bitmap.width());
-    const int top = w.glyphScrollBar->value();
+    const int top = w.GlyphScrollBar()->value();
     const int count = w.LoadedFont()->GetGlyphCount();
     const QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
     for (int g = top * columns + 1; g <= count; ++g) {
@@ -425,8 +426,8 @@ TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
     for (const auto& b : bitmaps) {
         const int columns = GridColumns(b.size.width());
         for (const int top : {0, (composite - 1) / columns, (list.GetCount() - 1) / columns}) {
-            w->glyphScrollBar->setMaximum(std::max(w->glyphScrollBar->maximum(), top));
-            w->glyphScrollBar->setValue(top);
+            w->GlyphScrollBar()->setMaximum(std::max(w->GlyphScrollBar()->maximum(), top));
+            w->GlyphScrollBar()->setValue(top);
             QImage bitmap(b.size, b.format);
             bitmap.fill(Qt::white);
             ASSERT_TRUE(w->DrawGlyphGrid(bitmap, 28)) << b.what;
@@ -441,9 +442,9 @@ namespace {
 // Pixels where the screen's image of the picture control differs from its picture.
 int ScreenDifferences(const FontWindow& w) {
     const QImage screen = w.screen()->grabWindow(w.window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect control(w.gridPicture->mapTo(w.window(), QPoint(0, 0)), w.gridPicture->size());
+    const QRect control(w.GridPicture()->mapTo(w.window(), QPoint(0, 0)), w.GridPicture()->size());
     const QImage shown = screen.copy(control);
-    const QImage& picture = w.gridPicture->picture;
+    const QImage& picture = w.GridPicture()->Picture();
     if (shown.size() != picture.size()) return -1;
     int differences = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -461,7 +462,7 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     SizeGrid(*w, 6 * 64, 4 * 77 + 30);
-    const auto scrollBy = [w](int rows) { w->glyphScrollBar->setValue(w->glyphScrollBar->value() + rows); };
+    const auto scrollBy = [w](int rows) { w->GlyphScrollBar()->setValue(w->GlyphScrollBar()->value() + rows); };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -477,7 +478,7 @@ TEST_F(GlyphGridWindowTest, ScreenShowsThePictureAfterScrolling) {
              w->OnGridClick(3, 4 * 77 + 3);
              scrollBy(-1);
          }},
-        {"a page down", [&] { w->glyphScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"a page down", [&] { w->GlyphScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
         {"two rows up", [&] { scrollBy(-2); }},
     };
     for (const Step& step : steps) {
@@ -571,7 +572,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     // The grid draws the kinds it names: the component's marker, after its
     // composite lost it, is that of a simple glyph.
     while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
-    w->glyphScrollBar->setValue(std::min((component - 1) / 6, w->glyphScrollBar->maximum()));
+    w->GlyphScrollBar()->setValue(std::min((component - 1) / 6, w->GlyphScrollBar()->maximum()));
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->GetGlyphKind(component), 1);
     EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
@@ -604,23 +605,23 @@ TEST_F(GlyphGridWindowTest, WheelStepRepaintsTheScrollBarAfterTheGrid) {
     SizeGrid(*w, 6 * 64, 4 * 77);
     QApplication::processEvents();
     PaintCount bar;
-    w->glyphScrollBar->installEventFilter(&bar);
+    w->GlyphScrollBar()->installEventFilter(&bar);
     QElapsedTimer clock;
     clock.start();
     const QPointF at(10, 10);
-    QWheelEvent wheel(at, w->gridPicture->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(at, w->GridPicture()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->gridPicture, &wheel);
+    QApplication::sendEvent(w->GridPicture(), &wheel);
     QApplication::processEvents();
     const bool quick = clock.elapsed() < 25;  // well before the slider's repaint is due
-    EXPECT_EQ(w->glyphScrollBar->value(), 1);
+    EXPECT_EQ(w->GlyphScrollBar()->value(), 1);
     EXPECT_EQ(PictureDifference(*w), "");
     EXPECT_EQ(ScreenDifferences(*w), 0);
     if (quick) {
         EXPECT_EQ(bar.paints, 0) << "the slider was repainted within the step";
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > 0; }, 10000));
-    w->glyphScrollBar->removeEventFilter(&bar);
+    w->GlyphScrollBar()->removeEventFilter(&bar);
     prompts.answers = {Answer::No};
 }
 
@@ -640,11 +641,11 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
     w->ToggleGlyphSelection(g - 1);
     EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
-    w->copyAction->trigger();
+    w->findChild<QAction*>(QStringLiteral("CellCopyItem"))->trigger();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
 
-    w->cutAction->trigger();
+    w->findChild<QAction*>(QStringLiteral("CellCutItem"))->trigger();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());

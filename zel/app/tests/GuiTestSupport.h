@@ -25,6 +25,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zel {
 
@@ -143,12 +146,28 @@ inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
     return 0;
 }
 
+// The main window's child windows in the order they were created, each
+// named after its font window (by names, "?" for one not named there), an
+// editor with a "+" after the name: {"a", "b", "a+"}.
+inline std::vector<std::string> WindowLayout(const MainWindow& m,
+                                             const std::vector<std::pair<const FontWindow*, std::string>>& names) {
+    std::vector<std::string> layout;
+    for (ChildWindow* child : m.Children()) {
+        const FontWindow* font = MainWindow::FontWindowOf(child);
+        std::string name = "?";
+        for (const auto& [window, windowName] : names)
+            if (window == font) name = windowName;
+        layout.push_back(font == child ? name : name + "+");
+    }
+    return layout;
+}
+
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
 inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
-    const int columns = GridColumns(w.gridPicture->width());
-    w.glyphScrollBar->setValue((g - 1) / columns);
+    const int columns = GridColumns(w.GridPicture()->width());
+    w.GlyphScrollBar()->setValue((g - 1) / columns);
     QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, w.glyphScrollBar->value());
+    const CellPlace p = GridCellPlace(g, columns, w.GlyphScrollBar()->value());
     w.OnGridDoubleClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }

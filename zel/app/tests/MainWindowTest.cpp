@@ -1,4 +1,4 @@
-// The main window with real fonts: window tags, the recent-files list,
+// The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
 #include "GuiTestSupport.h"
 #include "PermissionBits.h"
@@ -34,14 +34,6 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-std::vector<int32_t> Tags(const MainWindow& m) {
-    std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children()) tags.push_back(c->tag);
-    return tags;
-}
-
-FontWindow* FontWindowTagged(const MainWindow& m, int32_t tag) { return m.FontWindowOf(tag); }
-
 void Activate(MainWindow& m, ChildWindow* child) {
     m.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
     QApplication::processEvents();
@@ -65,23 +57,33 @@ uint16_t SelectSimpleGlyph(FontWindow& w, uint16_t g = 0) {
 
 using MainWindowTest = GuiTest;
 
-TEST_F(MainWindowTest, FontWindowsTakeTheSmallestFreeTag) {
+TEST_F(MainWindowTest, EditorsBelongToTheFontWindowTheyWereOpenedFrom) {
     auto m = MakeMain();
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     for (int i = 0; i < 3; ++i) m->OpenFontFile(f);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 300}));
+    std::vector<FontWindow*> w = m->FontWindows();
+    ASSERT_EQ(w.size(), 3u);
+    std::vector<std::pair<const FontWindow*, std::string>> names{{w[0], "a"}, {w[1], "b"}, {w[2], "c"}};
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "b", "c"}));
     prompts.answers = {Answer::No};
-    FontWindowTagged(*m, 200)->parentWidget()->close();
+    w[1]->parentWidget()->close();
     QApplication::processEvents();
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c"}));
     m->OpenFontFile(f);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 300, 200}));
+    FontWindow* d = m->GetActiveFontWindow();
+    names.emplace_back(d, "d");
+    EXPECT_EQ(m->FontWindows(), (std::vector<FontWindow*>{w[0], w[2], d}));
 
     InstallStubEditors(*m);
-    FontWindowTagged(*m, 300)->OpenGlyphEditor(5);
-    EXPECT_EQ(m->ActiveChild()->tag, 301);
-    EXPECT_EQ(m->GetActiveFontWindow(), FontWindowTagged(*m, 300));
-    EXPECT_EQ(FontWindowTagged(*m, 300)->editorCount, 1);
+    w[2]->OpenGlyphEditor(5);
+    EXPECT_EQ(MainWindow::FontWindowOf(m->ActiveChild()), w[2]);
+    EXPECT_EQ(m->ActiveChild()->OpenedFrom(), w[2]);
+    EXPECT_EQ(m->GetActiveFontWindow(), w[2]);
+    EXPECT_EQ(w[2]->EditorCount(), 1);
+    d->OpenGlyphEditor(6);
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c", "d", "c+", "d+"}));
+    EXPECT_EQ(m->EditorsOf(w[2]), (std::vector<ChildWindow*>{m->Children()[3]}));
+    EXPECT_TRUE(m->EditorsOf(w[0]).empty());
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
 
@@ -200,11 +202,11 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     bool gridOnScreen = false;
     prompts.onInformation = [&](const QString&) {
         const FontWindow* w = m->GetActiveFontWindow();
-        if (!w || w->gridPicture->picture.isNull()) return;
+        if (!w || w->GridPicture()->Picture().isNull()) return;
         const QImage screen =
             w->screen()->grabWindow(w->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect control(w->gridPicture->mapTo(w->window(), QPoint(0, 0)), w->gridPicture->size());
-        gridOnScreen = screen.copy(control) == w->gridPicture->picture.convertToFormat(QImage::Format_RGB32);
+        const QRect control(w->GridPicture()->mapTo(w->window(), QPoint(0, 0)), w->GridPicture()->size());
+        gridOnScreen = screen.copy(control) == w->GridPicture()->Picture().convertToFormat(QImage::Format_RGB32);
     };
     m->OpenFontFile(f);
     prompts.onInformation = nullptr;
@@ -289,8 +291,9 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* first = FontWindowTagged(*m, 100);
-    FontWindow* second = FontWindowTagged(*m, 200);
+    FontWindow* first = m->FontWindows()[0];
+    FontWindow* second = m->FontWindows()[1];
+    const std::vector<std::pair<const FontWindow*, std::string>> names{{first, "a"}, {second, "b"}};
     for (FontWindow* w : {first, second}) {
         SelectSimpleGlyph(*w);
         w->DeleteCommand();
@@ -300,7 +303,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     second->OpenGlyphEditor(21);
     // The first font's editor is active when Exit comes.
     Activate(*m, m->Children()[2]);
-    ASSERT_EQ(m->ActiveChild()->tag, 101);
+    ASSERT_EQ(m->ActiveChild()->OpenedFrom(), first);
 
     // Asked last window first: Cancel for the second font ends the Exit;
     // the first font is not asked and nothing closes.
@@ -308,8 +311,8 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     EXPECT_FALSE(m->close());
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 200, 101, 201, 201}));
-    EXPECT_EQ(second->editorCount, 2);
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "b", "a+", "b+", "b+"}));
+    EXPECT_EQ(second->EditorCount(), 2);
     EXPECT_TRUE(second->HasFont());
     EXPECT_TRUE(first->HasFont());
     // The editors still reach their font.
@@ -326,7 +329,7 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
     prompts.answers = {Answer::No};
     first->parentWidget()->close();
     QApplication::processEvents();
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{200, 201, 201}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"b", "b+", "b+"}));
     prompts.answers = {Answer::No};
     EXPECT_TRUE(m->close());
 }
@@ -411,7 +414,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSansMono.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     const int count = w->LoadedFont()->GetGlyphCount();
-    const int oldMax = w->glyphScrollBar->maximum();
+    const int oldMax = w->GlyphScrollBar()->maximum();
 
     // A bad number gets a message and the dialog stays; then 50 at the end.
     OnNextModal([this](QWidget* d) {
@@ -427,7 +430,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     m->OnGlyphInsert();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count + 50);
     // The scroll range follows the new count.
-    EXPECT_GT(w->glyphScrollBar->maximum(), oldMax);
+    EXPECT_GT(w->GlyphScrollBar()->maximum(), oldMax);
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Insert Glyphs"));
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
@@ -451,16 +454,16 @@ TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
     InsertDialog dialog;
     dialog.show();
     dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("12"));
-    dialog.OnCountEditEnter();
+    dialog.RememberCount();
     dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("abc"));
-    dialog.OnCountEditExit();
+    dialog.CorrectCount();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QStringLiteral("12"));
     // A number outside 1..10000 is brought to the nearer end, as the up-down
     // limits it, not replaced by the remembered count.
     for (auto [typed, shown] : {std::pair{"0", "1"}, std::pair{"20000", "10000"}}) {
-        dialog.OnCountEditEnter();
+        dialog.RememberCount();
         dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QString::fromLatin1(typed));
-        dialog.OnCountEditExit();
+        dialog.CorrectCount();
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->text(), QString::fromLatin1(shown))
             << typed;
     }
@@ -506,13 +509,13 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
     auto m = std::make_unique<MainWindow>(proxyOptions);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
-    m->CopyDataMessage(f);  // while start-up still runs: kept, not lost
+    m->ReceiveHandOver(f);  // while start-up still runs: kept, not lost
     EXPECT_TRUE(m->Children().empty());
     m->SetReady();
     ASSERT_EQ(m->Children().size(), 1u);
-    m->CopyDataMessage(QString());
+    m->ReceiveHandOver(QString());
     EXPECT_EQ(m->Children().size(), 1u);
-    m->CopyDataMessage(g);
+    m->ReceiveHandOver(g);
     EXPECT_EQ(m->Children().size(), 2u);
     prompts.answers = {Answer::No, Answer::No};
 }
@@ -546,7 +549,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
     auto* editor = new RecordingEditor(w->LoadedFont(), 3);
-    editor->tag = w->tag + 1;
+    editor->SetOpenedFrom(w);
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::NewContour)->isEnabled());
@@ -576,8 +579,8 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* a = m->FontWindowOf(100);
-    FontWindow* b = m->FontWindowOf(200);
+    FontWindow* a = m->FontWindows()[0];
+    FontWindow* b = m->FontWindows()[1];
     const int count = b->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();  // what the loads said a save will not keep
 
@@ -657,8 +660,8 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     m->OpenFontFile(f);
-    FontWindow* selected = m->FontWindowOf(100);
-    FontWindow* empty = m->FontWindowOf(200);
+    FontWindow* selected = m->FontWindows()[0];
+    FontWindow* empty = m->FontWindows()[1];
     Activate(*m, selected);
     SelectSimpleGlyph(*selected);
     for (MenuCommand arrange : {MenuCommand::Tile, MenuCommand::Cascade}) {
@@ -689,7 +692,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     m->OpenFontFile(f);
     const QSize firstSize = m->GetActiveFontWindow()->parentWidget()->size();
-    EXPECT_EQ(m->GetActiveFontWindow()->gridPicture->size(), QSize(8 * 64, 5 * 77));
+    EXPECT_EQ(m->GetActiveFontWindow()->GridPicture()->size(), QSize(8 * 64, 5 * 77));
     m.reset();
 
     // In a larger main window four fonts open in view, each with 8 x 5 whole cells.
@@ -702,7 +705,7 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
         const QRect g = w->parentWidget()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
         EXPECT_EQ(g.size(), firstSize);
-        EXPECT_EQ(w->gridPicture->size(), QSize(8 * 64, 5 * 77));
+        EXPECT_EQ(w->GridPicture()->size(), QSize(8 * 64, 5 * 77));
         corners.insert({g.x(), g.y()});
     }
     EXPECT_EQ(corners.size(), 4u);  // cascaded, not stacked on each other
@@ -713,9 +716,9 @@ TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
     m->OpenFontFile(f);
     FontWindow* small = m->GetActiveFontWindow();
     EXPECT_TRUE(m->MdiArea()->viewport()->rect().contains(small->parentWidget()->geometry()));
-    EXPECT_EQ(small->gridPicture->width() % 64, 0);
-    EXPECT_EQ(small->gridPicture->height() % 77, 0);
-    EXPECT_GT(small->gridPicture->width(), 0);
+    EXPECT_EQ(small->GridPicture()->width() % 64, 0);
+    EXPECT_EQ(small->GridPicture()->height() % 77, 0);
+    EXPECT_GT(small->GridPicture()->width(), 0);
     prompts.answers = {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No};
 }
 
@@ -746,7 +749,7 @@ TEST_F(MainWindowTest, ToolButtonsShowPicturesAndFitANormalWindow) {
     auto m = MakeMain();
     m->resize(1000, 760);
     QApplication::processEvents();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     int buttons = 0;
@@ -784,9 +787,9 @@ TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
     ASSERT_TRUE(open.save(themes.filePath(QStringLiteral("test/24x24/actions/document-open.png"))));
     QIcon::setThemeSearchPaths({themes.path()});
     QIcon::setThemeName(QStringLiteral("test"));
-    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").name(), QStringLiteral("document-open"));
-    EXPECT_EQ(ToolButtonIcon("TBButtonOpenFontFile").pixmap(24).toImage().pixelColor(12, 12), QColor(Qt::red));
-    for (const char* own : {"TBButtonSave", "TBShowGrid"}) {  // not in this theme; no standard name
+    EXPECT_EQ(ToolButtonIcon(MenuCommand::OpenFontFileButton).name(), QStringLiteral("document-open"));
+    EXPECT_EQ(ToolButtonIcon(MenuCommand::OpenFontFileButton).pixmap(24).toImage().pixelColor(12, 12), QColor(Qt::red));
+    for (MenuCommand own : {MenuCommand::SaveButton, MenuCommand::ShowGrid}) {  // not in this theme; no standard name
         const QIcon icon = ToolButtonIcon(own);
         EXPECT_FALSE(icon.isNull()) << own;
         EXPECT_TRUE(icon.name().isEmpty()) << own;
@@ -797,15 +800,17 @@ TEST_F(MainWindowTest, ToolButtonPicturesFromTheThemeOrOurOwn) {
     // Our own pictures differ from button to button.
     std::set<QByteArray> pictures;
     auto m = MakeMain();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     int buttons = 0;
-    for (QAction* a : bar->actions()) {
-        if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+    for (const MenuCommandInfo& info : kMenuCommands) {
+        QAction* a = m->Action(info.command);
+        if (!a || !bar->actions().contains(a) || qobject_cast<QWidgetAction*>(a)) continue;
         ++buttons;
-        const QImage picture = DrawnToolButtonIcon(a->objectName().toStdString()).pixmap(24).toImage();
+        const QImage picture = DrawnToolButtonIcon(info.command).pixmap(24).toImage();
         pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
     }
+    EXPECT_EQ(buttons, 24);
     EXPECT_EQ(pictures.size(), size_t(buttons));
 }
 

@@ -28,9 +28,9 @@ void DamageEveryOtherGlyph(const QString& path) {
     qsizetype loca = 0, locaLength = 0, head = 0;
     for (int t = 0; t < u16(4); ++t) {
         const qsizetype record = 12 + 16 * t;
-        const QByteArray tag = font.mid(record, 4);
-        if (tag == "loca") loca = u32(record + 8), locaLength = u32(record + 12);
-        if (tag == "head") head = u32(record + 8);
+        const QByteArray table = font.mid(record, 4);
+        if (table == "loca") loca = u32(record + 8), locaLength = u32(record + 12);
+        if (table == "head") head = u32(record + 8);
     }
     ASSERT_GT(loca, 0);
     ASSERT_GT(head, 0);

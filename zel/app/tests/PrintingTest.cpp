@@ -3,6 +3,7 @@
 // files through the main window's printer and judged by poppler.
 #include "GuiTestSupport.h"
 
+#include "GlyphPrintJob.h"
 #include "PrintOptionsDialog.h"
 #include "PrintProgressWindow.h"
 
@@ -22,6 +23,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace zel {
 
@@ -431,6 +434,95 @@ TEST_F(PrintingTest, OneJobAtATime) {
     EXPECT_FALSE(second);
     EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Printer is busy.")});
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));
+}
+
+// The print job on its own: what it prints, and how it ends.
+TEST_F(PrintingTest, PrintJobOutcomes) {
+    const Font& font = *window->LoadedFont();
+    struct Row {
+        const char* name;
+        std::vector<uint16_t> glyphs;
+        double size;
+        GlyphPrintJob::Outcome outcome;
+        QString pages;  // of the file written; empty: none written
+    };
+    const Row rows[] = {
+        {"four glyphs", {37, 38, 39, 200}, 24, GlyphPrintJob::Outcome::Printed, QStringLiteral("1")},
+        {"a page and one glyph more", std::vector<uint16_t>(16 * 17 + 1, 37), 24, GlyphPrintJob::Outcome::Printed,
+         QStringLiteral("2")},
+        {"no glyph", {}, 24, GlyphPrintJob::Outcome::NothingToPrint, QString()},
+        {"no cell fits a page", {37}, 2048, GlyphPrintJob::Outcome::NothingToPrint, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(pdf);
+        GlyphPrintJob job(font, QStringLiteral("caption"), row.glyphs, row.size, QStringLiteral("title"), main.get());
+        EXPECT_EQ(job.Run(Printer()), row.outcome);
+        EXPECT_FALSE(GlyphPrintJob::Running());
+        EXPECT_EQ(QFile::exists(pdf), !row.pages.isEmpty());
+        if (!row.pages.isEmpty()) {
+            EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), row.pages);
+            EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("title"));
+            EXPECT_EQ(PageWords(pdf, 1).value(0), QStringLiteral("caption,"));
+        }
+    }
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.informations, QStringList());
+}
+
+TEST_F(PrintingTest, PrintJobCancelledOnItsSecondPageWritesNothing) {
+    std::vector<uint16_t> all(kDejaVuGlyphs);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i + 1);
+    GlyphPrintJob job(*window->LoadedFont(), QStringLiteral("caption"), all, 24, QStringLiteral("title"), main.get());
+    QStringList pages;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* p = dynamic_cast<PrintProgressWindow*>(QApplication::activeModalWidget());
+        if (!p) return;
+        if (pages.isEmpty() || pages.back() != p->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text())
+            pages << p->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text();
+        if (p->findChild<QLabel*>(QStringLiteral("pageValueLabel"))->text() ==
+            QStringLiteral("2 of %1").arg(kPagesAt24))
+            p->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    watch.start(0);
+    EXPECT_EQ(job.Run(Printer()), GlyphPrintJob::Outcome::Cancelled);
+    watch.stop();
+    EXPECT_EQ(pages,
+              (QStringList{QStringLiteral("1 of %1").arg(kPagesAt24), QStringLiteral("2 of %1").arg(kPagesAt24)}));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Print job aborted.")});
+    EXPECT_FALSE(GlyphPrintJob::Running());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintingTest, PrintJobRefusesASecondJobWhileItRuns) {
+    const Font& font = *window->LoadedFont();
+    std::vector<uint16_t> all(kDejaVuGlyphs);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i + 1);
+    GlyphPrintJob first(font, QStringLiteral("first"), all, 24, QStringLiteral("first"), main.get());
+    GlyphPrintJob second(font, QStringLiteral("second"), {37}, 24, QStringLiteral("second"), main.get());
+    std::optional<GlyphPrintJob::Outcome> secondOutcome;
+    bool runningMeanwhile = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (secondOutcome || !QApplication::activeModalWidget()) return;
+        runningMeanwhile = GlyphPrintJob::Running();
+        secondOutcome = second.Run(Printer());
+    });
+    watch.start(0);
+    EXPECT_FALSE(GlyphPrintJob::Running());
+    EXPECT_EQ(first.Run(Printer()), GlyphPrintJob::Outcome::Printed);
+    watch.stop();
+    EXPECT_TRUE(runningMeanwhile);
+    EXPECT_EQ(secondOutcome, GlyphPrintJob::Outcome::Busy);
+    EXPECT_FALSE(GlyphPrintJob::Running());
+    EXPECT_EQ(prompts.informations, QStringList{QStringLiteral("Printer is busy.")});
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("first"));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(kPagesAt24));
+    // Once it has ended the next job runs.
+    EXPECT_EQ(second.Run(Printer()), GlyphPrintJob::Outcome::Printed);
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("second"));
 }
 
 }  // namespace zel

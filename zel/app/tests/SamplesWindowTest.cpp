@@ -63,13 +63,13 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
     QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
     const QByteArray real = dejaVu.readAll();
-    // The same font whose 'glyf' table goes by another tag: it loads, with
+    // The same font whose 'glyf' table goes by another name: it loads, with
     // no outlines.
     QByteArray noOutlines = real;
-    const qsizetype tag = noOutlines.indexOf("glyf");
-    ASSERT_GT(tag, 0);
-    ASSERT_LT(tag, 12 + 16 * 30);
-    noOutlines[tag] = 'x';
+    const qsizetype glyfAt = noOutlines.indexOf("glyf");
+    ASSERT_GT(glyfAt, 0);
+    ASSERT_LT(glyfAt, 12 + 16 * 30);
+    noOutlines[glyfAt] = 'x';
     const Row rows[] = {
         {"no file", QByteArray(), true, ""},
         {"damaged file", QByteArray("not a font at all, only text"), true, "Corrupted TrueType Font File"},
@@ -119,18 +119,18 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
         ResizePicture(row.width, row.height);
-        EXPECT_EQ(samples->samplesPicture->size(), QSize(row.snappedWidth, row.snappedHeight));
+        EXPECT_EQ(samples->SamplesPicture()->size(), QSize(row.snappedWidth, row.snappedHeight));
         EXPECT_EQ(samples->size(), QSize(row.snappedWidth + SamplesWindow::PanelWidth, row.snappedHeight));
-        EXPECT_EQ(samples->sampleScrollBar->isEnabled(), row.scrolls);
-        EXPECT_EQ(samples->sampleScrollBar->maximum(), row.maximum);
+        EXPECT_EQ(samples->ScrollBar()->isEnabled(), row.scrolls);
+        EXPECT_EQ(samples->ScrollBar()->maximum(), row.maximum);
     }
     // 3 x 2 cells scrolled to the end show glyph IDs 6 to 9; the first cell
     // is the glyph with ID 6, the cells after the last glyph stay empty.
     ResizePicture(192, 128);
-    samples->sampleScrollBar->setValue(2);
+    samples->ScrollBar()->setValue(2);
     QApplication::processEvents();
-    EXPECT_EQ(samples->sampleScrollBar->pageStep(), 1);
-    const QImage& picture = samples->samplesPicture->picture;
+    EXPECT_EQ(samples->ScrollBar()->pageStep(), 1);
+    const QImage& picture = samples->SamplesPicture()->Picture();
     EXPECT_EQ(picture.pixel(2, 2), samples->palette().color(QPalette::Midlight).rgb());
     EXPECT_EQ(picture.pixel(66, 66), samples->palette().color(QPalette::Window).rgb());
     samples->ImageMouseMove(QPoint(10, 10), Qt::NoButton);
@@ -150,7 +150,7 @@ TEST_F(SamplesWindowTest, SnapsToCellsAndScrolls) {
 // column or below the last glyph it is empty and a drag carries nothing.
 TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     ResizePicture(200, 150);
-    samples->sampleScrollBar->setValue(0);
+    samples->ScrollBar()->setValue(0);
     samples->ImageMouseMove(QPoint(70, 10), Qt::NoButton);
     EXPECT_EQ(m->statusBar()->currentMessage(), QStringLiteral("Simple glyph: circle"));
     samples->ImageMouseMove(QPoint(195, 10), Qt::NoButton);
@@ -158,13 +158,13 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     EXPECT_EQ(samples->HoveredSample(), -1);
 
     // Pressing a sample shows it inverted.
-    const QImage before = samples->samplesPicture->picture.copy(64, 0, 64, 64);
+    const QImage before = samples->SamplesPicture()->Picture().copy(64, 0, 64, 64);
     samples->ImageMousePress(QPoint(70, 10), Qt::LeftButton);
     samples->ImageMouseRelease();
     EXPECT_EQ(samples->SamplesFont().glyf->GetSelection(), (std::vector<uint16_t>{2}));
     QImage inverted = before;
     inverted.invertPixels();
-    EXPECT_EQ(samples->samplesPicture->picture.copy(64, 0, 64, 64), inverted);
+    EXPECT_EQ(samples->SamplesPicture()->Picture().copy(64, 0, 64, 64), inverted);
     // Navy shape on the cell's colour, a black line along the bottom.
     EXPECT_EQ(before.pixel(32, 34), qRgb(0, 0, 128));
     EXPECT_EQ(before.pixel(10, 63), qRgb(0, 0, 0));
@@ -211,11 +211,11 @@ TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
     const bool beside = frame.left() > main.right() || frame.right() < main.left();
     const bool atTheEdge = frame.right() == screen.right() && frame.top() >= m->MdiArea()->mapToGlobal(QPoint()).y();
     EXPECT_TRUE(beside || atTheEdge) << frame.x() << "," << frame.y();
-    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint()), bar->size())));
     EXPECT_FALSE(frame.intersects(QRect(m->menuBar()->mapToGlobal(QPoint()), m->menuBar()->size())));
-    EXPECT_EQ(samples->samplesPicture->width(), 3 * 64);
+    EXPECT_EQ(samples->SamplesPicture()->width(), 3 * 64);
 }
 
 // The place is stored under "1.0\Tool Windows", shown or hidden as the
@@ -259,7 +259,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 
     // The ring: sample ID 5, two contours.
     ResizePicture(192, 128);
-    samples->sampleScrollBar->setValue(0);
+    samples->ScrollBar()->setValue(0);
     samples->ImageMousePress(QPoint(64 * 2 + 10, 64 + 10), Qt::LeftButton);
     ASSERT_EQ(samples->HoveredSample(), 5);
     std::unique_ptr<QMimeData> mime(samples->SampleDragData(samples->HoveredSample()));

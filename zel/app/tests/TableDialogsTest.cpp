@@ -499,8 +499,8 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
 TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     // The cell of glyph 37 as the grid shows it.
     auto cell = [&] {
-        const CellPlace p = GridCellPlace(37, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
-        return w->gridPicture->picture.copy(p.x, p.y, GridCellWidth, GridCellHeight);
+        const CellPlace p = GridCellPlace(37, GridColumns(w->GridPicture()->width()), w->GlyphScrollBar()->value());
+        return w->GridPicture()->Picture().copy(p.x, p.y, GridCellWidth, GridCellHeight);
     };
     const QImage before = cell();
     ASSERT_FALSE(before.isNull());
@@ -653,7 +653,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
                          Row{"Agrave", false, "Composite glyph"}, Row{own, true, "Simple glyph"}}) {
         w->SetHoveredGlyph(named(r.glyph));
         w->OnGlyphMenuPopup();
-        EXPECT_TRUE(w->propertiesAction->isEnabled());
+        EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("CellPropertiesItem"))->isEnabled());
         bool shown = false;
         OnNextModal([&](QWidget* widget) {
             auto* d = dynamic_cast<GlyphPropertiesDialog*>(widget);
@@ -665,7 +665,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
                 << r.glyph;
             d->reject();
         });
-        w->propertiesAction->trigger();
+        w->findChild<QAction*>(QStringLiteral("CellPropertiesItem"))->trigger();
         EXPECT_TRUE(shown) << r.glyph;
     }
 }
@@ -704,8 +704,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     EXPECT_TRUE(w->FontChanged());
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
-    const CellPlace p = GridCellPlace(40, GridColumns(w->gridPicture->width()), w->glyphScrollBar->value());
-    EXPECT_EQ(w->gridPicture->picture.copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    const CellPlace p = GridCellPlace(40, GridColumns(w->GridPicture()->width()), w->GlyphScrollBar()->value());
+    EXPECT_EQ(w->GridPicture()->Picture().copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }

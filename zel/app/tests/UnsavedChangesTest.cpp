@@ -56,12 +56,6 @@ uint16_t SelectFreeGlyph(FontWindow& w) {
     return 0;
 }
 
-std::vector<int32_t> Tags(const MainWindow& m) {
-    std::vector<int32_t> tags;
-    for (ChildWindow* c : m.Children()) tags.push_back(c->tag);
-    return tags;
-}
-
 }  // namespace
 
 using UnsavedChangesTest = GuiTest;
@@ -182,8 +176,11 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
         SelectFreeGlyph(*w);
         w->DeleteCommand();
     }
-    const std::vector<int32_t> all{100, 101, 200, 201, 300, 301};
-    ASSERT_EQ(Tags(*m), all);
+    const std::vector<FontWindow*> w = m->FontWindows();
+    ASSERT_EQ(w.size(), 3u);
+    const std::vector<std::pair<const FontWindow*, std::string>> names{{w[0], "a"}, {w[1], "b"}, {w[2], "c"}};
+    const std::vector<std::string> all{"a", "a+", "b", "b+", "c", "c+"};
+    ASSERT_EQ(WindowLayout(*m, names), all);
 
     // Cancel at the first question (the last font): nothing closes, not
     // even an editor, and no file is touched.
@@ -192,7 +189,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Save changes to %1?").arg(files[2])));
-    EXPECT_EQ(Tags(*m), all);
+    EXPECT_EQ(WindowLayout(*m, names), all);
     for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(StateOf(files[i]) == states[i]) << i;
 
     // Exit the same: the main window stays, with every window.
@@ -201,7 +198,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     EXPECT_FALSE(m->close());
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_EQ(Tags(*m), all);
+    EXPECT_EQ(WindowLayout(*m, names), all);
 
     // No for the last font, Cancel for the one before: the first is never asked.
     prompts.questions.clear();
@@ -209,7 +206,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
     m->OnFileCloseAll();
     QApplication::processEvents();
     EXPECT_EQ(prompts.questions.size(), 2);
-    EXPECT_EQ(Tags(*m), (std::vector<int32_t>{100, 101, 200, 201}));
+    EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "a+", "b", "b+"}));
     for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(StateOf(files[i]) == states[i]) << i;
 
     prompts.answers = {Answer::No, Answer::No};
@@ -266,9 +263,9 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     // A window of whole cells, many of them, as File > Open gives.
-    EXPECT_GE(w->gridPicture->width(), 4 * 64);
-    EXPECT_GE(w->gridPicture->height(), 3 * 77);
-    EXPECT_EQ(w->gridPicture->width() % 64, 0);
+    EXPECT_GE(w->GridPicture()->width(), 4 * 64);
+    EXPECT_GE(w->GridPicture()->height(), 3 * 77);
+    EXPECT_EQ(w->GridPicture()->width() % 64, 0);
     // The samples window is shown, after the frame, and its item is checked.
     QApplication::processEvents();
     EXPECT_TRUE(m->Samples()->isVisible());

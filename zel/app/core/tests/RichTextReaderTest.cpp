@@ -16,14 +16,14 @@ public:
     std::size_t runs = 0;
     void Text(std::string_view utf8, const RichTextFormat& f) override {
         ++runs;
-        std::string tag;
-        if (f.bold) tag += 'b';
-        if (f.italic) tag += 'i';
-        if (f.underline) tag += 'u';
-        if (tag.empty())
+        std::string marks;
+        if (f.bold) marks += 'b';
+        if (f.italic) marks += 'i';
+        if (f.underline) marks += 'u';
+        if (marks.empty())
             out += utf8;
         else
-            out += "<" + tag + ">" + std::string(utf8) + "</>";
+            out += "<" + marks + ">" + std::string(utf8) + "</>";
     }
     void Paragraph() override { out += "|"; }
 };

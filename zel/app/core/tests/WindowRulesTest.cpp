@@ -6,17 +6,6 @@
 
 namespace zel {
 
-TEST(WindowRules, TagRule) {
-    EXPECT_EQ(NextFreeFontWindowTag({}), 100);
-    EXPECT_EQ(NextFreeFontWindowTag({100, 300}), 200);  // the second of three closed
-    EXPECT_EQ(NextFreeFontWindowTag({100, 101, 200, 201}), 300);
-    EXPECT_EQ(FontWindowTagOf(201), 200);
-    EXPECT_EQ(FontWindowTagOf(200), 200);
-    EXPECT_TRUE(IsFontWindowTag(300));
-    EXPECT_FALSE(IsFontWindowTag(301));
-    EXPECT_FALSE(IsFontWindowTag(0));
-}
-
 TEST(WindowRules, RecentFiles) {
     RecentFiles r;
     for (int i = 0; i < 12; ++i) r.Add("/f" + std::to_string(i));
@@ -93,12 +82,12 @@ TEST(WindowRules, NextCommaIntegerTakesEachNumberOnce) {
     EXPECT_EQ(text, ",5");
 }
 
-TEST(WindowRules, FormPositions) {
-    EXPECT_EQ(FormatFormPosition(true, true, 1, 2, 3, 4, true), "1,1");
-    EXPECT_EQ(FormatFormPosition(false, true, 10, 20, 300, 200, false), "0,0,10,20,300,200");
-    EXPECT_EQ(FormatFormPosition(true, false, -5, 20, 300, 200, true), "1,0,-5,20,300,200");
+TEST(WindowRules, WindowPositions) {
+    EXPECT_EQ(FormatWindowPosition(true, true, 1, 2, 3, 4, true), "1,1");
+    EXPECT_EQ(FormatWindowPosition(false, true, 10, 20, 300, 200, false), "0,0,10,20,300,200");
+    EXPECT_EQ(FormatWindowPosition(true, false, -5, 20, 300, 200, true), "1,0,-5,20,300,200");
 
-    auto p = ParseFormPosition("0,0,10,20,300,200", true);
+    auto p = ParseWindowPosition("0,0,10,20,300,200", true);
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->visible);
     EXPECT_FALSE(p->maximized);
@@ -107,29 +96,29 @@ TEST(WindowRules, FormPositions) {
     EXPECT_EQ(p->width, 300);
     EXPECT_EQ(p->height, 200);
 
-    p = ParseFormPosition("1,1", true);
+    p = ParseWindowPosition("1,1", true);
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->maximized);
 
     // Not honoured: nothing after the flag, so no size is invented.
-    p = ParseFormPosition("1,1", false);
+    p = ParseWindowPosition("1,1", false);
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->maximized);
     EXPECT_FALSE(p->left);
 
-    p = ParseFormPosition("1,0,5,6,1,1", true);  // clamped to a usable size
+    p = ParseWindowPosition("1,0,5,6,1,1", true);  // clamped to a usable size
     ASSERT_TRUE(p);
     EXPECT_EQ(p->width, MinRestoredWidth);
     EXPECT_EQ(p->height, MinRestoredHeight);
 
-    p = ParseFormPosition("1,0,5,oops,300,200", true);
+    p = ParseWindowPosition("1,0,5,oops,300,200", true);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->left, 5);
     EXPECT_FALSE(p->top);
     EXPECT_FALSE(p->width);
 
-    EXPECT_FALSE(ParseFormPosition("", true));
-    EXPECT_FALSE(ParseFormPosition("garbage", true));
+    EXPECT_FALSE(ParseWindowPosition("", true));
+    EXPECT_FALSE(ParseWindowPosition("garbage", true));
 }
 
 TEST(WindowRules, ProxyAddress) {
