@@ -537,87 +537,87 @@ Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
         stand.AddTable({3, 1, 4, 0});
         return stand.SaveToTable(buffer);
     }
-    try {
-        ByteWriter w(buffer);
-        w.U16(version);
-        w.U16(uint16_t(subtables_.size()));
-        const size_t recordsAt = w.Size();
-        w.Zeros(8 * subtables_.size());
-        for (size_t i = 0; i < subtables_.size(); ++i) {
-            const CmapSubtable& t = subtables_[i];
-            const size_t start = w.Size();
-            w.PatchU16(recordsAt + 8 * i, t.platformID);
-            w.PatchU16(recordsAt + 8 * i + 2, t.encodingID);
-            w.PatchU32(recordsAt + 8 * i + 4, uint32_t(start));
-            if (WrittenFormat(t) == 0) {
-                w.U16(0);
-                w.U16(262);
-                w.U16(t.language);
-                std::vector<uint8_t> glyphs(256, 0);
-                for (const CmapMapping& m : t.pairs) glyphs[m.code] = uint8_t(m.glyph);
-                w.Bytes(glyphs.data(), glyphs.size());
-                continue;
-            }
-            const std::vector<Segment> segments = BuildSegments(t.pairs);
-            const size_t s = segments.size();
-            size_t entries = 0;
-            for (const Segment& g : segments)
-                if (g.useArray) entries += size_t(g.endCode) - g.startCode + 1;
-            const size_t length = 16 + 8 * s + 2 * entries;
-            if (length > 0xFFFF) {
-                buffer.clear();
-                return Fail("The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
-                            std::to_string(t.encodingID) + " has too many codes to be saved.");
-            }
-            size_t searchRange = 2;
-            uint16_t entrySelector = 0;
-            while (searchRange * 2 <= 2 * s) {
-                searchRange *= 2;
-                ++entrySelector;
-            }
-            w.U16(4);
-            w.U16(uint16_t(length));
-            w.U16(t.language);
-            w.U16(uint16_t(2 * s));
-            w.U16(uint16_t(searchRange));
-            w.U16(entrySelector);
-            w.U16(uint16_t(2 * s - searchRange));
-            for (const Segment& g : segments) w.U16(g.endCode);
+    ByteWriter w(buffer);
+    w.U16(version);
+    w.U16(uint16_t(subtables_.size()));
+    const size_t recordsAt = w.Size();
+    w.Zeros(8 * subtables_.size());
+    for (size_t i = 0; i < subtables_.size(); ++i) {
+        const CmapSubtable& t = subtables_[i];
+        const size_t start = w.Size();
+        w.PatchU16(recordsAt + 8 * i, t.platformID);
+        w.PatchU16(recordsAt + 8 * i + 2, t.encodingID);
+        w.PatchU32(recordsAt + 8 * i + 4, uint32_t(start));
+        if (WrittenFormat(t) == 0) {
             w.U16(0);
-            for (const Segment& g : segments) w.U16(g.startCode);
-
-            // idDelta and idRangeOffset per segment, then the glyph array.
-            std::vector<uint16_t> deltas, rangeOffsets, glyphArray;
-            auto pair = t.pairs.begin();
-            for (size_t j = 0; j < s; ++j) {
-                const Segment& g = segments[j];
-                if (j + 1 == s) {
-                    // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
-                    const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
-                    deltas.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
-                    rangeOffsets.push_back(0);
-                    break;
-                }
-                while (pair->code < g.startCode) ++pair;
-                if (g.useDelta) {
-                    deltas.push_back(uint16_t(pair->glyph - g.startCode));
-                    rangeOffsets.push_back(0);
-                } else {
-                    deltas.push_back(0);
-                    rangeOffsets.push_back(uint16_t(2 * (s - j + glyphArray.size())));
-                    for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) glyphArray.push_back(pair->glyph);
-                }
-            }
-            for (uint16_t v : deltas) w.U16(v);
-            for (uint16_t v : rangeOffsets) w.U16(v);
-            for (uint16_t v : glyphArray) w.U16(v);
-            if (w.Size() - start != length) throw ByteDataError("format-4 subtable size mismatch");
+            w.U16(262);
+            w.U16(t.language);
+            std::vector<uint8_t> glyphs(256, 0);
+            for (const CmapMapping& m : t.pairs) glyphs[m.code] = uint8_t(m.glyph);
+            w.Bytes(glyphs.data(), glyphs.size());
+            continue;
         }
-        return uint32_t(buffer.size());
-    } catch (const std::exception& e) {
-        buffer.clear();
-        return Fail(std::string("The character mapping table could not be written: ") + e.what() + ".");
+        const std::vector<Segment> segments = BuildSegments(t.pairs);
+        const size_t s = segments.size();
+        size_t entries = 0;
+        for (const Segment& g : segments)
+            if (g.useArray) entries += size_t(g.endCode) - g.startCode + 1;
+        const size_t length = 16 + 8 * s + 2 * entries;
+        if (length > 0xFFFF) {
+            buffer.clear();
+            return Fail("The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
+                        std::to_string(t.encodingID) + " has too many codes to be saved.");
+        }
+        size_t searchRange = 2;
+        uint16_t entrySelector = 0;
+        while (searchRange * 2 <= 2 * s) {
+            searchRange *= 2;
+            ++entrySelector;
+        }
+        w.U16(4);
+        w.U16(uint16_t(length));
+        w.U16(t.language);
+        w.U16(uint16_t(2 * s));
+        w.U16(uint16_t(searchRange));
+        w.U16(entrySelector);
+        w.U16(uint16_t(2 * s - searchRange));
+        for (const Segment& g : segments) w.U16(g.endCode);
+        w.U16(0);
+        for (const Segment& g : segments) w.U16(g.startCode);
+
+        // idDelta and idRangeOffset per segment, then the glyph array.
+        std::vector<uint16_t> deltas, rangeOffsets, glyphArray;
+        auto pair = t.pairs.begin();
+        for (size_t j = 0; j < s; ++j) {
+            const Segment& g = segments[j];
+            if (j + 1 == s) {
+                // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
+                const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
+                deltas.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
+                rangeOffsets.push_back(0);
+                break;
+            }
+            while (pair->code < g.startCode) ++pair;
+            if (g.useDelta) {
+                deltas.push_back(uint16_t(pair->glyph - g.startCode));
+                rangeOffsets.push_back(0);
+            } else {
+                deltas.push_back(0);
+                rangeOffsets.push_back(uint16_t(2 * (s - j + glyphArray.size())));
+                for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) glyphArray.push_back(pair->glyph);
+            }
+        }
+        for (uint16_t v : deltas) w.U16(v);
+        for (uint16_t v : rangeOffsets) w.U16(v);
+        for (uint16_t v : glyphArray) w.U16(v);
+        if (w.Size() - start != length) {
+            // The lengths above and the writing below disagree: a fault of
+            // this writer, never of the font.
+            buffer.clear();
+            return Fail("The character mapping table could not be written: format-4 subtable size mismatch.");
+        }
     }
+    return uint32_t(buffer.size());
 }
 
 }  // namespace zel
