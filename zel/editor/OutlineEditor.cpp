@@ -200,9 +200,7 @@ double AngleBetweenPoints(Point p1, Point p2) {
     return dy < 0 ? angle + std::numbers::pi : angle;
 }
 
-OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {
-    undo_.SetAllowGroupUndo(false);
-}
+OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {}
 
 OutlineEditor::~OutlineEditor() = default;
 

@@ -186,7 +186,7 @@ public:
     // the same glyph under its new number. Selections and history stay.
     void SetGlyph(uint16_t glyph) { glyph_ = glyph; }
 
-    // The editor's own history (AllowGroupUndo false): the window builds its
+    // The editor's own history (its steps never merge): the window builds its
     // Undo, Redo and Repeat captions from it.
     UndoHistory& History() { return undo_; }
     const UndoHistory& History() const { return undo_; }

@@ -133,7 +133,7 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
 
 bool Font::GlyphListReady() const { return glyf && maxp; }
 
-bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
 
 Result<bool> Font::PlayBack(bool (UndoHistory::*playback)()) {
     try {
