@@ -331,7 +331,7 @@ void Font::DeleteGlyph(const GlyphStep& step) {
         if (glyph == 1)
             for (const CmapSubtable& t : cmap->Subtables())
                 for (const CmapMapping& m : t.pairs)
-                    if (m.glyph == 1) entries.mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m});
+                    if (m.glyph == 1) entries.mappings.push_back({t.Id(), m});
     }
     undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
     undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});

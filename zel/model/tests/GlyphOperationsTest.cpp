@@ -136,11 +136,11 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 503);
     ASSERT_EQ(font->post->entries.size(), 5u);
     EXPECT_EQ(font->post->entries[1].name, "g3");
-    for (uint32_t ids : {CmapTableIds(3, 1), CmapTableIds(0, 3)}) {
+    for (CmapSubtableId ids : {CmapSubtableId{3, 1}, CmapSubtableId{0, 3}}) {
         EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
         const int32_t at = font->cmap->FindMapping(ids, 0x43);
         ASSERT_GT(at, 0);
-        EXPECT_EQ(CmapMapping::FromValue(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at))).glyph, 1);
+        EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, 1);
     }
 
     ASSERT_TRUE(font->undo.Undo());
@@ -228,7 +228,7 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     font->glyf->SetSelection({2});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertBeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
-    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}).Value());
+    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}));
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
     EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
     // Each new glyph has a name of its own.
@@ -243,9 +243,9 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
 // comes back exactly with undo.
 TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
     auto glyphOf = [](const Font& f, uint16_t code) -> int {
-        const uint32_t ids = CmapTableIds(3, 1);
+        const CmapSubtableId ids{3, 1};
         const int32_t at = f.cmap->FindMapping(ids, code);
-        return at < 0 ? -1 : CmapMapping::FromValue(f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at))).glyph;
+        return at < 0 ? -1 : f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at)).glyph;
     };
     struct Case {
         const char* name;

@@ -205,10 +205,9 @@ protected:
 
     // Glyph number of the glyph a character maps to (Windows Unicode).
     static uint16_t GlyphOf(const Font& font, char c) {
-        const uint32_t ids = CmapTableIds(3, 1);
+        const CmapSubtableId ids{3, 1};
         const int32_t at = font.cmap->FindMapping(ids, uint8_t(c));
-        return static_cast<uint16_t>(
-            CmapMapping::FromValue(font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at))).glyph + 1);
+        return static_cast<uint16_t>(font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph + 1);
     }
 
     // What ots-sanitize says against a file; empty when it accepts it.
