@@ -1013,7 +1013,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     EXPECT_EQ(e->SurfaceImage().size(), e->SurfaceWidget()->size());
 
     // An insert at the top moves B; an edit of B then shows in B's cell.
-    fontWindow->InsertCommand(Font::InsertAtTop, 1);
+    fontWindow->InsertCommand(Font::InsertAt::Top, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));

@@ -301,7 +301,7 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
         if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(uint16_t(e.Glyph() + moved.count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->glyf, 1);
-    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAtTop, 2).value());
+    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2).value());
     ASSERT_EQ(e.Glyph(), 4);
     e.SelectContour(2);
     ASSERT_TRUE(Done(e.ReverseSelectedContours()));
