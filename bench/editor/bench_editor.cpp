@@ -60,12 +60,12 @@ uint16_t LargestSimpleGlyph(const Font& font) {
 
 // The glyph number of a character in the Windows Unicode subtable.
 uint16_t GlyphForCode(const Font& font, uint16_t code) {
-    const uint32_t ids = CmapTableIds(3, 1);
+    const CmapSubtableId ids{3, 1};
     const uint16_t table = font.cmap ? font.cmap->FindTable(ids) : 0;
     if (table == 0) return 0;
     const int32_t position = font.cmap->FindMapping(ids, code);
     if (position < 1) return 0;
-    return static_cast<uint16_t>((font.cmap->GetMapping(table, static_cast<uint32_t>(position)) >> 16) + 1);
+    return static_cast<uint16_t>(font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph + 1);
 }
 
 // One glyph in one editor view, with everything a repaint draws into.

@@ -51,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
     OutlineEditor editor(*font, 1);
-    int refusals = 0;
-    editor.onRefused = [&refusals](const std::string&) { ++refusals; };
     editor.SetContourSelection({1});
     const std::span<const uint8_t> block(data + 1, size - 1);
     const ContoursBlockParse parse = ParseContoursBlock(block);
@@ -60,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parse.content && (parse.content->size > block.size() || parse.content->points.size() > 0xFFFF)) std::abort();
     const std::vector<uint8_t> before = Contents(editor);
 
-    const bool pasted = editor.PasteContours(block);
-    if (!pasted) {
-        if (refusals != 1 || editor.History().CanUndo() || editor.History().Updating()) std::abort();
+    const Result<bool> pasted = editor.PasteContours(block);
+    if (!pasted || !*pasted) {
+        if (pasted || pasted.error().empty() || editor.History().CanUndo() || editor.History().Updating()) std::abort();
         if (Contents(editor) != before || editor.SelectedContours() != std::vector<uint16_t>{1}) std::abort();
         return 0;
     }
-    if (!parse.content || refusals != 0) std::abort();
+    if (!parse.content) std::abort();
     if (editor.History().GetUndoName() != "Paste contours" || editor.History().Updating()) std::abort();
     const size_t n = parse.content->running.size();
     if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
@@ -74,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t format = 0;
     if (!font->glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> after = Contents(editor);
-    if (!editor.Undo() || Contents(editor) != before) std::abort();
-    if (!editor.Redo() || Contents(editor) != after) std::abort();
+    if (const Result<bool> undone = editor.Undo(); !undone || !*undone || Contents(editor) != before) std::abort();
+    if (const Result<bool> redone = editor.Redo(); !redone || !*redone || Contents(editor) != after) std::abort();
     return 0;
 }

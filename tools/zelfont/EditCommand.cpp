@@ -26,12 +26,12 @@ const char kUsage[] =
     "  copy | paste          copy the selected glyphs, paste what was copied\n"
     "  undo | redo | repeat\n";
 
-bool ParseWhere(std::string_view text, int32_t& where) {
-    static const std::pair<std::string_view, int32_t> kPlaces[] = {
-        {"top", Font::InsertAtTop},
-        {"end", Font::InsertAfterLast},
-        {"before", Font::InsertBeforeSelected},
-        {"after", Font::InsertAfterSelected},
+bool ParseWhere(std::string_view text, Font::InsertAt& where) {
+    static const std::pair<std::string_view, Font::InsertAt> kPlaces[] = {
+        {"top", Font::InsertAt::Top},
+        {"end", Font::InsertAt::AfterLast},
+        {"before", Font::InsertAt::BeforeSelected},
+        {"after", Font::InsertAt::AfterSelected},
     };
     for (const auto& [name, value] : kPlaces)
         if (text == name) {
@@ -40,7 +40,7 @@ bool ParseWhere(std::string_view text, int32_t& where) {
         }
     long number = 0;
     if (!ParseNumber(text, number) || number < 1 || number > 4) return false;
-    where = static_cast<int32_t>(number);
+    where = static_cast<Font::InsertAt>(number);
     return true;
 }
 
@@ -60,7 +60,7 @@ Result<bool> Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipbo
     } else if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);
         const size_t colon = rest.find(':');
-        int32_t where = 0;
+        Font::InsertAt where = Font::InsertAt::Top;
         long count = 0;
         if (colon == std::string_view::npos || !ParseWhere(rest.substr(0, colon), where) ||
             !ParseNumber(rest.substr(colon + 1), count) || count < -2147483647L || count > 2147483647L)

@@ -51,9 +51,10 @@ bool ParseArguments(std::string_view text, std::vector<double>& values, size_t m
     return values.size() >= min && values.size() <= max;
 }
 
-// Done, or not done with nothing to add to the editor's own refusal.
-Result<bool> Done(bool done) {
-    if (done) return true;
+// Done, or not done: the editor's refusal, or nothing to add to it.
+Result<bool> Done(const Result<bool>& done) {
+    if (!done) return done.failure();
+    if (*done) return true;
     return Fail("");
 }
 
@@ -103,7 +104,9 @@ Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8
         return true;
     }
     if (op == "cut") {
-        clipboard = editor.CutSelectedContours();
+        Result<std::vector<uint8_t>> cut = editor.CutSelectedContours();
+        if (!cut) return cut.failure();
+        clipboard = std::move(cut).value();
         return Done(!clipboard.empty());
     }
     if (op == "paste") {
@@ -111,8 +114,9 @@ Result<bool> Apply(OutlineEditor& editor, std::string_view op, std::vector<uint8
         return Done(editor.PasteContours(clipboard));
     }
     if (op == "undo" || op == "redo" || op == "repeat") {
-        const bool done = op == "undo" ? editor.Undo() : op == "redo" ? editor.Redo() : editor.Repeat();
-        if (!done) return Fail("there is nothing to " + std::string(op));
+        const Result<bool> done = op == "undo" ? editor.Undo() : op == "redo" ? editor.Redo() : editor.Repeat();
+        if (!done) return done.failure();
+        if (!*done) return Fail("there is nothing to " + std::string(op));
         return true;
     }
     return false;
@@ -138,8 +142,6 @@ int OutlineCommand(int argc, char** argv) {
         return 1;
     }
     OutlineEditor editor(font, static_cast<uint16_t>(glyph));
-    std::string refusal;
-    editor.onRefused = [&refusal](const std::string& text) { refusal = text; };
     std::vector<uint8_t> clipboard;
     for (int i = 4; i < argc; ++i) {
         Result<bool> applied = false;
@@ -149,8 +151,7 @@ int OutlineCommand(int argc, char** argv) {
             applied = Fail(e.what());
         }
         if (!applied) {
-            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i],
-                         !refusal.empty() ? refusal.c_str() : applied.error().c_str());
+            std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], applied.error().c_str());
             return 1;
         }
         if (!*applied) {

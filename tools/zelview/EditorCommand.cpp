@@ -49,13 +49,13 @@ bool ParseInt(const char* text, long& value) {
 // Unicode BMP subtable; 0 when neither maps it.
 uint16_t GlyphForCode(const Font& font, uint16_t code) {
     if (!font.cmap) return 0;
-    for (const uint32_t ids : {CmapTableIds(3, 1), CmapTableIds(0, 3)}) {
+    for (const CmapSubtableId ids : {CmapSubtableId{3, 1}, CmapSubtableId{0, 3}}) {
         const uint16_t table = font.cmap->FindTable(ids);
         if (table == 0) continue;
         const int32_t position = font.cmap->FindMapping(ids, code);
         if (position < 1) continue;
-        const uint32_t pair = font.cmap->GetMapping(table, static_cast<uint32_t>(position));
-        return static_cast<uint16_t>((pair >> 16) + 1);
+        const CmapMapping pair = font.cmap->GetMapping(table, static_cast<uint32_t>(position));
+        return static_cast<uint16_t>(pair.glyph + 1);
     }
     return 0;
 }

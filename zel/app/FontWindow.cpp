@@ -954,7 +954,7 @@ void FontWindow::ClearCommand() {
     }
 }
 
-void FontWindow::InsertCommand(int32_t where, int32_t count) {
+void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
     if (HasFont() && Shown(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
 }
 

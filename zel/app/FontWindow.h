@@ -163,7 +163,7 @@ public:
     void PasteCommand() override;
     void DeleteCommand() override;
     void ClearCommand();
-    void InsertCommand(int32_t where, int32_t count);
+    void InsertCommand(Font::InsertAt where, int32_t count);
     // Prints the selected glyphs (selected) or all of them at size points on
     // printer, with a progress window that can cancel the job; a PDF goes
     // to its file only when it is complete. False when nothing was printed

@@ -218,7 +218,6 @@ GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings
         // moment) shows the edit too.
         Q_EMIT OutlineEdited(Glyph());
     };
-    editor_.onRefused = [this](const std::string& text) { ShowRefusal(text); };
     editor_.History().onDebugMessage = [](const std::string& text) {
         Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
     };
@@ -449,6 +448,7 @@ void GlyphEditWindow::ApplyMouseOutcome(const MouseOutcome& outcome, QPoint pixe
     ApplyCursor();
     statusText_ = QString::fromStdString(mouse_.StatusText());
     if (outcome.repaint) RepaintGlyph();
+    if (!outcome.refusal.empty()) ShowRefusal(outcome.refusal);
     if (outcome.zoomControlsChanged) Q_EMIT ZoomChanged();
     if (outcome.popup != EditorPopup::None)
         ShowPopupMenu(outcome.popup == EditorPopup::Points ? PopupMenuKind::Points : PopupMenuKind::Contours,
@@ -536,9 +536,14 @@ void GlyphEditWindow::ShowRefusal(const std::string& text) {
     Prompts().Information(this, QString::fromStdString(text));
 }
 
-void GlyphEditWindow::PlayBack(bool (OutlineEditor::*play)()) {
+bool GlyphEditWindow::Done(const Result<bool>& outcome) {
+    if (!outcome) ShowRefusal(outcome.error());
+    return outcome && *outcome;
+}
+
+void GlyphEditWindow::PlayBack(Result<bool> (OutlineEditor::*play)()) {
     if (glyphGone_) return;
-    (editor_.*play)();
+    Done((editor_.*play)());
     Q_EMIT MenusChanged();
 }
 
@@ -548,7 +553,7 @@ void GlyphEditWindow::RepeatCommand() { PlayBack(&OutlineEditor::Repeat); }
 
 void GlyphEditWindow::DeleteCommand() {
     if (glyphGone_ || !contourMode_) return;
-    editor_.DeleteContoursCommand();
+    Done(editor_.DeleteContoursCommand());
     UpdateCutCopyItems();
     Q_EMIT MenusChanged();
 }
@@ -583,7 +588,8 @@ void GlyphEditWindow::CutCommand() {
     if (glyphGone_ || !contourMode_ || editor_.SelectedContours().empty()) return;
     mouse_.SetHandleMode(kStretchHandles);
     bool published = true;
-    editor_.CutSelectedContours([&](const std::vector<uint8_t>& block) { return published = publishContours(block); });
+    Done(editor_.CutSelectedContours(
+        [&](const std::vector<uint8_t>& block) { return published = publishContours(block); }));
     if (!published) ShowRefusal("The contours could not be put on the clipboard; nothing was cut.");
     AfterCommand();
 }
@@ -595,7 +601,7 @@ void GlyphEditWindow::PasteCommand() {
     // A copy: the clipboard may change while the block is read.
     const QByteArray block = mime->data(ContoursType());
     mouse_.SetHandleMode(kStretchHandles);
-    if (editor_.PasteContours(Bytes(block))) RepaintGlyph();
+    if (Done(editor_.PasteContours(Bytes(block)))) RepaintGlyph();
     AfterCommand();
 }
 
@@ -604,7 +610,7 @@ bool GlyphEditWindow::CanDrop(const QMimeData* data) { return data && data->hasF
 bool GlyphEditWindow::DropContours(const QMimeData* mime) {
     if (glyphGone_ || !CanDrop(mime)) return false;
     const QByteArray block = mime->data(ContoursType());
-    if (!editor_.PasteContours(Bytes(block), "Drag Sample")) return false;
+    if (!Done(editor_.PasteContours(Bytes(block), "Drag Sample"))) return false;
     mouse_.SetHandleMode(kStretchHandles);
     RepaintGlyph();
     setFocus();
@@ -618,25 +624,25 @@ void GlyphEditWindow::RunAction(EditorAction action) {
     if (glyphGone_) return;
     switch (action) {
         case EditorAction::DeleteContours:
-            editor_.DeleteContoursCommand();
+            Done(editor_.DeleteContoursCommand());
             break;
         case EditorAction::ChangeDirection:
-            editor_.ReverseSelectedContours();
+            Done(editor_.ReverseSelectedContours());
             break;
         case EditorAction::AddPoints:
-            editor_.InsertPointsAfterSelected();
+            Done(editor_.InsertPointsAfterSelected());
             break;
         case EditorAction::DeletePoints:
-            editor_.DeleteSelectedPoints();
+            Done(editor_.DeleteSelectedPoints());
             break;
         case EditorAction::OnCurve:
-            editor_.SetSelectedPointsOnCurve(true);
+            Done(editor_.SetSelectedPointsOnCurve(true));
             break;
         case EditorAction::OffCurve:
-            editor_.SetSelectedPointsOnCurve(false);
+            Done(editor_.SetSelectedPointsOnCurve(false));
             break;
         case EditorAction::NewContour:
-            if (editor_.NewContour()) {
+            if (Done(editor_.NewContour())) {
                 mouse_.SetHandleMode(kStretchHandles);
                 RepaintGlyph();
             }

@@ -207,9 +207,10 @@ private:
     void DrawGuideFeedback(const GuideFeedback& feedback, EditorPainter::GuideLineStyle style);
     void CopyScrollRanges();
     void ScrollBarChanged();
-    void PlayBack(bool (OutlineEditor::*play)());
+    void PlayBack(Result<bool> (OutlineEditor::*play)());
     void CloseLater();
     void ShowRefusal(const std::string& text);
+    bool Done(const Result<bool>& outcome);  // shows a refusal; true when done
     void AfterCommand();
     QMenu* MakePopupMenu(std::span<const PopupMenuItem> items);
 

@@ -1011,7 +1011,7 @@ void MainWindow::OnGlyphInsert() {
         Prompts().Error(this, QString::fromStdString(total.error()));
         return;
     }
-    w->InsertCommand(place, dialog.Count());
+    w->InsertCommand(static_cast<Font::InsertAt>(place), dialog.Count());
     UpdateMenuItems();
 }
 

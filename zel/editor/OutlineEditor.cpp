@@ -26,9 +26,9 @@ constexpr int32_t kNewContourUnitsPerEm = 2048;
 constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}, {288, 1248}};
 
 // Thrown by an operation the outline cannot take, before anything changes.
-// It never leaves this file's functions: the commands report it through
-// onRefused, Undo, Redo and Repeat catch it after the history has rolled
-// the playback back, and WriteContoursBlock returns its text.
+// It never leaves this file's functions: the commands return its text as
+// their failure, Undo, Redo and Repeat do so after the history has rolled
+// the playback back.
 class Refused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -200,9 +200,7 @@ double AngleBetweenPoints(Point p1, Point p2) {
     return dy < 0 ? angle + std::numbers::pi : angle;
 }
 
-OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {
-    undo_.SetAllowGroupUndo(false);
-}
+OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {}
 
 OutlineEditor::~OutlineEditor() = default;
 
@@ -310,12 +308,8 @@ void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
 // ---------------------------------------------------------------------------
 // Recording and commands
 
-void OutlineEditor::Report(const std::string& text) const {
-    if (onRefused) onRefused(text);
-}
-
-bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,
-                               const std::function<bool()>& before) {
+Result<bool> OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,
+                                       const std::function<bool()>& before) {
     if (undo_.PlayingBack()) return false;
     // A refused operation must leave the history as it was: opening the
     // step would already drop the redo steps and the repeat entries.
@@ -323,8 +317,7 @@ bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<vo
         CheckOnlyGuard guard(checkOnly_);
         operation();
     } catch (const Refused& e) {
-        Report(e.what());
-        return false;
+        return Fail(e.what());
     }
     if (before && !before()) return false;
     // The scope closes the step also when the operation throws.
@@ -333,25 +326,24 @@ bool OutlineEditor::RunCommand(std::string_view stepName, const std::function<vo
     return true;
 }
 
-bool OutlineEditor::RunPlayback(bool (UndoHistory::*playback)()) {
+Result<bool> OutlineEditor::RunPlayback(bool (UndoHistory::*playback)()) {
     try {
         return (undo_.*playback)();
     } catch (const Refused& e) {
-        Report(e.what());
-        return false;
+        return Fail(e.what());
     }
 }
 
-bool OutlineEditor::Undo() { return RunPlayback(&UndoHistory::Undo); }
-bool OutlineEditor::Redo() { return RunPlayback(&UndoHistory::Redo); }
-bool OutlineEditor::Repeat() { return RunPlayback(&UndoHistory::Repeat); }
+Result<bool> OutlineEditor::Undo() { return RunPlayback(&UndoHistory::Undo); }
+Result<bool> OutlineEditor::Redo() { return RunPlayback(&UndoHistory::Redo); }
+Result<bool> OutlineEditor::Repeat() { return RunPlayback(&UndoHistory::Repeat); }
 
-bool OutlineEditor::MoveSelectedContours(double dx, double dy) {
+Result<bool> OutlineEditor::MoveSelectedContours(double dx, double dy) {
     const MoveContoursStep step{{dx, dy}, selectedContours_};
     return RunCommand("Move contours", [&] { MoveContours(step); });
 }
 
-bool OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, double oy) {
+Result<bool> OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, double oy) {
     StretchParameters parameters;
     parameters.sx = sx;
     parameters.sy = sy;
@@ -360,37 +352,37 @@ bool OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, dou
     return StretchSelectedContours(parameters);
 }
 
-bool OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
+Result<bool> OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
     const StretchStep step{parameters, selectedContours_};
     return RunCommand("Stretch contours", [&] { StretchContours(step); });
 }
 
-bool OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
+Result<bool> OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
     const RotateStep step{{angle, cx, cy}, selectedContours_};
     return RunCommand("Rotate contours", [&] { RotateContours(step); });
 }
 
-bool OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
+Result<bool> OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
     const SkewStep step{{kx, ky, ox, oy}, selectedContours_};
     return RunCommand("Skew contours", [&] { SkewContours(step); });
 }
 
-bool OutlineEditor::MoveSelectedPoints(double dx, double dy) {
+Result<bool> OutlineEditor::MoveSelectedPoints(double dx, double dy) {
     const MovePointsStep step{{dx, dy}, selectedPoints_};
     return RunCommand("Move points", [&] { MovePoints(step); });
 }
 
-bool OutlineEditor::ReverseSelectedContours() {
+Result<bool> OutlineEditor::ReverseSelectedContours() {
     const ContourDirectionStep step{selectedContours_};
     return RunCommand("Change direction", [&] { ChangeContourDirection(step); });
 }
 
-bool OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
+Result<bool> OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
     const OnCurveStep step{selectedPoints_, onCurve};
     return RunCommand(onCurve ? "On curve" : "Off curve", [&] { SetPointsOnCurve(step); });
 }
 
-bool OutlineEditor::InsertPointsAfterSelected() {
+Result<bool> OutlineEditor::InsertPointsAfterSelected() {
     const std::vector<uint16_t> after = selectedPoints_;
     if (after.empty()) return false;
     std::vector<GlyphPoint> records;
@@ -408,24 +400,23 @@ bool OutlineEditor::InsertPointsAfterSelected() {
             records.push_back(p);
         }
     } catch (const Refused& e) {
-        Report(e.what());
-        return false;
+        return Fail(e.what());
     }
     const InsertPointsStep step{after, {}, std::move(records)};
     return RunCommand("Add points", [&] { InsertPoints(step); });
 }
 
-bool OutlineEditor::DeleteSelectedPoints() {
+Result<bool> OutlineEditor::DeleteSelectedPoints() {
     if (selectedPoints_.empty()) return false;
     const DeletePointsStep step{selectedPoints_};
     return RunCommand("Delete points", [&] { DeletePoints(step); });
 }
 
-bool OutlineEditor::DeleteContoursCommand() {
+Result<bool> OutlineEditor::DeleteContoursCommand() {
     return RunCommand("Delete contours", [&] { DeleteSelectedContours(); });
 }
 
-bool OutlineEditor::NewContour() {
+Result<bool> OutlineEditor::NewContour() {
     ContoursBlockContent square;
     square.unitsPerEm = kNewContourUnitsPerEm;
     square.running = {4};
@@ -433,34 +424,29 @@ bool OutlineEditor::NewContour() {
     return PasteContours(EncodeContoursBlock(square), "New contour");
 }
 
-std::vector<uint8_t> OutlineEditor::CutSelectedContours() {
+Result<std::vector<uint8_t>> OutlineEditor::CutSelectedContours() {
     std::vector<uint8_t> taken;
-    if (!CutSelectedContours([&](const std::vector<uint8_t>& block) {
-            taken = block;
-            return true;
-        }))
-        return {};
+    const Result<bool> cut = CutSelectedContours([&](const std::vector<uint8_t>& block) {
+        taken = block;
+        return true;
+    });
+    if (!cut) return cut.failure();
+    if (!*cut) return std::vector<uint8_t>{};
     return taken;
 }
 
-bool OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
+Result<bool> OutlineEditor::CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish) {
     if (undo_.PlayingBack()) return false;
     const Result<std::vector<uint8_t>> block = WriteContoursBlock();
-    if (!block) {
-        Report(block.error());
-        return false;
-    }
+    if (!block) return block.failure();
     return RunCommand(
         "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(*block); });
 }
 
-bool OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
+Result<bool> OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
     if (undo_.PlayingBack()) return false;
     const ContoursBlockParse parse = ParseContoursBlock(block);
-    if (!parse.content) {
-        Report("Inserting the contours is refused: " + parse.error);
-        return false;
-    }
+    if (!parse.content) return Fail("Inserting the contours is refused: " + parse.error);
     const InsertContoursStep step{*parse.content};
     return RunCommand(stepName, [&] { InsertContoursBlock(step); });
 }
@@ -864,12 +850,11 @@ void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool reco
     Commit(std::move(arrays));
 }
 
-size_t OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
+Result<size_t> OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
     try {
         return AppendContours(block);
     } catch (const Refused& e) {
-        Report(e.what());
-        return 0;
+        return Fail(e.what());
     }
 }
 

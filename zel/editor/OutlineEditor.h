@@ -7,7 +7,8 @@
 // copy, checks it, and only then registers its inverse and hands the arrays
 // back (SetGlyphArrays), sets the glyph's box from the points
 // (UpdateGlyphBounds) and calls onOutlineChanged. An operation that cannot
-// be done changes nothing, records nothing and says why through onRefused.
+// be done changes nothing, records nothing and returns a failure that says
+// why (the window shows it).
 //
 // Numbering: contours and points are numbered from 1; points over the whole
 // glyph. Contour c holds the points after the end of contour c - 1 up to its
@@ -21,7 +22,8 @@
 //
 // The commands (MoveSelectedContours, ...) open one named step of the
 // history, call one operation with the current selection and close the
-// step; they return false when nothing was done (refused, or nothing to do).
+// step; they return true when done, false when there was nothing to do, and
+// a failure with the reason when refused.
 #pragma once
 
 #include "Font.h"
@@ -184,7 +186,7 @@ public:
     // the same glyph under its new number. Selections and history stay.
     void SetGlyph(uint16_t glyph) { glyph_ = glyph; }
 
-    // The editor's own history (AllowGroupUndo false): the window builds its
+    // The editor's own history (its steps never merge): the window builds its
     // Undo, Redo and Repeat captions from it.
     UndoHistory& History() { return undo_; }
     const UndoHistory& History() const { return undo_; }
@@ -192,9 +194,6 @@ public:
     // Called after every change of the outline, also during undo, redo and
     // repeat (the window repaints there).
     std::function<void()> onOutlineChanged;
-    // Receives the reason when an operation is refused (the window shows
-    // it); when unset the reason is dropped.
-    std::function<void(const std::string& text)> onRefused;
 
     // ---------------------------------------------------------------------
     // The outline, read-only
@@ -234,55 +233,56 @@ public:
     void SetPointSelection(std::vector<uint16_t> points);
 
     // ---------------------------------------------------------------------
-    // Commands: one named step each, on the current selection. False when
-    // nothing was done: refused (onRefused was told why; nothing changed,
-    // not even the redo or repeat lists) or, where noted, nothing to do.
+    // Commands: one named step each, on the current selection. True when
+    // done; false when, where noted, there was nothing to do; a failure
+    // with the reason when refused (nothing changed, not even the redo or
+    // repeat lists).
     // Opening a step drops the redo steps and the repeat entries; a step in
     // which nothing was registered is discarded (On curve with no point
     // selected). The transforms with nothing selected record a step that
     // changes nothing. Inside a playback of this history they do nothing.
 
-    bool MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
-    bool StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
-    bool StretchSelectedContours(const StretchParameters& parameters);         // the same, frame kept
-    bool RotateSelectedContours(double angle, double cx, double cy);           // "Rotate contours"; radians
-    bool SkewSelectedContours(double kx, double ky, double ox, double oy);     // "Skew contours"
-    bool MoveSelectedPoints(double dx, double dy);                             // "Move points"; dy downwards
-    bool ReverseSelectedContours();                                            // "Change direction"
-    bool SetSelectedPointsOnCurve(bool onCurve);                               // "On curve" / "Off curve"
+    Result<bool> MoveSelectedContours(double dx, double dy);                           // "Move contours"; dy downwards
+    Result<bool> StretchSelectedContours(double sx, double sy, double ox, double oy);  // "Stretch contours"
+    Result<bool> StretchSelectedContours(const StretchParameters& parameters);         // the same, frame kept
+    Result<bool> RotateSelectedContours(double angle, double cx, double cy);           // "Rotate contours"; radians
+    Result<bool> SkewSelectedContours(double kx, double ky, double ox, double oy);     // "Skew contours"
+    Result<bool> MoveSelectedPoints(double dx, double dy);                             // "Move points"; dy downwards
+    Result<bool> ReverseSelectedContours();                                            // "Change direction"
+    Result<bool> SetSelectedPointsOnCurve(bool onCurve);                               // "On curve" / "Off curve"
     // "Add points": a midpoint after every selected point, between it and
     // its successor on the closed contour, with the selected point's flag;
     // afterwards exactly the new points are selected. Nothing to do (and no
     // step) without a selected point.
-    bool InsertPointsAfterSelected();
+    Result<bool> InsertPointsAfterSelected();
     // "Delete points"; nothing to do (and no step) without a selected point.
     // A contour that loses all its points is removed in the same step.
-    bool DeleteSelectedPoints();
+    Result<bool> DeleteSelectedPoints();
     // "Delete contours"; with no contour selected it still records a step
     // whose undo changes nothing.
-    bool DeleteContoursCommand();
+    Result<bool> DeleteContoursCommand();
     // "New contour": appends the default contour (a square 960 units wide
     // in a 2048-unit em, scaled to the font) and selects it.
-    bool NewContour();
+    Result<bool> NewContour();
     // "Cut contours": the selected contours as a contour block, then deleted
-    // in one step. Empty when refused.
-    std::vector<uint8_t> CutSelectedContours();
+    // in one step; a failure when refused, empty during a playback.
+    Result<std::vector<uint8_t>> CutSelectedContours();
     // The same, with the block handed to publish first: the contours are
-    // deleted only when publish took it (returned true). Nothing is
-    // published when the deletion would be refused.
-    bool CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish);
+    // deleted only when publish took it (returned true; false otherwise).
+    // Nothing is published when the deletion would be refused.
+    Result<bool> CutSelectedContours(const std::function<bool(const std::vector<uint8_t>&)>& publish);
     // Appends the contours of a contour block as one step ("Paste contours",
     // or "Drag Sample" for a dropped sample glyph) and selects them. A block
     // that ParseContoursBlock refuses, or whose contours the glyph cannot
-    // take, changes nothing and opens no step (reported through onRefused).
-    bool PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
+    // take, changes nothing, opens no step and is refused.
+    Result<bool> PasteContours(std::span<const uint8_t> block, std::string_view stepName = "Paste contours");
 
     // Undo, Redo and Repeat of the editor's history. A playback the outline
     // cannot take (it has been changed so that a step no longer fits) is
-    // rolled back and reported through onRefused (false).
-    bool Undo();
-    bool Redo();
-    bool Repeat();
+    // rolled back and refused. False when there is nothing to play back.
+    Result<bool> Undo();
+    Result<bool> Redo();
+    Result<bool> Repeat();
 
 private:
     // ---------------------------------------------------------------------
@@ -355,23 +355,22 @@ public:
     // Clears the contour selection, appends the block's contours after all
     // others (points scaled by this font's units per em over the block's
     // when they differ, without rounding) and selects exactly them. Returns
-    // the bytes read: 0 when the tag is not 100 (nothing else changes) or
-    // when the block is damaged or the result would not fit a glyph (then
-    // reported through onRefused). Registers nothing.
-    size_t ReadContoursBlock(std::span<const uint8_t> block);
+    // the bytes read: 0 when the tag is not 100 (nothing else changes); a
+    // failure when the block is damaged or the result would not fit a glyph.
+    // Registers nothing.
+    Result<size_t> ReadContoursBlock(std::span<const uint8_t> block);
 
 private:
     template <class Step>
     using Operation = void (OutlineEditor::*)(const Step&);
 
-    void Report(const std::string& text) const;
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.
     // before, when given, runs after the check and before the step opens;
     // when it returns false nothing is done.
-    bool RunCommand(std::string_view stepName, const std::function<void()>& operation,
-                    const std::function<bool()>& before = {});
-    bool RunPlayback(bool (UndoHistory::*playback)());
+    Result<bool> RunCommand(std::string_view stepName, const std::function<void()>& operation,
+                            const std::function<bool()>& before = {});
+    Result<bool> RunPlayback(bool (UndoHistory::*playback)());
 
     // Shared parts of the operations.
     GlyphArrays CopyArrays() const;

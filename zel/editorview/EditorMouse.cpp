@@ -132,6 +132,14 @@ void MakeProportional(double& sx, double& sy) {
     sy = sy < 0.0 ? -size : size;
 }
 
+// What a release's command did: its step when done, its reason when refused.
+void Record(MouseOutcome& outcome, const Result<bool>& done, const char* step) {
+    if (!done)
+        outcome.refusal = done.error();
+    else if (*done)
+        outcome.step = step;
+}
+
 }  // namespace
 
 EditorMouse::EditorMouse(OutlineEditor& editor, EditorView& view, EditorPainter& painter, GuideStore& guides)
@@ -675,7 +683,7 @@ void EditorMouse::ReleaseContourMove(MouseOutcome& outcome) {
     const StretchParameters moved = ComputeStretch(0);
     const double dx = (moved.left - frame.left) * 1000.0 / view_.Zoom();
     const double dy = (moved.top - frame.top) * 1000.0 / view_.Zoom();
-    if (editor_.MoveSelectedContours(dx, dy)) outcome.step = "Move contours";
+    Record(outcome, editor_.MoveSelectedContours(dx, dy), "Move contours");
 }
 
 // A handle of the selection frame: stretches, or with rotate/skew handles
@@ -712,7 +720,7 @@ void EditorMouse::ReleaseHandleDrag(MouseOutcome& outcome) {
                 break;
         }
         const PointF origin = view_.PixelToFont(PointF{ox, oy});
-        if (editor_.SkewSelectedContours(kx, ky, origin.x, origin.y)) outcome.step = "Skew contours";
+        Record(outcome, editor_.SkewSelectedContours(kx, ky, origin.x, origin.y), "Skew contours");
     }
     handle_ = 0;
 }
@@ -721,7 +729,7 @@ void EditorMouse::ReleasePointMove(MouseOutcome& outcome) {
     EndDrag(outcome);
     const double dx = (current_.x - press_.x) * 1000.0 / view_.Zoom();
     const double dy = (current_.y - press_.y) * 1000.0 / view_.Zoom();
-    if (editor_.MoveSelectedPoints(dx, dy)) outcome.step = "Move points";
+    Record(outcome, editor_.MoveSelectedPoints(dx, dy), "Move points");
 }
 
 }  // namespace zel

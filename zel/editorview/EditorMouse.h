@@ -58,6 +58,8 @@ struct MouseOutcome {
     bool zoomControlsChanged = false;
     // The name of the step that the release recorded; empty when none.
     std::string step;
+    // Why the editor refused the release's change; empty when it did not.
+    std::string refusal;
     // Right button: the menu to open.
     EditorPopup popup = EditorPopup::None;
 };

@@ -49,24 +49,50 @@ struct RawSegment {
     size_t index;
 };
 
+// The fields of the format-4 subtable that starts at the beginning of sub;
+// the glyph-ID array takes the rest of sub. Throws ByteDataError when the
+// segment arrays run past its end.
+CmapFormat4 ReadFormat4(ByteView sub) {
+    CmapFormat4 f;
+    f.length = sub.U16(2);
+    f.language = sub.U16(4);
+    f.segCountX2 = sub.U16(6);
+    f.searchRange = sub.U16(8);
+    f.entrySelector = sub.U16(10);
+    f.rangeShift = sub.U16(12);
+    const size_t segCount = f.SegCount();
+    auto array = [&sub](size_t at, size_t count) {
+        std::vector<uint16_t> values(count);
+        for (size_t i = 0; i < count; ++i) values[i] = sub.U16(at + 2 * i);
+        return values;
+    };
+    f.endCode = array(CmapFormat4::EndCodeAt(), segCount);
+    f.startCode = array(CmapFormat4::StartCodeAt(segCount), segCount);
+    f.idDelta = array(CmapFormat4::IdDeltaAt(segCount), segCount);
+    f.idRangeOffset = array(CmapFormat4::IdRangeOffsetAt(segCount), segCount);
+    const size_t glyphIdsAt = CmapFormat4::GlyphIdArrayAt(segCount);
+    f.glyphIdArray = array(glyphIdsAt, (sub.size() - glyphIdsAt) / 2);
+    return f;
+}
+
 // Decodes a format-4 subtable that starts at the beginning of sub. Codes
 // whose glyph-array entry lies outside the subtable are left out.
 void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, TableNotes* notes) {
     const size_t segCount = sub.U16(6) / 2;
-    const size_t arraysEnd = 16 + 8 * segCount;
+    const size_t arraysEnd = CmapFormat4::GlyphIdArrayAt(segCount);
     const uint16_t lengthField = sub.U16(2);
     if (!sub.Contains(0, arraysEnd)) throw ByteDataError(what + " has segment arrays past the end of the table");
     if (lengthField >= arraysEnd && lengthField <= sub.size())
         sub = sub.Sub(0, lengthField);
     else
         AddNote(notes, what + " has a wrong length field; it was read up to the end of the table.");
+    const CmapFormat4 f = ReadFormat4(sub);
 
     std::vector<RawSegment> segments;
     segments.reserve(segCount);
     bool backwards = false;
     for (size_t k = 0; k < segCount; ++k) {
-        RawSegment s{sub.U16(16 + 2 * segCount + 2 * k), sub.U16(14 + 2 * k), sub.U16(16 + 4 * segCount + 2 * k),
-                     sub.U16(16 + 6 * segCount + 2 * k), k};
+        RawSegment s{f.startCode[k], f.endCode[k], f.idDelta[k], f.idRangeOffset[k], k};
         if (s.start > s.end) {
             backwards = true;
             continue;
@@ -81,12 +107,19 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
             glyph = uint16_t(c + s.delta);
             return true;
         }
-        const size_t at = 16 + 6 * segCount + 2 * s.index + s.rangeOffset + 2 * size_t(c - s.start);
+        // Counted in bytes from the segment's own idRangeOffset entry.
+        const size_t at =
+            CmapFormat4::IdRangeOffsetAt(segCount) + 2 * s.index + s.rangeOffset + 2 * size_t(c - s.start);
         if (!sub.Contains(at, 2)) {
             outside = true;
             return false;
         }
-        glyph = sub.U16(at);
+        // An entry of the glyph-ID array; a damaged offset may point at other
+        // bytes of the subtable, which are read as they lie.
+        if (at >= arraysEnd && (at - arraysEnd) % 2 == 0)
+            glyph = f.glyphIdArray[(at - arraysEnd) / 2];
+        else
+            glyph = sub.U16(at);
         if (glyph != 0) glyph = uint16_t(glyph + s.delta);
         return true;
     };
@@ -224,7 +257,84 @@ constexpr MappingCounter kMappingCounters[] = {
     {12, CountFormat12}, {13, CountFormat13}, {14, CountFormat14},
 };
 
+// The fields a subtable held as format 0 is written with.
+CmapFormat0 Format0Fields(const CmapSubtable& t) {
+    CmapFormat0 f;
+    f.language = t.language;
+    for (const CmapMapping& m : t.pairs) f.glyphIdArray[m.code] = uint8_t(m.glyph);
+    return f;
+}
+
+void WriteFormat0(ByteWriter& w, const CmapFormat0& f) {
+    w.U16(CmapFormat0::kFormat);
+    w.U16(CmapFormat0::kLength);
+    w.U16(f.language);
+    w.Bytes(f.glyphIdArray, sizeof f.glyphIdArray);
+}
+
+void WriteFormat4(ByteWriter& w, const CmapFormat4& f) {
+    w.U16(CmapFormat4::kFormat);
+    w.U16(f.length);
+    w.U16(f.language);
+    w.U16(f.segCountX2);
+    w.U16(f.searchRange);
+    w.U16(f.entrySelector);
+    w.U16(f.rangeShift);
+    for (uint16_t v : f.endCode) w.U16(v);
+    w.U16(0);  // reservedPad
+    for (uint16_t v : f.startCode) w.U16(v);
+    for (uint16_t v : f.idDelta) w.U16(v);
+    for (uint16_t v : f.idRangeOffset) w.U16(v);
+    for (uint16_t v : f.glyphIdArray) w.U16(v);
+}
+
 }  // namespace
+
+// The fields a subtable is written with as format 4, from the segments
+// BuildSegments makes of its pairs; length is 0 when the subtable would be
+// larger than 65535 bytes (Size() tells by how much).
+CmapFormat4 CmapTable::Format4Fields(const CmapSubtable& t) {
+    const std::vector<Segment> segments = BuildSegments(t.pairs);
+    const size_t s = segments.size();
+    CmapFormat4 f;
+    f.language = t.language;
+    f.segCountX2 = uint16_t(2 * s);
+    size_t searchRange = 2;
+    uint16_t entrySelector = 0;
+    while (searchRange * 2 <= 2 * s) {
+        searchRange *= 2;
+        ++entrySelector;
+    }
+    f.searchRange = uint16_t(searchRange);
+    f.entrySelector = entrySelector;
+    f.rangeShift = uint16_t(2 * s - searchRange);
+
+    auto pair = t.pairs.begin();
+    for (size_t j = 0; j < s; ++j) {
+        const Segment& g = segments[j];
+        f.endCode.push_back(g.endCode);
+        f.startCode.push_back(g.startCode);
+        if (j + 1 == s) {
+            // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
+            const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
+            f.idDelta.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
+            f.idRangeOffset.push_back(0);
+            break;
+        }
+        while (pair->code < g.startCode) ++pair;
+        if (g.useDelta) {
+            f.idDelta.push_back(uint16_t(pair->glyph - g.startCode));
+            f.idRangeOffset.push_back(0);
+        } else {
+            // From this segment's idRangeOffset entry to its first glyph ID.
+            f.idDelta.push_back(0);
+            f.idRangeOffset.push_back(uint16_t(2 * (s - j + f.glyphIdArray.size())));
+            for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) f.glyphIdArray.push_back(pair->glyph);
+        }
+    }
+    if (f.Size() <= 0xFFFF) f.length = uint16_t(f.Size());
+    return f;
+}
 
 void CmapTable::Clear() {
     subtables_.clear();
@@ -341,19 +451,19 @@ bool CmapTable::GetTableInfo(uint16_t table, CmapTableInfo& info) const {
     return true;
 }
 
-uint16_t CmapTable::FindTable(uint32_t ids) const {
+uint16_t CmapTable::FindTable(CmapSubtableId id) const {
     for (size_t i = 0; i < subtables_.size(); ++i)
-        if (CmapTableIds(subtables_[i].platformID, subtables_[i].encodingID) == ids) return uint16_t(i + 1);
+        if (subtables_[i].Id() == id) return uint16_t(i + 1);
     return 0;
 }
 
-CmapSubtable* CmapTable::Find(uint32_t ids) {
-    const uint16_t i = FindTable(ids);
+CmapSubtable* CmapTable::Find(CmapSubtableId id) {
+    const uint16_t i = FindTable(id);
     return i ? &subtables_[i - 1] : nullptr;
 }
 
-const CmapSubtable* CmapTable::Find(uint32_t ids) const {
-    const uint16_t i = FindTable(ids);
+const CmapSubtable* CmapTable::Find(CmapSubtableId id) const {
+    const uint16_t i = FindTable(id);
     return i ? &subtables_[i - 1] : nullptr;
 }
 
@@ -363,7 +473,7 @@ bool CmapTable::AddTable(const CmapTableInfo& info) {
     const auto wanted = std::pair(info.platformID, info.encodingID);
     // Walk to the sorted position; the loaded order may be unsorted, so a
     // duplicate is looked for over the whole list.
-    if (FindTable(CmapTableIds(info.platformID, info.encodingID))) return false;
+    if (FindTable({info.platformID, info.encodingID})) return false;
     size_t i = 0;
     const size_t n = subtables_.size();
     while (i + 1 < n && subtables_[i].platformID < info.platformID) ++i;
@@ -384,30 +494,29 @@ bool CmapTable::DeleteTable(uint16_t table) {
     return true;
 }
 
-uint32_t CmapTable::GetMappingCount(uint32_t ids) const {
-    const CmapSubtable* t = Find(ids);
+uint32_t CmapTable::GetMappingCount(CmapSubtableId id) const {
+    const CmapSubtable* t = Find(id);
     return t ? uint32_t(t->pairs.size()) : 0;
 }
 
-uint32_t CmapTable::GetMapping(uint16_t table, uint32_t position) const {
-    if (table == 0 || table > subtables_.size()) return 0;
+CmapMapping CmapTable::GetMapping(uint16_t table, uint32_t position) const {
+    if (table == 0 || table > subtables_.size()) return {};
     const auto& pairs = subtables_[table - 1].pairs;
-    if (position == 0 || position > pairs.size()) return 0;
-    return pairs[position - 1].Value();
+    if (position == 0 || position > pairs.size()) return {};
+    return pairs[position - 1];
 }
 
-int32_t CmapTable::FindMapping(uint32_t ids, uint16_t code) const {
-    const CmapSubtable* t = Find(ids);
+int32_t CmapTable::FindMapping(CmapSubtableId id, uint16_t code) const {
+    const CmapSubtable* t = Find(id);
     if (!t) return -1;
     for (size_t i = 0; i < t->pairs.size(); ++i)
         if (t->pairs[i].code == code) return int32_t(i + 1);
     return -1;
 }
 
-bool CmapTable::AddMapping(uint32_t ids, uint32_t mapping) {
-    CmapSubtable* t = Find(ids);
+bool CmapTable::AddMapping(CmapSubtableId id, CmapMapping m) {
+    CmapSubtable* t = Find(id);
     if (!t) return false;
-    const CmapMapping m = CmapMapping::FromValue(mapping);
     auto& pairs = t->pairs;
     auto it = std::lower_bound(pairs.begin(), pairs.end(), m.code,
                                [](const CmapMapping& p, uint16_t code) { return p.code < code; });
@@ -423,9 +532,9 @@ bool CmapTable::AddMapping(uint32_t ids, uint32_t mapping) {
     return true;
 }
 
-bool CmapTable::RemoveMapping(uint32_t ids, uint16_t code) {
-    CmapSubtable* t = Find(ids);
-    const int32_t position = FindMapping(ids, code);
+bool CmapTable::RemoveMapping(CmapSubtableId id, uint16_t code) {
+    CmapSubtable* t = Find(id);
+    const int32_t position = FindMapping(id, code);
     if (!t || position < 0) return false;
     t->pairs.erase(t->pairs.begin() + (position - 1));
     return true;
@@ -446,8 +555,7 @@ std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
     for (size_t i = 0; i < subtables_.size(); ++i) {
         auto& pairs = subtables_[i].pairs;
         for (const CmapMapping& m : pairs)
-            if (m.glyph == glyphId)
-                removed.push_back({CmapTableIds(subtables_[i].platformID, subtables_[i].encodingID), m});
+            if (m.glyph == glyphId) removed.push_back({subtables_[i].Id(), m});
         std::erase_if(pairs, [glyphId](const CmapMapping& m) { return m.glyph == glyphId; });
     }
     return removed;
@@ -455,7 +563,7 @@ std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
 
 void CmapTable::RestoreMappings(const std::vector<CmapRemovedMapping>& removed) {
     for (const CmapRemovedMapping& r : removed) {
-        CmapSubtable* found = Find(r.ids);
+        CmapSubtable* found = Find(r.subtable);
         if (!found) continue;  // the subtable was deleted meanwhile
         CmapSubtable& t = *found;
         auto it = std::lower_bound(t.pairs.begin(), t.pairs.end(), r.mapping.code,
@@ -537,87 +645,30 @@ Result<uint32_t> CmapTable::SaveToTable(std::vector<uint8_t>& buffer) {
         stand.AddTable({3, 1, 4, 0});
         return stand.SaveToTable(buffer);
     }
-    try {
-        ByteWriter w(buffer);
-        w.U16(version);
-        w.U16(uint16_t(subtables_.size()));
-        const size_t recordsAt = w.Size();
-        w.Zeros(8 * subtables_.size());
-        for (size_t i = 0; i < subtables_.size(); ++i) {
-            const CmapSubtable& t = subtables_[i];
-            const size_t start = w.Size();
-            w.PatchU16(recordsAt + 8 * i, t.platformID);
-            w.PatchU16(recordsAt + 8 * i + 2, t.encodingID);
-            w.PatchU32(recordsAt + 8 * i + 4, uint32_t(start));
-            if (WrittenFormat(t) == 0) {
-                w.U16(0);
-                w.U16(262);
-                w.U16(t.language);
-                std::vector<uint8_t> glyphs(256, 0);
-                for (const CmapMapping& m : t.pairs) glyphs[m.code] = uint8_t(m.glyph);
-                w.Bytes(glyphs.data(), glyphs.size());
-                continue;
-            }
-            const std::vector<Segment> segments = BuildSegments(t.pairs);
-            const size_t s = segments.size();
-            size_t entries = 0;
-            for (const Segment& g : segments)
-                if (g.useArray) entries += size_t(g.endCode) - g.startCode + 1;
-            const size_t length = 16 + 8 * s + 2 * entries;
-            if (length > 0xFFFF) {
-                buffer.clear();
-                return Fail("The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
-                            std::to_string(t.encodingID) + " has too many codes to be saved.");
-            }
-            size_t searchRange = 2;
-            uint16_t entrySelector = 0;
-            while (searchRange * 2 <= 2 * s) {
-                searchRange *= 2;
-                ++entrySelector;
-            }
-            w.U16(4);
-            w.U16(uint16_t(length));
-            w.U16(t.language);
-            w.U16(uint16_t(2 * s));
-            w.U16(uint16_t(searchRange));
-            w.U16(entrySelector);
-            w.U16(uint16_t(2 * s - searchRange));
-            for (const Segment& g : segments) w.U16(g.endCode);
-            w.U16(0);
-            for (const Segment& g : segments) w.U16(g.startCode);
-
-            // idDelta and idRangeOffset per segment, then the glyph array.
-            std::vector<uint16_t> deltas, rangeOffsets, glyphArray;
-            auto pair = t.pairs.begin();
-            for (size_t j = 0; j < s; ++j) {
-                const Segment& g = segments[j];
-                if (j + 1 == s) {
-                    // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
-                    const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
-                    deltas.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
-                    rangeOffsets.push_back(0);
-                    break;
-                }
-                while (pair->code < g.startCode) ++pair;
-                if (g.useDelta) {
-                    deltas.push_back(uint16_t(pair->glyph - g.startCode));
-                    rangeOffsets.push_back(0);
-                } else {
-                    deltas.push_back(0);
-                    rangeOffsets.push_back(uint16_t(2 * (s - j + glyphArray.size())));
-                    for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) glyphArray.push_back(pair->glyph);
-                }
-            }
-            for (uint16_t v : deltas) w.U16(v);
-            for (uint16_t v : rangeOffsets) w.U16(v);
-            for (uint16_t v : glyphArray) w.U16(v);
-            if (w.Size() - start != length) throw ByteDataError("format-4 subtable size mismatch");
+    ByteWriter w(buffer);
+    w.U16(version);
+    w.U16(uint16_t(subtables_.size()));
+    const size_t recordsAt = w.Size();
+    w.Zeros(8 * subtables_.size());
+    for (size_t i = 0; i < subtables_.size(); ++i) {
+        const CmapSubtable& t = subtables_[i];
+        const size_t start = w.Size();
+        w.PatchU16(recordsAt + 8 * i, t.platformID);
+        w.PatchU16(recordsAt + 8 * i + 2, t.encodingID);
+        w.PatchU32(recordsAt + 8 * i + 4, uint32_t(start));
+        if (WrittenFormat(t) == 0) {
+            WriteFormat0(w, Format0Fields(t));
+            continue;
         }
-        return uint32_t(buffer.size());
-    } catch (const std::exception& e) {
-        buffer.clear();
-        return Fail(std::string("The character mapping table could not be written: ") + e.what() + ".");
+        const CmapFormat4 fields = Format4Fields(t);
+        if (fields.Size() > 0xFFFF) {
+            buffer.clear();
+            return Fail("The character mapping for platform " + std::to_string(t.platformID) + ", encoding " +
+                        std::to_string(t.encodingID) + " has too many codes to be saved.");
+        }
+        WriteFormat4(w, fields);
     }
+    return uint32_t(buffer.size());
 }
 
 }  // namespace zel

@@ -16,15 +16,18 @@
 
 namespace zel {
 
-// One pair. As a single 32-bit value: code in the low 16 bits, glyph ID in
-// the high 16 bits.
+// One pair: a character code and the glyph ID it maps to.
 struct CmapMapping {
     uint16_t code = 0;
     uint16_t glyph = 0;
-
-    uint32_t Value() const { return uint32_t(code) | (uint32_t(glyph) << 16); }
-    static CmapMapping FromValue(uint32_t value) { return {uint16_t(value & 0xFFFF), uint16_t(value >> 16)}; }
     bool operator==(const CmapMapping&) const = default;
+};
+
+// What tells the subtables apart: their platform and encoding.
+struct CmapSubtableId {
+    uint16_t platformID = 0;
+    uint16_t encodingID = 0;
+    bool operator==(const CmapSubtableId&) const = default;
 };
 
 struct CmapSubtable {
@@ -33,6 +36,8 @@ struct CmapSubtable {
     uint16_t format = 0;
     uint16_t language = 0;
     std::vector<CmapMapping> pairs;  // ascending by code, each code once
+
+    CmapSubtableId Id() const { return {platformID, encodingID}; }
 };
 
 struct CmapTableInfo {
@@ -52,19 +57,54 @@ struct CmapDroppedSubtable {
     bool operator==(const CmapDroppedSubtable&) const = default;
 };
 
-// A pair taken out by RemoveGlyphId, with the IDs of its subtable (platform
-// ID low, encoding ID high): subtables may be added or deleted before the
-// pair is restored.
+// A pair taken out by RemoveGlyphId, with the IDs of its subtable:
+// subtables may be added or deleted before the pair is restored.
 struct CmapRemovedMapping {
-    uint32_t ids = 0;
+    CmapSubtableId subtable;
     CmapMapping mapping;
     bool operator==(const CmapRemovedMapping&) const = default;
 };
 
-// Subtable IDs as one 32-bit value: platform ID low, encoding ID high.
-constexpr uint32_t CmapTableIds(uint16_t platformID, uint16_t encodingID) {
-    return uint32_t(platformID) | (uint32_t(encodingID) << 16);
-}
+// A format-0 subtable (byte encoding table) by its fields.
+struct CmapFormat0 {
+    static constexpr uint16_t kFormat = 0;
+    static constexpr uint16_t kLength = 6 + 256;
+    uint16_t language = 0;
+    uint8_t glyphIdArray[256] = {};  // by code
+};
+
+// A format-4 subtable (segment mapping to delta values) by its fields, in
+// file order: the header, the four segment arrays (a reserved pad between
+// endCode and startCode) and the glyph-ID array. Segment k maps the codes
+// startCode[k]..endCode[k]: with idRangeOffset[k] 0 to code + idDelta[k];
+// otherwise to the glyph ID (plus idDelta[k] unless 0) found
+// idRangeOffset[k] + 2 * (code - startCode[k]) bytes after idRangeOffset[k]
+// itself, usually in the glyph-ID array.
+struct CmapFormat4 {
+    static constexpr uint16_t kFormat = 4;
+    static constexpr size_t kHeaderSize = 14;  // format .. rangeShift
+    uint16_t length = 0;
+    uint16_t language = 0;
+    uint16_t segCountX2 = 0;
+    uint16_t searchRange = 0;
+    uint16_t entrySelector = 0;
+    uint16_t rangeShift = 0;
+    std::vector<uint16_t> endCode;
+    std::vector<uint16_t> startCode;
+    std::vector<uint16_t> idDelta;
+    std::vector<uint16_t> idRangeOffset;
+    std::vector<uint16_t> glyphIdArray;
+
+    size_t SegCount() const { return segCountX2 / 2u; }
+    // Byte offsets in the subtable of the arrays of segCount segments.
+    static size_t EndCodeAt() { return kHeaderSize; }
+    static size_t StartCodeAt(size_t segCount) { return kHeaderSize + 2 * segCount + 2; }
+    static size_t IdDeltaAt(size_t segCount) { return StartCodeAt(segCount) + 2 * segCount; }
+    static size_t IdRangeOffsetAt(size_t segCount) { return IdDeltaAt(segCount) + 2 * segCount; }
+    static size_t GlyphIdArrayAt(size_t segCount) { return IdRangeOffsetAt(segCount) + 2 * segCount; }
+    // The size the fields take, glyph-ID array included.
+    size_t Size() const { return GlyphIdArrayAt(SegCount()) + 2 * glyphIdArray.size(); }
+};
 
 class CmapTable {
 public:
@@ -87,19 +127,21 @@ public:
     // The four values of the subtable at the 1-based position; false (and
     // zeros) when the position is out of range.
     bool GetTableInfo(uint16_t table, CmapTableInfo& info) const;
-    uint16_t FindTable(uint32_t ids) const;
+    // 1-based position of the subtable with these IDs; 0 when none has them.
+    uint16_t FindTable(CmapSubtableId id) const;
     bool AddTable(const CmapTableInfo& info);
     bool DeleteTable(uint16_t table);
 
     // Pair counts and positions are 32-bit: a loaded subtable may map all
     // 65536 codes.
-    uint32_t GetMappingCount(uint32_t ids) const;
-    // The pair at 1-based positions; 0 when either position is out of range.
-    uint32_t GetMapping(uint16_t table, uint32_t position) const;
+    uint32_t GetMappingCount(CmapSubtableId id) const;
+    // The pair at 1-based positions; code and glyph 0 when either position is
+    // out of range.
+    CmapMapping GetMapping(uint16_t table, uint32_t position) const;
     // 1-based position of the pair with that code, -1 when absent.
-    int32_t FindMapping(uint32_t ids, uint16_t code) const;
-    bool AddMapping(uint32_t ids, uint32_t mapping);
-    bool RemoveMapping(uint32_t ids, uint16_t code);
+    int32_t FindMapping(CmapSubtableId id, uint16_t code) const;
+    bool AddMapping(CmapSubtableId id, CmapMapping mapping);
+    bool RemoveMapping(CmapSubtableId id, uint16_t code);
 
     // Glyph-list edits: every glyph ID >= from moves by delta (kept within
     // 0..65535).
@@ -115,6 +157,9 @@ public:
     // The format a subtable is written with: 0 only when it is held as
     // format 0 and every code and glyph ID fits into a byte.
     static uint16_t WrittenFormat(const CmapSubtable& subtable);
+    // The fields a subtable is written with as format 4 (length 0 when it
+    // would not fit into 65535 bytes).
+    static CmapFormat4 Format4Fields(const CmapSubtable& subtable);
 
     uint16_t version = 0;
     const std::vector<CmapSubtable>& Subtables() const { return subtables_; }
@@ -128,8 +173,8 @@ public:
     static std::optional<uint64_t> CountMappings(ByteView sub);
 
 private:
-    CmapSubtable* Find(uint32_t ids);
-    const CmapSubtable* Find(uint32_t ids) const;
+    CmapSubtable* Find(CmapSubtableId id);
+    const CmapSubtable* Find(CmapSubtableId id) const;
     static bool NextFormat4Segment(size_t& position, Segment& segment, std::span<const CmapMapping> pairs);
 
     std::vector<CmapSubtable> subtables_;

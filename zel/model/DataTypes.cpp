@@ -59,9 +59,9 @@ void ReversePanose(const uint8_t* source, uint8_t* destination) {
     for (int i = 0; i < 10; ++i) destination[i] = copy[9 - i];
 }
 
-std::string PlatformEncodingName(uint32_t key) {
-    const unsigned platform = key & 0xFFFF;
-    const unsigned encoding = key >> 16;
+std::string PlatformEncodingName(uint16_t platformID, uint16_t encodingID) {
+    const unsigned platform = platformID;
+    const unsigned encoding = encodingID;
     const std::string number = std::to_string(encoding);
     switch (platform) {
         case 0:

@@ -41,8 +41,8 @@ uint32_t StringToTag(const std::string& text);
 // Writes the ten bytes of source to destination in reverse order.
 void ReversePanose(const uint8_t* source, uint8_t* destination);
 
-// key: platform ID in the low 16 bits, encoding ID in the high 16 bits.
-std::string PlatformEncodingName(uint32_t key);
+// The name of a platform and encoding, as the character-mapping lists show it.
+std::string PlatformEncodingName(uint16_t platformID, uint16_t encodingID);
 
 // Per-byte average of two colour values.
 uint32_t AverageColor(uint32_t a, uint32_t b);

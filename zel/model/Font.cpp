@@ -662,7 +662,7 @@ private:
 
 }  // namespace
 
-Font::Font() { undo.SetAllowGroupUndo(false); }
+Font::Font() = default;
 
 Font::~Font() { FreeTables(); }
 

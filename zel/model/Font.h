@@ -127,11 +127,10 @@ public:
     // changes nothing, opens no step and returns why, for the window to show.
     // =====================================================================
 
-    // Where InsertGlyphs puts the new glyphs (the Insert dialog's places).
-    static constexpr int32_t InsertAtTop = 1;
-    static constexpr int32_t InsertAfterLast = 2;
-    static constexpr int32_t InsertBeforeSelected = 3;  // also any other value
-    static constexpr int32_t InsertAfterSelected = 4;
+    // Where InsertGlyphs puts the new glyphs, numbered as the Insert
+    // dialog numbers its places (a number outside 1..4 counts as
+    // BeforeSelected).
+    enum class InsertAt : int32_t { Top = 1, AfterLast = 2, BeforeSelected = 3, AfterSelected = 4 };
 
     // "Clear Glyphs": empties every selected simple glyph. True when the
     // glyphs changed, false when nothing is selected; the refusal's text
@@ -144,7 +143,7 @@ public:
     // "Insert Glyphs": Count empty glyphs at each place Where names. True
     // when the glyphs changed; the refusal's text when refused (count below
     // 1, or the font would pass 65535 glyphs).
-    Result<bool> InsertGlyphs(int32_t where, int32_t count);
+    Result<bool> InsertGlyphs(InsertAt where, int32_t count);
 
     // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
     // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
@@ -196,7 +195,7 @@ public:
     };
     struct GlyphInsertStep {
         uint16_t glyph = 0;
-        int16_t kind = kGlyphEmpty;
+        GlyphKind kind = kGlyphEmpty;
     };
     struct GlyphHeaderStep {
         uint16_t glyph = 0;
@@ -266,7 +265,7 @@ private:
     // Inserts count glyphs at position, each named apart from every other
     // glyph; usedNames, when given, holds the font's glyph names and is kept
     // up to date (for a run of insertions).
-    void InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind,
+    void InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
                            std::unordered_set<std::string>* usedNames = nullptr);
     void RemoveGlyphs(uint16_t position, uint16_t count);
     void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);

@@ -78,7 +78,7 @@ void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
 // One glyph of a checked selection block.
 struct PastedGlyph {
     uint16_t number = 0;
-    int16_t kind = kGlyphEmpty;
+    GlyphKind kind = kGlyphEmpty;
     SimpleGlyphData simple;
 };
 
@@ -133,7 +133,7 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
 
 bool Font::GlyphListReady() const { return glyf && maxp; }
 
-bool Font::UndoBusy() const { return undo.Active() && (undo.Updating() || undo.PlayingBack()); }
+bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
 
 Result<bool> Font::PlayBack(bool (UndoHistory::*playback)()) {
     try {
@@ -165,7 +165,7 @@ void Font::NotifyGlyphReplaced(uint16_t glyph) {
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
-void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, int16_t kind,
+void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
                              std::unordered_set<std::string>* usedNames) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
@@ -331,7 +331,7 @@ void Font::DeleteGlyph(const GlyphStep& step) {
         if (glyph == 1)
             for (const CmapSubtable& t : cmap->Subtables())
                 for (const CmapMapping& m : t.pairs)
-                    if (m.glyph == 1) entries.mappings.push_back({CmapTableIds(t.platformID, t.encodingID), m});
+                    if (m.glyph == 1) entries.mappings.push_back({t.Id(), m});
     }
     undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
     undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
@@ -481,19 +481,19 @@ Result<bool> Font::DeleteSelectedGlyphs() {
     return true;
 }
 
-Result<bool> Font::InsertGlyphs(int32_t where, int32_t count) {
+Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
     if (!GlyphListReady() || UndoBusy()) return false;
     if (count < 1 || count > int32_t(kMaxGlyphs))
         return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
     std::vector<uint16_t> positions;
-    if (where == InsertAtTop) {
+    if (where == InsertAt::Top) {
         positions.push_back(1);
-    } else if (where == InsertAfterLast) {
+    } else if (where == InsertAt::AfterLast) {
         positions.push_back(static_cast<uint16_t>(std::min(glyphCount + 1, kMaxGlyphs)));
     } else {
         for (uint16_t g : glyf->GetSelection())
-            positions.push_back(static_cast<uint16_t>(where == InsertAfterSelected ? g + 1 : g));
+            positions.push_back(static_cast<uint16_t>(where == InsertAt::AfterSelected ? g + 1 : g));
     }
     const size_t added = positions.size() * size_t(count);
     if (glyphCount + added > kMaxGlyphs)

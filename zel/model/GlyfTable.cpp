@@ -130,7 +130,7 @@ std::pair<int32_t, int32_t> GlyfTable::SimpleCounts(const GlyphEntry& e) const {
     return {0, 0};
 }
 
-int16_t GlyfTable::GetGlyphKind(uint16_t glyph) const {
+GlyphKind GlyfTable::GetGlyphKind(uint16_t glyph) const {
     const GlyphEntry* e = Entry(glyph);
     if (e && e->IsSimple()) return kGlyphSimple;
     if (e && e->composite) return kGlyphComposite;
@@ -821,7 +821,7 @@ void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
 // ---------------------------------------------------------------------------
 // Entries
 
-void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
+void GlyfTable::InsertGlyph(uint16_t position, GlyphKind kind) {
     if (position < 1 || position > entries_.size() + 1 || entries_.size() >= 0xFFFF) return;
     GlyphEntry entry;
     if (kind == kGlyphSimple)
@@ -836,7 +836,7 @@ void GlyfTable::InsertGlyph(uint16_t position, int16_t kind) {
 
 void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimple); }
 
-int16_t GlyfTable::SetGlyphKind(uint16_t glyph, int16_t kind) {
+GlyphKind GlyfTable::SetGlyphKind(uint16_t glyph, GlyphKind kind) {
     GlyphEntry* e = Entry(glyph);
     if (!e) return kind;
     ComponentsChanged();

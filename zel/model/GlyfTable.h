@@ -143,12 +143,12 @@ public:
 
     // Entries. The list holds at most 65535 glyphs; InsertGlyph does nothing
     // on a full list or for a position outside 1..GetCount() + 1.
-    void InsertGlyph(uint16_t position, int16_t kind);
+    void InsertGlyph(uint16_t position, GlyphKind kind);
     void MakeSimpleGlyph(uint16_t glyph);
-    int16_t SetGlyphKind(uint16_t glyph, int16_t kind);
+    GlyphKind SetGlyphKind(uint16_t glyph, GlyphKind kind);
     void ClearGlyph(uint16_t glyph);
     void DeleteGlyph(uint16_t glyph);
-    int16_t GetGlyphKind(uint16_t glyph) const;
+    GlyphKind GetGlyphKind(uint16_t glyph) const;
 
     // Simple glyph data (the glyph must be simple).
     void GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const;  // counts from the arrays

@@ -33,7 +33,7 @@ inline bool HasSelectionBlockTag(std::span<const uint8_t> block) {
 // glyph only.
 struct SelectionBlockGlyph {
     uint16_t number = 0;
-    int16_t kind = kGlyphEmpty;
+    GlyphKind kind = kGlyphEmpty;
     GlyphHeader header;
     GlyphArrays arrays;
 };

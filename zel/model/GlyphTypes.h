@@ -76,9 +76,7 @@ struct GlyphComponent {
     uint16_t otherFlags = 0;
 };
 
-// Glyph kinds of the glyph list.
-inline constexpr int16_t kGlyphSimple = 0;
-inline constexpr int16_t kGlyphComposite = -1;
-inline constexpr int16_t kGlyphEmpty = -2;
+// What an entry of the glyph list holds.
+enum GlyphKind : int16_t { kGlyphSimple = 0, kGlyphComposite = -1, kGlyphEmpty = -2 };
 
 }  // namespace zel

@@ -1,11 +1,15 @@
 // Undo, redo and repeat of named steps.
 //
 // An operation does not save the document's state: it records an action
-// that holds a typed value describing how to invert the change. Undo runs
-// the actions of the current step from the last to the first; whatever the
-// actions record while they run becomes the step's inverse, so the step can
-// be redone, and so on back and forth. A separate list of repeat entries lets the last operation be
-// applied once more as a new step.
+// that holds a typed value describing how to invert the change. The actions
+// an update records make up one step (UndoStep), which the history keeps on
+// its stack as Qt's undo stack keeps its commands: the step can be undone
+// and redone, carries its name and a merge key, and a later update with the
+// same merge key continues it. Undoing a step runs its actions from the last
+// to the first; whatever they record while they run becomes the step's
+// inverse, so the step can be redone, and so on back and forth. A separate
+// list of repeat entries lets the last operation be applied once more as a
+// new step (which Qt's commands lack).
 //
 // Typical use by an operation:
 //
@@ -34,50 +38,67 @@ namespace zel {
 // its step (a small struct of the operation) and applies it.
 using UndoAction = std::function<void()>;
 
+// One step of the history: its name (the Undo and Redo captions), its merge
+// key and the actions that play it back in the direction it can go next.
+class UndoStep {
+public:
+    // The merge key of a step that no later update continues.
+    static constexpr int kNoMerge = -1;
+
+    UndoStep(std::string name, int mergeKey, uint64_t id) : name_(std::move(name)), mergeKey_(mergeKey), id_(id) {}
+
+    const std::string& Name() const { return name_; }
+    int MergeKey() const { return mergeKey_; }
+    // Whether an update opened with mergeKey continues this step.
+    bool MergesWith(int mergeKey) const { return mergeKey != kNoMerge && mergeKey == mergeKey_; }
+    std::size_t ActionCount() const { return actions_.size(); }
+
+    // Play the step back: Undo runs its actions from the last recorded to
+    // the first, Redo from the first to the last.
+    void Undo() const;
+    void Redo() const;
+
+private:
+    friend class UndoHistory;
+
+    std::string name_;
+    int mergeKey_;
+    // Given anew whenever the step's content is begun (the clean state
+    // compares it).
+    uint64_t id_;
+    std::vector<UndoAction> actions_;
+};
+
 class UndoHistory {
 public:
     // Step names are cut to this many characters.
     static constexpr std::size_t MaxStepNameLength = 25;
-    using UndoStepName = std::string;
 
-    // One recorded entry: the action and the step it belongs to.
+    // One recorded action and the 1-based number of the step it belongs to
+    // (UndoEntries, RepeatEntries).
     struct UndoEntry {
         UndoAction action;
         int32_t step = 0;
     };
 
-    // Active, Debugging and AllowGroupUndo all start True.
     UndoHistory();
     ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
-    // When False, every operation does nothing and every query answers False
-    // or empty. Changing it calls onChange.
-    bool Active() const { return active_; }
-    void SetActive(bool value);
-
-    // When True, misuse (begin while updating, undo while updating, ...) is
-    // reported through DebugMessage.
-    bool Debugging() const { return debugging_; }
-    void SetDebugging(bool value) { debugging_ = value; }
-
-    // Lets consecutive updates with the same name share one step.
-    bool AllowGroupUndo() const { return allowGroupUndo_; }
-    void SetAllowGroupUndo(bool value) { allowGroupUndo_ = value; }
-
     // Called whenever what CanUndo/CanRedo/CanRepeat or the names answer may
     // have changed (the window rebuilds its Undo, Redo and Repeat items).
     std::function<void()> onChange;
 
-    // Receives the misuse texts when Debugging is True (the window shows
-    // them); when unset they are dropped.
+    // Receives the misuse texts (begin while updating, undo while updating,
+    // ...; the window shows them); when unset they are dropped.
     std::function<void(const std::string& text)> onDebugMessage;
 
     // Opens a step named stepName (cut to 25 characters), or continues the
-    // current one when grouping applies. Returns false when refused (inactive,
-    // already updating, or during a playback).
-    bool BeginUpdate(std::string_view stepName);
+    // current one when it was closed by the last EndUpdate and has the same
+    // merge key (not kNoMerge). Returns false when refused (already
+    // updating, or during a playback).
+    bool BeginUpdate(std::string_view stepName, int mergeKey = UndoStep::kNoMerge);
     // Closes the step; a step that received no undo entry is discarded.
     void EndUpdate();
 
@@ -100,7 +121,7 @@ public:
         explicit UpdateScope(UndoHistory* owner) : owner_(owner) {}
         UndoHistory* owner_;
     };
-    [[nodiscard]] UpdateScope Update(std::string_view name);
+    [[nodiscard]] UpdateScope Update(std::string_view name, int mergeKey = UndoStep::kNoMerge);
 
     // Records an undo entry: into the step being built during an update, into
     // the step's inverse during a playback; ignored otherwise.
@@ -137,14 +158,9 @@ public:
     bool CanRedo() const;
     bool CanRepeat() const;
     // Empty when the matching Can query is false.
-    UndoStepName GetUndoName() const;
-    UndoStepName GetRedoName() const;
-    UndoStepName GetRepeatName() const;
-
-    // Calls onChange.
-    void UpdateMenuItems();
-    // Reports text when Debugging is True.
-    void DebugMessage(const std::string& text);
+    std::string GetUndoName() const;
+    std::string GetRedoName() const;
+    std::string GetRepeatName() const;
 
     // The clean state: the document as it was last loaded or saved. Marking
     // it remembers the current step; the history is at it again only when
@@ -156,11 +172,15 @@ public:
     bool AtCleanState() const;
 
     // State, for the windows and for tests.
-    int32_t CurrentStep() const { return currentStep_; }
-    int32_t LastStep() const { return lastStep_; }
+    // The steps done (the 1-based number of the step Undo would undo) and
+    // all steps kept, the undone ones included.
+    int32_t CurrentStep() const { return static_cast<int32_t>(current_); }
+    int32_t LastStep() const { return static_cast<int32_t>(steps_.size()); }
+    const std::vector<UndoStep>& Steps() const { return steps_; }
     bool Updating() const { return updating_; }
     bool PlayingBack() const { return mode_ != Mode::Idle; }
-    const std::vector<UndoEntry>& UndoEntries() const { return undoEntries_; }
+    // Every step's actions in step order, each with its step's number.
+    std::vector<UndoEntry> UndoEntries() const;
     const std::vector<UndoEntry>& RepeatEntries() const { return repeatEntries_; }
 
 private:
@@ -171,31 +191,27 @@ private:
 
     enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };
 
-    static UndoEntry MakeEntry(UndoAction&& action, int32_t step);
-    static void Run(const UndoEntry& entry);
-    const UndoStepName& StepName(int32_t step) const;
-    void SetStepName(int32_t step, const UndoStepName& name);
+    static UndoAction Checked(UndoAction&& action);
+    void NotifyChange();
+    void DebugMessage(const std::string& text);
+    // Refuses a playback while updating or playing back (with its message).
+    bool PlaybackAllowed(const char* whileUpdating);
     bool RollBack() noexcept;
     void DropHistory() noexcept;
+    uint64_t CurrentStepId() const;
 
+    std::vector<UndoStep> steps_;  // steps_[0, current_) are done, the rest undone
+    std::size_t current_ = 0;
     std::vector<UndoEntry> repeatEntries_;
-    std::vector<UndoStepName> stepNames_;  // slot n-1 holds the name of step n
-    // Slot n-1 holds an identity of step n, given anew whenever the step's
-    // content is begun; 0 stands for the state before every step.
-    std::vector<uint64_t> stepIds_;
+    // The name and merge key of the operation the repeat entries apply.
+    std::string repeatName_;
+    int repeatMergeKey_ = UndoStep::kNoMerge;
+    // What a playback records: the inverse of what it has changed so far.
+    std::vector<UndoAction> pending_;
     uint64_t lastStepId_ = 0;
     static constexpr uint64_t kNoCleanState = ~uint64_t{0};
-    uint64_t cleanStepId_ = 0;
-    uint64_t CurrentStepId() const;
-    int32_t nameSlots_ = 0;  // the most recently begun step
-    std::vector<UndoEntry> pendingEntries_;
-    int32_t currentStep_ = 0;
-    int32_t lastStep_ = 0;
-    std::vector<UndoEntry> undoEntries_;
+    uint64_t cleanStepId_ = 0;  // 0 stands for the state before every step
 
-    bool active_ = true;
-    bool debugging_ = true;
-    bool allowGroupUndo_ = true;
     Mode mode_ = Mode::Idle;
     bool added_ = false;
     bool updating_ = false;

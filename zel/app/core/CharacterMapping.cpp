@@ -9,15 +9,14 @@ bool CharacterMapping::Usable() const { return cmap_ && cmap_->GetTableCount() >
 std::vector<std::string> CharacterMapping::TableLines() const {
     std::vector<std::string> lines;
     if (!cmap_) return lines;
-    for (const CmapSubtable& t : cmap_->Subtables())
-        lines.push_back(PlatformEncodingName(CmapTableIds(t.platformID, t.encodingID)));
+    for (const CmapSubtable& t : cmap_->Subtables()) lines.push_back(PlatformEncodingName(t.platformID, t.encodingID));
     return lines;
 }
 
-std::optional<uint32_t> CharacterMapping::Ids(uint16_t table) const {
+std::optional<CmapSubtableId> CharacterMapping::Ids(uint16_t table) const {
     CmapTableInfo info;
     if (!cmap_ || !cmap_->GetTableInfo(table, info)) return std::nullopt;
-    return CmapTableIds(info.platformID, info.encodingID);
+    return CmapSubtableId{info.platformID, info.encodingID};
 }
 
 std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, uint16_t glyph) const {
@@ -29,7 +28,7 @@ std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, uint16_t glyp
     const uint16_t position = cmap_->FindTable(*ids);
     const uint32_t count = cmap_->GetMappingCount(*ids);
     for (uint32_t k = 1; k <= count; ++k) {
-        const CmapMapping m = CmapMapping::FromValue(cmap_->GetMapping(position, k));
+        const CmapMapping m = cmap_->GetMapping(position, k);
         if (m.glyph == glyph) codes.push_back(m.code);
     }
     return codes;
@@ -40,7 +39,7 @@ CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t c
     if (!ids) return AddCheck::NoTable;
     const int32_t at = cmap_->FindMapping(*ids, code);
     if (at > 0) {
-        const CmapMapping m = CmapMapping::FromValue(cmap_->GetMapping(cmap_->FindTable(*ids), uint32_t(at)));
+        const CmapMapping m = cmap_->GetMapping(cmap_->FindTable(*ids), uint32_t(at));
         return m.glyph == glyph ? AddCheck::AlreadyHere : AddCheck::MappedElsewhere;
     }
     return cmap_->GetMappingCount(*ids) >= CmapTable::MaxPairs ? AddCheck::Full : AddCheck::Free;
@@ -48,7 +47,7 @@ CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t c
 
 bool CharacterMapping::MapCode(uint16_t table, uint16_t code, uint16_t glyph) {
     const auto ids = Ids(table);
-    return ids && cmap_->AddMapping(*ids, CmapMapping{code, glyph}.Value());
+    return ids && cmap_->AddMapping(*ids, CmapMapping{code, glyph});
 }
 
 std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, uint16_t glyph, size_t line) {
@@ -60,7 +59,7 @@ std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, uint16_t gl
 
 bool CharacterMapping::AddUnicodeTable() { return cmap_ && cmap_->AddTable(CmapTableInfo{3, 1, 4, 0}); }
 
-uint16_t CharacterMapping::UnicodeTable() const { return cmap_ ? cmap_->FindTable(CmapTableIds(3, 1)) : 0; }
+uint16_t CharacterMapping::UnicodeTable() const { return cmap_ ? cmap_->FindTable(CmapSubtableId{3, 1}) : 0; }
 
 const char* CharacterMapping::UnicodeTableExistsMessage() {
     return "The font has a Microsoft Unicode mapping table already; a font holds only one.";

@@ -55,7 +55,7 @@ public:
     static const char* FullMessage();
 
 private:
-    std::optional<uint32_t> Ids(uint16_t table) const;
+    std::optional<CmapSubtableId> Ids(uint16_t table) const;
 
     CmapTable* cmap_;
     uint16_t glyphCount_;

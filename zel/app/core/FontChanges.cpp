@@ -35,7 +35,7 @@ std::string TableDialogState(const Font& font) {
             Put(s, t.format);
             Put(s, t.language);
             Put(s, uint64_t{t.pairs.size()});
-            for (const CmapMapping& m : t.pairs) Put(s, m.Value());
+            for (const CmapMapping& m : t.pairs) Put(s, m.code), Put(s, m.glyph);
         }
     }
     Put(s, uint8_t{font.name != nullptr});
@@ -67,7 +67,7 @@ std::string TableDialogState(const Font& font) {
 std::string CompositeGlyphState(const Font& font, uint16_t glyph) {
     std::string s;
     if (!font.glyf || glyph < 1 || glyph > font.glyf->GetCount()) return s;
-    Put(s, font.glyf->GetGlyphKind(glyph));
+    Put(s, int16_t{font.glyf->GetGlyphKind(glyph)});
     if (const std::vector<GlyphComponent>* components = std::as_const(*font.glyf).GetComponents(glyph))
         for (const GlyphComponent& c : *components) {
             Put(s, c.glyphIndex);

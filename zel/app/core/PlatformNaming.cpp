@@ -34,8 +34,7 @@ std::vector<PlatformPair> PlatformGroups(const NameTable* name) {
 
 std::vector<std::string> PlatformLines(const std::vector<PlatformPair>& groups) {
     std::vector<std::string> lines;
-    for (const PlatformPair& p : groups)
-        lines.push_back(PlatformEncodingName(CmapTableIds(p.platformID, p.encodingID)));
+    for (const PlatformPair& p : groups) lines.push_back(PlatformEncodingName(p.platformID, p.encodingID));
     return lines;
 }
 
@@ -51,7 +50,8 @@ std::vector<uint16_t> GroupLanguages(const NameTable* name, PlatformPair group) 
 void DeletePlatform(NameTable* name, CmapTable* cmap, PlatformPair group) {
     if (name) DeleteRecords(*name, [&](const NameRecord& r) { return InGroup(r, group); });
     if (cmap)
-        if (const uint16_t t = cmap->FindTable(CmapTableIds(group.platformID, group.encodingID))) cmap->DeleteTable(t);
+        if (const uint16_t t = cmap->FindTable(CmapSubtableId{group.platformID, group.encodingID}))
+            cmap->DeleteTable(t);
 }
 
 bool AddSymbolPlatform(NameTable* name, CmapTable* cmap) {

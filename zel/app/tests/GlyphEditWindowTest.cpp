@@ -404,7 +404,7 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     OutlineEditor& editor = e->Editor();
     for (int c = 1; c <= editor.ContourCount(); ++c) editor.SelectContour(c);
     m->RouteEditorCommand(MenuCommand::ContourMode);
-    ASSERT_TRUE(editor.DeleteContoursCommand());
+    ASSERT_TRUE(editor.DeleteContoursCommand().value());
     EXPECT_EQ(editor.ContourCount(), 0);
     EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphSimple);
     e->parentWidget()->close();
@@ -442,7 +442,7 @@ TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
         EXPECT_GT(editor.Arrays().points[i].x, before.points[i].x) << i;
         EXPECT_EQ(editor.Arrays().points[i].y, before.points[i].y) << i;
     }
-    ASSERT_TRUE(editor.Undo());
+    ASSERT_TRUE(editor.Undo().value());
     EXPECT_FALSE(editor.History().CanUndo());
     for (size_t i = 0; i < before.points.size(); ++i)
         EXPECT_NEAR(editor.Arrays().points[i].x, before.points[i].x, 1e-9) << i;
@@ -464,7 +464,7 @@ TEST_F(GlyphEditWindowTest, APointDragAtZoom100MovesByTenUnitsAPixel) {
     EXPECT_EQ(editor.Arrays().points[0].x, p.x + 100);
     EXPECT_EQ(editor.Arrays().points[0].y, p.y - 50);
     EXPECT_EQ(editor.History().GetUndoName(), "Move points");
-    ASSERT_TRUE(editor.Undo());
+    ASSERT_TRUE(editor.Undo().value());
     EXPECT_FALSE(editor.History().CanUndo());
 }
 
@@ -504,7 +504,7 @@ TEST_F(GlyphEditWindowTest, HandlesStretchRotateAndSkewInOneStepEach) {
     Drag(surface, centre, centre);  // selects the contour: stretch handles
     ASSERT_EQ(editor.SelectedContours(), (std::vector<uint16_t>{1}));
     auto undoneExactly = [&](const char* what) {
-        ASSERT_TRUE(editor.Undo()) << what;
+        ASSERT_TRUE(editor.Undo().value()) << what;
         ASSERT_EQ(editor.Arrays().points.size(), original.points.size()) << what;
         for (size_t i = 0; i < original.points.size(); ++i) {
             EXPECT_NEAR(editor.Arrays().points[i].x, original.points[i].x, 1e-9) << what << " " << i;
@@ -579,7 +579,7 @@ TEST_F(GlyphEditWindowTest, UndoCaptionsComeFromTheActiveEditor) {
     GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "L"));
     ASSERT_NE(e, nullptr);
     e->Editor().SelectContour(1);
-    ASSERT_TRUE(e->Editor().MoveSelectedContours(10, 0));
+    ASSERT_TRUE(e->Editor().MoveSelectedContours(10, 0).value());
     m->UpdateMenuItems();
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->text().startsWith(QStringLiteral("&Undo ")));
@@ -855,7 +855,7 @@ TEST_F(GlyphEditCommandsTest, KeysWithoutModifiers) {
         if (*row.step) {
             EXPECT_EQ(e->Editor().History().CurrentStep(), step + 1);
             EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);
-            ASSERT_TRUE(e->Editor().Undo());
+            ASSERT_TRUE(e->Editor().Undo().value());
         }
         EXPECT_EQ(e->Editor().History().CurrentStep(), step);
         EXPECT_EQ(e->Editor().ContourCount(), 2);
@@ -952,7 +952,7 @@ TEST_F(GlyphEditCommandsTest, MainMenuItemsActOnTheEditor) {
         a->trigger();
         EXPECT_EQ(e->Editor().History().GetUndoName(), row.step);
         EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
-        ASSERT_TRUE(e->Editor().Undo());
+        ASSERT_TRUE(e->Editor().Undo().value());
     }
 }
 
@@ -967,7 +967,7 @@ TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
     ASSERT_NE(e, nullptr);
     OutlineEditor& editor = e->Editor();
     editor.SelectContour(1);
-    ASSERT_TRUE(editor.DeleteContoursCommand());
+    ASSERT_TRUE(editor.DeleteContoursCommand().value());
     m->UpdateMenuItems();
     EXPECT_EQ(frame->windowTitle(), marked);
     m->OnUndo();
@@ -1013,7 +1013,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     EXPECT_EQ(e->SurfaceImage().size(), e->SurfaceWidget()->size());
 
     // An insert at the top moves B; an edit of B then shows in B's cell.
-    fontWindow->InsertCommand(Font::InsertAtTop, 1);
+    fontWindow->InsertCommand(Font::InsertAt::Top, 1);
     Settle();
     ASSERT_EQ(e->Glyph(), b + 1);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));
@@ -1025,7 +1025,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     ASSERT_TRUE(fontWindow->GridPicture()->Picture().rect().contains(cell));
     const QImage shownBefore = fontWindow->GridPicture()->Picture().copy(cell);
     e->Editor().SelectContour(1);
-    ASSERT_TRUE(e->Editor().DeleteContoursCommand());
+    ASSERT_TRUE(e->Editor().DeleteContoursCommand().value());
     const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);

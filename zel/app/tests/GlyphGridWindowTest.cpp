@@ -549,7 +549,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
-             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(1, 1).value());
+             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(Font::InsertAt::Top, 1).value());
              shift = 1;
          }},
         {"the insertion undone",

@@ -219,7 +219,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
 // saved as a format-4 subtable.
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
     CmapTable& cmap = *w->LoadedFont()->cmap;
-    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(3, 1))));
+    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{3, 1})));
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                   (QStringList{QStringLiteral("Apple Unicode 3")}));
@@ -278,7 +278,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     // of a format this program drops).
     CmapTable& cmap = *w->LoadedFont()->cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
-    ASSERT_TRUE(cmap.AddMapping(CmapTableIds(1, 0), CmapMapping{65, 36}.Value()));
+    ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{1, 0}, CmapMapping{65, 36}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
@@ -293,7 +293,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
                   (QStringList{QStringLiteral("Microsoft Unicode")}));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
-    EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0);
+    EXPECT_EQ(cmap.FindTable(CmapSubtableId{1, 0}), 0);
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(sum(1 for n in f['name'].names if n.platformID == 1),"
                                              " f['cmap'].getcmap(1, 0) is None, len(f['name'].names) > 0)")),
@@ -314,11 +314,11 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     });
     m->OnUndo();
     const CmapTable& cmap = *w->LoadedFont()->cmap;
-    EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(cmap.FindTable(CmapTableIds(3, 1)),
-                                                     uint32_t(cmap.FindMapping(CmapTableIds(3, 1), 35))))
-                  .glyph,
-              numbersign - 1);
-    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 0u);
+    EXPECT_EQ(
+        cmap.GetMapping(cmap.FindTable(CmapSubtableId{3, 1}), uint32_t(cmap.FindMapping(CmapSubtableId{3, 1}, 35)))
+            .glyph,
+        numbersign - 1);
+    EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{3, 0}), 0u);
     const QString path = SaveJudged();
     EXPECT_EQ(
         FontTools(path, QStringLiteral("print(f['cmap'].getcmap(3, 1).cmap[35], len(f['cmap'].getcmap(3, 0).cmap))")),
@@ -346,7 +346,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
                   1);
     });
     EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
-    EXPECT_NE(w->LoadedFont()->cmap->FindTable(CmapTableIds(3, 0)), 0);
+    EXPECT_NE(w->LoadedFont()->cmap->FindTable(CmapSubtableId{3, 0}), 0);
     SaveJudged();
 
     w->LoadedFont()->name.reset();

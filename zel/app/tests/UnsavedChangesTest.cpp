@@ -86,7 +86,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          false},
         {"glyphs inserted, undone and redone",
          [](MainWindow& m, FontWindow& w) {
-             w.InsertCommand(Font::InsertAtTop, 2);
+             w.InsertCommand(Font::InsertAt::Top, 2);
              m.OnUndo();
              m.OnRedo();
          },

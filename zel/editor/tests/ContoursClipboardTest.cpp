@@ -88,7 +88,7 @@ TEST_P(ContoursBlockScaling, PasteIntoAnotherFont) {
     const ScaleRow& row = GetParam();
     // Two contours, 10 points; the block's contours become 3 and 4.
     EditedFont f("0,0 1,0 1,1 0,1 | 5,5 6,5 6,6 5,6 7,7 8,8", row.targetUnitsPerEm);
-    ASSERT_TRUE(f.editor->PasteContours(HandBlock()));
+    ASSERT_TRUE(Done(f.editor->PasteContours(HandBlock())));
     const GlyphArrays& a = f.editor->Arrays();
     EXPECT_EQ(a.endPts, (std::vector<uint16_t>{3, 9, 10 + 3 - 1, 10 + 7 - 1}));
     EXPECT_EQ(f.editor->SelectedContours(), (std::vector<uint16_t>{3, 4}));
@@ -103,7 +103,7 @@ TEST_P(ContoursBlockScaling, PasteIntoAnotherFont) {
         EXPECT_EQ(std::memcmp(&p.y, &y, 8), 0) << i;
     }
     EXPECT_EQ(f.editor->History().GetUndoName(), "Paste contours");
-    ASSERT_TRUE(f.editor->Undo());
+    ASSERT_TRUE(Done(f.editor->Undo()));
     EXPECT_EQ(f.editor->Arrays().endPts, (std::vector<uint16_t>{3, 9}));
 }
 
@@ -118,7 +118,7 @@ TEST(ContoursBlockScaling, EqualUnitsCopyBitForBit) {
     from.editor->SetContourSelection({1});
     const std::vector<uint8_t> block = *from.editor->WriteContoursBlock();
     EditedFont to("0,0 1,0 1,1", 2048);
-    ASSERT_TRUE(to.editor->PasteContours(block));
+    ASSERT_TRUE(Done(to.editor->PasteContours(block)));
     to.editor->SetContourSelection({2});
     EXPECT_EQ(*to.editor->WriteContoursBlock(), block);
 }
@@ -136,11 +136,11 @@ TEST(CutContours, PublishedBeforeDeletedAndKeptWhenRefused) {
         f.editor->SetContourSelection({1, 2});
         int pointsWhenPublished = -1;
         std::vector<uint8_t> published;
-        const bool cut = f.editor->CutSelectedContours([&](const std::vector<uint8_t>& block) {
+        const bool cut = Done(f.editor->CutSelectedContours([&](const std::vector<uint8_t>& block) {
             pointsWhenPublished = f.editor->PointCount();
             published = block;
             return row.accepts;
-        });
+        }));
         EXPECT_EQ(cut, row.accepts);
         EXPECT_EQ(pointsWhenPublished, 7);
         EXPECT_EQ(published, HandBlock());
@@ -163,17 +163,17 @@ TEST(CommandSteps, ClosedWhenTheOperationThrows) {
         const char* undone = kTwo;  // a deleted contour comes back last
     };
     const std::vector<Row> rows = {
-        {"paste", [](OutlineEditor& e) { return e.PasteContours(HandBlock()); }, "Paste contours"},
+        {"paste", [](OutlineEditor& e) { return Done(e.PasteContours(HandBlock())); }, "Paste contours"},
         {"delete contours",
          [](OutlineEditor& e) {
              e.SetContourSelection({1});
-             return e.DeleteContoursCommand();
+             return Done(e.DeleteContoursCommand());
          },
          "Delete contours", "200,0 300,0 300,100~ 200,100 | 0,0 100,0 50,80~"},
         {"move contours",
          [](OutlineEditor& e) {
              e.SetContourSelection({1});
-             return e.MoveSelectedContours(5, 5);
+             return Done(e.MoveSelectedContours(5, 5));
          },
          "Move contours"},
     };
@@ -190,13 +190,13 @@ TEST(CommandSteps, ClosedWhenTheOperationThrows) {
         EXPECT_FALSE(e.History().Updating());
         ASSERT_TRUE(e.History().CanUndo());
         EXPECT_EQ(e.History().GetUndoName(), row.step);
-        ASSERT_TRUE(e.Undo());
+        ASSERT_TRUE(Done(e.Undo()));
         const GlyphArrays undone = Parse(row.undone);
         EXPECT_TRUE(SameOutline(e.Arrays(), undone, 0));
         e.SetContourSelection({2});
-        ASSERT_TRUE(e.ReverseSelectedContours());
+        ASSERT_TRUE(Done(e.ReverseSelectedContours()));
         EXPECT_EQ(e.History().GetUndoName(), "Change direction");
-        ASSERT_TRUE(e.Undo());
+        ASSERT_TRUE(Done(e.Undo()));
         EXPECT_TRUE(SameOutline(e.Arrays(), undone, 0));
     }
 }
@@ -204,7 +204,7 @@ TEST(CommandSteps, ClosedWhenTheOperationThrows) {
 TEST(PointCommands, OnCurveWithoutPointsRecordsNothing) {
     for (bool onCurve : {true, false}) {
         EditedFont f(kTwo);
-        f.editor->SetSelectedPointsOnCurve(onCurve);
+        Done(f.editor->SetSelectedPointsOnCurve(onCurve));
         EXPECT_FALSE(f.editor->History().CanUndo());
         EXPECT_FALSE(f.editor->History().Updating());
         EXPECT_TRUE(SameOutline(f.editor->Arrays(), Parse(kTwo), 0));
@@ -214,7 +214,7 @@ TEST(PointCommands, OnCurveWithoutPointsRecordsNothing) {
 TEST(PointCommands, AddPointAfterAContoursLastPoint) {
     EditedFont f(kTwo);
     f.editor->SetPointSelection({3, 7});  // the last points of both contours
-    ASSERT_TRUE(f.editor->InsertPointsAfterSelected());
+    ASSERT_TRUE(Done(f.editor->InsertPointsAfterSelected()));
     EXPECT_TRUE(
         SameOutline(f.editor->Arrays(), Parse("0,0 100,0 50,80~ 25,40~ | 200,0 300,0 300,100~ 200,100 200,50"), 0));
     EXPECT_EQ(f.editor->SelectedPoints(), (std::vector<uint16_t>{4, 9}));
@@ -223,7 +223,7 @@ TEST(PointCommands, AddPointAfterAContoursLastPoint) {
 
 TEST(NewContour, SquareScaledToTheFont) {
     EditedFont f("0,0 1,0 1,1", 1000);
-    ASSERT_TRUE(f.editor->NewContour());
+    ASSERT_TRUE(Done(f.editor->NewContour()));
     EXPECT_TRUE(SameOutline(f.editor->Arrays(),
                             Parse("0,0 1,0 1,1 | 140.625,15.625 609.375,15.625 609.375,609.375 140.625,609.375"), 0));
     EXPECT_EQ(f.editor->SelectedContours(), (std::vector<uint16_t>{2}));

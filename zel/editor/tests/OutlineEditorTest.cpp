@@ -116,7 +116,7 @@ TEST(OutlineEditor, BoxFromPointsRoundedHalfToEven) {
         SCOPED_TRACE(std::string(c.outline) + " moved by " + std::to_string(c.dx));
         EditedFont f(c.outline);
         f.editor->SelectContour(1);
-        ASSERT_TRUE(f.editor->MoveSelectedContours(c.dx, c.dy));
+        ASSERT_TRUE(Done(f.editor->MoveSelectedContours(c.dx, c.dy)));
         GlyphHeader h;
         f.font->glyf->GetGlyphHeader(2, h);
         EXPECT_EQ(h.xMin, c.box[0]);
@@ -125,9 +125,9 @@ TEST(OutlineEditor, BoxFromPointsRoundedHalfToEven) {
         EXPECT_EQ(h.yMax, c.box[3]);
     }
     EditedFont none("");
-    ASSERT_TRUE(none.editor->NewContour());
+    ASSERT_TRUE(Done(none.editor->NewContour()));
     none.editor->SelectContour(1);
-    ASSERT_TRUE(none.editor->DeleteContoursCommand());
+    ASSERT_TRUE(Done(none.editor->DeleteContoursCommand()));
     GlyphHeader h;
     none.font->glyf->GetGlyphHeader(2, h);
     EXPECT_EQ(std::vector<double>({h.xMin, h.yMin, h.xMax, h.yMax}), std::vector<double>(4, 0.0));
@@ -139,11 +139,11 @@ TEST(OutlineEditor, TellsTheWindowAfterEveryChange) {
     int changes = 0;
     e.onOutlineChanged = [&changes] { ++changes; };
     e.SelectContour(1);
-    ASSERT_TRUE(e.MoveSelectedContours(1, 1));
+    ASSERT_TRUE(Done(e.MoveSelectedContours(1, 1)));
     EXPECT_EQ(changes, 1);
-    ASSERT_TRUE(e.Repeat());
-    ASSERT_TRUE(e.Undo());
-    ASSERT_TRUE(e.Redo());
+    ASSERT_TRUE(Done(e.Repeat()));
+    ASSERT_TRUE(Done(e.Undo()));
+    ASSERT_TRUE(Done(e.Redo()));
     EXPECT_EQ(changes, 4);
     EXPECT_FALSE(e.MoveSelectedContours(1e9, 0));  // refused
     EXPECT_EQ(changes, 4);
@@ -212,7 +212,7 @@ TEST(ContoursBlock, ReadAppendsScaledAndSelects) {
         EditedFont to(target, c.targetUnits);
         to.editor->SelectContour(1);
         to.editor->SelectPoint(4);
-        ASSERT_EQ(to.editor->ReadContoursBlock(block), block.size());
+        ASSERT_EQ(*to.editor->ReadContoursBlock(block), block.size());
         EXPECT_EQ(to.editor->SelectedContours(), (Numbers{3, 4}));
         EXPECT_EQ(to.editor->SelectedPoints(), Numbers{4});
         const GlyphArrays& a = to.editor->Arrays();
@@ -234,10 +234,11 @@ TEST(ContoursBlock, AnotherTagReadsNothingAndClearsTheContourSelection) {
     EditedFont f(kThree);
     f.editor->SelectContour(2);
     std::vector<uint8_t> block = {1, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(f.editor->ReadContoursBlock(block), 0u);
+    const Result<size_t> read = f.editor->ReadContoursBlock(block);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, 0u);
     EXPECT_TRUE(SameOutline(f.editor->Arrays(), Parse(kThree), 0));
     EXPECT_TRUE(f.editor->SelectedContours().empty());
-    EXPECT_TRUE(f.refusals.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -248,15 +249,15 @@ TEST(OutlinePlayback, RefusedRepeatRecordsNoStep) {
     EditedFont f(kThree);
     OutlineEditor& e = *f.editor;
     e.SelectContour(3);
-    ASSERT_TRUE(e.MoveSelectedContours(20000, 0));
+    ASSERT_TRUE(Done(e.MoveSelectedContours(20000, 0)));
     const GlyphArrays moved = e.Arrays();
-    EXPECT_FALSE(e.Repeat());
-    ASSERT_EQ(f.refusals.size(), 1u);
-    EXPECT_NE(f.refusals[0].find("Moving the contours is refused"), std::string::npos);
+    const Result<bool> repeated = e.Repeat();
+    ASSERT_FALSE(repeated);
+    EXPECT_NE(repeated.error().find("Moving the contours is refused"), std::string::npos);
     EXPECT_TRUE(SameOutline(e.Arrays(), moved, 0));
     EXPECT_EQ(e.History().CurrentStep(), 1);
     EXPECT_EQ(e.History().GetUndoName(), "Move contours");
-    ASSERT_TRUE(e.Undo());
+    ASSERT_TRUE(Done(e.Undo()));
     EXPECT_TRUE(SameOutline(e.Arrays(), Parse(kThree), 0));
 }
 
@@ -278,16 +279,16 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         EditedFont f(kThree);
         OutlineEditor& e = *f.editor;
         e.SelectContour(3);
-        ASSERT_TRUE(e.MoveSelectedContours(5, 5));
+        ASSERT_TRUE(Done(e.MoveSelectedContours(5, 5)));
         const GlyphArrays moved = e.Arrays();
         c.change(*f.font);
-        EXPECT_FALSE(e.Undo());
-        ASSERT_EQ(f.refusals.size(), 1u);
-        EXPECT_EQ(f.refusals[0], c.message);
+        const Result<bool> undone = e.Undo();
+        ASSERT_FALSE(undone);
+        EXPECT_EQ(undone.error(), c.message);
         EXPECT_TRUE(e.History().CanUndo());
         if (f.font->glyf->GetGlyphKind(2) != kGlyphSimple) f.font->glyf->MakeSimpleGlyph(2);
         f.font->glyf->SetGlyphArrays(2, GlyphArrays(moved));
-        ASSERT_TRUE(e.Undo());
+        ASSERT_TRUE(Done(e.Undo()));
         EXPECT_TRUE(SameOutline(e.Arrays(), Parse(kThree), 0));
     }
 }
@@ -300,14 +301,14 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
         if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(uint16_t(e.Glyph() + moved.count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->glyf, 1);
-    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAtTop, 2).value());
+    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2).value());
     ASSERT_EQ(e.Glyph(), 4);
     e.SelectContour(2);
-    ASSERT_TRUE(e.ReverseSelectedContours());
+    ASSERT_TRUE(Done(e.ReverseSelectedContours()));
     EXPECT_EQ(e.Arrays().points[4].x, 200);
     EXPECT_EQ(e.Arrays().points[4].y, 100);
     EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, 3), first);
-    ASSERT_TRUE(e.Undo());
+    ASSERT_TRUE(Done(e.Undo()));
     EXPECT_TRUE(SameOutline(*f.font->glyf->GetSimpleGlyph(4), Parse(kThree), 0));
 }
 

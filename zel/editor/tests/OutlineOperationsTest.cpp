@@ -79,7 +79,7 @@ std::vector<Row> Rows() {
     return {
         {.name = "move contours",
          .contours = {1, 3},
-         .action = [](OutlineEditor& e) { return e.MoveSelectedContours(10, 20); },
+         .action = [](OutlineEditor& e) { return Done(e.MoveSelectedContours(10, 20)); },
          .step = "Move contours",
          .after = Join({"10,-20 110,-20 110,80~ 10,80", kC2, "410,-20 510,-20 460,60~"}),
          .contoursAfter = {1, 3},
@@ -87,7 +87,7 @@ std::vector<Row> Rows() {
          .repeated = Join({"20,-40 120,-40 120,60~ 20,60", kC2, "420,-40 520,-40 470,40~"})},
         {.name = "stretch by 2",
          .contours = {2},
-         .action = [](OutlineEditor& e) { return e.StretchSelectedContours(2, 2, 100, 0); },
+         .action = [](OutlineEditor& e) { return Done(e.StretchSelectedContours(2, 2, 100, 0)); },
          .step = "Stretch contours",
          .after = Join({kC1, "300,0 500,0 500,100~ 500,200 300,200", kC3}),
          .contoursAfter = {2},
@@ -95,14 +95,14 @@ std::vector<Row> Rows() {
          .repeated = Join({kC1, "500,0 900,0 900,200~ 900,400 500,400", kC3})},
         {.name = "stretch by 3, whose inverse is inexact",
          .contours = {3},
-         .action = [](OutlineEditor& e) { return e.StretchSelectedContours(3, 1, 400, 0); },
+         .action = [](OutlineEditor& e) { return Done(e.StretchSelectedContours(3, 1, 400, 0)); },
          .step = "Stretch contours",
          .after = Join({kC1, kC2, "400,0 700,0 550,80~"}),
          .contoursAfter = {3},
          .undoTolerance = kClose},
         {.name = "rotate a quarter turn clockwise",
          .contours = {3},
-         .action = [quarter](OutlineEditor& e) { return e.RotateSelectedContours(quarter, 450, 0); },
+         .action = [quarter](OutlineEditor& e) { return Done(e.RotateSelectedContours(quarter, 450, 0)); },
          .step = "Rotate contours",
          .after = Join({kC1, kC2, "450,50 450,-50 530,0~"}),
          .contoursAfter = {3},
@@ -111,7 +111,7 @@ std::vector<Row> Rows() {
          .repeated = Join({kC1, kC2, "500,0 400,0 450,-80~"})},
         {.name = "skew horizontally; kx wins over ky",
          .contours = {1},
-         .action = [](OutlineEditor& e) { return e.SkewSelectedContours(0.5, 0.25, 0, 0); },
+         .action = [](OutlineEditor& e) { return Done(e.SkewSelectedContours(0.5, 0.25, 0, 0)); },
          .step = "Skew contours",
          .after = Join({"0,0 100,0 150,100~ 50,100", kC2, kC3}),
          .contoursAfter = {1},
@@ -119,13 +119,13 @@ std::vector<Row> Rows() {
          .repeated = Join({"0,0 100,0 200,100~ 100,100", kC2, kC3})},
         {.name = "skew vertically",
          .contours = {1},
-         .action = [](OutlineEditor& e) { return e.SkewSelectedContours(0, 0.5, 100, 0); },
+         .action = [](OutlineEditor& e) { return Done(e.SkewSelectedContours(0, 0.5, 100, 0)); },
          .step = "Skew contours",
          .after = Join({"0,-50 100,0 100,100~ 0,50", kC2, kC3}),
          .contoursAfter = {1}},
         {.name = "move points",
          .points = {2, 6},
-         .action = [](OutlineEditor& e) { return e.MoveSelectedPoints(5, -5); },
+         .action = [](OutlineEditor& e) { return Done(e.MoveSelectedPoints(5, -5)); },
          .step = "Move points",
          .after = Join({"0,0 105,5 100,100~ 0,100", "200,0 305,5 300,50~ 300,100 200,100", kC3}),
          .pointsAfter = {2, 6},
@@ -133,67 +133,67 @@ std::vector<Row> Rows() {
          .repeated = Join({"0,0 110,10 100,100~ 0,100", "200,0 310,10 300,50~ 300,100 200,100", kC3})},
         {.name = "add points after a contour's last point and inside a contour",
          .points = {4, 10},
-         .action = [](OutlineEditor& e) { return e.InsertPointsAfterSelected(); },
+         .action = [](OutlineEditor& e) { return Done(e.InsertPointsAfterSelected()); },
          .step = "Add points",
          .after = Join({"0,0 100,0 100,100~ 0,100 0,50", kC2, "400,0 450,0 500,0 450,80~"}),
          .pointsAfter = {5, 12},
          .pointsUndone = Numbers{}},
         {.name = "add a point after point n - 1",
          .points = {11},
-         .action = [](OutlineEditor& e) { return e.InsertPointsAfterSelected(); },
+         .action = [](OutlineEditor& e) { return Done(e.InsertPointsAfterSelected()); },
          .step = "Add points",
          .after = Join({kC1, kC2, "400,0 500,0 475,40 450,80~"}),
          .pointsAfter = {12}},
         {.name = "on curve",
          .points = {1, 3},
-         .action = [](OutlineEditor& e) { return e.SetSelectedPointsOnCurve(true); },
+         .action = [](OutlineEditor& e) { return Done(e.SetSelectedPointsOnCurve(true)); },
          .step = "On curve",
          .after = Join({"0,0 100,0 100,100 0,100", kC2, kC3}),
          .pointsAfter = {1, 3},
          .pointsUndone = Numbers{1, 3}},
         {.name = "on curve on points already on the curve",
          .points = {1, 2},
-         .action = [](OutlineEditor& e) { return e.SetSelectedPointsOnCurve(true); },
+         .action = [](OutlineEditor& e) { return Done(e.SetSelectedPointsOnCurve(true)); },
          .step = "On curve",
          .after = kThree,
          .pointsAfter = {1, 2}},
         {.name = "off curve",
          .points = {1, 12},
-         .action = [](OutlineEditor& e) { return e.SetSelectedPointsOnCurve(false); },
+         .action = [](OutlineEditor& e) { return Done(e.SetSelectedPointsOnCurve(false)); },
          .step = "Off curve",
          .after = Join({"0,0~ 100,0 100,100~ 0,100", kC2, kC3}),
          .pointsAfter = {1, 12}},
         {.name = "delete points",
          .points = {2, 7},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = Join({"0,0 100,100~ 0,100", "200,0 300,0 300,100 200,100", kC3}),
          .pointsUndone = Numbers{2, 7}},
         {.name = "delete points 3 and 5 of a 6-point contour",
          .initial = "0,0 100,0 200,0 200,100 100,100 0,100",
          .points = {3, 5},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = "0,0 100,0 200,100 0,100",
          .pointsUndone = Numbers{3, 5}},
         // The point comes back as the first point of its own contour.
         {.name = "delete the first point of contour 2",
          .points = {5},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = Join({kC1, "300,0 300,50~ 300,100 200,100", kC3}),
          .pointsUndone = Numbers{5}},
         // Emptied contours go in the same step and come back with its undo.
         {.name = "delete every point of the last contour",
          .points = {10, 11, 12},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = Join({kC1, kC2}),
          .pointsUndone = Numbers{10, 11, 12}},
         {.name = "delete every point of the first contour",
          .contours = {2, 3},
          .points = {1, 2, 3, 4},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = Join({kC2, kC3}),
          .contoursAfter = {1, 2},
@@ -201,17 +201,17 @@ std::vector<Row> Rows() {
          .pointsUndone = Numbers{1, 2, 3, 4}},
         {.name = "delete a middle contour's points and points of the others",
          .points = {1, 5, 6, 7, 8, 9, 12},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = Join({"100,0 100,100~ 0,100", "400,0 500,0"})},
         {.name = "delete every point",
          .points = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-         .action = [](OutlineEditor& e) { return e.DeleteSelectedPoints(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteSelectedPoints()); },
          .step = "Delete points",
          .after = ""},
         {.name = "change the direction of a 4- and a 5-point contour",
          .contours = {1, 2},
-         .action = [](OutlineEditor& e) { return e.ReverseSelectedContours(); },
+         .action = [](OutlineEditor& e) { return Done(e.ReverseSelectedContours()); },
          .step = "Change direction",
          .after = Join({"0,100 100,100~ 100,0 0,0", "200,100 300,100 300,50~ 300,0 200,0", kC3}),
          .contoursAfter = {1, 2}},
@@ -219,7 +219,7 @@ std::vector<Row> Rows() {
         {.name = "delete contours 1 and 3",
          .contours = {1, 3},
          .points = {6},
-         .action = [](OutlineEditor& e) { return e.DeleteContoursCommand(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteContoursCommand()); },
          .step = "Delete contours",
          .after = kC2,
          .undone = Join({kC2, kC1, kC3}),
@@ -227,18 +227,18 @@ std::vector<Row> Rows() {
         {.name = "delete contours 1 and 3 of 4",
          .initial = "0,0 10,0 10,10 | 100,0 110,0 110,10 | 200,0 210,0 210,10 | 300,0 310,0 310,10",
          .contours = {1, 3},
-         .action = [](OutlineEditor& e) { return e.DeleteContoursCommand(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteContoursCommand()); },
          .step = "Delete contours",
          .after = "100,0 110,0 110,10 | 300,0 310,0 310,10",
          .undone = "100,0 110,0 110,10 | 300,0 310,0 310,10 | 0,0 10,0 10,10 | 200,0 210,0 210,10",
          .contoursUndone = Numbers{3, 4}},
         {.name = "delete contours with none selected still records a step",
-         .action = [](OutlineEditor& e) { return e.DeleteContoursCommand(); },
+         .action = [](OutlineEditor& e) { return Done(e.DeleteContoursCommand()); },
          .step = "Delete contours",
          .after = kThree},
         {.name = "cut contours",
          .contours = {2},
-         .action = [](OutlineEditor& e) { return !e.CutSelectedContours().empty(); },
+         .action = [](OutlineEditor& e) { return Taken(e.CutSelectedContours()); },
          .step = "Cut contours",
          .after = Join({kC1, kC3}),
          .undone = Join({kC1, kC3, kC2}),
@@ -246,18 +246,20 @@ std::vector<Row> Rows() {
         {.name = "new contour, scaled to 1000 units per em",
          .contours = {1},
          .points = {2},
-         .action = [](OutlineEditor& e) { return e.NewContour(); },
+         .action = [](OutlineEditor& e) { return Done(e.NewContour()); },
          .step = "New contour",
          .after = Join({kC1, kC2, kC3, "140.625,15.625 609.375,15.625 609.375,609.375 140.625,609.375"}),
          .contoursAfter = {4},
          .pointsAfter = {2}},
         {.name = "paste contours from a font with half the units per em",
-         .action = [](OutlineEditor& e) { return e.PasteContours(Block(500, "10,20 30,40~ 50,60 | 1,2 3,4 5,6")); },
+         .action =
+             [](OutlineEditor& e) { return Done(e.PasteContours(Block(500, "10,20 30,40~ 50,60 | 1,2 3,4 5,6"))); },
          .step = "Paste contours",
          .after = Join({kC1, kC2, kC3, "20,40 60,80~ 100,120", "2,4 6,8 10,12"}),
          .contoursAfter = {4, 5}},
         {.name = "drop a sample glyph's contours",
-         .action = [](OutlineEditor& e) { return e.PasteContours(Block(1000, "7,8 9,10 11,12~"), "Drag Sample"); },
+         .action =
+             [](OutlineEditor& e) { return Done(e.PasteContours(Block(1000, "7,8 9,10 11,12~"), "Drag Sample")); },
          .step = "Drag Sample",
          .after = Join({kC1, kC2, kC3, "7,8 9,10 11,12~"}),
          .contoursAfter = {4}},
@@ -279,7 +281,6 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     const auto other3 = glyph_ops_test::StateOf(*f.font->glyf, 3);
 
     ASSERT_TRUE(row.action(e));
-    EXPECT_TRUE(f.refusals.empty()) << f.refusals.front();
     EXPECT_TRUE(SameOutline(e.Arrays(), Parse(row.after), kClose));
     EXPECT_EQ(e.SelectedContours(), row.contoursAfter);
     EXPECT_EQ(e.SelectedPoints(), row.pointsAfter);
@@ -294,17 +295,17 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     if (row.repeated) {
         e.SetContourSelection(row.repeatContours);
         e.SetPointSelection(row.repeatPoints);
-        ASSERT_TRUE(e.Repeat());
+        ASSERT_TRUE(Done(e.Repeat()));
         EXPECT_TRUE(SameOutline(e.Arrays(), Parse(*row.repeated), kClose));
         EXPECT_EQ(e.History().GetUndoName(), row.step);
         EXPECT_EQ(e.History().CurrentStep(), 2);
         EXPECT_TRUE(Consistent(e));
-        ASSERT_TRUE(e.Undo());
+        ASSERT_TRUE(Done(e.Undo()));
         EXPECT_TRUE(SameOutline(e.Arrays(), after, kClose));
         EXPECT_TRUE(Consistent(e));
     }
 
-    ASSERT_TRUE(e.Undo());
+    ASSERT_TRUE(Done(e.Undo()));
     EXPECT_TRUE(SameOutline(e.Arrays(), row.undone ? Parse(*row.undone) : initial, row.undoTolerance));
     if (row.contoursUndone) {
         EXPECT_EQ(e.SelectedContours(), *row.contoursUndone);
@@ -316,17 +317,16 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     EXPECT_FALSE(e.History().CanUndo());
     EXPECT_EQ(e.History().GetRedoName(), row.step);
 
-    ASSERT_TRUE(e.Redo());
+    ASSERT_TRUE(Done(e.Redo()));
     EXPECT_TRUE(SameOutline(e.Arrays(), after, kClose));
     EXPECT_TRUE(Consistent(e));
-    ASSERT_TRUE(e.Undo());
+    ASSERT_TRUE(Done(e.Undo()));
     EXPECT_TRUE(SameOutline(e.Arrays(), row.undone ? Parse(*row.undone) : initial, row.undoTolerance));
     EXPECT_TRUE(Consistent(e));
 
     // The editor never writes another glyph.
     EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, 1), other1);
     EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, 3), other3);
-    EXPECT_TRUE(f.refusals.empty());
 }
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
@@ -345,7 +345,7 @@ struct RefusalRow {
     std::string initial = kThree;
     Numbers contours = {};
     Numbers points = {};
-    std::function<bool(OutlineEditor&)> action;
+    std::function<Result<bool>(OutlineEditor&)> action;
     const char* message;  // what the message must contain
 };
 
@@ -539,9 +539,9 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         EditedFont f(row.initial);
         OutlineEditor& e = *f.editor;
         e.SetContourSelection({1});
-        ASSERT_TRUE(e.MoveSelectedContours(0, 0));
+        ASSERT_TRUE(Done(e.MoveSelectedContours(0, 0)));
         if (afterUndo) {
-            ASSERT_TRUE(e.Undo());
+            ASSERT_TRUE(Done(e.Undo()));
         }
         e.SetContourSelection(row.contours);
         e.SetPointSelection(row.points);
@@ -557,9 +557,9 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         int changes = 0;
         e.onOutlineChanged = [&changes] { ++changes; };
 
-        EXPECT_FALSE(row.action(e));
-        ASSERT_EQ(f.refusals.size(), 1u);
-        EXPECT_NE(f.refusals[0].find(row.message), std::string::npos) << f.refusals[0];
+        const Result<bool> refused = row.action(e);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().find(row.message), std::string::npos) << refused.error();
         EXPECT_TRUE(SameOutline(e.Arrays(), before, 0));
         EXPECT_EQ(header(), box);
         EXPECT_EQ(changes, 0);

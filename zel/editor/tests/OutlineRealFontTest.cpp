@@ -32,39 +32,39 @@ void EditEverything(OutlineEditor& e) {
     const uint16_t second = std::min<uint16_t>(2, last());
 
     e.SetContourSelection({1});
-    expect(e.MoveSelectedContours(13.25, -7.5), "move contours");
-    expect(e.Repeat(), "repeat");
+    expect(Done(e.MoveSelectedContours(13.25, -7.5)), "move contours");
+    expect(Done(e.Repeat()), "repeat");
     e.SetContourSelection({1, second});
-    expect(e.StretchSelectedContours(1.5, 0.75, 100, 50), "stretch");
-    expect(e.RotateSelectedContours(0.3, 200, 300), "rotate");
-    expect(e.SkewSelectedContours(0.2, 0, 0, 100), "skew horizontally");
-    expect(e.SkewSelectedContours(0, -0.1, 50, 0), "skew vertically");
+    expect(Done(e.StretchSelectedContours(1.5, 0.75, 100, 50)), "stretch");
+    expect(Done(e.RotateSelectedContours(0.3, 200, 300)), "rotate");
+    expect(Done(e.SkewSelectedContours(0.2, 0, 0, 100)), "skew horizontally");
+    expect(Done(e.SkewSelectedContours(0, -0.1, 50, 0)), "skew vertically");
     e.SetContourSelection({second});
-    expect(e.ReverseSelectedContours(), "change direction");
+    expect(Done(e.ReverseSelectedContours()), "change direction");
 
     const auto [first2, last2] = e.ContourPoints(second);
     e.SetPointSelection({1, 3, static_cast<uint16_t>(last2)});
-    expect(e.MoveSelectedPoints(4, 4), "move points");
-    expect(e.SetSelectedPointsOnCurve(false), "off curve");
-    expect(e.SetSelectedPointsOnCurve(true), "on curve");
-    expect(e.InsertPointsAfterSelected(), "add points");
-    expect(e.DeleteSelectedPoints(), "delete the added points");
+    expect(Done(e.MoveSelectedPoints(4, 4)), "move points");
+    expect(Done(e.SetSelectedPointsOnCurve(false)), "off curve");
+    expect(Done(e.SetSelectedPointsOnCurve(true)), "on curve");
+    expect(Done(e.InsertPointsAfterSelected()), "add points");
+    expect(Done(e.DeleteSelectedPoints()), "delete the added points");
     e.SetPointSelection({static_cast<uint16_t>(first2)});
-    expect(e.DeleteSelectedPoints(), "delete a contour's first point");
+    expect(Done(e.DeleteSelectedPoints()), "delete a contour's first point");
     const auto [first1, last1] = e.ContourPoints(1);
     Numbers all1;
     for (int32_t p = first1; p <= last1; ++p) all1.push_back(static_cast<uint16_t>(p));
     e.SetPointSelection(all1);
-    expect(e.DeleteSelectedPoints(), "delete every point of contour 1");
+    expect(Done(e.DeleteSelectedPoints()), "delete every point of contour 1");
 
     e.SetContourSelection({1});
     const Bytes block = *e.WriteContoursBlock();
-    expect(e.NewContour(), "new contour");
-    expect(e.PasteContours(block), "paste contours");
+    expect(Done(e.NewContour()), "new contour");
+    expect(Done(e.PasteContours(block)), "paste contours");
     e.SetContourSelection({last()});
-    expect(!e.CutSelectedContours().empty(), "cut contours");
+    expect(Taken(e.CutSelectedContours()), "cut contours");
     e.SetContourSelection({static_cast<uint16_t>(last() - 1), last()});
-    expect(e.DeleteContoursCommand(), "delete contours");
+    expect(Done(e.DeleteContoursCommand()), "delete contours");
     EXPECT_TRUE(Consistent(e));
 }
 
@@ -86,14 +86,11 @@ protected:
     static void EditAndUndo(Font& font, const Numbers& glyphs) {
         const Bytes plain = Save(font);
         std::vector<std::unique_ptr<OutlineEditor>> editors;
-        std::vector<std::string> refusals;
         for (uint16_t g : glyphs) {
             SCOPED_TRACE("glyph " + std::to_string(g));
             editors.push_back(std::make_unique<OutlineEditor>(font, g));
-            editors.back()->onRefused = [&refusals](const std::string& text) { refusals.push_back(text); };
             EditEverything(*editors.back());
         }
-        EXPECT_TRUE(refusals.empty()) << refusals.front();
         const Bytes edited = Save(font);
         EXPECT_NE(edited, plain);
 
@@ -111,7 +108,7 @@ protected:
         }
 
         for (const auto& e : editors)
-            while (e->History().CanUndo()) ASSERT_TRUE(e->Undo());
+            while (e->History().CanUndo()) ASSERT_TRUE(Done(e->Undo()));
         EXPECT_EQ(Save(font), plain);
     }
 

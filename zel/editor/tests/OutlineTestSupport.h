@@ -115,19 +115,23 @@ inline testing::AssertionResult Consistent(const OutlineEditor& editor) {
     return testing::AssertionSuccess();
 }
 
+// A command was done (neither refused nor with nothing to do).
+using glyph_ops_test::Done;
+
+// A cut took contours.
+inline bool Taken(const Result<std::vector<uint8_t>>& cut) { return cut && !cut->empty(); }
+
 // A font of three simple glyphs (1000 units per em) whose glyph 2 holds
-// outline, and an editor on glyph 2 that collects refusals.
+// outline, and an editor on glyph 2.
 struct EditedFont {
     explicit EditedFont(const std::string& outline, uint16_t unitsPerEm = 1000)
         : font(glyph_ops_test::MakeFont({{'S'}, {'S'}, {'S'}}, unitsPerEm)) {
         font->glyf->SetGlyphArrays(2, Parse(outline));
         editor = std::make_unique<OutlineEditor>(*font, 2);
         editor->UpdateGlyphBounds();
-        editor->onRefused = [this](const std::string& text) { refusals.push_back(text); };
     }
     std::unique_ptr<Font> font;
     std::unique_ptr<OutlineEditor> editor;
-    std::vector<std::string> refusals;
 };
 
 }  // namespace outline_test

@@ -14,6 +14,8 @@ namespace zel {
 
 namespace {
 
+bool Did(const Result<bool>& outcome) { return outcome && *outcome; }
+
 GlyphPoint On(double x, double y) { return GlyphPoint{1, x, y}; }
 
 // In a 500 x 400 view at Zoom 100 with both scroll positions 0, font (x, y)
@@ -420,7 +422,7 @@ TEST(EditorMouseTest, APointDragIsOneStep) {
     want.points[1].y -= 50;
     EXPECT_TRUE(SameOutline(b.Outline(), want, 0));
     EXPECT_EQ(b.editor.History().GetUndoName(), "Move points");
-    ASSERT_TRUE(b.editor.Undo());
+    ASSERT_TRUE(Did(b.editor.Undo()));
     EXPECT_FALSE(b.editor.History().CanUndo());
     EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
 }
@@ -454,10 +456,23 @@ TEST(EditorMouseTest, DraggingAContourIsOneStep) {
         for (size_t i = 0; i < 4; ++i) want.points[i].x += c.dx, want.points[i].y += c.dy;
         EXPECT_TRUE(SameOutline(b.Outline(), want, 0)) << c.zoom;
         EXPECT_EQ(b.editor.History().GetUndoName(), "Move contours");
-        ASSERT_TRUE(b.editor.Undo());
+        ASSERT_TRUE(Did(b.editor.Undo()));
         EXPECT_FALSE(b.editor.History().CanUndo());
         EXPECT_TRUE(SameOutline(b.Outline(), before, 1e-9));
     }
+}
+
+// A drag the outline cannot take records no step and hands back the
+// editor's reason, for the window to show.
+TEST(EditorMouseTest, ARefusedDragReturnsTheReason) {
+    Bench b;
+    const GlyphArrays before = b.Outline();
+    const MouseOutcome o = b.Drag(kContour1, {kContour1.x + 3200, kContour1.y});
+    EXPECT_EQ(o.step, "");
+    EXPECT_NE(o.refusal.find("Moving the contours is refused"), std::string::npos) << o.refusal;
+    EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
+    EXPECT_FALSE(b.editor.History().CanUndo());
+    EXPECT_EQ(b.Drag(kContour1, {kContour1.x + 20, kContour1.y}).refusal, "");
 }
 
 TEST(EditorMouseTest, HandleDragsAreOneStepEach) {
@@ -514,7 +529,7 @@ TEST(EditorMouseTest, HandleDragsAreOneStepEach) {
         for (size_t i = 0; i < 4; ++i) want.points[i] = c.contour[i];
         EXPECT_TRUE(SameOutline(b.Outline(), want, 1e-9)) << c.step;
         EXPECT_EQ(b.editor.History().GetUndoName(), c.step);
-        ASSERT_TRUE(b.editor.Undo());
+        ASSERT_TRUE(Did(b.editor.Undo()));
         EXPECT_FALSE(b.editor.History().CanUndo());
         EXPECT_TRUE(SameOutline(b.Outline(), before, 1e-9)) << c.step;
     }
@@ -546,7 +561,7 @@ TEST(EditorMouseTest, SkewOfAFrameWithoutHeightOrWidth) {
         EXPECT_EQ(b.Release(c.to).step, "Skew contours");
         // The points all lie on the skew's axis: nothing moves.
         EXPECT_TRUE(SameOutline(b.Outline(), before, 0)) << c.contour << " " << c.from.x << "," << c.from.y;
-        ASSERT_TRUE(b.editor.Undo());
+        ASSERT_TRUE(Did(b.editor.Undo()));
         EXPECT_TRUE(SameOutline(b.Outline(), before, 0));
     }
 }

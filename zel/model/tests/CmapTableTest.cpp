@@ -13,7 +13,7 @@ namespace zel {
 namespace {
 
 using Pairs = std::vector<CmapMapping>;
-constexpr uint32_t Win = CmapTableIds(3, 1);
+constexpr CmapSubtableId Win{3, 1};
 
 Pairs Codes(uint16_t firstCode, std::vector<uint16_t> glyphs) {
     Pairs p;
@@ -35,7 +35,7 @@ Pairs Join(std::initializer_list<Pairs> parts) {
 CmapTable WithPairs(const Pairs& pairs, uint16_t format = 4) {
     CmapTable cmap;
     EXPECT_TRUE(cmap.AddTable({3, 1, format, 0}));
-    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(Win, m.Value()));
+    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(Win, m));
     return cmap;
 }
 
@@ -136,6 +136,38 @@ INSTANTIATE_TEST_SUITE_P(
                         "GlyphsWrapPast65535", Codes(0x10, {0xFFFE, 0xFFFF, 0, 1}), {{0x10, 0x13, true}, Closing}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// The fields a subtable is written with, by name: a delta segment, an
+// array segment whose idRangeOffset leads to its first glyph ID, and the
+// closing segment.
+TEST(CmapSave, Format4FieldsByName) {
+    CmapSubtable t;
+    t.platformID = 3;
+    t.encodingID = 1;
+    t.format = 4;
+    t.language = 7;
+    t.pairs = Join({Rising(0x41, 5, 4), Codes(0x50, {9, 3})});
+    const CmapFormat4 f = CmapTable::Format4Fields(t);
+    EXPECT_EQ(f.language, 7);
+    EXPECT_EQ(f.segCountX2, 6);
+    EXPECT_EQ(f.searchRange, 4);
+    EXPECT_EQ(f.entrySelector, 1);
+    EXPECT_EQ(f.rangeShift, 2);
+    EXPECT_EQ(f.endCode, (std::vector<uint16_t>{0x44, 0x51, 0xFFFF}));
+    EXPECT_EQ(f.startCode, (std::vector<uint16_t>{0x41, 0x50, 0xFFFF}));
+    EXPECT_EQ(f.idDelta, (std::vector<uint16_t>{uint16_t(5 - 0x41), 0, 1}));
+    // From idRangeOffset[1] past idRangeOffset[2] to glyphIdArray[0].
+    EXPECT_EQ(f.idRangeOffset, (std::vector<uint16_t>{0, 4, 0}));
+    EXPECT_EQ(f.glyphIdArray, (std::vector<uint16_t>{9, 3}));
+    EXPECT_EQ(f.length, 16 + 8 * 3 + 2 * 2);
+    EXPECT_EQ(f.Size(), f.length);
+    EXPECT_EQ(CmapFormat4::GlyphIdArrayAt(3), CmapFormat4::IdRangeOffsetAt(3) + 2 * 1 + 4);
+
+    CmapTable cmap = WithPairs(t.pairs);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(cmap.SaveToTable(out));
+    EXPECT_EQ(out.size(), 4u + 8u + f.length);
+}
+
 TEST(CmapSave, WritesHeaderFieldsOfADeltaSegment) {
     CmapTable cmap = WithPairs(Rising(0x20, 3, 4));
     const std::vector<uint8_t> table = Save(cmap);
@@ -195,7 +227,7 @@ TEST(CmapSave, TableSizes) {
     CmapTable both;
     ASSERT_TRUE(both.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(both.AddTable({3, 1, 4, 0}));
-    ASSERT_TRUE(both.AddMapping(Win, CmapMapping{0x41, 5}.Value()));
+    ASSERT_TRUE(both.AddMapping(Win, CmapMapping{0x41, 5}));
     out = Save(both);
     EXPECT_EQ(out.size(), 4u + 270 + 24 + 8 * 2);
     EXPECT_EQ(ByteView(out).U32(8), 20u);  // first subtable right after the records
@@ -243,14 +275,14 @@ TEST(CmapEdit, AddMapping) {
         } else {
             cmap = WithPairs(c.start);
         }
-        ASSERT_TRUE(cmap.AddMapping(Win, c.add.Value())) << c.name;
+        ASSERT_TRUE(cmap.AddMapping(Win, c.add)) << c.name;
         EXPECT_EQ(cmap.GetMappingCount(Win), c.count) << c.name;
         CmapTableInfo info;
         cmap.GetTableInfo(1, info);
         EXPECT_EQ(info.format, c.formatAfter) << c.name;
         const int32_t at = cmap.FindMapping(Win, c.add.code);
         ASSERT_GT(at, 0) << c.name;
-        EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(1, uint32_t(at))), c.add) << c.name;
+        EXPECT_EQ(cmap.GetMapping(1, uint32_t(at)), c.add) << c.name;
         // Whatever format is held, the saved table maps the new pair.
         std::vector<uint8_t> out = Save(cmap);
         EXPECT_EQ(Lookup(out, 0)[c.add.code], c.add.glyph) << c.name;
@@ -259,12 +291,12 @@ TEST(CmapEdit, AddMapping) {
 
 TEST(CmapEdit, AddMappingRefusals) {
     CmapTable cmap;
-    EXPECT_FALSE(cmap.AddMapping(Win, 0x00050041));
+    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0x41, 5}));
     Pairs full;
     for (uint32_t i = 0; i < CmapTable::MaxPairs; ++i) full.push_back({uint16_t(i), 1});
     cmap = WithPairs(full);
-    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0xFFFD, 1}.Value()));
-    EXPECT_TRUE(cmap.AddMapping(Win, CmapMapping{5, 2}.Value()));  // replacing is still allowed
+    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0xFFFD, 1}));
+    EXPECT_TRUE(cmap.AddMapping(Win, CmapMapping{5, 2}));  // replacing is still allowed
     EXPECT_EQ(cmap.GetMappingCount(Win), CmapTable::MaxPairs);
 }
 
@@ -273,7 +305,7 @@ TEST(CmapEdit, RemoveMappingFromByteTable) {
     for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(255 - i));
     CmapTable cmap;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes)));
-    const uint32_t mac = CmapTableIds(1, 0);
+    const CmapSubtableId mac{1, 0};
     ASSERT_TRUE(cmap.RemoveMapping(mac, 0x41));
     EXPECT_FALSE(cmap.RemoveMapping(mac, 0x41));
     EXPECT_FALSE(cmap.RemoveMapping(Win, 0x42));
@@ -304,7 +336,7 @@ TEST(CmapEdit, AddAndDeleteTables) {
     }
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 3}, {1, 0}, {2, 7}, {3, 0}, {3, 1}}));
     EXPECT_EQ(cmap.FindMapping(Win, 0x41), -1);
-    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(9, 9)), 0u);
+    EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{9, 9}), 0u);
     EXPECT_TRUE(cmap.DeleteTable(5));
     EXPECT_FALSE(cmap.DeleteTable(5));
     EXPECT_EQ(cmap.FindTable(Win), 0);
@@ -314,23 +346,23 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
     CmapTable cmap;
     ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
-    const uint32_t mac = CmapTableIds(0, 3);
+    const CmapSubtableId mac{0, 3};
     for (CmapMapping m : Codes(0x41, {4, 5, 6, 5, 250})) {
-        cmap.AddMapping(mac, m.Value());
-        cmap.AddMapping(Win, m.Value());
+        cmap.AddMapping(mac, m);
+        cmap.AddMapping(Win, m);
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
     EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{
                            {mac, {0x42, 5}}, {mac, {0x44, 5}}, {Win, {0x42, 5}}, {Win, {0x44, 5}}}));
     cmap.ShiftGlyphIds(6, -1);
-    EXPECT_EQ(CmapMapping::FromValue(cmap.GetMapping(2, 2)), (CmapMapping{0x43, 5}));
+    EXPECT_EQ(cmap.GetMapping(2, 2), (CmapMapping{0x43, 5}));
     // Undo: shift back and restore.
     cmap.ShiftGlyphIds(5, +1);
     cmap.RestoreMappings(removed);
     for (uint16_t t : {1, 2}) {
         Pairs now;
-        for (uint32_t i = 1; i <= 5; ++i) now.push_back(CmapMapping::FromValue(cmap.GetMapping(t, i)));
+        for (uint32_t i = 1; i <= 5; ++i) now.push_back(cmap.GetMapping(t, i));
         EXPECT_EQ(now, Codes(0x41, {4, 5, 6, 5, 250})) << t;
     }
 }
@@ -341,13 +373,13 @@ TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
     CmapTable cmap;
     ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
-    for (uint32_t ids : {CmapTableIds(0, 3), Win}) cmap.AddMapping(ids, CmapMapping{0x41, 5}.Value());
+    for (CmapSubtableId ids : {CmapSubtableId{0, 3}, Win}) cmap.AddMapping(ids, CmapMapping{0x41, 5});
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));  // between the two
-    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapTableIds(0, 3))));
+    ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{0, 3})));
     cmap.RestoreMappings(removed);
     EXPECT_EQ(cmap.FindMapping(Win, 0x41), 1);
-    EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 0u);
+    EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{3, 0}), 0u);
     EXPECT_EQ(cmap.GetTableCount(), 2);
 }
 
@@ -430,7 +462,7 @@ TEST(CmapLoad, DropsUnsupportedFormats) {
     TableNotes notes;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_EQ(cmap.GetTableCount(), 1);
-    EXPECT_EQ(cmap.FindTable(CmapTableIds(3, 1)), 1);
+    EXPECT_EQ(cmap.FindTable(CmapSubtableId{3, 1}), 1);
     EXPECT_EQ(cmap.DroppedSubtables(), (std::vector<CmapDroppedSubtable>{{3, 0, 6, 2}}));
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(CmapWith({Format4({{0xFFFF, 0xFFFF, 1, 0}})}))));
     EXPECT_TRUE(cmap.DroppedSubtables().empty());  // a new load forgets the old list

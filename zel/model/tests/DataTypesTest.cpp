@@ -97,7 +97,7 @@ TEST(PlatformEncodingName, Table) {
                          Case{1, 2, "Macintosh 2"}, Case{2, 0, "ISO 0"}, Case{3, 0, "Microsoft Symbol"},
                          Case{3, 1, "Microsoft Unicode"}, Case{3, 6, "Microsoft Johab"}, Case{3, 10, "Microsoft 10"},
                          Case{4, 2, "Platform: 4,2"}}) {
-        EXPECT_EQ(PlatformEncodingName(c.platform | (c.encoding << 16)), c.text);
+        EXPECT_EQ(PlatformEncodingName(uint16_t(c.platform), uint16_t(c.encoding)), c.text);
     }
 }
 

@@ -318,7 +318,7 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes)))) << c.what;
         ASSERT_TRUE(font.cmap) << c.what;
-        EXPECT_EQ(font.cmap->FindMapping(CmapTableIds(3, 1), 0x41), 1) << c.what;
+        EXPECT_EQ(font.cmap->FindMapping(CmapSubtableId{3, 1}, 0x41), 1) << c.what;
         std::string expected;
         for (size_t i = 0; i < c.lines.size(); ++i) expected += (i ? "\n" : "") + c.lines[i];
         EXPECT_EQ(diagnostics.messages,

@@ -61,7 +61,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
             }
             case 2:
                 if (count < 40) {
-                    Done(font->InsertGlyphs(pick(1, 4), pick(1, 3)));
+                    Done(font->InsertGlyphs(static_cast<Font::InsertAt>(pick(1, 4)), pick(1, 3)));
                     mayCreateStep = true;
                 }
                 what = "insert";

@@ -90,22 +90,22 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          },
          [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
         {"insert at top", [](const Font&) { return std::vector<uint16_t>{}; },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAtTop, 3)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 3)); }},
         {"insert after the last glyph", [](const Font&) { return std::vector<uint16_t>{}; },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterLast, 2)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterLast, 2)); }},
         {"insert before selected glyphs",
          [](const Font&) {
              return std::vector<uint16_t>{2, 40, 700, 6000};
          },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertBeforeSelected, 4)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::BeforeSelected, 4)); }},
         {"insert after selected glyphs",
          [](const Font&) {
              return std::vector<uint16_t>{1, 38, 6253};
          },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterSelected, 1)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 1)); }},
         {"insert and repeat", [](const Font&) { return std::vector<uint16_t>{100}; },
          [](Font& f) {
-             return Done(f.InsertGlyphs(Font::InsertAfterSelected, 2)) && f.undo.Repeat() && f.undo.Repeat();
+             return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2)) && f.undo.Repeat() && f.undo.Repeat();
          }},
         {"copy and paste into used glyphs",
          [](const Font&) {

@@ -62,7 +62,7 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
         {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
         {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
-        {"Insert Glyphs", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAfterSelected, 3)); }},
+        {"Insert Glyphs", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 3)); }},
         {"Paste Glyphs",
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
@@ -136,11 +136,11 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 503);
     ASSERT_EQ(font->post->entries.size(), 5u);
     EXPECT_EQ(font->post->entries[1].name, "g3");
-    for (uint32_t ids : {CmapTableIds(3, 1), CmapTableIds(0, 3)}) {
+    for (CmapSubtableId ids : {CmapSubtableId{3, 1}, CmapSubtableId{0, 3}}) {
         EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
         const int32_t at = font->cmap->FindMapping(ids, 0x43);
         ASSERT_GT(at, 0);
-        EXPECT_EQ(CmapMapping::FromValue(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at))).glyph, 1);
+        EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, 1);
     }
 
     ASSERT_TRUE(font->undo.Undo());
@@ -187,22 +187,22 @@ TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
 
 TEST(GlyphOperations, InsertPlacesAndSelections) {
     struct Case {
-        int32_t where;
+        Font::InsertAt where;
         int32_t count;
         Glyphs selection;
         Glyphs inserted;   // the new glyphs, selected afterwards
         Glyphs afterUndo;  // selection after undo
     };
     const std::vector<Case> cases = {
-        {Font::InsertAfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
-        {Font::InsertBeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
-        {99, 1, {1, 10}, {1, 11}, {1, 10}},  // any other value inserts before
-        {Font::InsertAtTop, 3, {5}, {1, 2, 3}, {1}},
-        {Font::InsertAfterLast, 2, {5}, {11, 12}, {}},
-        {Font::InsertAfterSelected, 1, {10}, {11}, {}},
+        {Font::InsertAt::AfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
+        {Font::InsertAt::BeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
+        {static_cast<Font::InsertAt>(99), 1, {1, 10}, {1, 11}, {1, 10}},  // any other value inserts before
+        {Font::InsertAt::Top, 3, {5}, {1, 2, 3}, {1}},
+        {Font::InsertAt::AfterLast, 2, {5}, {11, 12}, {}},
+        {Font::InsertAt::AfterSelected, 1, {10}, {11}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "where " << c.where << " count " << c.count);
+        SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << " count " << c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection(c.selection);
@@ -226,9 +226,9 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
     font->glyf->SetSelection({2});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertBeforeSelected, 2)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
-    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}).Value());
+    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}));
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
     EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
     // Each new glyph has a name of its own.
@@ -243,9 +243,9 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
 // comes back exactly with undo.
 TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
     auto glyphOf = [](const Font& f, uint16_t code) -> int {
-        const uint32_t ids = CmapTableIds(3, 1);
+        const CmapSubtableId ids{3, 1};
         const int32_t at = f.cmap->FindMapping(ids, code);
-        return at < 0 ? -1 : CmapMapping::FromValue(f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at))).glyph;
+        return at < 0 ? -1 : f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at)).glyph;
     };
     struct Case {
         const char* name;
@@ -253,7 +253,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         int code41, code42;  // glyph IDs afterwards, -1 for unmapped
     };
     const std::vector<Case> cases = {
-        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAtTop, 2)); }, 0, 3},
+        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2)); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
              f.glyf->SetSelection({1});
@@ -279,7 +279,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAtTop, 2)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
     ASSERT_TRUE(font->undo.Repeat());
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
@@ -310,13 +310,13 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         const FontState before = Snapshot(*font);
         font->glyf->SetSelection(c.selection);
         Refusals messages;
-        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertBeforeSelected, c.count)));
+        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count)));
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
-    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterLast, 65525)));
+    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
     EXPECT_EQ(font->glyf->GetCount(), 65535);
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(font->glyf->GetCount(), 10);
@@ -326,7 +326,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 // leaves font and history as they were.
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAtTop, 1)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
     font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_FALSE(font->Undo().ok());
@@ -642,7 +642,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     ASSERT_TRUE(font->undo.Undo());
     check("undo of delete");
     font->glyf->SetSelection({1, 4});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterSelected, 3)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
     check("insert");
     ASSERT_TRUE(font->undo.Repeat());
     check("repeat");
@@ -682,7 +682,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
     font->glyf->SetSelection({4});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAfterSelected, 2)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_TRUE(take().empty());
 }

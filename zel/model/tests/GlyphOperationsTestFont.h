@@ -150,9 +150,9 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
         font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
         font->post->entries.push_back(
             {static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
-        const uint32_t pair = (uint32_t(0x40 + number)) | (uint32_t(i) << 16);
-        font->cmap->AddMapping(CmapTableIds(3, 1), pair);
-        font->cmap->AddMapping(CmapTableIds(0, 3), pair);
+        const CmapMapping pair{static_cast<uint16_t>(0x40 + number), static_cast<uint16_t>(i)};
+        font->cmap->AddMapping(CmapSubtableId{3, 1}, pair);
+        font->cmap->AddMapping(CmapSubtableId{0, 3}, pair);
     }
     font->glyf->SetSelection({});
     font->maxp->numGlyphs = static_cast<uint16_t>(shapes.size());

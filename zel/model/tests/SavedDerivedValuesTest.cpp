@@ -205,10 +205,9 @@ protected:
 
     // Glyph number of the glyph a character maps to (Windows Unicode).
     static uint16_t GlyphOf(const Font& font, char c) {
-        const uint32_t ids = CmapTableIds(3, 1);
+        const CmapSubtableId ids{3, 1};
         const int32_t at = font.cmap->FindMapping(ids, uint8_t(c));
-        return static_cast<uint16_t>(
-            CmapMapping::FromValue(font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at))).glyph + 1);
+        return static_cast<uint16_t>(font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph + 1);
     }
 
     // What ots-sanitize says against a file; empty when it accepts it.
@@ -276,7 +275,7 @@ protected:
                 return {m};
             }
             case Edit::NewComposite: {
-                EXPECT_TRUE(font.InsertGlyphs(Font::InsertAfterLast, 1).ok());
+                EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
                 const auto n = static_cast<uint16_t>(font.GetGlyphCount());
                 font.glyf->SetGlyphKind(n, kGlyphComposite);
                 font.glyf->AddComponent(n, uint16_t(a - 1));
@@ -373,8 +372,8 @@ TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
     Font font;
     Load(font, "fixture.ttf");
     font.glyf->SetSelection({2});
-    ASSERT_TRUE(font.InsertGlyphs(Font::InsertBeforeSelected, 3).ok());
-    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAfterLast, 2).ok());
+    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::BeforeSelected, 3).ok());
+    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 2).ok());
     const fs::path saved = Dir() / "inserted.ttf";
     ASSERT_TRUE(font.SaveToFile(saved.string()).ok());
     // fontTools gives a repeated name a "#n" suffix.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -182,6 +183,10 @@ const char* const kNames[] = {
 
 std::string Cut(const std::string& name) { return name.substr(0, UndoHistory::MaxStepNameLength); }
 
+// With grouping, updates merge when their names agree in the characters
+// kept: the merge key is made from those.
+int MergeKeyOf(const std::string& name) { return static_cast<int>(std::hash<std::string>{}(Cut(name)) & 0x7FFFFFFF); }
+
 // What the component should answer, kept independently of it.
 struct Expected {
     std::vector<Items> states{Items{}};  // states[k]: the list after step k
@@ -259,7 +264,6 @@ protected:
 
     void FreshDocument() {
         doc = std::make_unique<ToyDocument>();
-        doc->undo.SetAllowGroupUndo(GetParam());
         doc->undo.onDebugMessage = [this](const std::string& text) { messages.push_back(text); };
         model = Expected{};
     }
@@ -287,7 +291,7 @@ void UndoRedoRepeatModelTest::DoUpdate(std::string& what) {
     bool recorded = false;
     std::vector<Op> repeatOps;
     try {
-        auto step = doc->undo.Update(name);
+        auto step = doc->undo.Update(name, GetParam() ? MergeKeyOf(name) : UndoStep::kNoMerge);
         for (int i = 0; i < count; ++i) {
             if (i == failAfter) throw InjectedFailure();
             if (Pick(0, 49) == 0) {

@@ -51,8 +51,8 @@ protected:
     }
 
     // One closed step holding an entry per label; each records its label + "'".
-    void Step(std::string_view name, std::vector<std::string> labels) {
-        undo.BeginUpdate(name);
+    void Step(std::string_view name, std::vector<std::string> labels, int mergeKey = UndoStep::kNoMerge) {
+        undo.BeginUpdate(name, mergeKey);
         for (const std::string& label : labels) AddUndo(label, label + "'");
         undo.EndUpdate();
     }
@@ -67,9 +67,6 @@ protected:
 };
 
 TEST_F(UndoRedoRepeatTest, StartsEmptyWithDefaults) {
-    EXPECT_TRUE(undo.Active());
-    EXPECT_TRUE(undo.Debugging());
-    EXPECT_TRUE(undo.AllowGroupUndo());
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_FALSE(undo.CanRepeat());
@@ -138,9 +135,10 @@ TEST_F(UndoRedoRepeatTest, UpdateWithoutEntryIsDiscarded) {
 
 struct GroupingCase {
     const char* label;
-    bool allowGroup;
     const char* firstName;
+    int firstKey;
     const char* secondName;
+    int secondKey;
     bool undoAndRedoBetween;
     int expectedSteps;
 };
@@ -149,15 +147,14 @@ void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.label; }
 
 class UndoGroupingTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<GroupingCase> {};
 
-TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameName) {
+TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameMergeKey) {
     const GroupingCase& c = GetParam();
-    undo.SetAllowGroupUndo(c.allowGroup);
-    Step(c.firstName, {"a"});
+    Step(c.firstName, {"a"}, c.firstKey);
     if (c.undoAndRedoBetween) {
         undo.Undo();
         undo.Redo();
     }
-    Step(c.secondName, {"b"});
+    Step(c.secondName, {"b"}, c.secondKey);
     EXPECT_EQ(undo.LastStep(), c.expectedSteps);
     EXPECT_EQ(undo.CurrentStep(), c.expectedSteps);
 
@@ -172,21 +169,43 @@ TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UndoGroupingTest,
-                         ::testing::Values(GroupingCase{"SameNameGroups", true, "Move points", "Move points", false, 1},
-                                           GroupingCase{"GroupingOff", false, "Move points", "Move points", false, 2},
-                                           GroupingCase{"UndoRedoBetween", true, "Move points", "Move points", true, 2},
-                                           GroupingCase{"CaseDiffers", true, "Move points", "Move Points", false, 2},
-                                           GroupingCase{"OtherName", true, "Move points", "Move contours", false, 2}),
+                         ::testing::Values(GroupingCase{"SameKeyMerges", "Move points", 7, "Move points", 7, false, 1},
+                                           GroupingCase{"NoKey", "Move points", UndoStep::kNoMerge, "Move points",
+                                                        UndoStep::kNoMerge, false, 2},
+                                           GroupingCase{"UndoRedoBetween", "Move points", 7, "Move points", 7, true, 2},
+                                           GroupingCase{"OtherKey", "Move points", 7, "Move points", 8, false, 2},
+                                           GroupingCase{"KeyNotName", "Move points", 7, "Move contours", 7, false, 1}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
+
+// The steps are kept as objects with their name and merge key; a repeat
+// makes a step of the repeated operation's key, which a later update with
+// that key continues.
+TEST_F(UndoRedoRepeatTest, StepsKeepTheirNamesAndMergeKeys) {
+    Step("First", {"a"});
+    undo.BeginUpdate("Move points", 7);
+    undo.AddRepeat(Traced("r", "r'"));
+    AddUndo("b", "b'");
+    undo.EndUpdate();
+    ASSERT_TRUE(undo.Repeat());
+    ASSERT_EQ(undo.Steps().size(), 3u);
+    EXPECT_EQ(undo.Steps()[0].Name(), "First");
+    EXPECT_EQ(undo.Steps()[0].MergeKey(), UndoStep::kNoMerge);
+    EXPECT_EQ(undo.Steps()[2].Name(), "Move points");
+    EXPECT_EQ(undo.Steps()[2].MergeKey(), 7);
+    EXPECT_EQ(undo.Steps()[2].ActionCount(), 1u);
+
+    Step("Move points", {"c"}, 7);
+    EXPECT_EQ(undo.LastStep(), 3);
+    EXPECT_EQ(undo.Steps()[2].ActionCount(), 2u);
+    TakeTrace();
+    undo.Undo();
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"c", "r'"}));
+}
 
 TEST_F(UndoRedoRepeatTest, NamesAreCutTo25Characters) {
     const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
     Step(thirty, {"a"});
     EXPECT_EQ(undo.GetUndoName(), thirty.substr(0, 25));
-
-    // Grouping compares the cut names.
-    Step(thirty + "ignored", {"b"});
-    EXPECT_EQ(undo.LastStep(), 1);
 }
 
 TEST_F(UndoRedoRepeatTest, NewUpdateAfterUndoDropsTheUndoneSteps) {
@@ -249,12 +268,6 @@ TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(undo.Updating());
 
-    // Without Debugging the refusal is silent.
-    messages.clear();
-    undo.SetDebugging(false);
-    EXPECT_FALSE(GetParam().action(undo));
-    EXPECT_TRUE(messages.empty());
-
     undo.EndUpdate();
     EXPECT_EQ(undo.CurrentStep(), 2);
 }
@@ -296,7 +309,6 @@ TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
 }
 
 TEST_F(UndoRedoRepeatTest, RepeatMakesANewStepEachTime) {
-    undo.SetAllowGroupUndo(false);
     undo.BeginUpdate("Insert Glyphs");
     undo.AddRepeat(Traced("r", "r'"));
     AddUndo("a", "a'");
@@ -314,23 +326,6 @@ TEST_F(UndoRedoRepeatTest, RepeatMakesANewStepEachTime) {
     EXPECT_EQ(undo.CurrentStep(), 2);
 }
 
-TEST_F(UndoRedoRepeatTest, InactiveComponentDoesNothing) {
-    Step("Earlier", {"a"});
-    undo.SetActive(false);
-    EXPECT_FALSE(undo.CanUndo());
-    EXPECT_EQ(undo.GetUndoName(), "");
-    EXPECT_FALSE(undo.BeginUpdate("Ignored"));
-    EXPECT_FALSE(undo.Updating());
-    AddUndo("b", "b'");
-    EXPECT_FALSE(undo.Undo());
-    EXPECT_TRUE(trace.empty());
-    EXPECT_TRUE(messages.empty());
-
-    undo.SetActive(true);
-    EXPECT_EQ(undo.CurrentStep(), 1);
-    EXPECT_EQ(undo.UndoEntries().size(), 1u);
-}
-
 TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
     Step("Earlier", {"a"});
     AddUndo("b", "b'");
@@ -341,25 +336,7 @@ TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
     EXPECT_EQ(undo.CurrentStep(), 1);
 }
 
-TEST_F(UndoRedoRepeatTest, UpdateOpenWhenMadeInactiveStillCloses) {
-    undo.BeginUpdate("Edit");
-    AddUndo("a", "a'");
-    undo.SetActive(false);
-    undo.EndUpdate();
-    EXPECT_FALSE(undo.Updating());
-    undo.SetActive(true);
-    EXPECT_EQ(undo.GetUndoName(), "Edit");
-    EXPECT_TRUE(undo.BeginUpdate("Next"));
-    undo.EndUpdate();
-}
-
-TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsActiveAndSteps) {
-    changes = 0;
-    undo.SetActive(true);  // unchanged: no call
-    EXPECT_EQ(changes, 0);
-    undo.SetActive(false);
-    EXPECT_EQ(changes, 1);
-    undo.SetActive(true);
+TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsSteps) {
     Step("Edit", {"a"});
     changes = 0;
     undo.Undo();
@@ -367,7 +344,6 @@ TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsActiveAndSteps) {
 }
 
 TEST_F(UndoRedoRepeatTest, PreviousStepEntryRunsWithThePreviousStep) {
-    undo.SetAllowGroupUndo(false);
     Step("First", {"a"});
     undo.BeginUpdate("Clear Glyphs");
     undo.AddUndoToPreviousStep(Traced("sel", "sel'"));
@@ -406,8 +382,8 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
 
 TEST_F(UndoRedoRepeatTest, PreviousStepEntryKeepsStepOrderWhenStepsAreGrouped) {
     Step("First", {"a"});
-    Step("Group", {"b"});
-    undo.BeginUpdate("Group");  // continues step 2, which already holds "b"
+    Step("Group", {"b"}, 7);
+    undo.BeginUpdate("Group", 7);  // continues step 2, which already holds "b"
     undo.AddUndoToPreviousStep(Traced("sel"));
     AddUndo("c", "c'");
     undo.EndUpdate();
@@ -666,8 +642,8 @@ UndoAction SelfInverse(UndoHistory& undo) {
     return [&undo] { undo.AddUndo(SelfInverse(undo)); };
 }
 
-void CleanStep(UndoHistory& undo, const char* name) {
-    undo.BeginUpdate(name);
+void CleanStep(UndoHistory& undo, const char* name, int mergeKey = UndoStep::kNoMerge) {
+    undo.BeginUpdate(name, mergeKey);
     undo.AddUndo(SelfInverse(undo));
     undo.EndUpdate();
 }
@@ -720,7 +696,6 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UndoHistory undo;
-        undo.SetAllowGroupUndo(false);
         c.act(undo);
         EXPECT_EQ(undo.AtCleanState(), c.clean);
         if (undo.Updating()) undo.EndUpdate();
@@ -729,7 +704,6 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
     // Marked after a step (a save): undoing leaves it, redoing comes back;
     // a step that replaces the undone one never leads back to it.
     UndoHistory undo;
-    undo.SetAllowGroupUndo(false);
     CleanStep(undo, "First");
     CleanStep(undo, "Second");
     undo.SetCleanState();
@@ -749,15 +723,14 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
 
     // A step continued under grouping changes the document too.
     UndoHistory grouped;
-    CleanStep(grouped, "Move points");
+    CleanStep(grouped, "Move points", 7);
     grouped.SetCleanState();
-    CleanStep(grouped, "Move points");
+    CleanStep(grouped, "Move points", 7);
     EXPECT_EQ(grouped.CurrentStep(), 1);
     EXPECT_FALSE(grouped.AtCleanState());
 
     // So does a repeat; undoing it comes back.
     UndoHistory repeated;
-    repeated.SetAllowGroupUndo(false);
     repeated.BeginUpdate("Insert Glyphs");
     repeated.AddRepeat(SelfInverse(repeated));
     repeated.AddUndo(SelfInverse(repeated));

@@ -11,13 +11,13 @@ namespace zel {
 
 namespace {
 
-constexpr uint32_t kUnicode = CmapTableIds(3, 1);
+constexpr CmapSubtableId kUnicode{3, 1};
 
 // One (3, 1) subtable with the given pairs.
 CmapTable UnicodeTable(const std::vector<CmapMapping>& pairs) {
     CmapTable cmap;
     EXPECT_TRUE(cmap.AddTable({3, 1, 4, 0}));
-    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(kUnicode, m.Value()));
+    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(kUnicode, m));
     return cmap;
 }
 

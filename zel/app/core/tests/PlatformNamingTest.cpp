@@ -103,7 +103,7 @@ TEST(PlatformNaming, DeletePlatformTakesEveryRecordAndTheSubtable) {
         DeletePlatform(&r.table, &cmap, kMac);
         EXPECT_EQ(IdsOf(r.table), (std::vector<Ids>{{3, 1, 1033, 1}, {3, 1, 1033, 2}})) << r.name;
         EXPECT_EQ(cmap.GetTableCount(), 2) << r.name;
-        EXPECT_EQ(cmap.FindTable(CmapTableIds(1, 0)), 0) << r.name;
+        EXPECT_EQ(cmap.FindTable(CmapSubtableId{1, 0}), 0) << r.name;
     }
     // Without a 'cmap' the records still go; without a 'name' the subtable.
     NameTable name = MacAndWindows();
@@ -124,7 +124,7 @@ TEST(PlatformNaming, AddSymbolPlatform) {
         EXPECT_EQ(PlatformLines(PlatformGroups(&name)),
                   (std::vector<std::string>{"Macintosh", "Microsoft Symbol", "Microsoft Unicode"}));
         EXPECT_EQ(TextOf(name, {3, 0, 1033, 3}), u"");
-        ASSERT_EQ(cmap.FindTable(CmapTableIds(3, 0)), 1);
+        ASSERT_EQ(cmap.FindTable(CmapSubtableId{3, 0}), 1);
         CmapTableInfo info;
         cmap.GetTableInfo(1, info);
         EXPECT_EQ(info.format, 4);
@@ -134,11 +134,11 @@ TEST(PlatformNaming, AddSymbolPlatform) {
         NameTable name = Sorted({{3, 0, 1033, 3, u"Symbol ID"}});
         CmapTable cmap;
         cmap.AddTable({3, 0, 4, 0});
-        cmap.AddMapping(CmapTableIds(3, 0), CmapMapping{0xF041, 5}.Value());
+        cmap.AddMapping(CmapSubtableId{3, 0}, CmapMapping{0xF041, 5});
         ASSERT_TRUE(AddSymbolPlatform(&name, &cmap));
         EXPECT_EQ(TextOf(name, {3, 0, 1033, 3}), u"Symbol ID");
         EXPECT_EQ(name.GetRecordCount(), 1);
-        EXPECT_EQ(cmap.GetMappingCount(CmapTableIds(3, 0)), 1u);
+        EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{3, 0}), 1u);
     }
     {
         // Never a table from nothing.
