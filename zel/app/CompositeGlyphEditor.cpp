@@ -159,10 +159,10 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
         ++r;
     }
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    buttons.help->hide();
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    buttons.Help()->hide();
 
     auto* componentRow = new QHBoxLayout;
     componentRow->addWidget(componentImage_);
@@ -179,7 +179,7 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* 
     right->addWidget(scaleGroup_);
     right->addWidget(rotationGroup_);
     right->addStretch();
-    right->addLayout(buttons.row);
+    right->addLayout(buttons.Row());
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(compositeImage_, 1);
     layout->addLayout(right);

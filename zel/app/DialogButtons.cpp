@@ -6,24 +6,22 @@
 
 namespace zel {
 
-DialogButtons MakeDialogButtons(QDialog* dialog) {
-    DialogButtons b;
-    b.ok = new QPushButton(QStringLiteral("OK"), dialog);
-    b.ok->setObjectName(QStringLiteral("okButton"));
-    b.ok->setDefault(true);
-    b.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    b.cancel->setObjectName(QStringLiteral("cancelButton"));
-    b.help = new QPushButton(QStringLiteral("&Help"), dialog);
-    b.help->setObjectName(QStringLiteral("helpButton"));
-    b.help->setEnabled(false);
-    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    b.row = new QHBoxLayout;
-    b.row->addStretch();
-    b.row->addWidget(b.ok);
-    b.row->addWidget(b.cancel);
-    b.row->addWidget(b.help);
-    return b;
+DialogButtons::DialogButtons(QDialog* dialog)
+    : ok_(new QPushButton(QStringLiteral("OK"), dialog)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), dialog)),
+      help_(new QPushButton(QStringLiteral("&Help"), dialog)),
+      row_(new QHBoxLayout) {
+    ok_->setObjectName(QStringLiteral("okButton"));
+    ok_->setDefault(true);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
+    help_->setObjectName(QStringLiteral("helpButton"));
+    help_->setEnabled(false);
+    QObject::connect(ok_, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel_, &QPushButton::clicked, dialog, &QDialog::reject);
+    row_->addStretch();
+    row_->addWidget(ok_);
+    row_->addWidget(cancel_);
+    row_->addWidget(help_);
 }
 
 }  // namespace zel

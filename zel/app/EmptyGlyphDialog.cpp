@@ -22,13 +22,13 @@ EmptyGlyphDialog::EmptyGlyphDialog(QWidget* parent) : QDialog(parent) {
     choices->addWidget(simpleButton_);
     choices->addWidget(compositeButton_);
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     setFixedSize(sizeHint());
 }
 

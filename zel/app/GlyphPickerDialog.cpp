@@ -19,21 +19,21 @@ namespace zel {
 
 GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialog(parent), font_(font) {
     setWindowTitle(QStringLiteral("Add Glyph"));
-    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(kPreviewWidth, kPreviewHeight));
-    glyphGroup_ = preview.group;
-    glyphImage_ = preview.image;
-    glyphScrollBar_ = preview.scroll;
+    const GlyphPreviewFrame preview(this, QSize(kPreviewWidth, kPreviewHeight));
+    glyphGroup_ = preview.Group();
+    glyphImage_ = preview.Image();
+    glyphScrollBar_ = preview.Scroll();
     glyphScrollBar_->setRange(0, std::max(font.GetGlyphCount() - 1, 0));
     connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this](int v) { ShowGlyph(v); });
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     OfferApplicationHelp(helpButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(glyphGroup_);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     ShowGlyph(0);
     setFixedSize(sizeHint());
 }

@@ -69,22 +69,20 @@ QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
     return image;
 }
 
-GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size) {
-    GlyphPreviewFrame f;
-    f.group = new QGroupBox(QStringLiteral(" Glyph: 0 "), parent);
-    f.group->setObjectName(QStringLiteral("glyphGroup"));
-    f.image = new QLabel(f.group);
-    f.image->setObjectName(QStringLiteral("glyphImage"));
-    f.image->setFixedSize(size);
-    f.scroll = new QScrollBar(Qt::Vertical, f.group);
-    f.scroll->setObjectName(QStringLiteral("glyphScrollBar"));
-    f.scroll->setPageStep(10);
-    f.scroll->setRange(0, 0);
-    f.scroll->setFixedHeight(size.height());
-    auto* row = new QHBoxLayout(f.group);
-    row->addWidget(f.image);
-    row->addWidget(f.scroll);
-    return f;
+GlyphPreviewFrame::GlyphPreviewFrame(QWidget* parent, QSize size)
+    : group_(new QGroupBox(QStringLiteral(" Glyph: 0 "), parent)),
+      image_(new QLabel(group_)),
+      scroll_(new QScrollBar(Qt::Vertical, group_)) {
+    group_->setObjectName(QStringLiteral("glyphGroup"));
+    image_->setObjectName(QStringLiteral("glyphImage"));
+    image_->setFixedSize(size);
+    scroll_->setObjectName(QStringLiteral("glyphScrollBar"));
+    scroll_->setPageStep(10);
+    scroll_->setRange(0, 0);
+    scroll_->setFixedHeight(size.height());
+    auto* row = new QHBoxLayout(group_);
+    row->addWidget(image_);
+    row->addWidget(scroll_);
 }
 
 }  // namespace zel

@@ -30,11 +30,18 @@ inline constexpr int GlyphPreviewHeight = 129;
 // The glyph frame of the dialogs that step through glyphs: a group box
 // (titled by the caller) holding the picture, of the given size, and a
 // vertical scroll bar beside it that moves ten glyphs a page.
-struct GlyphPreviewFrame {
-    QGroupBox* group;
-    QLabel* image;
-    QScrollBar* scroll;
+class GlyphPreviewFrame {
+public:
+    GlyphPreviewFrame(QWidget* parent, QSize size);
+
+    QGroupBox* Group() const { return group_; }
+    QLabel* Image() const { return image_; }
+    QScrollBar* Scroll() const { return scroll_; }
+
+private:
+    QGroupBox* group_;
+    QLabel* image_;
+    QScrollBar* scroll_;
 };
-GlyphPreviewFrame MakeGlyphPreviewFrame(QWidget* parent, QSize size);
 
 }  // namespace zel

@@ -46,13 +46,13 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyphId, QWidge
     pageLayout->addWidget(group);
     pagesTab_->addTab(page, QStringLiteral("General"));
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pagesTab_);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     ShowFontValues();
     setFixedSize(sizeHint().expandedTo(QSize(278, 307)));
     okButton_->setFocus();

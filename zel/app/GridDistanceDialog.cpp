@@ -28,11 +28,11 @@ GridDistanceDialog::GridDistanceDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(new QLabel(QStringLiteral("small"), group));
     row->addWidget(distanceSlider_);
     row->addWidget(new QLabel(QStringLiteral("Large"), group));
-    const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton_ = dialogButtons.ok;
-    cancelButton_ = dialogButtons.cancel;
-    helpButton_ = dialogButtons.help;
-    QHBoxLayout* const buttons = dialogButtons.row;
+    const DialogButtons dialogButtons(this);
+    okButton_ = dialogButtons.Ok();
+    cancelButton_ = dialogButtons.Cancel();
+    helpButton_ = dialogButtons.Help();
+    QHBoxLayout* const buttons = dialogButtons.Row();
     connect(showGridCheck_, &QCheckBox::clicked, this, [this] { OnShowGridToggled(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(showGridCheck_);

@@ -63,11 +63,11 @@ InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
     places->addWidget(afterSelectedButton_, 1, 1);
     groupLayout->addLayout(places);
 
-    const DialogButtons dialogButtons = MakeDialogButtons(this);
-    okButton_ = dialogButtons.ok;
-    cancelButton_ = dialogButtons.cancel;
-    helpButton_ = dialogButtons.help;
-    QHBoxLayout* const buttons = dialogButtons.row;
+    const DialogButtons dialogButtons(this);
+    okButton_ = dialogButtons.Ok();
+    cancelButton_ = dialogButtons.Cancel();
+    helpButton_ = dialogButtons.Help();
+    QHBoxLayout* const buttons = dialogButtons.Row();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

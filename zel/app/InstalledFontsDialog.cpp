@@ -29,17 +29,17 @@ InstalledFontsDialog::InstalledFontsDialog(std::vector<InstalledFont> fonts, QWi
     });
     connect(fontList_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Filename:"), this));
     file->addWidget(fileLabel_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fontList_, 1);
     layout->addLayout(file);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     resize(403, 232);
     fontList_->setFocus();
 }

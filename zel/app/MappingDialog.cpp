@@ -43,10 +43,10 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     tables->addWidget(tableList_);
     tables->addLayout(tableButtons);
 
-    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    glyphGroup_ = preview.group;
-    glyphImage_ = preview.image;
-    glyphScrollBar_ = preview.scroll;
+    const GlyphPreviewFrame preview(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
+    glyphGroup_ = preview.Group();
+    glyphImage_ = preview.Image();
+    glyphScrollBar_ = preview.Scroll();
 
     mappingsGroup_ = new QGroupBox(QStringLiteral(" Mappings "), this);
     mappingsGroup_->setObjectName(QStringLiteral("mappingsGroup"));
@@ -69,17 +69,17 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     codes->addWidget(mappingList_, 1);
     codes->addLayout(codeColumn);
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     OfferApplicationHelp(helpButton_, QStringLiteral("tables.html#cmap"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(tablesGroup_, 0, 0);
     grid->addWidget(glyphGroup_, 0, 1);
     grid->addWidget(mappingsGroup_, 1, 0, 1, 2);
-    grid->addLayout(buttons.row, 2, 0, 1, 2);
+    grid->addLayout(buttons.Row(), 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(354, 364)));
 
     connect(tableList_, &QListWidget::currentRowChanged, this, [this] {

@@ -70,16 +70,16 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
     }
     naming->setColumnStretch(1, 1);
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(platformsGroup_, 0, 0);
     grid->addWidget(languageGroup_, 0, 1);
     grid->addWidget(namingGroup_, 1, 0, 1, 2);
-    grid->addLayout(buttons.row, 2, 0, 1, 2);
+    grid->addLayout(buttons.Row(), 2, 0, 1, 2);
     setFixedSize(sizeHint().expandedTo(QSize(536, 458)));
 
     connect(platformList_, &QListWidget::currentRowChanged, this, [this] {

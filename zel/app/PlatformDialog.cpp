@@ -35,13 +35,13 @@ PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), f
     group->addWidget(platformList_, 1);
     group->addLayout(side);
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platformsGroup_);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     setFixedSize(sizeHint().expandedTo(QSize(314, 226)));
 
     connect(addButton_, &QPushButton::clicked, this, [this] { AddPlatform(); });

@@ -30,10 +30,10 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     setWindowTitle(QStringLiteral("Post Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    const GlyphPreviewFrame preview = MakeGlyphPreviewFrame(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
-    glyphGroup_ = preview.group;
-    glyphImage_ = preview.image;
-    glyphScrollBar_ = preview.scroll;
+    const GlyphPreviewFrame preview(this, QSize(GlyphPreviewWidth, GlyphPreviewHeight));
+    glyphGroup_ = preview.Group();
+    glyphImage_ = preview.Image();
+    glyphScrollBar_ = preview.Scroll();
     glyphScrollBar_->setFocusPolicy(Qt::NoFocus);
 
     glyphNameCombo_ = new QComboBox(this);
@@ -46,10 +46,10 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     connect(glyphNameCombo_->lineEdit(), &QLineEdit::textEdited, this, [this] { refusalTold_ = false; });
     connect(glyphNameCombo_, &QComboBox::activated, this, [this] { refusalTold_ = false; });
 
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     OfferApplicationHelp(helpButton_, QStringLiteral("tables.html"));
 
     auto* side = new QVBoxLayout;
@@ -60,7 +60,7 @@ PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(fon
     top->addLayout(side, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
     setFixedSize(sizeHint().expandedTo(QSize(270, 190)));
 
     connect(glyphScrollBar_, &QScrollBar::valueChanged, this, [this] { OnGlyphScrolled(); });

@@ -90,20 +90,20 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     pagesLabel_->setObjectName(QStringLiteral("pagesLabel"));
     lastPageLabel_ = new QLabel(this);
     lastPageLabel_->setObjectName(QStringLiteral("lastPageLabel"));
-    const DialogButtons buttons = MakeDialogButtons(this);
-    okButton_ = buttons.ok;
-    cancelButton_ = buttons.cancel;
-    helpButton_ = buttons.help;
+    const DialogButtons buttons(this);
+    okButton_ = buttons.Ok();
+    cancelButton_ = buttons.Cancel();
+    helpButton_ = buttons.Help();
     setupButton_ = new QPushButton(QStringLiteral("Setup..."), this);
     setupButton_->setObjectName(QStringLiteral("setupButton"));
     setupButton_->setAutoDefault(false);
-    buttons.row->insertWidget(buttons.row->indexOf(helpButton_), setupButton_);
+    buttons.Row()->insertWidget(buttons.Row()->indexOf(helpButton_), setupButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(pagesLabel_);
     layout->addWidget(lastPageLabel_);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons.Row());
 
     connect(sizeEdit_, &QLineEdit::textEdited, this, [this] { SizeEdited(); });
     connect(sizeUpButton_, &QToolButton::clicked, this, [this] { StepSizeBy(1); });
