@@ -641,7 +641,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     std::string own;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs() && own.empty(); ++g) {
         PostGlyphName name;
-        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex && w->GetGlyphKind(g) == 1)
+        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex &&
+            w->GetGlyphType(g) == GlyphType::Simple)
             own = name.name;
     }
     struct Row {
