@@ -79,7 +79,7 @@ bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
         if (!components || depth >= GlyfTable::kMaxComponentDepth) continue;
         for (const GlyphComponent& c : *components) {
             if (++visits > kMaxVisits) return true;  // a tree this large is drawn again anyway
-            const uint32_t child = uint32_t{c.glyphIndex} + 1;
+            const uint32_t child = uint32_t{c.glyphIndex.Value()} + 1;
             if (child == glyph) return true;
             if (child <= static_cast<uint32_t>(list.GetCount()))
                 pending.emplace_back(static_cast<uint16_t>(child), depth + 1);
@@ -370,7 +370,8 @@ const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     for (int32_t g = 1; g <= count; ++g)
         if (const std::vector<GlyphComponent>* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (uint32_t{c.glyphIndex} + 1 <= static_cast<uint32_t>(count)) used[c.glyphIndex + 1u] = true;
+                if (uint32_t{c.glyphIndex.Value()} + 1 <= static_cast<uint32_t>(count))
+                    used[c.glyphIndex.Value() + 1u] = true;
     componentGlyphsRevision_ = list.ComponentsRevision();
     return used;
 }

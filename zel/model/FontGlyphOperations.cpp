@@ -152,7 +152,7 @@ uint16_t Font::CompositeUsing(uint16_t glyph) const {
     for (int32_t n = 1; n <= glyf->GetCount(); ++n)
         if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(n)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex == glyph - 1u) return static_cast<uint16_t>(n);
+                if (c.glyphIndex == GlyphNumber(glyph).ToId()) return static_cast<uint16_t>(n);
     return 0;
 }
 
@@ -180,7 +180,7 @@ void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
     if (cmap) cmap->ShiftGlyphIds(std::max<uint16_t>(firstMoved, 1), count);
-    glyf->ShiftComponentIndices(firstMoved, count);
+    glyf->ShiftComponentIds(GlyphId(firstMoved), count);
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
 }
@@ -209,7 +209,7 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
     }
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
     if (cmap) cmap->ShiftGlyphIds(firstMoved, -int(count));
-    glyf->ShiftComponentIndices(firstMoved, -int32_t(count));
+    glyf->ShiftComponentIds(GlyphId(firstMoved), -int32_t(count));
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(false, position, count);
 }
@@ -419,8 +419,8 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     for (int32_t g = 1; g <= glyf->GetCount(); ++g)
         if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
-                    throw GlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
+                if (size_t{c.glyphIndex.Value()} + 1 <= count && removed[c.glyphIndex.Value() + 1u])
+                    throw GlyphOperationRefused(GlyphText(c.glyphIndex.ToNumber().Value()) +
                                                 " is used in composite glyph " + std::to_string(g) +
                                                 " and cannot be deleted.");
 

@@ -288,7 +288,7 @@ std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
     const GlyfTable& list = *w.LoadedFont()->glyf;
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
-            return {static_cast<uint16_t>(g), static_cast<uint16_t>(components->front().glyphIndex + 1)};
+            return {static_cast<uint16_t>(g), components->front().glyphIndex.ToNumber().Value()};
     return {0, 0};
 }
 
@@ -511,15 +511,15 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex + 1u < users.size()) ++users[c.glyphIndex + 1u];
+                if (c.glyphIndex.Value() + 1u < users.size()) ++users[c.glyphIndex.Value() + 1u];
     uint16_t composite = 0, component = 0;
     for (int g = 1; g <= list.GetCount() && composite == 0; ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex + 1u < users.size() && users[c.glyphIndex + 1u] == 1 &&
-                    list.GetGlyphKind(static_cast<uint16_t>(c.glyphIndex + 1)) == kGlyphSimple) {
+                if (c.glyphIndex.Value() + 1u < users.size() && users[c.glyphIndex.Value() + 1u] == 1 &&
+                    list.GetGlyphKind(c.glyphIndex.ToNumber().Value()) == kGlyphSimple) {
                     composite = static_cast<uint16_t>(g);
-                    component = static_cast<uint16_t>(c.glyphIndex + 1);
+                    component = c.glyphIndex.ToNumber().Value();
                     break;
                 }
     ASSERT_GT(composite, 0);
@@ -550,7 +550,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
              for (const GlyphComponent& c : components) list.AddComponent(composite, c.glyphIndex);
          }},
         {"a component changed in place",
-         [&] { (*list.GetComponents(composite))[0].glyphIndex = static_cast<uint16_t>(composite - 1); }},
+         [&] { (*list.GetComponents(composite))[0].glyphIndex = GlyphNumber(composite).ToId(); }},
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {

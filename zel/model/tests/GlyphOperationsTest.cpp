@@ -327,7 +327,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
-    font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
+    font->glyf->AddComponent(3, GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_FALSE(font->Undo().ok());
     EXPECT_EQ(Snapshot(*font), before);
