@@ -385,7 +385,7 @@ GlyphType FontWindow::GetGlyphType(uint16_t glyph) const { return CellType(glyph
 
 QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
-    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(GlyphNumber(glyph), name)) return QString();
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 

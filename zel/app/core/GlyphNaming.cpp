@@ -10,7 +10,7 @@ namespace zel {
 
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph) {
     PostGlyphName name;
-    if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
+    if (!post || !post->GetGlyphName(GlyphNumber(glyph), name)) return std::nullopt;
     return name;
 }
 
@@ -57,12 +57,12 @@ GlyphNameResult CheckOwnName(const std::string& text) {
 bool NameInUse(const PostTable& post, uint16_t glyph, const std::string& text) {
     PostGlyphName other;
     for (uint32_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (g != glyph && post.GetGlyphName(static_cast<uint16_t>(g), other) && other.name == text) return true;
+        if (g != glyph && post.GetGlyphName(GlyphNumber(g), other) && other.name == text) return true;
     return false;
 }
 
 GlyphNameResult Store(PostTable& post, uint16_t glyph, const PostGlyphName& name) {
-    return post.SetGlyphName(glyph, name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
+    return post.SetGlyphName(GlyphNumber(glyph), name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
 }
 
 }  // namespace
