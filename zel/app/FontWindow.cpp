@@ -271,7 +271,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        font_->onGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
+        font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph.Value()); };
         font_->undo.onDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;

@@ -157,11 +157,11 @@ uint16_t Font::CompositeUsing(uint16_t glyph) const {
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
-    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
+    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, GlyphNumber(first), count});
 }
 
 void Font::NotifyGlyphReplaced(uint16_t glyph) {
-    if (onGlyphReplaced) onGlyphReplaced(glyph);
+    if (onGlyphReplaced) onGlyphReplaced(GlyphNumber(glyph));
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
