@@ -24,7 +24,7 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     font->head->unitsPerEm = unitsPerEm;
     for (uint16_t g = 1; g <= 8; ++g) {
         font->glyf->InsertGlyph(g, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
-        if (g % 3 == 0) font->glyf->AddComponent(g, 0);
+        if (g % 3 == 0) font->glyf->AddComponent(g, GlyphId(0));
         if (g % 3 == 1) {
             GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};

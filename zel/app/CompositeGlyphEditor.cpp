@@ -273,7 +273,7 @@ void CompositeGlyphEditor::OnAddComponent() {
         Prompts().Information(this, QString::fromStdString(*refusal));
         return;
     }
-    const int16_t count = font_.glyf->AddComponent(glyph_, static_cast<uint16_t>(chosen));
+    const int16_t count = font_.glyf->AddComponent(glyph_, GlyphId(chosen));
     current_ = CurrentAfterAdd(count);
     showing_ = true;
     componentScrollBar_->setMaximum(current_);

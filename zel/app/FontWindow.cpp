@@ -60,9 +60,9 @@ T Shown(Result<T> outcome) {
 constexpr int kScreenDpi = 96;
 constexpr double kGridPointSize = 28;
 constexpr uint32_t kSilver = 0xC0C0C0;
-// Marker colours (0x00BBGGRR) by grid kind.
-constexpr uint32_t kKindColours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
-const char* const kKindTexts[4] = {
+// Marker colours (0x00BBGGRR) and hint texts by glyph type.
+constexpr uint32_t kTypeColours[kGlyphTypeCount] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
+const char* const kTypeTexts[kGlyphTypeCount] = {
     "Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:", "Composite glyph:"};
 
 QColor Colour(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
@@ -79,7 +79,7 @@ bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
         if (!components || depth >= GlyfTable::kMaxComponentDepth) continue;
         for (const GlyphComponent& c : *components) {
             if (++visits > kMaxVisits) return true;  // a tree this large is drawn again anyway
-            const uint32_t child = uint32_t{c.glyphIndex} + 1;
+            const uint32_t child = uint32_t{c.glyphIndex.Value()} + 1;
             if (child == glyph) return true;
             if (child <= static_cast<uint32_t>(list.GetCount()))
                 pending.emplace_back(static_cast<uint16_t>(child), depth + 1);
@@ -271,7 +271,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        font_->onGlyphReplaced = [this](uint16_t glyph) { Q_EMIT FontGlyphReplaced(glyph); };
+        font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph.Value()); };
         font_->undo.onDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
@@ -370,25 +370,22 @@ const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     for (int32_t g = 1; g <= count; ++g)
         if (const std::vector<GlyphComponent>* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (uint32_t{c.glyphIndex} + 1 <= static_cast<uint32_t>(count)) used[c.glyphIndex + 1u] = true;
+                if (uint32_t{c.glyphIndex.Value()} + 1 <= static_cast<uint32_t>(count))
+                    used[c.glyphIndex.Value() + 1u] = true;
     componentGlyphsRevision_ = list.ComponentsRevision();
     return used;
 }
 
-int FontWindow::CellKind(uint16_t g, const std::vector<bool>& components) const {
-    return GridKind(g, [&] { return g < components.size() && components[g]; });
+GlyphType FontWindow::CellType(uint16_t g, const std::vector<bool>& components) const {
+    if (!HasFont() || !font_->glyf) return GlyphType::Empty;
+    return TypeOfGlyph(font_->glyf->GetGlyphKind(g), [&] { return g < components.size() && components[g]; });
 }
 
-int FontWindow::GetGlyphKind(uint16_t glyph) const { return CellKind(glyph, ComponentGlyphs()); }
-
-int FontWindow::GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const {
-    if (!HasFont() || !font_->glyf) return 0;
-    return GlyphType(font_->glyf->GetGlyphKind(g), usedAsComponent);
-}
+GlyphType FontWindow::GetGlyphType(uint16_t glyph) const { return CellType(glyph, ComponentGlyphs()); }
 
 QString FontWindow::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
-    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(GlyphNumber(glyph), name)) return QString();
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 
@@ -401,17 +398,17 @@ QString FontWindow::EditorCaption(uint16_t g) const {
 QString FontWindow::GlyphHint(int32_t index) const {
     if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
     const uint16_t g = static_cast<uint16_t>(index + 1);
-    return QString::fromLatin1(kKindTexts[GetGlyphKind(g)]) + QStringLiteral(" ") + GlyphName(g);
+    return QString::fromLatin1(kTypeTexts[static_cast<size_t>(GetGlyphType(g))]) + QStringLiteral(" ") + GlyphName(g);
 }
 
 QImage FontWindow::DrawCell(uint16_t g, double pointSize) const {
-    return DrawCell(g, pointSize, GetGlyphKind(g)).image;
+    return DrawCell(g, pointSize, GetGlyphType(g)).image;
 }
 
 namespace {
 
-// The parts of a cell that are the same for every glyph of a kind: the
-// silver title strip with the kind's marker and the black frame on the
+// The parts of a cell that are the same for every glyph of a type: the
+// silver title strip with the type's marker and the black frame on the
 // right and at the bottom, drawn over whatever the glyph left there.
 // Kept as runs of pixels per line, taken from a drawing on white and one
 // on black: a pixel the two agree on is one the strip or frame sets.
@@ -423,11 +420,11 @@ struct CellDecor {
     QImage picture;
 };
 
-void DrawDecor(QImage& cell, int kind) {
+void DrawDecor(QImage& cell, size_t type) {
     QPainter p(&cell);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(0, 0, 63, 13), Colour(kSilver));
-    const uint32_t colour = kKindColours[kind];
+    const uint32_t colour = kTypeColours[type];
     p.setPen(Colour(AverageColor(colour, kSilver)));
     p.setBrush(Colour(colour));
     p.drawEllipse(QRect(3, 4, 4, 4));
@@ -437,17 +434,17 @@ void DrawDecor(QImage& cell, int kind) {
     p.drawLine(63, 0, 62, 0);
 }
 
-const CellDecor& Decor(int kind) {
-    static const std::array<CellDecor, 4> decors = [] {
-        std::array<CellDecor, 4> all;
-        for (int k = 0; k < 4; ++k) {
+const CellDecor& Decor(GlyphType type) {
+    static const std::array<CellDecor, kGlyphTypeCount> decors = [] {
+        std::array<CellDecor, kGlyphTypeCount> all;
+        for (size_t k = 0; k < kGlyphTypeCount; ++k) {
             QImage onWhite(GridCellWidth, GridCellHeight, QImage::Format_RGB32);
             onWhite.fill(Qt::white);
             QImage onBlack(onWhite.size(), QImage::Format_RGB32);
             onBlack.fill(Qt::black);
             DrawDecor(onWhite, k);
             DrawDecor(onBlack, k);
-            CellDecor& decor = all[static_cast<size_t>(k)];
+            CellDecor& decor = all[k];
             decor.picture = onWhite;
             for (int y = 0; y < GridCellHeight; ++y) {
                 const auto* white = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
@@ -465,7 +462,7 @@ const CellDecor& Decor(int kind) {
         }
         return all;
     }();
-    return decors[static_cast<size_t>(kind)];
+    return decors[static_cast<size_t>(type)];
 }
 
 // The glyph's name in the title strip of the cell at (x, y) of painter's device.
@@ -521,7 +518,7 @@ WorkerCrew& DrawingCrew() {
 
 }  // namespace
 
-bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, int kind) const {
+bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, GlyphType type) const {
     for (int y = 0; y < GridCellHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line, line + GridCellWidth, QRgb{0xFFFFFFFF});
@@ -535,7 +532,7 @@ bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double 
     c.canvas->SetPenColor(kColorBlack);
     const bool drawn = font_->DrawGlyphToBitmap(g, *c.canvas, offsetX, offsetY, pointSize);
     c.view = QImage();
-    const CellDecor& decor = Decor(kind);
+    const CellDecor& decor = Decor(type);
     for (const CellDecor::Run& run : decor.runs)
         std::memcpy(bits + run.y * stride + run.x * qsizetype{sizeof(QRgb)},
                     reinterpret_cast<const QRgb*>(decor.picture.constScanLine(run.y)) + run.x,
@@ -543,9 +540,9 @@ bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double 
     return drawn;
 }
 
-FontWindow::DrawnCell FontWindow::DrawCell(uint16_t g, double pointSize, int kind) const {
+FontWindow::DrawnCell FontWindow::DrawCell(uint16_t g, double pointSize, GlyphType type) const {
     DrawnCell cell{QImage(GridCellWidth, GridCellHeight, QImage::Format_RGB32)};
-    cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, kind);
+    cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, type);
     if (const QString name = GlyphName(g); !name.isEmpty()) {
         QPainter p(&cell.image);
         DrawCellName(p, 0, 0, name);
@@ -585,7 +582,7 @@ void FontWindow::BeginGridRow(QImage& target, int y, int32_t row, int32_t column
     const int64_t first = int64_t{row} * columns + 1;
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
-        cells.push_back({line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, CellKind(g, components)});
+        cells.push_back({line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, CellType(g, components)});
     }
 }
 
@@ -602,7 +599,7 @@ bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns,
     };
     for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
         const auto g = static_cast<uint16_t>(first + column);
-        DrawnCell cell = DrawCell(g, pointSize, CellKind(g, components));
+        DrawnCell cell = DrawCell(g, pointSize, CellType(g, components));
         allDrawn = allDrawn && cell.complete;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.image.invertPixels();
         targetPainter().drawImage(column * GridCellWidth, y, cell.image);
@@ -633,7 +630,7 @@ bool FontWindow::DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, 
     const qsizetype stride = target.bytesPerLine();
     DrawingCrew().Run(
         cells.size(),
-        [&](size_t i) { drawn[i] = DrawCellInto(cells[i].bits, stride, cells[i].glyph, pointSize, cells[i].kind); },
+        [&](size_t i) { drawn[i] = DrawCellInto(cells[i].bits, stride, cells[i].glyph, pointSize, cells[i].type); },
         meanwhile);
     bool allDrawn = std::all_of(drawn.begin(), drawn.end(), [](uint8_t d) { return d != 0; });
     for (int32_t i = 0; i < rows; ++i)
@@ -747,7 +744,7 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
             components = ComponentGlyphs();
             known = true;
         }
-        QImage cell = DrawCell(g, kGridPointSize, CellKind(g, components)).image;
+        QImage cell = DrawCell(g, kGridPointSize, CellType(g, components)).image;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }

@@ -6,6 +6,7 @@
 #include "Font.h"
 #include "ChildWindow.h"
 #include "GlyphGrid.h"
+#include "GlyphNaming.h"
 
 #include <QImage>
 
@@ -81,8 +82,8 @@ public:
     int32_t HoveredGlyph() const { return hoveredGlyph_; }
     void SetHoveredGlyph(int32_t index) { hoveredGlyph_ = index; }
 
-    // Kind for the grid: 0 empty, 1 simple, 2 simple used by a composite, 3 composite.
-    int GetGlyphKind(uint16_t glyph) const;
+    // The glyph's type as the grid marks it.
+    GlyphType GetGlyphType(uint16_t glyph) const;
     // Draws the rows in view at the scroll bar's row into bitmap, the cells
     // on white (the rows that reach into it, the partly visible one too);
     // false when the font is not loaded or a glyph could not be drawn.
@@ -227,28 +228,26 @@ private:
     // Which glyphs (by 1-based number) some composite uses. Built in one
     // pass over the list and kept until the list's component references
     // change (its ComponentsRevision), so scrolling and hovering never walk
-    // the list; GetGlyphKind with it answers without a pass per glyph.
+    // the list; CellType with it answers without a pass per glyph.
     const std::vector<bool>& ComponentGlyphs() const;
-    int CellKind(uint16_t g, const std::vector<bool>& components) const;
-    // The grid kind of glyph g, asking usedAsComponent only for a simple glyph.
-    int GridKind(uint16_t g, const std::function<bool()>& usedAsComponent) const;
+    GlyphType CellType(uint16_t g, const std::vector<bool>& components) const;
     // A cell with its name; complete is false when the glyph could not be
     // drawn (the cell then shows what could be).
     struct DrawnCell {
         QImage image;
         bool complete = true;
     };
-    DrawnCell DrawCell(uint16_t g, double pointSize, int kind) const;
+    DrawnCell DrawCell(uint16_t g, double pointSize, GlyphType type) const;
     // Draws glyph g's cell without its name into the 32-bit pixels at bits
     // (stride bytes from line to line): false when the glyph could not be
     // drawn. Touches nothing but those pixels: the drawing crew's threads
     // draw cells side by side.
-    bool DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, int kind) const;
-    // A cell drawn in place in a grid row: its pixels, glyph and kind.
+    bool DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, GlyphType type) const;
+    // A cell drawn in place in a grid row: its pixels, glyph and type.
     struct PlacedCell {
         uchar* bits;
         uint16_t glyph;
-        int kind;
+        GlyphType type;
     };
     // The glyphs of grid row `row`, and how many of its cells lie wholly in
     // a 32-bit target at height y, to be drawn in place.

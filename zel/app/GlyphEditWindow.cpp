@@ -780,10 +780,10 @@ void GlyphEditWindow::CloseLater() {
 void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
     if (glyphGone_) return;
     const uint32_t g = Glyph();
-    if (g < moved.first) return;
+    if (g < moved.first.Value()) return;
     if (moved.inserted) {
         editor_.SetGlyph(static_cast<uint16_t>(g + moved.count));
-    } else if (g < uint32_t(moved.first) + moved.count) {
+    } else if (g < uint32_t{moved.first.Value()} + moved.count) {
         CloseLater();
     } else {
         editor_.SetGlyph(static_cast<uint16_t>(g - moved.count));

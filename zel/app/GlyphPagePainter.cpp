@@ -48,7 +48,7 @@ PrintGeometry GlyphPagePainter::Geometry(const QPaintDevice& device) const {
 
 std::string GlyphPagePainter::GlyphName(uint16_t glyph) const {
     PostGlyphName name;
-    if (!font_.post || !font_.post->GetGlyphName(glyph, name)) return {};
+    if (!font_.post || !font_.post->GetGlyphName(GlyphNumber(glyph), name)) return {};
     return name.name;
 }
 

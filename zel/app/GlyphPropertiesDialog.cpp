@@ -33,8 +33,8 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyphId, QWidge
     glyphTypeLabel_ = new QLabel(QStringLiteral("Glyph Type"), group);
     glyphTypeLabel_->setObjectName(QStringLiteral("glyphTypeLabel"));
     // Room for the longest type text.
-    glyphTypeLabel_->setMinimumWidth(
-        glyphTypeLabel_->fontMetrics().horizontalAdvance(QString::fromLatin1(GlyphTypeText(2))));
+    glyphTypeLabel_->setMinimumWidth(glyphTypeLabel_->fontMetrics().horizontalAdvance(
+        QString::fromLatin1(GlyphTypeText(GlyphType::SimpleUsedAsComponent))));
     auto* fields = new QGridLayout(group);
     fields->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 0);
     fields->addWidget(glyphNameEdit_, 0, 1);
@@ -68,7 +68,8 @@ void GlyphPropertiesDialog::ShowFontValues() {
     glyphNameEdit_->setEnabled(held && held->index >= PostTable::FirstOwnIndex &&
                                held->index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
-    glyphTypeLabel_->setText(QString::fromLatin1(GlyphTypeText(g ? GlyphType(font_.glyf.get(), g) : 0)));
+    glyphTypeLabel_->setText(
+        QString::fromLatin1(GlyphTypeText(g ? TypeOfGlyph(font_.glyf.get(), g) : GlyphType::Empty)));
 }
 
 void GlyphPropertiesDialog::done(int result) {

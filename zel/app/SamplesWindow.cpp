@@ -183,7 +183,7 @@ QString SamplesWindow::SampleStatus(int32_t k) const {
     if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
     const auto glyph = static_cast<uint16_t>(k + 1);
     PostGlyphName name;
-    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.name.clear();
+    if (!font_->post || !font_->post->GetGlyphName(GlyphNumber(glyph), name)) name.name.clear();
     return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.name));
 }
 

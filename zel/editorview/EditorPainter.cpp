@@ -248,7 +248,7 @@ void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const Edi
     // The metric lines: the glyph's origin and its advance width. (The side
     // bearing is where the outline starts, not where the glyph does.)
     if (font.hmtx) {
-        const uint32_t metric = font.hmtx->GetMetric(glyph);
+        const uint32_t metric = font.hmtx->GetMetric(GlyphNumber(glyph));
         const double advance = static_cast<uint16_t>(metric & 0xFFFF);
         for (const double x : {0.0, advance}) {
             const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).x;

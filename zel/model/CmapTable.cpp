@@ -540,17 +540,18 @@ bool CmapTable::RemoveMapping(CmapSubtableId id, uint16_t code) {
     return true;
 }
 
-void CmapTable::ShiftGlyphIds(uint16_t from, int delta) {
+void CmapTable::ShiftGlyphIds(GlyphId from, int delta) {
     for (CmapSubtable& t : subtables_) {
         for (CmapMapping& m : t.pairs) {
-            if (m.glyph < from) continue;
+            if (m.glyph < from.Value()) continue;
             m.glyph = uint16_t(std::clamp(int(m.glyph) + delta, 0, 0xFFFF));
             if (t.format == 0 && !FitsFormat0(m)) t.format = 4;
         }
     }
 }
 
-std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(uint16_t glyphId) {
+std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(GlyphId glyph) {
+    const uint16_t glyphId = glyph.Value();
     std::vector<CmapRemovedMapping> removed;
     for (size_t i = 0; i < subtables_.size(); ++i) {
         auto& pairs = subtables_[i].pairs;

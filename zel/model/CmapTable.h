@@ -13,6 +13,7 @@
 #include "ByteIO.h"
 #include "TableNotes.h"
 #include "Result.h"
+#include "GlyphTypes.h"
 
 namespace zel {
 
@@ -145,10 +146,10 @@ public:
 
     // Glyph-list edits: every glyph ID >= from moves by delta (kept within
     // 0..65535).
-    void ShiftGlyphIds(uint16_t from, int delta);
-    // Drops every pair that maps to glyphId and returns them, in subtable
+    void ShiftGlyphIds(GlyphId from, int delta);
+    // Drops every pair that maps to glyph and returns them, in subtable
     // order, so that RestoreMappings can put them back.
-    std::vector<CmapRemovedMapping> RemoveGlyphId(uint16_t glyphId);
+    std::vector<CmapRemovedMapping> RemoveGlyphId(GlyphId glyph);
     void RestoreMappings(const std::vector<CmapRemovedMapping>& removed);
 
     // The segments a format-4 subtable with these pairs is written with,

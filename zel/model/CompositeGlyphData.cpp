@@ -24,7 +24,7 @@ Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, uint16_t
         do {
             GlyphComponent c;
             flags = d.U16(pos);
-            c.glyphIndex = d.U16(pos + 2);
+            c.glyphIndex = GlyphId(d.U16(pos + 2));
             pos += 4;
             const bool words = flags & kArgsAreWords;
             c.argsAreXY = flags & kArgsAreXY;
@@ -127,7 +127,7 @@ Result<size_t> BuildCompositeGlyph(const CompositeGlyphData& glyph, std::vector<
             flags |= c.otherFlags & kKeptOtherFlags;
 
             w.U16(flags);
-            w.U16(c.glyphIndex);
+            w.U16(c.glyphIndex.Value());
             if (bytes) {
                 w.U8(static_cast<uint8_t>(a1));
                 w.U8(static_cast<uint8_t>(a2));

@@ -177,7 +177,7 @@ public:
     // Count. The handler must not change the font.
     struct GlyphNumbersMoved {
         bool inserted = false;  // true: Count glyphs now start at First; false: removed from First
-        uint16_t first = 0;
+        GlyphNumber first;
         uint16_t count = 0;
     };
     std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved;
@@ -186,7 +186,7 @@ public:
     // composite, pasted over, or given back its old outline), by a command
     // or by an undo, redo or repeat. An open glyph editor on that glyph
     // closes without writing to it. The handler must not change the font.
-    std::function<void(uint16_t glyph)> onGlyphReplaced;
+    std::function<void(GlyphNumber glyph)> onGlyphReplaced;
 
     // The typed values of these steps' undo, redo and repeat entries.
     // Glyph numbers are 1-based.

@@ -32,7 +32,7 @@ std::unordered_set<std::string> GlyphNames(const PostTable& post) {
     std::unordered_set<std::string> names;
     PostGlyphName name;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (post.GetGlyphName(g, name)) names.insert(name.name);
+        if (post.GetGlyphName(GlyphNumber(g), name)) names.insert(name.name);
     return names;
 }
 
@@ -48,7 +48,7 @@ void NameNewGlyphs(PostTable& post, uint16_t position, uint16_t count, std::unor
         for (uint32_t k = 1; used.count(name); ++k) name = base + "." + std::to_string(k);
         used.insert(name);
         const auto own = static_cast<uint16_t>(std::min<uint32_t>(index++, PostTable::LastOwnIndex));
-        post.SetGlyphName(glyph, PostGlyphName{own, name});
+        post.SetGlyphName(GlyphNumber(glyph), PostGlyphName{own, name});
     }
 }
 
@@ -152,16 +152,16 @@ uint16_t Font::CompositeUsing(uint16_t glyph) const {
     for (int32_t n = 1; n <= glyf->GetCount(); ++n)
         if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(n)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex == glyph - 1u) return static_cast<uint16_t>(n);
+                if (c.glyphIndex == GlyphNumber(glyph).ToId()) return static_cast<uint16_t>(n);
     return 0;
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
-    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
+    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, GlyphNumber(first), count});
 }
 
 void Font::NotifyGlyphReplaced(uint16_t glyph) {
-    if (onGlyphReplaced) onGlyphReplaced(glyph);
+    if (onGlyphReplaced) onGlyphReplaced(GlyphNumber(glyph));
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
@@ -170,8 +170,8 @@ void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
     for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
-    if (hmtx) hmtx->InsertEntries(position, count);
-    if (post && post->InsertGlyphEntries(position, count)) {
+    if (hmtx) hmtx->InsertEntries(GlyphNumber(position), count);
+    if (post && post->InsertGlyphEntries(GlyphNumber(position), count)) {
         std::unordered_set<std::string> names;
         if (!usedNames) names = GlyphNames(*post);
         NameNewGlyphs(*post, position, count, usedNames ? *usedNames : names);
@@ -179,8 +179,8 @@ void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
     const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
-    if (cmap) cmap->ShiftGlyphIds(std::max<uint16_t>(firstMoved, 1), count);
-    glyf->ShiftComponentIndices(firstMoved, count);
+    if (cmap) cmap->ShiftGlyphIds(GlyphId(std::max<uint16_t>(firstMoved, 1)), count);
+    glyf->ShiftComponentIds(GlyphId(firstMoved), count);
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
 }
@@ -197,19 +197,19 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
             for (const CmapMapping& m : table.pairs)
                 if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0) mapped[m.glyph - firstId] = true;
         for (uint16_t i = 0; i < count; ++i)
-            if (mapped[i]) cmap->RemoveGlyphId(static_cast<uint16_t>(firstId + i));
+            if (mapped[i]) cmap->RemoveGlyphId(GlyphId(firstId + i));
     }
     // From the last to the first, so that each removal moves only the
     // glyphs after the block.
     for (uint16_t i = count; i-- > 0;) {
         const auto glyph = static_cast<uint16_t>(position + i);
         glyf->DeleteGlyph(glyph);
-        if (hmtx) hmtx->DeleteEntry(glyph);
-        if (post) post->DeleteGlyphEntry(glyph);
+        if (hmtx) hmtx->DeleteEntry(GlyphNumber(glyph));
+        if (post) post->DeleteGlyphEntry(GlyphNumber(glyph));
     }
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
-    if (cmap) cmap->ShiftGlyphIds(firstMoved, -int(count));
-    glyf->ShiftComponentIndices(firstMoved, -int32_t(count));
+    if (cmap) cmap->ShiftGlyphIds(GlyphId(firstMoved), -int(count));
+    glyf->ShiftComponentIds(GlyphId(firstMoved), -int32_t(count));
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(false, position, count);
 }
@@ -325,7 +325,7 @@ void Font::DeleteGlyph(const GlyphStep& step) {
     if (post && post->version == PostTable::Version2 && glyph <= post->entries.size())
         entries.name = post->entries[glyph - 1u];
     if (cmap) {
-        entries.mappings = cmap->RemoveGlyphId(static_cast<uint16_t>(glyph - 1));
+        entries.mappings = cmap->RemoveGlyphId(GlyphNumber(glyph).ToId());
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
         if (glyph == 1)
@@ -419,8 +419,8 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     for (int32_t g = 1; g <= glyf->GetCount(); ++g)
         if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (size_t(c.glyphIndex) + 1 <= count && removed[c.glyphIndex + 1u])
-                    throw GlyphOperationRefused(GlyphText(static_cast<uint16_t>(c.glyphIndex + 1u)) +
+                if (size_t{c.glyphIndex.Value()} + 1 <= count && removed[c.glyphIndex.Value() + 1u])
+                    throw GlyphOperationRefused(GlyphText(c.glyphIndex.ToNumber().Value()) +
                                                 " is used in composite glyph " + std::to_string(g) +
                                                 " and cannot be deleted.");
 

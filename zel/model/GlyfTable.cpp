@@ -197,7 +197,7 @@ std::vector<bool> GlyfTable::FindComponentCycles() const {
             const size_t u = calls.back().first;
             const auto& components = entries_[u].composite->components;
             if (calls.back().second < components.size()) {
-                const size_t v = components[calls.back().second++].glyphIndex;
+                const size_t v = components[calls.back().second++].glyphIndex.Value();
                 if (!isComposite(v)) continue;
                 if (v == u) selfLoop[u] = true;
                 if (index[v] < 0) {
@@ -234,7 +234,7 @@ namespace {
 // The first component glyph ID at or past count, or -1.
 int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
     for (const GlyphComponent& comp : c.components)
-        if (comp.glyphIndex >= count) return comp.glyphIndex;
+        if (comp.glyphIndex.Value() >= count) return comp.glyphIndex.Value();
     return -1;
 }
 
@@ -464,7 +464,7 @@ std::pair<int64_t, int64_t> GlyfTable::CountComponents(size_t id, int depth, Cou
     std::pair<int64_t, int64_t> total{0, 0};
     memo.onPath[id] = true;
     for (const GlyphComponent& c : entries_[id].composite->components) {
-        const size_t ref = c.glyphIndex;
+        const size_t ref = c.glyphIndex.Value();
         if (ref >= entries_.size()) continue;
         const GlyphEntry& e = entries_[ref];
         std::pair<int64_t, int64_t> part{0, 0};
@@ -602,7 +602,7 @@ void GlyfTable::AddPlacedPoints(size_t id, const PixelPlacement& placement, int 
     if (!e.composite || depth >= kMaxComponentDepth) return;
     memo.onPath[id] = true;
     for (const GlyphComponent& c : e.composite->components) {
-        const size_t child = c.glyphIndex;
+        const size_t child = c.glyphIndex.Value();
         if (child >= entries_.size() || memo.onPath[child]) continue;
         AddPlacedPoints(child, CombinePlacements(placement, StoredPlacement(c)), depth + 1, memo, box, any);
     }
@@ -619,7 +619,7 @@ std::optional<std::array<double, 4>> GlyfTable::OutlineBox(size_t id, int depth,
     } else if (e.composite && depth < kMaxComponentDepth) {
         memo.onPath[id] = true;
         for (const GlyphComponent& c : e.composite->components) {
-            const size_t child = c.glyphIndex;
+            const size_t child = c.glyphIndex.Value();
             if (child >= entries_.size() || memo.onPath[child]) continue;
             const PixelPlacement placement = StoredPlacement(c);
             const int64_t points = entries_[child].composite ? CountComponents(child, 0, memo.counts).first
@@ -671,14 +671,14 @@ std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
     for (const GlyphEntry& e : entries_)
         if (e.composite)
             for (const GlyphComponent& c : e.composite->components)
-                if (c.glyphIndex < n) ++firstUser[c.glyphIndex + 1u];
+                if (c.glyphIndex.Value() < n) ++firstUser[c.glyphIndex.Value() + 1u];
     for (size_t i = 0; i < n; ++i) firstUser[i + 1] += firstUser[i];
     std::vector<size_t> users(firstUser[n]);
     std::vector<size_t> filled(firstUser.begin(), firstUser.end() - 1);
     for (size_t i = 0; i < n; ++i)
         if (entries_[i].composite)
             for (const GlyphComponent& c : entries_[i].composite->components)
-                if (c.glyphIndex < n) users[filled[c.glyphIndex]++] = i;
+                if (c.glyphIndex.Value() < n) users[filled[c.glyphIndex.Value()]++] = i;
     for (size_t k = 0; k < queue.size(); ++k)
         for (size_t u = firstUser[queue[k]]; u < firstUser[queue[k] + 1]; ++u)
             if (!affected[users[u]]) {
@@ -752,11 +752,11 @@ bool GlyfTable::DeleteComponent(uint16_t glyph, int32_t component) {
     return true;
 }
 
-int16_t GlyfTable::AddComponent(uint16_t glyph, uint16_t componentGlyph) {
+int16_t GlyfTable::AddComponent(uint16_t glyph, GlyphId component) {
     auto* c = GetComponents(glyph);
     if (!c || c->size() >= size_t(std::numeric_limits<int16_t>::max())) return 0;
     GlyphComponent added;
-    added.glyphIndex = componentGlyph;
+    added.glyphIndex = component;
     added.xScale = added.yScale = added.scale01 = added.scale10 = 1.0;
     added.argsAreXY = true;
     added.roundXYToGrid = true;
@@ -769,30 +769,32 @@ bool GlyfTable::IsUsedAsComponent(uint16_t glyph) const {
     for (const GlyphEntry& e : entries_) {
         if (!e.composite) continue;
         for (const GlyphComponent& c : e.composite->components)
-            if (c.glyphIndex == glyph - 1u) return true;
+            if (c.glyphIndex == GlyphNumber(glyph).ToId()) return true;
     }
     return false;
 }
 
-std::vector<uint16_t> GlyfTable::ComponentPath(uint16_t from, uint16_t to) const {
-    if (from == to) return {from};
+std::vector<GlyphId> GlyfTable::ComponentPath(GlyphId fromId, GlyphId toId) const {
+    if (fromId == toId) return {fromId};
     const size_t n = entries_.size();
+    const size_t from = fromId.Value();
+    const size_t to = toId.Value();
     if (from >= n) return {};
     // Breadth first, so the chain shown is a shortest one.
     std::vector<int32_t> cameFrom(n, -1);
     std::vector<size_t> queue{from};
-    cameFrom[from] = from;
+    cameFrom[from] = static_cast<int32_t>(from);
     for (size_t head = 0; head < queue.size(); ++head) {
         const size_t u = queue[head];
         if (!entries_[u].composite) continue;
         for (const GlyphComponent& c : entries_[u].composite->components) {
-            const size_t v = c.glyphIndex;
+            const size_t v = c.glyphIndex.Value();
             if (v >= n || cameFrom[v] >= 0) continue;
             cameFrom[v] = static_cast<int32_t>(u);
             if (v == to) {
-                std::vector<uint16_t> path{static_cast<uint16_t>(v)};
+                std::vector<GlyphId> path{GlyphId(v)};
                 for (size_t w = v; w != from; w = static_cast<size_t>(cameFrom[w]))
-                    path.insert(path.begin(), static_cast<uint16_t>(cameFrom[w]));
+                    path.insert(path.begin(), GlyphId(cameFrom[w]));
                 return path;
             }
             queue.push_back(v);
@@ -806,14 +808,13 @@ void GlyfTable::ComponentsChanged() {
     componentsRevision_ = ++last;
 }
 
-void GlyfTable::ShiftComponentIndices(int32_t from, int32_t delta) {
+void GlyfTable::ShiftComponentIds(GlyphId from, int32_t delta) {
     ComponentsChanged();
     for (GlyphEntry& e : entries_) {
         if (!e.composite) continue;
         for (GlyphComponent& c : e.composite->components) {
-            const int64_t shifted = int64_t(c.glyphIndex) + delta;
-            if (c.glyphIndex >= from && shifted >= 0 && shifted <= 0xFFFF)
-                c.glyphIndex = static_cast<uint16_t>(shifted);
+            const int64_t shifted = int64_t{c.glyphIndex.Value()} + delta;
+            if (c.glyphIndex >= from && shifted >= 0 && shifted <= 0xFFFF) c.glyphIndex = GlyphId(shifted);
         }
     }
 }

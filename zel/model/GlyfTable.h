@@ -126,7 +126,7 @@ public:
     std::vector<GlyphComponent>* GetComponents(uint16_t glyph);  // nullptr unless composite
     const std::vector<GlyphComponent>* GetComponents(uint16_t glyph) const;
     bool DeleteComponent(uint16_t glyph, int32_t component);
-    int16_t AddComponent(uint16_t glyph, uint16_t componentGlyph);
+    int16_t AddComponent(uint16_t glyph, GlyphId component);
     bool IsUsedAsComponent(uint16_t glyph) const;
     // Changes whenever the component references may have changed: on
     // loading, on every entry operation (insert, delete, clear, kind), on
@@ -135,11 +135,13 @@ public:
     // two states of any two lists, so a value says which references a
     // caller's derived data was built from.
     uint64_t ComponentsRevision() const { return componentsRevision_; }
-    // A shortest chain of component references that leads from glyph ID
-    // from to glyph ID to: the glyph IDs from first to last, or nothing when
-    // to cannot be reached (from == to gives just that ID).
-    std::vector<uint16_t> ComponentPath(uint16_t from, uint16_t to) const;
-    void ShiftComponentIndices(int32_t from, int32_t delta);
+    // A shortest chain of component references that leads from glyph
+    // from to glyph to: the glyphs from first to last, or nothing when to
+    // cannot be reached (from == to gives just that glyph).
+    std::vector<GlyphId> ComponentPath(GlyphId from, GlyphId to) const;
+    // Glyph-list edits: every component reference to from or a later glyph
+    // moves by delta (a reference that would leave 0..65535 stays).
+    void ShiftComponentIds(GlyphId from, int32_t delta);
 
     // Entries. The list holds at most 65535 glyphs; InsertGlyph does nothing
     // on a full list or for a position outside 1..GetCount() + 1.

@@ -36,7 +36,7 @@ void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& p
     walk.path[depth] = glyph;
     for (const GlyphComponent& component : composite->components) {
         if (++walk.visits > kMaxComponentVisits) return;
-        const uint32_t child = uint32_t{component.glyphIndex} + 1;
+        const uint32_t child = uint32_t{component.glyphIndex.Value()} + 1;
         if (child > static_cast<uint32_t>(walk.list.GetCount())) continue;
         bool cycle = false;
         for (int i = 0; i <= depth; ++i) cycle = cycle || walk.path[i] == child;
@@ -80,7 +80,7 @@ int64_t GlyfTable::DrawnPoints(uint16_t glyph) const {
             path[depth] = g;
             for (const GlyphComponent& component : e->composite->components) {
                 if (++visits > kMaxComponentVisits || points > kMaxDrawnPoints) return;
-                const uint32_t child = uint32_t{component.glyphIndex} + 1;
+                const uint32_t child = uint32_t{component.glyphIndex.Value()} + 1;
                 if (child > static_cast<uint32_t>(list.GetCount())) continue;
                 bool cycle = false;
                 for (int i = 0; i <= depth; ++i) cycle = cycle || path[i] == child;

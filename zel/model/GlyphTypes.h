@@ -2,10 +2,59 @@
 // and the clipboard blocks.
 #pragma once
 
+#include <compare>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
 namespace zel {
+
+class GlyphId;
+
+// A glyph by its place in the glyph list as the program counts and shows it:
+// glyph number n is the list's entry n, counted from 1, and glyph ID n - 1.
+// 0 names no glyph. Made from an integer only explicitly (values past 65535
+// wrap, as the 16-bit fields they come from would); no arithmetic: work on
+// Value() and make a new one.
+class GlyphNumber {
+public:
+    constexpr GlyphNumber() = default;
+    template <std::integral T>
+    constexpr explicit GlyphNumber(T number) : value_(static_cast<uint16_t>(number)) {}
+
+    constexpr uint16_t Value() const { return value_; }
+    // Glyph ID Value() - 1; number 0 gives ID 65535, which no list reaches.
+    constexpr GlyphId ToId() const;
+
+    friend constexpr bool operator==(GlyphNumber, GlyphNumber) = default;
+    friend constexpr std::strong_ordering operator<=>(GlyphNumber, GlyphNumber) = default;
+
+private:
+    uint16_t value_ = 0;
+};
+
+// A glyph as the font file counts it (the 'cmap' and 'hmtx' entries, a
+// composite's component records, 'loca'): from 0, glyph ID n being glyph
+// number n + 1. Made from an integer only explicitly.
+class GlyphId {
+public:
+    constexpr GlyphId() = default;
+    template <std::integral T>
+    constexpr explicit GlyphId(T id) : value_(static_cast<uint16_t>(id)) {}
+
+    constexpr uint16_t Value() const { return value_; }
+    // Glyph number Value() + 1; ID 65535, which no list reaches, gives
+    // number 0, no glyph.
+    constexpr GlyphNumber ToNumber() const { return GlyphNumber(value_ + 1u); }
+
+    friend constexpr bool operator==(GlyphId, GlyphId) = default;
+    friend constexpr std::strong_ordering operator<=>(GlyphId, GlyphId) = default;
+
+private:
+    uint16_t value_ = 0;
+};
+
+constexpr GlyphId GlyphNumber::ToId() const { return GlyphId(value_ - 1); }
 
 // A point in whole units: a pixel of a surface or a canvas, or a position
 // rounded to whole font units.
@@ -58,7 +107,7 @@ inline constexpr size_t kGlyphHeaderRecordSize = 44;
 
 // One component of a composite glyph.
 struct GlyphComponent {
-    uint16_t glyphIndex = 0;  // glyph ID, 0-based
+    GlyphId glyphIndex;
     int16_t dx = 0;
     int16_t dy = 0;
     double xScale = 1.0;

@@ -59,19 +59,19 @@ Result<uint32_t> HmtxTable::SaveToTable(std::vector<uint8_t>& buffer, uint16_t& 
     return static_cast<uint32_t>(buffer.size());
 }
 
-uint32_t HmtxTable::GetMetric(uint16_t glyph) const {
-    if (glyph < 1 || glyph > metrics.size()) return 0;
-    const HorMetric& m = metrics[glyph - 1];
+uint32_t HmtxTable::GetMetric(GlyphNumber glyph) const {
+    if (glyph.Value() < 1 || glyph.Value() > metrics.size()) return 0;
+    const HorMetric& m = metrics[glyph.ToId().Value()];
     return uint32_t(m.advanceWidth) | (uint32_t(static_cast<uint16_t>(m.leftSideBearing)) << 16);
 }
 
-void HmtxTable::InsertEntries(uint16_t position, uint16_t count, HorMetric value) {
-    const size_t at = std::min<size_t>(position > 0 ? position - 1 : 0, metrics.size());
+void HmtxTable::InsertEntries(GlyphNumber position, uint16_t count, HorMetric value) {
+    const size_t at = std::min<size_t>(position.Value() > 0 ? position.ToId().Value() : 0, metrics.size());
     metrics.insert(metrics.begin() + static_cast<std::ptrdiff_t>(at), count, value);
 }
 
-void HmtxTable::DeleteEntry(uint16_t glyph) {
-    if (glyph >= 1 && glyph <= metrics.size()) metrics.erase(metrics.begin() + (glyph - 1));
+void HmtxTable::DeleteEntry(GlyphNumber glyph) {
+    if (glyph.Value() >= 1 && glyph.Value() <= metrics.size()) metrics.erase(metrics.begin() + glyph.ToId().Value());
 }
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include "ByteIO.h"
 #include "TableNotes.h"
 #include "Result.h"
+#include "GlyphTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -28,13 +29,14 @@ public:
     // gives the number of long metrics written.
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics) const;
 
-    // Advance width in the low 16 bits, left side bearing in the high 16 bits.
-    // glyph is 1-based; outside 1..Count() the result is 0.
-    uint32_t GetMetric(uint16_t glyph) const;
+    // Advance width in the low 16 bits, left side bearing in the high 16 bits;
+    // 0 for a glyph outside 1..Count().
+    uint32_t GetMetric(GlyphNumber glyph) const;
 
-    // Keeping the metrics in step with the glyph list (1-based positions).
-    void InsertEntries(uint16_t position, uint16_t count, HorMetric value = {});
-    void DeleteEntry(uint16_t glyph);
+    // Keeping the metrics in step with the glyph list: count entries put
+    // before the glyph at position, and removal of one glyph's entry.
+    void InsertEntries(GlyphNumber position, uint16_t count, HorMetric value = {});
+    void DeleteEntry(GlyphNumber glyph);
 };
 
 }  // namespace zel

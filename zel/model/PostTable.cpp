@@ -84,10 +84,10 @@ void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
                            " glyph names it does not hold; those glyphs were named after their glyph IDs.");
 }
 
-bool PostTable::GetGlyphName(uint16_t glyph, PostGlyphName& name) const {
+bool PostTable::GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const {
     name = {};
-    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
-    const PostGlyphEntry& e = entries[glyph - 1];
+    if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
+    const PostGlyphEntry& e = entries[glyph.ToId().Value()];
     name.index = e.index;
     if (e.index < FirstOwnIndex)
         name.name = MacGlyphNames[e.index];
@@ -96,11 +96,11 @@ bool PostTable::GetGlyphName(uint16_t glyph, PostGlyphName& name) const {
     return true;
 }
 
-bool PostTable::SetGlyphName(uint16_t glyph, const PostGlyphName& name) {
-    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
+bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
+    if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
     if (name.index > LastOwnIndex) return false;
     if (IsOwnIndex(name.index) && name.name.size() > MaxNameLength) return false;
-    PostGlyphEntry& e = entries[glyph - 1];
+    PostGlyphEntry& e = entries[glyph.ToId().Value()];
     e.index = name.index;
     e.name = IsOwnIndex(name.index) ? name.name : std::string();
     return true;
@@ -113,16 +113,16 @@ uint16_t PostTable::NextFreeNameIndex() const {
     return next;
 }
 
-bool PostTable::InsertGlyphEntries(uint16_t position, uint16_t count) {
-    if (version != Version2 || position == 0 || position > entries.size() + 1) return false;
+bool PostTable::InsertGlyphEntries(GlyphNumber position, uint16_t count) {
+    if (version != Version2 || position.Value() == 0 || position.Value() > entries.size() + 1) return false;
     if (entries.size() + count > 0xFFFF) return false;
-    entries.insert(entries.begin() + (position - 1), count, PostGlyphEntry{});
+    entries.insert(entries.begin() + position.ToId().Value(), count, PostGlyphEntry{});
     return true;
 }
 
-bool PostTable::DeleteGlyphEntry(uint16_t glyph) {
-    if (version != Version2 || glyph == 0 || glyph > entries.size()) return false;
-    entries.erase(entries.begin() + (glyph - 1));
+bool PostTable::DeleteGlyphEntry(GlyphNumber glyph) {
+    if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
+    entries.erase(entries.begin() + glyph.ToId().Value());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "ByteIO.h"
 #include "TableNotes.h"
 #include "Result.h"
+#include "GlyphTypes.h"
 #include "DataTypes.h"
 
 namespace zel {
@@ -39,20 +40,19 @@ public:
     std::vector<std::string> TakeMessages() { return std::exchange(messages_, {}); }
     void Clear();
 
-    // Glyph counts from 1 (glyph 1 is glyph ID 0). Only a version 2.0 table
-    // holds names.
-    bool GetGlyphName(uint16_t glyph, PostGlyphName& name) const;
+    // Only a version 2.0 table holds names.
+    bool GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const;
     // False, and nothing changes, for another version, a glyph out of
     // range, an index above 32767 or an own name longer than 255 bytes.
-    bool SetGlyphName(uint16_t glyph, const PostGlyphName& name);
+    bool SetGlyphName(GlyphNumber glyph, const PostGlyphName& name);
     uint16_t NextFreeNameIndex() const;
 
     // Keeps the names in step with the glyph list (version 2.0 only):
-    // count new glyphs named ".notdef" (index 0) before the glyph at the
-    // 1-based position (one past the last glyph appends), and removal of
-    // one glyph's entry.
-    bool InsertGlyphEntries(uint16_t position, uint16_t count);
-    bool DeleteGlyphEntry(uint16_t glyph);
+    // count new glyphs named ".notdef" (index 0) before the glyph at
+    // position (one past the last glyph appends), and removal of one
+    // glyph's entry.
+    bool InsertGlyphEntries(GlyphNumber position, uint16_t count);
+    bool DeleteGlyphEntry(GlyphNumber glyph);
 
     uint16_t GetNumberOfGlyphs() const { return static_cast<uint16_t>(entries.size()); }
 

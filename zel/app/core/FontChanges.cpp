@@ -70,7 +70,7 @@ std::string CompositeGlyphState(const Font& font, uint16_t glyph) {
     Put(s, int16_t{font.glyf->GetGlyphKind(glyph)});
     if (const std::vector<GlyphComponent>* components = std::as_const(*font.glyf).GetComponents(glyph))
         for (const GlyphComponent& c : *components) {
-            Put(s, c.glyphIndex);
+            Put(s, c.glyphIndex.Value());
             Put(s, c.dx);
             Put(s, c.dy);
             for (double v : {c.xScale, c.yScale, c.scale01, c.scale10}) Put(s, v);

@@ -10,7 +10,7 @@ namespace zel {
 
 std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph) {
     PostGlyphName name;
-    if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
+    if (!post || !post->GetGlyphName(GlyphNumber(glyph), name)) return std::nullopt;
     return name;
 }
 
@@ -57,12 +57,12 @@ GlyphNameResult CheckOwnName(const std::string& text) {
 bool NameInUse(const PostTable& post, uint16_t glyph, const std::string& text) {
     PostGlyphName other;
     for (uint32_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (g != glyph && post.GetGlyphName(static_cast<uint16_t>(g), other) && other.name == text) return true;
+        if (g != glyph && post.GetGlyphName(GlyphNumber(g), other) && other.name == text) return true;
     return false;
 }
 
 GlyphNameResult Store(PostTable& post, uint16_t glyph, const PostGlyphName& name) {
-    return post.SetGlyphName(glyph, name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
+    return post.SetGlyphName(GlyphNumber(glyph), name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
 }
 
 }  // namespace
@@ -102,21 +102,22 @@ GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::st
     return Store(*post, glyph, PostGlyphName{held->index, text});
 }
 
-int GlyphType(int16_t kind, const std::function<bool()>& usedAsComponent) {
-    if (kind == kGlyphEmpty) return 0;
-    if (kind == kGlyphComposite) return 3;
-    return usedAsComponent() ? 2 : 1;
+GlyphType TypeOfGlyph(GlyphKind kind, const std::function<bool()>& usedAsComponent) {
+    if (kind == kGlyphEmpty) return GlyphType::Empty;
+    if (kind == kGlyphComposite) return GlyphType::Composite;
+    return usedAsComponent() ? GlyphType::SimpleUsedAsComponent : GlyphType::Simple;
 }
 
-int GlyphType(const GlyfTable* glyf, uint16_t glyph) {
-    if (!glyf) return 0;
-    return GlyphType(glyf->GetGlyphKind(glyph), [&] { return glyf->IsUsedAsComponent(glyph); });
+GlyphType TypeOfGlyph(const GlyfTable* glyf, uint16_t glyph) {
+    if (!glyf) return GlyphType::Empty;
+    return TypeOfGlyph(glyf->GetGlyphKind(glyph), [&] { return glyf->IsUsedAsComponent(glyph); });
 }
 
-const char* GlyphTypeText(int type) {
-    static const char* const texts[] = {"Empty glyph", "Simple glyph", "Simple glyph with dependancy",
-                                        "Composite glyph"};
-    return type >= 0 && type <= 3 ? texts[type] : "";
+const char* GlyphTypeText(GlyphType type) {
+    static const char* const texts[kGlyphTypeCount] = {"Empty glyph", "Simple glyph", "Simple glyph with dependancy",
+                                                       "Composite glyph"};
+    const auto i = static_cast<size_t>(type);
+    return i < kGlyphTypeCount ? texts[i] : "";
 }
 
 }  // namespace zel

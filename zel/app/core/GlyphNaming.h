@@ -6,6 +6,7 @@
 #include "GlyfTable.h"
 #include "PostTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,13 +49,18 @@ GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::s
 // with a standard index keeps its name.
 GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text);
 
-// Glyph types: 0 empty, 1 simple, 2 simple and used by a composite, 3
-// composite. kind is the glyph list's kind; usedAsComponent is asked only
-// for a simple glyph.
-int GlyphType(int16_t kind, const std::function<bool()>& usedAsComponent);
+// What the font window's grid and the properties dialog call a glyph: the
+// glyph list's kind, with a simple glyph that some composite uses told apart.
+// The values number the grid's markers and texts.
+enum class GlyphType : uint8_t { Empty = 0, Simple = 1, SimpleUsedAsComponent = 2, Composite = 3 };
+inline constexpr size_t kGlyphTypeCount = 4;
+
+// The type of a glyph of the list's kind; usedAsComponent is asked only for
+// a simple glyph.
+GlyphType TypeOfGlyph(GlyphKind kind, const std::function<bool()>& usedAsComponent);
 // The type of a glyph of the list; an absent list gives an empty glyph.
-int GlyphType(const GlyfTable* glyf, uint16_t glyph);
+GlyphType TypeOfGlyph(const GlyfTable* glyf, uint16_t glyph);
 // "Empty glyph", "Simple glyph", "Simple glyph with dependancy", "Composite glyph".
-const char* GlyphTypeText(int type);
+const char* GlyphTypeText(GlyphType type);
 
 }  // namespace zel

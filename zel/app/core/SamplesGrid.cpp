@@ -96,7 +96,7 @@ FirstWindowPlaces FirstSamplesPlaces(const ScreenArea& mainFrame, int32_t workTo
     return p;
 }
 
-std::string SampleStatusText(int16_t kind, const std::string& name) {
+std::string SampleStatusText(GlyphKind kind, const std::string& name) {
     const char* text = kind == kGlyphComposite ? "Composite glyph:"
                        : kind == kGlyphEmpty   ? "Empty glyph:"
                                                : "Simple glyph:";

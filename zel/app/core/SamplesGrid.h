@@ -4,6 +4,8 @@
 // reachable on the screen; and the contour block a dragged sample carries.
 #pragma once
 
+#include "GlyphTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,7 +100,7 @@ FirstWindowPlaces FirstSamplesPlaces(const ScreenArea& mainFrame, int32_t workTo
 
 // The status text for a sample glyph: its kind (as the font window names
 // it) and its PostScript name.
-std::string SampleStatusText(int16_t kind, const std::string& name);
+std::string SampleStatusText(GlyphKind kind, const std::string& name);
 
 // The contour block (the "ZEL Glyph Contours" format) of every contour of
 // sample glyph index k (0-based) with the samples font's units per em.

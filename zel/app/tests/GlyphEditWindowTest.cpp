@@ -411,7 +411,7 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
     EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphEmpty);
-    EXPECT_EQ(fontWindow->GetGlyphKind(g), 0);
+    EXPECT_EQ(fontWindow->GetGlyphType(g), GlyphType::Empty);
 }
 
 // Real mouse events on the drawing surface.

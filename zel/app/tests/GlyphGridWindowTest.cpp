@@ -39,10 +39,10 @@ QColor MarkerAt(const FontWindow& w, int g) {
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
-// First glyph (1-based) of the given grid kind, 0 when none.
-int FirstOfKind(const FontWindow& w, int kind) {
+// First glyph (1-based) of the given type, 0 when none.
+int FirstOfType(const FontWindow& w, GlyphType type) {
     for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
-        if (w.GetGlyphKind(static_cast<uint16_t>(g)) == kind) return g;
+        if (w.GetGlyphType(static_cast<uint16_t>(g)) == type) return g;
     return 0;
 }
 
@@ -58,19 +58,24 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     SizeGrid(*w, 6 * 64 + 10, 4 * 77 + 5);
     ASSERT_EQ(GridColumns(w->GridPicture()->width()), 6);
 
-    const uint32_t colours[4] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
-    for (int kind = 0; kind < 4; ++kind) {
-        const int g = FirstOfKind(*w, kind);
-        ASSERT_GT(g, 0) << "kind " << kind;
+    struct Row {
+        GlyphType type;
+        uint32_t colour;
+        const char* text;
+    };
+    for (const Row& r :
+         {Row{GlyphType::Empty, 0x40D0D0, "Empty glyph: "}, Row{GlyphType::Simple, 0x40C040, "Simple glyph: "},
+          Row{GlyphType::SimpleUsedAsComponent, 0x0000FF, "Simple glyph with dependancy: "},
+          Row{GlyphType::Composite, 0xFF0000, "Composite glyph: "}}) {
+        const int g = FirstOfType(*w, r.type);
+        ASSERT_GT(g, 0) << r.text;
         // Bring its row to the top.
         w->GlyphScrollBar()->setValue(std::min((g - 1) / 6, w->GlyphScrollBar()->maximum()));
-        EXPECT_EQ(MarkerAt(*w, g), Kind(colours[kind])) << "kind " << kind << " glyph " << g;
-        // The hint names the kind and the glyph.
+        EXPECT_EQ(MarkerAt(*w, g), Kind(r.colour)) << r.text << " glyph " << g;
+        // The hint names the type and the glyph.
         const QString hint = w->GlyphHint(g - 1);
-        const char* texts[4] = {
-            "Empty glyph: ", "Simple glyph: ", "Simple glyph with dependancy: ", "Composite glyph: "};
-        EXPECT_TRUE(hint.startsWith(QString::fromLatin1(texts[kind]))) << hint.toStdString();
-        EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(texts[kind]))), w->GlyphName(static_cast<uint16_t>(g)));
+        EXPECT_TRUE(hint.startsWith(QString::fromLatin1(r.text))) << hint.toStdString();
+        EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(r.text))), w->GlyphName(static_cast<uint16_t>(g)));
     }
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
@@ -283,7 +288,7 @@ std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
     const GlyfTable& list = *w.LoadedFont()->glyf;
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
-            return {static_cast<uint16_t>(g), static_cast<uint16_t>(components->front().glyphIndex + 1)};
+            return {static_cast<uint16_t>(g), components->front().glyphIndex.ToNumber().Value()};
     return {0, 0};
 }
 
@@ -506,31 +511,31 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     for (int g = 1; g <= list.GetCount(); ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex + 1u < users.size()) ++users[c.glyphIndex + 1u];
+                if (c.glyphIndex.Value() + 1u < users.size()) ++users[c.glyphIndex.Value() + 1u];
     uint16_t composite = 0, component = 0;
     for (int g = 1; g <= list.GetCount() && composite == 0; ++g)
         if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex + 1u < users.size() && users[c.glyphIndex + 1u] == 1 &&
-                    list.GetGlyphKind(static_cast<uint16_t>(c.glyphIndex + 1)) == kGlyphSimple) {
+                if (c.glyphIndex.Value() + 1u < users.size() && users[c.glyphIndex.Value() + 1u] == 1 &&
+                    list.GetGlyphKind(c.glyphIndex.ToNumber().Value()) == kGlyphSimple) {
                     composite = static_cast<uint16_t>(g);
-                    component = static_cast<uint16_t>(c.glyphIndex + 1);
+                    component = c.glyphIndex.ToNumber().Value();
                     break;
                 }
     ASSERT_GT(composite, 0);
     uint16_t shift = 0;  // glyphs inserted before both
     const auto expectKinds = [&](const char* when) {
         for (const uint16_t g : {uint16_t(composite + shift), uint16_t(component + shift)}) {
-            const int16_t kind = list.GetGlyphKind(g);
-            const int expected = kind == kGlyphEmpty         ? 0
-                                 : kind == kGlyphComposite   ? 3
-                                 : list.IsUsedAsComponent(g) ? 2
-                                                             : 1;
-            EXPECT_EQ(w->GetGlyphKind(g), expected) << when << ", glyph " << g;
+            const GlyphKind kind = list.GetGlyphKind(g);
+            const GlyphType expected = kind == kGlyphEmpty         ? GlyphType::Empty
+                                       : kind == kGlyphComposite   ? GlyphType::Composite
+                                       : list.IsUsedAsComponent(g) ? GlyphType::SimpleUsedAsComponent
+                                                                   : GlyphType::Simple;
+            EXPECT_EQ(w->GetGlyphType(g), expected) << when << ", glyph " << g;
         }
     };
     expectKinds("opened");
-    ASSERT_EQ(w->GetGlyphKind(component), 2);
+    ASSERT_EQ(w->GetGlyphType(component), GlyphType::SimpleUsedAsComponent);
     const std::vector<GlyphComponent> components = *list.GetComponents(composite);
     struct Step {
         const char* what;
@@ -545,7 +550,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
              for (const GlyphComponent& c : components) list.AddComponent(composite, c.glyphIndex);
          }},
         {"a component changed in place",
-         [&] { (*list.GetComponents(composite))[0].glyphIndex = static_cast<uint16_t>(composite - 1); }},
+         [&] { (*list.GetComponents(composite))[0].glyphIndex = GlyphNumber(composite).ToId(); }},
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
@@ -568,13 +573,13 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         step.act();
         expectKinds(step.what);
     }
-    ASSERT_EQ(w->GetGlyphKind(component), 2);
+    ASSERT_EQ(w->GetGlyphType(component), GlyphType::SimpleUsedAsComponent);
     // The grid draws the kinds it names: the component's marker, after its
     // composite lost it, is that of a simple glyph.
     while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
     w->GlyphScrollBar()->setValue(std::min((component - 1) / 6, w->GlyphScrollBar()->maximum()));
     w->RedrawGlyphGrid();
-    EXPECT_EQ(w->GetGlyphKind(component), 1);
+    EXPECT_EQ(w->GetGlyphType(component), GlyphType::Simple);
     EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
     prompts.answers = {Answer::No};
 }
@@ -633,7 +638,7 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    const int g = FirstOfKind(*w, 1);
+    const int g = FirstOfType(*w, GlyphType::Simple);
     ASSERT_GT(g, 0);
     const int count = w->LoadedFont()->GetGlyphCount();
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());

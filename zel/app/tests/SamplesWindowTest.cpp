@@ -303,7 +303,7 @@ TEST_F(SamplesWindowTest, CompositeOrEmptySampleCarriesNothing) {
     Font& font = samples->SamplesFont();
     font.glyf->SetGlyphKind(9, kGlyphEmpty);
     font.glyf->SetGlyphKind(10, kGlyphComposite);
-    font.glyf->AddComponent(10, 0);
+    font.glyf->AddComponent(10, GlyphId(0));
     EXPECT_EQ(samples->SampleDragData(8), nullptr);
     EXPECT_EQ(samples->SampleDragData(9), nullptr);
     EXPECT_EQ(samples->SampleDragData(-1), nullptr);

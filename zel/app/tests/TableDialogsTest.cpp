@@ -583,7 +583,7 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
          {next, "Azz"}},
     };
     for (const Row& r : rows) {
-        ASSERT_TRUE(post.SetGlyphName(37, {36, "A"}));
+        ASSERT_TRUE(post.SetGlyphName(GlyphNumber(37), {36, "A"}));
         WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
             Activate(d);
             d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
@@ -593,7 +593,7 @@ TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
             EXPECT_FALSE(d->isVisible()) << r.name;
         });
         PostGlyphName name;
-        ASSERT_TRUE(post.GetGlyphName(37, name));
+        ASSERT_TRUE(post.GetGlyphName(GlyphNumber(37), name));
         EXPECT_EQ(name.index, r.after.index) << r.name;
         EXPECT_EQ(name.name, r.after.name) << r.name;
     }
@@ -632,7 +632,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     auto named = [&](const std::string& n) {
         for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
             PostGlyphName name;
-            if (post.GetGlyphName(g, name) && name.name == n) return int32_t(g - 1);
+            if (post.GetGlyphName(GlyphNumber(g), name) && name.name == n) return int32_t(g - 1);
         }
         ADD_FAILURE() << n;
         return int32_t(0);
@@ -641,7 +641,8 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     std::string own;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs() && own.empty(); ++g) {
         PostGlyphName name;
-        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex && w->GetGlyphKind(g) == 1)
+        if (post.GetGlyphName(GlyphNumber(g), name) && name.index >= PostTable::FirstOwnIndex &&
+            w->GetGlyphType(g) == GlyphType::Simple)
             own = name.name;
     }
     struct Row {
@@ -674,7 +675,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
 // dialog stays; fontTools finds the new name.
 TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
     PostTable& post = *w->LoadedFont()->post;
-    ASSERT_TRUE(post.SetGlyphName(40, {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
+    ASSERT_TRUE(post.SetGlyphName(GlyphNumber(40), {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
     w->SetHoveredGlyph(39);
     OnNextModal([&](QWidget* widget) {

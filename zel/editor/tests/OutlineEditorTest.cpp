@@ -298,7 +298,7 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
     EditedFont f(kThree);
     OutlineEditor& e = *f.editor;
     f.font->onGlyphNumbersMoved = [&e](const Font::GlyphNumbersMoved& moved) {
-        if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(uint16_t(e.Glyph() + moved.count));
+        if (moved.inserted && e.Glyph() >= moved.first.Value()) e.SetGlyph(uint16_t(e.Glyph() + moved.count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->glyf, 1);
     ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2).value());

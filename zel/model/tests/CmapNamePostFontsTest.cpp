@@ -135,8 +135,8 @@ std::map<std::string, std::vector<uint8_t>> RoundTrip(const std::vector<uint8_t>
     EXPECT_EQ(post2.GetNumberOfGlyphs(), post.GetNumberOfGlyphs());
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
         PostGlyphName a, b;
-        EXPECT_TRUE(post.GetGlyphName(g, a));
-        EXPECT_TRUE(post2.GetGlyphName(g, b));
+        EXPECT_TRUE(post.GetGlyphName(GlyphNumber(g), a));
+        EXPECT_TRUE(post2.GetGlyphName(GlyphNumber(g), b));
         EXPECT_EQ(a.name, b.name) << "glyph " << g;
         if (a.index < PostTable::FirstOwnIndex) {
             EXPECT_EQ(a.index, b.index) << "glyph " << g;

@@ -352,13 +352,13 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
         cmap.AddMapping(Win, m);
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
-    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
+    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(GlyphId(5));
     EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{
                            {mac, {0x42, 5}}, {mac, {0x44, 5}}, {Win, {0x42, 5}}, {Win, {0x44, 5}}}));
-    cmap.ShiftGlyphIds(6, -1);
+    cmap.ShiftGlyphIds(GlyphId(6), -1);
     EXPECT_EQ(cmap.GetMapping(2, 2), (CmapMapping{0x43, 5}));
     // Undo: shift back and restore.
-    cmap.ShiftGlyphIds(5, +1);
+    cmap.ShiftGlyphIds(GlyphId(5), +1);
     cmap.RestoreMappings(removed);
     for (uint16_t t : {1, 2}) {
         Pairs now;
@@ -374,7 +374,7 @@ TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
     ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
     for (CmapSubtableId ids : {CmapSubtableId{0, 3}, Win}) cmap.AddMapping(ids, CmapMapping{0x41, 5});
-    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(5);
+    const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(GlyphId(5));
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));  // between the two
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{0, 3})));
     cmap.RestoreMappings(removed);
@@ -385,7 +385,7 @@ TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
 
 TEST(CmapEdit, ShiftingAByteTableAbove255MakesItFormat4) {
     CmapTable cmap = LoadedByteTable(1, 0);
-    cmap.ShiftGlyphIds(200, 100);
+    cmap.ShiftGlyphIds(GlyphId(200), 100);
     CmapTableInfo info;
     cmap.GetTableInfo(1, info);
     EXPECT_EQ(info.format, 4);

@@ -168,11 +168,11 @@ TEST(HmtxTable, ShortTableIsCompletedWithANote) {
 TEST(HmtxTable, GetMetricPacksWidthAndSignedBearing) {
     HmtxTable t;
     t.metrics = {{1000, -20}};
-    const uint32_t m = t.GetMetric(1);
+    const uint32_t m = t.GetMetric(GlyphNumber(1));
     EXPECT_EQ(m & 0xFFFF, 1000u);
     EXPECT_EQ(static_cast<int16_t>(m >> 16), -20);
-    EXPECT_EQ(t.GetMetric(0), 0u);
-    EXPECT_EQ(t.GetMetric(2), 0u);
+    EXPECT_EQ(t.GetMetric(GlyphNumber(0)), 0u);
+    EXPECT_EQ(t.GetMetric(GlyphNumber(2)), 0u);
 }
 
 TEST(HmtxTable, NoGlyphsFailsTheSave) {

@@ -410,7 +410,7 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
     const Case cases[] = {
         {"a glyph name too many", [](Font& f) { f.post->entries.push_back({}); }},
         {"a glyph name too few", [](Font& f) { f.post->entries.pop_back(); }},
-        {"a metric too many", [](Font& f) { f.hmtx->InsertEntries(1, 1); }},
+        {"a metric too many", [](Font& f) { f.hmtx->InsertEntries(GlyphNumber(1), 1); }},
         {"a glyph too few", [](Font& f) { f.glyf->DeleteGlyph(2); }},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@ using namespace component_flags;
 
 GlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
     GlyphComponent c;
-    c.glyphIndex = glyph;
+    c.glyphIndex = GlyphId(glyph);
     c.argsAreXY = true;
     c.dx = dx;
     c.dy = dy;
@@ -23,7 +23,7 @@ GlyphComponent Offset(uint16_t glyph, int16_t dx, int16_t dy) {
 
 GlyphComponent Anchored(uint16_t glyph, int16_t p1, int16_t p2) {
     GlyphComponent c;
-    c.glyphIndex = glyph;
+    c.glyphIndex = GlyphId(glyph);
     c.point1 = p1;
     c.point2 = p2;
     return c;
@@ -65,7 +65,7 @@ TEST(CompositeGlyphWriter, ChoosesByteOrWordArguments) {
         EXPECT_EQ(bool(FirstFlags(out) & kArgsAreWords), c.words);
         EXPECT_EQ(out.size(), 10u + 4u + (c.words ? 4u : 2u));
         const GlyphComponent back = Parse(out).components.at(0);
-        EXPECT_EQ(back.glyphIndex, 7);
+        EXPECT_EQ(back.glyphIndex, GlyphId(7));
         EXPECT_EQ(back.argsAreXY, c.component.argsAreXY);
         EXPECT_EQ(back.dx, c.component.dx);
         EXPECT_EQ(back.dy, c.component.dy);

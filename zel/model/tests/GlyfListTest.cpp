@@ -47,7 +47,7 @@ Bytes CompositeDesc(std::vector<uint16_t> ids) {
     CompositeGlyphData g;
     for (uint16_t id : ids) {
         GlyphComponent c;
-        c.glyphIndex = id;
+        c.glyphIndex = GlyphId(id);
         c.argsAreXY = true;
         g.components.push_back(c);
     }
@@ -314,7 +314,7 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         {"made composite",
          [](GlyfTable& l) {
              l.SetGlyphKind(2, kGlyphComposite);
-             l.AddComponent(2, 0);
+             l.AddComponent(2, GlyphId(0));
          }},
         {"cleared", [](GlyfTable& l) { l.ClearGlyph(2); }},
         {"deleted", [](GlyfTable& l) { l.DeleteGlyph(2); }},
@@ -388,7 +388,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         {"component past the glyph count",
          [](GlyfTable& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
          "Glyph 1: a component refers to glyph ID 2, which does not exist."},
-        {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(2, 1); },
+        {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(2, GlyphId(1)); },
          "Glyph 2: its components refer back to the glyph itself."},
     };
     for (const Case& c : cases) {
@@ -471,8 +471,8 @@ TEST_F(CompositeCounts, SumComponentsOfComponents) {
 }
 
 TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
-    list.AddComponent(3, 3);  // 3 -> 4 -> 3
-    list.AddComponent(4, 3);  // 4 -> itself
+    list.AddComponent(3, GlyphId(3));  // 3 -> 4 -> 3
+    list.AddComponent(4, GlyphId(3));  // 4 -> itself
     EXPECT_EQ(Counts(3).points, 30);
     EXPECT_EQ(Counts(4).points, 30);
     OutlineCounts max;
@@ -517,7 +517,7 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     list.SetGlyphArrays(1, std::move(arrays));
     list.SetGlyphHeader(1, GlyphHeader{1, 1, 0, -2.5, 3.5, 10.5, 20.0});
     list.SetGlyphKind(2, kGlyphComposite);
-    list.AddComponent(2, 0);
+    list.AddComponent(2, GlyphId(0));
     list.GetFontBounds(r);
     EXPECT_EQ(r.left, -2);
     EXPECT_EQ(r.top, 0);  // the composite's box is all zero
@@ -535,7 +535,7 @@ protected:
     }
     std::vector<uint16_t> Ids(uint16_t glyph) {
         std::vector<uint16_t> ids;
-        for (const GlyphComponent& c : *list.GetComponents(glyph)) ids.push_back(c.glyphIndex);
+        for (const GlyphComponent& c : *list.GetComponents(glyph)) ids.push_back(c.glyphIndex.Value());
         return ids;
     }
     GlyfTable list;
@@ -551,12 +551,12 @@ TEST_F(GlyphListComponents, DeleteChecksTheComponentNumber) {
 }
 
 TEST_F(GlyphListComponents, AddOnlyToComposites) {
-    EXPECT_EQ(list.AddComponent(1, 1), 0);
+    EXPECT_EQ(list.AddComponent(1, GlyphId(1)), 0);
     EXPECT_EQ(list.GetComponentCount(1), 0);
     EXPECT_EQ(list.GetComponents(1), nullptr);
-    EXPECT_EQ(list.AddComponent(3, 1), 4);
+    EXPECT_EQ(list.AddComponent(3, GlyphId(1)), 4);
     const GlyphComponent& c = list.GetComponents(3)->back();
-    EXPECT_EQ(c.glyphIndex, 1);
+    EXPECT_EQ(c.glyphIndex, GlyphId(1));
     EXPECT_EQ(c.dx, 0);
     EXPECT_EQ(c.xScale, 1.0);
     EXPECT_EQ(c.scale01, 1.0);
@@ -570,18 +570,18 @@ TEST_F(GlyphListComponents, UsageAndShifting) {
     EXPECT_TRUE(list.IsUsedAsComponent(1));
     EXPECT_TRUE(list.IsUsedAsComponent(2));
     EXPECT_FALSE(list.IsUsedAsComponent(3));
-    list.ShiftComponentIndices(1, 5);
+    list.ShiftComponentIds(GlyphId(1), 5);
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 6, 0}));
-    list.ShiftComponentIndices(0, -1);
+    list.ShiftComponentIds(GlyphId(0), -1);
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 5, 0}));  // ID 0 cannot go below 0
 }
 
 TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
     // IDs: 0, 1 simple; 2 uses 0, 1, 0. Add 3 -> 2, 4 -> 3 and 4 -> 2.
     for (int i = 0; i < 2; ++i) list.InsertGlyph(static_cast<uint16_t>(list.GetCount() + 1), kGlyphComposite);
-    list.AddComponent(4, 2);
-    list.AddComponent(5, 3);
-    list.AddComponent(5, 2);
+    list.AddComponent(4, GlyphId(2));
+    list.AddComponent(5, GlyphId(3));
+    list.AddComponent(5, GlyphId(2));
     const struct {
         uint16_t from, to;
         std::vector<uint16_t> path;
@@ -590,12 +590,17 @@ TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
         {4, 0, {4, 2, 0}}, {3, 0, {3, 2, 0}}, {0, 2, {}},      // a simple glyph leads nowhere
         {2, 4, {}},        {9, 0, {}},                         // past the end
     };
-    for (const auto& c : cases) EXPECT_EQ(list.ComponentPath(c.from, c.to), c.path) << c.from << " -> " << c.to;
+    const auto path = [&](uint16_t from, uint16_t to) {
+        std::vector<uint16_t> ids;
+        for (const GlyphId id : list.ComponentPath(GlyphId(from), GlyphId(to))) ids.push_back(id.Value());
+        return ids;
+    };
+    for (const auto& c : cases) EXPECT_EQ(path(c.from, c.to), c.path) << c.from << " -> " << c.to;
     // A cycle made by editing is walked without looping.
-    list.AddComponent(3, 4);
-    EXPECT_EQ(list.ComponentPath(2, 4), (std::vector<uint16_t>{2, 4}));
-    EXPECT_EQ(list.ComponentPath(2, 1), (std::vector<uint16_t>{2, 1}));
-    EXPECT_EQ(list.ComponentPath(0, 4), std::vector<uint16_t>{});
+    list.AddComponent(3, GlyphId(4));
+    EXPECT_EQ(path(2, 4), (std::vector<uint16_t>{2, 4}));
+    EXPECT_EQ(path(2, 1), (std::vector<uint16_t>{2, 1}));
+    EXPECT_EQ(path(0, 4), std::vector<uint16_t>{});
 }
 
 // ---------------------------------------------------------------------------
@@ -734,7 +739,7 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     list.InsertGlyph(1, kGlyphSimple);
     list.InsertGlyph(2, kGlyphSimple);
     list.InsertGlyph(3, kGlyphComposite);
-    ASSERT_EQ(list.AddComponent(3, 0), 1);
+    ASSERT_EQ(list.AddComponent(3, GlyphId(0)), 1);
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -742,10 +747,10 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     };
     const GlyfTable& readOnly = list;
     const Step steps[] = {
-        {"add a component", [&] { list.AddComponent(3, 1); }, true},
-        {"hand out the live components", [&] { (*list.GetComponents(3))[0].glyphIndex = 1; }, true},
+        {"add a component", [&] { list.AddComponent(3, GlyphId(1)); }, true},
+        {"hand out the live components", [&] { (*list.GetComponents(3))[0].glyphIndex = GlyphId(1); }, true},
         {"delete a component", [&] { list.DeleteComponent(3, 1); }, true},
-        {"shift the component indices", [&] { list.ShiftComponentIndices(0, 1); }, true},
+        {"shift the component indices", [&] { list.ShiftComponentIds(GlyphId(0), 1); }, true},
         {"insert a glyph", [&] { list.InsertGlyph(1, kGlyphEmpty); }, true},
         {"delete a glyph", [&] { list.DeleteGlyph(1); }, true},
         {"set a kind", [&] { list.SetGlyphKind(2, kGlyphComposite); }, true},

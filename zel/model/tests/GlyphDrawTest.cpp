@@ -61,7 +61,7 @@ protected:
     }
     static GlyphComponent Component(uint16_t glyphId, int16_t dx = 0, int16_t dy = 0) {
         GlyphComponent c;
-        c.glyphIndex = glyphId;
+        c.glyphIndex = GlyphId(glyphId);
         c.dx = dx;
         c.dy = dy;
         return c;

@@ -327,7 +327,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
-    font->glyf->AddComponent(3, 0);  // a composite edit outside the font's steps
+    font->glyf->AddComponent(3, GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_FALSE(font->Undo().ok());
     EXPECT_EQ(Snapshot(*font), before);
@@ -617,10 +617,10 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
-            if (!e.open || e.glyph < moved.first) continue;
+            if (!e.open || e.glyph < moved.first.Value()) continue;
             if (moved.inserted)
                 e.glyph = uint16_t(e.glyph + moved.count);
-            else if (e.glyph < moved.first + moved.count)
+            else if (e.glyph < moved.first.Value() + moved.count)
                 e.open = false;
             else
                 e.glyph = uint16_t(e.glyph - moved.count);
@@ -661,7 +661,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
 TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     auto font = MakeFont(AllSimple(6));
     std::set<uint16_t> replaced;
-    font->onGlyphReplaced = [&](uint16_t glyph) { replaced.insert(glyph); };
+    font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
     font->glyf->SetSelection({2, 5});

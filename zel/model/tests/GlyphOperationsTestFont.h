@@ -55,7 +55,7 @@ inline GlyphState StateOf(const GlyfTable& glyf, uint16_t glyph) {
         s.instructions = simple->instructions;
         s.box[0] = simple->xMin, s.box[1] = simple->yMin, s.box[2] = simple->xMax, s.box[3] = simple->yMax;
     } else if (const CompositeGlyphData* composite = glyf.GetCompositeGlyph(glyph)) {
-        for (const GlyphComponent& c : composite->components) s.components.push_back(c.glyphIndex);
+        for (const GlyphComponent& c : composite->components) s.components.push_back(c.glyphIndex.Value());
         s.instructions = composite->instructions;
         s.box[0] = composite->xMin, s.box[1] = composite->yMin, s.box[2] = composite->xMax, s.box[3] = composite->yMax;
     }
@@ -143,7 +143,7 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
             if (i % 3 == 0) font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
             font->glyf->InsertGlyph(number, kGlyphComposite);
-            for (uint16_t id : shape.components) font->glyf->AddComponent(number, id);
+            for (uint16_t id : shape.components) font->glyf->AddComponent(number, GlyphId(id));
         } else {
             font->glyf->InsertGlyph(number, kGlyphEmpty);
         }

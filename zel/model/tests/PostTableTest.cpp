@@ -54,7 +54,7 @@ std::vector<PostGlyphName> Names(const PostTable& post) {
     std::vector<PostGlyphName> out;
     for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
         PostGlyphName n;
-        EXPECT_TRUE(post.GetGlyphName(g, n));
+        EXPECT_TRUE(post.GetGlyphName(GlyphNumber(g), n));
         out.push_back(n);
     }
     return out;
@@ -68,10 +68,10 @@ TEST(PostLoad, HeaderOnlyVersionsWriteBackUnchanged) {
         EXPECT_EQ(post.underlinePosition, -150);
         EXPECT_EQ(Save(post), bytes);
         PostGlyphName name{5, "x"};
-        EXPECT_FALSE(post.GetGlyphName(1, name));
+        EXPECT_FALSE(post.GetGlyphName(GlyphNumber(1), name));
         EXPECT_EQ(name, (PostGlyphName{0, ""}));
-        EXPECT_FALSE(post.SetGlyphName(1, {3, ""}));
-        EXPECT_FALSE(post.InsertGlyphEntries(1, 1));
+        EXPECT_FALSE(post.SetGlyphName(GlyphNumber(1), {3, ""}));
+        EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(1), 1));
     }
 }
 
@@ -145,13 +145,13 @@ TEST(PostNames, GetAndSet) {
     const std::vector<PostGlyphName> expected = {{0, "notdef"}, {3, "space"}, {258, "own"}, {1, ".null"}};
     for (uint16_t g = 1; g <= 4; ++g) {
         PostGlyphName n;
-        ASSERT_TRUE(post.GetGlyphName(g, n));
+        ASSERT_TRUE(post.GetGlyphName(GlyphNumber(g), n));
         EXPECT_EQ(n, expected[g - 1]);
     }
     PostGlyphName n{7, "x"};
-    EXPECT_FALSE(post.GetGlyphName(11, n));
+    EXPECT_FALSE(post.GetGlyphName(GlyphNumber(11), n));
     EXPECT_EQ(n, (PostGlyphName{0, ""}));
-    EXPECT_FALSE(post.GetGlyphName(0, n));
+    EXPECT_FALSE(post.GetGlyphName(GlyphNumber(0), n));
 
     struct SetCase {
         const char* name;
@@ -170,10 +170,10 @@ TEST(PostNames, GetAndSet) {
     };
     for (const SetCase& c : cases) {
         PostGlyphName before;
-        post.GetGlyphName(c.glyph, before);
-        EXPECT_EQ(post.SetGlyphName(c.glyph, c.set), c.accepted) << c.name;
+        post.GetGlyphName(GlyphNumber(c.glyph), before);
+        EXPECT_EQ(post.SetGlyphName(GlyphNumber(c.glyph), c.set), c.accepted) << c.name;
         PostGlyphName after;
-        post.GetGlyphName(c.glyph, after);
+        post.GetGlyphName(GlyphNumber(c.glyph), after);
         if (!c.accepted) {
             EXPECT_EQ(after, before) << c.name;
             continue;
@@ -207,15 +207,15 @@ TEST(PostNames, NextFreeNameIndex) {
 
 TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
     PostTable post = Loaded(PostTableBytes(0x00020000, {0, 258, 259}, {"a", "b"}));
-    EXPECT_TRUE(post.InsertGlyphEntries(2, 2));
+    EXPECT_TRUE(post.InsertGlyphEntries(GlyphNumber(2), 2));
     EXPECT_EQ(Names(post),
               (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {258, "a"}, {259, "b"}}));
-    EXPECT_TRUE(post.InsertGlyphEntries(6, 1));  // one past the last appends
-    EXPECT_FALSE(post.InsertGlyphEntries(8, 1));
-    EXPECT_FALSE(post.InsertGlyphEntries(0, 1));
-    EXPECT_TRUE(post.DeleteGlyphEntry(4));
-    EXPECT_FALSE(post.DeleteGlyphEntry(6));
-    EXPECT_FALSE(post.DeleteGlyphEntry(0));
+    EXPECT_TRUE(post.InsertGlyphEntries(GlyphNumber(6), 1));  // one past the last appends
+    EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(8), 1));
+    EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(0), 1));
+    EXPECT_TRUE(post.DeleteGlyphEntry(GlyphNumber(4)));
+    EXPECT_FALSE(post.DeleteGlyphEntry(GlyphNumber(6)));
+    EXPECT_FALSE(post.DeleteGlyphEntry(GlyphNumber(0)));
     EXPECT_EQ(Names(post),
               (std::vector<PostGlyphName>{{0, "notdef"}, {0, "notdef"}, {0, "notdef"}, {259, "b"}, {0, "notdef"}}));
     EXPECT_EQ(Save(post), PostTableBytes(0x00020000, {0, 0, 0, 258, 0}, {"b"}));
@@ -275,8 +275,8 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
         EXPECT_TRUE(notes.items.empty());
         ASSERT_EQ(again.GetNumberOfGlyphs(), c.standard + c.own);
         PostGlyphName first, last;
-        ASSERT_TRUE(again.GetGlyphName(1, first));
-        ASSERT_TRUE(again.GetGlyphName(again.GetNumberOfGlyphs(), last));
+        ASSERT_TRUE(again.GetGlyphName(GlyphNumber(1), first));
+        ASSERT_TRUE(again.GetGlyphName(GlyphNumber(again.GetNumberOfGlyphs()), last));
         EXPECT_EQ(first, (PostGlyphName{3, "space"}));
         EXPECT_EQ(last,
                   (PostGlyphName{uint16_t(PostTable::FirstOwnIndex + c.own - 1), std::string(c.ownNameLength, 'n')}));
@@ -286,10 +286,10 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
 // The glyph list cannot grow past 65535 glyphs, so neither can the names.
 TEST(PostNames, InsertStopsAt65535Entries) {
     PostTable post = Loaded(PostTableBytes(0x00020000, std::vector<uint16_t>(65533, 3)));
-    EXPECT_TRUE(post.InsertGlyphEntries(1, 2));
+    EXPECT_TRUE(post.InsertGlyphEntries(GlyphNumber(1), 2));
     EXPECT_EQ(post.GetNumberOfGlyphs(), 65535);
-    EXPECT_FALSE(post.InsertGlyphEntries(1, 1));
-    EXPECT_FALSE(post.InsertGlyphEntries(65535, 1));
+    EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(1), 1));
+    EXPECT_FALSE(post.InsertGlyphEntries(GlyphNumber(65535), 1));
     EXPECT_EQ(post.entries.size(), 65535u);
 }
 

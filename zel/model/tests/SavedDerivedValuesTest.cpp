@@ -278,8 +278,8 @@ protected:
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
                 const auto n = static_cast<uint16_t>(font.GetGlyphCount());
                 font.glyf->SetGlyphKind(n, kGlyphComposite);
-                font.glyf->AddComponent(n, uint16_t(a - 1));
-                font.glyf->AddComponent(n, uint16_t(b - 1));
+                font.glyf->AddComponent(n, GlyphId(a - 1));
+                font.glyf->AddComponent(n, GlyphId(b - 1));
                 std::vector<GlyphComponent>& parts = *font.glyf->GetComponents(n);
                 parts[0].dx = -300;
                 parts[0].dy = 44;

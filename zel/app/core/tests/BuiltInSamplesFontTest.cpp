@@ -53,7 +53,7 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     for (uint16_t g = 1; g <= 10; ++g) {
         EXPECT_EQ(font.glyf->GetGlyphKind(g), kGlyphSimple) << g;
         PostGlyphName name;
-        EXPECT_TRUE(font.post->GetGlyphName(g, name)) << g;
+        EXPECT_TRUE(font.post->GetGlyphName(GlyphNumber(g), name)) << g;
         EXPECT_FALSE(name.name.empty()) << g;
     }
 }

@@ -106,10 +106,10 @@ TEST(CompositeRules, CurrentComponentAndLabel) {
 
 TEST(CompositeRules, ComponentGlyphBeyondTheFontDrawsNothing) {
     GlyphComponent c;
-    c.glyphIndex = 4;
+    c.glyphIndex = GlyphId(4);
     EXPECT_EQ(ComponentGlyphNumber(c, 5), 5);
     EXPECT_EQ(ComponentGlyphNumber(c, 4), std::nullopt);
-    c.glyphIndex = 65535;
+    c.glyphIndex = GlyphId(65535);
     EXPECT_EQ(ComponentGlyphNumber(c, 65535), std::nullopt) << "no wrap to glyph 0";
 }
 
@@ -118,8 +118,8 @@ TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
     // IDs 0..4: 0 simple; 1, 2, 3, 4 composite. 2 uses 1; 3 uses 2.
     list.InsertGlyph(1, kGlyphSimple);
     for (uint16_t g = 2; g <= 5; ++g) list.InsertGlyph(g, kGlyphComposite);
-    list.AddComponent(3, 1);
-    list.AddComponent(4, 2);
+    list.AddComponent(3, GlyphId(1));
+    list.AddComponent(4, GlyphId(2));
     const struct {
         uint16_t edited, chosen;
         std::optional<std::string> refusal;

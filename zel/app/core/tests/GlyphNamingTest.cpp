@@ -115,18 +115,19 @@ TEST(GlyphNaming, PropertiesStore) {
 
 TEST(GlyphNaming, GlyphTypes) {
     struct Row {
-        int16_t kind;
+        GlyphKind kind;
         bool used;
-        int type;
+        GlyphType type;
         const char* text;
     };
-    for (const Row& r : {Row{kGlyphEmpty, true, 0, "Empty glyph"}, Row{kGlyphSimple, false, 1, "Simple glyph"},
-                         Row{kGlyphSimple, true, 2, "Simple glyph with dependancy"},
-                         Row{kGlyphComposite, true, 3, "Composite glyph"}}) {
-        EXPECT_EQ(GlyphType(r.kind, [&] { return r.used; }), r.type);
+    for (const Row& r : {Row{kGlyphEmpty, true, GlyphType::Empty, "Empty glyph"},
+                         Row{kGlyphSimple, false, GlyphType::Simple, "Simple glyph"},
+                         Row{kGlyphSimple, true, GlyphType::SimpleUsedAsComponent, "Simple glyph with dependancy"},
+                         Row{kGlyphComposite, true, GlyphType::Composite, "Composite glyph"}}) {
+        EXPECT_EQ(TypeOfGlyph(r.kind, [&] { return r.used; }), r.type);
         EXPECT_STREQ(GlyphTypeText(r.type), r.text);
     }
-    EXPECT_EQ(GlyphType(nullptr, 1), 0);
+    EXPECT_EQ(TypeOfGlyph(nullptr, 1), GlyphType::Empty);
 }
 
 }  // namespace zel

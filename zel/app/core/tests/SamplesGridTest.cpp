@@ -141,7 +141,7 @@ protected:
         ASSERT_EQ(font.GetGlyphCount(), 10);
         font.glyf->SetGlyphKind(9, kGlyphEmpty);
         font.glyf->SetGlyphKind(10, kGlyphComposite);
-        font.glyf->AddComponent(10, 0);
+        font.glyf->AddComponent(10, GlyphId(0));
         ASSERT_EQ(font.glyf->GetComponentCount(10), 1);
     }
     ShownMessages messages;
