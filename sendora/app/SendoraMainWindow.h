@@ -136,8 +136,6 @@ public:
 
     // The queue panel shows this many whole rows.
     static constexpr int kQueueRows = 3;
-    // Twips per pixel at the designed 96 dots per inch.
-    static constexpr int kTwipsPerPixel = 15;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

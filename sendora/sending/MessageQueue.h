@@ -54,7 +54,7 @@ struct QueueNote {
 int16_t SubstituteCharacter(int16_t asciiCode);
 // Replaces every character of text (UTF-8) by its substitute; a character
 // outside Windows-1252 counts as '?'. The text keeps its count of characters.
-void FindAsciiCharacter(std::string& text);
+void SubstituteCharacters(std::string& text);
 
 // Every line break of text (UTF-8: CR LF, CR, LF, or a Unicode line or
 // paragraph separator) becomes one blank, for every kind of centre.
