@@ -43,6 +43,10 @@
 
 #include <cstdio>
 
+using common::HelpTopics;
+using common::HelpWindow;
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 namespace {

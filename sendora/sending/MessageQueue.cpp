@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace sendora::sending {
+
 namespace {
 
 using sendora::LowerAscii;
@@ -332,3 +334,5 @@ bool MessageQueueModel::ToggleQueueView(bool shownNow, SettingsStore& settings) 
     WriteQueueView(settings, !shownNow);
     return !shownNow;
 }
+
+}  // namespace sendora::sending

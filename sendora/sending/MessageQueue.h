@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 // The main window's message fields.
 struct MessageFields {
     std::string message;  // message text as typed
@@ -174,3 +176,5 @@ private:
     std::vector<QueueNote> notes_;
     Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};
 };
+
+}  // namespace sendora::sending

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QValidator>
 
+using common::PasteSafeTextEdit;
+
 namespace sendora::ui {
 
 namespace {

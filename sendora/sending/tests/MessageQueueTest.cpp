@@ -7,6 +7,8 @@
 #include <clocale>
 #include <functional>
 
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace {
