@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace common {
+
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int code) { return std::strerror(code); }
@@ -331,3 +333,5 @@ void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size) {
     bytes.reserve(size);
     AdviseLargePages(bytes.data(), bytes.capacity());
 }
+
+}  // namespace common

@@ -13,6 +13,8 @@
 
 #include "Result.h"
 
+namespace common {
+
 // Why reading or writing a file failed.
 struct FileFailure {
     int systemError = 0;  // errno of the system call that failed; 0 when none did
@@ -146,3 +148,5 @@ void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size);
 // memory about to be written from start to end: one call instead of a page
 // fault per page. A hint; nothing happens where the system cannot.
 void PrefaultPages(void* data, size_t size);
+
+}  // namespace common

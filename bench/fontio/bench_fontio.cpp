@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+using common::FileResult;
+using common::ReadWholeFile;
+
 using namespace zel;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace common {
+
 class ByteDataError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -154,3 +156,5 @@ private:
 
     std::vector<uint8_t>& out_;
 };
+
+}  // namespace common

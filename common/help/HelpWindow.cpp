@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace common {
+
 QString HelpPage(const QString& root, const QString& file) {
     QFile f(root + "/" + file);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -109,3 +111,5 @@ QStringList HelpWindow::ListedTopics() const {
 }
 
 QString HelpWindow::ShownSource() const { return page_->source().toString(); }
+
+}  // namespace common

@@ -11,6 +11,8 @@ class QLineEdit;
 class QListWidget;
 class QTextBrowser;
 
+namespace common {
+
 struct HelpTopic {
     QString file;   // page in the bundled help, e.g. "queue.html"
     QString title;  // the page's <title>
@@ -46,3 +48,5 @@ private:
     QTextBrowser* page_;
     QList<HelpTopic> all_;
 };
+
+}  // namespace common

@@ -10,6 +10,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+using common::Fail;
+using common::Result;
+
 namespace common {
 
 Result<void> CheckPrivateFolder(const std::string& path) {

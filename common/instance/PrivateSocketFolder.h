@@ -17,10 +17,10 @@ namespace common {
 // user with mode 0700, checked after it was made; anything else gives no
 // folder: the failure says why (for the user), and the start should then
 // hand nothing over.
-Result<std::string> PrivateSocketFolder(const std::string& name);
+common::Result<std::string> PrivateSocketFolder(const std::string& name);
 
 // The check itself: fails, saying why, unless path is such a folder.
-Result<void> CheckPrivateFolder(const std::string& path);
+common::Result<void> CheckPrivateFolder(const std::string& path);
 
 // True when the process at the other end of the connected local socket fd
 // runs as this user (its effective user id); false also when that cannot be

@@ -16,6 +16,8 @@
 #include <utility>
 #include <variant>
 
+namespace common {
+
 // The user's text of a failure, kept apart from a plain string so that a
 // Result<std::string> stays unambiguous.
 struct Failure {
@@ -75,3 +77,17 @@ public:
 private:
     std::optional<F> failure_;
 };
+
+}  // namespace common
+
+// The programs' own namespaces take the vocabulary type by its short name.
+namespace zel {
+using common::Fail;
+using common::Failure;
+using common::Result;
+}  // namespace zel
+namespace sendora {
+using common::Fail;
+using common::Failure;
+using common::Result;
+}  // namespace sendora

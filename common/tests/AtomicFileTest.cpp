@@ -14,6 +14,16 @@
 #include <thread>
 #include <unistd.h>
 
+using common::AllocateLargeBlock;
+using common::FileBuffer;
+using common::FileResult;
+using common::FreeLargeBlock;
+using common::kLargeBlockSize;
+using common::LargeBlockAllocator;
+using common::ReadWholeFile;
+using common::WriteFileAtomically;
+using common::WriteNewFile;
+
 namespace fs = std::filesystem;
 
 namespace {

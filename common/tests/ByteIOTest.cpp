@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+using common::ByteCursor;
+using common::ByteDataError;
+using common::ByteView;
+using common::ByteWriter;
+
 namespace {
 
 const std::vector<uint8_t> kBytes = {0x81, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xF8};

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+using common::PasteSafeTextEdit;
+
 namespace {
 
 // The text some program hands out for the X selection ("clipboard" or

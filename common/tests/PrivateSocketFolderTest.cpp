@@ -16,6 +16,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using common::Result;
+
 namespace fs = std::filesystem;
 using common::CheckPrivateFolder;
 using common::PeerIsThisUser;

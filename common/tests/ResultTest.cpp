@@ -5,6 +5,9 @@
 
 #include "Result.h"
 
+using common::Fail;
+using common::Result;
+
 namespace {
 
 enum class Why { Busy, Missing };

@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+namespace common {
+
 namespace {
 
 // Sets the source for the time of one event and puts the old one back.
@@ -61,3 +63,5 @@ void PasteSafeTextEdit::mouseReleaseEvent(QMouseEvent* e) {
     SourceScope scope(source_, e->button() == Qt::MiddleButton ? Source::Selection : source_);
     QPlainTextEdit::mouseReleaseEvent(e);
 }
+
+}  // namespace common

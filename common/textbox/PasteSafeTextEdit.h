@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace common {
+
 class PasteSafeTextEdit : public QPlainTextEdit {
 public:
     explicit PasteSafeTextEdit(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
@@ -36,3 +38,5 @@ private:
         return source_ == Source::Selection ? QClipboard::Selection : QClipboard::Clipboard;
     }
 };
+
+}  // namespace common

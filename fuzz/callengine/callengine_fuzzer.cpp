@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+using namespace sendora::sending;
+
 using sendora::platform::CallState;
 using sendora::platform::DialResult;
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using common::Result;
+
 using namespace zel;
 
 namespace {

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 using namespace sendora::platform;
 
 namespace {

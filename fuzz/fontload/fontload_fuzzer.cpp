@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using common::ByteView;
+
 using namespace zel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 
+using common::ByteView;
+using common::Result;
+
 using namespace zel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using common::Result;
+
 using namespace zel;
 
 namespace {

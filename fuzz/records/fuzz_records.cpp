@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace sendora::sending;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PasswordProtector protector = [] {
         std::array<uint8_t, PasswordProtector::kKeyBytes> key;

@@ -8,6 +8,9 @@
 #include "NameTable.h"
 #include "PostTable.h"
 
+using common::ByteView;
+using common::Result;
+
 using namespace zel;
 
 namespace {

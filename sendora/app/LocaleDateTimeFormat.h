@@ -8,7 +8,7 @@
 
 namespace sendora::ui {
 
-class LocaleDateTimeFormat final : public DateTimeFormat {
+class LocaleDateTimeFormat final : public sending::DateTimeFormat {
 public:
     explicit LocaleDateTimeFormat(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
     std::string LongDate(const std::tm& t) const override;

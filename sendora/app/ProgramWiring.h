@@ -21,12 +21,12 @@
 namespace sendora::ui {
 
 // The window as the engine shows its work.
-class WindowEngineView final : public CallEngineView {
+class WindowEngineView final : public sending::CallEngineView {
 public:
     explicit WindowEngineView(SendoraMainWindow& w) : w_(w) {}
     void ShowStatus(const std::string& text) override;
     void ShowMonitors(const std::string& received, const std::string& sent) override;
-    void ShowMessage(const QueuedMessage& message) override;
+    void ShowMessage(const sending::QueuedMessage& message) override;
     void ClearMessageFields() override;
     void SetSendingControls(bool sending) override;
     void QueueChanged() override;
@@ -38,7 +38,7 @@ private:
 
 class EngineSendController final : public SendController {
 public:
-    explicit EngineSendController(CallEngine& engine) : engine_(engine) {}
+    explicit EngineSendController(sending::CallEngine& engine) : engine_(engine) {}
     void Arm() override { engine_.StartSendTimer(); }
     void Stop() override { engine_.Stop(); }
     bool CallInProgress() const override { return engine_.Sending() || engine_.OnLine(); }
@@ -52,7 +52,7 @@ public:
     void CountNotSent(int32_t messages) override { engine_.CountNotSent(messages); }
 
 private:
-    CallEngine& engine_;
+    sending::CallEngine& engine_;
 };
 
 // The line layer the window and the engine share: the modem line service
@@ -83,12 +83,12 @@ private:
 
 // What the program works with; a desktop run passes the real ones, tests their own.
 struct ProgramEnv {
-    DataPaths paths;
-    SettingsStore& settings;
+    sending::DataPaths paths;
+    sending::SettingsStore& settings;
     UserDialogs& dialogs;
-    PasswordProtector& protector;
-    Clock& clock;
-    const DateTimeFormat& dateFormat;
+    sending::PasswordProtector& protector;
+    sending::Clock& clock;
+    const sending::DateTimeFormat& dateFormat;
 };
 
 // The modem settings and serial devices the program's line layer runs on.
@@ -103,21 +103,21 @@ struct LineEnv {
 // borrow, and the line layer, whose telephony and port it hands to both.
 class Program {
 public:
-    Program(ProgramEnv env, LineEnv line, CallTimings timings = {});
+    Program(ProgramEnv env, LineEnv line, sending::CallTimings timings = {});
     ~Program();
     sendora::data::SendoraDocument& document() { return *document_; }
     SendoraMainWindow& window() { return *window_; }
-    CallEngine& engine() { return *engine_; }
-    ::NoResponseWindow& noResponse() { return *noResponse_; }
+    sending::CallEngine& engine() { return *engine_; }
+    sending::NoResponseWindow& noResponse() { return *noResponse_; }
 
 private:
     std::unique_ptr<sendora::data::SendoraDocument> document_;
     std::unique_ptr<SendoraMainWindow> window_;
     std::unique_ptr<LineLayer> lineLayer_;
-    std::unique_ptr<PlatformCallLine> line_;
+    std::unique_ptr<sending::PlatformCallLine> line_;
     std::unique_ptr<WindowEngineView> view_;
-    ::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
-    std::unique_ptr<CallEngine> engine_;
+    sending::NoResponseWindow* noResponse_ = nullptr;  // owned by the window
+    std::unique_ptr<sending::CallEngine> engine_;
     std::unique_ptr<EngineSendController> controller_;
 };
 
@@ -135,8 +135,8 @@ private:
     std::unique_ptr<QtLineSettings> lineSettings_;
     DesktopDialogs dialogs_;
     sendora::platform::PosixSerialDeviceFactory devices_;
-    std::unique_ptr<PasswordProtector> protector_;
-    SystemClock clock_;
+    std::unique_ptr<sending::PasswordProtector> protector_;
+    sending::SystemClock clock_;
     LocaleDateTimeFormat format_;
 };
 

@@ -15,7 +15,7 @@ namespace sendora::ui {
 std::unique_ptr<QSettings> OpenSendoraSettings();
 
 // Sections "Settings", "SMSC" and "Queue", every value as text.
-class QtSettingsStore final : public SettingsStore {
+class QtSettingsStore final : public sending::SettingsStore {
 public:
     explicit QtSettingsStore(QSettings& settings) : settings_(settings) {}
     std::optional<std::string> Get(std::string_view section, std::string_view key) const override;

@@ -6,6 +6,9 @@
 #include <QLocalSocket>
 #include <QVariant>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace sendora::ui {
 
 namespace {

@@ -43,6 +43,10 @@
 
 #include <cstdio>
 
+using common::HelpTopics;
+using common::HelpWindow;
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 namespace {
@@ -71,6 +75,16 @@ public:
 private:
     QPlainTextEdit& box_;
 };
+
+// The window's stored position is in twips, 15 to a pixel at the designed
+// 96 dots per inch.
+constexpr int kStoredUnitsPerPixel = 15;
+
+QPoint PixelsFromStoredPosition(float left, float top) {
+    return QPoint(static_cast<int>(left) / kStoredUnitsPerPixel, static_cast<int>(top) / kStoredUnitsPerPixel);
+}
+
+float StoredPositionFromPixels(int pixels) { return static_cast<float>(pixels * kStoredUnitsPerPixel); }
 
 }  // namespace
 
@@ -119,11 +133,8 @@ void SendoraMainWindow::BuildControls() {
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
 
     // Message To Send.
-    const MessagePanel panel = MakeMessagePanel("messageBox", "SMS Message Text", this);
-    QGroupBox* messageFrame = panel.frame;
-    messageBox_ = panel.text;
-    charCountLabel_ = panel.counter;
-    charLimitLabel_ = panel.total;
+    QGroupBox* messageFrame =
+        MakeMessagePanel("messageBox", "SMS Message Text", this, messageBox_, charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     // Mobile To Send To.
@@ -348,7 +359,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // window by the frame at every start.
     loadedLeft_ = ReadMainLeft(doc_.UserSettings());
     loadedTop_ = ReadMainTop(doc_.UserSettings());
-    loadedPos_ = QPoint(static_cast<int>(loadedLeft_) / kTwipsPerPixel, static_cast<int>(loadedTop_) / kTwipsPerPixel);
+    loadedPos_ = PixelsFromStoredPosition(loadedLeft_, loadedTop_);
     setGeometry(QRect(loadedPos_, size()));
     // 17: the queue panel.
     const bool shown = ReadQueueView(doc_.UserSettings());
@@ -380,8 +391,7 @@ void SendoraMainWindow::SaveAndShutDown() {
         if (at == loadedPos_)
             WriteMainPosition(doc_.UserSettings(), loadedLeft_, loadedTop_);
         else
-            WriteMainPosition(doc_.UserSettings(), static_cast<float>(at.x() * kTwipsPerPixel),
-                              static_cast<float>(at.y() * kTwipsPerPixel));
+            WriteMainPosition(doc_.UserSettings(), StoredPositionFromPixels(at.x()), StoredPositionFromPixels(at.y()));
     }
     comm_->CloseCommPort();
     tel_->TapiShutdown();

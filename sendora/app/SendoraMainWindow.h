@@ -20,7 +20,9 @@
 
 #include <memory>
 
+namespace common {
 class HelpWindow;
+}
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -103,8 +105,8 @@ public:
     const CommandLineExit& commandLineExit() const { return exit_; }
 
     // The fields as the queue sees them, and back.
-    MessageFields Fields() const;
-    void SetFields(const MessageFields& f);
+    sending::MessageFields Fields() const;
+    void SetFields(const sending::MessageFields& f);
     void SelectCentreByName(const std::string& name);
     // Selects the default centre as loading does: the last entry named
     // exactly like the default, else the first.
@@ -115,7 +117,7 @@ public:
     // What the send cycle shows: the line monitors, the message it sends
     // (the centre chosen by its index), and the emptied fields after it.
     void ShowMonitors(const std::string& received, const std::string& sent);
-    void ShowMessage(const QueuedMessage& message);
+    void ShowMessage(const sending::QueuedMessage& message);
     void ClearMessageFields();
 
     // ---- the service-centre editor, the message folders, the time-out,
@@ -136,8 +138,6 @@ public:
 
     // The queue panel shows this many whole rows.
     static constexpr int kQueueRows = 3;
-    // Twips per pixel at the designed 96 dots per inch.
-    static constexpr int kTwipsPerPixel = 15;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -146,7 +146,7 @@ protected:
 
 private:
     void BuildControls();
-    void Focus(MessageField field);
+    void Focus(sending::MessageField field);
     void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();
@@ -199,7 +199,7 @@ private:
     sendora::platform::TelephonyLine* tel_ = nullptr;
     sendora::platform::CommPortLibrary* comm_ = nullptr;
     SendController* send_ = nullptr;
-    HelpWindow* help_ = nullptr;
+    common::HelpWindow* help_ = nullptr;
 
     int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
     bool loaded_ = false;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace sendora::sending;
+
 namespace sendora::data {
 
 namespace {

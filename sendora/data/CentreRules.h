@@ -45,12 +45,13 @@ struct CentreProblem {
 inline constexpr int32_t kMaxCentreNumber = 32767;
 
 // True when another centre than ownIndex carries exactly this name.
-bool IsDuplicateCentreName(const std::vector<ProviderRecord>& providers, std::string_view name, int32_t ownIndex);
+bool IsDuplicateCentreName(const std::vector<sending::ProviderRecord>& providers, std::string_view name,
+                           int32_t ownIndex);
 
 // The first failing field check, or nothing when all pass. The reserved
 // operator words are checked apart (ReservedNameCheck).
-std::optional<CentreProblem> CheckCentreFields(const CentreFields& f, const std::vector<ProviderRecord>& providers,
-                                               int32_t ownIndex);
+std::optional<CentreProblem> CheckCentreFields(const CentreFields& f,
+                                               const std::vector<sending::ProviderRecord>& providers, int32_t ownIndex);
 
 // What the reserved operator words make of a name: a refusal, or the
 // questions to ask in turn (each must be answered Yes to go on).
@@ -62,7 +63,7 @@ ReservedNameCheck CheckReservedNames(std::string_view name);
 
 // Stores the fields as centre index (the list grows to reach it; other
 // records stay). Numbers that passed the checks are stored in plain decimal.
-void StoreCentre(std::vector<ProviderRecord>& providers, int32_t index, const CentreFields& f,
+void StoreCentre(std::vector<sending::ProviderRecord>& providers, int32_t index, const CentreFields& f,
                  const std::vector<uint8_t>& devConfig);
 
 }  // namespace sendora::data

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace sendora::sending;
+
 namespace sendora::data {
 
 std::string FailureStatus(std::string_view doing, std::string_view error) {

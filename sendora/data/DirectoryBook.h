@@ -21,20 +21,20 @@ std::string FailureStatus(std::string_view doing, std::string_view error);
 // leaves the list as it was. Gives a text for the status box when the file
 // could not be read whole (doing, then the problem), else an empty text.
 // inFile, when given, receives the whole records the file holds.
-std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEntry>& directory, std::string_view doing,
-                                 std::vector<DirectoryEntry>* inFile = nullptr);
+std::string ReloadPhoneDirectory(const sending::DataPaths& paths, std::vector<sending::DirectoryEntry>& directory,
+                                 std::string_view doing, std::vector<sending::DirectoryEntry>* inFile = nullptr);
 
 // A service centre was renamed (to: its new name) or deleted (to: nothing):
 // every entry whose own centre it was follows the rename or has no own
 // centre any more. Gives the names of the entries changed, in list order.
-std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, std::string_view from,
+std::vector<std::string> FollowCentre(std::vector<sending::DirectoryEntry>& directory, std::string_view from,
                                       const std::optional<std::string>& to);
 
 // FollowCentre on phones.dat, after the directory in memory has followed:
 // gives the names of the file's entries that changed. The file is written
 // only when one did; a file that cannot be read whole is left as it is, and
 // the failure says so.
-Result<std::vector<std::string>> FollowCentreInFile(const DataPaths& paths, std::string_view from,
+Result<std::vector<std::string>> FollowCentreInFile(const sending::DataPaths& paths, std::string_view from,
                                                     const std::optional<std::string>& to);
 
 // Adds to names those of more it does not hold yet, in their order.
@@ -56,27 +56,27 @@ struct EntryRefusal {
 // number (a field of blanks is not empty), then a name another entry has.
 // ownName is the name the entry had when the editor opened (empty for a
 // new one), so an entry keeps its own name.
-std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
-                                       const std::vector<DirectoryEntry>& directory);
+std::optional<EntryRefusal> CheckEntry(const sending::DirectoryEntry& typed, std::string_view ownName,
+                                       const std::vector<sending::DirectoryEntry>& directory);
 
 // The directory and its name list, as the directory window shows them.
 class DirectoryBook {
 public:
-    explicit DirectoryBook(std::vector<DirectoryEntry>& directory) : directory_(directory) {}
+    explicit DirectoryBook(std::vector<sending::DirectoryEntry>& directory) : directory_(directory) {}
 
     // Reads phones.dat again and lists every name, the first one selected.
     // Gives a text for the status box when the file was not read whole.
-    std::string Load(const DataPaths& paths);
+    std::string Load(const sending::DataPaths& paths);
 
     // Stores what the editor handed back: nothing for an empty name; an
     // entry of that name is overwritten in place; a name not yet there is
     // added at the end and selected (so renaming keeps the old entry).
     enum class Stored { Nothing, Updated, Added };
-    Stored Apply(const DirectoryEntry& entry);
+    Stored Apply(const sending::DirectoryEntry& entry);
 
     // Edit: the selected entry, or why not.
     struct EditStart {
-        std::optional<DirectoryEntry> entry;
+        std::optional<sending::DirectoryEntry> entry;
         std::optional<EntryRefusal> refusal;  // no selection
         std::string status;                   // the selected name is not in the directory
     };
@@ -93,22 +93,22 @@ public:
     std::optional<std::string> RemoveSelected();
 
     // Use: the selected entry, when there is one.
-    std::optional<DirectoryEntry> Selected() const;
+    std::optional<sending::DirectoryEntry> Selected() const;
 
     // Writes phones.dat whole when the directory differs from what the
     // file held when it was loaded (or last written); an empty directory
     // writes nothing.
-    Result<void> Save(const DataPaths& paths);
+    Result<void> Save(const sending::DataPaths& paths);
 
     NameList& Names() { return names_; }
     const NameList& Names() const { return names_; }
-    const std::vector<DirectoryEntry>& Entries() const { return directory_; }
+    const std::vector<sending::DirectoryEntry>& Entries() const { return directory_; }
 
 private:
-    std::vector<DirectoryEntry>& directory_;
+    std::vector<sending::DirectoryEntry>& directory_;
     NameList names_;
     // The whole records of phones.dat as last read or written.
-    std::vector<DirectoryEntry> inFile_;
+    std::vector<sending::DirectoryEntry> inFile_;
 };
 
 }  // namespace sendora::data

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace sendora::data {

@@ -37,7 +37,7 @@ std::string NewGroupNameProblem(std::string_view name);
 
 // The member file of a group whose name GroupNameProblem accepts; throws
 // std::invalid_argument for any other name, so no other name becomes a path.
-std::filesystem::path GroupMemberFile(const DataPaths& paths, const std::string& group);
+std::filesystem::path GroupMemberFile(const sending::DataPaths& paths, const std::string& group);
 
 // What the group rules ask of their window.
 class GroupBookUser {
@@ -65,12 +65,12 @@ public:
 // main window's status box.
 class GroupBook {
 public:
-    GroupBook(DataPaths paths, GroupBookUser& user) : paths_(std::move(paths)), user_(user) {}
+    GroupBook(sending::DataPaths paths, GroupBookUser& user) : paths_(std::move(paths)), user_(user) {}
 
     // Opening the window: reads phones.dat again into directory and lists
     // its names, reads the group names; no group is chosen. Damage and
     // names that cannot be used are reported as a status line.
-    void Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageChars);
+    void Load(std::vector<sending::DirectoryEntry>& directory, int16_t maxMessageChars);
 
     // Choosing the group of row in Groups(): its members are read from its
     // member file. With unsaved member changes the user is asked first, as
@@ -146,7 +146,7 @@ private:
     bool MayLeaveChanges(const std::string& stayQuestion);
     Result<void> SaveGroupNames(const std::vector<std::string>& names);
 
-    DataPaths paths_;
+    sending::DataPaths paths_;
     GroupBookUser& user_;
     std::vector<std::string> statuses_;
     NameList groups_;

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+using namespace sendora::sending;
+
 namespace sendora::data {
 
 namespace {

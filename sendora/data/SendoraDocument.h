@@ -20,11 +20,11 @@ namespace sendora::data {
 
 // What the document works with; the program passes the real ones, tests their own.
 struct DocumentEnv {
-    DataPaths paths;
-    SettingsStore& settings;
-    PasswordProtector& protector;
-    Clock& clock;
-    const DateTimeFormat& dateFormat;
+    sending::DataPaths paths;
+    sending::SettingsStore& settings;
+    sending::PasswordProtector& protector;
+    sending::Clock& clock;
+    const sending::DateTimeFormat& dateFormat;
 };
 
 class SendoraDocument {
@@ -38,21 +38,21 @@ public:
     // problem met, for the status box, or an empty text.
     std::string Load();
 
-    const DataPaths& Paths() const { return env_.paths; }
-    SettingsStore& UserSettings() { return env_.settings; }
-    PasswordProtector& Protector() { return env_.protector; }
+    const sending::DataPaths& Paths() const { return env_.paths; }
+    sending::SettingsStore& UserSettings() { return env_.settings; }
+    sending::PasswordProtector& Protector() { return env_.protector; }
 
     // The program-wide lists.
-    std::vector<ProviderRecord>& Providers() { return providers_; }
-    std::vector<DirectoryEntry>& PhoneDirectory() { return directory_; }
-    MessageQueueModel& Queue() { return queue_; }
-    Outbox& outbox() { return outbox_; }
+    std::vector<sending::ProviderRecord>& Providers() { return providers_; }
+    std::vector<sending::DirectoryEntry>& PhoneDirectory() { return directory_; }
+    sending::MessageQueueModel& Queue() { return queue_; }
+    sending::Outbox& outbox() { return outbox_; }
 
     int16_t MaxDialAttempts() const { return maxDialAttempts_; }
     int16_t ResponseTimeout() const { return responseTimeout_; }
     void SetMaxDialAttempts(int16_t attempts) { maxDialAttempts_ = attempts; }
     void SetResponseTimeout(int16_t seconds) { responseTimeout_ = seconds; }
-    const MailFolders& mailFolders() const { return mailFolders_; }
+    const sending::MailFolders& mailFolders() const { return mailFolders_; }
 
     // Writes the centres file from Providers().
     Result<void> SaveCentres();
@@ -89,13 +89,13 @@ private:
     void ForgetCentre(const std::string& deleted, Notes& notes);
 
     DocumentEnv env_;
-    std::vector<ProviderRecord> providers_;
-    std::vector<DirectoryEntry> directory_;
-    Outbox outbox_;
-    MessageQueueModel queue_;
+    std::vector<sending::ProviderRecord> providers_;
+    std::vector<sending::DirectoryEntry> directory_;
+    sending::Outbox outbox_;
+    sending::MessageQueueModel queue_;
     int16_t maxDialAttempts_ = 0;
     int16_t responseTimeout_ = 0;
-    MailFolders mailFolders_;
+    sending::MailFolders mailFolders_;
 };
 
 }  // namespace sendora::data

@@ -4,6 +4,9 @@
 
 #include <array>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace sendora::platform {
 namespace {
 

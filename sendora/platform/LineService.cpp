@@ -6,6 +6,8 @@
 #include "AddressTranslate.h"
 #include "ByteIO.h"
 
+using common::ByteWriter;
+
 namespace sendora::platform {
 namespace {
 

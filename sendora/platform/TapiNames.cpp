@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+using common::ByteView;
+
 namespace sendora::platform {
 namespace {
 

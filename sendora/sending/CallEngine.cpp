@@ -9,6 +9,8 @@
 #include <cctype>
 #include <string_view>
 
+namespace sendora::sending {
+
 using sendora::LowerAscii;
 using sendora::platform::Scheduler;
 
@@ -539,3 +541,5 @@ void CallEngine::OnQuestionTimeout() {
     afterQuestion_ = AfterQuestion::HangUp;
     FinishNoResponse(true);
 }
+
+}  // namespace sendora::sending

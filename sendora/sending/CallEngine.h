@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 // Telephony and the serial port of the connected call, as the engine uses
 // them. PlatformCallLine implements it over the line layer; the tests fake it.
 class CallLine {
@@ -335,3 +337,5 @@ private:
     std::function<void()> fn_;
     sendora::platform::Scheduler::Id id_ = 0;
 };
+
+}  // namespace sendora::sending

@@ -6,6 +6,8 @@
 #include "LeadingNumber.h"
 #include "TapBlock.h"
 
+namespace sendora::sending {
+
 namespace {
 
 const std::string kGoAhead = std::string(1, tap::ESC) + "[p";
@@ -332,3 +334,5 @@ void CallEngine::AcceptanceStep() {
 }
 
 void CallEngine::OnCrPromptTimer() { SendToModem(kCr); }
+
+}  // namespace sendora::sending

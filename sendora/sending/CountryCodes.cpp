@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace sendora::sending {
+
 std::string CountryDialCode(std::string_view country) {
     for (const CountryCode& c : CountryTable())
         if (country == c.name) return c.code;
@@ -24,3 +26,5 @@ std::vector<std::string> CountryNamesSorted() {
     });
     return names;
 }
+
+}  // namespace sendora::sending

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 struct CountryCode {
     const char* name;
     const char* code;  // without "+" or "00"
@@ -22,3 +24,5 @@ std::string CountryDialCode(std::string_view country);
 // The names as the country lists show them: alphabetical without regard
 // to case, "Afghanistan" first and "Zimbabwe" last.
 std::vector<std::string> CountryNamesSorted();
+
+}  // namespace sendora::sending

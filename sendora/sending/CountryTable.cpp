@@ -1,6 +1,8 @@
 // The country names and their international dialling codes, in lookup order.
 #include "CountryCodes.h"
 
+namespace sendora::sending {
+
 namespace {
 
 constexpr CountryCode kCountries[] = {
@@ -251,3 +253,5 @@ constexpr CountryCode kCountries[] = {
 }  // namespace
 
 std::span<const CountryCode> CountryTable() { return kCountries; }
+
+}  // namespace sendora::sending

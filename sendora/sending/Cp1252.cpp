@@ -1,5 +1,7 @@
 #include "Cp1252.h"
 
+namespace sendora::sending {
+
 namespace {
 
 // 0x80 to 0x9F; the undefined positions hold their own value.
@@ -99,3 +101,5 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 }
 
 size_t Utf8Length(std::string_view utf8) { return DecodeUtf8(utf8).size(); }
+
+}  // namespace sendora::sending

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 // One byte of Windows-1252 as a Unicode code point. The five bytes the code
 // page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
 // characters of the same value, so every byte survives a round trip.
@@ -27,3 +29,5 @@ std::string Utf8ToCp1252(std::string_view utf8);
 
 // Number of characters (code points) in a UTF-8 text.
 size_t Utf8Length(std::string_view utf8);
+
+}  // namespace sendora::sending

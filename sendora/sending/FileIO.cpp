@@ -5,6 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using common::FileResult;
+using common::ReadWholeFile;
+using common::WriteNewFile;
+
+namespace sendora::sending {
+
 namespace fs = std::filesystem;
 
 Result<void> ReadOrCreateFile(const fs::path& path, std::vector<uint8_t>& bytes) {
@@ -45,3 +51,5 @@ std::error_code CreatePrivateFolders(const fs::path& dir) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
     return {};
 }
+
+}  // namespace sendora::sending

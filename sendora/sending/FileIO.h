@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+namespace sendora::sending {
+
 // Reads the whole file. A missing file is created empty (and read as empty).
 // Any other failure is returned for the user (what failed, on which file and
 // why) and bytes stays empty.
@@ -28,3 +30,5 @@ std::error_code CreatePrivateFolders(const std::filesystem::path& dir);
 // A copy that already holds exactly these bytes is kept instead of a new
 // one. Gives the copy's path, or why no copy could be kept.
 Result<std::filesystem::path> KeepDamagedCopy(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace sendora::sending

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sendora::sending {
+
 // 0 when the text starts with no digit; at most INT32_MAX.
 inline int32_t LeadingNumber(const std::string& text) {
     int64_t v = 0;
@@ -15,3 +17,5 @@ inline int32_t LeadingNumber(const std::string& text) {
     }
     return static_cast<int32_t>(v);
 }
+
+}  // namespace sendora::sending

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace sendora::sending {
+
 namespace {
 
 using sendora::LowerAscii;
@@ -68,7 +70,7 @@ void LineBreaksToBlanks(std::string& text) {
     text = std::move(out);
 }
 
-void FindAsciiCharacter(std::string& text) {
+void SubstituteCharacters(std::string& text) {
     std::string out;
     for (char32_t cp : DecodeUtf8(text)) out.push_back(static_cast<char>(SubstituteCharacter(UnicodeToCp1252(cp))));
     text = std::move(out);
@@ -118,7 +120,7 @@ MessageQueueModel::QueueResult MessageQueueModel::QueueFields(MessageFields& f) 
     m.number = f.number;
     m.text = f.message;
     LineBreaksToBlanks(m.text);
-    if (!IsOperatorCentreName(f.centre)) FindAsciiCharacter(m.text);
+    if (!IsOperatorCentreName(f.centre)) SubstituteCharacters(m.text);
     m.centreName = f.centre;
 
     const int32_t centre = FindServiceCentre(providers_, m.centreName);
@@ -332,3 +334,5 @@ bool MessageQueueModel::ToggleQueueView(bool shownNow, SettingsStore& settings) 
     WriteQueueView(settings, !shownNow);
     return !shownNow;
 }
+
+}  // namespace sendora::sending

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 // The main window's message fields.
 struct MessageFields {
     std::string message;  // message text as typed
@@ -54,7 +56,7 @@ struct QueueNote {
 int16_t SubstituteCharacter(int16_t asciiCode);
 // Replaces every character of text (UTF-8) by its substitute; a character
 // outside Windows-1252 counts as '?'. The text keeps its count of characters.
-void FindAsciiCharacter(std::string& text);
+void SubstituteCharacters(std::string& text);
 
 // Every line break of text (UTF-8: CR LF, CR, LF, or a Unicode line or
 // paragraph separator) becomes one blank, for every kind of centre.
@@ -174,3 +176,5 @@ private:
     std::vector<QueueNote> notes_;
     Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};
 };
+
+}  // namespace sendora::sending

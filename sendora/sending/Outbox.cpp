@@ -8,6 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using common::ErrnoText;
+using common::FileResult;
+using common::WriteNewFile;
+
+namespace sendora::sending {
+
 namespace fs = std::filesystem;
 
 std::tm SystemClock::LocalNow() {
@@ -132,3 +138,5 @@ Result<fs::path> Outbox::Write(const std::string& bytes, const std::tm& now) {
     }
     return Fail(ErrorStatus(EEXIST));
 }
+
+}  // namespace sendora::sending

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -104,3 +106,5 @@ std::string ModemNotAvailable(std::string_view problem);
 // "Aborted - " + name + "is Not in Telephone Directory"
 std::string NameNotInDirectory(std::string_view name);
 }  // namespace outcome
+
+}  // namespace sendora::sending

@@ -11,6 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using common::ErrnoText;
+using common::FileResult;
+using common::WriteNewFile;
+
+namespace sendora::sending {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,3 +135,5 @@ std::optional<std::string> PasswordProtector::Unprotect(std::span<const uint8_t>
         return std::nullopt;
     return out;
 }
+
+}  // namespace sendora::sending

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 class PasswordProtector {
 public:
     static constexpr size_t kKeyBytes = 32;
@@ -52,3 +54,5 @@ private:
     std::array<uint8_t, kKeyBytes> key_{};
     bool haveKey_ = false;
 };
+
+}  // namespace sendora::sending

@@ -3,6 +3,8 @@
 #include "TapiNames.h"
 #include "TapiTypes.h"
 
+namespace sendora::sending {
+
 namespace tp = sendora::platform;
 
 tp::DialResult PlatformCallLine::MakeCall(std::string& dialable) {
@@ -34,3 +36,5 @@ bool PlatformCallLine::OpenPort(std::function<void(int32_t code)> onEvent) {
 void PlatformCallLine::Transmit(const std::string& bytes) {
     port_.TxChars(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
+
+}  // namespace sendora::sending

@@ -6,6 +6,8 @@
 #include "CommPort.h"
 #include "TelephonyLine.h"
 
+namespace sendora::sending {
+
 class PlatformCallLine final : public CallLine {
 public:
     // Both must outlive this object (and the port library must go before the
@@ -36,3 +38,5 @@ private:
     sendora::platform::TelephonyLine& tel_;
     sendora::platform::CommPortLibrary& port_;
 };
+
+}  // namespace sendora::sending

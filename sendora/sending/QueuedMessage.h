@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sendora::sending {
+
 struct QueuedMessage {
     std::string countryCode;
     std::string areaCode;
@@ -15,3 +17,5 @@ struct QueuedMessage {
 
     bool operator==(const QueuedMessage&) const = default;
 };
+
+}  // namespace sendora::sending

@@ -3,6 +3,12 @@
 #include "ByteIO.h"
 #include "Cp1252.h"
 
+using common::ByteDataError;
+using common::ByteView;
+using common::ByteWriter;
+
+namespace sendora::sending {
+
 void RecordWriter::U16(uint16_t v) { ByteWriter(bytes_).U16LE(v); }
 
 void RecordWriter::U32(uint32_t v) { ByteWriter(bytes_).U32LE(v); }
@@ -72,3 +78,5 @@ void RecordReader::EmptyArray() {
     if (cursor_.U16LE("an array header") != 0)
         throw ByteDataError("an array at byte " + std::to_string(start) + " holds elements where none are expected");
 }
+
+}  // namespace sendora::sending

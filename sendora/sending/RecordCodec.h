@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sendora::sending {
+
 // Raised by RecordWriter for a value the encoding cannot hold.
 class RecordEncodeError : public std::runtime_error {
 public:
@@ -51,7 +53,7 @@ private:
 // the reader of the file catches at the edge of the record.
 class RecordReader {
 public:
-    explicit RecordReader(std::span<const uint8_t> bytes) : cursor_(ByteView(bytes.data(), bytes.size())) {}
+    explicit RecordReader(std::span<const uint8_t> bytes) : cursor_(common::ByteView(bytes.data(), bytes.size())) {}
 
     std::string Text();  // Windows-1252 to UTF-8
     std::vector<uint8_t> RawText();
@@ -66,5 +68,7 @@ public:
     bool AtEnd() const { return cursor_.AtEnd(); }
 
 private:
-    ByteCursor cursor_;
+    common::ByteCursor cursor_;
 };
+
+}  // namespace sendora::sending

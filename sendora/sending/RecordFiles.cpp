@@ -2,6 +2,12 @@
 
 #include <cstdlib>
 
+using common::ByteDataError;
+using common::FileResult;
+using common::WriteFileAtomically;
+
+namespace sendora::sending {
+
 namespace fs = std::filesystem;
 
 DataPaths DataPaths::Default() {
@@ -219,3 +225,5 @@ int32_t FindServiceCentre(const std::vector<ProviderRecord>& providers, std::str
         if (providers[i].name == name) return static_cast<int32_t>(i);
     return -1;
 }
+
+}  // namespace sendora::sending

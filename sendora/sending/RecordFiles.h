@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace sendora::sending {
+
 // One message centre of a service provider. Texts are UTF-8 in memory.
 struct ProviderRecord {
     std::string name;
@@ -129,3 +131,5 @@ int32_t FindDirectoryName(const std::vector<DirectoryEntry>& directory, std::str
 // Index of the first centre named exactly name, or -1. An empty name never
 // matches, not even a centre with an empty name.
 int32_t FindServiceCentre(const std::vector<ProviderRecord>& providers, std::string_view name);
+
+}  // namespace sendora::sending

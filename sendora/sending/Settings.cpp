@@ -6,6 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+namespace sendora::sending {
+
 namespace fs = std::filesystem;
 
 std::string ReadSetting(const SettingsStore& store, const SettingKey& key) {
@@ -104,3 +106,5 @@ Result<void> CreateMessageFolders(const DataPaths& paths) {
     }
     return {};
 }
+
+}  // namespace sendora::sending

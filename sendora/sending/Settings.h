@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace sendora::sending {
+
 // The per-user store the settings live in. The application backs it with
 // its settings file; tests keep it in memory.
 class SettingsStore {
@@ -76,3 +78,5 @@ Result<void> CreateMessageFolders(const DataPaths& paths);
 // A whole number in [min, max] written in decimal (blanks around it and a
 // leading sign allowed), else nullopt.
 std::optional<int32_t> ParseWholeNumber(std::string_view text, int32_t min, int32_t max);
+
+}  // namespace sendora::sending

@@ -1,5 +1,7 @@
 #include "TapBlock.h"
 
+namespace sendora::sending {
+
 namespace tap {
 
 std::string PagerId(const QueuedMessage& m) {
@@ -49,3 +51,5 @@ std::string BuildTapBlock(std::string_view fields) {
 }
 
 }  // namespace tap
+
+}  // namespace sendora::sending

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace sendora::sending {
+
 namespace tap {
 
 inline constexpr char STX = 2, ETX = 3, EOT = 4, ACK = 6, CR = 13, NAK = 21, SUB = 26, ESC = 27, RS = 30;
@@ -30,3 +32,5 @@ std::string Checksum(std::string_view stxToEtx);
 std::string BuildTapBlock(std::string_view fields);
 
 }  // namespace tap
+
+}  // namespace sendora::sending

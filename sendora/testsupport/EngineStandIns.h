@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class FakeDialog : public NoResponseDialog {
+class FakeDialog : public sendora::sending::NoResponseDialog {
 public:
     void Open(const std::string& l) override {
         open = true;
@@ -28,7 +28,7 @@ public:
 };
 
 // Records every telephony call; the test decides each result.
-class FakeCallLine : public CallLine {
+class FakeCallLine : public sendora::sending::CallLine {
 public:
     void TapiInitialize() override { calls.push_back("TapiInitialize"); }
     void TapiShutdown() override { calls.push_back("TapiShutdown"); }
@@ -109,8 +109,8 @@ public:
 
 // A centre on modem 0 with a UK number; multi is "multi" when it takes
 // several messages a call.
-inline ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {
-    ProviderRecord p;
+inline sendora::sending::ProviderRecord Centre(std::string name, std::string multi, std::string maxMessages) {
+    sendora::sending::ProviderRecord p;
     p.name = std::move(name);
     p.password = "s3cretPw";
     p.lineDevice = "0";

@@ -7,7 +7,7 @@
 #include <ctime>
 
 // A clock that stands still until told to move.
-class FrozenClock : public Clock {
+class FrozenClock : public sendora::sending::Clock {
 public:
     explicit FrozenClock(std::tm t) : now(t) {}
     std::tm LocalNow() override { return now; }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-class MemorySettingsStore : public SettingsStore {
+class MemorySettingsStore : public sendora::sending::SettingsStore {
 public:
     std::optional<std::string> Get(std::string_view section, std::string_view key) const override;
     void Set(std::string_view section, std::string_view key, std::string_view value) override;

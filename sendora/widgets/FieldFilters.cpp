@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QValidator>
 
+using common::PasteSafeTextEdit;
+
 namespace sendora::ui {
 
 namespace {
@@ -102,40 +104,42 @@ void DiscardTyping(QComboBox* box, bool allowBackspace) {
 
 void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
 
-MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys) {
-    MessagePanel p;
-    p.frame = new QGroupBox("Message To Send:");
-    p.frame->setObjectName("messageFrame");
-    auto* text = new PasteSafeTextEdit;
-    p.text = text;
-    p.text->setObjectName(name);
-    p.text->setToolTip(tip);
-    p.text->setTabChangesFocus(true);
-    p.text->installEventFilter(keys);
+QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, QPlainTextEdit*& text, QLabel*& counter,
+                            QLabel*& total) {
+    auto* frame = new QGroupBox("Message To Send:");
+    frame->setObjectName("messageFrame");
+    auto* box = new PasteSafeTextEdit;
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setTabChangesFocus(true);
+    box->installEventFilter(keys);
     auto* label = new QLabel("Characters Used:");
     label->setObjectName("charCountCaption");
-    p.counter = new QLabel("0");
-    p.counter->setObjectName("charCountLabel");
-    p.total = new QLabel("/160");
-    p.total->setObjectName("charLimitLabel");
+    auto* count = new QLabel("0");
+    count->setObjectName("charCountLabel");
+    auto* limit = new QLabel("/160");
+    limit->setObjectName("charLimitLabel");
     // Pasted and dropped text keeps the typing rules: no line breaks, and
     // no more than the total (the selection it replaces makes room).
-    text->filterInsert = [text, total = p.total](const QString& in) {
-        const std::optional<long> limit = TotalFromLabel(total->text().toStdString());
-        const long used = static_cast<long>(text->toPlainText().toStdU32String().size()) -
-                          static_cast<long>(text->textCursor().selectedText().toStdU32String().size());
-        const long room = limit ? *limit - used : static_cast<long>(in.size()) * 2;
+    box->filterInsert = [box, limit](const QString& in) {
+        const std::optional<long> most = TotalFromLabel(limit->text().toStdString());
+        const long used = static_cast<long>(box->toPlainText().toStdU32String().size()) -
+                          static_cast<long>(box->textCursor().selectedText().toStdU32String().size());
+        const long room = most ? *most - used : static_cast<long>(in.size()) * 2;
         return QString::fromStdU32String(InsertedMessageText(in.toStdU32String(), room));
     };
     auto* counterRow = new QHBoxLayout;
     counterRow->addStretch();
     counterRow->addWidget(label);
-    counterRow->addWidget(p.counter);
-    counterRow->addWidget(p.total);
-    auto* layout = new QVBoxLayout(p.frame);
-    layout->addWidget(p.text);
+    counterRow->addWidget(count);
+    counterRow->addWidget(limit);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(box);
     layout->addLayout(counterRow);
-    return p;
+    text = box;
+    counter = count;
+    total = limit;
+    return frame;
 }
 
 }  // namespace sendora::ui

@@ -31,16 +31,12 @@ void DiscardTyping(QComboBox* box, bool allowBackspace = false);
 // The whole text is selected whenever the box gets the focus.
 void SelectAllOnFocus(QLineEdit* box);
 
-// The "Message To Send:" frame: the message box (named name, with the tip)
-// and its "Characters Used:" count over the total. keys watches the box's
-// key presses. A paste or a drop into the box takes no line breaks and
-// stops at the total.
-struct MessagePanel {
-    QGroupBox* frame;
-    QPlainTextEdit* text;
-    QLabel* counter;  // "0"
-    QLabel* total;    // "/160"
-};
-MessagePanel MakeMessagePanel(const char* name, const char* tip, QObject* keys);
+// Builds the "Message To Send:" frame and returns it: the message box (named
+// name, with the tip) and its "Characters Used:" count over the total. The
+// box, the count ("0") and the total ("/160") are handed to the caller's
+// members text, counter and total. keys watches the box's key presses. A
+// paste or a drop into the box takes no line breaks and stops at the total.
+QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, QPlainTextEdit*& text, QLabel*& counter,
+                            QLabel*& total);
 
 }  // namespace sendora::ui

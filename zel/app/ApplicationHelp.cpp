@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QString>
 
+using common::HelpWindow;
+
 // The pages are compiled into this static library; the linker keeps them
 // only when something calls their initialiser.
 static void LoadHelpResources() { Q_INIT_RESOURCE(help); }

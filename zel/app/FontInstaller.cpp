@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <exception>
 
+using common::ByteView;
+
 namespace zel {
 
 Result<TestImage> BuildTestImage(Font& font, const std::string& family) {

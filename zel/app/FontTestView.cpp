@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+using common::PasteSafeTextEdit;
+
 namespace zel {
 
 FontTestView::FontTestView(const QString& family, QWidget* parent) : QDialog(parent) {

@@ -53,6 +53,8 @@
 
 #include <algorithm>
 
+using common::HelpWindow;
+
 namespace zel {
 
 namespace {

@@ -27,7 +27,9 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+namespace common {
 class HelpWindow;
+}
 class QPrinter;
 
 namespace zel {
@@ -235,7 +237,7 @@ private:
     NewVersionWindow* newVersionForm_ = nullptr;
     TestFamilyNames testNames_{std::random_device{}()};
     FontTestView* testView_ = nullptr;
-    HelpWindow* help_ = nullptr;
+    common::HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
     SamplesWindow* samplesWindow_ = nullptr;
     bool samplesPlaceSaved_ = false;

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using common::Result;
+
 using namespace zel;
 
 int main(int argc, char** argv) {

@@ -10,6 +10,9 @@
 #include <numbers>
 #include <utility>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

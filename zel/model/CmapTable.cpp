@@ -5,6 +5,10 @@
 #include <map>
 #include <optional>
 
+using common::ByteDataError;
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

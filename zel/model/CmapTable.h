@@ -120,7 +120,7 @@ public:
         bool useArray = false;
     };
 
-    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     void Clear();
 
@@ -171,7 +171,7 @@ public:
     // 10, 12, 13 and 14): codes mapped to a glyph other than 0, for format
     // 14 the variation sequences. None for another format or when the
     // subtable runs past the end of sub.
-    static std::optional<uint64_t> CountMappings(ByteView sub);
+    static std::optional<uint64_t> CountMappings(common::ByteView sub);
 
 private:
     CmapSubtable* Find(CmapSubtableId id);

@@ -5,6 +5,10 @@
 
 #include <exception>
 
+using common::ByteDataError;
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 using namespace component_flags;

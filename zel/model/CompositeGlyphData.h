@@ -45,7 +45,7 @@ inline constexpr uint16_t kKeptOtherFlags = 0x0400 | 0x0800 | 0x1000;
 // past it is read. Instructions are read and discarded; *droppedInstructions
 // (when given) is set to their length. On failure the glyph is left cleared
 // and the reason is a short phrase.
-Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView description,
+Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, common::ByteView description,
                                  uint16_t* droppedInstructions = nullptr);
 
 // Writes the description into out (replacing its content) and returns its

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+using common::ByteView;
+
 namespace zel {
 
 double F2Dot14ToReal(uint16_t value) { return static_cast<int16_t>(value) / 16384.0; }

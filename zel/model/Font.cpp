@@ -13,6 +13,15 @@
 #include <string_view>
 #include <type_traits>
 
+using common::AtomicFileWriter;
+using common::ByteView;
+using common::ByteWriter;
+using common::FileBuffer;
+using common::FileResult;
+using common::PrefaultPages;
+using common::ReadWholeFile;
+using common::ReserveLargeBuffer;
+
 namespace zel {
 
 namespace {

@@ -25,7 +25,9 @@
 #include <unordered_set>
 #include <vector>
 
+namespace common {
 class AtomicFileWriter;
+}
 
 namespace zel {
 
@@ -45,7 +47,8 @@ public:
     Result<std::vector<std::string>> LoadFromFile(const std::string& fileName);
     // Loads from a whole-file image the caller keeps. The image is checked
     // as a file is; it fails when it is not a TrueType font.
-    Result<std::vector<std::string>> LoadFromMemory(ByteView image, const std::string& displayName = "(built-in font)");
+    Result<std::vector<std::string>> LoadFromMemory(common::ByteView image,
+                                                    const std::string& displayName = "(built-in font)");
     // Writes the whole file: written to a temporary file beside the target
     // as it is built (never whole in memory) and renamed over it. On
     // failure the old file stays and the failure's text says why.
@@ -276,11 +279,11 @@ private:
     void FreeTables();
     // Loads image; owner, when given, holds it, and the glyph list may keep
     // it instead of a copy of its outlines.
-    Result<std::vector<std::string>> LoadImage(ByteView image, std::shared_ptr<const void> owner,
+    Result<std::vector<std::string>> LoadImage(common::ByteView image, std::shared_ptr<const void> owner,
                                                const std::string& displayName);
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
-    Result<void> WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file);
+    Result<void> WriteFontFile(std::vector<uint8_t>& image, common::AtomicFileWriter* file);
 
     std::vector<std::string> loadNotes_;
     std::vector<std::string> droppedTables_;

@@ -11,6 +11,9 @@
 #include <optional>
 #include <stdexcept>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 // ---------------------------------------------------------------------------

@@ -53,9 +53,9 @@ using BufferDrain = std::function<size_t(std::vector<uint8_t>& buffer)>;
 // the clipboard and undo blocks: integers and doubles little-endian, padding
 // written as zero and ignored when read.
 void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& header);
-GlyphHeader ReadGlyphHeaderRecord(ByteView data, size_t offset = 0);  // throws ByteDataError
+GlyphHeader ReadGlyphHeaderRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
 void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& point);
-GlyphPoint ReadGlyphPointRecord(ByteView data, size_t offset = 0);  // throws ByteDataError
+GlyphPoint ReadGlyphPointRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
 
 class GlyfTable {
 public:
@@ -75,12 +75,12 @@ public:
     // load as a whole fails (false, list unchanged) only for a glyph count of
     // 0, an indexToLocFormat other than 0 or 1, or a 'loca' too short for
     // numGlyphs + 1 offsets.
-    bool LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
+    bool LoadFromTables(common::ByteView glyf, common::ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
                         TableNotes* notes = nullptr);
     // The same without copying the 'glyf' bytes: the list keeps owner,
     // which keeps them alive and unchanged.
-    bool LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca, uint16_t numGlyphs,
-                        int16_t indexToLocFormat, TableNotes* notes = nullptr);
+    bool LoadFromTables(std::shared_ptr<const void> owner, common::ByteView glyf, common::ByteView loca,
+                        uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes = nullptr);
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
     // returns the 'glyf' length. On failure leaves both buffers empty and
     // indexToLocFormat as it was, and says why in one sentence.
@@ -215,7 +215,7 @@ private:
     };
 
     // The entries: a large list takes large pages of its own.
-    using EntryList = std::vector<GlyphEntry, LargeBlockAllocator<GlyphEntry>>;
+    using EntryList = std::vector<GlyphEntry, common::LargeBlockAllocator<GlyphEntry>>;
 
     struct CountMemo;
     struct BoxMemo;
@@ -237,7 +237,7 @@ private:
     GlyphEntry* Entry(uint16_t glyph);
     const GlyphEntry* Entry(uint16_t glyph) const;
     // The loaded description of an entry in its loaded form.
-    ByteView SourceOf(const GlyphEntry& e) const;
+    common::ByteView SourceOf(const GlyphEntry& e) const;
     // The expansion of a simple entry, made (and kept) when missing;
     // nullptr when the entry is not simple.
     SimpleGlyphData* Expanded(const GlyphEntry& e) const;

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

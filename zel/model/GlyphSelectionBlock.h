@@ -25,7 +25,7 @@ inline constexpr uint32_t kGlyphSelectionBlockTag = 100;
 
 // True when block starts with the tag of a selection block.
 inline bool HasSelectionBlockTag(std::span<const uint8_t> block) {
-    const ByteView data(block.data(), block.size());
+    const common::ByteView data(block.data(), block.size());
     return data.Contains(0, 4) && data.U32LE(0) == kGlyphSelectionBlockTag;
 }
 
@@ -64,7 +64,7 @@ public:
     size_t Offset() const { return offset_; }
 
 private:
-    ByteView data_;
+    common::ByteView data_;
     size_t offset_ = 0;
     uint32_t unitsPerEm_ = 0;
     uint32_t glyphCount_ = 0;

@@ -5,6 +5,9 @@
 #include <ctime>
 #include <stdexcept>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 bool HheaTable::LoadFromTable(ByteView data, TableNotes* notes) {

@@ -1,5 +1,8 @@
 #include "HmtxTable.h"
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 bool HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes) {

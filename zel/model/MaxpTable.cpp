@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

@@ -4,6 +4,9 @@
 #include <exception>
 #include <tuple>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

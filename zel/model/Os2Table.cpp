@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 size_t Os2Table::LengthForVersion(uint16_t v) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

@@ -32,7 +32,7 @@ public:
     static constexpr uint16_t LastOwnIndex = 32767;
     static constexpr size_t MaxNameLength = 255;
 
-    bool LoadFromTable(ByteView data, TableNotes* notes = nullptr);
+    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     // What the last load or save has to tell the user on its own (an
     // unsupported version read or written as 3.0), in order; taking them
@@ -68,7 +68,7 @@ public:
     std::vector<PostGlyphEntry> entries;  // version 2.0 only
 
 private:
-    void ParseGlyphNames(ByteView data, TableNotes* notes);
+    void ParseGlyphNames(common::ByteView data, TableNotes* notes);
     std::vector<std::string> messages_;
 };
 

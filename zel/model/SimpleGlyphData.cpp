@@ -12,6 +12,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+using common::ByteView;
+
 #endif
 
 namespace zel {

@@ -39,7 +39,8 @@ struct SimpleGlyphData : GlyphArrays {
 // discarded; *droppedInstructions (when given) is set to their length. On
 // a failure the glyph is left cleared and the failure's text is the reason
 // as a short phrase.
-Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, ByteView description, uint16_t* droppedInstructions = nullptr);
+Result<void> ParseSimpleGlyph(SimpleGlyphData& glyph, common::ByteView description,
+                              uint16_t* droppedInstructions = nullptr);
 
 // What the glyph list keeps of a simple glyph it has not expanded.
 struct SimpleGlyphSummary {
@@ -57,7 +58,7 @@ struct SimpleGlyphSummary {
 // Checks one simple glyph description exactly as ParseSimpleGlyph does
 // (the same descriptions are accepted, with the same reasons) without
 // expanding it, and fills summary. Coordinates are not decoded.
-Result<void> CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary);
+Result<void> CheckSimpleGlyph(common::ByteView description, SimpleGlyphSummary& summary);
 
 // Appends to out the description as a save writes a glyph that was not
 // changed, and returns its length: the box, contour ends, flags and
@@ -69,10 +70,11 @@ Result<void> CheckSimpleGlyph(ByteView description, SimpleGlyphSummary& summary)
 // description, and it is not decoded on the way. A failure, with out
 // unchanged, when description cannot be read (the reasons of
 // CheckSimpleGlyph) or has more points than a glyph can hold (65535).
-Result<size_t> CopySimpleGlyph(ByteView description, std::vector<uint8_t>& out);
+Result<size_t> CopySimpleGlyph(common::ByteView description, std::vector<uint8_t>& out);
 // The same for a description CheckSimpleGlyph has accepted with summary,
 // without reading it again.
-Result<size_t> CopySimpleGlyph(ByteView description, const SimpleGlyphSummary& summary, std::vector<uint8_t>& out);
+Result<size_t> CopySimpleGlyph(common::ByteView description, const SimpleGlyphSummary& summary,
+                               std::vector<uint8_t>& out);
 
 // Writes the description of glyph into out (replacing its content) and
 // returns its length; on a failure out is cleared and the failure's text is

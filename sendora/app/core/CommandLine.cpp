@@ -3,6 +3,8 @@
 #include "Cp1252.h"
 #include "Outbox.h"
 
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 std::vector<std::string> SplitCommandLine(std::string_view line, int maxArgs) {

@@ -42,8 +42,8 @@ class CommandLineExit {
 public:
     void Arm() { armed_ = true; }
     bool Armed() const { return armed_; }
-    bool ShouldExit(const std::vector<QueuedMessage>& pending, const std::vector<QueuedMessage>& sendQueue,
-                    bool callInProgress) const;
+    bool ShouldExit(const std::vector<sending::QueuedMessage>& pending,
+                    const std::vector<sending::QueuedMessage>& sendQueue, bool callInProgress) const;
 
     // An outcome was recorded (written or not). Gives what the error output
     // says of it: every outcome that could not be written, whole, and in a

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+using common::Result;
+using namespace sendora::sending;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::string device, password = "secret", entry = "Demo";

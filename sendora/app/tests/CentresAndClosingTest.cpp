@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 

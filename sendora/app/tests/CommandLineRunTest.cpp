@@ -7,6 +7,8 @@
 
 #include <map>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 
 struct SplitCase {

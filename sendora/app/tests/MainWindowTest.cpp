@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
+using common::PasteSafeTextEdit;
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 

@@ -10,6 +10,11 @@
 #include <QListWidget>
 #include <QTest>
 
+using common::HelpPage;
+using common::HelpTopic;
+using common::HelpTopics;
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 using sendora::platform::DiallingLocation;

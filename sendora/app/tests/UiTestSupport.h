@@ -126,7 +126,7 @@ public:
     QStringList links;
 };
 
-class StepClock final : public Clock {
+class StepClock final : public sending::Clock {
 public:
     std::tm LocalNow() override {
         std::tm t{};
@@ -148,8 +148,8 @@ inline void EnsureApplication() {
     if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
-inline ProviderRecord Centre(const std::string& name, const std::string& maxChars = "160") {
-    ProviderRecord p;
+inline sending::ProviderRecord Centre(const std::string& name, const std::string& maxChars = "160") {
+    sending::ProviderRecord p;
     p.name = name;
     p.password = "pw-" + name;
     p.lineDevice = "0";
@@ -181,11 +181,11 @@ protected:
         QApplication::processEvents();
     }
 
-    void WriteCentres(const std::vector<ProviderRecord>& centres) {
-        ASSERT_TRUE(SaveProviders(paths, centres, protector).ok());
+    void WriteCentres(const std::vector<sending::ProviderRecord>& centres) {
+        ASSERT_TRUE(sending::SaveProviders(paths, centres, protector).ok());
     }
-    void WriteDirectory(const std::vector<DirectoryEntry>& entries) {
-        ASSERT_TRUE(SavePhoneDirectory(paths, entries).ok());
+    void WriteDirectory(const std::vector<sending::DirectoryEntry>& entries) {
+        ASSERT_TRUE(sending::SavePhoneDirectory(paths, entries).ok());
     }
 
     // Starts centre-sim (a modem and message centre on a pseudo-terminal)
@@ -196,7 +196,7 @@ protected:
         return sim.Start(link, extra) ? link : QString();
     }
 
-    SendoraMainWindow& Load(const QString& commandLine = {}, CallTimings timings = {}) {
+    SendoraMainWindow& Load(const QString& commandLine = {}, sending::CallTimings timings = {}) {
         program.reset();
         program = std::make_unique<Program>(ProgramEnv{paths, settings, dialogs, protector, clock, format},
                                             LineEnv{*lineSettings, devices}, timings);
@@ -216,15 +216,15 @@ protected:
     }
 
     QTemporaryDir dir;
-    DataPaths paths;
+    sending::DataPaths paths;
     MemorySettingsStore settings;
     std::unique_ptr<QSettings> qsettings;
     std::unique_ptr<QtLineSettings> lineSettings;
     AnsweringDialogs dialogs;
     sendora::platform::PosixSerialDeviceFactory devices;
-    PasswordProtector protector = PasswordProtector::WithKey({});
+    sending::PasswordProtector protector = sending::PasswordProtector::WithKey({});
     StepClock clock;
-    StrftimeDateTimeFormat format;
+    sending::StrftimeDateTimeFormat format;
     std::unique_ptr<Program> program;
 };
 

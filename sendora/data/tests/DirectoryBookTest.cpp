@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+using common::Result;
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 using namespace sendora::data;
 

@@ -6,6 +6,8 @@
 
 #include <deque>
 
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 using sendora::data::GroupBook;
 using sendora::data::GroupBookUser;

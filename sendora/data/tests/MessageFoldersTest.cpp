@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 
+using common::Result;
+
 namespace fs = std::filesystem;
 using namespace sendora::data;
 

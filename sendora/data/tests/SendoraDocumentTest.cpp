@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 using namespace sendora::data;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 namespace sp = sendora::platform;

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 using sendora::data::EntryField;

@@ -19,19 +19,19 @@ namespace sendora::ui {
 // closed otherwise.
 class DirectoryItemDialog : public QDialog {
 public:
-    DirectoryItemDialog(const DirectoryEntry& entry, const std::vector<ProviderRecord>& providers,
-                        const std::vector<DirectoryEntry>& directory, UserDialogs& dialogs, QWidget* parent);
+    DirectoryItemDialog(const sending::DirectoryEntry& entry, const std::vector<sending::ProviderRecord>& providers,
+                        const std::vector<sending::DirectoryEntry>& directory, UserDialogs& dialogs, QWidget* parent);
 
-    const DirectoryEntry& Result() const { return result_; }
+    const sending::DirectoryEntry& Result() const { return result_; }
 
     void Save();
     void Cancel();
 
 private:
-    const std::vector<DirectoryEntry>& directory_;
+    const std::vector<sending::DirectoryEntry>& directory_;
     UserDialogs& dialogs_;
     std::string ownName_;
-    DirectoryEntry result_;
+    sending::DirectoryEntry result_;
     QLineEdit* nameEdit_ = nullptr;
     QComboBox* countryCombo_ = nullptr;
     QLineEdit* countryCodeEdit_ = nullptr;
@@ -64,7 +64,7 @@ protected:
 
 private:
     void ShowNames();
-    void OpenEditor(const DirectoryEntry& entry);
+    void OpenEditor(const sending::DirectoryEntry& entry);
     bool WriteFile();
     void Refuse(const sendora::data::EntryRefusal& refusal);
 

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace sendora::ui {

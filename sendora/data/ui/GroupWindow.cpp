@@ -164,11 +164,8 @@ void GroupWindow::BuildControls() {
     auto* dirLayout = new QVBoxLayout(directoryFrame_);
     dirLayout->addWidget(directoryList_);
 
-    const MessagePanel panel = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this);
-    messageFrame_ = panel.frame;
-    messageBox_ = panel.text;
-    charCountLabel_ = panel.counter;
-    charLimitLabel_ = panel.total;
+    messageFrame_ = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this, messageBox_,
+                                     charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     memberFrame_ = new QGroupBox("Names In This Group:");

@@ -5,6 +5,8 @@
 #include "FakeSerial.h"
 #include "LineService.h"
 
+using common::ByteView;
+
 using namespace sendora::platform;
 using namespace sendora::platform::test;
 

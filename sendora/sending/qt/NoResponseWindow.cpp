@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace sendora::sending {
+
 NoResponseWindow::NoResponseWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("No Response"));
     setWindowModality(Qt::ApplicationModal);
@@ -62,3 +64,5 @@ void NoResponseWindow::answer(NoResponseAnswer value) {
     hide();
     if (onAnswer) onAnswer(value);
 }
+
+}  // namespace sendora::sending

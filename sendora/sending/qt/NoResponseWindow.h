@@ -11,6 +11,8 @@
 
 class QLabel;
 
+namespace sendora::sending {
+
 class NoResponseWindow final : public QDialog, public NoResponseDialog {
 public:
     explicit NoResponseWindow(QWidget* parent = nullptr);
@@ -33,3 +35,5 @@ private:
     QLabel* label1_;
     bool closingQuietly_ = false;
 };
+
+}  // namespace sendora::sending

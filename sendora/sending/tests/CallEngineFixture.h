@@ -23,7 +23,7 @@ using sendora::platform::CallState;
 using sendora::platform::DialResult;
 using sendora::platform::LineError;
 
-class FakeView : public CallEngineView {
+class FakeView : public sendora::sending::CallEngineView {
 public:
     void ShowStatus(const std::string& text) override {
         // The response timer's dots are one status that grows.
@@ -37,7 +37,7 @@ public:
         received = r;
         sent = s;
     }
-    void ShowMessage(const QueuedMessage& m) override { shown.push_back(m.messageNumber); }
+    void ShowMessage(const sendora::sending::QueuedMessage& m) override { shown.push_back(m.messageNumber); }
     void ClearMessageFields() override { ++cleared; }
     void SetSendingControls(bool s) override { sendingControls = s; }
     void QueueChanged() override { ++queueChanges; }
@@ -56,7 +56,7 @@ class CallEngineTest : public ::testing::Test {
 public:
     CallEngineTest() {
         paths.root = dir.path();
-        outbox = std::make_unique<Outbox>(paths, clock, format);
+        outbox = std::make_unique<sendora::sending::Outbox>(paths, clock, format);
         TearDownEngine();
     }
 
@@ -72,8 +72,9 @@ public:
                      Centre("Vodafone UK", "multi", "2"), Centre("Single", "multi", "1")};
         std::filesystem::remove_all(paths.Outbox());
         std::filesystem::create_directories(paths.Outbox());
-        queue = std::make_unique<MessageQueueModel>(providers, directory, settings, *outbox);
-        engine = std::make_unique<CallEngine>(scheduler, line, view, dialog, *queue, providers, *outbox);
+        queue = std::make_unique<sendora::sending::MessageQueueModel>(providers, directory, settings, *outbox);
+        engine =
+            std::make_unique<sendora::sending::CallEngine>(scheduler, line, view, dialog, *queue, providers, *outbox);
     }
 
     void TearDown() override { EXPECT_EQ(line.closedPortWrites, 0) << "write to a closed port"; }
@@ -94,13 +95,13 @@ public:
 
     // Queues text for the recipient 44 07700 900123 (pager id 447700900123).
     void Queue(const std::string& centre, const std::string& text = "hello") {
-        MessageFields f;
+        sendora::sending::MessageFields f;
         f.message = text;
         f.centre = centre;
         f.countryCode = "44";
         f.areaCode = "07700";
         f.number = "900123";
-        ASSERT_EQ(queue->QueueCurrentMessage(f), MessageQueueModel::QueueResult::Queued);
+        ASSERT_EQ(queue->QueueCurrentMessage(f), sendora::sending::MessageQueueModel::QueueResult::Queued);
     }
 
     // Send, and the send timer's first tick dials.
@@ -138,19 +139,19 @@ public:
     }
 
     TempDir dir;
-    DataPaths paths;
+    sendora::sending::DataPaths paths;
     FrozenClock clock{MakeTime(2024, 3, 1, 12, 0, 0)};
-    StrftimeDateTimeFormat format;
-    std::vector<ProviderRecord> providers;
-    std::vector<DirectoryEntry> directory;
+    sendora::sending::StrftimeDateTimeFormat format;
+    std::vector<sendora::sending::ProviderRecord> providers;
+    std::vector<sendora::sending::DirectoryEntry> directory;
     MemorySettingsStore settings;
-    std::unique_ptr<Outbox> outbox;
-    std::unique_ptr<MessageQueueModel> queue;
+    std::unique_ptr<sendora::sending::Outbox> outbox;
+    std::unique_ptr<sendora::sending::MessageQueueModel> queue;
     sendora::platform::ManualScheduler scheduler;
     FakeCallLine line;
     FakeView view;
     FakeDialog dialog;
-    std::unique_ptr<CallEngine> engine;
+    std::unique_ptr<sendora::sending::CallEngine> engine;
 };
 
 // Bytes a TAP centre sends.

@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace sendora::sending;
+
 TEST(CountryCodes, LookupIsExact) {
     const struct {
         const char* name;

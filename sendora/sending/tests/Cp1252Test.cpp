@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUtf8) {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));

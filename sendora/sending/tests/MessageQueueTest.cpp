@@ -7,6 +7,8 @@
 #include <clocale>
 #include <functional>
 
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,13 +158,13 @@ TEST(SubstituteCharacter, EveryByteValue) {
 
 TEST(SubstituteCharacter, WholeTextKeepsItsLength) {
     std::string text = "[{\\|]}^`_\x7F";
-    FindAsciiCharacter(text);
+    SubstituteCharacters(text);
     EXPECT_EQ(text, "((//))''--");
 
     text =
         "\xC2\xA3"
         "5 caf\xC3\xA9\nok \xE2\x82\xAC \xE4\xB8\xAD";  // pound, e acute, line break, euro, CJK
-    FindAsciiCharacter(text);
+    SubstituteCharacters(text);
     EXPECT_EQ(text, std::string("\x01") + "5 cafi ok   ?");
 }
 

@@ -7,6 +7,9 @@
 #include <clocale>
 #include <optional>
 
+using common::Result;
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace {

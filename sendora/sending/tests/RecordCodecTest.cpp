@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using common::ByteDataError;
+using common::ByteView;
+using namespace sendora::sending;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -9,6 +9,9 @@
 #include <functional>
 #include <sys/stat.h>
 
+using common::Result;
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 namespace {

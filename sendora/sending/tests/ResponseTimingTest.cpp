@@ -3,6 +3,8 @@
 
 #include <optional>
 
+using namespace sendora::sending;
+
 namespace {
 
 class ResponseTiming : public CallEngineTest {

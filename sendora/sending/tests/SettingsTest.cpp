@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using common::Result;
+using namespace sendora::sending;
+
 namespace fs = std::filesystem;
 
 TEST(Settings, DefaultsOfEveryKey) {

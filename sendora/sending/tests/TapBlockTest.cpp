@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 TEST(TapBlockTest, GoldenBlocks) {
     const struct {
         const char* name;

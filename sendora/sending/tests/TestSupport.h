@@ -28,10 +28,10 @@ inline void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t
 
 inline std::string AsString(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
-inline PasswordProtector TestProtector(uint8_t fill = 7) {
-    std::array<uint8_t, PasswordProtector::kKeyBytes> key;
+inline sendora::sending::PasswordProtector TestProtector(uint8_t fill = 7) {
+    std::array<uint8_t, sendora::sending::PasswordProtector::kKeyBytes> key;
     key.fill(fill);
-    return PasswordProtector::WithKey(key);
+    return sendora::sending::PasswordProtector::WithKey(key);
 }
 
 // Files of a folder by name, sorted.

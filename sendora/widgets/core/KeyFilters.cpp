@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+using namespace sendora::sending;
+
 namespace sendora::ui {
 
 int MessageKeyPress(int key, long counter, long maxMessageChars) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 
 struct MessageKeyCase {

@@ -7,6 +7,6 @@
 
 namespace zel {
 
-ByteView BuiltInSamplesFont();
+common::ByteView BuiltInSamplesFont();
 
 }  // namespace zel

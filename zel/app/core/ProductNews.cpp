@@ -4,6 +4,8 @@
 
 #include <array>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

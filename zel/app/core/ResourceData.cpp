@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

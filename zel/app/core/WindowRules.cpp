@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cctype>
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 void RecentFiles::Remove(const std::string& path) { std::erase(entries_, path); }

@@ -15,6 +15,11 @@
 #include <QRegularExpression>
 #include <QWindow>
 
+using common::HelpPage;
+using common::HelpTopic;
+using common::HelpTopics;
+using common::HelpWindow;
+
 namespace zel {
 
 using HelpTest = GuiTest;

@@ -20,6 +20,8 @@
 #include <map>
 #include <set>
 
+using common::HelpWindow;
+
 namespace zel {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

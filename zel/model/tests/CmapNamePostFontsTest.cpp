@@ -20,6 +20,9 @@
 #include "NameTable.h"
 #include "PostTable.h"
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace fs = std::filesystem;

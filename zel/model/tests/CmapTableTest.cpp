@@ -8,6 +8,9 @@
 #include "SavedTable.h"
 #include "CmapTable.h"
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <stdexcept>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

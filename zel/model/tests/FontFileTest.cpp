@@ -19,6 +19,12 @@
 
 #include <sys/stat.h>
 
+using common::ByteView;
+using common::ByteWriter;
+using common::FileResult;
+using common::kLargeBlockSize;
+using common::ReadWholeFile;
+
 namespace zel {
 
 namespace fs = std::filesystem;

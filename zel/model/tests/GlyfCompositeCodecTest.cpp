@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

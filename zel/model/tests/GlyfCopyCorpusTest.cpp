@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

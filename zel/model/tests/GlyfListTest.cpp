@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+using common::ByteDataError;
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

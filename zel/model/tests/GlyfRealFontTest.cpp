@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

@@ -5,6 +5,9 @@
 #include "SavedTable.h"
 #include "NameTable.h"
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 namespace {

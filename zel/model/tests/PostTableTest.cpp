@@ -6,6 +6,9 @@
 #include "ShownMessages.h"
 #include "PostTable.h"
 
+using common::ByteView;
+using common::ByteWriter;
+
 namespace zel {
 
 // Found by argument-dependent lookup; internal to this file.

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace fs = std::filesystem;

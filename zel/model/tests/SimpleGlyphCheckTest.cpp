@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 namespace sp = sendora::platform;

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 namespace fs = std::filesystem;

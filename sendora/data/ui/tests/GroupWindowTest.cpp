@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 using sendora::data::GroupMemberFile;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace sendora::sending;
+
 using namespace sendora::ui;
 using namespace sendora::ui::test;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace sendora::sending;
+
 // The font cache that showing a widget fills lives as long as the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 

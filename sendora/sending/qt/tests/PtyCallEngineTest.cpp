@@ -25,6 +25,8 @@
 #include <iterator>
 #include <memory>
 
+using namespace sendora::sending;
+
 using namespace sendora::platform;
 
 namespace {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {

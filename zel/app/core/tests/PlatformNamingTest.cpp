@@ -5,6 +5,8 @@
 
 #include <tuple>
 
+using common::ByteView;
+
 namespace zel {
 
 namespace {
