@@ -11,9 +11,6 @@ namespace sendora::data {
 
 namespace {
 
-// The outcome of a message dropped because the program was closed.
-const char* kProgramClosed = "Aborted - Program Closed";
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -132,7 +129,7 @@ SendoraDocument::Notes SendoraDocument::DropQueuedMessages() {
     dropped.insert(dropped.end(), queue_.Pending().begin(), queue_.Pending().end());
     for (QueuedMessage record : dropped) {
         record.centreIndex = FindServiceCentre(providers_, record.centreName);
-        const Result<std::filesystem::path> r = outbox_.SaveToOutbox(kProgramClosed, record, providers_);
+        const Result<std::filesystem::path> r = outbox_.SaveToOutbox(outcome::ProgramClosed, record, providers_);
         if (!r.ok()) notes.statuses.push_back(r.error());
     }
     queue_.Clear();

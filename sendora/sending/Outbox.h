@@ -94,6 +94,8 @@ inline constexpr const char* UserStopped = "Aborted - User Pressed Stop";
 inline constexpr const char* LineFailed = "Aborted - Unable to Open Line, Re-Starting Tapi";
 inline constexpr const char* TimedOut = "Message Sending Timed Out";
 inline constexpr const char* CentreNotFound = "SMSC Details not Found";
+// The program was closed with the message still queued.
+inline constexpr const char* ProgramClosed = "Aborted - Program Closed";
 // The centre refused the logon password ("BAD PASSWORD", "PASSWORD INVALID").
 inline constexpr const char* PasswordRefused = "Aborted - Password Refused By SMSC";
 // The centre ended the call (ESC EOT) after the logon, before its go-ahead.
