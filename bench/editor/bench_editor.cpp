@@ -65,7 +65,7 @@ uint16_t GlyphForCode(const Font& font, uint16_t code) {
     if (table == 0) return 0;
     const int32_t position = font.cmap->FindMapping(ids, code);
     if (position < 1) return 0;
-    return static_cast<uint16_t>(font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph + 1);
+    return font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph.ToNumber().Value();
 }
 
 // One glyph in one editor view, with everything a repaint draws into.

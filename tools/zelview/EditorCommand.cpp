@@ -55,7 +55,7 @@ uint16_t GlyphForCode(const Font& font, uint16_t code) {
         const int32_t position = font.cmap->FindMapping(ids, code);
         if (position < 1) continue;
         const CmapMapping pair = font.cmap->GetMapping(table, static_cast<uint32_t>(position));
-        return static_cast<uint16_t>(pair.glyph + 1);
+        return pair.glyph.ToNumber().Value();
     }
     return 0;
 }

@@ -112,11 +112,11 @@ void MappingDialog::ShowFontValues() {
     const bool usable = mapping_.Usable();
     for (QGroupBox* g : {tablesGroup_, glyphGroup_, mappingsGroup_}) g->setEnabled(usable);
     if (!usable) return;
-    glyph_ = std::min<uint16_t>(glyph_, static_cast<uint16_t>(font_.GetGlyphCount() - 1));
+    glyph_ = std::min(glyph_, GlyphId(font_.GetGlyphCount() - 1));
     {
         const QSignalBlocker block(glyphScrollBar_);
         glyphScrollBar_->setRange(0, font_.GetGlyphCount() - 1);
-        glyphScrollBar_->setValue(glyph_);
+        glyphScrollBar_->setValue(glyph_.Value());
     }
     ShowGlyphPreview();
     OnTableSelected();
@@ -124,12 +124,12 @@ void MappingDialog::ShowFontValues() {
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_));
-    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
+    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
+    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_.Value(), glyphImage_->size())));
 }
 
 void MappingDialog::OnGlyphScrolled() {
-    glyph_ = static_cast<uint16_t>(glyphScrollBar_->value());
+    glyph_ = GlyphId(glyphScrollBar_->value());
     ShowGlyphPreview();
     OnTableSelected();
 }

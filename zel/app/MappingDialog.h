@@ -27,7 +27,7 @@ public:
     explicit MappingDialog(Font& font, QWidget* parent = nullptr);
 
     // The glyph shown (0-based).
-    uint16_t Glyph() const { return glyph_; }
+    GlyphId Glyph() const { return glyph_; }
 
     void ShowFontValues();
     void OnTableSelected();
@@ -45,7 +45,7 @@ private:
     uint16_t SelectedTable() const;
 
     Font& font_;
-    uint16_t glyph_ = 0;
+    GlyphId glyph_;
     CharacterMapping mapping_;
     bool filling_ = false;
     QGroupBox* tablesGroup_;  // " Mapping tables "

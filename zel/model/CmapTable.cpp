@@ -23,7 +23,7 @@ std::string Describe(size_t record, uint16_t platformID, uint16_t encodingID) {
            std::to_string(encodingID) + ")";
 }
 
-bool FitsFormat0(const CmapMapping& m) { return m.code <= 0xFF && m.glyph <= 0xFF; }
+bool FitsFormat0(const CmapMapping& m) { return m.code <= 0xFF && m.glyph.Value() <= 0xFF; }
 
 // Smallest code >= c that no earlier segment covers; covered codes are
 // linked to their successor (path compression keeps the walk short).
@@ -139,7 +139,7 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
         for (const RawSegment& s : segments) {
             for (uint32_t c = s.start; c <= s.end; ++c) {
                 uint16_t glyph;
-                if (glyphOf(s, c, glyph)) pairs.push_back({uint16_t(c), glyph});
+                if (glyphOf(s, c, glyph)) pairs.push_back({uint16_t(c), GlyphId(glyph)});
             }
         }
     } else {
@@ -158,11 +158,11 @@ void ParseFormat4(ByteView sub, CmapSubtable& table, const std::string& what, Ta
             }
         }
         for (uint32_t c = 0; c < map.size(); ++c)
-            if (map[c] >= 0) pairs.push_back({uint16_t(c), uint16_t(map[c])});
+            if (map[c] >= 0) pairs.push_back({uint16_t(c), GlyphId(map[c])});
     }
     if (outside) AddNote(notes, what + " has glyph-array offsets outside the subtable; those codes were left out.");
     // Code 0xFFFF mapped to glyph 0 is the closing segment, not a mapping.
-    if (!pairs.empty() && pairs.back().code == 0xFFFF && pairs.back().glyph == 0) pairs.pop_back();
+    if (!pairs.empty() && pairs.back().code == 0xFFFF && pairs.back().glyph == GlyphId(0)) pairs.pop_back();
 }
 
 // Counting the mappings of the subtable formats that are not kept: one
@@ -265,7 +265,7 @@ constexpr MappingCounter kMappingCounters[] = {
 CmapFormat0 Format0Fields(const CmapSubtable& t) {
     CmapFormat0 f;
     f.language = t.language;
-    for (const CmapMapping& m : t.pairs) f.glyphIdArray[m.code] = uint8_t(m.glyph);
+    for (const CmapMapping& m : t.pairs) f.glyphIdArray[m.code] = uint8_t(m.glyph.Value());
     return f;
 }
 
@@ -321,19 +321,19 @@ CmapFormat4 CmapTable::Format4Fields(const CmapSubtable& t) {
         if (j + 1 == s) {
             // Closing segment: maps 0xFFFF to glyph 0 unless a pair says otherwise.
             const bool mapped = !t.pairs.empty() && t.pairs.back().code == 0xFFFF;
-            f.idDelta.push_back(uint16_t((mapped ? t.pairs.back().glyph : 0) + 1));
+            f.idDelta.push_back(uint16_t((mapped ? t.pairs.back().glyph.Value() : 0) + 1));
             f.idRangeOffset.push_back(0);
             break;
         }
         while (pair->code < g.startCode) ++pair;
         if (g.useDelta) {
-            f.idDelta.push_back(uint16_t(pair->glyph - g.startCode));
+            f.idDelta.push_back(uint16_t(pair->glyph.Value() - g.startCode));
             f.idRangeOffset.push_back(0);
         } else {
             // From this segment's idRangeOffset entry to its first glyph ID.
             f.idDelta.push_back(0);
             f.idRangeOffset.push_back(uint16_t(2 * (s - j + f.glyphIdArray.size())));
-            for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) f.glyphIdArray.push_back(pair->glyph);
+            for (uint32_t c = g.startCode; c <= g.endCode; ++c, ++pair) f.glyphIdArray.push_back(pair->glyph.Value());
         }
     }
     if (f.Size() <= 0xFFFF) f.length = uint16_t(f.Size());
@@ -406,7 +406,7 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
                         const uint16_t length = bytes.U16(2);
                         const size_t n = length < 6 ? 256 : std::min<size_t>(256, length - 6u);
                         ByteView glyphs = bytes.Sub(6, n);
-                        for (size_t j = 0; j < n; ++j) sub.pairs.push_back({uint16_t(j), glyphs.U8(j)});
+                        for (size_t j = 0; j < n; ++j) sub.pairs.push_back({uint16_t(j), GlyphId(glyphs.U8(j))});
                     } else if (sub.format == 4) {
                         CmapSubtable parsed;
                         ParseFormat4(bytes, parsed, what, notes);
@@ -547,21 +547,20 @@ bool CmapTable::RemoveMapping(CmapSubtableId id, uint16_t code) {
 void CmapTable::ShiftGlyphIds(GlyphId from, int delta) {
     for (CmapSubtable& t : subtables_) {
         for (CmapMapping& m : t.pairs) {
-            if (m.glyph < from.Value()) continue;
-            m.glyph = uint16_t(std::clamp(int(m.glyph) + delta, 0, 0xFFFF));
+            if (m.glyph < from) continue;
+            m.glyph = GlyphId(std::clamp(int(m.glyph.Value()) + delta, 0, 0xFFFF));
             if (t.format == 0 && !FitsFormat0(m)) t.format = 4;
         }
     }
 }
 
 std::vector<CmapRemovedMapping> CmapTable::RemoveGlyphId(GlyphId glyph) {
-    const uint16_t glyphId = glyph.Value();
     std::vector<CmapRemovedMapping> removed;
     for (size_t i = 0; i < subtables_.size(); ++i) {
         auto& pairs = subtables_[i].pairs;
         for (const CmapMapping& m : pairs)
-            if (m.glyph == glyphId) removed.push_back({subtables_[i].Id(), m});
-        std::erase_if(pairs, [glyphId](const CmapMapping& m) { return m.glyph == glyphId; });
+            if (m.glyph == glyph) removed.push_back({subtables_[i].Id(), m});
+        std::erase_if(pairs, [glyph](const CmapMapping& m) { return m.glyph == glyph; });
     }
     return removed;
 }
@@ -598,7 +597,9 @@ bool CmapTable::NextFormat4Segment(size_t& position, Segment& segment, std::span
         return false;
     }
     auto continuesCode = [&](size_t i) { return i + 1 < n && pairs[i + 1].code == pairs[i].code + 1; };
-    auto continuesDelta = [&](size_t i) { return continuesCode(i) && pairs[i + 1].glyph == pairs[i].glyph + 1; };
+    auto continuesDelta = [&](size_t i) {
+        return continuesCode(i) && pairs[i + 1].glyph.Value() == pairs[i].glyph.Value() + 1;
+    };
     auto deltaRunEnd = [&](size_t from) {
         size_t i = from;
         while (continuesDelta(i)) ++i;

@@ -20,7 +20,7 @@ namespace zel {
 // One pair: a character code and the glyph ID it maps to.
 struct CmapMapping {
     uint16_t code = 0;
-    uint16_t glyph = 0;
+    GlyphId glyph;
     bool operator==(const CmapMapping&) const = default;
 };
 

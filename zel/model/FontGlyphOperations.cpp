@@ -189,13 +189,15 @@ void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
 // dropped (apart from those to glyph ID 0, which mean "no glyph") and every
 // higher glyph ID moves down.
 void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
-    const uint16_t firstId = static_cast<uint16_t>(position - 1);
+    const uint16_t firstId = GlyphNumber(position).ToId().Value();
     if (cmap) {
         // Only the glyphs that are mapped need a walk of the pairs.
         std::vector<bool> mapped(count, false);
         for (const CmapSubtable& table : cmap->Subtables())
-            for (const CmapMapping& m : table.pairs)
-                if (m.glyph >= firstId && m.glyph - firstId < count && m.glyph != 0) mapped[m.glyph - firstId] = true;
+            for (const CmapMapping& m : table.pairs) {
+                const uint16_t id = m.glyph.Value();
+                if (id >= firstId && id - firstId < count && id != 0) mapped[id - firstId] = true;
+            }
         for (uint16_t i = 0; i < count; ++i)
             if (mapped[i]) cmap->RemoveGlyphId(GlyphId(firstId + i));
     }
@@ -331,7 +333,7 @@ void Font::DeleteGlyph(const GlyphStep& step) {
         if (glyph == 1)
             for (const CmapSubtable& t : cmap->Subtables())
                 for (const CmapMapping& m : t.pairs)
-                    if (m.glyph == 1) entries.mappings.push_back({t.Id(), m});
+                    if (m.glyph == GlyphId(1)) entries.mappings.push_back({t.Id(), m});
     }
     undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
     undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 
 namespace zel {
 
@@ -28,6 +29,10 @@ public:
 
     friend constexpr bool operator==(GlyphNumber, GlyphNumber) = default;
     friend constexpr std::strong_ordering operator<=>(GlyphNumber, GlyphNumber) = default;
+    // As test failures and logs print it.
+    friend std::ostream& operator<<(std::ostream& stream, GlyphNumber number) {
+        return stream << "glyph " << number.value_;
+    }
 
 private:
     uint16_t value_ = 0;
@@ -49,6 +54,7 @@ public:
 
     friend constexpr bool operator==(GlyphId, GlyphId) = default;
     friend constexpr std::strong_ordering operator<=>(GlyphId, GlyphId) = default;
+    friend std::ostream& operator<<(std::ostream& stream, GlyphId id) { return stream << "glyph ID " << id.value_; }
 
 private:
     uint16_t value_ = 0;

@@ -19,7 +19,7 @@ std::optional<CmapSubtableId> CharacterMapping::Ids(uint16_t table) const {
     return CmapSubtableId{info.platformID, info.encodingID};
 }
 
-std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, uint16_t glyph) const {
+std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, GlyphId glyph) const {
     std::vector<uint16_t> codes;
     const auto ids = Ids(table);
     if (!ids) return codes;
@@ -34,7 +34,7 @@ std::vector<uint16_t> CharacterMapping::GlyphCodes(uint16_t table, uint16_t glyp
     return codes;
 }
 
-CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t code, uint16_t glyph) const {
+CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t code, GlyphId glyph) const {
     const auto ids = Ids(table);
     if (!ids) return AddCheck::NoTable;
     const int32_t at = cmap_->FindMapping(*ids, code);
@@ -45,12 +45,12 @@ CharacterMapping::AddCheck CharacterMapping::CheckAdd(uint16_t table, uint16_t c
     return cmap_->GetMappingCount(*ids) >= CmapTable::MaxPairs ? AddCheck::Full : AddCheck::Free;
 }
 
-bool CharacterMapping::MapCode(uint16_t table, uint16_t code, uint16_t glyph) {
+bool CharacterMapping::MapCode(uint16_t table, uint16_t code, GlyphId glyph) {
     const auto ids = Ids(table);
     return ids && cmap_->AddMapping(*ids, CmapMapping{code, glyph});
 }
 
-std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, uint16_t glyph, size_t line) {
+std::optional<uint16_t> CharacterMapping::DeleteLine(uint16_t table, GlyphId glyph, size_t line) {
     const std::vector<uint16_t> codes = GlyphCodes(table, glyph);
     if (line >= codes.size()) return std::nullopt;
     if (!cmap_->RemoveMapping(*Ids(table), codes[line])) return std::nullopt;

@@ -25,7 +25,7 @@ public:
 
     // The codes that map to glyph (0-based ID) in the subtable at the
     // 1-based position table, in pair order.
-    std::vector<uint16_t> GlyphCodes(uint16_t table, uint16_t glyph) const;
+    std::vector<uint16_t> GlyphCodes(uint16_t table, GlyphId glyph) const;
 
     enum class AddCheck {
         NoTable,          // no such subtable: nothing to do
@@ -34,14 +34,14 @@ public:
         Full,             // a new pair would pass the subtable's limit
         Free,             // the code is not mapped: map it
     };
-    AddCheck CheckAdd(uint16_t table, uint16_t code, uint16_t glyph) const;
+    AddCheck CheckAdd(uint16_t table, uint16_t code, GlyphId glyph) const;
     // Maps code to glyph, replacing an existing pair of that code. False
     // when nothing changed (no subtable, or the subtable is full).
-    bool MapCode(uint16_t table, uint16_t code, uint16_t glyph);
+    bool MapCode(uint16_t table, uint16_t code, GlyphId glyph);
 
     // Removes the code on line `line` (0-based) of GlyphCodes(table, glyph)
     // and gives it back; none when there is no such line.
-    std::optional<uint16_t> DeleteLine(uint16_t table, uint16_t glyph, size_t line);
+    std::optional<uint16_t> DeleteLine(uint16_t table, GlyphId glyph, size_t line);
 
     // Adds the Microsoft Unicode subtable (3, 1), format 4. False when the
     // font has no 'cmap' or already has that subtable.

@@ -35,7 +35,7 @@ std::string TableDialogState(const Font& font) {
             Put(s, t.format);
             Put(s, t.language);
             Put(s, uint64_t{t.pairs.size()});
-            for (const CmapMapping& m : t.pairs) Put(s, m.code), Put(s, m.glyph);
+            for (const CmapMapping& m : t.pairs) Put(s, m.code), Put(s, m.glyph.Value());
         }
     }
     Put(s, uint8_t{font.name != nullptr});

@@ -278,7 +278,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     // of a format this program drops).
     CmapTable& cmap = *w->LoadedFont()->cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
-    ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{1, 0}, CmapMapping{65, 36}));
+    ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{1, 0}, CmapMapping{65, GlyphId(36)}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
@@ -317,7 +317,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     EXPECT_EQ(
         cmap.GetMapping(cmap.FindTable(CmapSubtableId{3, 1}), uint32_t(cmap.FindMapping(CmapSubtableId{3, 1}, 35)))
             .glyph,
-        numbersign - 1);
+        GlyphNumber(numbersign).ToId());
     EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{3, 0}), 0u);
     const QString path = SaveJudged();
     EXPECT_EQ(

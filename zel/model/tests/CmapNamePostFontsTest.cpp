@@ -194,11 +194,11 @@ TEST(FontTablesEdited, EditedCmapPassesTheSanitizer) {
     CmapTable cmap;
     ASSERT_TRUE(cmap.LoadFromTable(Table(font, "cmap")));
     const CmapSubtableId win{3, 1};
-    ASSERT_TRUE(cmap.AddMapping(win, CmapMapping{0xFFFF, 36}));
+    ASSERT_TRUE(cmap.AddMapping(win, CmapMapping{0xFFFF, GlyphId(36)}));
     for (uint16_t code : {0x42, 0x61, 0x3A9, 0x20AC}) EXPECT_TRUE(cmap.RemoveMapping(win, code));
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));
     for (uint16_t i = 0; i < 300; ++i)
-        ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{3, 0}, CmapMapping{uint16_t(0xF020 + i), uint16_t(i * 7 % 3000)}));
+        ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{3, 0}, CmapMapping{uint16_t(0xF020 + i), GlyphId(i * 7 % 3000)}));
 
     std::map<std::string, std::vector<uint8_t>> tables;
     const Result<uint32_t> saved = cmap.SaveToTable(tables["cmap"]);

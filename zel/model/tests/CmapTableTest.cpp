@@ -20,12 +20,12 @@ constexpr CmapSubtableId Win{3, 1};
 
 Pairs Codes(uint16_t firstCode, std::vector<uint16_t> glyphs) {
     Pairs p;
-    for (uint16_t g : glyphs) p.push_back({firstCode++, g});
+    for (uint16_t g : glyphs) p.push_back({firstCode++, GlyphId(g)});
     return p;
 }
 Pairs Rising(uint16_t firstCode, uint16_t firstGlyph, int n) {
     Pairs p;
-    for (int i = 0; i < n; ++i) p.push_back({uint16_t(firstCode + i), uint16_t(firstGlyph + i)});
+    for (int i = 0; i < n; ++i) p.push_back({uint16_t(firstCode + i), GlyphId(firstGlyph + i)});
     return p;
 }
 Pairs Join(std::initializer_list<Pairs> parts) {
@@ -109,7 +109,7 @@ TEST_P(SegmentBuilder, ChoosesSegmentsAndKeepsEveryMapping) {
     EXPECT_EQ(SavedSegments(table), c.segments);
 
     std::map<uint16_t, uint16_t> expected;
-    for (const CmapMapping& m : c.pairs) expected[m.code] = m.glyph;
+    for (const CmapMapping& m : c.pairs) expected[m.code] = m.glyph.Value();
     if (!expected.count(0xFFFF)) expected[0xFFFF] = 0;
     EXPECT_EQ(Lookup(table, 0), expected);
 }
@@ -200,7 +200,7 @@ TEST(CmapSave, SearchFieldsForManySegments) {
     // Codes 0, 2, 4, ... each need a segment of their own.
     for (int n : {1, 2, 3, 6, 7, 15, 100}) {
         Pairs pairs;
-        for (int i = 0; i < n; ++i) pairs.push_back({uint16_t(2 * i), 1});
+        for (int i = 0; i < n; ++i) pairs.push_back({uint16_t(2 * i), GlyphId(1)});
         CmapTable cmap = WithPairs(pairs);
         const std::vector<uint8_t> table = Save(cmap);
         ByteView s = ByteView(table).From(12);
@@ -230,7 +230,7 @@ TEST(CmapSave, TableSizes) {
     CmapTable both;
     ASSERT_TRUE(both.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(both.AddTable({3, 1, 4, 0}));
-    ASSERT_TRUE(both.AddMapping(Win, CmapMapping{0x41, 5}));
+    ASSERT_TRUE(both.AddMapping(Win, CmapMapping{0x41, GlyphId(5)}));
     out = Save(both);
     EXPECT_EQ(out.size(), 4u + 270 + 24 + 8 * 2);
     EXPECT_EQ(ByteView(out).U32(8), 20u);  // first subtable right after the records
@@ -239,7 +239,7 @@ TEST(CmapSave, TableSizes) {
 
 TEST(CmapSave, FormatFourLongerThan65535BytesFails) {
     Pairs pairs;  // every code its own segment: 8 bytes each
-    for (int i = 0; i < 9000; ++i) pairs.push_back({uint16_t(2 * i), 1});
+    for (int i = 0; i < 9000; ++i) pairs.push_back({uint16_t(2 * i), GlyphId(1)});
     CmapTable cmap = WithPairs(pairs);
     std::vector<uint8_t> out{1, 2, 3};
     const Result<uint32_t> saved = cmap.SaveToTable(out);
@@ -261,12 +261,12 @@ TEST(CmapEdit, AddMapping) {
     Pairs minusOne = byteTable;
     minusOne.erase(minusOne.begin() + 0x41);
     const Case cases[] = {
-        {"append after last", 4, Codes(0x41, {1, 2}), {0x60, 9}, 3, 4},
-        {"replace glyph", 4, Codes(0x41, {1, 2}), {0x42, 9}, 2, 4},
-        {"code 0x100 into a full byte table", 0, byteTable, {0x100, 1}, 257, 4},
-        {"256th pair back into a byte table", 0, minusOne, {0x41, 3}, 256, 0},
-        {"256th pair above 255 in a byte table", 0, minusOne, {0x100, 3}, 256, 4},
-        {"replace with glyph above 255 in a byte table", 0, byteTable, {0x41, 300}, 256, 4},
+        {"append after last", 4, Codes(0x41, {1, 2}), {0x60, GlyphId(9)}, 3, 4},
+        {"replace glyph", 4, Codes(0x41, {1, 2}), {0x42, GlyphId(9)}, 2, 4},
+        {"code 0x100 into a full byte table", 0, byteTable, {0x100, GlyphId(1)}, 257, 4},
+        {"256th pair back into a byte table", 0, minusOne, {0x41, GlyphId(3)}, 256, 0},
+        {"256th pair above 255 in a byte table", 0, minusOne, {0x100, GlyphId(3)}, 256, 4},
+        {"replace with glyph above 255 in a byte table", 0, byteTable, {0x41, GlyphId(300)}, 256, 4},
     };
     for (const Case& c : cases) {
         CmapTable cmap;
@@ -288,18 +288,18 @@ TEST(CmapEdit, AddMapping) {
         EXPECT_EQ(cmap.GetMapping(1, uint32_t(at)), c.add) << c.name;
         // Whatever format is held, the saved table maps the new pair.
         std::vector<uint8_t> out = Save(cmap);
-        EXPECT_EQ(Lookup(out, 0)[c.add.code], c.add.glyph) << c.name;
+        EXPECT_EQ(Lookup(out, 0)[c.add.code], c.add.glyph.Value()) << c.name;
     }
 }
 
 TEST(CmapEdit, AddMappingRefusals) {
     CmapTable cmap;
-    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0x41, 5}));
+    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0x41, GlyphId(5)}));
     Pairs full;
-    for (uint32_t i = 0; i < CmapTable::MaxPairs; ++i) full.push_back({uint16_t(i), 1});
+    for (uint32_t i = 0; i < CmapTable::MaxPairs; ++i) full.push_back({uint16_t(i), GlyphId(1)});
     cmap = WithPairs(full);
-    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0xFFFD, 1}));
-    EXPECT_TRUE(cmap.AddMapping(Win, CmapMapping{5, 2}));  // replacing is still allowed
+    EXPECT_FALSE(cmap.AddMapping(Win, CmapMapping{0xFFFD, GlyphId(1)}));
+    EXPECT_TRUE(cmap.AddMapping(Win, CmapMapping{5, GlyphId(2)}));  // replacing is still allowed
     EXPECT_EQ(cmap.GetMappingCount(Win), CmapTable::MaxPairs);
 }
 
@@ -356,10 +356,12 @@ TEST(CmapEdit, GlyphIdShiftsAndRemovalsWithRestore) {
     }
     // The glyph list deleted glyph ID 5: its pairs go, later IDs move down.
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(GlyphId(5));
-    EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{
-                           {mac, {0x42, 5}}, {mac, {0x44, 5}}, {Win, {0x42, 5}}, {Win, {0x44, 5}}}));
+    EXPECT_EQ(removed, (std::vector<CmapRemovedMapping>{{mac, {0x42, GlyphId(5)}},
+                                                        {mac, {0x44, GlyphId(5)}},
+                                                        {Win, {0x42, GlyphId(5)}},
+                                                        {Win, {0x44, GlyphId(5)}}}));
     cmap.ShiftGlyphIds(GlyphId(6), -1);
-    EXPECT_EQ(cmap.GetMapping(2, 2), (CmapMapping{0x43, 5}));
+    EXPECT_EQ(cmap.GetMapping(2, 2), (CmapMapping{0x43, GlyphId(5)}));
     // Undo: shift back and restore.
     cmap.ShiftGlyphIds(GlyphId(5), +1);
     cmap.RestoreMappings(removed);
@@ -376,7 +378,7 @@ TEST(CmapEdit, RestoredPairsFindTheirSubtableByIds) {
     CmapTable cmap;
     ASSERT_TRUE(cmap.AddTable({0, 3, 4, 0}));
     ASSERT_TRUE(cmap.AddTable({3, 1, 4, 0}));
-    for (CmapSubtableId ids : {CmapSubtableId{0, 3}, Win}) cmap.AddMapping(ids, CmapMapping{0x41, 5});
+    for (CmapSubtableId ids : {CmapSubtableId{0, 3}, Win}) cmap.AddMapping(ids, CmapMapping{0x41, GlyphId(5)});
     const std::vector<CmapRemovedMapping> removed = cmap.RemoveGlyphId(GlyphId(5));
     ASSERT_TRUE(cmap.AddTable({3, 0, 4, 0}));  // between the two
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{0, 3})));
@@ -699,7 +701,7 @@ TEST(CmapLoad, ManyOverlappingFullRangeSegmentsFirstWins) {
     TableNotes notes;
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(bytes), &notes));
     EXPECT_EQ(cmap.Subtables()[0].pairs.size(), 0xFFFFu);
-    EXPECT_EQ(cmap.Subtables()[0].pairs[0x41].glyph, 0x44);
+    EXPECT_EQ(cmap.Subtables()[0].pairs[0x41].glyph, GlyphId(0x44));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void ExpectTablesInStep(const Font& font, const std::string& context) {
     ASSERT_EQ(font.hmtx->Count(), count) << context;
     ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
     for (const CmapSubtable& t : font.cmap->Subtables())
-        for (const CmapMapping& m : t.pairs) ASSERT_LT(m.glyph, count) << context;
+        for (const CmapMapping& m : t.pairs) ASSERT_LT(m.glyph.Value(), count) << context;
     for (int32_t g = 1; g <= count; ++g)
         for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components) ASSERT_LT(id, count) << context;
 }

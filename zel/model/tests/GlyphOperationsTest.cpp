@@ -140,7 +140,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
         const int32_t at = font->cmap->FindMapping(ids, 0x43);
         ASSERT_GT(at, 0);
-        EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, 1);
+        EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
     ASSERT_TRUE(font->undo.Undo());
@@ -228,7 +228,7 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     font->glyf->SetSelection({2});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
-    EXPECT_EQ(font->cmap->GetMapping(1, 2), CmapMapping({0x42, 3}));
+    EXPECT_EQ(font->cmap->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
     EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
     // Each new glyph has a name of its own.
@@ -245,7 +245,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
     auto glyphOf = [](const Font& f, uint16_t code) -> int {
         const CmapSubtableId ids{3, 1};
         const int32_t at = f.cmap->FindMapping(ids, code);
-        return at < 0 ? -1 : f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at)).glyph;
+        return at < 0 ? -1 : f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at)).glyph.Value();
     };
     struct Case {
         const char* name;

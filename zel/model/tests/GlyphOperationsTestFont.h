@@ -150,7 +150,7 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
         font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
         font->post->entries.push_back(
             {static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
-        const CmapMapping pair{static_cast<uint16_t>(0x40 + number), static_cast<uint16_t>(i)};
+        const CmapMapping pair{static_cast<uint16_t>(0x40 + number), GlyphId(i)};
         font->cmap->AddMapping(CmapSubtableId{3, 1}, pair);
         font->cmap->AddMapping(CmapSubtableId{0, 3}, pair);
     }

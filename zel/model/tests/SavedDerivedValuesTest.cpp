@@ -209,7 +209,7 @@ protected:
     static uint16_t GlyphOf(const Font& font, char c) {
         const CmapSubtableId ids{3, 1};
         const int32_t at = font.cmap->FindMapping(ids, uint8_t(c));
-        return static_cast<uint16_t>(font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph + 1);
+        return font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph.ToNumber().Value();
     }
 
     // What ots-sanitize says against a file; empty when it accepts it.

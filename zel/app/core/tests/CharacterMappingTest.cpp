@@ -15,11 +15,16 @@ namespace {
 
 constexpr CmapSubtableId kUnicode{3, 1};
 
+// A code and the glyph ID it maps to.
+struct Pair {
+    uint16_t code, glyph;
+};
+
 // One (3, 1) subtable with the given pairs.
-CmapTable UnicodeTable(const std::vector<CmapMapping>& pairs) {
+CmapTable UnicodeTable(const std::vector<Pair>& pairs) {
     CmapTable cmap;
     EXPECT_TRUE(cmap.AddTable({3, 1, 4, 0}));
-    for (const CmapMapping& m : pairs) EXPECT_TRUE(cmap.AddMapping(kUnicode, m));
+    for (const Pair& p : pairs) EXPECT_TRUE(cmap.AddMapping(kUnicode, CmapMapping{p.code, GlyphId(p.glyph)}));
     return cmap;
 }
 
@@ -82,10 +87,10 @@ TEST(CharacterMapping, AbsentOrEmptyTablesListNothingAndChangeNothing) {
     CharacterMapping none(nullptr, 10);
     EXPECT_FALSE(none.Usable());
     EXPECT_TRUE(none.TableLines().empty());
-    EXPECT_TRUE(none.GlyphCodes(1, 0).empty());
-    EXPECT_EQ(none.CheckAdd(1, 65, 0), CharacterMapping::AddCheck::NoTable);
-    EXPECT_FALSE(none.MapCode(1, 65, 0));
-    EXPECT_FALSE(none.DeleteLine(1, 0, 0));
+    EXPECT_TRUE(none.GlyphCodes(1, GlyphId(0)).empty());
+    EXPECT_EQ(none.CheckAdd(1, 65, GlyphId(0)), CharacterMapping::AddCheck::NoTable);
+    EXPECT_FALSE(none.MapCode(1, 65, GlyphId(0)));
+    EXPECT_FALSE(none.DeleteLine(1, GlyphId(0), 0));
     EXPECT_FALSE(none.AddUnicodeTable());
 
     CmapTable empty;
@@ -106,10 +111,10 @@ TEST(CharacterMapping, LinesNameTheSubtables) {
 TEST(CharacterMapping, GlyphCodesInPairOrder) {
     CmapTable cmap = UnicodeTable({{97, 36}, {65, 36}, {66, 37}, {0xE000, 36}});
     CharacterMapping m(&cmap, 100);
-    EXPECT_EQ(m.GlyphCodes(1, 36), (std::vector<uint16_t>{65, 97, 0xE000}));
-    EXPECT_EQ(m.GlyphCodes(1, 37), (std::vector<uint16_t>{66}));
-    EXPECT_TRUE(m.GlyphCodes(1, 38).empty());
-    EXPECT_TRUE(m.GlyphCodes(2, 36).empty());
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(36)), (std::vector<uint16_t>{65, 97, 0xE000}));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(37)), (std::vector<uint16_t>{66}));
+    EXPECT_TRUE(m.GlyphCodes(1, GlyphId(38)).empty());
+    EXPECT_TRUE(m.GlyphCodes(2, GlyphId(36)).empty());
 }
 
 // A loaded subtable may map all 65536 codes; a 16-bit count would make it
@@ -127,17 +132,17 @@ TEST(CharacterMapping, FullSubtableListsItsLastCode) {
     ASSERT_TRUE(cmap.LoadFromTable(ByteView(b)));
     ASSERT_EQ(cmap.GetMappingCount(kUnicode), 65536u);
     CharacterMapping m(&cmap, 100);
-    EXPECT_EQ(m.GlyphCodes(1, 4), (std::vector<uint16_t>{0xFFFF}));
-    EXPECT_EQ(m.GlyphCodes(1, 5), (std::vector<uint16_t>{0}));
-    EXPECT_EQ(m.CheckAdd(1, 0xFFFF, 4), CharacterMapping::AddCheck::AlreadyHere);
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(4)), (std::vector<uint16_t>{0xFFFF}));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(5)), (std::vector<uint16_t>{0}));
+    EXPECT_EQ(m.CheckAdd(1, 0xFFFF, GlyphId(4)), CharacterMapping::AddCheck::AlreadyHere);
 }
 
 TEST(CharacterMapping, AddDecisions) {
-    std::vector<CmapMapping> full;
+    std::vector<Pair> full;
     for (uint32_t c = 0; c < CmapTable::MaxPairs; ++c) full.push_back({uint16_t(c), 1});
     struct Row {
         const char* name;
-        std::vector<CmapMapping> pairs;
+        std::vector<Pair> pairs;
         uint16_t table, code, glyph;
         CharacterMapping::AddCheck check;
     };
@@ -154,9 +159,9 @@ TEST(CharacterMapping, AddDecisions) {
     for (const Row& r : rows) {
         CmapTable cmap = UnicodeTable(r.pairs);
         CharacterMapping m(&cmap, 100);
-        EXPECT_EQ(m.CheckAdd(r.table, r.code, r.glyph), r.check) << r.name;
+        EXPECT_EQ(m.CheckAdd(r.table, r.code, GlyphId(r.glyph)), r.check) << r.name;
         const bool changes = r.check != C::NoTable && r.check != C::Full;
-        EXPECT_EQ(m.MapCode(r.table, r.code, r.glyph), changes) << r.name;
+        EXPECT_EQ(m.MapCode(r.table, r.code, GlyphId(r.glyph)), changes) << r.name;
         if (changes) {
             EXPECT_GT(cmap.FindMapping(kUnicode, r.code), 0) << r.name;
         }
@@ -169,22 +174,22 @@ TEST(CharacterMapping, AddDecisions) {
 TEST(CharacterMapping, MovingACodeTakesItFromTheOldGlyph) {
     CmapTable cmap = UnicodeTable({{65, 40}, {66, 40}});
     CharacterMapping m(&cmap, 100);
-    ASSERT_TRUE(m.MapCode(1, 65, 36));
-    EXPECT_EQ(m.GlyphCodes(1, 36), (std::vector<uint16_t>{65}));
-    EXPECT_EQ(m.GlyphCodes(1, 40), (std::vector<uint16_t>{66}));
+    ASSERT_TRUE(m.MapCode(1, 65, GlyphId(36)));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(36)), (std::vector<uint16_t>{65}));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(40)), (std::vector<uint16_t>{66}));
     EXPECT_EQ(cmap.GetMappingCount(kUnicode), 2u);
 }
 
 TEST(CharacterMapping, DeleteLineGivesBackTheCode) {
     CmapTable cmap = UnicodeTable({{65, 36}, {66, 37}, {97, 36}});
     CharacterMapping m(&cmap, 100);
-    EXPECT_FALSE(m.DeleteLine(1, 36, 2));
-    EXPECT_EQ(m.DeleteLine(1, 36, 1), std::optional<uint16_t>(97));
-    EXPECT_EQ(m.GlyphCodes(1, 36), (std::vector<uint16_t>{65}));
+    EXPECT_FALSE(m.DeleteLine(1, GlyphId(36), 2));
+    EXPECT_EQ(m.DeleteLine(1, GlyphId(36), 1), std::optional<uint16_t>(97));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(36)), (std::vector<uint16_t>{65}));
     // Add maps it back.
-    EXPECT_EQ(m.CheckAdd(1, 97, 36), CharacterMapping::AddCheck::Free);
-    EXPECT_TRUE(m.MapCode(1, 97, 36));
-    EXPECT_EQ(m.GlyphCodes(1, 36), (std::vector<uint16_t>{65, 97}));
+    EXPECT_EQ(m.CheckAdd(1, 97, GlyphId(36)), CharacterMapping::AddCheck::Free);
+    EXPECT_TRUE(m.MapCode(1, 97, GlyphId(36)));
+    EXPECT_EQ(m.GlyphCodes(1, GlyphId(36)), (std::vector<uint16_t>{65, 97}));
 }
 
 TEST(CharacterMapping, AddUnicodeTableOnce) {

@@ -136,7 +136,7 @@ TEST(PlatformNaming, AddSymbolPlatform) {
         NameTable name = Sorted({{3, 0, 1033, 3, u"Symbol ID"}});
         CmapTable cmap;
         cmap.AddTable({3, 0, 4, 0});
-        cmap.AddMapping(CmapSubtableId{3, 0}, CmapMapping{0xF041, 5});
+        cmap.AddMapping(CmapSubtableId{3, 0}, CmapMapping{0xF041, GlyphId(5)});
         ASSERT_TRUE(AddSymbolPlatform(&name, &cmap));
         EXPECT_EQ(TextOf(name, {3, 0, 1033, 3}), u"Symbol ID");
         EXPECT_EQ(name.GetRecordCount(), 1);
