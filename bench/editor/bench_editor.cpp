@@ -44,34 +44,34 @@ const Subject kSubjects[] = {
     {"HanaMinA_U+9F98", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf", 0x9F98},
 };
 
-uint16_t LargestSimpleGlyph(const Font& font) {
-    uint16_t best = 1;
+GlyphNumber LargestSimpleGlyph(const Font& font) {
+    GlyphNumber best(1);
     size_t most = 0;
     SimpleGlyphData scratch;
-    for (uint32_t g = 1; g <= font.GetGlyphCount(); ++g) {
-        if (const SimpleGlyphData* s = font.glyf->ReadSimpleGlyph(static_cast<uint16_t>(g), scratch);
-            s && s->points.size() > most) {
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
+        if (const SimpleGlyphData* s = font.glyf->ReadSimpleGlyph(g, scratch); s && s->points.size() > most) {
             most = s->points.size();
-            best = static_cast<uint16_t>(g);
+            best = g;
         }
     }
     return best;
 }
 
-// The glyph number of a character in the Windows Unicode subtable.
-uint16_t GlyphForCode(const Font& font, uint16_t code) {
+// The glyph of a character in the Windows Unicode subtable; glyph 0 when
+// it has none.
+GlyphNumber GlyphForCode(const Font& font, uint16_t code) {
     const CmapSubtableId ids{3, 1};
     const uint16_t table = font.cmap ? font.cmap->FindTable(ids) : 0;
-    if (table == 0) return 0;
+    if (table == 0) return {};
     const int32_t position = font.cmap->FindMapping(ids, code);
-    if (position < 1) return 0;
-    return font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph.ToNumber().Value();
+    if (position < 1) return {};
+    return font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph.ToNumber();
 }
 
 // One glyph in one editor view, with everything a repaint draws into.
 struct Scene {
     const Font* font = nullptr;
-    uint16_t glyph = 0;
+    GlyphNumber glyph;
     EditorView view;
     QImage surfaceImage{kWidth, kHeight, QImage::Format_RGB32};
     QImage horizontalImage{kWidth, kRulerThickness, QImage::Format_RGB32};
@@ -86,7 +86,7 @@ struct Scene {
         font = LoadedFont(subject.path);
         if (!font) return false;
         glyph = subject.code ? GlyphForCode(*font, subject.code) : LargestSimpleGlyph(*font);
-        if (glyph == 0 || font->glyf->GetGlyphKind(glyph) != kGlyphSimple) return false;
+        if (glyph == GlyphNumber() || font->glyf->GetGlyphKind(glyph) != kGlyphSimple) return false;
         GlyphHeader header;
         font->glyf->GetGlyphHeader(glyph, header);
         view.SetSize(kWidth, kHeight);
@@ -119,10 +119,11 @@ struct FreeTypeView {
     FT_Bitmap bitmap{};
     bool ready = false;
 
-    FreeTypeView(const char* path, uint16_t glyph, const EditorView& view, bool mono) {
+    FreeTypeView(const char* path, GlyphNumber glyph, const EditorView& view, bool mono) {
         if (FT_Init_FreeType(&library) != 0) return;
         if (FT_New_Face(library, path, 0, &face) != 0) return;
-        if (FT_Load_Glyph(face, glyph - 1u, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return;
+        if (FT_Load_Glyph(face, glyph.ToId().Value(), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return;
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
         const FT_Outline& source = face->glyph->outline;
         if (FT_Outline_New(library, source.n_points, source.n_contours, &scaled) != 0) return;
@@ -195,7 +196,7 @@ void FullRepaint(benchmark::State& state, const Subject& subject) {
     for (auto _ : state) scene.Repaint();
     const double ours =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.counters["glyph"] = scene.glyph;
+    state.counters["glyph"] = scene.glyph.Value();
     state.counters["polygon_points"] = double(scene.painter.Outline().Points().size());
     state.counters["fill_us"] = fillTime * 1e6;
     state.counters["freetype_gray_us"] = grayTime * 1e6;

@@ -97,8 +97,8 @@ void PrintAllGlyphs(benchmark::State& state) {
         state.SkipWithError("HanaMinA.ttf (fonts-hanazono) is not installed");
         return;
     }
-    std::vector<uint16_t> glyphs(static_cast<size_t>(font->GetGlyphCount()));
-    for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
+    std::vector<GlyphNumber> glyphs;
+    for (GlyphNumber g : GlyphNumbers(font->GetGlyphCount())) glyphs.push_back(g);
     PageMemory memory;
     int64_t pageSteps = 0, pages = 0;
     double fileMiB = 0;

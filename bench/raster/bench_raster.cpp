@@ -99,7 +99,7 @@ void BuildPolygons(benchmark::State& state, const char* path) {
     }
     const uint16_t count = font->GetGlyphCount();
     for (auto _ : state) {
-        for (uint16_t g = 1; g <= count; ++g) {
+        for (GlyphNumber g : GlyphNumbers(count)) {
             GlyphRasterizer c;
             SetCell(c, font->head->unitsPerEm);
             font->glyf->AddGlyphToCoordinates(g, c, GlyphComponent{});
@@ -126,7 +126,7 @@ void BuildAndFill(benchmark::State& state, const char* path, bool sharedPainter)
     canvas.SetPenColor(0x000000);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (uint16_t g = 1; g <= count; ++g) font->DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize);
+        for (GlyphNumber g : GlyphNumbers(count)) font->DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ours = double(state.iterations()) * count / seconds;
@@ -152,10 +152,10 @@ void FreeTypeRender(benchmark::State& state, const char* path, FT_Int32 flags) {
 }
 
 // The simple glyph with the most points, as a large glyph for the editor.
-uint16_t LargestSimpleGlyph(const Font& font) {
-    uint16_t best = 1;
+GlyphNumber LargestSimpleGlyph(const Font& font) {
+    GlyphNumber best(1);
     size_t most = 0;
-    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
         if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(g); s && s->points.size() > most) {
             most = s->points.size();
             best = g;
@@ -172,7 +172,7 @@ void EditorView(benchmark::State& state, bool fill) {
         state.SkipWithError("font not loaded");
         return;
     }
-    const uint16_t glyph = LargestSimpleGlyph(*font);
+    const GlyphNumber glyph = LargestSimpleGlyph(*font);
     const SimpleGlyphData& data = *font->glyf->GetSimpleGlyph(glyph);
     const double zoom = double(state.range(0));
     const int w = 800, h = 600;

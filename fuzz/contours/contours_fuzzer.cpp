@@ -26,11 +26,11 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     font->maxp = std::make_unique<MaxpTable>();
     font->head = std::make_unique<HeadTable>();
     font->head->unitsPerEm = unitsPerEm;
-    font->glyf->InsertGlyph(1, kGlyphSimple);
+    font->glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
     GlyphArrays arrays;
     arrays.points = {{1, 0, 0}, {1, 100, 0}, {0, 50, 70}, {1, 10, 10}, {1, 20, 10}, {1, 20, 20}};
     arrays.endPts = {2, 5};
-    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
     font->maxp->numGlyphs = 1;
     return font;
 }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[0] & 7)));
-    OutlineEditor editor(*font, 1);
+    OutlineEditor editor(*font, GlyphNumber(1));
     editor.SetContourSelection({1});
     const std::span<const uint8_t> block(data + 1, size - 1);
     const ContoursBlockParse parse = ParseContoursBlock(block);

@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GlyfTable expanded;
         TableNotes ignored;
         if (!expanded.LoadFromTables(glyf, loca, numGlyphs, format, &ignored)) std::abort();
-        for (int32_t n = 1; n <= expanded.GetCount(); ++n)
-            if (expanded.GetGlyphKind(uint16_t(n)) == kGlyphSimple) expanded.GetGlyphArrays(uint16_t(n));
+        for (GlyphNumber g : expanded.Glyphs())
+            if (expanded.GetGlyphKind(g) == kGlyphSimple) expanded.GetGlyphArrays(g);
         std::vector<uint8_t> glyfExpanded, locaExpanded;
         int16_t expandedFormat = format;
         if (expanded.SaveToTables(glyfExpanded, locaExpanded, expandedFormat)) {
@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!reloaded.LoadFromTables(ByteView(glyfExpanded), ByteView(locaExpanded), numGlyphs, expandedFormat,
                                          &ignored))
                 std::abort();
-            for (int32_t n = 1; n <= list.GetCount(); ++n) {
-                const SimpleGlyphData* a = list.GetSimpleGlyph(uint16_t(n));
-                const SimpleGlyphData* b = reloaded.GetSimpleGlyph(uint16_t(n));
+            for (GlyphNumber g : list.Glyphs()) {
+                const SimpleGlyphData* a = list.GetSimpleGlyph(g);
+                const SimpleGlyphData* b = reloaded.GetSimpleGlyph(g);
                 if (bool(a) != bool(b)) std::abort();
                 if (a && (a->endPts != b->endPts || a->numPoints() != b->numPoints())) std::abort();
                 for (size_t i = 0; a && i < a->points.size(); ++i)
@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     GlyfTable again;
     if (!again.LoadFromTables(ByteView(glyfOut), ByteView(locaOut), numGlyphs, savedFormat, &notes)) std::abort();
-    for (int32_t n = 1; n <= list.GetCount(); ++n) {
-        const uint16_t g = static_cast<uint16_t>(n);
+    for (GlyphNumber g : list.Glyphs()) {
         if (list.GetGlyphKind(g) != again.GetGlyphKind(g) || list.GetComponentCount(g) != again.GetComponentCount(g))
             std::abort();
         const SimpleGlyphData* a = list.GetSimpleGlyph(g);

@@ -24,14 +24,15 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     font->maxp = std::make_unique<MaxpTable>();
     font->head = std::make_unique<HeadTable>();
     font->head->unitsPerEm = unitsPerEm;
-    for (uint16_t g = 1; g <= 8; ++g) {
-        font->glyf->InsertGlyph(g, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
-        if (g % 3 == 0) font->glyf->AddComponent(g, GlyphId(0));
+    for (GlyphNumber glyph : GlyphNumbers(8)) {
+        const uint16_t g = glyph.Value();
+        font->glyf->InsertGlyph(glyph, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
+        if (g % 3 == 0) font->glyf->AddComponent(glyph, GlyphId(0));
         if (g % 3 == 1) {
             GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
             arrays.endPts = {2};
-            font->glyf->SetGlyphArrays(g, std::move(arrays));
+            font->glyf->SetGlyphArrays(glyph, std::move(arrays));
         }
     }
     font->maxp->numGlyphs = 8;
@@ -41,8 +42,7 @@ std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
 // Kind and content of every glyph, in a form that compares exactly.
 std::vector<uint8_t> Contents(const Font& font) {
     std::vector<uint8_t> out;
-    for (int32_t g = 1; g <= font.glyf->GetCount(); ++g) {
-        const auto n = static_cast<uint16_t>(g);
+    for (GlyphNumber n : font.glyf->Glyphs()) {
         out.push_back(static_cast<uint8_t>(font.glyf->GetGlyphKind(n)));
         if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n)) {
             GlyphHeader h;
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
 
     auto font = MakeFont(static_cast<uint16_t>(16u << (data[1] & 7)));
-    std::vector<uint16_t> selection;
+    std::vector<GlyphNumber> selection;
     for (uint16_t bit = 0; bit < 8; ++bit)
-        if (data[0] & (1u << bit)) selection.push_back(uint16_t(bit + 1));
+        if (data[0] & (1u << bit)) selection.push_back(GlyphNumber(bit + 1));
     font->glyf->SetSelection(selection);
     const std::vector<uint8_t> before = Contents(*font);
 

@@ -54,8 +54,10 @@ void Print(const Result<T>& outcome) {
 // refusal's text when the font refused to play a step back.
 Result<bool> Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
     if (op.starts_with("select:")) {
-        std::vector<uint16_t> glyphs;
-        if (!ParseNumberList(op.substr(7), glyphs)) return false;
+        std::vector<uint16_t> numbers;
+        if (!ParseNumberList(op.substr(7), numbers)) return false;
+        std::vector<GlyphNumber> glyphs;
+        for (uint16_t n : numbers) glyphs.push_back(GlyphNumber(n));
         font.glyf->SetSelection(glyphs);
     } else if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);

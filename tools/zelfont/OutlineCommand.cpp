@@ -137,11 +137,11 @@ int OutlineCommand(int argc, char** argv) {
     }
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
-    if (!font.glyf || font.glyf->GetGlyphKind(static_cast<uint16_t>(glyph)) != kGlyphSimple) {
+    if (!font.glyf || font.glyf->GetGlyphKind(GlyphNumber(glyph)) != kGlyphSimple) {
         std::fprintf(stderr, "zelfont: glyph %ld of %s is not a simple glyph\n", glyph, argv[1]);
         return 1;
     }
-    OutlineEditor editor(font, static_cast<uint16_t>(glyph));
+    OutlineEditor editor(font, GlyphNumber(glyph));
     std::vector<uint8_t> clipboard;
     for (int i = 4; i < argc; ++i) {
         Result<bool> applied = false;

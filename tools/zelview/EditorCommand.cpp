@@ -150,7 +150,7 @@ int EditorCommand(int argc, char** argv) {
                      font.glyf->GetCount());
         return 1;
     }
-    const auto glyph = static_cast<uint16_t>(number);
+    const GlyphNumber glyph(number);
     if (font.glyf->GetGlyphKind(glyph) != kGlyphSimple) {
         std::fprintf(stderr, "zelview: glyph %ld is not a simple glyph; the editor opens simple glyphs only\n", number);
         return 1;

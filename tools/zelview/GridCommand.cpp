@@ -28,7 +28,7 @@ constexpr int kColumns = 32;
 
 // Draws glyph g into a new white cell: the glyph in black and the cell's
 // bottom and right frame lines, as in the font window.
-QImage DrawCell(const Font& font, uint16_t g) {
+QImage DrawCell(const Font& font, GlyphNumber g) {
     QImage cell(kCellWidth, kCellHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QtPolygonCanvas canvas(cell, kScreenDpi, kScreenDpi);
@@ -62,7 +62,7 @@ int GridCommand(int argc, char** argv) {
     }
     grid.fill(255);
     for (int g = 1; g <= count; ++g) {
-        const QImage cell = DrawCell(font, static_cast<uint16_t>(g));
+        const QImage cell = DrawCell(font, GlyphNumber(g));
         const int left = ((g - 1) % columns) * kCellWidth;
         const int top = ((g - 1) / columns) * kCellHeight;
         for (int y = 0; y < kCellHeight; ++y) {

@@ -57,16 +57,17 @@ int PrintCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelview: %s has no glyphs to print\n", in);
         return 1;
     }
-    std::vector<uint16_t> glyphs;
+    std::vector<GlyphNumber> glyphs;
     if (onlySelected) {
-        for (const uint16_t g : selected)
+        for (const uint16_t g : selected) {
             if (g > count) {
                 std::fprintf(stderr, "zelview: glyph %u is not a glyph number from 1 to %d\n", g, count);
                 return 1;
             }
-        glyphs = selected;
+            glyphs.push_back(GlyphNumber(g));
+        }
     } else {
-        for (int32_t g = 1; g <= count; ++g) glyphs.push_back(static_cast<uint16_t>(g));
+        for (GlyphNumber g : GlyphNumbers(count)) glyphs.push_back(g);
     }
 
     // Text needs the application object; no screen is needed.

@@ -69,9 +69,9 @@ public:
     // Glyphs were inserted into or removed from the font this window edits.
     virtual void GlyphNumbersMoved(const Font::GlyphNumbersMoved&) {}
     // The outline of a glyph of that font was replaced as a whole.
-    virtual void GlyphReplaced(uint16_t /*glyph*/) {}
-    // The glyph (1-based) the window edits, 0 for none.
-    virtual uint16_t EditedGlyph() const { return 0; }
+    virtual void GlyphReplaced(GlyphNumber /*glyph*/) {}
+    // The glyph the window edits; glyph 0 for none.
+    virtual GlyphNumber EditedGlyph() const { return {}; }
     // Tells the main window whether Cut and Copy have something to act on.
     virtual void UpdateCutCopyItems() {}
     // The window has just been shown in the area and made the active one,

@@ -67,11 +67,12 @@ protected:
 
 }  // namespace
 
-CompositeGlyphEditor::CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* parent)
+CompositeGlyphEditor::CompositeGlyphEditor(Font& font, GlyphNumber glyph, QWidget* parent)
     : QDialog(parent), font_(font), glyph_(glyph) {
     setWindowTitle(QStringLiteral("Composite Glyph"));
-    runPicker = [](GlyphPickerDialog& picker) {
-        return picker.exec() == QDialog::Accepted ? int32_t(picker.Shown()) : int32_t(-1);
+    runPicker = [](GlyphPickerDialog& picker) -> std::optional<GlyphId> {
+        if (picker.exec() != QDialog::Accepted) return std::nullopt;
+        return picker.Shown();
     };
 
     compositeImage_ = new QLabel(this);
@@ -263,17 +264,17 @@ void CompositeGlyphEditor::RotationClicked(int rotation) {
 }
 
 void CompositeGlyphEditor::OnAddComponent() {
-    int32_t chosen = -1;
+    std::optional<GlyphId> chosen;
     {
         GlyphPickerDialog picker(font_, this);
         chosen = runPicker(picker);
     }
-    if (chosen < 0 || !font_.glyf) return;
-    if (const auto refusal = RefuseComponent(*font_.glyf, glyph_, static_cast<uint16_t>(chosen))) {
+    if (!chosen || !font_.glyf) return;
+    if (const auto refusal = RefuseComponent(*font_.glyf, glyph_, *chosen)) {
         Prompts().Information(this, QString::fromStdString(*refusal));
         return;
     }
-    const int16_t count = font_.glyf->AddComponent(glyph_, GlyphId(chosen));
+    const int16_t count = font_.glyf->AddComponent(glyph_, *chosen);
     current_ = CurrentAfterAdd(count);
     showing_ = true;
     componentScrollBar_->setMaximum(current_);
@@ -305,12 +306,13 @@ void CompositeGlyphEditor::StepViewScale() { SetViewScale(viewScale_ == 1.0 ? 0.
 
 void CompositeGlyphEditor::DrawCompositeViews() {
     compositeImage_->setPixmap(
-        QPixmap::fromImage(GlyphPreviewImage(font_, glyph_ - 1, compositeImage_->size(), viewScale_)));
-    int32_t part = 0;
-    if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(0);
+        QPixmap::fromImage(GlyphPreviewImage(font_, glyph_.ToId(), compositeImage_->size(), viewScale_)));
+    GlyphNumber part;
+    if (const GlyphComponent* live = Live()) part = ComponentGlyphNumber(*live, font_.GetGlyphCount()).value_or(part);
     // The component's glyph whole, wherever it lies: an accent sits far from
     // its origin.
-    componentImage_->setPixmap(QPixmap::fromImage(FittedGlyphPreviewImage(font_, part - 1, componentImage_->size())));
+    componentImage_->setPixmap(
+        QPixmap::fromImage(FittedGlyphPreviewImage(font_, part.ToId(), componentImage_->size())));
 }
 
 bool CompositeGlyphEditor::eventFilter(QObject* watched, QEvent* event) {

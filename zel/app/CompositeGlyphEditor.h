@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -25,8 +26,8 @@ class GlyphPickerDialog;
 
 class CompositeGlyphEditor : public QDialog {
 public:
-    // glyph: the composite's glyph number (1-based).
-    CompositeGlyphEditor(Font& font, uint16_t glyph, QWidget* parent = nullptr);
+    // glyph: the composite.
+    CompositeGlyphEditor(Font& font, GlyphNumber glyph, QWidget* parent = nullptr);
 
     int32_t Current() const { return current_; }
     double ViewScale() const { return viewScale_; }
@@ -37,9 +38,9 @@ public:
     // A double-click on the large view: Normal, Small, Tiny, Normal...
     void StepViewScale();
 
-    // Shows the glyph picker; tests replace it. Gives the chosen glyph ID,
-    // or -1 when the picker was cancelled.
-    std::function<int32_t(GlyphPickerDialog&)> runPicker;
+    // Shows the glyph picker; tests replace it. Gives the chosen glyph, or
+    // none when the picker was cancelled.
+    std::function<std::optional<GlyphId>(GlyphPickerDialog&)> runPicker;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +57,7 @@ private:
     GlyphComponent* Live();
 
     Font& font_;
-    uint16_t glyph_;
+    GlyphNumber glyph_;
     int32_t current_ = 0;
     double viewScale_ = 1.0;
     GlyphComponent working_;

@@ -60,17 +60,15 @@ T Shown(Result<T> outcome) {
 constexpr int kScreenDpi = 96;
 constexpr double kGridPointSize = 28;
 constexpr uint32_t kSilver = 0xC0C0C0;
-// Marker colours (0x00BBGGRR) and hint texts by glyph type.
+// Marker colours (0x00BBGGRR) by glyph type.
 constexpr uint32_t kTypeColours[kGlyphTypeCount] = {0x40D0D0, 0x40C040, 0x0000FF, 0xFF0000};
-const char* const kTypeTexts[kGlyphTypeCount] = {
-    "Empty glyph:", "Simple glyph:", "Simple glyph with dependancy:", "Composite glyph:"};
 
 QColor Colour(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
-// Whether a composite shows glyph (1-based) through its components, at any depth.
-bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
+// Whether a composite shows glyph through its components, at any depth.
+bool ShowsGlyph(const GlyfTable& list, GlyphNumber composite, GlyphNumber glyph) {
     constexpr int kMaxVisits = 4096;
-    std::vector<std::pair<uint16_t, int>> pending{{composite, 0}};
+    std::vector<std::pair<GlyphNumber, int>> pending{{composite, 0}};
     int visits = 0;
     while (!pending.empty()) {
         const auto [g, depth] = pending.back();
@@ -79,10 +77,8 @@ bool ShowsGlyph(const GlyfTable& list, uint16_t composite, uint16_t glyph) {
         if (!components || depth >= GlyfTable::kMaxComponentDepth) continue;
         for (const GlyphComponent& c : *components) {
             if (++visits > kMaxVisits) return true;  // a tree this large is drawn again anyway
-            const uint32_t child = uint32_t{c.glyphIndex.Value()} + 1;
-            if (child == glyph) return true;
-            if (child <= static_cast<uint32_t>(list.GetCount()))
-                pending.emplace_back(static_cast<uint16_t>(child), depth + 1);
+            if (c.glyphIndex == glyph.ToId()) return true;
+            if (c.glyphIndex.Value() < list.GetCount()) pending.emplace_back(c.glyphIndex.ToNumber(), depth + 1);
         }
     }
     return false;
@@ -271,7 +267,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
-        font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph.Value()); };
+        font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph); };
         font_->undo.onDebugMessage = ShowFontText;
     }
     lastGlyphCount_ = -1;
@@ -367,41 +363,41 @@ const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     if (componentGlyphsRevision_ == list.ComponentsRevision()) return used;
     const int32_t count = list.GetCount();
     used.assign(static_cast<size_t>(count) + 1, false);
-    for (int32_t g = 1; g <= count; ++g)
-        if (const std::vector<GlyphComponent>* components = list.GetComponents(static_cast<uint16_t>(g)))
+    for (GlyphNumber g : list.Glyphs())
+        if (const std::vector<GlyphComponent>* components = list.GetComponents(g))
             for (const GlyphComponent& c : *components)
-                if (uint32_t{c.glyphIndex.Value()} + 1 <= static_cast<uint32_t>(count))
-                    used[c.glyphIndex.Value() + 1u] = true;
+                if (c.glyphIndex.Value() < count) used[c.glyphIndex.ToNumber().Value()] = true;
     componentGlyphsRevision_ = list.ComponentsRevision();
     return used;
 }
 
-GlyphType FontWindow::CellType(uint16_t g, const std::vector<bool>& components) const {
+GlyphType FontWindow::CellType(GlyphNumber g, const std::vector<bool>& components) const {
     if (!HasFont() || !font_->glyf) return GlyphType::Empty;
-    return TypeOfGlyph(font_->glyf->GetGlyphKind(g), [&] { return g < components.size() && components[g]; });
+    return TypeOfGlyph(font_->glyf->GetGlyphKind(g),
+                       [&] { return g.Value() < components.size() && components[g.Value()]; });
 }
 
-GlyphType FontWindow::GetGlyphType(uint16_t glyph) const { return CellType(glyph, ComponentGlyphs()); }
+GlyphType FontWindow::GetGlyphType(GlyphNumber glyph) const { return CellType(glyph, ComponentGlyphs()); }
 
-QString FontWindow::GlyphName(uint16_t glyph) const {
+QString FontWindow::GlyphName(GlyphNumber glyph) const {
     PostGlyphName name;
-    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(GlyphNumber(glyph), name)) return QString();
+    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 
-QString FontWindow::EditorCaption(uint16_t g) const {
-    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(int(g) - 1);
+QString FontWindow::EditorCaption(GlyphNumber g) const {
+    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(g.ToId().Value());
     if (const QString name = GlyphName(g); !name.isEmpty()) caption += QStringLiteral(" ") + name;
     return caption;
 }
 
 QString FontWindow::GlyphHint(int32_t index) const {
     if (!HasFont() || index < 0 || index >= font_->GetGlyphCount()) return QString();
-    const uint16_t g = static_cast<uint16_t>(index + 1);
-    return QString::fromLatin1(kTypeTexts[static_cast<size_t>(GetGlyphType(g))]) + QStringLiteral(" ") + GlyphName(g);
+    const GlyphNumber g = GlyphId(index).ToNumber();
+    return QString::fromLatin1(GlyphTypeText(GetGlyphType(g))) + QStringLiteral(": ") + GlyphName(g);
 }
 
-QImage FontWindow::DrawCell(uint16_t g, double pointSize) const {
+QImage FontWindow::DrawCell(GlyphNumber g, double pointSize) const {
     return DrawCell(g, pointSize, GetGlyphType(g)).image;
 }
 
@@ -518,7 +514,7 @@ WorkerCrew& DrawingCrew() {
 
 }  // namespace
 
-bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, GlyphType type) const {
+bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, GlyphNumber g, double pointSize, GlyphType type) const {
     for (int y = 0; y < GridCellHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line, line + GridCellWidth, QRgb{0xFFFFFFFF});
@@ -540,7 +536,7 @@ bool FontWindow::DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double 
     return drawn;
 }
 
-FontWindow::DrawnCell FontWindow::DrawCell(uint16_t g, double pointSize, GlyphType type) const {
+FontWindow::DrawnCell FontWindow::DrawCell(GlyphNumber g, double pointSize, GlyphType type) const {
     DrawnCell cell{QImage(GridCellWidth, GridCellHeight, QImage::Format_RGB32)};
     cell.complete = DrawCellInto(cell.image.bits(), cell.image.bytesPerLine(), g, pointSize, type);
     if (const QString name = GlyphName(g); !name.isEmpty()) {
@@ -581,7 +577,7 @@ void FontWindow::BeginGridRow(QImage& target, int y, int32_t row, int32_t column
     uchar* const line = target.scanLine(y);
     const int64_t first = int64_t{row} * columns + 1;
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
-        const auto g = static_cast<uint16_t>(first + column);
+        const GlyphNumber g(first + column);
         cells.push_back({line + column * GridCellWidth * static_cast<int>(sizeof(QRgb)), g, CellType(g, components)});
     }
 }
@@ -598,7 +594,7 @@ bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns,
         return *painter;
     };
     for (int32_t column = inPlaceColumns; column < drawnColumns; ++column) {
-        const auto g = static_cast<uint16_t>(first + column);
+        const GlyphNumber g(first + column);
         DrawnCell cell = DrawCell(g, pointSize, CellType(g, components));
         allDrawn = allDrawn && cell.complete;
         if (font_->glyf && font_->glyf->GetSelected(g)) cell.image.invertPixels();
@@ -606,15 +602,14 @@ bool FontWindow::EndGridRow(QImage& target, int y, int32_t row, int32_t columns,
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
     for (int32_t column = 0; column < inPlaceColumns; ++column) {
-        const auto g = static_cast<uint16_t>(first + column);
+        const GlyphNumber g(first + column);
         if (const QString name = GlyphName(g); !name.isEmpty())
             DrawCellName(targetPainter(), column * GridCellWidth, y, name);
     }
     painter.reset();
     if (font_->glyf)
         for (int32_t column = 0; column < inPlaceColumns; ++column)
-            if (font_->glyf->GetSelected(static_cast<uint16_t>(first + column)))
-                InvertCell(target, column * GridCellWidth, y);
+            if (font_->glyf->GetSelected(GlyphNumber(first + column))) InvertCell(target, column * GridCellWidth, y);
     return allDrawn;
 }
 
@@ -721,24 +716,24 @@ void FontWindow::ScrollGlyphGrid() {
     // A scroll leaves the selection as it was: Cut and Copy stay as they are.
 }
 
-QRect FontWindow::PictureCell(uint16_t g) const {
-    if (!HasFont() || pictureTop_ < 0 || g < 1 || g > pictureGlyphs_) return {};
-    const CellPlace place = GridCellPlace(g, pictureColumns_, pictureTop_);
+QRect FontWindow::PictureCell(GlyphNumber g) const {
+    if (!HasFont() || pictureTop_ < 0 || g == GlyphNumber() || g.Value() > pictureGlyphs_) return {};
+    const CellPlace place = GridCellPlace(g.Value(), pictureColumns_, pictureTop_);
     if (place.y < 0 || place.y >= gridPicture_->picture_.height()) return {};
     return QRect(place.x, place.y, GridCellWidth, GridCellHeight);
 }
 
-void FontWindow::PutPictureCell(uint16_t g, const QImage& cell) {
+void FontWindow::PutPictureCell(GlyphNumber g, const QImage& cell) {
     const QRect place = PictureCell(g);
     if (place.isEmpty()) return;
     QPainter(&store_).drawImage(place.translated(0, storeBase_ * GridCellHeight).topLeft(), cell);
     gridPicture_->update(place.intersected(gridPicture_->picture_.rect()));
 }
 
-void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
+void FontWindow::RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs) {
     std::vector<bool> components;
     bool known = false;
-    for (uint16_t g : glyphs) {
+    for (GlyphNumber g : glyphs) {
         if (PictureCell(g).isEmpty()) continue;
         if (!known) {
             components = ComponentGlyphs();
@@ -750,16 +745,15 @@ void FontWindow::RedrawGlyphCells(const std::vector<uint16_t>& glyphs) {
     }
 }
 
-void FontWindow::GlyphEdited(uint16_t g) {
+void FontWindow::GlyphEdited(GlyphNumber g) {
     if (!HasFont() || pictureTop_ < 0) return;
-    std::vector<uint16_t> cells{g};
+    std::vector<GlyphNumber> cells{g};
     if (font_->glyf) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
             pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture_->picture_.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
-            if (h != g && ShowsGlyph(*font_->glyf, static_cast<uint16_t>(h), g))
-                cells.push_back(static_cast<uint16_t>(h));
+            if (const GlyphNumber shown(h); shown != g && ShowsGlyph(*font_->glyf, shown, g)) cells.push_back(shown);
     }
     RedrawGlyphCells(cells);
 }
@@ -779,7 +773,7 @@ void FontWindow::UpdateGlyphScrollRange() {
 
 void FontWindow::ToggleGlyphSelection(int32_t index) {
     if (HasFont() && font_->glyf && index >= 0 && index < font_->GetGlyphCount()) {
-        const uint16_t g = static_cast<uint16_t>(index + 1);
+        const GlyphNumber g = GlyphId(index).ToNumber();
         font_->glyf->SetSelected(g, !font_->glyf->GetSelected(g));
         RedrawGlyphCells({g});
     }
@@ -811,7 +805,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
     if (!HasFont() || editorCount_ >= MaxEditors) return;
     const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
     if (index < 0 || !font_->glyf) return;
-    const uint16_t g = static_cast<uint16_t>(index + 1);
+    const GlyphNumber g = GlyphId(index).ToNumber();
     GlyfTable& glyphs = *font_->glyf;
     // The choice of kind and the composite editor record no undo steps: the
     // glyph as it was tells whether they changed the font.
@@ -847,8 +841,10 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
     noteChange();
 }
 
-void FontWindow::OpenGlyphEditor(uint16_t g) {
-    if (!HasFont() || !editorFactory_ || editorCount_ >= MaxEditors || g == 0 || g > font_->GetGlyphCount()) return;
+void FontWindow::OpenGlyphEditor(GlyphNumber g) {
+    if (!HasFont() || !editorFactory_ || editorCount_ >= MaxEditors || g == GlyphNumber() ||
+        g.Value() > font_->GetGlyphCount())
+        return;
     ChildWindow* editor = editorFactory_(*this, g);
     if (editor == nullptr) return;
     ++editorCount_;
@@ -875,7 +871,7 @@ void FontWindow::OnGlyphProperties() {
     if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*font_, hoveredGlyph_, this);
+        GlyphPropertiesDialog dialog(*font_, GlyphId(hoveredGlyph_), this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();
@@ -944,7 +940,7 @@ void FontWindow::ClearCommand() {
     if (!HasFont() || !font_->glyf) return;
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
-    const std::vector<uint16_t> cleared = font_->glyf->GetSelection();
+    const std::vector<GlyphNumber> cleared = font_->glyf->GetSelection();
     if (Shown(font_->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
@@ -957,12 +953,11 @@ void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
     if (!HasFont() || !font_->glyf) return false;
-    std::vector<uint16_t> glyphs;
+    std::vector<GlyphNumber> glyphs;
     if (selected) {
         glyphs = font_->glyf->GetSelection();
     } else {
-        glyphs.resize(static_cast<size_t>(font_->GetGlyphCount()));
-        for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<uint16_t>(i + 1);
+        for (GlyphNumber g : GlyphNumbers(font_->GetGlyphCount())) glyphs.push_back(g);
     }
     GlyphPrintJob job(*font_, fileName_, std::move(glyphs), size, QString::fromStdString(PrintJobTitle(selected)),
                       window());

@@ -83,7 +83,7 @@ public:
     void SetHoveredGlyph(int32_t index) { hoveredGlyph_ = index; }
 
     // The glyph's type as the grid marks it.
-    GlyphType GetGlyphType(uint16_t glyph) const;
+    GlyphType GetGlyphType(GlyphNumber glyph) const;
     // Draws the rows in view at the scroll bar's row into bitmap, the cells
     // on white (the rows that reach into it, the partly visible one too);
     // false when the font is not loaded or a glyph could not be drawn.
@@ -94,23 +94,23 @@ public:
     // Brings the picture to the scroll bar's row: the rows still in view
     // move, only the rows that come into view are drawn.
     void ScrollGlyphGrid();
-    // Draws the cells of these glyphs (1-based) again where they are in view.
-    void RedrawGlyphCells(const std::vector<uint16_t>& glyphs);
-    // The outline of glyph g (1-based) was edited, no glyph number moved
+    // Draws the cells of these glyphs again where they are in view.
+    void RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs);
+    // The outline of glyph g was edited, no glyph number moved
     // and no component reference changed: draws its cell and those of the
     // composites in view that show it.
-    void GlyphEdited(uint16_t g);
+    void GlyphEdited(GlyphNumber g);
     void UpdateGlyphScrollRange();
     void ToggleGlyphSelection(int32_t index);
     void UpdateCutCopyItems() override;
     // The hint text of a glyph (0-based), empty for none.
     QString GlyphHint(int32_t index) const;
-    QString GlyphName(uint16_t glyph) const;
-    // The caption of an editor of glyph g (1-based): the file, "Glyph" and
+    QString GlyphName(GlyphNumber glyph) const;
+    // The caption of an editor of glyph g: the file, "Glyph" and
     // the glyph's number as the table dialogs count (from 0), then its name
     // where it has one, so that every editor is told apart from the font
     // window and from the others, also in a font without glyph names.
-    QString EditorCaption(uint16_t g) const;
+    QString EditorCaption(GlyphNumber g) const;
 
     // Hands the window its loaded font.
     void SetFont(std::unique_ptr<Font> font, const QString& fileName);
@@ -136,10 +136,10 @@ public:
     // names the parts of the font a save drops.
     QString SaveQuestion() const;
 
-    // Opens the editor of glyph g (1-based) once the current event is done.
-    void OpenGlyphEditor(uint16_t g);
-    // Makes the editor of glyph (1-based) of the window's font; nullptr for none.
-    using EditorFactory = std::function<ChildWindow*(FontWindow& fontWindow, uint16_t glyph)>;
+    // Opens the editor of glyph g once the current event is done.
+    void OpenGlyphEditor(GlyphNumber g);
+    // Makes the editor of glyph of the window's font; nullptr for none.
+    using EditorFactory = std::function<ChildWindow*(FontWindow& fontWindow, GlyphNumber glyph)>;
     // How this window makes its glyph editors, given by whoever made the
     // window; without one, a simple glyph opens no editor.
     void SetGlyphEditorFactory(EditorFactory factory) { editorFactory_ = std::move(factory); }
@@ -172,8 +172,8 @@ public:
     bool PrintGlyphs(QPrinter& printer, bool selected, double size);
     void RefreshFromModel() override { RedrawGlyphGrid(); }
 
-    // The cell of glyph g (1-based) as the grid draws it, before inversion.
-    QImage DrawCell(uint16_t g, double pointSize) const;
+    // The cell of glyph g as the grid draws it, before inversion.
+    QImage DrawCell(GlyphNumber g, double pointSize) const;
 
 Q_SIGNALS:
     // The glyph selection changed: whether there is something to cut or copy.
@@ -184,8 +184,8 @@ Q_SIGNALS:
     void MenusChanged();
     // Glyphs were inserted into or removed from the font.
     void FontGlyphNumbersMoved(const Font::GlyphNumbersMoved& moved);
-    // The outline of glyph (1-based) was replaced as a whole.
-    void FontGlyphReplaced(uint16_t glyph);
+    // The outline of glyph was replaced as a whole.
+    void FontGlyphReplaced(GlyphNumber glyph);
     // A glyph editor of this font was made: it is to be shown with this
     // caption and content size.
     void GlyphEditorOpened(ChildWindow* editor, const QString& caption, QSize contentSize);
@@ -225,28 +225,28 @@ private:
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(Result<bool> (Font::*play)());
     void PutOnClipboard(const std::vector<uint8_t>& block);
-    // Which glyphs (by 1-based number) some composite uses. Built in one
+    // Which glyphs (indexed by glyph number) some composite uses. Built in one
     // pass over the list and kept until the list's component references
     // change (its ComponentsRevision), so scrolling and hovering never walk
     // the list; CellType with it answers without a pass per glyph.
     const std::vector<bool>& ComponentGlyphs() const;
-    GlyphType CellType(uint16_t g, const std::vector<bool>& components) const;
+    GlyphType CellType(GlyphNumber g, const std::vector<bool>& components) const;
     // A cell with its name; complete is false when the glyph could not be
     // drawn (the cell then shows what could be).
     struct DrawnCell {
         QImage image;
         bool complete = true;
     };
-    DrawnCell DrawCell(uint16_t g, double pointSize, GlyphType type) const;
+    DrawnCell DrawCell(GlyphNumber g, double pointSize, GlyphType type) const;
     // Draws glyph g's cell without its name into the 32-bit pixels at bits
     // (stride bytes from line to line): false when the glyph could not be
     // drawn. Touches nothing but those pixels: the drawing crew's threads
     // draw cells side by side.
-    bool DrawCellInto(uchar* bits, qsizetype stride, uint16_t g, double pointSize, GlyphType type) const;
+    bool DrawCellInto(uchar* bits, qsizetype stride, GlyphNumber g, double pointSize, GlyphType type) const;
     // A cell drawn in place in a grid row: its pixels, glyph and type.
     struct PlacedCell {
         uchar* bits;
-        uint16_t glyph;
+        GlyphNumber glyph;
         GlyphType type;
     };
     // The glyphs of grid row `row`, and how many of its cells lie wholly in
@@ -275,9 +275,9 @@ private:
     // Points the picture at the store's rows from storeBase_ on.
     void ShowStoreRows();
     // The picture's rectangle of glyph g's cell, empty when not in view.
-    QRect PictureCell(uint16_t g) const;
+    QRect PictureCell(GlyphNumber g) const;
     // Draws a cell in view (a partly visible one in full in the store).
-    void PutPictureCell(uint16_t g, const QImage& cell);
+    void PutPictureCell(GlyphNumber g, const QImage& cell);
     int32_t lastGlyphCount_ = -1;
     int32_t hoveredGlyph_ = 0;
     // What the picture shows: the grid row at its top (-1 when it is to be

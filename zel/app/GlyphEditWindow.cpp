@@ -148,7 +148,7 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 
 // ---- the window ----------------------------------------------------------------
 
-GlyphEditWindow::GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings& settings)
+GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings)
     : editor_(font, glyph), settings_(settings), mouse_(editor_, view_, painter_, settings.guides) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
@@ -779,18 +779,13 @@ void GlyphEditWindow::CloseLater() {
 
 void GlyphEditWindow::GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) {
     if (glyphGone_) return;
-    const uint32_t g = Glyph();
-    if (g < moved.first.Value()) return;
-    if (moved.inserted) {
-        editor_.SetGlyph(static_cast<uint16_t>(g + moved.count));
-    } else if (g < uint32_t{moved.first.Value()} + moved.count) {
+    if (const std::optional<GlyphNumber> followed = moved.Follow(Glyph()))
+        editor_.SetGlyph(*followed);
+    else
         CloseLater();
-    } else {
-        editor_.SetGlyph(static_cast<uint16_t>(g - moved.count));
-    }
 }
 
-void GlyphEditWindow::GlyphReplaced(uint16_t glyph) {
+void GlyphEditWindow::GlyphReplaced(GlyphNumber glyph) {
     if (!glyphGone_ && glyph == Glyph()) CloseLater();
 }
 

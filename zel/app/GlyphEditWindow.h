@@ -79,11 +79,11 @@ class GlyphEditWindow : public ChildWindow {
     Q_OBJECT
 
 public:
-    // Edits glyph (1-based) of font with the guide lines and grid of
+    // Edits glyph of font with the guide lines and grid of
     // settings (both outlive the window); the font window that owns the
     // font closes its editors before the font goes. A new editor starts the
     // guide lines afresh.
-    GlyphEditWindow(Font& font, uint16_t glyph, GlyphEditorSettings& settings);
+    GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings);
     ~GlyphEditWindow() override;
 
     // The content size a new editor window opens with.
@@ -106,13 +106,13 @@ public:
     void EditorCommand(MenuCommand command, double value = 0) override;
     void RefreshFromModel() override { RepaintGlyph(); }
     void GlyphNumbersMoved(const Font::GlyphNumbersMoved& moved) override;
-    void GlyphReplaced(uint16_t glyph) override;
+    void GlyphReplaced(GlyphNumber glyph) override;
     void UpdateCutCopyItems() override;
     // Fits the glyph to the view as it is shown, maximised or not.
     void OpenedInArea() override { CenterGlyph(); }
 
-    uint16_t Glyph() const { return editor_.Glyph(); }
-    uint16_t EditedGlyph() const override { return glyphGone_ ? 0 : Glyph(); }
+    GlyphNumber Glyph() const { return editor_.Glyph(); }
+    GlyphNumber EditedGlyph() const override { return glyphGone_ ? GlyphNumber() : Glyph(); }
     OutlineEditor& Editor() { return editor_; }
     const EditorView& View() const { return view_; }
     double Zoom() const { return view_.Zoom(); }
@@ -180,8 +180,8 @@ public:
     static bool PutContoursOnClipboard(const std::vector<uint8_t>& block);
 
 Q_SIGNALS:
-    // The outline of glyph (1-based, its number of the moment) was edited.
-    void OutlineEdited(uint16_t glyph);
+    // The outline of glyph (its number of the moment) was edited.
+    void OutlineEdited(GlyphNumber glyph);
     // Something the menus' enabling depends on changed.
     void MenusChanged();
     // Whether Cut and Copy have something to act on: contours selected in

@@ -35,7 +35,7 @@ QFont Face(int pointSize) {
 
 }  // namespace
 
-GlyphPagePainter::GlyphPagePainter(const Font& font, QString caption, std::vector<uint16_t> glyphs, double size)
+GlyphPagePainter::GlyphPagePainter(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size)
     : font_(font), caption_(std::move(caption)), glyphs_(std::move(glyphs)), size_(size) {}
 
 PrintDevice GlyphPagePainter::DeviceOf(const QPaintDevice& device) {
@@ -46,9 +46,9 @@ PrintGeometry GlyphPagePainter::Geometry(const QPaintDevice& device) const {
     return ComputePrintGeometry(DeviceOf(device), size_);
 }
 
-std::string GlyphPagePainter::GlyphName(uint16_t glyph) const {
+std::string GlyphPagePainter::GlyphName(GlyphNumber glyph) const {
     PostGlyphName name;
-    if (!font_.post || !font_.post->GetGlyphName(GlyphNumber(glyph), name)) return {};
+    if (!font_.post || !font_.post->GetGlyphName(glyph, name)) return {};
     return name.name;
 }
 
@@ -61,7 +61,7 @@ void GlyphPagePainter::DrawHeader(QPainter& painter, int64_t page, int64_t pages
 }
 
 void GlyphPagePainter::DrawCell(QPainter& painter, const PrintGeometry& geometry, const PrintCell& cell,
-                                uint16_t glyph) {
+                                GlyphNumber glyph) {
     // The glyph at the size the cell was measured for, in device dots: the
     // model scales a size by the resolution it is given, so it is given the
     // one it was made for, not the device's.

@@ -21,9 +21,9 @@ namespace zel {
 
 class GlyphPagePainter {
 public:
-    // glyphs: the 1-based numbers of the glyphs to print, in order; caption
+    // glyphs: the glyphs to print, in order; caption
     // heads every page. The font must outlive the painter.
-    GlyphPagePainter(const Font& font, QString caption, std::vector<uint16_t> glyphs, double size);
+    GlyphPagePainter(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size);
 
     // The printable area and resolution of a device as the layout takes them.
     static PrintDevice DeviceOf(const QPaintDevice& device);
@@ -50,12 +50,12 @@ public:
 
 private:
     void DrawHeader(QPainter& painter, int64_t page, int64_t pages) const;
-    void DrawCell(QPainter& painter, const PrintGeometry& geometry, const PrintCell& cell, uint16_t glyph);
-    std::string GlyphName(uint16_t glyph) const;
+    void DrawCell(QPainter& painter, const PrintGeometry& geometry, const PrintCell& cell, GlyphNumber glyph);
+    std::string GlyphName(GlyphNumber glyph) const;
 
     const Font& font_;
     QString caption_;
-    std::vector<uint16_t> glyphs_;
+    std::vector<GlyphNumber> glyphs_;
     double size_;
     bool allDrawn_ = true;
 };

@@ -39,8 +39,8 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
 }
 
 void GlyphPickerDialog::ShowGlyph(int32_t id) {
-    shown_ = static_cast<uint16_t>(std::clamp(id, 0, 65535));
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_));
+    shown_ = GlyphId(std::clamp(id, 0, 65535));
+    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_.Value()));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
 }
 

@@ -2,6 +2,8 @@
 // with a preview.
 #pragma once
 
+#include "GlyphTypes.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -20,15 +22,15 @@ public:
     // Starts at glyph ID 0.
     GlyphPickerDialog(const Font& font, QWidget* parent = nullptr);
 
-    // The glyph ID shown (0-based).
-    uint16_t Shown() const { return shown_; }
+    // The glyph shown.
+    GlyphId Shown() const { return shown_; }
     void ShowGlyph(int32_t id);
 
     static constexpr int kPreviewWidth = 233, kPreviewHeight = 185;
 
 private:
     const Font& font_;
-    uint16_t shown_ = 0;
+    GlyphId shown_;
     QGroupBox* glyphGroup_;
     QLabel* glyphImage_;
     QScrollBar* glyphScrollBar_;

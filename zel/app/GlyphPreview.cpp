@@ -17,14 +17,14 @@
 
 namespace zel {
 
-QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale) {
+QImage GlyphPreviewImage(const Font& font, GlyphId glyph, QSize size, double viewScale) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (glyph < 0 || glyph >= font.GetGlyphCount()) return image;
+    if (glyph.Value() >= font.GetGlyphCount()) return image;
     const PreviewPlacement p = PlacePreview(size.width(), size.height(), viewScale);
     QtPolygonCanvas canvas(image);
     canvas.SetPenColor(kColorBlack);
-    font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph + 1), canvas, p.offsetX, p.offsetY, p.pointSize);
+    font.DrawGlyphToBitmap(glyph.ToNumber(), canvas, p.offsetX, p.offsetY, p.pointSize);
     return image;
 }
 
@@ -32,15 +32,15 @@ namespace {
 
 constexpr int kPreviewDpi = 96;
 
-// The pixel box of glyph ID glyph's outline (composites included) at one
-// pixel per font unit, y growing downwards; nothing for a glyph without one.
-std::optional<Rect> OutlineBox(const Font& font, int32_t glyph) {
+// The pixel box of the glyph's outline (composites included) at one pixel
+// per font unit, y growing downwards; nothing for a glyph without one.
+std::optional<Rect> OutlineBox(const Font& font, GlyphId glyph) {
     if (!font.glyf) return std::nullopt;
     GlyphRasterizer coordinates;
     // Far beyond any outline: offsets and scales keep within 4 * 32768 units.
     constexpr int32_t kFar = 1 << 20;
     coordinates.clipRect = Rect{-kFar, -kFar, kFar, kFar};
-    font.glyf->AddGlyphToCoordinates(static_cast<uint16_t>(glyph + 1), coordinates, GlyphComponent{});
+    font.glyf->AddGlyphToCoordinates(glyph.ToNumber(), coordinates, GlyphComponent{});
     if (coordinates.BuildPolygons() == 0) return std::nullopt;
     Rect box{kFar, kFar, -kFar, -kFar};
     for (const Point& p : coordinates.Points()) {
@@ -54,10 +54,10 @@ std::optional<Rect> OutlineBox(const Font& font, int32_t glyph) {
 
 }  // namespace
 
-QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
+QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (glyph < 0 || glyph >= font.GetGlyphCount() || !font.head) return image;
+    if (glyph.Value() >= font.GetGlyphCount() || !font.head) return image;
     const std::optional<Rect> box = OutlineBox(font, glyph);
     if (!box) return image;
     // Pixel y grows downwards: the font's yMin is the box's bottom.
@@ -65,7 +65,7 @@ QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size) {
                                        font.head->unitsPerEm, kPreviewDpi);
     QtPolygonCanvas canvas(image, kPreviewDpi, kPreviewDpi);
     canvas.SetPenColor(kColorBlack);
-    font.DrawGlyphToBitmap(static_cast<uint16_t>(glyph + 1), canvas, p.offsetX, p.offsetY, p.pointSize);
+    font.DrawGlyphToBitmap(glyph.ToNumber(), canvas, p.offsetX, p.offsetY, p.pointSize);
     return image;
 }
 

@@ -2,6 +2,8 @@
 // model's rasteriser, black on white, placed by PlacePreview.
 #pragma once
 
+#include "GlyphTypes.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -16,12 +18,12 @@ namespace zel {
 
 class Font;
 
-// glyph is a 0-based glyph ID; a glyph outside the font (or -1) gives a
-// white picture. viewScale below 1 draws the glyph smaller.
-QImage GlyphPreviewImage(const Font& font, int32_t glyph, QSize size, double viewScale = 1.0);
+// A glyph outside the font gives a white picture. viewScale below 1 draws
+// the glyph smaller.
+QImage GlyphPreviewImage(const Font& font, GlyphId glyph, QSize size, double viewScale = 1.0);
 // The same with the glyph's outline whole and centred in the picture (see
 // FitPreview), wherever its points lie relative to its origin.
-QImage FittedGlyphPreviewImage(const Font& font, int32_t glyph, QSize size);
+QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size);
 
 // The picture's size in the table dialogs.
 inline constexpr int GlyphPreviewWidth = 137;

@@ -15,7 +15,7 @@
 
 namespace zel {
 
-GlyphPrintJob::GlyphPrintJob(const Font& font, QString caption, std::vector<uint16_t> glyphs, double size,
+GlyphPrintJob::GlyphPrintJob(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size,
                              QString title, QWidget* owner)
     : font_(font),
       caption_(std::move(caption)),

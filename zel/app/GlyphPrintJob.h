@@ -28,11 +28,11 @@ public:
         Failed,          // the job could not start or end
     };
 
-    // glyphs: the 1-based numbers of the glyphs to print, in order; caption
+    // glyphs: the glyphs to print, in order; caption
     // heads every page; title names the job (the PDF's title, the printer's
     // document name). The progress window and the messages show over owner's
     // window. The font must outlive the job.
-    GlyphPrintJob(const Font& font, QString caption, std::vector<uint16_t> glyphs, double size, QString title,
+    GlyphPrintJob(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size, QString title,
                   QWidget* owner);
 
     // Prints on printer. Busy, Cancelled and Failed are told to the user
@@ -48,7 +48,7 @@ private:
 
     const Font& font_;
     QString caption_;
-    std::vector<uint16_t> glyphs_;
+    std::vector<GlyphNumber> glyphs_;
     double size_;
     QString title_;
     QWidget* owner_;

@@ -18,12 +18,12 @@ namespace zel {
 
 namespace {
 
-bool InFont(const Font& font, int32_t glyph) { return glyph >= 0 && glyph < font.GetGlyphCount(); }
+bool InFont(const Font& font, GlyphId glyph) { return glyph.Value() < font.GetGlyphCount(); }
 
 }  // namespace
 
-GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyphId, QWidget* parent)
-    : QDialog(parent), glyph_(glyphId), font_(font) {
+GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, GlyphId glyph, QWidget* parent)
+    : QDialog(parent), glyph_(glyph), font_(font) {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
     pagesTab_ = new QTabWidget(this);
     auto* page = new QWidget;
@@ -59,7 +59,7 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, int32_t glyphId, QWidge
 }
 
 void GlyphPropertiesDialog::ShowFontValues() {
-    const uint16_t g = static_cast<uint16_t>(InFont(font_, glyph_) ? glyph_ + 1 : 0);
+    const GlyphNumber g = InFont(font_, glyph_) ? glyph_.ToNumber() : GlyphNumber();
     const auto held = HeldGlyphName(font_.post.get(), g);
     const QString name =
         held ? QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())) : QString();
@@ -69,13 +69,13 @@ void GlyphPropertiesDialog::ShowFontValues() {
                                held->index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
     glyphTypeLabel_->setText(
-        QString::fromLatin1(GlyphTypeText(g ? TypeOfGlyph(font_.glyf.get(), g) : GlyphType::Empty)));
+        QString::fromLatin1(GlyphTypeText(g != GlyphNumber() ? TypeOfGlyph(font_.glyf.get(), g) : GlyphType::Empty)));
 }
 
 void GlyphPropertiesDialog::done(int result) {
     if (result == QDialog::Accepted && InFont(font_, glyph_)) {
-        const GlyphNameResult stored = StoreOwnGlyphName(font_.post.get(), static_cast<uint16_t>(glyph_ + 1),
-                                                         GlyphNameBytes(glyphNameEdit_->text()));
+        const GlyphNameResult stored =
+            StoreOwnGlyphName(font_.post.get(), glyph_.ToNumber(), GlyphNameBytes(glyphNameEdit_->text()));
         if (const char* message = GlyphNameMessage(stored); *message) {
             Prompts().Information(this, QString::fromLatin1(message));
             glyphNameEdit_->setFocus();

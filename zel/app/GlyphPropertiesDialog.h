@@ -3,6 +3,8 @@
 // undo.
 #pragma once
 
+#include "GlyphTypes.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -18,14 +20,13 @@ class Font;
 
 class GlyphPropertiesDialog : public QDialog {
 public:
-    // glyph is the 0-based glyph ID.
-    GlyphPropertiesDialog(Font& font, int32_t glyph, QWidget* parent = nullptr);
+    GlyphPropertiesDialog(Font& font, GlyphId glyph, QWidget* parent = nullptr);
 
     void ShowFontValues();
     void done(int result) override;
 
 private:
-    const int32_t glyph_;
+    const GlyphId glyph_;
     Font& font_;
     QTabWidget* pagesTab_;
     QLineEdit* glyphNameEdit_;

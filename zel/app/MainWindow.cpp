@@ -481,7 +481,7 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     connect(window, &FontWindow::FontGlyphNumbersMoved, this,
             [this, window](const Font::GlyphNumbersMoved& moved) { GlyphNumbersMoved(window, moved); });
     connect(window, &FontWindow::FontGlyphReplaced, this,
-            [this, window](uint16_t glyph) { GlyphReplaced(window, glyph); });
+            [this, window](GlyphNumber glyph) { GlyphReplaced(window, glyph); });
     connect(window, &FontWindow::GlyphEditorOpened, this,
             [this](ChildWindow* editor, const QString& caption, QSize contentSize) {
                 AddChildWindow(editor, caption, contentSize);
@@ -489,7 +489,8 @@ void MainWindow::ConnectFontWindow(FontWindow* window) {
     // The editors of the font are captioned with its file name too.
     connect(window, &FontWindow::FileNameChanged, this, [this, window] {
         for (ChildWindow* editor : EditorsOf(window))
-            if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
+            if (editor->EditedGlyph() != GlyphNumber())
+                SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
     });
     connect(window, &FontWindow::Closing, this, [this, window] { DeleteGlyphEditors(window); });
     connect(window, &FontWindow::Closed, this, &MainWindow::AddFileToMostRecentClosedFiles);
@@ -503,10 +504,10 @@ void MainWindow::SetGlyphEditorFactory(FontWindow::EditorFactory factory) {
 
 void MainWindow::UseGlyphEditWindows() {
     SetGlyphEditorFactory(
-        [this](FontWindow& fontWindow, uint16_t glyph) { return MakeGlyphEditWindow(fontWindow, glyph); });
+        [this](FontWindow& fontWindow, GlyphNumber glyph) { return MakeGlyphEditWindow(fontWindow, glyph); });
 }
 
-ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph) {
+ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph) {
     if (!fontWindow.LoadedFont()) return nullptr;
     auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_);
     // The font window's cell of the glyph shows the edits.
@@ -639,11 +640,12 @@ void MainWindow::GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNu
     for (ChildWindow* editor : EditorsOf(window)) {
         editor->GlyphNumbersMoved(moved);
         // The caption names the glyph by its number too.
-        if (editor->EditedGlyph() != 0) SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
+        if (editor->EditedGlyph() != GlyphNumber())
+            SetChildCaption(editor, window->EditorCaption(editor->EditedGlyph()));
     }
 }
 
-void MainWindow::GlyphReplaced(const FontWindow* window, uint16_t glyph) {
+void MainWindow::GlyphReplaced(const FontWindow* window, GlyphNumber glyph) {
     for (ChildWindow* editor : EditorsOf(window)) editor->GlyphReplaced(glyph);
 }
 

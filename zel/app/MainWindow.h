@@ -114,7 +114,7 @@ public:
     void GlyphNumbersMoved(const FontWindow* window, const Font::GlyphNumbersMoved& moved);
     // The outline of glyph in window's font was replaced as a whole: an
     // editor open on it closes.
-    void GlyphReplaced(const FontWindow* window, uint16_t glyph);
+    void GlyphReplaced(const FontWindow* window, GlyphNumber glyph);
 
     void RemoveFileFromMostRecentClosedFiles(const QString& path);
     void AddFileToMostRecentClosedFiles(const QString& path);
@@ -217,8 +217,8 @@ private:
     QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
     // Lets the main window follow what a new font window tells.
     void ConnectFontWindow(FontWindow* window);
-    // The program's glyph editor of glyph (1-based) of fontWindow's font.
-    ChildWindow* MakeGlyphEditWindow(FontWindow& fontWindow, uint16_t glyph);
+    // The program's glyph editor of glyph of fontWindow's font.
+    ChildWindow* MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph);
 
     QMdiArea* mdiArea_;
     QMenu* recentMenu_ = nullptr;

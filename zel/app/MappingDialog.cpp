@@ -125,7 +125,7 @@ void MappingDialog::ShowFontValues() {
 
 void MappingDialog::ShowGlyphPreview() {
     glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
-    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_.Value(), glyphImage_->size())));
+    glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
 }
 
 void MappingDialog::OnGlyphScrolled() {

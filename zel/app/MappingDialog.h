@@ -26,7 +26,7 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit MappingDialog(Font& font, QWidget* parent = nullptr);
 
-    // The glyph shown (0-based).
+    // The glyph shown.
     GlyphId Glyph() const { return glyph_; }
 
     void ShowFontValues();

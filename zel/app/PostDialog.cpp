@@ -79,21 +79,21 @@ void PostDialog::ShowFontValues() {
         glyphNameCombo_->setCurrentIndex(-1);
         return;
     }
-    glyph_ = static_cast<uint16_t>(std::min<int>(glyph_, count - 1));
+    glyph_ = std::min(glyph_, GlyphId(count - 1));
     {
         const QSignalBlocker block(glyphScrollBar_);
         glyphScrollBar_->setRange(0, count - 1);
-        glyphScrollBar_->setValue(glyph_);
+        glyphScrollBar_->setValue(glyph_.Value());
     }
     ShowPostGlyph();
     if (glyphNameCombo_->isEnabled()) glyphNameCombo_->setFocus();
 }
 
 void PostDialog::ShowPostGlyph() {
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_));
+    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
     refusalTold_ = false;
-    const auto held = HeldGlyphName(font_.post.get(), static_cast<uint16_t>(glyph_ + 1));
+    const auto held = HeldGlyphName(font_.post.get(), glyph_.ToNumber());
     // A table without names for the glyph (no 'post', or a version other
     // than 2.0) offers nothing to change.
     glyphNameCombo_->setEnabled(held.has_value());
@@ -115,7 +115,7 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     std::optional<uint16_t> picked;
     if (index >= 0 && glyphNameCombo_->itemText(index) == text) picked = static_cast<uint16_t>(index);
     const GlyphNameResult result =
-        StorePostGlyphName(font_.post.get(), static_cast<uint16_t>(glyph_ + 1), GlyphNameBytes(text), picked);
+        StorePostGlyphName(font_.post.get(), glyph_.ToNumber(), GlyphNameBytes(text), picked);
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
     if (!message.isEmpty() && !refusalTold_) {
         refusalTold_ = true;
@@ -128,7 +128,7 @@ void PostDialog::OnGlyphScrolled() {
     // The scroll bar takes no focus, so the name box is not left: what was
     // typed for the glyph shown is stored before another glyph is shown.
     StoreTypedGlyphName();
-    glyph_ = static_cast<uint16_t>(glyphScrollBar_->value());
+    glyph_ = GlyphId(glyphScrollBar_->value());
     ShowPostGlyph();
 }
 

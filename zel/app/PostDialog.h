@@ -27,8 +27,8 @@ public:
     // The glyph shown starts at glyph ID 0.
     explicit PostDialog(Font& font, QWidget* parent = nullptr);
 
-    // The glyph shown (0-based).
-    uint16_t Glyph() const { return glyph_; }
+    // The glyph shown.
+    GlyphId Glyph() const { return glyph_; }
 
     void ShowFontValues();
     void OnGlyphScrolled();
@@ -46,7 +46,7 @@ private:
     void ShowPostGlyph();
 
     Font& font_;
-    uint16_t glyph_ = 0;
+    GlyphId glyph_;
     bool closing_ = false;
     // The refusal last reported, so that one refusal is told once.
     bool refusalTold_ = false;

@@ -120,7 +120,7 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
     }
 }
 
-SamplesWindow::DrawnCell SamplesWindow::DrawCell(uint16_t glyph, double size) const {
+SamplesWindow::DrawnCell SamplesWindow::DrawCell(GlyphNumber glyph, double size) const {
     QImage cell(SampleCellSize, SampleCellSize, QImage::Format_RGB32);
     cell.fill(palette().color(QPalette::Midlight));
     const int offset = (SampleCellSize - static_cast<int>(RoundHalfEven(1.5 * size))) / 2;
@@ -148,7 +148,7 @@ bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
     QPainter painter(&bitmap);
     bool allDrawn = true;
     for (int32_t k = range.first; k < range.end; ++k) {
-        const auto glyph = static_cast<uint16_t>(k + 1);
+        const GlyphNumber glyph = GlyphId(k).ToNumber();
         DrawnCell cell = DrawCell(glyph, size);
         allDrawn = allDrawn && cell.complete;
         if (font_->glyf->GetSelected(glyph)) cell.image.invertPixels();
@@ -181,9 +181,9 @@ void SamplesWindow::UpdateSampleScroll() {
 
 QString SamplesWindow::SampleStatus(int32_t k) const {
     if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
-    const auto glyph = static_cast<uint16_t>(k + 1);
+    const GlyphNumber glyph = GlyphId(k).ToNumber();
     PostGlyphName name;
-    if (!font_->post || !font_->post->GetGlyphName(GlyphNumber(glyph), name)) name.name.clear();
+    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.name.clear();
     return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.name));
 }
 
@@ -218,8 +218,8 @@ void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
     pressedSample_ = hoveredSample_;
     pressPixel_ = pixel;
     // The sample being picked is shown inverted.
-    std::vector<uint16_t> selection;
-    if (pressedSample_ >= 0) selection.push_back(static_cast<uint16_t>(pressedSample_ + 1));
+    std::vector<GlyphNumber> selection;
+    if (pressedSample_ >= 0) selection.push_back(GlyphId(pressedSample_).ToNumber());
     if (font_->glyf->GetSelection() != selection) {
         font_->glyf->SetSelection(selection);
         RedrawSamples();
@@ -238,7 +238,7 @@ void SamplesWindow::StartDrag(int32_t k) {
     if (!mime) return;  // nothing to carry
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(QPixmap::fromImage(DrawCell(static_cast<uint16_t>(k + 1), SamplePointSize).image));
+    drag->setPixmap(QPixmap::fromImage(DrawCell(GlyphId(k).ToNumber(), SamplePointSize).image));
     const SampleCellPlace place = SampleCellAt(k, SampleColumns(samplesPicture_->width()), sampleScrollBar_->value());
     drag->setHotSpot(pressPixel_ - QPoint(place.x, place.y));
     drag->exec(Qt::CopyAction);

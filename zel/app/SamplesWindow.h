@@ -111,7 +111,7 @@ private:
         QImage image;
         bool complete = true;
     };
-    DrawnCell DrawCell(uint16_t glyph, double size) const;
+    DrawnCell DrawCell(GlyphNumber glyph, double size) const;
     void StartDrag(int32_t k);
     void KeepReachable();
 

@@ -203,7 +203,7 @@ double AngleBetweenPoints(Point p1, Point p2) {
     return dy < 0 ? angle + std::numbers::pi : angle;
 }
 
-OutlineEditor::OutlineEditor(Font& font, uint16_t glyph) : font_(font), glyph_(glyph) {}
+OutlineEditor::OutlineEditor(Font& font, GlyphNumber glyph) : font_(font), glyph_(glyph) {}
 
 OutlineEditor::~OutlineEditor() = default;
 
@@ -256,7 +256,7 @@ void OutlineEditor::UpdateGlyphBounds() {
 
 GlyphArrays OutlineEditor::CopyArrays() const {
     if (!font_.glyf || font_.glyf->GetGlyphKind(glyph_) != kGlyphSimple)
-        throw Refused("Glyph " + std::to_string(glyph_) +
+        throw Refused("Glyph " + std::to_string(glyph_.Value()) +
                       " is no longer a simple glyph; its outline cannot be edited.");
     return Arrays();
 }

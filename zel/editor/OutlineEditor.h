@@ -173,18 +173,18 @@ double AngleBetweenPoints(Point p1, Point p2);
 
 class OutlineEditor {
 public:
-    // Edits glyph number glyph (1-based) of font, which must be simple
-    // whenever an operation runs. The font must outlive the editor.
-    OutlineEditor(Font& font, uint16_t glyph);
+    // Edits the glyph of font, which must be simple whenever an operation
+    // runs. The font must outlive the editor.
+    OutlineEditor(Font& font, GlyphNumber glyph);
     ~OutlineEditor();
     OutlineEditor(const OutlineEditor&) = delete;
     OutlineEditor& operator=(const OutlineEditor&) = delete;
 
     Font& GetFont() const { return font_; }
-    uint16_t Glyph() const { return glyph_; }
+    GlyphNumber Glyph() const { return glyph_; }
     // Follows a renumbering of the glyph list (Font::onGlyphNumbersMoved):
     // the same glyph under its new number. Selections and history stay.
-    void SetGlyph(uint16_t glyph) { glyph_ = glyph; }
+    void SetGlyph(GlyphNumber glyph) { glyph_ = glyph; }
 
     // The editor's own history (its steps never merge): the window builds its
     // Undo, Redo and Repeat captions from it.
@@ -386,7 +386,7 @@ private:
     ContoursBlockContent ContoursContent(const std::vector<uint16_t>& contours) const;
 
     Font& font_;
-    uint16_t glyph_;
+    GlyphNumber glyph_;
     UndoHistory undo_;
     std::vector<uint16_t> selectedContours_;
     std::vector<uint16_t> selectedPoints_;

@@ -16,7 +16,7 @@ constexpr Pen kOverlayPen{kEditorBlack, 1, PenStyle::Solid, PenMode::NotXor};
 constexpr Pen kFeedbackPen{kEditorBlack, 1, PenStyle::Dash, PenMode::NotXor};
 
 // Every point of glyph, or nothing when the glyph is not simple.
-const SimpleGlyphData* ReadGlyph(const Font& font, uint16_t glyph, SimpleGlyphData& scratch) {
+const SimpleGlyphData* ReadGlyph(const Font& font, GlyphNumber glyph, SimpleGlyphData& scratch) {
     if (!font.glyf) return nullptr;
     return font.glyf->ReadSimpleGlyph(glyph, scratch);
 }
@@ -117,7 +117,7 @@ EditorPainter::EditorPainter() : outline_(std::make_unique<EditorRasterizer>()) 
 
 EditorPainter::~EditorPainter() = default;
 
-Rect EditorPainter::Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
+Rect EditorPainter::Repaint(const Font& font, GlyphNumber glyph, const EditorView& view, const EditorPaintState& state,
                             EditorSurface& surface, EditorSurface* horizontalRuler, EditorSurface* verticalRuler) {
     static const std::vector<uint16_t> kNone;
     const GroundKey ground{KeyOf(view), surface.Width(), surface.Height(), std::max(state.gridSetting, 0)};
@@ -188,7 +188,7 @@ void EditorPainter::UpdateRulers(const EditorView& view, EditorSurface* horizont
     rulers_ = key;
 }
 
-Rect EditorPainter::FillGlyph(const Font& font, uint16_t glyph, const EditorView& view, EditorSurface& surface) {
+Rect EditorPainter::FillGlyph(const Font& font, GlyphNumber glyph, const EditorView& view, EditorSurface& surface) {
     outline_ = std::make_unique<EditorRasterizer>();
     EditorRasterizer& outline = *outline_;
     const double scale = view.Scale();
@@ -237,7 +237,7 @@ void EditorPainter::DrawGrid(const EditorView& view, int32_t gridSetting, Editor
     surface.SetPixels(GridDots(HorizontalRulerLayout(view), VerticalRulerLayout(view), gridSetting), kEditorSilver);
 }
 
-void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const EditorView& view,
+void EditorPainter::DrawPointOverlay(const Font& font, GlyphNumber glyph, const EditorView& view,
                                      const std::vector<uint16_t>& selectedPoints, bool showAllPoints,
                                      EditorSurface& surface) {
     SimpleGlyphData scratch;
@@ -272,7 +272,7 @@ void EditorPainter::DrawPointOverlay(const Font& font, uint16_t glyph, const Edi
     surface.DrawMarks(marks, kPointMarkers);
 }
 
-void EditorPainter::DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, const EditorView& view,
+void EditorPainter::DrawShiftedSelectedPoints(const Font& font, GlyphNumber glyph, const EditorView& view,
                                               const std::vector<uint16_t>& selectedPoints, int32_t dx, int32_t dy,
                                               EditorSurface& surface) {
     SimpleGlyphData scratch;

@@ -97,7 +97,7 @@ public:
     // font units (left = xMin, top = yMin, right = xMax, bottom = yMax;
     // all 0 for a glyph without points), which the window writes into the
     // glyph header. The window applies the view's scroll ranges first.
-    Rect Repaint(const Font& font, uint16_t glyph, const EditorView& view, const EditorPaintState& state,
+    Rect Repaint(const Font& font, GlyphNumber glyph, const EditorView& view, const EditorPaintState& state,
                  EditorSurface& surface, EditorSurface* horizontalRuler, EditorSurface* verticalRuler);
 
     // --- The steps ---------------------------------------------------------
@@ -107,7 +107,7 @@ public:
     // the silver bands beyond the font-unit range -16384..16383 where they
     // are in view, then the polygons (black, silver outline). A glyph that
     // is not simple adds nothing. Returns Outline().fontBounds.
-    Rect FillGlyph(const Font& font, uint16_t glyph, const EditorView& view, EditorSurface& surface);
+    Rect FillGlyph(const Font& font, GlyphNumber glyph, const EditorView& view, EditorSurface& surface);
     // The rasteriser of the last fill (empty before the first).
     const EditorRasterizer& Outline() const { return *outline_; }
 
@@ -121,12 +121,12 @@ public:
     // width, over the surface's whole height) and every point in
     // view: on-curve squares, off-curve circles when showAllPoints; selected
     // points grey. Not-xor. Nothing unless the glyph is simple.
-    static void DrawPointOverlay(const Font& font, uint16_t glyph, const EditorView& view,
+    static void DrawPointOverlay(const Font& font, GlyphNumber glyph, const EditorView& view,
                                  const std::vector<uint16_t>& selectedPoints, bool showAllPoints,
                                  EditorSurface& surface);
     // The selected points as selected points, (dx, dy) pixels away from their
     // place (drag feedback). Twice with the same arguments erases.
-    static void DrawShiftedSelectedPoints(const Font& font, uint16_t glyph, const EditorView& view,
+    static void DrawShiftedSelectedPoints(const Font& font, GlyphNumber glyph, const EditorView& view,
                                           const std::vector<uint16_t>& selectedPoints, int32_t dx, int32_t dy,
                                           EditorSurface& surface);
 

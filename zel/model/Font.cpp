@@ -376,11 +376,11 @@ void FitGlyphNames(Font& font, TableNotes& notes) {
 // Glyphs whose components bring too many points to be drawn are named once,
 // when the font is loaded; drawing leaves them out without a word.
 void NoteGlyphsNotDrawn(const GlyfTable& glyf, TableNotes& notes) {
-    const std::vector<uint16_t> over = glyf.GlyphsOverPointBudget();
+    const std::vector<GlyphNumber> over = glyf.GlyphsOverPointBudget();
     if (over.empty()) return;
     constexpr size_t kNamed = 10;
     std::string numbers;
-    for (size_t i = 0; i < over.size() && i < kNamed; ++i) numbers += (i ? ", " : "") + std::to_string(over[i]);
+    for (size_t i = 0; i < over.size() && i < kNamed; ++i) numbers += (i ? ", " : "") + std::to_string(over[i].Value());
     if (over.size() > kNamed) numbers += " and " + std::to_string(over.size() - kNamed) + " more";
     notes.Add(std::string(over.size() == 1 ? "Glyph " : "Glyphs ") + numbers +
               (over.size() == 1 ? " brings" : " bring") + " more than " + std::to_string(GlyfTable::kMaxDrawnPoints) +
@@ -433,7 +433,7 @@ void UpdateHheaMetrics(Font& font) {
     int64_t minLeft = 0, minRight = 0, maxExtent = 0;
     bool any = false;
     for (size_t i = 0; i < metrics.size(); ++i) {
-        const std::optional<Rect> box = font.glyf->GetGlyphBox(static_cast<uint16_t>(i + 1));
+        const std::optional<Rect> box = font.glyf->GetGlyphBox(GlyphId(i).ToNumber());
         if (!box) continue;
         const int64_t width = int64_t(box->right) - box->left;
         const int64_t left = metrics[i].leftSideBearing;
@@ -464,11 +464,12 @@ OutlineCounts FitToMaxp(OutlineCounts counts) {
 // up and the maximum counts. Empty, or why it failed.
 std::string UpdateDerivedValues(Font& font) {
     try {
-        const std::vector<uint16_t> reboxed = font.glyf->UpdateChangedBoxes();
+        const std::vector<GlyphNumber> reboxed = font.glyf->UpdateChangedBoxes();
         if (font.hmtx)
-            for (uint16_t g : reboxed)
-                if (g <= font.hmtx->Count())
-                    font.hmtx->metrics[g - 1u].leftSideBearing = ClampToInt16(font.glyf->GetGlyphBox(g)->left);
+            for (GlyphNumber g : reboxed)
+                if (g.ToId().Value() < font.hmtx->Count())
+                    font.hmtx->metrics[g.ToId().Value()].leftSideBearing =
+                        ClampToInt16(font.glyf->GetGlyphBox(g)->left);
         Rect bounds;
         font.glyf->GetFontBounds(bounds);
         if (const Result<void> set = font.head->SetBounds(bounds); !set) return set.error();
@@ -479,8 +480,8 @@ std::string UpdateDerivedValues(Font& font) {
         font.glyf->GetMaxCompositeCounts(counts);
         if (const Result<void> set = font.maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set.error();
         // Pasted glyphs may carry instructions longer than the font declared.
-        for (int32_t g = 1; g <= font.maxp->numGlyphs; ++g) {
-            const size_t length = font.glyf->InstructionLength(uint16_t(g));
+        for (GlyphNumber g : GlyphNumbers(font.maxp->numGlyphs)) {
+            const size_t length = font.glyf->InstructionLength(g);
             if (length > font.maxp->maxSizeOfInstructions)
                 font.maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
         }

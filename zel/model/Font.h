@@ -64,9 +64,9 @@ public:
     uint16_t GetGlyphCount() const;
 
     // Drawing (defined with the rasteriser).
-    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
+    bool DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
                    double pointSize) const;
-    bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
+    bool DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                            double pointSize) const;
 
     // What the last load left out or repaired (also in its messages).
@@ -121,8 +121,8 @@ public:
     // Glyph-list operations and the glyph-selection clipboard
     // (defined in FontGlyphOperations.cpp)
     //
-    // Each command opens and closes exactly one named step of `undo`. Glyph
-    // numbers are 1-based. Inserting and deleting keep every glyph-indexed
+    // Each command opens and closes exactly one named step of `undo`.
+    // Inserting and deleting keep every glyph-indexed
     // table in step: the glyph list, 'maxp' numGlyphs, the 'hmtx' metrics,
     // the 'post' names (version 2.0), the glyph IDs of 'cmap' and the
     // component references of composite glyphs. A command that cannot be
@@ -182,6 +182,15 @@ public:
         bool inserted = false;  // true: Count glyphs now start at First; false: removed from First
         GlyphNumber first;
         uint16_t count = 0;
+
+        // The number glyph has after the move; none when it was removed.
+        std::optional<GlyphNumber> Follow(GlyphNumber glyph) const {
+            const uint32_t n = glyph.Value();
+            if (n < first.Value()) return glyph;
+            if (inserted) return GlyphNumber(n + count);
+            if (n < uint32_t{first.Value()} + count) return std::nullopt;
+            return GlyphNumber(n - count);
+        }
     };
     std::function<void(const GlyphNumbersMoved&)> onGlyphNumbersMoved;
 
@@ -192,47 +201,46 @@ public:
     std::function<void(GlyphNumber glyph)> onGlyphReplaced;
 
     // The typed values of these steps' undo, redo and repeat entries.
-    // Glyph numbers are 1-based.
     struct GlyphStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
     };
     struct GlyphInsertStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         GlyphKind kind = kGlyphEmpty;
     };
     struct GlyphHeaderStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         GlyphHeader header;
     };
     struct GlyphPointsStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         std::vector<GlyphPoint> points;
     };
     struct GlyphEndPointsStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         std::vector<uint16_t> endPts;
     };
     struct GlyphInstructionsStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         std::vector<uint8_t> instructions;
     };
     // The 'hmtx' metric, 'post' name and 'cmap' pairs of a deleted glyph.
     struct GlyphTableEntriesStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         std::optional<HorMetric> metric;
         std::optional<PostGlyphEntry> name;
         std::vector<CmapRemovedMapping> mappings;
     };
     struct CompositeGlyphStep {
-        uint16_t glyph = 0;
+        GlyphNumber glyph;
         CompositeGlyphData composite;
     };
     struct SelectionStep {
-        std::vector<uint16_t> glyphs;
+        std::vector<GlyphNumber> glyphs;
     };
     // Blocks of blockSize glyphs at the positions, ascending.
     struct GlyphBlocksStep {
-        std::vector<uint16_t> positions;
+        std::vector<GlyphNumber> positions;
         int32_t blockSize = 1;
     };
 
@@ -260,19 +268,19 @@ private:
     bool GlyphListReady() const;
     bool UndoBusy() const;
     Result<bool> PlayBack(bool (UndoHistory::*playback)());
-    uint16_t CompositeUsing(uint16_t glyph) const;
-    void RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple);
-    Result<void> SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const;
-    void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+    GlyphNumber CompositeUsing(GlyphNumber glyph) const;
+    void RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple);
+    Result<void> SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const;
+    void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
                                      void (Font::*operation)(const GlyphStep&));
     // Inserts count glyphs at position, each named apart from every other
     // glyph; usedNames, when given, holds the font's glyph names and is kept
     // up to date (for a run of insertions).
-    void InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
+    void InsertEmptyGlyphs(GlyphNumber position, uint16_t count, GlyphKind kind,
                            std::unordered_set<std::string>* usedNames = nullptr);
-    void RemoveGlyphs(uint16_t position, uint16_t count);
-    void NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count);
-    void NotifyGlyphReplaced(uint16_t glyph);
+    void RemoveGlyphs(GlyphNumber position, uint16_t count);
+    void NotifyGlyphNumbersMoved(bool inserted, GlyphNumber first, uint16_t count);
+    void NotifyGlyphReplaced(GlyphNumber glyph);
     // =====================================================================
 
 private:

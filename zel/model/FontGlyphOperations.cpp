@@ -25,30 +25,30 @@ constexpr size_t kMaxGlyphs = 0xFFFF;
 constexpr uint16_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
-std::string GlyphText(uint16_t glyph) { return "Glyph " + std::to_string(glyph); }
+std::string GlyphText(GlyphNumber glyph) { return "Glyph " + std::to_string(glyph.Value()); }
 
 // The PostScript names of the glyphs (version 2.0).
 std::unordered_set<std::string> GlyphNames(const PostTable& post) {
     std::unordered_set<std::string> names;
     PostGlyphName name;
-    for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (post.GetGlyphName(GlyphNumber(g), name)) names.insert(name.name);
+    for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs()))
+        if (post.GetGlyphName(g, name)) names.insert(name.name);
     return names;
 }
 
 // Gives the count new glyphs from position names of their own: "glyph" and
 // the glyph ID, with a further number when another glyph has that name.
-void NameNewGlyphs(PostTable& post, uint16_t position, uint16_t count, std::unordered_set<std::string>& used) {
+void NameNewGlyphs(PostTable& post, GlyphNumber position, uint16_t count, std::unordered_set<std::string>& used) {
     // Own names are numbered afresh when the table is written.
     uint32_t index = post.NextFreeNameIndex();
     for (uint16_t i = 0; i < count; ++i) {
-        const uint16_t glyph = static_cast<uint16_t>(position + i);
-        const std::string base = "glyph" + std::to_string(glyph - 1);
+        const GlyphNumber glyph(position.Value() + i);
+        const std::string base = "glyph" + std::to_string(glyph.ToId().Value());
         std::string name = base;
         for (uint32_t k = 1; used.count(name); ++k) name = base + "." + std::to_string(k);
         used.insert(name);
         const auto own = static_cast<uint16_t>(std::min<uint32_t>(index++, PostTable::LastOwnIndex));
-        post.SetGlyphName(GlyphNumber(glyph), PostGlyphName{own, name});
+        post.SetGlyphName(glyph, PostGlyphName{own, name});
     }
 }
 
@@ -77,7 +77,7 @@ void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
 
 // One glyph of a checked selection block.
 struct PastedGlyph {
-    uint16_t number = 0;
+    GlyphNumber number;
     GlyphKind kind = kGlyphEmpty;
     SimpleGlyphData simple;
 };
@@ -96,7 +96,7 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
         SelectionBlockGlyph read;
         if (why = reader.ReadGlyph(read); !why.empty()) return false;
-        PastedGlyph g{read.number, read.kind, {}};
+        PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
         if (g.kind == kGlyphSimple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
             if (scale != 1.0) {
@@ -147,40 +147,40 @@ Result<bool> Font::Undo() { return PlayBack(&UndoHistory::Undo); }
 Result<bool> Font::Redo() { return PlayBack(&UndoHistory::Redo); }
 Result<bool> Font::Repeat() { return PlayBack(&UndoHistory::Repeat); }
 
-uint16_t Font::CompositeUsing(uint16_t glyph) const {
-    if (!glyf || glyph == 0) return 0;
-    for (int32_t n = 1; n <= glyf->GetCount(); ++n)
-        if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(n)))
+GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
+    if (!glyf || glyph == GlyphNumber()) return {};
+    for (GlyphNumber n : glyf->Glyphs())
+        if (const auto* components = std::as_const(*glyf).GetComponents(n))
             for (const GlyphComponent& c : *components)
-                if (c.glyphIndex == GlyphNumber(glyph).ToId()) return static_cast<uint16_t>(n);
-    return 0;
+                if (c.glyphIndex == glyph.ToId()) return n;
+    return {};
 }
 
-void Font::NotifyGlyphNumbersMoved(bool inserted, uint16_t first, uint16_t count) {
-    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, GlyphNumber(first), count});
+void Font::NotifyGlyphNumbersMoved(bool inserted, GlyphNumber first, uint16_t count) {
+    if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
-void Font::NotifyGlyphReplaced(uint16_t glyph) {
-    if (onGlyphReplaced) onGlyphReplaced(GlyphNumber(glyph));
+void Font::NotifyGlyphReplaced(GlyphNumber glyph) {
+    if (onGlyphReplaced) onGlyphReplaced(glyph);
 }
 
 // count glyphs of that kind at position; every glyph-indexed table follows.
-void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
+void Font::InsertEmptyGlyphs(GlyphNumber position, uint16_t count, GlyphKind kind,
                              std::unordered_set<std::string>* usedNames) {
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
-    for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(static_cast<uint16_t>(position + i), kind);
-    if (hmtx) hmtx->InsertEntries(GlyphNumber(position), count);
-    if (post && post->InsertGlyphEntries(GlyphNumber(position), count)) {
+    for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(GlyphNumber(position.Value() + i), kind);
+    if (hmtx) hmtx->InsertEntries(position, count);
+    if (post && post->InsertGlyphEntries(position, count)) {
         std::unordered_set<std::string> names;
         if (!usedNames) names = GlyphNames(*post);
         NameNewGlyphs(*post, position, count, usedNames ? *usedNames : names);
     }
-    const uint16_t firstMoved = static_cast<uint16_t>(position - 1);  // glyph ID
+    const GlyphId firstMoved = position.ToId();
     // A character mapped to glyph ID 0 has no glyph; it stays so when
     // glyphs are inserted at the top.
-    if (cmap) cmap->ShiftGlyphIds(GlyphId(std::max<uint16_t>(firstMoved, 1)), count);
-    glyf->ShiftComponentIds(GlyphId(firstMoved), count);
+    if (cmap) cmap->ShiftGlyphIds(std::max(firstMoved, GlyphId(1)), count);
+    glyf->ShiftComponentIds(firstMoved, count);
     maxp->numGlyphs = static_cast<uint16_t>(glyf->GetCount());
     NotifyGlyphNumbersMoved(true, position, count);
 }
@@ -188,8 +188,8 @@ void Font::InsertEmptyGlyphs(uint16_t position, uint16_t count, GlyphKind kind,
 // Removes count glyphs from position; character mappings to them are
 // dropped (apart from those to glyph ID 0, which mean "no glyph") and every
 // higher glyph ID moves down.
-void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
-    const uint16_t firstId = GlyphNumber(position).ToId().Value();
+void Font::RemoveGlyphs(GlyphNumber position, uint16_t count) {
+    const uint16_t firstId = position.ToId().Value();
     if (cmap) {
         // Only the glyphs that are mapped need a walk of the pairs.
         std::vector<bool> mapped(count, false);
@@ -204,10 +204,10 @@ void Font::RemoveGlyphs(uint16_t position, uint16_t count) {
     // From the last to the first, so that each removal moves only the
     // glyphs after the block.
     for (uint16_t i = count; i-- > 0;) {
-        const auto glyph = static_cast<uint16_t>(position + i);
+        const GlyphNumber glyph(position.Value() + i);
         glyf->DeleteGlyph(glyph);
-        if (hmtx) hmtx->DeleteEntry(GlyphNumber(glyph));
-        if (post) post->DeleteGlyphEntry(GlyphNumber(glyph));
+        if (hmtx) hmtx->DeleteEntry(glyph);
+        if (post) post->DeleteGlyphEntry(glyph);
     }
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
     if (cmap) cmap->ShiftGlyphIds(GlyphId(firstMoved), -int(count));
@@ -242,15 +242,15 @@ void Font::RestoreGlyphInstructions(const GlyphInstructionsStep& step) {
 
 // Runs after the glyph was inserted again.
 void Font::RestoreGlyphTableEntries(const GlyphTableEntriesStep& step) {
-    const uint16_t glyph = step.glyph;
-    if (step.metric && hmtx && glyph >= 1 && glyph <= hmtx->Count()) hmtx->metrics[glyph - 1u] = *step.metric;
-    if (step.name && post && glyph >= 1 && glyph <= post->entries.size()) post->entries[glyph - 1u] = *step.name;
+    const size_t id = step.glyph.ToId().Value();
+    if (step.metric && hmtx && id < hmtx->Count()) hmtx->metrics[id] = *step.metric;
+    if (step.name && post && id < post->entries.size()) post->entries[id] = *step.name;
     if (cmap && !step.mappings.empty()) cmap->RestoreMappings(step.mappings);
 }
 
 // Makes the glyph that composite (selected) and records ClearGlyph.
 void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
-    const uint16_t glyph = step.glyph;
+    const GlyphNumber glyph = step.glyph;
     glyf->SetGlyphKind(glyph, kGlyphComposite);
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
@@ -271,8 +271,8 @@ void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
 // The empty glyph becomes simple with empty data, selected; records
 // ClearGlyph.
 void Font::MakeSimpleGlyph(const GlyphStep& step) {
-    const uint16_t glyph = step.glyph;
-    if (glyph < 1 || glyph > glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
+    const GlyphNumber glyph = step.glyph;
+    if (glyph.ToId().Value() >= glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     undo.AddUndo(this, &Font::ClearGlyph, step);
     glyf->MakeSimpleGlyph(glyph);
     NotifyGlyphReplaced(glyph);
@@ -281,7 +281,7 @@ void Font::MakeSimpleGlyph(const GlyphStep& step) {
 // Records how to give the glyph its outline back: points, contour ends,
 // instructions, then the header (restored before the arrays when played
 // back in reverse).
-void Font::RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simple) {
+void Font::RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple) {
     GlyphHeader header;
     glyf->GetGlyphHeader(glyph, header);
     if (simple.numPoints() > 0) {
@@ -298,7 +298,7 @@ void Font::RecordSimpleGlyphRestore(uint16_t glyph, const SimpleGlyphData& simpl
 // instructions and header, then MakeSimpleGlyph; for a composite
 // RestoreCompositeGlyph.
 void Font::ClearGlyph(const GlyphStep& step) {
-    const uint16_t glyph = step.glyph;
+    const GlyphNumber glyph = step.glyph;
     if (const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph)) {
         RecordSimpleGlyphRestore(glyph, *simple);
         undo.AddUndo(this, &Font::MakeSimpleGlyph, step);
@@ -313,24 +313,24 @@ void Font::ClearGlyph(const GlyphStep& step) {
 // records how to restore them, then InsertGlyph. Refused while a composite
 // uses the glyph.
 void Font::DeleteGlyph(const GlyphStep& step) {
-    const uint16_t glyph = step.glyph;
+    const GlyphNumber glyph = step.glyph;
     const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
     if (!simple) throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
-    if (const uint16_t user = CompositeUsing(glyph))
-        throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user) +
+    if (const GlyphNumber user = CompositeUsing(glyph); user != GlyphNumber())
+        throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user.Value()) +
                                     " and cannot be deleted.");
 
     RecordSimpleGlyphRestore(glyph, *simple);
 
     GlyphTableEntriesStep entries{glyph, {}, {}, {}};
-    if (hmtx && glyph <= hmtx->Count()) entries.metric = hmtx->metrics[glyph - 1u];
-    if (post && post->version == PostTable::Version2 && glyph <= post->entries.size())
-        entries.name = post->entries[glyph - 1u];
+    const size_t id = glyph.ToId().Value();
+    if (hmtx && id < hmtx->Count()) entries.metric = hmtx->metrics[id];
+    if (post && post->version == PostTable::Version2 && id < post->entries.size()) entries.name = post->entries[id];
     if (cmap) {
-        entries.mappings = cmap->RemoveGlyphId(GlyphNumber(glyph).ToId());
+        entries.mappings = cmap->RemoveGlyphId(glyph.ToId());
         // Removing glyph ID 0 moves the characters of glyph ID 1 to ID 0,
         // where they have no glyph: they are recorded to be mapped back.
-        if (glyph == 1)
+        if (id == 0)
             for (const CmapSubtable& t : cmap->Subtables())
                 for (const CmapMapping& m : t.pairs)
                     if (m.glyph == GlyphId(1)) entries.mappings.push_back({t.Id(), m});
@@ -343,8 +343,8 @@ void Font::DeleteGlyph(const GlyphStep& step) {
 // Inserts a selected entry of that kind there; every table follows.
 // Records DeleteGlyph for a simple glyph.
 void Font::InsertGlyph(const GlyphInsertStep& step) {
-    const uint16_t glyph = step.glyph;
-    if (glyph < 1 || glyph > glyf->GetCount() + 1)
+    const GlyphNumber glyph = step.glyph;
+    if (glyph == GlyphNumber() || glyph.Value() > glyf->GetCount() + 1)
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
         throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
@@ -377,7 +377,7 @@ void Font::RegisterRestoreSelection(const SelectionStep& step) { undo.AddUndo(th
 // empty, selected glyphs at each position; records itself for Repeat and
 // DeleteGlyphBlocks for Undo.
 void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
-    const std::vector<uint16_t>& positions = step.positions;
+    const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
     const size_t count = size_t(glyf->GetCount());
@@ -385,17 +385,18 @@ void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
         throw GlyphOperationRefused("Inserting " + std::to_string(positions.size() * size_t(b)) +
                                     " glyphs would give the font more than 65535 glyphs.");
     for (size_t k = 0; k < positions.size(); ++k)
-        if (positions[k] < 1 || positions[k] > count + 1 || (k > 0 && positions[k] < positions[k - 1]))
-            throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " + std::to_string(positions[k]) +
-                                        " of this font.");
+        if (positions[k] == GlyphNumber() || positions[k].Value() > count + 1 ||
+            (k > 0 && positions[k] < positions[k - 1]))
+            throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " +
+                                        std::to_string(positions[k].Value()) + " of this font.");
 
     DeselectAllGlyphs();
     undo.AddRepeat([this, step] { InsertGlyphBlocks(step); });
-    std::vector<uint16_t> shifted;
+    std::vector<GlyphNumber> shifted;
     shifted.reserve(positions.size());
     std::unordered_set<std::string> names = post ? GlyphNames(*post) : std::unordered_set<std::string>();
     for (size_t k = 0; k < positions.size(); ++k) {
-        const auto at = static_cast<uint16_t>(positions[k] + k * size_t(b));
+        const GlyphNumber at(positions[k].Value() + k * size_t(b));
         InsertEmptyGlyphs(at, static_cast<uint16_t>(b), kGlyphEmpty, &names);
         shifted.push_back(at);
     }
@@ -407,29 +408,29 @@ void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
 // selects the glyphs now there. Refused while a composite uses one of the
 // glyphs.
 void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
-    const std::vector<uint16_t>& positions = step.positions;
+    const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
     const size_t count = size_t(glyf->GetCount());
-    std::vector<bool> removed(count + 1, false);
-    for (uint16_t at : positions) {
-        if (at < 1 || size_t(at) + size_t(b) - 1 > count)
-            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at) +
+    std::vector<bool> removed(count, false);  // by glyph ID
+    for (GlyphNumber at : positions) {
+        const size_t first = at.ToId().Value();
+        if (at == GlyphNumber() || first + size_t(b) > count)
+            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at.Value()) +
                                         " on are no longer in the font.");
-        std::fill(removed.begin() + at, removed.begin() + at + b, true);
+        std::fill(removed.begin() + std::ptrdiff_t(first), removed.begin() + std::ptrdiff_t(first) + b, true);
     }
-    for (int32_t g = 1; g <= glyf->GetCount(); ++g)
-        if (const auto* components = std::as_const(*glyf).GetComponents(static_cast<uint16_t>(g)))
+    for (GlyphNumber g : glyf->Glyphs())
+        if (const auto* components = std::as_const(*glyf).GetComponents(g))
             for (const GlyphComponent& c : *components)
-                if (size_t{c.glyphIndex.Value()} + 1 <= count && removed[c.glyphIndex.Value() + 1u])
-                    throw GlyphOperationRefused(GlyphText(c.glyphIndex.ToNumber().Value()) +
-                                                " is used in composite glyph " + std::to_string(g) +
-                                                " and cannot be deleted.");
+                if (c.glyphIndex.Value() < count && removed[c.glyphIndex.Value()])
+                    throw GlyphOperationRefused(GlyphText(c.glyphIndex.ToNumber()) + " is used in composite glyph " +
+                                                std::to_string(g.Value()) + " and cannot be deleted.");
 
-    std::vector<uint16_t> restored(positions.size());
+    std::vector<GlyphNumber> restored(positions.size());
     for (size_t k = positions.size(); k-- > 0;) {
         RemoveGlyphs(positions[k], static_cast<uint16_t>(b));
-        restored[k] = static_cast<uint16_t>(positions[k] - k * size_t(b));
+        restored[k] = GlyphNumber(positions[k].Value() - k * size_t(b));
     }
     undo.AddUndo(this, &Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
     RestoreSelection(SelectionStep{std::move(restored)});
@@ -440,19 +441,19 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
 
 // Refuses (with a message naming the composite) when a simple glyph of the
 // selection is used in a composite glyph; verb says what was asked.
-Result<void> Font::SelectionFreeOfComponents(const std::vector<uint16_t>& selection, const char* verb) const {
-    for (uint16_t g : selection)
+Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const {
+    for (GlyphNumber g : selection)
         if (glyf->GetGlyphKind(g) == kGlyphSimple)
-            if (const uint16_t user = CompositeUsing(g))
-                return Fail(GlyphText(g) + " is used in composite glyph " + std::to_string(user) + " and cannot be " +
-                            verb + ".");
+            if (const GlyphNumber user = CompositeUsing(g); user != GlyphNumber())
+                return Fail(GlyphText(g) + " is used in composite glyph " + std::to_string(user.Value()) +
+                            " and cannot be " + verb + ".");
     return {};
 }
 
 // One named step that applies an undoable glyph callback to every simple
 // glyph of the selection, from the last one down so that a deletion does
 // not move the glyphs still to be visited.
-void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<uint16_t>& selection,
+void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
                                        void (Font::*operation)(const GlyphStep&)) {
     auto step = undo.Update(stepName);
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
@@ -463,7 +464,7 @@ void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<u
 
 Result<bool> Font::ClearSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
-    const std::vector<uint16_t> selection = glyf->GetSelection();
+    const std::vector<GlyphNumber> selection = glyf->GetSelection();
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
     ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
@@ -472,11 +473,11 @@ Result<bool> Font::ClearSelectedGlyphs() {
 
 Result<bool> Font::DeleteSelectedGlyphs() {
     if (!GlyphListReady() || UndoBusy()) return false;
-    const std::vector<uint16_t> selection = glyf->GetSelection();
+    const std::vector<GlyphNumber> selection = glyf->GetSelection();
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
     const auto simpleCount = std::count_if(selection.begin(), selection.end(),
-                                           [&](uint16_t g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
+                                           [&](GlyphNumber g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
     if (simpleCount == glyf->GetCount())
         return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
     ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &Font::DeleteGlyph);
@@ -488,14 +489,14 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
     if (count < 1 || count > int32_t(kMaxGlyphs))
         return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
-    std::vector<uint16_t> positions;
+    std::vector<GlyphNumber> positions;
     if (where == InsertAt::Top) {
-        positions.push_back(1);
+        positions.push_back(GlyphNumber(1));
     } else if (where == InsertAt::AfterLast) {
-        positions.push_back(static_cast<uint16_t>(std::min(glyphCount + 1, kMaxGlyphs)));
+        positions.push_back(GlyphNumber(std::min(glyphCount + 1, kMaxGlyphs)));
     } else {
-        for (uint16_t g : glyf->GetSelection())
-            positions.push_back(static_cast<uint16_t>(where == InsertAt::AfterSelected ? g + 1 : g));
+        for (GlyphNumber g : glyf->GetSelection())
+            positions.push_back(where == InsertAt::AfterSelected ? GlyphNumber(g.Value() + 1) : g);
     }
     const size_t added = positions.size() * size_t(count);
     if (glyphCount + added > kMaxGlyphs)
@@ -511,9 +512,9 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
 
 std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
     std::vector<SelectionBlockGlyph> glyphs;
-    for (uint16_t g : glyf ? glyf->GetSelection() : std::vector<uint16_t>()) {
+    for (GlyphNumber g : glyf ? glyf->GetSelection() : std::vector<GlyphNumber>()) {
         SelectionBlockGlyph& glyph = glyphs.emplace_back();
-        glyph.number = g;
+        glyph.number = g.Value();
         glyph.kind = glyf->GetGlyphKind(g);
         if (glyph.kind != kGlyphSimple) continue;
         glyf->GetGlyphHeader(g, glyph.header);
@@ -535,14 +536,15 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
     if (!ReadSelectionBlock({block, length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
     if (glyphs.empty()) return size_t{0};
 
-    const std::vector<uint16_t> selection = glyf->GetSelection();
-    std::vector<uint16_t> targets;
+    const std::vector<GlyphNumber> selection = glyf->GetSelection();
+    std::vector<GlyphNumber> targets;
     if (glyphs.size() == selection.size()) {
         targets = selection;
     } else {
         for (const PastedGlyph& g : glyphs) {
-            if (g.number < 1 || g.number > glyf->GetCount())
-                return refuse("the block names glyph " + std::to_string(g.number) + ", which this font does not have");
+            if (g.number.ToId().Value() >= glyf->GetCount())
+                return refuse("the block names glyph " + std::to_string(g.number.Value()) +
+                              ", which this font does not have");
             targets.push_back(g.number);
         }
     }
@@ -550,7 +552,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
     auto step = undo.Update("Paste Glyphs");
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const uint16_t target = targets[i];
+        const GlyphNumber target = targets[i];
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
         if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(GlyphStep{target});

@@ -86,12 +86,14 @@ GlyfTable::~GlyfTable() = default;
 
 int32_t GlyfTable::GetCount() const { return static_cast<int32_t>(entries_.size()); }
 
-GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) {
-    return (glyph >= 1 && glyph <= entries_.size()) ? &entries_[glyph - 1u] : nullptr;
+GlyfTable::GlyphEntry* GlyfTable::Entry(GlyphNumber glyph) {
+    const size_t id = glyph.ToId().Value();
+    return id < entries_.size() ? &entries_[id] : nullptr;
 }
 
-const GlyfTable::GlyphEntry* GlyfTable::Entry(uint16_t glyph) const {
-    return (glyph >= 1 && glyph <= entries_.size()) ? &entries_[glyph - 1u] : nullptr;
+const GlyfTable::GlyphEntry* GlyfTable::Entry(GlyphNumber glyph) const {
+    const size_t id = glyph.ToId().Value();
+    return id < entries_.size() ? &entries_[id] : nullptr;
 }
 
 ByteView GlyfTable::SourceOf(const GlyphEntry& e) const {
@@ -111,19 +113,19 @@ SimpleGlyphData* GlyfTable::Expanded(const GlyphEntry& e) const {
     return e.simple.get();
 }
 
-SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) {
+SimpleGlyphData& GlyfTable::SimpleOrThrow(GlyphNumber glyph) {
     GlyphEntry* e = Entry(glyph);
     SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
-    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.Value()) + " is not a simple glyph.");
     e->sourceLength = 0;  // the caller may change it
     e->changed = true;
     return *simple;
 }
 
-const SimpleGlyphData& GlyfTable::SimpleOrThrow(uint16_t glyph) const {
+const SimpleGlyphData& GlyfTable::SimpleOrThrow(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     const SimpleGlyphData* simple = e ? Expanded(*e) : nullptr;
-    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph) + " is not a simple glyph.");
+    if (!simple) throw std::out_of_range("Glyph " + std::to_string(glyph.Value()) + " is not a simple glyph.");
     return *simple;
 }
 
@@ -133,19 +135,19 @@ std::pair<int32_t, int32_t> GlyfTable::SimpleCounts(const GlyphEntry& e) const {
     return {0, 0};
 }
 
-GlyphKind GlyfTable::GetGlyphKind(uint16_t glyph) const {
+GlyphKind GlyfTable::GetGlyphKind(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     if (e && e->IsSimple()) return kGlyphSimple;
     if (e && e->composite) return kGlyphComposite;
     return kGlyphEmpty;
 }
 
-const SimpleGlyphData* GlyfTable::GetSimpleGlyph(uint16_t glyph) const {
+const SimpleGlyphData* GlyfTable::GetSimpleGlyph(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     return e ? Expanded(*e) : nullptr;
 }
 
-const SimpleGlyphData* GlyfTable::ReadSimpleGlyph(uint16_t glyph, SimpleGlyphData& scratch) const {
+const SimpleGlyphData* GlyfTable::ReadSimpleGlyph(GlyphNumber glyph, SimpleGlyphData& scratch) const {
     const GlyphEntry* e = Entry(glyph);
     if (!e) return nullptr;
     if (e->simple) return e->simple.get();
@@ -154,7 +156,7 @@ const SimpleGlyphData* GlyfTable::ReadSimpleGlyph(uint16_t glyph, SimpleGlyphDat
     return &scratch;
 }
 
-size_t GlyfTable::InstructionLength(uint16_t glyph) const {
+size_t GlyfTable::InstructionLength(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     if (!e) return 0;
     if (e->simple) return e->simple->instructions.size();
@@ -166,7 +168,7 @@ size_t GlyfTable::ExpandedSimpleGlyphs() const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return bool(e.simple); }));
 }
 
-const CompositeGlyphData* GlyfTable::GetCompositeGlyph(uint16_t glyph) const {
+const CompositeGlyphData* GlyfTable::GetCompositeGlyph(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     return e ? e->composite.get() : nullptr;
 }
@@ -494,12 +496,12 @@ void GlyfTable::GetMaxSimpleCounts(OutlineCounts& counts) const {
     }
 }
 
-void GlyfTable::GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const {
+void GlyfTable::GetCompositeCounts(GlyphNumber glyph, OutlineCounts& counts) const {
     counts = OutlineCounts{};
     const GlyphEntry* e = Entry(glyph);
     if (!e || !e->composite) return;
     CountMemo memo(entries_.size());
-    const auto total = CountComponents(glyph - 1u, 0, memo);
+    const auto total = CountComponents(glyph.ToId().Value(), 0, memo);
     counts.points = Saturate32(total.first);
     counts.contours = Saturate32(total.second);
 }
@@ -519,7 +521,7 @@ void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
 void GlyfTable::GetFontBounds(Rect& bounds) const {
     bounds = Rect{123456, 123456, -123456, -123456};
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const std::optional<Rect> box = GetGlyphBox(static_cast<uint16_t>(i + 1));
+        const std::optional<Rect> box = GetGlyphBox(GlyphId(i).ToNumber());
         if (!box) continue;
         bounds.left = std::min(bounds.left, box->left);
         bounds.top = std::min(bounds.top, box->top);
@@ -528,7 +530,7 @@ void GlyfTable::GetFontBounds(Rect& bounds) const {
     }
 }
 
-std::optional<Rect> GlyfTable::GetGlyphBox(uint16_t glyph) const {
+std::optional<Rect> GlyfTable::GetGlyphBox(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     if (!e) return std::nullopt;
     auto rounded = [](double xMin, double yMin, double xMax, double yMax) {
@@ -597,7 +599,7 @@ void GlyfTable::AddPlacedPoints(size_t id, const PixelPlacement& placement, int 
                                 std::array<double, 4>& box, bool& any) const {
     const GlyphEntry& e = entries_[id];
     if (e.IsSimple()) {
-        const SimpleGlyphData* simple = ReadSimpleGlyph(static_cast<uint16_t>(id + 1), memo.scratch);
+        const SimpleGlyphData* simple = ReadSimpleGlyph(GlyphId(id).ToNumber(), memo.scratch);
         for (const GlyphPoint& point : simple->points)
             WidenPlaced(box, any, placement, RoundHalfEven(point.x), RoundHalfEven(point.y));
         return;
@@ -658,7 +660,7 @@ std::optional<std::array<double, 4>> GlyfTable::OutlineBox(size_t id, int depth,
     return result;
 }
 
-std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
+std::vector<GlyphNumber> GlyfTable::UpdateChangedBoxes() {
     const size_t n = entries_.size();
     std::vector<bool> affected(n, false);
     std::vector<size_t> queue;
@@ -690,7 +692,7 @@ std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
             }
 
     BoxMemo memo(n);
-    std::vector<uint16_t> updated;
+    std::vector<GlyphNumber> updated;
     for (size_t i = 0; i < n; ++i) {
         if (!affected[i]) continue;
         GlyphEntry& e = entries_[i];
@@ -704,17 +706,17 @@ std::vector<uint16_t> GlyfTable::UpdateChangedBoxes() {
             glyph.yMax = b[3];
         };
         if (e.IsSimple())
-            setBox(SimpleOrThrow(static_cast<uint16_t>(i + 1)));
+            setBox(SimpleOrThrow(GlyphId(i).ToNumber()));
         else
             setBox(*e.composite);
         e.changed = false;
-        if (GetGlyphBox(static_cast<uint16_t>(i + 1))) updated.push_back(static_cast<uint16_t>(i + 1));
+        if (GetGlyphBox(GlyphId(i).ToNumber())) updated.push_back(GlyphId(i).ToNumber());
     }
     return updated;
 }
 
-std::vector<uint16_t> GlyfTable::GlyphsOverPointBudget() const {
-    std::vector<uint16_t> over;
+std::vector<GlyphNumber> GlyfTable::GlyphsOverPointBudget() const {
+    std::vector<GlyphNumber> over;
     std::optional<CountMemo> memo;  // made at the first composite
     for (size_t i = 0; i < entries_.size(); ++i) {
         int64_t points = SimpleCounts(entries_[i]).first;
@@ -722,7 +724,7 @@ std::vector<uint16_t> GlyfTable::GlyphsOverPointBudget() const {
             if (!memo) memo.emplace(entries_.size());
             points = CountComponents(i, 0, *memo).first;
         }
-        if (points > kMaxDrawnPoints) over.push_back(static_cast<uint16_t>(i + 1));
+        if (points > kMaxDrawnPoints) over.push_back(GlyphId(i).ToNumber());
     }
     return over;
 }
@@ -730,12 +732,12 @@ std::vector<uint16_t> GlyfTable::GlyphsOverPointBudget() const {
 // ---------------------------------------------------------------------------
 // Components
 
-int32_t GlyfTable::GetComponentCount(uint16_t glyph) const {
+int32_t GlyfTable::GetComponentCount(GlyphNumber glyph) const {
     const auto* c = GetComponents(glyph);
     return c ? static_cast<int32_t>(c->size()) : 0;
 }
 
-std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) {
+std::vector<GlyphComponent>* GlyfTable::GetComponents(GlyphNumber glyph) {
     GlyphEntry* e = Entry(glyph);
     if (!e || !e->composite) return nullptr;
     ComponentsChanged();  // the caller may change the references through it
@@ -743,19 +745,19 @@ std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) {
     return &e->composite->components;
 }
 
-const std::vector<GlyphComponent>* GlyfTable::GetComponents(uint16_t glyph) const {
+const std::vector<GlyphComponent>* GlyfTable::GetComponents(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     return (e && e->composite) ? &e->composite->components : nullptr;
 }
 
-bool GlyfTable::DeleteComponent(uint16_t glyph, int32_t component) {
+bool GlyfTable::DeleteComponent(GlyphNumber glyph, int32_t component) {
     auto* c = GetComponents(glyph);
     if (!c || component < 1 || size_t(component) > c->size()) return false;
     c->erase(c->begin() + (component - 1));
     return true;
 }
 
-int16_t GlyfTable::AddComponent(uint16_t glyph, GlyphId component) {
+int16_t GlyfTable::AddComponent(GlyphNumber glyph, GlyphId component) {
     auto* c = GetComponents(glyph);
     if (!c || c->size() >= size_t(std::numeric_limits<int16_t>::max())) return 0;
     GlyphComponent added;
@@ -767,12 +769,12 @@ int16_t GlyfTable::AddComponent(uint16_t glyph, GlyphId component) {
     return static_cast<int16_t>(c->size());
 }
 
-bool GlyfTable::IsUsedAsComponent(uint16_t glyph) const {
-    if (glyph == 0) return false;
+bool GlyfTable::IsUsedAsComponent(GlyphNumber glyph) const {
+    if (glyph == GlyphNumber()) return false;
     for (const GlyphEntry& e : entries_) {
         if (!e.composite) continue;
         for (const GlyphComponent& c : e.composite->components)
-            if (c.glyphIndex == GlyphNumber(glyph).ToId()) return true;
+            if (c.glyphIndex == glyph.ToId()) return true;
     }
     return false;
 }
@@ -825,8 +827,9 @@ void GlyfTable::ShiftComponentIds(GlyphId from, int32_t delta) {
 // ---------------------------------------------------------------------------
 // Entries
 
-void GlyfTable::InsertGlyph(uint16_t position, GlyphKind kind) {
-    if (position < 1 || position > entries_.size() + 1 || entries_.size() >= 0xFFFF) return;
+void GlyfTable::InsertGlyph(GlyphNumber position, GlyphKind kind) {
+    const size_t at = position.ToId().Value();
+    if (at > entries_.size() || entries_.size() >= 0xFFFF) return;
     GlyphEntry entry;
     if (kind == kGlyphSimple)
         entry.simple = std::make_unique<SimpleGlyphData>();
@@ -834,13 +837,13 @@ void GlyfTable::InsertGlyph(uint16_t position, GlyphKind kind) {
         entry.composite = std::make_unique<CompositeGlyphData>();
     entry.selected = true;
     entry.changed = true;
-    entries_.insert(entries_.begin() + (position - 1), std::move(entry));
+    entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
     ComponentsChanged();
 }
 
-void GlyfTable::MakeSimpleGlyph(uint16_t glyph) { SetGlyphKind(glyph, kGlyphSimple); }
+void GlyfTable::MakeSimpleGlyph(GlyphNumber glyph) { SetGlyphKind(glyph, kGlyphSimple); }
 
-GlyphKind GlyfTable::SetGlyphKind(uint16_t glyph, GlyphKind kind) {
+GlyphKind GlyfTable::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
     GlyphEntry* e = Entry(glyph);
     if (!e) return kind;
     ComponentsChanged();
@@ -854,7 +857,7 @@ GlyphKind GlyfTable::SetGlyphKind(uint16_t glyph, GlyphKind kind) {
     return kind;
 }
 
-void GlyfTable::ClearGlyph(uint16_t glyph) {
+void GlyfTable::ClearGlyph(GlyphNumber glyph) {
     if (GlyphEntry* e = Entry(glyph)) {
         ComponentsChanged();
         e->Clear();
@@ -863,16 +866,16 @@ void GlyfTable::ClearGlyph(uint16_t glyph) {
     }
 }
 
-void GlyfTable::DeleteGlyph(uint16_t glyph) {
+void GlyfTable::DeleteGlyph(GlyphNumber glyph) {
     if (!Entry(glyph)) return;
-    entries_.erase(entries_.begin() + (glyph - 1));
+    entries_.erase(entries_.begin() + glyph.ToId().Value());
     ComponentsChanged();
 }
 
 // ---------------------------------------------------------------------------
 // Simple glyph data
 
-void GlyfTable::GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const {
+void GlyfTable::GetGlyphHeader(GlyphNumber glyph, GlyphHeader& header) const {
     const SimpleGlyphData& s = SimpleOrThrow(glyph);
     header = GlyphHeader{};
     header.numberOfContours = static_cast<int16_t>(std::min<int32_t>(s.numberOfContours(), 32767));
@@ -884,7 +887,7 @@ void GlyfTable::GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const {
     header.yMax = s.yMax;
 }
 
-void GlyfTable::SetGlyphHeader(uint16_t glyph, const GlyphHeader& header) {
+void GlyfTable::SetGlyphHeader(GlyphNumber glyph, const GlyphHeader& header) {
     SimpleGlyphData& s = SimpleOrThrow(glyph);
     s.xMin = header.xMin;
     s.yMin = header.yMin;
@@ -892,21 +895,21 @@ void GlyfTable::SetGlyphHeader(uint16_t glyph, const GlyphHeader& header) {
     s.yMax = header.yMax;
 }
 
-GlyphArrays& GlyfTable::GetGlyphArrays(uint16_t glyph) { return SimpleOrThrow(glyph); }
+GlyphArrays& GlyfTable::GetGlyphArrays(GlyphNumber glyph) { return SimpleOrThrow(glyph); }
 
-const GlyphArrays& GlyfTable::GetGlyphArrays(uint16_t glyph) const { return SimpleOrThrow(glyph); }
+const GlyphArrays& GlyfTable::GetGlyphArrays(GlyphNumber glyph) const { return SimpleOrThrow(glyph); }
 
-void GlyfTable::SetGlyphArrays(uint16_t glyph, GlyphArrays&& arrays) {
+void GlyfTable::SetGlyphArrays(GlyphNumber glyph, GlyphArrays&& arrays) {
     static_cast<GlyphArrays&>(SimpleOrThrow(glyph)) = std::move(arrays);
 }
 
 // ---------------------------------------------------------------------------
 // Selection
 
-std::vector<uint16_t> GlyfTable::GetSelection() const {
-    std::vector<uint16_t> glyphs;
+std::vector<GlyphNumber> GlyfTable::GetSelection() const {
+    std::vector<GlyphNumber> glyphs;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].selected) glyphs.push_back(static_cast<uint16_t>(i + 1));
+        if (entries_[i].selected) glyphs.push_back(GlyphId(i).ToNumber());
     return glyphs;
 }
 
@@ -915,17 +918,17 @@ uint16_t GlyfTable::GetSelectedCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return e.selected; }));
 }
 
-void GlyfTable::SetSelection(const std::vector<uint16_t>& glyphs) {
+void GlyfTable::SetSelection(const std::vector<GlyphNumber>& glyphs) {
     for (GlyphEntry& e : entries_) e.selected = false;
-    for (uint16_t g : glyphs) SetSelected(g, true);
+    for (GlyphNumber g : glyphs) SetSelected(g, true);
 }
 
-bool GlyfTable::GetSelected(uint16_t glyph) const {
+bool GlyfTable::GetSelected(GlyphNumber glyph) const {
     const GlyphEntry* e = Entry(glyph);
     return e && e->selected;
 }
 
-void GlyfTable::SetSelected(uint16_t glyph, bool value) {
+void GlyfTable::SetSelected(GlyphNumber glyph, bool value) {
     if (GlyphEntry* e = Entry(glyph)) e->selected = value;
 }
 

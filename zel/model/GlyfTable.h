@@ -1,8 +1,8 @@
 // The glyph list: the 'glyf' and 'loca' tables of a font as one entry per
 // glyph (simple, composite or empty, plus a selected flag).
 //
-// Glyphs are addressed by 1-based glyph numbers: glyph number n is entry n
-// and glyph ID n - 1. Glyph IDs stored inside component records stay 0-based.
+// Glyphs are addressed by glyph number (GlyphNumber): glyph number n is
+// entry n and glyph ID n - 1. Component records hold glyph IDs (GlyphId).
 // Numbers outside 1..GetCount() are tolerated: queries give a neutral answer
 // and changes do nothing, except the header and array accessors, which
 // throw std::out_of_range unless the glyph is simple.
@@ -101,33 +101,35 @@ public:
 
     // Derived values for 'maxp' and 'head'.
     void GetMaxSimpleCounts(OutlineCounts& counts) const;
-    void GetCompositeCounts(uint16_t glyph, OutlineCounts& counts) const;
+    void GetCompositeCounts(GlyphNumber glyph, OutlineCounts& counts) const;
     void GetMaxCompositeCounts(OutlineCounts& counts) const;
     void GetFontBounds(Rect& bounds) const;
     // The box a glyph is written with (left xMin, top yMin, right xMax,
     // bottom yMax); nothing for a glyph written without an outline (an
     // empty glyph, a simple glyph without contours, a composite without
     // components).
-    std::optional<Rect> GetGlyphBox(uint16_t glyph) const;
+    std::optional<Rect> GetGlyphBox(GlyphNumber glyph) const;
     // Gives every glyph whose outline changed since it was loaded (or since
     // the last call) and every composite that uses one, at any depth, the
     // box of its outline as it is written: a simple glyph's from its points,
     // a composite's the union of its components as they are placed (offsets,
     // scales and rotation). Returns their glyph numbers, ascending, the
     // glyphs without a box left out.
-    std::vector<uint16_t> UpdateChangedBoxes();
+    std::vector<GlyphNumber> UpdateChangedBoxes();
     // Glyph numbers of the glyphs that bring more than kMaxDrawnPoints
     // points to a drawing, ascending.
-    std::vector<uint16_t> GlyphsOverPointBudget() const;
+    std::vector<GlyphNumber> GlyphsOverPointBudget() const;
     int32_t GetCount() const;
+    // Every glyph of the list, from glyph 1 on.
+    GlyphNumbers Glyphs() const { return GlyphNumbers(GetCount()); }
 
-    // Components (glyph: the composite's glyph number; component: 1-based).
-    int32_t GetComponentCount(uint16_t glyph) const;
-    std::vector<GlyphComponent>* GetComponents(uint16_t glyph);  // nullptr unless composite
-    const std::vector<GlyphComponent>* GetComponents(uint16_t glyph) const;
-    bool DeleteComponent(uint16_t glyph, int32_t component);
-    int16_t AddComponent(uint16_t glyph, GlyphId component);
-    bool IsUsedAsComponent(uint16_t glyph) const;
+    // Components (glyph: the composite; component: 1-based).
+    int32_t GetComponentCount(GlyphNumber glyph) const;
+    std::vector<GlyphComponent>* GetComponents(GlyphNumber glyph);  // nullptr unless composite
+    const std::vector<GlyphComponent>* GetComponents(GlyphNumber glyph) const;
+    bool DeleteComponent(GlyphNumber glyph, int32_t component);
+    int16_t AddComponent(GlyphNumber glyph, GlyphId component);
+    bool IsUsedAsComponent(GlyphNumber glyph) const;
     // Changes whenever the component references may have changed: on
     // loading, on every entry operation (insert, delete, clear, kind), on
     // adding, deleting and shifting components, and whenever the live
@@ -145,46 +147,46 @@ public:
 
     // Entries. The list holds at most 65535 glyphs; InsertGlyph does nothing
     // on a full list or for a position outside 1..GetCount() + 1.
-    void InsertGlyph(uint16_t position, GlyphKind kind);
-    void MakeSimpleGlyph(uint16_t glyph);
-    GlyphKind SetGlyphKind(uint16_t glyph, GlyphKind kind);
-    void ClearGlyph(uint16_t glyph);
-    void DeleteGlyph(uint16_t glyph);
-    GlyphKind GetGlyphKind(uint16_t glyph) const;
+    void InsertGlyph(GlyphNumber position, GlyphKind kind);
+    void MakeSimpleGlyph(GlyphNumber glyph);
+    GlyphKind SetGlyphKind(GlyphNumber glyph, GlyphKind kind);
+    void ClearGlyph(GlyphNumber glyph);
+    void DeleteGlyph(GlyphNumber glyph);
+    GlyphKind GetGlyphKind(GlyphNumber glyph) const;
 
     // Simple glyph data (the glyph must be simple).
-    void GetGlyphHeader(uint16_t glyph, GlyphHeader& header) const;  // counts from the arrays
-    void SetGlyphHeader(uint16_t glyph, const GlyphHeader& header);  // sets the box
-    GlyphArrays& GetGlyphArrays(uint16_t glyph);
-    const GlyphArrays& GetGlyphArrays(uint16_t glyph) const;
-    void SetGlyphArrays(uint16_t glyph, GlyphArrays&& arrays);
+    void GetGlyphHeader(GlyphNumber glyph, GlyphHeader& header) const;  // counts from the arrays
+    void SetGlyphHeader(GlyphNumber glyph, const GlyphHeader& header);  // sets the box
+    GlyphArrays& GetGlyphArrays(GlyphNumber glyph);
+    const GlyphArrays& GetGlyphArrays(GlyphNumber glyph) const;
+    void SetGlyphArrays(GlyphNumber glyph, GlyphArrays&& arrays);
     // Read-only access to a whole glyph; nullptr when the glyph is not of that kind.
-    const SimpleGlyphData* GetSimpleGlyph(uint16_t glyph) const;
-    const CompositeGlyphData* GetCompositeGlyph(uint16_t glyph) const;
+    const SimpleGlyphData* GetSimpleGlyph(GlyphNumber glyph) const;
+    const CompositeGlyphData* GetCompositeGlyph(GlyphNumber glyph) const;
     // The points of a simple glyph without keeping an expansion: the
     // expanded glyph when there is one, else the loaded form read into
     // scratch (whose room is reused). nullptr when the glyph is not simple.
-    const SimpleGlyphData* ReadSimpleGlyph(uint16_t glyph, SimpleGlyphData& scratch) const;
+    const SimpleGlyphData* ReadSimpleGlyph(GlyphNumber glyph, SimpleGlyphData& scratch) const;
     // Length of the instructions a glyph carries (0 for an empty glyph).
-    size_t InstructionLength(uint16_t glyph) const;
+    size_t InstructionLength(GlyphNumber glyph) const;
     // How many simple glyphs are held expanded (the others are in their
     // loaded form).
     size_t ExpandedSimpleGlyphs() const;
 
     // Selection.
-    std::vector<uint16_t> GetSelection() const;  // ascending glyph numbers
+    std::vector<GlyphNumber> GetSelection() const;  // ascending
     uint16_t GetSelectedCount() const;
-    void SetSelection(const std::vector<uint16_t>& glyphs);
-    bool GetSelected(uint16_t glyph) const;
-    void SetSelected(uint16_t glyph, bool value);
+    void SetSelection(const std::vector<GlyphNumber>& glyphs);
+    bool GetSelected(GlyphNumber glyph) const;
+    void SetSelected(GlyphNumber glyph, bool value);
 
     // Drawing (defined with the rasteriser).
     // Adds the glyph's outlines; false, adding nothing, when the glyph
     // brings more than kMaxDrawnPoints points.
-    bool AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates, const GlyphComponent& placement) const;
-    bool DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
+    bool AddGlyphToCoordinates(GlyphNumber glyph, GlyphRasterizer& coordinates, const GlyphComponent& placement) const;
+    bool DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
                    int32_t offsetY, const Rect& clipRect) const;
-    bool DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
+    bool DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
                            int32_t offsetX, int32_t offsetY) const;
 
 private:
@@ -234,22 +236,22 @@ private:
     void AddPlacedPoints(size_t id, const PixelPlacement& placement, int depth, BoxMemo& memo,
                          std::array<double, 4>& box, bool& any) const;
 
-    GlyphEntry* Entry(uint16_t glyph);
-    const GlyphEntry* Entry(uint16_t glyph) const;
+    GlyphEntry* Entry(GlyphNumber glyph);
+    const GlyphEntry* Entry(GlyphNumber glyph) const;
     // The loaded description of an entry in its loaded form.
     common::ByteView SourceOf(const GlyphEntry& e) const;
     // The expansion of a simple entry, made (and kept) when missing;
     // nullptr when the entry is not simple.
     SimpleGlyphData* Expanded(const GlyphEntry& e) const;
     // For a change: the expansion, with the loaded form let go.
-    SimpleGlyphData& SimpleOrThrow(uint16_t glyph);
-    const SimpleGlyphData& SimpleOrThrow(uint16_t glyph) const;
+    SimpleGlyphData& SimpleOrThrow(GlyphNumber glyph);
+    const SimpleGlyphData& SimpleOrThrow(GlyphNumber glyph) const;
     // Points and contours of a simple entry.
     std::pair<int32_t, int32_t> SimpleCounts(const GlyphEntry& e) const;
 
     // The points a drawing of the glyph places, counted as far as just
     // past kMaxDrawnPoints.
-    int64_t DrawnPoints(uint16_t glyph) const;
+    int64_t DrawnPoints(GlyphNumber glyph) const;
 
     // Gives componentsRevision_ a value no list has had.
     void ComponentsChanged();

@@ -23,10 +23,10 @@ struct ComponentWalk {
     // to draw (each outline is handed on before the next is read).
     SimpleGlyphData& scratch;
     // Glyph numbers from the top glyph down to the current one.
-    uint16_t path[GlyfTable::kMaxComponentDepth + 1] = {};
+    GlyphNumber path[GlyfTable::kMaxComponentDepth + 1] = {};
 };
 
-void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& placement, int depth) {
+void AddPlacedGlyph(ComponentWalk& walk, GlyphNumber glyph, const PixelPlacement& placement, int depth) {
     if (const SimpleGlyphData* simple = walk.list.ReadSimpleGlyph(glyph, walk.scratch)) {
         walk.coordinates.AddGlyphOutline(simple->points, simple->endPts, placement, simple->endPts.size());
         return;
@@ -36,15 +36,14 @@ void AddPlacedGlyph(ComponentWalk& walk, uint16_t glyph, const PixelPlacement& p
     walk.path[depth] = glyph;
     for (const GlyphComponent& component : composite->components) {
         if (++walk.visits > kMaxComponentVisits) return;
-        const uint32_t child = uint32_t{component.glyphIndex.Value()} + 1;
-        if (child > static_cast<uint32_t>(walk.list.GetCount())) continue;
+        if (component.glyphIndex.Value() >= walk.list.GetCount()) continue;
+        const GlyphNumber child = component.glyphIndex.ToNumber();
         bool cycle = false;
         for (int i = 0; i <= depth; ++i) cycle = cycle || walk.path[i] == child;
         if (cycle) continue;
         // Each outline is placed by its own record inside the placements
         // of all the composites above it.
-        AddPlacedGlyph(walk, static_cast<uint16_t>(child),
-                       CombinePlacements(placement, PlacementFromComponent(component)), depth + 1);
+        AddPlacedGlyph(walk, child, CombinePlacements(placement, PlacementFromComponent(component)), depth + 1);
     }
 }
 
@@ -61,15 +60,15 @@ void SetZoom(GlyphRasterizer& coordinates, const PolygonCanvas& canvas, uint16_t
 
 }  // namespace
 
-int64_t GlyfTable::DrawnPoints(uint16_t glyph) const {
+int64_t GlyfTable::DrawnPoints(GlyphNumber glyph) const {
     // The walk AddPlacedGlyph makes, with the counts the list keeps in
     // place of the outlines.
     struct Count {
         const GlyfTable& list;
         int visits = 0;
         int64_t points = 0;
-        uint16_t path[kMaxComponentDepth + 1] = {};
-        void Add(uint16_t g, int depth) {
+        GlyphNumber path[kMaxComponentDepth + 1] = {};
+        void Add(GlyphNumber g, int depth) {
             const GlyphEntry* e = list.Entry(g);
             if (!e) return;
             if (e->IsSimple()) {
@@ -80,11 +79,11 @@ int64_t GlyfTable::DrawnPoints(uint16_t glyph) const {
             path[depth] = g;
             for (const GlyphComponent& component : e->composite->components) {
                 if (++visits > kMaxComponentVisits || points > kMaxDrawnPoints) return;
-                const uint32_t child = uint32_t{component.glyphIndex.Value()} + 1;
-                if (child > static_cast<uint32_t>(list.GetCount())) continue;
+                if (component.glyphIndex.Value() >= list.GetCount()) continue;
+                const GlyphNumber child = component.glyphIndex.ToNumber();
                 bool cycle = false;
                 for (int i = 0; i <= depth; ++i) cycle = cycle || path[i] == child;
-                if (!cycle) Add(static_cast<uint16_t>(child), depth + 1);
+                if (!cycle) Add(child, depth + 1);
             }
         }
     } count{*this};
@@ -92,7 +91,7 @@ int64_t GlyfTable::DrawnPoints(uint16_t glyph) const {
     return count.points;
 }
 
-bool GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinates,
+bool GlyfTable::AddGlyphToCoordinates(GlyphNumber glyph, GlyphRasterizer& coordinates,
                                       const GlyphComponent& placement) const {
     // A glyph whose components bring more points than any real glyph has
     // is not drawn: placing them all would cost seconds and gigabytes.
@@ -103,8 +102,8 @@ bool GlyfTable::AddGlyphToCoordinates(uint16_t glyph, GlyphRasterizer& coordinat
     return true;
 }
 
-bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize, int32_t offsetX,
-                          int32_t offsetY, const Rect& clipRect) const {
+bool GlyfTable::DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, uint16_t unitsPerEm, double pointSize,
+                          int32_t offsetX, int32_t offsetY, const Rect& clipRect) const {
     if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
     coordinates.clipRect = clipRect;
@@ -117,7 +116,7 @@ bool GlyfTable::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, uint16_t unitsP
     return FillBuilt(coordinates, canvas);
 }
 
-bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
+bool GlyfTable::DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, uint16_t unitsPerEm, double pointSize,
                                   int32_t offsetX, int32_t offsetY) const {
     if (unitsPerEm == 0) return false;
     GlyphRasterizer coordinates;
@@ -136,14 +135,14 @@ bool GlyfTable::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, uint16_
 // its em size is 0; a
 // glyph with nothing to fill (an empty one, or one outside the clip
 // rectangle) is drawn successfully as nothing.
-bool Font::DrawGlyph(uint16_t glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
+bool Font::DrawGlyph(GlyphNumber glyph, PolygonCanvas& canvas, const Rect& clipRect, int32_t offsetX, int32_t offsetY,
                      double pointSize) const {
     if (!glyf || !head || head->unitsPerEm == 0) return false;
     glyf->DrawGlyph(glyph, canvas, head->unitsPerEm, pointSize, offsetX, offsetY, clipRect);
     return true;
 }
 
-bool Font::DrawGlyphToBitmap(uint16_t glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
+bool Font::DrawGlyphToBitmap(GlyphNumber glyph, PolygonCanvas& bitmap, int32_t offsetX, int32_t offsetY,
                              double pointSize) const {
     if (!glyf || !head || head->unitsPerEm == 0) return false;
     glyf->DrawGlyphToBitmap(glyph, bitmap, head->unitsPerEm, pointSize, offsetX, offsetY);

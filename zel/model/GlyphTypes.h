@@ -62,6 +62,31 @@ private:
 
 constexpr GlyphId GlyphNumber::ToId() const { return GlyphId(value_ - 1); }
 
+// The glyph numbers 1..count of a list of count glyphs, for a walk over it.
+class GlyphNumbers {
+public:
+    constexpr explicit GlyphNumbers(int32_t count) : end_(static_cast<uint32_t>(count < 0 ? 0 : count) + 1) {}
+
+    class Iterator {
+    public:
+        constexpr explicit Iterator(uint32_t number) : number_(number) {}
+        constexpr GlyphNumber operator*() const { return GlyphNumber(number_); }
+        constexpr Iterator& operator++() {
+            ++number_;
+            return *this;
+        }
+        friend constexpr bool operator==(Iterator, Iterator) = default;
+
+    private:
+        uint32_t number_;
+    };
+    constexpr Iterator begin() const { return Iterator(1); }
+    constexpr Iterator end() const { return Iterator(end_); }
+
+private:
+    uint32_t end_;
+};
+
 // A point in whole units: a pixel of a surface or a canvas, or a position
 // rounded to whole font units.
 struct Point {

@@ -127,7 +127,11 @@ public:
     // the step's inverse during a playback; ignored otherwise.
     void AddUndo(UndoAction action);
     // Records an undo entry that belongs to the step before the one being
-    // built; only during an update and before its first AddUndo.
+    // built; only during an update and before its first AddUndo. It is for
+    // what the user changed between the two steps without a step of its own
+    // (the glyph selection): undoing the earlier step then starts from it,
+    // and redoing that step comes back to it, as a merge in Qt's undo stack
+    // adds to an earlier command.
     void AddUndoToPreviousStep(UndoAction action);
     // Records a repeat entry; only during an update.
     void AddRepeat(UndoAction action);

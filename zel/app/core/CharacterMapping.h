@@ -23,7 +23,7 @@ public:
     // One line per subtable, in list order: the platform and encoding name.
     std::vector<std::string> TableLines() const;
 
-    // The codes that map to glyph (0-based ID) in the subtable at the
+    // The codes that map to glyph in the subtable at the
     // 1-based position table, in pair order.
     std::vector<uint16_t> GlyphCodes(uint16_t table, GlyphId glyph) const;
 

@@ -76,20 +76,20 @@ int32_t CurrentAfterDelete(int32_t current) { return std::max(current - 1, 1); }
 
 int32_t CurrentAfterAdd(int32_t count) { return std::max(count, 1); }
 
-std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount) {
+std::optional<GlyphNumber> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount) {
     if (int32_t{c.glyphIndex.Value()} >= glyphCount) return std::nullopt;
-    return c.glyphIndex.ToNumber().Value();
+    return c.glyphIndex.ToNumber();
 }
 
-std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edited, uint16_t chosen) {
-    if (edited == 0) return std::string("You can't use the source glyph");
-    const uint16_t self = static_cast<uint16_t>(edited - 1);
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen) {
+    if (edited == GlyphNumber()) return std::string("You can't use the source glyph");
+    const GlyphId self = edited.ToId();
     if (chosen == self) return std::string("You can't use the source glyph");
-    const std::vector<GlyphId> path = glyphs.ComponentPath(GlyphId(chosen), GlyphId(self));
+    const std::vector<GlyphId> path = glyphs.ComponentPath(chosen, self);
     if (path.empty()) return std::nullopt;
     std::string chain;
     for (const GlyphId id : path) chain += (chain.empty() ? "" : " -> ") + std::to_string(id.Value());
-    return "Glyph " + std::to_string(chosen) + " can't be added: it is built from this glyph (" + chain +
+    return "Glyph " + std::to_string(chosen.Value()) + " can't be added: it is built from this glyph (" + chain +
            "), so the glyph would contain itself.";
 }
 

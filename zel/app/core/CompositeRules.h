@@ -49,13 +49,13 @@ std::optional<int32_t> ParseSpinBoxText(std::string_view text, int32_t min, int3
 int32_t CurrentAfterDelete(int32_t current);
 int32_t CurrentAfterAdd(int32_t count);
 
-// The glyph number (1-based) a component draws, or nothing when its glyph
-// ID lies beyond the font's glyphs.
-std::optional<uint16_t> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount);
+// The glyph a component draws, or nothing when its glyph ID lies beyond
+// the font's glyphs.
+std::optional<GlyphNumber> ComponentGlyphNumber(const GlyphComponent& c, int32_t glyphCount);
 
-// Why glyph ID chosen may not become a component of glyph number edited,
-// or nothing when it may: the glyph itself, or a glyph whose components
-// lead back to it.
-std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, uint16_t edited, uint16_t chosen);
+// Why glyph chosen may not become a component of glyph edited, or nothing
+// when it may: the glyph itself, or a glyph whose components lead back to
+// it.
+std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber edited, GlyphId chosen);
 
 }  // namespace zel

@@ -64,9 +64,9 @@ std::string TableDialogState(const Font& font) {
     return s;
 }
 
-std::string CompositeGlyphState(const Font& font, uint16_t glyph) {
+std::string CompositeGlyphState(const Font& font, GlyphNumber glyph) {
     std::string s;
-    if (!font.glyf || glyph < 1 || glyph > font.glyf->GetCount()) return s;
+    if (!font.glyf || glyph.ToId().Value() >= font.glyf->GetCount()) return s;
     Put(s, int16_t{font.glyf->GetGlyphKind(glyph)});
     if (const std::vector<GlyphComponent>* components = std::as_const(*font.glyf).GetComponents(glyph))
         for (const GlyphComponent& c : *components) {

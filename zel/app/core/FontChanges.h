@@ -15,7 +15,7 @@ namespace zel {
 std::string TableDialogState(const Font& font);
 
 // A glyph's kind and components: what the empty-glyph choice and the
-// composite editor change. Glyph numbers are 1-based.
-std::string CompositeGlyphState(const Font& font, uint16_t glyph);
+// composite editor change.
+std::string CompositeGlyphState(const Font& font, GlyphNumber glyph);
 
 }  // namespace zel

@@ -8,9 +8,9 @@
 
 namespace zel {
 
-std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph) {
+std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, GlyphNumber glyph) {
     PostGlyphName name;
-    if (!post || !post->GetGlyphName(GlyphNumber(glyph), name)) return std::nullopt;
+    if (!post || !post->GetGlyphName(glyph, name)) return std::nullopt;
     return name;
 }
 
@@ -54,20 +54,20 @@ GlyphNameResult CheckOwnName(const std::string& text) {
 }
 
 // Whether a glyph other than glyph has the name text.
-bool NameInUse(const PostTable& post, uint16_t glyph, const std::string& text) {
+bool NameInUse(const PostTable& post, GlyphNumber glyph, const std::string& text) {
     PostGlyphName other;
-    for (uint32_t g = 1; g <= post.GetNumberOfGlyphs(); ++g)
-        if (g != glyph && post.GetGlyphName(GlyphNumber(g), other) && other.name == text) return true;
+    for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs()))
+        if (g != glyph && post.GetGlyphName(g, other) && other.name == text) return true;
     return false;
 }
 
-GlyphNameResult Store(PostTable& post, uint16_t glyph, const PostGlyphName& name) {
-    return post.SetGlyphName(GlyphNumber(glyph), name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
+GlyphNameResult Store(PostTable& post, GlyphNumber glyph, const PostGlyphName& name) {
+    return post.SetGlyphName(glyph, name) ? GlyphNameResult::Stored : GlyphNameResult::NotHeld;
 }
 
 }  // namespace
 
-GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::string& text,
+GlyphNameResult StorePostGlyphName(PostTable* post, GlyphNumber glyph, const std::string& text,
                                    std::optional<uint16_t> picked) {
     const auto held = HeldGlyphName(post, glyph);
     if (!held) return GlyphNameResult::NotHeld;
@@ -92,7 +92,7 @@ GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::s
     return Store(*post, glyph, PostGlyphName{index, text});
 }
 
-GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text) {
+GlyphNameResult StoreOwnGlyphName(PostTable* post, GlyphNumber glyph, const std::string& text) {
     const auto held = HeldGlyphName(post, glyph);
     if (!held) return GlyphNameResult::NotHeld;
     if (held->index < PostTable::FirstOwnIndex || held->index > PostTable::LastOwnIndex || held->name == text)
@@ -108,7 +108,7 @@ GlyphType TypeOfGlyph(GlyphKind kind, const std::function<bool()>& usedAsCompone
     return usedAsComponent() ? GlyphType::SimpleUsedAsComponent : GlyphType::Simple;
 }
 
-GlyphType TypeOfGlyph(const GlyfTable* glyf, uint16_t glyph) {
+GlyphType TypeOfGlyph(const GlyfTable* glyf, GlyphNumber glyph) {
     if (!glyf) return GlyphType::Empty;
     return TypeOfGlyph(glyf->GetGlyphKind(glyph), [&] { return glyf->IsUsedAsComponent(glyph); });
 }

@@ -1,6 +1,5 @@
 // The PostScript name and glyph properties dialogs' work on a font's 'post'
-// table, and the glyph type the properties show. Glyph numbers are 1-based
-// (glyph 1 is glyph ID 0). The tables may be absent.
+// table, and the glyph type the properties show. The tables may be absent.
 #pragma once
 
 #include "GlyfTable.h"
@@ -16,7 +15,7 @@ namespace zel {
 
 // The glyph's name as the table holds it; none when the table holds no
 // name for it (no 'post', a version other than 2.0, a glyph out of range).
-std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, uint16_t glyph);
+std::optional<PostGlyphName> HeldGlyphName(const PostTable* post, GlyphNumber glyph);
 
 enum class GlyphNameResult {
     Unchanged,     // the name is already so
@@ -41,13 +40,13 @@ const char* GlyphNameMessage(GlyphNameResult result);
 // next free index and a glyph with its own name keeps under its index. A
 // name that another glyph has already is refused (but for the standard
 // name of index 0, which unnamed glyphs share).
-GlyphNameResult StorePostGlyphName(PostTable* post, uint16_t glyph, const std::string& text,
+GlyphNameResult StorePostGlyphName(PostTable* post, GlyphNumber glyph, const std::string& text,
                                    std::optional<uint16_t> picked);
 
 // The properties dialog's store: a glyph with a name of its own gets the
 // new text under its index, unless another glyph has that name; a glyph
 // with a standard index keeps its name.
-GlyphNameResult StoreOwnGlyphName(PostTable* post, uint16_t glyph, const std::string& text);
+GlyphNameResult StoreOwnGlyphName(PostTable* post, GlyphNumber glyph, const std::string& text);
 
 // What the font window's grid and the properties dialog call a glyph: the
 // glyph list's kind, with a simple glyph that some composite uses told apart.
@@ -59,7 +58,7 @@ inline constexpr size_t kGlyphTypeCount = 4;
 // a simple glyph.
 GlyphType TypeOfGlyph(GlyphKind kind, const std::function<bool()>& usedAsComponent);
 // The type of a glyph of the list; an absent list gives an empty glyph.
-GlyphType TypeOfGlyph(const GlyfTable* glyf, uint16_t glyph);
+GlyphType TypeOfGlyph(const GlyfTable* glyf, GlyphNumber glyph);
 // "Empty glyph", "Simple glyph", "Simple glyph with dependancy", "Composite glyph".
 const char* GlyphTypeText(GlyphType type);
 

@@ -105,7 +105,7 @@ std::string SampleStatusText(GlyphKind kind, const std::string& name) {
 
 std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
     if (!samples.glyf || !samples.head || k < 0 || k >= samples.GetGlyphCount()) return {};
-    const auto glyph = static_cast<uint16_t>(k + 1);
+    const GlyphNumber glyph = GlyphId(k).ToNumber();
     // Composite and empty glyphs have no outline of their own to carry.
     if (samples.glyf->GetGlyphKind(glyph) != kGlyphSimple) return {};
     OutlineEditor reader(samples, glyph);

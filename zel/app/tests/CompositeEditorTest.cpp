@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <optional>
+
 namespace zel {
 
 namespace {
@@ -56,17 +58,17 @@ protected:
 
     GlyfTable& Glyphs() { return *w->LoadedFont()->glyf; }
 
-    uint16_t Named(const char* name) {
-        const uint16_t g = GlyphNamed(*w, name);
-        EXPECT_NE(g, 0) << name;
+    GlyphNumber Named(const char* name) {
+        const GlyphNumber g = GlyphNamed(*w, name);
+        EXPECT_NE(g, GlyphNumber()) << name;
         return g;
     }
 
-    void DoubleClick(uint16_t g) {
+    void DoubleClick(GlyphNumber g) {
         const int columns = GridColumns(w->GridPicture()->width());
-        w->GlyphScrollBar()->setValue((g - 1) / columns);
+        w->GlyphScrollBar()->setValue((g.Value() - 1) / columns);
         QApplication::processEvents();
-        const CellPlace p = GridCellPlace(g, columns, w->GlyphScrollBar()->value());
+        const CellPlace p = GridCellPlace(g.Value(), columns, w->GlyphScrollBar()->value());
         w->OnGridClick(p.x + 30, p.y + 40);  // a double-click's first click
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
         QApplication::processEvents();
@@ -107,8 +109,8 @@ protected:
 };
 
 TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
-    const uint16_t space = Named("space");
-    const uint16_t a = Named("A");
+    const GlyphNumber space = Named("space");
+    const GlyphNumber a = Named("A");
     ASSERT_EQ(Glyphs().GetGlyphKind(space), kGlyphEmpty);
 
     bool sawEmptyEditor = false;
@@ -122,12 +124,12 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
                 !e.findChild<QGroupBox*>(QStringLiteral("offsetGroup"))->isEnabled() &&
                 !e.findChild<QGroupBox*>(QStringLiteral("scaleGroup"))->isEnabled() &&
                 !e.findChild<QGroupBox*>(QStringLiteral("rotationGroup"))->isEnabled();
-            e.runPicker = [&](GlyphPickerDialog& picker) {
-                EXPECT_EQ(picker.Shown(), 0) << "the picker starts at glyph 0";
-                picker.findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(a - 1);
+            e.runPicker = [&](GlyphPickerDialog& picker) -> std::optional<GlyphId> {
+                EXPECT_EQ(picker.Shown(), GlyphId(0)) << "the picker starts at glyph 0";
+                picker.findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(a.ToId().Value());
                 EXPECT_EQ(picker.findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(),
-                          QStringLiteral(" Glyph: %1 ").arg(a - 1));
-                return int32_t(picker.Shown());
+                          QStringLiteral(" Glyph: %1 ").arg(a.ToId().Value()));
+                return picker.Shown();
             };
             e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
             EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text(),
@@ -143,14 +145,14 @@ TEST_F(CompositeEditorTest, AnEmptyGlyphBecomesACompositeOfAPickedGlyph) {
     DoubleClick(space);
     EXPECT_TRUE(sawEmptyEditor);
     EXPECT_EQ(Glyphs().GetGlyphKind(space), kGlyphComposite);
-    EXPECT_TRUE(w->GlyphHint(space - 1).startsWith(QStringLiteral("Composite glyph:")));
+    EXPECT_TRUE(w->GlyphHint(space.ToId().Value()).startsWith(QStringLiteral("Composite glyph:")));
     // Below the name, the cell shows what the cell of A shows.
     const QRect outline(0, 14, 63, 62);
     EXPECT_EQ(w->DrawCell(space, 16).copy(outline), w->DrawCell(a, 16).copy(outline)) << "the grid shows the composite";
 }
 
 TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
-    const uint16_t space = Named("space");
+    const GlyphNumber space = Named("space");
     OnNextModalOf<EmptyGlyphDialog>([&](EmptyGlyphDialog& d) {
         OnNextModalOf<CompositeGlyphEditor>(
             [](CompositeGlyphEditor& e) { e.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
@@ -168,9 +170,9 @@ TEST_F(CompositeEditorTest, ACompositeLeftWithoutComponentsIsEmptyAgain) {
 }
 
 TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
-    const uint16_t aacute = Named("Aacute");
-    const uint16_t b = Named("B");
-    const uint16_t c = Named("C");
+    const GlyphNumber aacute = Named("Aacute");
+    const GlyphNumber b = Named("B");
+    const GlyphNumber c = Named("C");
     const std::vector<GlyphComponent> before = *Glyphs().GetComponents(aacute);
     ASSERT_EQ(before.size(), 2u);
     QString label;
@@ -181,17 +183,17 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
         EXPECT_EQ(e.Current(), 2);
         e.findChild<QSpinBox*>(QStringLiteral("xScaleSpin"))->setValue(1500);
 
-        int32_t pick = aacute - 1;  // the glyph itself first: refused
-        e.runPicker = [&](GlyphPickerDialog&) { return pick; };
+        GlyphId pick = aacute.ToId();  // the glyph itself first: refused
+        e.runPicker = [&](GlyphPickerDialog&) -> std::optional<GlyphId> { return pick; };
         const qsizetype shown = prompts.informations.size();
         e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
         EXPECT_EQ(prompts.informations.mid(shown), QStringList{QStringLiteral("You can't use the source glyph")});
-        pick = b - 1;
+        pick = b.ToId();
         e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
         EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("componentCountLabel"))->text(), QStringLiteral("3 of 3 glyphs"));
         e.findChild<QRadioButton*>(QStringLiteral("rotate90Button"))->click();
         EXPECT_FALSE(e.findChild<QGroupBox*>(QStringLiteral("scaleGroup"))->isEnabled());
-        pick = c - 1;
+        pick = c.ToId();
         e.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
         e.findChild<QPushButton*>(QStringLiteral("deleteButton"))->click();  // the C goes again, the B is current
         EXPECT_EQ(e.Current(), 3);

@@ -80,7 +80,7 @@ protected:
     }
 
     // Opens an editor on glyph g by a double-click on its cell.
-    GlyphEditWindow* Open(uint16_t g) {
+    GlyphEditWindow* Open(GlyphNumber g) {
         fontWindow->GlyphScrollBar()->setValue(0);
         DoubleClickGlyphCell(*fontWindow, g);
         auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
@@ -98,13 +98,13 @@ protected:
 }  // namespace
 
 TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
-    const uint16_t g = GlyphNamed(*fontWindow, "I");
-    ASSERT_GT(g, 0);
+    const GlyphNumber g = GlyphNamed(*fontWindow, "I");
+    ASSERT_GT(g, GlyphNumber());
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Glyph(), g);
     EXPECT_EQ(e->OpenedFrom(), fontWindow);
-    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g - 1));
+    EXPECT_EQ(e->windowTitle(), fontWindow->FileName() + QStringLiteral(" Glyph %1 I").arg(g.ToId().Value()));
     EXPECT_EQ(fontWindow->EditorCount(), 1);
 
     // Centred again at the window's size: the bar of the I fills the middle
@@ -136,7 +136,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
 TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedView) {
     fontWindow->parentWidget()->showMaximized();
     Settle();
-    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    const GlyphNumber g = GlyphNamed(*fontWindow, "I");
     DoubleClickGlyphCell(*fontWindow, g);
     Settle();
     auto* e = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
@@ -156,7 +156,7 @@ TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedVie
 TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
     fontWindow->LoadedFont()->post->version = PostTable::Version3;
     const QString file = fontWindow->FileName();
-    for (uint16_t g : {5, 6}) {
+    for (GlyphNumber g : {GlyphNumber(5), GlyphNumber(6)}) {
         fontWindow->OpenGlyphEditor(g);
         Settle();
     }
@@ -246,7 +246,7 @@ TEST_F(GlyphEditWindowTest, ZoomEditTypedLettersBringBackItsText) {
 }
 
 TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnRequest) {
-    const uint16_t g = GlyphNamed(*fontWindow, "O");
+    const GlyphNumber g = GlyphNamed(*fontWindow, "O");
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     e->SetContourMode(false);
@@ -278,7 +278,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     // The metric lines at the origin and at the advance run down the whole
     // surface; the side bearing has none.
     m->RouteEditorCommand(MenuCommand::ZoomOut);
-    const HorMetric& metric = fontWindow->LoadedFont()->hmtx->metrics[g - 1];
+    const HorMetric& metric = fontWindow->LoadedFont()->hmtx->metrics[g.ToId().Value()];
     ASSERT_NE(metric.leftSideBearing, 0);
     const int bottom = e->SurfaceImage().height() - 1;
     auto column = [&](double x) {
@@ -355,12 +355,14 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     // Simple glyphs that no composite uses, so that the font window may
     // delete them.
     auto& list = *fontWindow->LoadedFont()->glyf;
-    std::vector<uint16_t> free;
-    for (int g = 20; g <= list.GetCount() && free.size() < 3; ++g)
-        if (list.GetGlyphKind(uint16_t(g)) == kGlyphSimple && !list.IsUsedAsComponent(uint16_t(g)))
-            free.push_back(uint16_t(g));
+    std::vector<GlyphNumber> free;
+    for (int n = 20; n <= list.GetCount() && free.size() < 3; ++n)
+        if (const GlyphNumber g(n); list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g))
+            free.push_back(g);
     ASSERT_EQ(free.size(), 3u);
-    const uint16_t a = free[0], b = free[1], c = free[2];
+    const GlyphNumber a = free[0], b = free[1], c = free[2];
+    // Where B and C are once a glyph before them has gone.
+    const GlyphNumber bMoved(b.Value() - 1), cMoved(c.Value() - 1);
     const QString nameB = fontWindow->GlyphName(b);
     GlyphEditWindow* onB = Open(b);
     GlyphEditWindow* onC = Open(c);
@@ -371,20 +373,20 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->DeleteCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 2u);
-    EXPECT_EQ(onB->Glyph(), b - 1);
-    EXPECT_EQ(onC->Glyph(), c - 1);
+    EXPECT_EQ(onB->Glyph(), bMoved);
+    EXPECT_EQ(onC->Glyph(), cMoved);
     EXPECT_EQ(fontWindow->GlyphName(onB->Glyph()), nameB);
 
     // Clearing B closes its editor without touching the font again.
-    list.SetSelection({uint16_t(b - 1)});
+    list.SetSelection({bMoved});
     fontWindow->ClearCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 1u);
     EXPECT_EQ(Editors(*m)[0], onC);
-    EXPECT_EQ(list.GetGlyphKind(uint16_t(b - 1)), kGlyphEmpty);
+    EXPECT_EQ(list.GetGlyphKind(bMoved), kGlyphEmpty);
 
     // Deleting C itself closes its editor.
-    list.SetSelection({uint16_t(c - 1)});
+    list.SetSelection({cMoved});
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
@@ -394,11 +396,11 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     fontWindow->UndoCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(list.GetGlyphKind(uint16_t(c - 1)), kGlyphSimple);
+    EXPECT_EQ(list.GetGlyphKind(cMoved), kGlyphSimple);
 }
 
 TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
-    const uint16_t g = GlyphNamed(*fontWindow, "period");
+    const GlyphNumber g = GlyphNamed(*fontWindow, "period");
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     OutlineEditor& editor = e->Editor();
@@ -416,7 +418,7 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
 
 // Real mouse events on the drawing surface.
 TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
-    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    const GlyphNumber g = GlyphNamed(*fontWindow, "I");
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     QWidget* surface = e->SurfaceWidget();
@@ -449,7 +451,7 @@ TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
 }
 
 TEST_F(GlyphEditWindowTest, APointDragAtZoom100MovesByTenUnitsAPixel) {
-    const uint16_t g = GlyphNamed(*fontWindow, "I");
+    const GlyphNumber g = GlyphNamed(*fontWindow, "I");
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     e->SetContourMode(false);
@@ -634,7 +636,7 @@ protected:
 // undo takes them out, redo puts them back; both saved fonts are sound.
 TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     FontWindow* first = fontWindow;
-    const uint16_t o = GlyphNamed(*first, "O");
+    const GlyphNumber o = GlyphNamed(*first, "O");
     GlyphEditWindow* from = Open(o);
     ASSERT_NE(from, nullptr);
     ASSERT_EQ(from->Editor().ContourCount(), 2);
@@ -653,7 +655,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     ASSERT_NE(second, first);
     ASSERT_EQ(second->LoadedFont()->head->unitsPerEm, 1000);
     fontWindow = second;
-    const uint16_t h = GlyphNamed(*second, "H");
+    const GlyphNumber h = GlyphNamed(*second, "H");
     GlyphEditWindow* to = Open(h);
     ASSERT_NE(to, nullptr);
     const int contours = to->Editor().ContourCount();
@@ -992,7 +994,7 @@ TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
 }
 
 TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
-    const uint16_t b = GlyphNamed(*fontWindow, "B");
+    const GlyphNumber b = GlyphNamed(*fontWindow, "B");
     GlyphEditWindow* e = Open(b);
     ASSERT_NE(e, nullptr);
 
@@ -1001,7 +1003,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     prompts.saveNames = {renamed};
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
-    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b - 1);
+    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.ToId().Value());
     EXPECT_EQ(e->windowTitle(), renamed + bCaption);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + bCaption);
 
@@ -1015,12 +1017,13 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     // An insert at the top moves B; an edit of B then shows in B's cell.
     fontWindow->InsertCommand(Font::InsertAt::Top, 1);
     Settle();
-    ASSERT_EQ(e->Glyph(), b + 1);
-    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(b));
+    const GlyphNumber bMoved(b.Value() + 1);
+    ASSERT_EQ(e->Glyph(), bMoved);
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(bMoved.ToId().Value()));
     const int columns = GridColumns(fontWindow->GridPicture()->width());
-    fontWindow->GlyphScrollBar()->setValue(b / columns);
+    fontWindow->GlyphScrollBar()->setValue(bMoved.ToId().Value() / columns);
     Settle();
-    const CellPlace place = GridCellPlace(uint16_t(b + 1), columns, fontWindow->GlyphScrollBar()->value());
+    const CellPlace place = GridCellPlace(bMoved.Value(), columns, fontWindow->GlyphScrollBar()->value());
     const QRect cell(place.x, place.y, 64, 77);
     ASSERT_TRUE(fontWindow->GridPicture()->Picture().rect().contains(cell));
     const QImage shownBefore = fontWindow->GridPicture()->Picture().copy(cell);
@@ -1028,8 +1031,8 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     ASSERT_TRUE(e->Editor().DeleteContoursCommand().value());
     const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
-    QImage fresh = fontWindow->DrawCell(uint16_t(b + 1), 28);
-    if (fontWindow->LoadedFont()->glyf->GetSelected(uint16_t(b + 1))) fresh.invertPixels();
+    QImage fresh = fontWindow->DrawCell(bMoved, 28);
+    if (fontWindow->LoadedFont()->glyf->GetSelected(bMoved)) fresh.invertPixels();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
 
     // Closing the active editor activates its own font window, not the

@@ -32,18 +32,18 @@ void SizeGrid(FontWindow& w, int width, int height) {
     QApplication::processEvents();
 }
 
-QColor MarkerAt(const FontWindow& w, int g) {
-    const CellPlace p = GridCellPlace(g, GridColumns(w.GridPicture()->width()), w.GlyphScrollBar()->value());
+QColor MarkerAt(const FontWindow& w, GlyphNumber g) {
+    const CellPlace p = GridCellPlace(g.Value(), GridColumns(w.GridPicture()->width()), w.GlyphScrollBar()->value());
     return w.GridPicture()->Picture().pixelColor(p.x + 5, p.y + 6);
 }
 
 QColor Kind(uint32_t c) { return QtPolygonCanvas::ToQColor(c); }
 
-// First glyph (1-based) of the given type, 0 when none.
-int FirstOfType(const FontWindow& w, GlyphType type) {
-    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
-        if (w.GetGlyphType(static_cast<uint16_t>(g)) == type) return g;
-    return 0;
+// First glyph of the given type, glyph 0 when none.
+GlyphNumber FirstOfType(const FontWindow& w, GlyphType type) {
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+        if (w.GetGlyphType(g) == type) return g;
+    return {};
 }
 
 }  // namespace
@@ -67,15 +67,15 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
          {Row{GlyphType::Empty, 0x40D0D0, "Empty glyph: "}, Row{GlyphType::Simple, 0x40C040, "Simple glyph: "},
           Row{GlyphType::SimpleUsedAsComponent, 0x0000FF, "Simple glyph with dependancy: "},
           Row{GlyphType::Composite, 0xFF0000, "Composite glyph: "}}) {
-        const int g = FirstOfType(*w, r.type);
-        ASSERT_GT(g, 0) << r.text;
+        const GlyphNumber g = FirstOfType(*w, r.type);
+        ASSERT_GT(g, GlyphNumber()) << r.text;
         // Bring its row to the top.
-        w->GlyphScrollBar()->setValue(std::min((g - 1) / 6, w->GlyphScrollBar()->maximum()));
-        EXPECT_EQ(MarkerAt(*w, g), Kind(r.colour)) << r.text << " glyph " << g;
+        w->GlyphScrollBar()->setValue(std::min((g.Value() - 1) / 6, w->GlyphScrollBar()->maximum()));
+        EXPECT_EQ(MarkerAt(*w, g), Kind(r.colour)) << r.text << g;
         // The hint names the type and the glyph.
-        const QString hint = w->GlyphHint(g - 1);
+        const QString hint = w->GlyphHint(g.ToId().Value());
         EXPECT_TRUE(hint.startsWith(QString::fromLatin1(r.text))) << hint.toStdString();
-        EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(r.text))), w->GlyphName(static_cast<uint16_t>(g)));
+        EXPECT_EQ(hint.mid(static_cast<qsizetype>(std::strlen(r.text))), w->GlyphName(g));
     }
 
     // The title strip is silver, the frame black; a selected cell is the same cell inverted.
@@ -85,7 +85,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
     w->OnGridClick(64 * 2 + 30, 40);
-    EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(3));
+    EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(GlyphNumber(3)));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77), inverted);
@@ -116,8 +116,8 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->OnGridMouseMove(64 * 5 + 3, 3);
     b->OnGridClick(64 + 3, 77 + 3);  // column 1, row 1
-    EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(8));
-    EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(6));
+    EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(GlyphNumber(8)));
+    EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(GlyphNumber(6)));
     EXPECT_EQ(a->LoadedFont()->glyf->GetSelectedCount(), 0);
     // The strip right of the last column belongs to no cell.
     b->OnGridClick(6 * 64 + 5, 3);
@@ -150,7 +150,7 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->LoadedFont()->glyf->GetGlyphKind(static_cast<uint16_t>(g)) != kGlyphSimple) continue;
+        if (w->LoadedFont()->glyf->GetGlyphKind(GlyphNumber(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
         if (p.y + 40 > w->GridPicture()->height()) break;
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
@@ -283,13 +283,13 @@ std::string PictureDifference(FontWindow& w) {
     return {};
 }
 
-// The first composite glyph (1-based) of the font with a component, and that component.
-std::pair<uint16_t, uint16_t> CompositeAndComponent(const FontWindow& w) {
+// The first composite glyph of the font with a component, and that component.
+std::pair<GlyphNumber, GlyphNumber> CompositeAndComponent(const FontWindow& w) {
     const GlyfTable& list = *w.LoadedFont()->glyf;
-    for (int g = 1; g <= list.GetCount(); ++g)
-        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)); components && !components->empty())
-            return {static_cast<uint16_t>(g), components->front().glyphIndex.ToNumber().Value()};
-    return {0, 0};
+    for (GlyphNumber g : list.Glyphs())
+        if (const auto* components = list.GetComponents(g); components && !components->empty())
+            return {g, components->front().glyphIndex.ToNumber()};
+    return {};
 }
 
 }  // namespace
@@ -302,9 +302,9 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    const std::pair<uint16_t, uint16_t> pair = CompositeAndComponent(*w);
-    const uint16_t composite = pair.first, component = pair.second;
-    ASSERT_GT(composite, 0);
+    const std::pair<GlyphNumber, GlyphNumber> pair = CompositeAndComponent(*w);
+    const GlyphNumber composite = pair.first, component = pair.second;
+    ASSERT_GT(composite, GlyphNumber());
     const auto selectAt = [w](int x, int y) { w->OnGridClick(x, y); };
     const auto scrollBy = [w](int rows) { w->GlyphScrollBar()->setValue(w->GlyphScrollBar()->value() + rows); };
     for (const int height : {4 * 77 + 30, 4 * 77}) {
@@ -345,16 +345,18 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
             {"two rows down twice", [&] { scrollBy(2), scrollBy(2); }},
             {"far down", [&] { scrollBy(40); }},
             {"back to the composite",
-             [&] { w->GlyphScrollBar()->setValue(std::min((composite - 1) / 6, w->GlyphScrollBar()->maximum())); }},
+             [&] {
+                 w->GlyphScrollBar()->setValue(std::min((composite.Value() - 1) / 6, w->GlyphScrollBar()->maximum()));
+             }},
             {"clear glyphs, one in the last row shown",
              [&] {
                  GlyfTable& list = *w->LoadedFont()->glyf;
-                 for (uint16_t g : list.GetSelection()) w->ToggleGlyphSelection(g - 1);
+                 for (GlyphNumber g : list.GetSelection()) w->ToggleGlyphSelection(g.ToId().Value());
                  const int lastShown = (w->GlyphScrollBar()->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
-                     const auto glyph = static_cast<uint16_t>(g);
+                     const GlyphNumber glyph(g);
                      if (list.GetGlyphKind(glyph) != kGlyphSimple || list.IsUsedAsComponent(glyph)) continue;
-                     w->ToggleGlyphSelection(g - 1);
+                     w->ToggleGlyphSelection(glyph.ToId().Value());
                      g -= 7;
                      ++chosen;
                  }
@@ -391,14 +393,15 @@ std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
     const int top = w.GlyphScrollBar()->value();
     const int count = w.LoadedFont()->GetGlyphCount();
     const QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
-    for (int g = top * columns + 1; g <= count; ++g) {
-        const CellPlace p = GridCellPlace(g, columns, top);
+    for (int n = top * columns + 1; n <= count; ++n) {
+        const GlyphNumber g(n);
+        const CellPlace p = GridCellPlace(n, columns, top);
         if (p.y >= bitmap.height()) break;
-        QImage cell = w.DrawCell(static_cast<uint16_t>(g), 28);
-        if (w.LoadedFont()->glyf->GetSelected(static_cast<uint16_t>(g))) cell.invertPixels();
+        QImage cell = w.DrawCell(g, 28);
+        if (w.LoadedFont()->glyf->GetSelected(g)) cell.invertPixels();
         const QRect shown = QRect(p.x, p.y, GridCellWidth, GridCellHeight) & picture.rect();
         if (picture.copy(shown) != cell.copy(shown.translated(-p.x, -p.y)))
-            return "glyph " + std::to_string(g) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+            return "glyph " + std::to_string(n) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     }
     return {};
 }
@@ -415,10 +418,10 @@ TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    const uint16_t composite = CompositeAndComponent(*w).first;
-    ASSERT_GT(composite, 0);
+    const GlyphNumber composite = CompositeAndComponent(*w).first;
+    ASSERT_GT(composite, GlyphNumber());
     GlyfTable& list = *w->LoadedFont()->glyf;
-    for (int g = 1; g <= list.GetCount(); g += 3) list.SetSelected(static_cast<uint16_t>(g), true);
+    for (int g = 1; g <= list.GetCount(); g += 3) list.SetSelected(GlyphNumber(g), true);
     const struct {
         const char* what;
         QSize size;
@@ -430,7 +433,7 @@ TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
     };
     for (const auto& b : bitmaps) {
         const int columns = GridColumns(b.size.width());
-        for (const int top : {0, (composite - 1) / columns, (list.GetCount() - 1) / columns}) {
+        for (const int top : {0, (composite.Value() - 1) / columns, (list.GetCount() - 1) / columns}) {
             w->GlyphScrollBar()->setMaximum(std::max(w->GlyphScrollBar()->maximum(), top));
             w->GlyphScrollBar()->setValue(top);
             QImage bitmap(b.size, b.format);
@@ -508,30 +511,32 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
-    for (int g = 1; g <= list.GetCount(); ++g)
-        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+    for (GlyphNumber g : list.Glyphs())
+        if (const auto* components = list.GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() + 1u < users.size()) ++users[c.glyphIndex.Value() + 1u];
-    uint16_t composite = 0, component = 0;
-    for (int g = 1; g <= list.GetCount() && composite == 0; ++g)
-        if (const auto* components = list.GetComponents(static_cast<uint16_t>(g)))
+    GlyphNumber composite, component;
+    for (GlyphNumber g : list.Glyphs()) {
+        if (composite != GlyphNumber()) break;
+        if (const auto* components = list.GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() + 1u < users.size() && users[c.glyphIndex.Value() + 1u] == 1 &&
-                    list.GetGlyphKind(c.glyphIndex.ToNumber().Value()) == kGlyphSimple) {
-                    composite = static_cast<uint16_t>(g);
-                    component = c.glyphIndex.ToNumber().Value();
+                    list.GetGlyphKind(c.glyphIndex.ToNumber()) == kGlyphSimple) {
+                    composite = g;
+                    component = c.glyphIndex.ToNumber();
                     break;
                 }
-    ASSERT_GT(composite, 0);
+    }
+    ASSERT_GT(composite, GlyphNumber());
     uint16_t shift = 0;  // glyphs inserted before both
     const auto expectKinds = [&](const char* when) {
-        for (const uint16_t g : {uint16_t(composite + shift), uint16_t(component + shift)}) {
+        for (const GlyphNumber g : {GlyphNumber(composite.Value() + shift), GlyphNumber(component.Value() + shift)}) {
             const GlyphKind kind = list.GetGlyphKind(g);
             const GlyphType expected = kind == kGlyphEmpty         ? GlyphType::Empty
                                        : kind == kGlyphComposite   ? GlyphType::Composite
                                        : list.IsUsedAsComponent(g) ? GlyphType::SimpleUsedAsComponent
                                                                    : GlyphType::Simple;
-            EXPECT_EQ(w->GetGlyphType(g), expected) << when << ", glyph " << g;
+            EXPECT_EQ(w->GetGlyphType(g), expected) << when << ", " << g;
         }
     };
     expectKinds("opened");
@@ -549,8 +554,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
          [&] {
              for (const GlyphComponent& c : components) list.AddComponent(composite, c.glyphIndex);
          }},
-        {"a component changed in place",
-         [&] { (*list.GetComponents(composite))[0].glyphIndex = GlyphNumber(composite).ToId(); }},
+        {"a component changed in place", [&] { (*list.GetComponents(composite))[0].glyphIndex = composite.ToId(); }},
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
@@ -577,7 +581,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     // The grid draws the kinds it names: the component's marker, after its
     // composite lost it, is that of a simple glyph.
     while (list.GetComponentCount(composite) > 0) list.DeleteComponent(composite, 1);
-    w->GlyphScrollBar()->setValue(std::min((component - 1) / 6, w->GlyphScrollBar()->maximum()));
+    w->GlyphScrollBar()->setValue(std::min((component.Value() - 1) / 6, w->GlyphScrollBar()->maximum()));
     w->RedrawGlyphGrid();
     EXPECT_EQ(w->GetGlyphType(component), GlyphType::Simple);
     EXPECT_EQ(MarkerAt(*w, component), Kind(0x40C040));
@@ -638,12 +642,12 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
-    const int g = FirstOfType(*w, GlyphType::Simple);
-    ASSERT_GT(g, 0);
+    const GlyphNumber g = FirstOfType(*w, GlyphType::Simple);
+    ASSERT_GT(g, GlyphNumber());
     const int count = w->LoadedFont()->GetGlyphCount();
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
 
-    w->ToggleGlyphSelection(g - 1);
+    w->ToggleGlyphSelection(g.ToId().Value());
     EXPECT_TRUE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
     w->findChild<QAction*>(QStringLiteral("CellCopyItem"))->trigger();

@@ -64,20 +64,20 @@ public:
 // address sanitizer.
 class StubEditor : public ChildWindow {
 public:
-    StubEditor(Font* font, uint16_t glyph) : font_(font), glyph_(glyph) {}
+    StubEditor(Font* font, GlyphNumber glyph) : font_(font), glyph_(glyph) {}
     ~StubEditor() override { lastCountSeen = font_->GetGlyphCount(); }
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
     void RefreshFromModel() override {
         ++refreshes;
         lastCountSeen = font_->GetGlyphCount();
     }
-    uint16_t Glyph() const { return glyph_; }
+    GlyphNumber Glyph() const { return glyph_; }
     int refreshes = 0;
     static inline int lastCountSeen = 0;
 
 private:
     Font* font_;
-    uint16_t glyph_;
+    GlyphNumber glyph_;
 };
 
 inline QApplication& TestApplication() {
@@ -129,7 +129,7 @@ protected:
 
     static void InstallStubEditors(MainWindow& m) {
         m.SetGlyphEditorFactory(
-            [](FontWindow& w, uint16_t g) -> ChildWindow* { return new StubEditor(w.LoadedFont(), g); });
+            [](FontWindow& w, GlyphNumber g) -> ChildWindow* { return new StubEditor(w.LoadedFont(), g); });
     }
 
     QTemporaryDir dir;
@@ -139,11 +139,11 @@ protected:
     UserPrompts* previous = nullptr;
 };
 
-// The glyph number of the glyph named name in the font window's font, or 0.
-inline uint16_t GlyphNamed(const FontWindow& w, const char* name) {
-    for (int g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
-        if (w.GlyphName(static_cast<uint16_t>(g)) == QLatin1String(name)) return static_cast<uint16_t>(g);
-    return 0;
+// The glyph named name in the font window's font, or glyph 0.
+inline GlyphNumber GlyphNamed(const FontWindow& w, const char* name) {
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
+        if (w.GlyphName(g) == QLatin1String(name)) return g;
+    return {};
 }
 
 // The main window's child windows in the order they were created, each
@@ -163,11 +163,11 @@ inline std::vector<std::string> WindowLayout(const MainWindow& m,
 }
 
 // Scrolls glyph g's row into the font window's grid and double-clicks its cell.
-inline void DoubleClickGlyphCell(FontWindow& w, uint16_t g) {
+inline void DoubleClickGlyphCell(FontWindow& w, GlyphNumber g) {
     const int columns = GridColumns(w.GridPicture()->width());
-    w.GlyphScrollBar()->setValue((g - 1) / columns);
+    w.GlyphScrollBar()->setValue((g.Value() - 1) / columns);
     QApplication::processEvents();
-    const CellPlace p = GridCellPlace(g, columns, w.GlyphScrollBar()->value());
+    const CellPlace p = GridCellPlace(g.Value(), columns, w.GlyphScrollBar()->value());
     w.OnGridDoubleClick(p.x + 30, p.y + 40);
     QApplication::processEvents();
 }

@@ -39,11 +39,11 @@ void Activate(MainWindow& m, ChildWindow* child) {
     QApplication::processEvents();
 }
 
-// Selects glyph g (1-based) of the window, the first simple glyph no composite uses when g is 0.
-uint16_t SelectSimpleGlyph(FontWindow& w, uint16_t g = 0) {
+// Selects glyph g of the window, the first simple glyph no composite uses when g is glyph 0.
+GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
     GlyfTable& glyf = *w.LoadedFont()->glyf;
-    if (g == 0)
-        for (uint16_t i = 1; i <= w.LoadedFont()->GetGlyphCount(); ++i)
+    if (g == GlyphNumber())
+        for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
                 g = i;
                 break;
@@ -75,12 +75,12 @@ TEST_F(MainWindowTest, EditorsBelongToTheFontWindowTheyWereOpenedFrom) {
     EXPECT_EQ(m->FontWindows(), (std::vector<FontWindow*>{w[0], w[2], d}));
 
     InstallStubEditors(*m);
-    w[2]->OpenGlyphEditor(5);
+    w[2]->OpenGlyphEditor(GlyphNumber(5));
     EXPECT_EQ(MainWindow::FontWindowOf(m->ActiveChild()), w[2]);
     EXPECT_EQ(m->ActiveChild()->OpenedFrom(), w[2]);
     EXPECT_EQ(m->GetActiveFontWindow(), w[2]);
     EXPECT_EQ(w[2]->EditorCount(), 1);
-    d->OpenGlyphEditor(6);
+    d->OpenGlyphEditor(GlyphNumber(6));
     EXPECT_EQ(WindowLayout(*m, names), (std::vector<std::string>{"a", "c", "d", "c+", "d+"}));
     EXPECT_EQ(m->EditorsOf(w[2]), (std::vector<ChildWindow*>{m->Children()[3]}));
     EXPECT_TRUE(m->EditorsOf(w[0]).empty());
@@ -298,9 +298,9 @@ TEST_F(MainWindowTest, ExitWithCancelLeavesTheOtherWindowsConsistent) {
         SelectSimpleGlyph(*w);
         w->DeleteCommand();
     }
-    first->OpenGlyphEditor(10);
-    second->OpenGlyphEditor(20);
-    second->OpenGlyphEditor(21);
+    first->OpenGlyphEditor(GlyphNumber(10));
+    second->OpenGlyphEditor(GlyphNumber(20));
+    second->OpenGlyphEditor(GlyphNumber(21));
     // The first font's editor is active when Exit comes.
     Activate(*m, m->Children()[2]);
     ASSERT_EQ(m->ActiveChild()->OpenedFrom(), first);
@@ -435,7 +435,8 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
-    w->LoadedFont()->glyf->SetSelection({1, 2, 3, 4, 5, 6, 7});
+    w->LoadedFont()->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4), GlyphNumber(5),
+                                         GlyphNumber(6), GlyphNumber(7)});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->isEnabled());
@@ -548,7 +549,7 @@ TEST_F(MainWindowTest, EditorCommandsReachTheActiveEditorOnly) {
     FontWindow* w = m->GetActiveFontWindow();
     // With the font window active the editor commands are off and go nowhere.
     EXPECT_FALSE(m->Action(MenuCommand::NewContour)->isEnabled());
-    auto* editor = new RecordingEditor(w->LoadedFont(), 3);
+    auto* editor = new RecordingEditor(w->LoadedFont(), GlyphNumber(3));
     editor->SetOpenedFrom(w);
     m->AddChildWindow(editor, QStringLiteral("editor"));
     m->UpdateMenuItems();
@@ -599,15 +600,15 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     EXPECT_FALSE(m->Action(MenuCommand::Paste)->isEnabled());
 
     // Glyphs copied in one window paste into the selection of another.
-    const uint16_t g = SelectSimpleGlyph(*a);
+    const GlyphNumber g = SelectSimpleGlyph(*a);
     Activate(*m, a);
     m->OnCopy();
-    b->LoadedFont()->glyf->SetSelection({1});
+    b->LoadedFont()->glyf->SetSelection({GlyphNumber(1)});
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
-    EXPECT_EQ(b->LoadedFont()->glyf->GetGlyphKind(1), kGlyphSimple);
-    EXPECT_EQ(b->LoadedFont()->glyf->GetSimpleGlyph(1)->points.size(),
+    EXPECT_EQ(b->LoadedFont()->glyf->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    EXPECT_EQ(b->LoadedFont()->glyf->GetSimpleGlyph(GlyphNumber(1))->points.size(),
               a->LoadedFont()->glyf->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
@@ -618,17 +619,20 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
     GlyfTable& glyf = *w->LoadedFont()->glyf;
-    const uint16_t simple = SelectSimpleGlyph(*w);
+    const GlyphNumber simple = SelectSimpleGlyph(*w);
     m->OnCopy();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);
     const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(type);
     ASSERT_FALSE(copied.isEmpty());
     glyf.SetSelected(simple, false);
 
-    uint16_t component = 0;
-    for (uint16_t g = 1; g <= w->LoadedFont()->GetGlyphCount() && component == 0; ++g)
-        if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) component = g;
-    ASSERT_NE(component, 0);
+    GlyphNumber component;
+    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
+        if (glyf.GetGlyphKind(g) == kGlyphSimple && glyf.IsUsedAsComponent(g)) {
+            component = g;
+            break;
+        }
+    ASSERT_NE(component, GlyphNumber());
     SelectSimpleGlyph(*w, component);
     const int count = w->LoadedFont()->GetGlyphCount();
     prompts.informations.clear();
@@ -637,17 +641,20 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     // The font's refusal is shown by the window, in the font's words.
     ASSERT_EQ(prompts.informations.size(), 1);
     const QString told = prompts.informations[0];
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(component)))
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(component.Value())))
         << told.toStdString();
     EXPECT_TRUE(told.endsWith(QStringLiteral(" and cannot be deleted."))) << told.toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(type), copied);
 
     // A cut that happens does take the clipboard.
     glyf.SetSelected(component, false);
-    uint16_t other = 0;
-    for (uint16_t g = simple + 1; g <= w->LoadedFont()->GetGlyphCount() && other == 0; ++g)
-        if (glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) other = g;
-    ASSERT_NE(other, 0);
+    GlyphNumber other;
+    for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
+        if (g > simple && glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) {
+            other = g;
+            break;
+        }
+    ASSERT_NE(other, GlyphNumber());
     SelectSimpleGlyph(*w, other);
     m->OnCut();
     EXPECT_LT(w->LoadedFont()->GetGlyphCount(), count);

@@ -139,11 +139,11 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     // Glyph commands on a selection, undone and redone.
     GlyfTable& glyphs = *w->LoadedFont()->glyf;
     const int count = w->LoadedFont()->GetGlyphCount();
-    uint16_t g = 100;  // a simple glyph no composite uses
-    while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) ++g;
+    GlyphNumber g(100);  // a simple glyph no composite uses
+    while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);
     glyphs.SetSelection({g});
-    w->ToggleGlyphSelection(g);  // as a click does: the main window learns of it
-    w->ToggleGlyphSelection(g);
+    w->ToggleGlyphSelection(g.ToId().Value());  // as a click does: the main window learns of it
+    w->ToggleGlyphSelection(g.ToId().Value());
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
     m->Action(MenuCommand::Copy)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(GlyphSelectionMimeType)));
@@ -175,7 +175,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     EXPECT_GT(QFileInfo(path).lastModified(), before.addSecs(-60)) << "saved";
 
     // A glyph editor: its commands are on as the rules say, and they act on it.
-    const uint16_t a = 37;  // "A"
+    const GlyphNumber a(37);  // "A"
     DoubleClickGlyphCell(*w, a);
     auto* editor = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
     ASSERT_NE(editor, nullptr);

@@ -94,8 +94,14 @@ protected:
         GuiTest::TearDown();
     }
     QPrinter& Printer() { return main->Printer(); }
-    void Select(std::initializer_list<uint16_t> glyphs) {
-        for (uint16_t g : glyphs) window->LoadedFont()->glyf->SetSelected(g, true);
+    void Select(std::initializer_list<int> glyphs) {
+        for (int g : glyphs) window->LoadedFont()->glyf->SetSelected(GlyphNumber(g), true);
+    }
+    // Every glyph of the DejaVu font, in order.
+    static std::vector<GlyphNumber> AllGlyphs() {
+        std::vector<GlyphNumber> all;
+        for (GlyphNumber g : GlyphNumbers(kDejaVuGlyphs)) all.push_back(g);
+        return all;
     }
 
     std::unique_ptr<MainWindow> main;
@@ -441,17 +447,21 @@ TEST_F(PrintingTest, PrintJobOutcomes) {
     const Font& font = *window->LoadedFont();
     struct Row {
         const char* name;
-        std::vector<uint16_t> glyphs;
+        std::vector<GlyphNumber> glyphs;
         double size;
         GlyphPrintJob::Outcome outcome;
         QString pages;  // of the file written; empty: none written
     };
     const Row rows[] = {
-        {"four glyphs", {37, 38, 39, 200}, 24, GlyphPrintJob::Outcome::Printed, QStringLiteral("1")},
-        {"a page and one glyph more", std::vector<uint16_t>(16 * 17 + 1, 37), 24, GlyphPrintJob::Outcome::Printed,
-         QStringLiteral("2")},
+        {"four glyphs",
+         {GlyphNumber(37), GlyphNumber(38), GlyphNumber(39), GlyphNumber(200)},
+         24,
+         GlyphPrintJob::Outcome::Printed,
+         QStringLiteral("1")},
+        {"a page and one glyph more", std::vector<GlyphNumber>(16 * 17 + 1, GlyphNumber(37)), 24,
+         GlyphPrintJob::Outcome::Printed, QStringLiteral("2")},
         {"no glyph", {}, 24, GlyphPrintJob::Outcome::NothingToPrint, QString()},
-        {"no cell fits a page", {37}, 2048, GlyphPrintJob::Outcome::NothingToPrint, QString()},
+        {"no cell fits a page", {GlyphNumber(37)}, 2048, GlyphPrintJob::Outcome::NothingToPrint, QString()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -471,9 +481,8 @@ TEST_F(PrintingTest, PrintJobOutcomes) {
 }
 
 TEST_F(PrintingTest, PrintJobCancelledOnItsSecondPageWritesNothing) {
-    std::vector<uint16_t> all(kDejaVuGlyphs);
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i + 1);
-    GlyphPrintJob job(*window->LoadedFont(), QStringLiteral("caption"), all, 24, QStringLiteral("title"), main.get());
+    GlyphPrintJob job(*window->LoadedFont(), QStringLiteral("caption"), AllGlyphs(), 24, QStringLiteral("title"),
+                      main.get());
     QStringList pages;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -498,10 +507,8 @@ TEST_F(PrintingTest, PrintJobCancelledOnItsSecondPageWritesNothing) {
 
 TEST_F(PrintingTest, PrintJobRefusesASecondJobWhileItRuns) {
     const Font& font = *window->LoadedFont();
-    std::vector<uint16_t> all(kDejaVuGlyphs);
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i + 1);
-    GlyphPrintJob first(font, QStringLiteral("first"), all, 24, QStringLiteral("first"), main.get());
-    GlyphPrintJob second(font, QStringLiteral("second"), {37}, 24, QStringLiteral("second"), main.get());
+    GlyphPrintJob first(font, QStringLiteral("first"), AllGlyphs(), 24, QStringLiteral("first"), main.get());
+    GlyphPrintJob second(font, QStringLiteral("second"), {GlyphNumber(37)}, 24, QStringLiteral("second"), main.get());
     std::optional<GlyphPrintJob::Outcome> secondOutcome;
     bool runningMeanwhile = false;
     QTimer watch;

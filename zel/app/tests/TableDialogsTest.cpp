@@ -303,7 +303,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
 // A glyph deletion undone after the Symbol subtable was added: the
 // glyph's codes go back to the subtables they came from.
 TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
-    const uint16_t numbersign = 7;  // code 35, used by no composite
+    const GlyphNumber numbersign(7);  // code 35, used by no composite
     w->LoadedFont()->glyf->SetSelected(numbersign, true);
     ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs().value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
@@ -317,7 +317,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     EXPECT_EQ(
         cmap.GetMapping(cmap.FindTable(CmapSubtableId{3, 1}), uint32_t(cmap.FindMapping(CmapSubtableId{3, 1}, 35)))
             .glyph,
-        GlyphNumber(numbersign).ToId());
+        numbersign.ToId());
     EXPECT_EQ(cmap.GetMappingCount(CmapSubtableId{3, 0}), 0u);
     const QString path = SaveJudged();
     EXPECT_EQ(
@@ -518,14 +518,14 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
                          QStringLiteral("Aglyph"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
         EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
-        EXPECT_EQ(w->GlyphName(37), QStringLiteral("Aglyph"));
+        EXPECT_EQ(w->GlyphName(GlyphNumber(37)), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
                          QStringLiteral("B glyph"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(38);
         EXPECT_EQ(prompts.informations.size(), 1);
-        EXPECT_EQ(w->GlyphName(38), QStringLiteral("B"));
+        EXPECT_EQ(w->GlyphName(GlyphNumber(38)), QStringLiteral("B"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
@@ -533,9 +533,9 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
         Key(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(w->GlyphName(38), QStringLiteral("Bglyph"));
+    EXPECT_EQ(w->GlyphName(GlyphNumber(38)), QStringLiteral("Bglyph"));
     // The grid was drawn again with the new names.
-    EXPECT_EQ(cell(), w->DrawCell(37, 28));
+    EXPECT_EQ(cell(), w->DrawCell(GlyphNumber(37), 28));
     EXPECT_NE(cell(), before);
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("o = f.getGlyphOrder()\nprint(o[36], o[37], o[38])")),
@@ -630,20 +630,22 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
 TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
     const PostTable& post = *w->LoadedFont()->post;
     auto named = [&](const std::string& n) {
-        for (uint16_t g = 1; g <= post.GetNumberOfGlyphs(); ++g) {
+        for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
             PostGlyphName name;
-            if (post.GetGlyphName(GlyphNumber(g), name) && name.name == n) return int32_t(g - 1);
+            if (post.GetGlyphName(g, name) && name.name == n) return int32_t{g.ToId().Value()};
         }
         ADD_FAILURE() << n;
         return int32_t(0);
     };
     // A simple glyph with a name of the font's own that no composite uses.
     std::string own;
-    for (uint16_t g = 1; g <= post.GetNumberOfGlyphs() && own.empty(); ++g) {
+    for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
         PostGlyphName name;
-        if (post.GetGlyphName(GlyphNumber(g), name) && name.index >= PostTable::FirstOwnIndex &&
-            w->GetGlyphType(g) == GlyphType::Simple)
+        if (post.GetGlyphName(g, name) && name.index >= PostTable::FirstOwnIndex &&
+            w->GetGlyphType(g) == GlyphType::Simple) {
             own = name.name;
+            break;
+        }
     }
     struct Row {
         std::string glyph;
@@ -693,20 +695,21 @@ TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
             EXPECT_TRUE(d->isVisible()) << refused;
             EXPECT_EQ(prompts.informations.size(), 1) << refused;
         }
-        EXPECT_EQ(w->GlyphName(40), QStringLiteral("Down"));
+        EXPECT_EQ(w->GlyphName(GlyphNumber(40)), QStringLiteral("Down"));
         d->findChild<QLineEdit*>(QStringLiteral("glyphNameEdit"))->setText(QStringLiteral("Drenamed"));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     });
     const QString clean = w->parentWidget()->windowTitle();
     w->OnGlyphProperties();
-    EXPECT_EQ(w->GlyphName(40), QStringLiteral("Drenamed"));
+    EXPECT_EQ(w->GlyphName(GlyphNumber(40)), QStringLiteral("Drenamed"));
     // The rename is a change of the font, though no undo step records it.
     EXPECT_TRUE(w->FontChanged());
     EXPECT_EQ(w->parentWidget()->windowTitle(), clean + QStringLiteral("*"));
     // The grid shows the new name.
     const CellPlace p = GridCellPlace(40, GridColumns(w->GridPicture()->width()), w->GlyphScrollBar()->value());
-    EXPECT_EQ(w->GridPicture()->Picture().copy(p.x, p.y, GridCellWidth, GridCellHeight), w->DrawCell(40, 28));
+    EXPECT_EQ(w->GridPicture()->Picture().copy(p.x, p.y, GridCellWidth, GridCellHeight),
+              w->DrawCell(GlyphNumber(40), 28));
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f.getGlyphOrder()[39])")), QStringLiteral("Drenamed"));
 }

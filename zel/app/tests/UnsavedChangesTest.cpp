@@ -45,15 +45,15 @@ FileState Aged(const QString& path) {
     return StateOf(path);
 }
 
-// Selects the first simple glyph no composite uses; its number.
-uint16_t SelectFreeGlyph(FontWindow& w) {
+// Selects the first simple glyph no composite uses, and gives it.
+GlyphNumber SelectFreeGlyph(FontWindow& w) {
     GlyfTable& list = *w.LoadedFont()->glyf;
-    for (uint16_t g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
+    for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
             list.SetSelection({g});
             return g;
         }
-    return 0;
+    return {};
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
         {"a table dialog that renamed a glyph",
          [](MainWindow&, FontWindow& w) {
              w.RunTableDialog([&] {
-                 for (uint16_t g = 1; g <= w.LoadedFont()->GetGlyphCount(); ++g)
+                 for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
                      if (HeldGlyphName(w.LoadedFont()->post.get(), g)->index >= PostTable::FirstOwnIndex) {
                          ASSERT_EQ(StoreOwnGlyphName(w.LoadedFont()->post.get(), g, "zzrenamed"),
                                    GlyphNameResult::Stored);
@@ -172,7 +172,7 @@ TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
         states.push_back(Aged(files.back()));
         m->OpenFontFile(files.back());
         FontWindow* w = m->GetActiveFontWindow();
-        w->OpenGlyphEditor(SelectFreeGlyph(*w) + 1);
+        w->OpenGlyphEditor(GlyphNumber(SelectFreeGlyph(*w).Value() + 1));
         SelectFreeGlyph(*w);
         w->DeleteCommand();
     }

@@ -85,11 +85,11 @@ protected:
     }
 
     // Edits the glyphs, saves, undoes every step and saves again.
-    static void EditAndUndo(Font& font, const Numbers& glyphs) {
+    static void EditAndUndo(Font& font, const std::vector<GlyphNumber>& glyphs) {
         const Bytes plain = Save(font);
         std::vector<std::unique_ptr<OutlineEditor>> editors;
-        for (uint16_t g : glyphs) {
-            SCOPED_TRACE("glyph " + std::to_string(g));
+        for (GlyphNumber g : glyphs) {
+            SCOPED_TRACE(g);
             editors.push_back(std::make_unique<OutlineEditor>(font, g));
             EditEverything(*editors.back());
         }
@@ -106,7 +106,7 @@ protected:
             GlyphArrays rounded = e->Arrays();
             for (GlyphPoint& p : rounded.points) p.x = std::nearbyint(p.x), p.y = std::nearbyint(p.y);
             rounded.instructions.clear();
-            EXPECT_TRUE(SameOutline(*saved, rounded, 0)) << "glyph " << e->Glyph();
+            EXPECT_TRUE(SameOutline(*saved, rounded, 0)) << e->Glyph();
         }
 
         for (const auto& e : editors)
@@ -119,10 +119,10 @@ protected:
 
 // Simple glyphs of at least two contours whose stored box is the one the
 // points give (the editor sets the box from the points, also after undo).
-Numbers GlyphsToEdit(const Font& font, uint16_t from, size_t count) {
-    Numbers glyphs;
+std::vector<GlyphNumber> GlyphsToEdit(const Font& font, uint16_t from, size_t count) {
+    std::vector<GlyphNumber> glyphs;
     for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
-        const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(static_cast<uint16_t>(g));
+        const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(GlyphNumber(g));
         if (!s || s->numberOfContours() < 2 || s->numPoints() < 8) continue;
         double box[4] = {s->points[0].x, s->points[0].y, s->points[0].x, s->points[0].y};
         for (const GlyphPoint& p : s->points) {
@@ -130,7 +130,7 @@ Numbers GlyphsToEdit(const Font& font, uint16_t from, size_t count) {
             box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
         }
         if (box[0] == s->xMin && box[1] == s->yMin && box[2] == s->xMax && box[3] == s->yMax)
-            glyphs.push_back(static_cast<uint16_t>(g));
+            glyphs.push_back(GlyphNumber(g));
     }
     return glyphs;
 }
@@ -139,8 +139,8 @@ TEST_F(OutlineRealFont, DejaVuSansEditedAndUndone) {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << kDejaVu << " is not installed";
     Font font;
     ASSERT_TRUE(font.LoadFromFile(kDejaVu));
-    Numbers glyphs = GlyphsToEdit(font, 30, 4);
-    for (uint16_t g : GlyphsToEdit(font, 3000, 2)) glyphs.push_back(g);
+    std::vector<GlyphNumber> glyphs = GlyphsToEdit(font, 30, 4);
+    for (GlyphNumber g : GlyphsToEdit(font, 3000, 2)) glyphs.push_back(g);
     ASSERT_EQ(glyphs.size(), 6u);
     EditAndUndo(font, glyphs);
 }
@@ -149,7 +149,7 @@ TEST_F(OutlineRealFont, BuiltFontEditedAndUndone) {
     auto font = glyph_ops_test::MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}, {'S'}}, 2048);
     font->hhea = std::make_unique<HheaTable>();
     font->sfntVersion = 0x00010000;
-    EditAndUndo(*font, {2, 4, 6});
+    EditAndUndo(*font, {GlyphNumber(2), GlyphNumber(4), GlyphNumber(6)});
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::vector<TestGlyph> Glyphs() {
 // An editor with its view, painter and mouse on one glyph of the test font,
 // repainted whenever the mouse asks for it.
 struct Bench {
-    explicit Bench(uint16_t glyph = 1) : font(MakeTestFont(Glyphs())), editor(*font, glyph) {
+    explicit Bench(GlyphNumber glyph = GlyphNumber(1)) : font(MakeTestFont(Glyphs())), editor(*font, glyph) {
         view.SetSize(500, 400);
         editor.UpdateGlyphBounds();
         mouse = std::make_unique<EditorMouse>(editor, view, painter, guides);
@@ -278,17 +278,18 @@ TEST(EditorMouseTest, DragFeedbackIsErasedBeforeItMoves) {
 
 TEST(EditorMouseTest, TheInnermostContourWins) {
     struct Case {
-        uint16_t glyph;
+        GlyphNumber glyph;
         Point pixel;
         int32_t contour;
     };
     const Case cases[] = {
-        {1, kContour3, 3}, {1, kContour2, 2}, {1, kContour1, 1}, {1, kEmpty, 0},
-        {2, kContour3, 2}, {2, kContour2, 3}, {2, kContour1, 1}, {2, {175, 330}, 3},
+        {GlyphNumber(1), kContour3, 3}, {GlyphNumber(1), kContour2, 2},  {GlyphNumber(1), kContour1, 1},
+        {GlyphNumber(1), kEmpty, 0},    {GlyphNumber(2), kContour3, 2},  {GlyphNumber(2), kContour2, 3},
+        {GlyphNumber(2), kContour1, 1}, {GlyphNumber(2), {175, 330}, 3},
     };
     for (const Case& c : cases) {
         Bench b(c.glyph);
-        EXPECT_EQ(b.mouse->HitContour(c.pixel), c.contour) << "glyph " << c.glyph << " " << c.pixel.x;
+        EXPECT_EQ(b.mouse->HitContour(c.pixel), c.contour) << c.glyph << " " << c.pixel.x;
         b.Click(c.pixel);
         EXPECT_EQ(b.Selected(), c.contour ? std::vector<uint16_t>{uint16_t(c.contour)} : std::vector<uint16_t>{});
     }
@@ -429,7 +430,7 @@ TEST(EditorMouseTest, APointDragIsOneStep) {
 
 TEST(EditorMouseTest, DraggingAContourIsOneStep) {
     struct Case {
-        uint16_t glyph;
+        GlyphNumber glyph;
         double zoom;
         Point from;
         Point to;
@@ -437,12 +438,12 @@ TEST(EditorMouseTest, DraggingAContourIsOneStep) {
         double dy;
     };
     const Case cases[] = {
-        {1, 100, kContour1, {373, 138}, 230, 120},
+        {GlyphNumber(1), 100, kContour1, {373, 138}, 230, 120},
         // At Zoom 30 the contours move by whole pixels of 33.3 units.
-        {1, 30, {309, 185}, {319, 180}, 10 * 1000 / 30.0, 5 * 1000 / 30.0},
+        {GlyphNumber(1), 30, {309, 185}, {319, 180}, 10 * 1000 / 30.0, 5 * 1000 / 30.0},
         // At Zoom 2500 a unit is 2.5 pixels: the frame's corner (256, 101)
         // snaps to the whole unit (2, 40) at pixel (255, 100).
-        {4, 2500, {300, 150}, {306, 151}, 2, 0},
+        {GlyphNumber(4), 2500, {300, 150}, {306, 151}, 2, 0},
     };
     for (const Case& c : cases) {
         Bench b(c.glyph);
@@ -550,7 +551,7 @@ TEST(EditorMouseTest, SkewOfAFrameWithoutHeightOrWidth) {
         {2, {145, 150}, {145, 140}},
     };
     for (const Case& c : cases) {
-        Bench b(3);
+        Bench b(GlyphNumber(3));
         b.editor.SetContourSelection({c.contour});
         b.mouse->SetHandleMode(kRotateHandles);
         b.Repaint();

@@ -46,7 +46,7 @@ TEST(EditorPainter, FillKeepsTheOutlineAndGivesItsBounds) {
     const auto font = MakeFont();
     EditorPainter painter;
     RecordingSurface surface(1000, 800);
-    const Rect bounds = painter.FillGlyph(*font, 1, MakeView(), surface);
+    const Rect bounds = painter.FillGlyph(*font, GlyphNumber(1), MakeView(), surface);
     EXPECT_EQ(bounds.left, -300);
     EXPECT_EQ(bounds.top, -100);
     EXPECT_EQ(bounds.right, 310);
@@ -62,7 +62,7 @@ TEST(EditorPainter, AGlyphWithoutPointsFillsNothingAndHasZeroBounds) {
     const auto font = MakeFont();
     EditorPainter painter;
     RecordingSurface surface(1000, 800);
-    const Rect bounds = painter.FillGlyph(*font, 2, MakeView(), surface);
+    const Rect bounds = painter.FillGlyph(*font, GlyphNumber(2), MakeView(), surface);
     EXPECT_EQ(bounds.left, 0);
     EXPECT_EQ(bounds.top, 0);
     EXPECT_EQ(bounds.right, 0);
@@ -75,7 +75,7 @@ TEST(EditorPainter, SilverBandsLieBeyondTheFontUnitRange) {
     EditorPainter painter;
     RecordingSurface surface(800, 600);
     // Zoom 1: the whole range is 33 pixels around the centre (400, 300).
-    painter.FillGlyph(*font, 2, MakeView(800, 600, 1), surface);
+    painter.FillGlyph(*font, GlyphNumber(2), MakeView(800, 600, 1), surface);
     EXPECT_EQ(surface.Calls("fill"), (std::vector<std::string>{
                                          "fill -1,-1,384,601 C0C0C0",
                                          "fill -1,-1,801,284 C0C0C0",
@@ -89,7 +89,7 @@ TEST(EditorPainter, SelectionFrameIsTheUnionOfContoursWithPolygons) {
     const EditorView view = MakeView();
     EditorPainter painter;
     RecordingSurface fill(1000, 800);
-    painter.FillGlyph(*font, 1, view, fill);
+    painter.FillGlyph(*font, GlyphNumber(1), view, fill);
     struct Case {
         std::vector<uint16_t> selection;
         bool visible;
@@ -123,7 +123,7 @@ TEST(EditorPainter, SelectionFrameModes) {
     const EditorView view = MakeView();
     EditorPainter painter;
     RecordingSurface fill(1000, 800);
-    painter.FillGlyph(*font, 1, view, fill);
+    painter.FillGlyph(*font, GlyphNumber(1), view, fill);
     RecordingSurface first(1000, 800);
     painter.UpdateSelectionFrame(view, {1}, kStretchHandles, first);
     const std::string handle = " 000000/1/solid/notxor brush 000000";
@@ -160,7 +160,7 @@ TEST(EditorPainter, TheDrawnFrameIsClampedAroundTheView) {
     const EditorView view = MakeView(100, 50, 128000);
     EditorPainter painter;
     RecordingSurface fill(100, 50);
-    painter.FillGlyph(*font, 1, view, fill);
+    painter.FillGlyph(*font, GlyphNumber(1), view, fill);
     const SelectionFrame frame = EditorPainter::ComputeSelectionFrame(painter.Outline(), view, {1, 3});
     EXPECT_EQ(RecordingSurface::RectText(frame.drawFrame), "-201,-201,301,151");
     EXPECT_EQ(frame.frame.left, 50 - 38400);
@@ -218,7 +218,7 @@ TEST(EditorPainter, PointOverlayDrawsOriginAndAdvanceOverTheWholeHeightAndEveryP
     };
     for (const Case& c : cases) {
         RecordingSurface surface(1000, 1300);
-        EditorPainter::DrawPointOverlay(*font, 3, view, c.selected, c.showAllPoints, surface);
+        EditorPainter::DrawPointOverlay(*font, GlyphNumber(3), view, c.selected, c.showAllPoints, surface);
         EXPECT_EQ(surface.calls, c.calls) << ::testing::PrintToString(c.selected) << c.showAllPoints;
     }
 }
@@ -228,11 +228,11 @@ TEST(EditorPainter, PointsOutsideTheViewAreLeftOut) {
     EditorView view = MakeView(1000, 800);
     view.ScrollTo(598, 0);  // points at x 100 lie on column 2, x 0 on column -98
     RecordingSurface surface(1000, 800);
-    EditorPainter::DrawShiftedSelectedPoints(*font, 3, view, {1, 2, 3}, 0, 0, surface);
+    EditorPainter::DrawShiftedSelectedPoints(*font, GlyphNumber(3), view, {1, 2, 3}, 0, 0, surface);
     EXPECT_EQ(surface.Calls("ellipse").size(), 2u);  // point 2, selected: grey, then black
     EXPECT_EQ(surface.Calls("rect").size(), 1u);     // point 3
     RecordingSurface shifted(1000, 800);
-    EditorPainter::DrawShiftedSelectedPoints(*font, 3, view, {1, 2, 3}, -100, 0, shifted);
+    EditorPainter::DrawShiftedSelectedPoints(*font, GlyphNumber(3), view, {1, 2, 3}, -100, 0, shifted);
     EXPECT_EQ(shifted.Calls("rect").size(), 2u);  // points 1 and 3 now at columns 2 and 102
 }
 
@@ -343,7 +343,7 @@ TEST(EditorPainter, RepaintDrawsTheModeItIsIn) {
         state.selectedPoints = &points;
         state.guides = &guides;
         RecordingSurface surface(1000, 800);
-        const Rect bounds = painter.Repaint(*font, 1, view, state, surface, nullptr, nullptr);
+        const Rect bounds = painter.Repaint(*font, GlyphNumber(1), view, state, surface, nullptr, nullptr);
         EXPECT_EQ(bounds.right, 310);
         EXPECT_EQ(surface.calls.front(), "fill 0,0,1000,800 FFFFFF");
         EXPECT_EQ(surface.Calls("rect").size(), c.rects) << c.contourMode;

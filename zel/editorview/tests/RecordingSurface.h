@@ -106,7 +106,7 @@ inline std::unique_ptr<Font> MakeTestFont(const std::vector<TestGlyph>& glyphs) 
     font->glyf = std::make_unique<GlyfTable>();
     font->hmtx = std::make_unique<HmtxTable>();
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const auto number = static_cast<uint16_t>(i + 1);
+        const GlyphNumber number(i + 1);
         font->glyf->InsertGlyph(number, kGlyphSimple);
         GlyphArrays arrays;
         arrays.points = glyphs[i].points;

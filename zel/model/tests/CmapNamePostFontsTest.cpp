@@ -232,7 +232,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
-    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) font.glyf->ClearGlyph(g);
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) font.glyf->ClearGlyph(g);
     TempDir dir;
     const std::string saved = (dir.path() / "empty.ttf").string();
     ASSERT_TRUE(messages.Shown(font.SaveToFile(saved)));

@@ -417,7 +417,7 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
         {"a glyph name too many", [](Font& f) { f.post->entries.push_back({}); }},
         {"a glyph name too few", [](Font& f) { f.post->entries.pop_back(); }},
         {"a metric too many", [](Font& f) { f.hmtx->InsertEntries(GlyphNumber(1), 1); }},
-        {"a glyph too few", [](Font& f) { f.glyf->DeleteGlyph(2); }},
+        {"a glyph too few", [](Font& f) { f.glyf->DeleteGlyph(GlyphNumber(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,7 +442,7 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
-    font.glyf->GetGlyphArrays(2).instructions.assign(7, 0xB0);
+    font.glyf->GetGlyphArrays(GlyphNumber(2)).instructions.assign(7, 0xB0);
     std::vector<uint8_t> image;
     ASSERT_EQ(font.BuildFontFile(image).error(), "");
     Font saved;

@@ -98,7 +98,7 @@ bool Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr, int num
 
 std::vector<int16_t> Kinds(const GlyfTable& list) {
     std::vector<int16_t> kinds;
-    for (int32_t g = 1; g <= list.GetCount(); ++g) kinds.push_back(list.GetGlyphKind(static_cast<uint16_t>(g)));
+    for (GlyphNumber g : list.Glyphs()) kinds.push_back(list.GetGlyphKind(g));
     return kinds;
 }
 
@@ -121,8 +121,8 @@ TEST(GlyphListLoad, LocaSpansInBothFormats) {
         ASSERT_TRUE(Load(list, t, &notes));
         EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
         EXPECT_TRUE(notes.items.empty());
-        EXPECT_EQ(list.GetSimpleGlyph(1)->numPoints(), 4);
-        EXPECT_EQ(list.GetSimpleGlyph(1)->xMax, 100);
+        EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 4);
+        EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->xMax, 100);
         EXPECT_TRUE(list.GetSelection().empty());
     }
 }
@@ -203,11 +203,11 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
                           Case{"loca too short", shortLoca, 2}, Case{"loca too short for numGlyphs", good, 3}}) {
         SCOPED_TRACE(c.name);
         GlyfTable list;
-        list.InsertGlyph(1, kGlyphSimple);  // the list as it was must survive
+        list.InsertGlyph(GlyphNumber(1), kGlyphSimple);  // the list as it was must survive
         TableNotes notes;
         EXPECT_FALSE(Load(list, c.tables, &notes, c.numGlyphs));
         EXPECT_EQ(list.GetCount(), 1);
-        EXPECT_EQ(list.GetGlyphKind(1), kGlyphSimple);
+        EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
         ASSERT_EQ(notes.items.size(), 1u);
         EXPECT_EQ(notes.items[0].rfind("The 'glyf' table was not loaded: ", 0), 0u) << notes.items[0];
     }
@@ -224,7 +224,7 @@ TEST(GlyphListSave, WritesLongLocaAndEvenOffsets) {
 
     GlyfTable list;
     ASSERT_TRUE(Load(list, t));
-    list.SetGlyphArrays(1, GlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
+    list.SetGlyphArrays(GlyphNumber(1), GlyphArrays{{}, {}, {0xB0}});  // instructions are dropped on load
     Bytes glyf, loca;
     int16_t format = 0;
     const Result<uint32_t> length = list.SaveToTables(glyf, loca, format);
@@ -274,13 +274,13 @@ TEST(GlyphListSave, UntouchedGlyphsAreCopiedChangedOnesEncoded) {
     square.resize((square.size() + 1) / 2 * 2);  // padded to an even length
     EXPECT_EQ(SavedGlyph(glyf, loca, 2), square);
     // Read, drawn or counted, it is still copied.
-    ASSERT_NE(list.GetSimpleGlyph(1), nullptr);
+    ASSERT_NE(list.GetSimpleGlyph(GlyphNumber(1)), nullptr);
     GlyphHeader header;
-    list.GetGlyphHeader(1, header);
+    list.GetGlyphHeader(GlyphNumber(1), header);
     ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     EXPECT_EQ(SavedGlyph(glyf, loca, 1), copied);
     // Taken for a change, it is encoded.
-    list.GetGlyphArrays(1);
+    list.GetGlyphArrays(GlyphNumber(1));
     ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
     Bytes expected = encoded;
     if (expected.size() % 2) expected.push_back(0);
@@ -299,30 +299,31 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         {"box set through the header",
          [](GlyfTable& l) {
              GlyphHeader h;
-             l.GetGlyphHeader(2, h);
+             l.GetGlyphHeader(GlyphNumber(2), h);
              h.xMax += 100;
-             l.SetGlyphHeader(2, h);
+             l.SetGlyphHeader(GlyphNumber(2), h);
          }},
-        {"points changed in place", [](GlyfTable& l) { l.GetGlyphArrays(2).points[1].x += 7; }},
+        {"points changed in place", [](GlyfTable& l) { l.GetGlyphArrays(GlyphNumber(2)).points[1].x += 7; }},
         {"contour ends changed in place",
          [](GlyfTable& l) {
-             GlyphArrays& a = l.GetGlyphArrays(2);
+             GlyphArrays& a = l.GetGlyphArrays(GlyphNumber(2));
              a.endPts = {1, 4};
          }},
         {"arrays handed back",
          [](GlyfTable& l) {
-             GlyphArrays a = static_cast<const GlyfTable&>(l).GetGlyphArrays(3);  // a copy of another glyph's
-             l.SetGlyphArrays(2, std::move(a));
+             GlyphArrays a =
+                 static_cast<const GlyfTable&>(l).GetGlyphArrays(GlyphNumber(3));  // a copy of another glyph's
+             l.SetGlyphArrays(GlyphNumber(2), std::move(a));
          }},
-        {"made simple anew", [](GlyfTable& l) { l.MakeSimpleGlyph(2); }},
+        {"made simple anew", [](GlyfTable& l) { l.MakeSimpleGlyph(GlyphNumber(2)); }},
         {"made composite",
          [](GlyfTable& l) {
-             l.SetGlyphKind(2, kGlyphComposite);
-             l.AddComponent(2, GlyphId(0));
+             l.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
+             l.AddComponent(GlyphNumber(2), GlyphId(0));
          }},
-        {"cleared", [](GlyfTable& l) { l.ClearGlyph(2); }},
-        {"deleted", [](GlyfTable& l) { l.DeleteGlyph(2); }},
-        {"inserted before", [](GlyfTable& l) { l.InsertGlyph(2, kGlyphSimple); }},
+        {"cleared", [](GlyfTable& l) { l.ClearGlyph(GlyphNumber(2)); }},
+        {"deleted", [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(2)); }},
+        {"inserted before", [](GlyfTable& l) { l.InsertGlyph(GlyphNumber(2), kGlyphSimple); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,28 +337,28 @@ TEST(GlyphListSave, EveryChangeLetsTheLoadedFormGo) {
         GlyfTable back;
         ASSERT_TRUE(back.LoadFromTables(ByteView(glyf), ByteView(loca), uint16_t(list.GetCount()), 1));
         ASSERT_EQ(Kinds(back), Kinds(list));
-        for (uint16_t g = 1; g <= list.GetCount(); ++g) {
-            EXPECT_EQ(back.GetComponentCount(g), list.GetComponentCount(g)) << "glyph " << g;
+        for (GlyphNumber g : list.Glyphs()) {
+            EXPECT_EQ(back.GetComponentCount(g), list.GetComponentCount(g)) << g;
             const SimpleGlyphData* held = static_cast<const GlyfTable&>(list).GetSimpleGlyph(g);
             const SimpleGlyphData* reloaded = back.GetSimpleGlyph(g);
             if (!held) continue;
-            EXPECT_EQ(reloaded->endPts, held->endPts) << "glyph " << g;
-            ASSERT_EQ(reloaded->points.size(), held->points.size()) << "glyph " << g;
+            EXPECT_EQ(reloaded->endPts, held->endPts) << g;
+            ASSERT_EQ(reloaded->points.size(), held->points.size()) << g;
             for (size_t i = 0; i < held->points.size(); ++i) {
-                EXPECT_EQ(reloaded->points[i].x, held->points[i].x) << "glyph " << g << " point " << i;
-                EXPECT_EQ(reloaded->points[i].y, held->points[i].y) << "glyph " << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].x, held->points[i].x) << g << " point " << i;
+                EXPECT_EQ(reloaded->points[i].y, held->points[i].y) << g << " point " << i;
             }
-            EXPECT_EQ(reloaded->xMax, held->xMax) << "glyph " << g;
+            EXPECT_EQ(reloaded->xMax, held->xMax) << g;
         }
     }
 }
 
 TEST(GlyphListSave, CompositeWithoutComponentsIsSavedEmpty) {
     GlyfTable list;
-    list.InsertGlyph(1, kGlyphSimple);
-    list.SetGlyphArrays(1, Square(10));
-    list.InsertGlyph(2, kGlyphEmpty);
-    list.SetGlyphKind(2, kGlyphComposite);
+    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    list.SetGlyphArrays(GlyphNumber(1), Square(10));
+    list.InsertGlyph(GlyphNumber(2), kGlyphEmpty);
+    list.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
     Bytes glyf, loca;
     int16_t format = 0;
     ASSERT_TRUE(list.SaveToTables(glyf, loca, format).ok());
@@ -371,28 +372,29 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"coordinate past 16 bits", [](GlyfTable& l) { l.GetGlyphArrays(3).points[1].x = 32767.5; },
+        {"coordinate past 16 bits", [](GlyfTable& l) { l.GetGlyphArrays(GlyphNumber(3)).points[1].x = 32767.5; },
          "Glyph 3: a coordinate does not fit in 16 bits."},
         {"step past 16 bits",
          [](GlyfTable& l) {
-             l.GetGlyphArrays(3).points[0].x = -20000;
-             l.GetGlyphArrays(3).points[1].x = 20000;
+             l.GetGlyphArrays(GlyphNumber(3)).points[0].x = -20000;
+             l.GetGlyphArrays(GlyphNumber(3)).points[1].x = 20000;
          },
          "Glyph 3: the distance between two points does not fit in 16 bits."},
         {"box past 16 bits",
          [](GlyfTable& l) {
              GlyphHeader h;
-             l.GetGlyphHeader(3, h);
+             l.GetGlyphHeader(GlyphNumber(3), h);
              h.yMin = -40000;
-             l.SetGlyphHeader(3, h);
+             l.SetGlyphHeader(GlyphNumber(3), h);
          },
          "Glyph 3: its bounding box does not fit in 16 bits."},
-        {"contour ends out of step with the points", [](GlyfTable& l) { l.GetGlyphArrays(1).points.pop_back(); },
+        {"contour ends out of step with the points",
+         [](GlyfTable& l) { l.GetGlyphArrays(GlyphNumber(1)).points.pop_back(); },
          "Glyph 1: its contour ends do not match its points."},
         {"component past the glyph count",
-         [](GlyfTable& l) { l.DeleteGlyph(1); },  // the composite becomes glyph 1 and still names ID 2
+         [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(1)); },  // the composite becomes glyph 1 and still names ID 2
          "Glyph 1: a component refers to glyph ID 2, which does not exist."},
-        {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(2, GlyphId(1)); },
+        {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(GlyphNumber(2), GlyphId(1)); },
          "Glyph 2: its components refer back to the glyph itself."},
     };
     for (const Case& c : cases) {
@@ -414,7 +416,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
 TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), CompositeDesc({0}), SimpleDesc(Square(20))})));
-    for (uint16_t g = 1; g <= 3; ++g) list.ClearGlyph(g);
+    for (GlyphNumber g : GlyphNumbers(3)) list.ClearGlyph(g);
     Bytes glyf, loca;
     int16_t format = 0;
     const Result<uint32_t> saved = list.SaveToTables(glyf, loca, format);
@@ -424,7 +426,7 @@ TEST(GlyphListSave, AllGlyphsEmptyGiveOneZeroByte) {
     EXPECT_EQ(loca, Bytes(16, 0)) << "every glyph starts and ends at 0";
     GlyfTable back;
     ASSERT_TRUE(back.LoadFromTables(ByteView(glyf.data(), glyf.size()), ByteView(loca.data(), loca.size()), 3, 1));
-    for (uint16_t g = 1; g <= 3; ++g) EXPECT_EQ(back.GetGlyphKind(g), kGlyphEmpty) << g;
+    for (GlyphNumber g : GlyphNumbers(3)) EXPECT_EQ(back.GetGlyphKind(g), kGlyphEmpty) << g;
 }
 
 TEST(GlyphListSave, EmptyListIsRefused) {
@@ -451,9 +453,9 @@ protected:
                                      {},
                                      SimpleDesc(Square(5, 2))})));
     }
-    OutlineCounts Counts(uint16_t glyph) {
+    OutlineCounts Counts(int glyph) {
         OutlineCounts p;
-        list.GetCompositeCounts(glyph, p);
+        list.GetCompositeCounts(GlyphNumber(glyph), p);
         return p;
     }
     GlyfTable list;
@@ -475,8 +477,8 @@ TEST_F(CompositeCounts, SumComponentsOfComponents) {
 }
 
 TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
-    list.AddComponent(3, GlyphId(3));  // 3 -> 4 -> 3
-    list.AddComponent(4, GlyphId(3));  // 4 -> itself
+    list.AddComponent(GlyphNumber(3), GlyphId(3));  // 3 -> 4 -> 3
+    list.AddComponent(GlyphNumber(4), GlyphId(3));  // 4 -> itself
     EXPECT_EQ(Counts(3).points, 30);
     EXPECT_EQ(Counts(4).points, 30);
     OutlineCounts max;
@@ -509,8 +511,8 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
 
     // A simple glyph without contours is written without an outline: its
     // box does not count.
-    list.SetGlyphKind(1, kGlyphSimple);
-    list.SetGlyphHeader(1, GlyphHeader{0, 0, 0, -50.0, -50.0, 50.0, 50.0});
+    list.SetGlyphKind(GlyphNumber(1), kGlyphSimple);
+    list.SetGlyphHeader(GlyphNumber(1), GlyphHeader{0, 0, 0, -50.0, -50.0, 50.0, 50.0});
     list.GetFontBounds(r);
     EXPECT_EQ(r.left, 123456);
     EXPECT_EQ(r.right, -123456);
@@ -518,10 +520,10 @@ TEST(GlyphListBounds, RoundedUnionOfSimpleAndCompositeBoxes) {
     GlyphArrays arrays;
     arrays.points = {GlyphPoint{1, 0.0, 0.0}};
     arrays.endPts = {0};
-    list.SetGlyphArrays(1, std::move(arrays));
-    list.SetGlyphHeader(1, GlyphHeader{1, 1, 0, -2.5, 3.5, 10.5, 20.0});
-    list.SetGlyphKind(2, kGlyphComposite);
-    list.AddComponent(2, GlyphId(0));
+    list.SetGlyphArrays(GlyphNumber(1), std::move(arrays));
+    list.SetGlyphHeader(GlyphNumber(1), GlyphHeader{1, 1, 0, -2.5, 3.5, 10.5, 20.0});
+    list.SetGlyphKind(GlyphNumber(2), kGlyphComposite);
+    list.AddComponent(GlyphNumber(2), GlyphId(0));
     list.GetFontBounds(r);
     EXPECT_EQ(r.left, -2);
     EXPECT_EQ(r.top, 0);  // the composite's box is all zero
@@ -537,29 +539,29 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), SimpleDesc(Square(20)), CompositeDesc({0, 1, 0})})));
     }
-    std::vector<uint16_t> Ids(uint16_t glyph) {
+    std::vector<uint16_t> Ids(int glyph) {
         std::vector<uint16_t> ids;
-        for (const GlyphComponent& c : *list.GetComponents(glyph)) ids.push_back(c.glyphIndex.Value());
+        for (const GlyphComponent& c : *list.GetComponents(GlyphNumber(glyph))) ids.push_back(c.glyphIndex.Value());
         return ids;
     }
     GlyfTable list;
 };
 
 TEST_F(GlyphListComponents, DeleteChecksTheComponentNumber) {
-    EXPECT_FALSE(list.DeleteComponent(3, 0));
-    EXPECT_FALSE(list.DeleteComponent(3, 4));
-    EXPECT_FALSE(list.DeleteComponent(1, 1));  // not a composite
+    EXPECT_FALSE(list.DeleteComponent(GlyphNumber(3), 0));
+    EXPECT_FALSE(list.DeleteComponent(GlyphNumber(3), 4));
+    EXPECT_FALSE(list.DeleteComponent(GlyphNumber(1), 1));  // not a composite
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 1, 0}));
-    EXPECT_TRUE(list.DeleteComponent(3, 2));
+    EXPECT_TRUE(list.DeleteComponent(GlyphNumber(3), 2));
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 0}));
 }
 
 TEST_F(GlyphListComponents, AddOnlyToComposites) {
-    EXPECT_EQ(list.AddComponent(1, GlyphId(1)), 0);
-    EXPECT_EQ(list.GetComponentCount(1), 0);
-    EXPECT_EQ(list.GetComponents(1), nullptr);
-    EXPECT_EQ(list.AddComponent(3, GlyphId(1)), 4);
-    const GlyphComponent& c = list.GetComponents(3)->back();
+    EXPECT_EQ(list.AddComponent(GlyphNumber(1), GlyphId(1)), 0);
+    EXPECT_EQ(list.GetComponentCount(GlyphNumber(1)), 0);
+    EXPECT_EQ(list.GetComponents(GlyphNumber(1)), nullptr);
+    EXPECT_EQ(list.AddComponent(GlyphNumber(3), GlyphId(1)), 4);
+    const GlyphComponent& c = list.GetComponents(GlyphNumber(3))->back();
     EXPECT_EQ(c.glyphIndex, GlyphId(1));
     EXPECT_EQ(c.dx, 0);
     EXPECT_EQ(c.xScale, 1.0);
@@ -571,9 +573,9 @@ TEST_F(GlyphListComponents, AddOnlyToComposites) {
 }
 
 TEST_F(GlyphListComponents, UsageAndShifting) {
-    EXPECT_TRUE(list.IsUsedAsComponent(1));
-    EXPECT_TRUE(list.IsUsedAsComponent(2));
-    EXPECT_FALSE(list.IsUsedAsComponent(3));
+    EXPECT_TRUE(list.IsUsedAsComponent(GlyphNumber(1)));
+    EXPECT_TRUE(list.IsUsedAsComponent(GlyphNumber(2)));
+    EXPECT_FALSE(list.IsUsedAsComponent(GlyphNumber(3)));
     list.ShiftComponentIds(GlyphId(1), 5);
     EXPECT_EQ(Ids(3), (std::vector<uint16_t>{0, 6, 0}));
     list.ShiftComponentIds(GlyphId(0), -1);
@@ -582,10 +584,10 @@ TEST_F(GlyphListComponents, UsageAndShifting) {
 
 TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
     // IDs: 0, 1 simple; 2 uses 0, 1, 0. Add 3 -> 2, 4 -> 3 and 4 -> 2.
-    for (int i = 0; i < 2; ++i) list.InsertGlyph(static_cast<uint16_t>(list.GetCount() + 1), kGlyphComposite);
-    list.AddComponent(4, GlyphId(2));
-    list.AddComponent(5, GlyphId(3));
-    list.AddComponent(5, GlyphId(2));
+    for (int i = 0; i < 2; ++i) list.InsertGlyph(GlyphNumber(list.GetCount() + 1), kGlyphComposite);
+    list.AddComponent(GlyphNumber(4), GlyphId(2));
+    list.AddComponent(GlyphNumber(5), GlyphId(3));
+    list.AddComponent(GlyphNumber(5), GlyphId(2));
     const struct {
         uint16_t from, to;
         std::vector<uint16_t> path;
@@ -601,7 +603,7 @@ TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
     };
     for (const auto& c : cases) EXPECT_EQ(path(c.from, c.to), c.path) << c.from << " -> " << c.to;
     // A cycle made by editing is walked without looping.
-    list.AddComponent(3, GlyphId(4));
+    list.AddComponent(GlyphNumber(3), GlyphId(4));
     EXPECT_EQ(path(2, 4), (std::vector<uint16_t>{2, 4}));
     EXPECT_EQ(path(2, 1), (std::vector<uint16_t>{2, 1}));
     EXPECT_EQ(path(0, 4), std::vector<uint16_t>{});
@@ -613,39 +615,39 @@ TEST_F(GlyphListComponents, ComponentPathFindsAShortestChain) {
 TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
-    list.InsertGlyph(1, kGlyphSimple);
+    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
     EXPECT_EQ(list.GetCount(), 4);
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C}));
-    EXPECT_EQ(list.GetSimpleGlyph(1)->numPoints(), 0);
-    EXPECT_EQ(list.GetSimpleGlyph(2)->numPoints(), 4);
-    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{1}));
+    EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 0);
+    EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(2))->numPoints(), 4);
+    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(1)}));
 
-    list.InsertGlyph(5, kGlyphEmpty);  // append
-    list.InsertGlyph(7, kGlyphEmpty);  // past the end: ignored
-    list.InsertGlyph(0, kGlyphEmpty);  // ignored
+    list.InsertGlyph(GlyphNumber(5), kGlyphEmpty);  // append
+    list.InsertGlyph(GlyphNumber(7), kGlyphEmpty);  // past the end: ignored
+    list.InsertGlyph(GlyphNumber(0), kGlyphEmpty);  // ignored
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C, E}));
-    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{1, 5}));
+    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(1), GlyphNumber(5)}));
 
-    list.DeleteGlyph(2);
+    list.DeleteGlyph(GlyphNumber(2));
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
-    list.DeleteGlyph(9);  // ignored
+    list.DeleteGlyph(GlyphNumber(9));  // ignored
     EXPECT_EQ(list.GetCount(), 4);
 }
 
 TEST(GlyphListEntries, KindChangesAndSelection) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
-    EXPECT_EQ(list.SetGlyphKind(1, kGlyphComposite), kGlyphComposite);
-    EXPECT_EQ(list.GetComponentCount(1), 0);
-    EXPECT_TRUE(list.GetSelected(1));
-    list.MakeSimpleGlyph(2);
-    EXPECT_EQ(list.GetGlyphKind(2), kGlyphSimple);
-    EXPECT_TRUE(list.GetSelected(2));
-    list.ClearGlyph(1);
-    EXPECT_EQ(list.GetGlyphKind(1), kGlyphEmpty);
-    EXPECT_FALSE(list.GetSelected(1));
-    EXPECT_EQ(list.GetGlyphKind(0), kGlyphEmpty);
-    EXPECT_EQ(list.GetGlyphKind(4), kGlyphEmpty);
+    EXPECT_EQ(list.SetGlyphKind(GlyphNumber(1), kGlyphComposite), kGlyphComposite);
+    EXPECT_EQ(list.GetComponentCount(GlyphNumber(1)), 0);
+    EXPECT_TRUE(list.GetSelected(GlyphNumber(1)));
+    list.MakeSimpleGlyph(GlyphNumber(2));
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(2)), kGlyphSimple);
+    EXPECT_TRUE(list.GetSelected(GlyphNumber(2)));
+    list.ClearGlyph(GlyphNumber(1));
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
+    EXPECT_FALSE(list.GetSelected(GlyphNumber(1)));
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(0)), kGlyphEmpty);
+    EXPECT_EQ(list.GetGlyphKind(GlyphNumber(4)), kGlyphEmpty);
 }
 
 TEST(GlyphListSelection, SetAndGet) {
@@ -653,13 +655,13 @@ TEST(GlyphListSelection, SetAndGet) {
     ASSERT_TRUE(Load(list, Pack({{}, {}, {}, {}, {}, SimpleDesc(Square(1))})));
     EXPECT_TRUE(list.GetSelection().empty());
     EXPECT_EQ(list.GetSelectedCount(), 0);
-    list.SetSelected(1, true);
-    list.SetSelection({5, 3, 99});
-    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{3, 5}));
+    list.SetSelected(GlyphNumber(1), true);
+    list.SetSelection({GlyphNumber(5), GlyphNumber(3), GlyphNumber(99)});
+    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(3), GlyphNumber(5)}));
     EXPECT_EQ(list.GetSelectedCount(), 2);
-    EXPECT_FALSE(list.GetSelected(1));
-    list.SetSelected(3, false);
-    EXPECT_EQ(list.GetSelection(), (std::vector<uint16_t>{5}));
+    EXPECT_FALSE(list.GetSelected(GlyphNumber(1)));
+    list.SetSelected(GlyphNumber(3), false);
+    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(5)}));
 }
 
 // ---------------------------------------------------------------------------
@@ -669,31 +671,31 @@ TEST(GlyphListArrays, HeaderCountsComeFromTheArrays) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10, 2)), CompositeDesc({0})})));
     GlyphHeader h;
-    list.GetGlyphHeader(1, h);
+    list.GetGlyphHeader(GlyphNumber(1), h);
     EXPECT_EQ(h.numberOfContours, 2);
     EXPECT_EQ(h.numPoints, 8);
     EXPECT_EQ(h.instructionLength, 0);
     EXPECT_EQ(h.xMax, 10);
 
     // Setting a header changes the box only.
-    list.SetGlyphHeader(1, GlyphHeader{7, 99, 3, 1.5, 2.5, 3.5, 4.5});
-    list.GetGlyphHeader(1, h);
+    list.SetGlyphHeader(GlyphNumber(1), GlyphHeader{7, 99, 3, 1.5, 2.5, 3.5, 4.5});
+    list.GetGlyphHeader(GlyphNumber(1), h);
     EXPECT_EQ(h.numberOfContours, 2);
     EXPECT_EQ(h.numPoints, 8);
     EXPECT_EQ(h.xMin, 1.5);
     EXPECT_EQ(h.yMax, 4.5);
 
     // The arrays are the glyph's own; a set call takes new ones over.
-    list.GetGlyphArrays(1).points[0].x = -3;
-    EXPECT_EQ(list.GetSimpleGlyph(1)->points[0].x, -3);
-    list.SetGlyphArrays(1, Square(4));
-    list.GetGlyphHeader(1, h);
+    list.GetGlyphArrays(GlyphNumber(1)).points[0].x = -3;
+    EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->points[0].x, -3);
+    list.SetGlyphArrays(GlyphNumber(1), Square(4));
+    list.GetGlyphHeader(GlyphNumber(1), h);
     EXPECT_EQ(h.numberOfContours, 1);
     EXPECT_EQ(h.numPoints, 4);
 
-    EXPECT_THROW(list.GetGlyphArrays(2), std::out_of_range);
-    EXPECT_THROW(list.GetGlyphHeader(3, h), std::out_of_range);
-    EXPECT_THROW(list.SetGlyphArrays(0, GlyphArrays{}), std::out_of_range);
+    EXPECT_THROW(list.GetGlyphArrays(GlyphNumber(2)), std::out_of_range);
+    EXPECT_THROW(list.GetGlyphHeader(GlyphNumber(3), h), std::out_of_range);
+    EXPECT_THROW(list.SetGlyphArrays(GlyphNumber(0), GlyphArrays{}), std::out_of_range);
 }
 
 TEST(GlyphRecords, HeaderRecordLayout) {
@@ -740,10 +742,10 @@ TEST(GlyphRecords, PointRecordLayout) {
 // moves: every change of the references must move it, reading must not.
 TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     GlyfTable list;
-    list.InsertGlyph(1, kGlyphSimple);
-    list.InsertGlyph(2, kGlyphSimple);
-    list.InsertGlyph(3, kGlyphComposite);
-    ASSERT_EQ(list.AddComponent(3, GlyphId(0)), 1);
+    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    list.InsertGlyph(GlyphNumber(2), kGlyphSimple);
+    list.InsertGlyph(GlyphNumber(3), kGlyphComposite);
+    ASSERT_EQ(list.AddComponent(GlyphNumber(3), GlyphId(0)), 1);
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -751,19 +753,20 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
     };
     const GlyfTable& readOnly = list;
     const Step steps[] = {
-        {"add a component", [&] { list.AddComponent(3, GlyphId(1)); }, true},
-        {"hand out the live components", [&] { (*list.GetComponents(3))[0].glyphIndex = GlyphId(1); }, true},
-        {"delete a component", [&] { list.DeleteComponent(3, 1); }, true},
+        {"add a component", [&] { list.AddComponent(GlyphNumber(3), GlyphId(1)); }, true},
+        {"hand out the live components", [&] { (*list.GetComponents(GlyphNumber(3)))[0].glyphIndex = GlyphId(1); },
+         true},
+        {"delete a component", [&] { list.DeleteComponent(GlyphNumber(3), 1); }, true},
         {"shift the component indices", [&] { list.ShiftComponentIds(GlyphId(0), 1); }, true},
-        {"insert a glyph", [&] { list.InsertGlyph(1, kGlyphEmpty); }, true},
-        {"delete a glyph", [&] { list.DeleteGlyph(1); }, true},
-        {"set a kind", [&] { list.SetGlyphKind(2, kGlyphComposite); }, true},
-        {"make a glyph simple", [&] { list.MakeSimpleGlyph(2); }, true},
-        {"clear a glyph", [&] { list.ClearGlyph(3); }, true},
-        {"read the components", [&] { EXPECT_EQ(readOnly.GetComponents(3), nullptr); }, false},
-        {"ask for use", [&] { EXPECT_FALSE(list.IsUsedAsComponent(1)); }, false},
-        {"select", [&] { list.SetSelected(1, true); }, false},
-        {"change a simple outline", [&] { list.SetGlyphArrays(1, Points(5)); }, false},
+        {"insert a glyph", [&] { list.InsertGlyph(GlyphNumber(1), kGlyphEmpty); }, true},
+        {"delete a glyph", [&] { list.DeleteGlyph(GlyphNumber(1)); }, true},
+        {"set a kind", [&] { list.SetGlyphKind(GlyphNumber(2), kGlyphComposite); }, true},
+        {"make a glyph simple", [&] { list.MakeSimpleGlyph(GlyphNumber(2)); }, true},
+        {"clear a glyph", [&] { list.ClearGlyph(GlyphNumber(3)); }, true},
+        {"read the components", [&] { EXPECT_EQ(readOnly.GetComponents(GlyphNumber(3)), nullptr); }, false},
+        {"ask for use", [&] { EXPECT_FALSE(list.IsUsedAsComponent(GlyphNumber(1))); }, false},
+        {"select", [&] { list.SetSelected(GlyphNumber(1), true); }, false},
+        {"change a simple outline", [&] { list.SetGlyphArrays(GlyphNumber(1), Points(5)); }, false},
     };
     for (const Step& step : steps) {
         const uint64_t before = list.ComponentsRevision();

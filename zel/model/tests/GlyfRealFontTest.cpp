@@ -48,9 +48,8 @@ bool ReadFont(const std::string& path, FontFile& font) {
 
 void ExpectSameGlyphs(const GlyfTable& a, const GlyfTable& b) {
     ASSERT_EQ(a.GetCount(), b.GetCount());
-    for (int32_t n = 1; n <= a.GetCount(); ++n) {
-        const uint16_t g = static_cast<uint16_t>(n);
-        SCOPED_TRACE("glyph " + std::to_string(n));
+    for (GlyphNumber g : a.Glyphs()) {
+        SCOPED_TRACE(g);
         ASSERT_EQ(a.GetGlyphKind(g), b.GetGlyphKind(g));
         if (const SimpleGlyphData* sa = a.GetSimpleGlyph(g)) {
             const SimpleGlyphData* sb = b.GetSimpleGlyph(g);
@@ -158,7 +157,7 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
     GlyfTable list;
     ASSERT_TRUE(list.LoadFromTables(font.glyf, font.loca, numGlyphs, format));
 
-    for (uint16_t g = 1; g <= numGlyphs; ++g) {
+    for (GlyphNumber g : list.Glyphs()) {
         GlyphRasterizer coordinates;
         coordinates.zoomX = coordinates.zoomY = 0.05;
         list.AddGlyphToCoordinates(g, coordinates, GlyphComponent{});
@@ -170,10 +169,10 @@ TEST_P(RealFontRoundTrip, GlyphsStayInTheirLoadedFormUntilChanged) {
 
     // Odd glyphs expanded for reading, even ones for a change.
     size_t simple = 0;
-    for (uint16_t g = 1; g <= numGlyphs; ++g) {
+    for (GlyphNumber g : list.Glyphs()) {
         if (list.GetGlyphKind(g) != kGlyphSimple) continue;
         ++simple;
-        if (g % 2) {
+        if (g.Value() % 2) {
             ASSERT_NE(list.GetSimpleGlyph(g), nullptr);
         } else {
             GlyphArrays& arrays = list.GetGlyphArrays(g);

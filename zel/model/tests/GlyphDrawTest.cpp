@@ -48,13 +48,13 @@ private:
 class GlyphListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        list.InsertGlyph(1, kGlyphSimple);
-        GlyphArrays& a = list.GetGlyphArrays(1);
+        list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+        GlyphArrays& a = list.GetGlyphArrays(GlyphNumber(1));
         a.points = {GlyphPoint{1, 0, 0}, GlyphPoint{1, 10, 0}, GlyphPoint{1, 0, 10}};
         a.endPts = {2};
     }
-    uint16_t AddComposite(std::vector<GlyphComponent> components) {
-        const auto n = static_cast<uint16_t>(list.GetCount() + 1);
+    GlyphNumber AddComposite(std::vector<GlyphComponent> components) {
+        const GlyphNumber n(list.GetCount() + 1);
         list.InsertGlyph(n, kGlyphComposite);
         *list.GetComponents(n) = std::move(components);
         return n;
@@ -67,7 +67,7 @@ protected:
         return c;
     }
     // Font units straight to pixels: zoom 1, baseline at y 0 (pixel y = -y).
-    std::vector<std::vector<Point>> Polygons(uint16_t glyph) {
+    std::vector<std::vector<Point>> Polygons(GlyphNumber glyph) {
         GlyphRasterizer c;
         c.clipRect = Rect{-100000, -100000, 100000, 100000};
         list.AddGlyphToCoordinates(glyph, c, GlyphComponent{});
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
-    const uint16_t moved = AddComposite({Component(0, 100, 50)});
+    const GlyphNumber moved = AddComposite({Component(0, 100, 50)});
     ASSERT_EQ(Polygons(moved).size(), 1u);
     EXPECT_EQ(ShowPoints(Polygons(moved)[0]), "(100,-50)(110,-50)(100,-60)");
 }
@@ -93,14 +93,14 @@ TEST_F(GlyphListFixture, ComponentsArePlacedByTheirRecord) {
 TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
     GlyphComponent doubled = Component(0, 10, 0);
     doubled.xScale = doubled.yScale = 2.0;
-    const uint16_t inner = AddComposite({doubled});
+    const GlyphNumber inner = AddComposite({doubled});
     // The outer composite turns its component a quarter and moves it.
-    GlyphComponent turned = Component(static_cast<uint16_t>(inner - 1), 1000, 0);
+    GlyphComponent turned = Component(inner.ToId().Value(), 1000, 0);
     turned.twoByTwo = true;
     turned.xScale = turned.yScale = 0.0;
     turned.scale01 = 1.0;   // y' = x
     turned.scale10 = -1.0;  // x' = -y
-    const uint16_t outer = AddComposite({turned});
+    const GlyphNumber outer = AddComposite({turned});
     const auto polygons = Polygons(outer);
     ASSERT_EQ(polygons.size(), 1u);
     // (x, y) -> inner (2x + 10, 2y) -> outer (1000 - 2y, 2x + 10).
@@ -110,9 +110,9 @@ TEST_F(GlyphListFixture, NestedCompositesCombineEveryPlacementOnTheWay) {
 TEST_F(GlyphListFixture, BrokenComponentReferencesAreSkipped) {
     // Glyph 2 names itself and a glyph ID past the end; glyphs 3 and 4 name
     // each other. Each still draws the triangle it names once.
-    const uint16_t self = AddComposite({Component(1), Component(0, 5), Component(60000)});
-    const uint16_t a = AddComposite({Component(3), Component(0)});
-    const uint16_t b = AddComposite({Component(2), Component(0)});
+    const GlyphNumber self = AddComposite({Component(1), Component(0, 5), Component(60000)});
+    const GlyphNumber a = AddComposite({Component(3), Component(0)});
+    const GlyphNumber b = AddComposite({Component(2), Component(0)});
     EXPECT_EQ(Polygons(self).size(), 1u);
     EXPECT_EQ(Polygons(a).size(), 2u);  // its own triangle and b's
     EXPECT_EQ(Polygons(b).size(), 2u);
@@ -120,10 +120,10 @@ TEST_F(GlyphListFixture, BrokenComponentReferencesAreSkipped) {
 
 TEST_F(GlyphListFixture, ComponentTreesThatBranchOutAreCut) {
     // Every level names the level below twice: 2^30 triangles if followed.
-    uint16_t below = 0;  // glyph ID of the triangle
+    GlyphId below(0);  // the triangle
     for (int level = 0; level < 30; ++level)
-        below = static_cast<uint16_t>(AddComposite({Component(below), Component(below)}) - 1);
-    const auto polygons = Polygons(static_cast<uint16_t>(below + 1));
+        below = AddComposite({Component(below.Value()), Component(below.Value())}).ToId();
+    const auto polygons = Polygons(below.ToNumber());
     EXPECT_GT(polygons.size(), 0u);
     EXPECT_LE(polygons.size(), 4096u);
 }
@@ -134,7 +134,7 @@ TEST_F(GlyphListFixture, DrawGlyphScalesByPointSizeAndResolution) {
     canvas.dpiY = 72;
     // 20 points on a 10-unit em: 4 and 2 pixels per unit; Height 40 puts the
     // baseline at 20 + offsetY.
-    EXPECT_TRUE(list.DrawGlyph(1, canvas, 10, 20.0, 5, 7, Rect{-1000, -1000, 1000, 1000}));
+    EXPECT_TRUE(list.DrawGlyph(GlyphNumber(1), canvas, 10, 20.0, 5, 7, Rect{-1000, -1000, 1000, 1000}));
     ASSERT_EQ(canvas.fills.size(), 1u);
     EXPECT_EQ(ShowPoints(canvas.fills[0].points), "(5,27)(45,27)(5,7)");
     EXPECT_EQ(canvas.fills[0].brush, kColorBlack);
@@ -147,34 +147,34 @@ TEST_F(GlyphListFixture, DrawGlyphToBitmapUsesTheBitmapAndThePenColour) {
     bitmap.SetPenColor(0x0000FF);
     // 36 points at 72 dpi on a 10-unit em: 3.6 pixels per unit. The
     // baseline lies at 77 div 2 + 24 = 62.
-    EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
+    EXPECT_TRUE(list.DrawGlyphToBitmap(GlyphNumber(1), bitmap, 10, 36.0, 11, 24));
     ASSERT_EQ(bitmap.fills.size(), 1u);
     EXPECT_EQ(bitmap.fills[0].brush, 0x0000FFu);
     EXPECT_EQ(ShowPoints(bitmap.fills[0].points), "(11,62)(47,62)(11,26)");
-    GlyphArrays& a = list.GetGlyphArrays(1);
+    GlyphArrays& a = list.GetGlyphArrays(GlyphNumber(1));
     a.points[2].y = 100;  // 360 pixels up: cut where the clip rectangle starts, at y 12
     bitmap.fills.clear();
-    EXPECT_TRUE(list.DrawGlyphToBitmap(1, bitmap, 10, 36.0, 11, 24));
+    EXPECT_TRUE(list.DrawGlyphToBitmap(GlyphNumber(1), bitmap, 10, 36.0, 11, 24));
     for (const Point p : bitmap.fills.at(0).points) EXPECT_GE(p.y, 12);
 }
 
 TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
-    list.InsertGlyph(2, kGlyphEmpty);
+    list.InsertGlyph(GlyphNumber(2), kGlyphEmpty);
     RecordingCanvas canvas;
     const Rect everywhere{-1000, -1000, 1000, 1000};
     struct Case {
         const char* what;
-        uint16_t glyph;
+        GlyphNumber glyph;
         uint16_t unitsPerEm;
         Rect clip;
         bool bitmapToo;  // the bitmap's own clip rectangle is fixed
     };
     const Case cases[] = {
-        {"empty glyph", 2, 10, everywhere, true},
-        {"glyph number past the end", 9, 10, everywhere, true},
-        {"glyph number 0", 0, 10, everywhere, true},
-        {"em size 0", 1, 0, everywhere, true},
-        {"glyph outside the clip rectangle", 1, 10, Rect{500, 500, 600, 600}, false},
+        {"empty glyph", GlyphNumber(2), 10, everywhere, true},
+        {"glyph number past the end", GlyphNumber(9), 10, everywhere, true},
+        {"glyph number 0", GlyphNumber(0), 10, everywhere, true},
+        {"em size 0", GlyphNumber(1), 0, everywhere, true},
+        {"glyph outside the clip rectangle", GlyphNumber(1), 10, Rect{500, 500, 600, 600}, false},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(list.DrawGlyph(c.glyph, canvas, c.unitsPerEm, 12.0, 0, 0, c.clip)) << c.what;
@@ -188,8 +188,8 @@ TEST_F(GlyphListFixture, NothingToDrawIsReportedAsFalse) {
 TEST(FontDrawing, FontWithoutTablesDrawsNothing) {
     Font font;
     RecordingCanvas canvas;
-    EXPECT_FALSE(font.DrawGlyph(1, canvas, Rect{0, 0, 100, 100}, 0, 0, 28.0));
-    EXPECT_FALSE(font.DrawGlyphToBitmap(1, canvas, 0, 0, 28.0));
+    EXPECT_FALSE(font.DrawGlyph(GlyphNumber(1), canvas, Rect{0, 0, 100, 100}, 0, 0, 28.0));
+    EXPECT_FALSE(font.DrawGlyphToBitmap(GlyphNumber(1), canvas, 0, 0, 28.0));
     EXPECT_TRUE(canvas.fills.empty());
 }
 
@@ -203,13 +203,12 @@ TEST(FontDrawing, EveryGlyphOfARealFontDrawsInsideItsCell) {
     cell.height = 77;
     cell.dpiX = cell.dpiY = 96;
     int drawn = 0;
-    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
         cell.fills.clear();
         ASSERT_TRUE(font.DrawGlyphToBitmap(g, cell, 11, 24, 28.0));
         drawn += cell.fills.empty() ? 0 : 1;
         for (const auto& fill : cell.fills)
-            for (const Point p : fill.points)
-                ASSERT_TRUE(p.x >= -1 && p.x <= 64 && p.y >= 12 && p.y <= 77) << "glyph " << g;
+            for (const Point p : fill.points) ASSERT_TRUE(p.x >= -1 && p.x <= 64 && p.y >= 12 && p.y <= 77) << g;
     }
     EXPECT_GT(drawn, font.GetGlyphCount() * 9 / 10);
 }

@@ -25,8 +25,8 @@ void ExpectTablesInStep(const Font& font, const std::string& context) {
     ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
     for (const CmapSubtable& t : font.cmap->Subtables())
         for (const CmapMapping& m : t.pairs) ASSERT_LT(m.glyph.Value(), count) << context;
-    for (int32_t g = 1; g <= count; ++g)
-        for (uint16_t id : StateOf(*font.glyf, uint16_t(g)).components) ASSERT_LT(id, count) << context;
+    for (GlyphNumber g : font.glyf->Glyphs())
+        for (uint16_t id : StateOf(*font.glyf, g).components) ASSERT_LT(id, count) << context;
 }
 
 class GlyphOperationsModelTest : public testing::TestWithParam<uint32_t> {};
@@ -37,7 +37,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
 
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'E'}, {'S'}, {'C', {4}}, {'S'}, {'S'}});
     auto other = MakeFont({{'S'}, {'C', {0}}, {'E'}, {'S'}}, 2048);
-    other->glyf->SetSelection({1, 2, 3, 4});
+    other->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer();
     std::vector<uint8_t> clipboard;
     ShownMessages messages;  // refusals are expected now and then
@@ -52,9 +52,9 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
         switch (pick(0, 10)) {
             case 0:
             case 1: {
-                std::vector<uint16_t> selection;
+                std::vector<GlyphNumber> selection;
                 const int n = pick(0, 3);
-                for (int i = 0; i < n; ++i) selection.push_back(uint16_t(pick(1, count)));
+                for (int i = 0; i < n; ++i) selection.push_back(GlyphNumber(pick(1, count)));
                 font->glyf->SetSelection(selection);
                 what = "select";
                 break;

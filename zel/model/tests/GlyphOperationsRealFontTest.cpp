@@ -38,20 +38,20 @@ protected:
 
     // The first count simple glyphs with an outline from glyph number from
     // on that no composite uses.
-    static std::vector<uint16_t> FreeSimpleGlyphs(const Font& font, uint16_t from, size_t count) {
-        std::vector<uint16_t> glyphs;
+    static std::vector<GlyphNumber> FreeSimpleGlyphs(const Font& font, uint16_t from, size_t count) {
+        std::vector<GlyphNumber> glyphs;
         for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
-            const auto n = static_cast<uint16_t>(g);
+            const GlyphNumber n(g);
             const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n);
             if (s && s->numPoints() > 0 && !font.glyf->IsUsedAsComponent(n)) glyphs.push_back(n);
         }
         return glyphs;
     }
 
-    static uint16_t FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
+    static GlyphNumber FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
         for (int32_t g = from; g <= font.glyf->GetCount(); ++g)
-            if (font.glyf->GetGlyphKind(static_cast<uint16_t>(g)) == kind) return static_cast<uint16_t>(g);
-        return 0;
+            if (font.glyf->GetGlyphKind(GlyphNumber(g)) == kind) return GlyphNumber(g);
+        return GlyphNumber();
     }
 
     std::function<double()> savedNow_;
@@ -59,15 +59,15 @@ protected:
 
 struct Scenario {
     const char* name;
-    std::function<std::vector<uint16_t>(const Font&)> selection;
+    std::function<std::vector<GlyphNumber>(const Font&)> selection;
     std::function<bool(Font&)> run;
 };
 
 // A block from a font with 1000 units per em: two outlines scaled on paste.
 Bytes ForeignBlock() {
     auto source = MakeFont({{'S'}, {'S'}, {'E'}}, 1000);
-    source->glyf->GetGlyphArrays(1).instructions.clear();
-    source->glyf->SetSelection({1, 2, 3});
+    source->glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
+    source->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     return source->CopyGlyphsToBuffer();
 }
 
@@ -79,46 +79,47 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         {"delete glyphs far apart",
          [](const Font& f) {
              auto glyphs = Self::FreeSimpleGlyphs(f, 40, 1);
-             for (uint16_t g : Self::FreeSimpleGlyphs(f, 3000, 2)) glyphs.push_back(g);
+             for (GlyphNumber g : Self::FreeSimpleGlyphs(f, 3000, 2)) glyphs.push_back(g);
              return glyphs;
          },
          [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
         {"clear a simple, a composite and an empty glyph",
          [](const Font& f) {
-             return std::vector<uint16_t>{Self::FreeSimpleGlyphs(f, 6, 1)[0], Self::FirstOfKind(f, kGlyphComposite, 1),
-                                          Self::FirstOfKind(f, kGlyphEmpty, 1)};
+             return std::vector<GlyphNumber>{Self::FreeSimpleGlyphs(f, 6, 1)[0],
+                                             Self::FirstOfKind(f, kGlyphComposite, 1),
+                                             Self::FirstOfKind(f, kGlyphEmpty, 1)};
          },
          [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
-        {"insert at top", [](const Font&) { return std::vector<uint16_t>{}; },
+        {"insert at top", [](const Font&) { return std::vector<GlyphNumber>{}; },
          [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 3)); }},
-        {"insert after the last glyph", [](const Font&) { return std::vector<uint16_t>{}; },
+        {"insert after the last glyph", [](const Font&) { return std::vector<GlyphNumber>{}; },
          [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterLast, 2)); }},
         {"insert before selected glyphs",
          [](const Font&) {
-             return std::vector<uint16_t>{2, 40, 700, 6000};
+             return std::vector<GlyphNumber>{GlyphNumber(2), GlyphNumber(40), GlyphNumber(700), GlyphNumber(6000)};
          },
          [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::BeforeSelected, 4)); }},
         {"insert after selected glyphs",
          [](const Font&) {
-             return std::vector<uint16_t>{1, 38, 6253};
+             return std::vector<GlyphNumber>{GlyphNumber(1), GlyphNumber(38), GlyphNumber(6253)};
          },
          [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 1)); }},
-        {"insert and repeat", [](const Font&) { return std::vector<uint16_t>{100}; },
+        {"insert and repeat", [](const Font&) { return std::vector<GlyphNumber>{GlyphNumber(100)}; },
          [](Font& f) {
              return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2)) && f.undo.Repeat() && f.undo.Repeat();
          }},
         {"copy and paste into used glyphs",
          [](const Font&) {
-             return std::vector<uint16_t>{37, 127};
+             return std::vector<GlyphNumber>{GlyphNumber(37), GlyphNumber(127)};
          },
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
-             f.glyf->SetSelection({5, 38});
+             f.glyf->SetSelection({GlyphNumber(5), GlyphNumber(38)});
              return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
          }},
         {"paste scaled from another font",
          [](const Font&) {
-             return std::vector<uint16_t>{37, 127, 5};
+             return std::vector<GlyphNumber>{GlyphNumber(37), GlyphNumber(127), GlyphNumber(5)};
          },
          [](Font& f) {
              const Bytes block = ForeignBlock();

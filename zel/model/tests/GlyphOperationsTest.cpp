@@ -21,7 +21,7 @@ using namespace glyph_ops_test;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Glyphs = std::vector<uint16_t>;
+using Glyphs = std::vector<GlyphNumber>;
 
 std::vector<GlyphShape> AllSimple(int n) { return std::vector<GlyphShape>(size_t(n), GlyphShape{'S'}); }
 
@@ -41,7 +41,9 @@ void PutDouble(Bytes& b, size_t at, double v) {
 }
 
 // Glyph IDs of a glyph's components.
-std::vector<uint16_t> ComponentIds(const Font& font, uint16_t glyph) { return StateOf(*font.glyf, glyph).components; }
+std::vector<uint16_t> ComponentIds(const Font& font, int glyph) {
+    return StateOf(*font.glyf, GlyphNumber(glyph)).components;
+}
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
@@ -74,7 +76,7 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         auto font = MakeFont(AllSimple(6));
         // Two commands in a row are two steps even with the same name.
         for (int32_t round = 1; round <= 2; ++round) {
-            font->glyf->SetSelection({2, 4});
+            font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
             EXPECT_EQ(font->undo.CurrentStep(), round);
             EXPECT_EQ(font->undo.GetUndoName(), name);
@@ -87,16 +89,16 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
 TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({2, 3, 4});
+    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
-    EXPECT_EQ(font->glyf->GetGlyphKind(2), kGlyphEmpty);
-    EXPECT_EQ(StateOf(*font->glyf, 3), before.glyphs[2]);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{3, 4}));  // a cleared glyph is deselected
+    EXPECT_EQ(font->glyf->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(3)), before.glyphs[2]);
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), Glyphs{2});
+    EXPECT_EQ(font->glyf->GetSelection(), Glyphs{GlyphNumber(2)});
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(Snapshot(*font), cleared);
     ASSERT_TRUE(font->undo.Undo());
@@ -106,17 +108,17 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
 TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     auto font = MakeFont(AllSimple(6));
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({2, 5});
+    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
     EXPECT_EQ(font->glyf->GetCount(), 4);
     EXPECT_EQ(font->maxp->numGlyphs, 4);
-    EXPECT_EQ(StateOf(*font->glyf, 2), before.glyphs[2]);  // old glyph 3
-    EXPECT_EQ(StateOf(*font->glyf, 4), before.glyphs[5]);  // old glyph 6
+    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(2)), before.glyphs[2]);  // old glyph 3
+    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{2, 5}));
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(Snapshot(*font), deleted);
 }
@@ -128,7 +130,7 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
 TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({2});
+    font->glyf->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
 
     EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
@@ -164,19 +166,19 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection({1, 2, 3});
+        font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{1, 2, 3}));
+        EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
 }
 
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({1, 2, 3});
+    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     Refusals messages;
     EXPECT_FALSE(messages(font->DeleteSelectedGlyphs()));
     EXPECT_EQ(messages.messages,
@@ -194,12 +196,24 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         Glyphs afterUndo;  // selection after undo
     };
     const std::vector<Case> cases = {
-        {Font::InsertAt::AfterSelected, 2, {3, 7}, {4, 5, 10, 11}, {4, 8}},
-        {Font::InsertAt::BeforeSelected, 2, {3, 7}, {3, 4, 9, 10}, {3, 7}},
-        {static_cast<Font::InsertAt>(99), 1, {1, 10}, {1, 11}, {1, 10}},  // any other value inserts before
-        {Font::InsertAt::Top, 3, {5}, {1, 2, 3}, {1}},
-        {Font::InsertAt::AfterLast, 2, {5}, {11, 12}, {}},
-        {Font::InsertAt::AfterSelected, 1, {10}, {11}, {}},
+        {Font::InsertAt::AfterSelected,
+         2,
+         {GlyphNumber(3), GlyphNumber(7)},
+         {GlyphNumber(4), GlyphNumber(5), GlyphNumber(10), GlyphNumber(11)},
+         {GlyphNumber(4), GlyphNumber(8)}},
+        {Font::InsertAt::BeforeSelected,
+         2,
+         {GlyphNumber(3), GlyphNumber(7)},
+         {GlyphNumber(3), GlyphNumber(4), GlyphNumber(9), GlyphNumber(10)},
+         {GlyphNumber(3), GlyphNumber(7)}},
+        {static_cast<Font::InsertAt>(99),
+         1,
+         {GlyphNumber(1), GlyphNumber(10)},
+         {GlyphNumber(1), GlyphNumber(11)},
+         {GlyphNumber(1), GlyphNumber(10)}},  // any other value inserts before
+        {Font::InsertAt::Top, 3, {GlyphNumber(5)}, {GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}, {GlyphNumber(1)}},
+        {Font::InsertAt::AfterLast, 2, {GlyphNumber(5)}, {GlyphNumber(11), GlyphNumber(12)}, {}},
+        {Font::InsertAt::AfterSelected, 1, {GlyphNumber(10)}, {GlyphNumber(11)}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << " count " << c.count);
@@ -212,7 +226,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
         EXPECT_EQ(font->hmtx->Count(), font->glyf->GetCount());
         EXPECT_EQ(font->post->entries.size(), size_t(font->glyf->GetCount()));
-        for (uint16_t g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
+        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
         ASSERT_TRUE(font->undo.Undo());
@@ -225,7 +239,7 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
 
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
-    font->glyf->SetSelection({2});
+    font->glyf->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
     EXPECT_EQ(font->cmap->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
@@ -256,7 +270,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2)); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
-             f.glyf->SetSelection({1});
+             f.glyf->SetSelection({GlyphNumber(1)});
              return Done(f.DeleteSelectedGlyphs());
          },
          -1, 0},
@@ -284,8 +298,8 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{1, 2}));
-    EXPECT_EQ(StateOf(*font->glyf, 5), before.glyphs[0]);
+    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
+    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(5)), before.glyphs[0]);
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(font->glyf->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
@@ -299,10 +313,12 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         Glyphs selection;
     };
     const std::vector<Case> cases = {
-        {0, {1}},
-        {-3, {1}},
-        {10000, {1, 2, 3, 4, 5, 6, 7}},  // 70000 glyphs in all
-        {65526, {1}},                    // one more than fits
+        {0, {GlyphNumber(1)}},
+        {-3, {GlyphNumber(1)}},
+        {10000,
+         {GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4), GlyphNumber(5), GlyphNumber(6),
+          GlyphNumber(7)}},         // 70000 glyphs in all
+        {65526, {GlyphNumber(1)}},  // one more than fits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -327,7 +343,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
-    font->glyf->AddComponent(3, GlyphId(0));  // a composite edit outside the font's steps
+    font->glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_FALSE(font->Undo().ok());
     EXPECT_EQ(Snapshot(*font), before);
@@ -338,7 +354,8 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    font->glyf->SetSelection({2, 3, 4});  // glyph 2: 10 points, 2 contours, no instructions
+    font->glyf->SetSelection(
+        {GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});  // glyph 2: 10 points, 2 contours, no instructions
     const Bytes block = font->CopyGlyphsToBuffer();
     ASSERT_EQ(block.size(), 12u + (4 + 44 + 200 + 4) + 4 + 4);
     EXPECT_EQ(LE32(block, 0), 100u);
@@ -351,16 +368,16 @@ TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
 
 TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    source->glyf->SetSelection({2, 3, 4});
+    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const Bytes block = source->CopyGlyphsToBuffer();
-    const GlyphState original = StateOf(*source->glyf, 2);
+    const GlyphState original = StateOf(*source->glyf, GlyphNumber(2));
 
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
-    target->glyf->SetSelection({1, 4, 6});
+    target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
 
-    const GlyphState pasted = StateOf(*target->glyf, 1);
+    const GlyphState pasted = StateOf(*target->glyf, GlyphNumber(1));
     ASSERT_EQ(pasted.points.size(), original.points.size());
     const double scale = 1000.0 / 2048.0;
     double xMin = 1e9, xMax = -1e9;
@@ -373,10 +390,10 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(pasted.endPts, original.endPts);
     EXPECT_EQ(pasted.box[0], xMin);  // box follows the scaled points
     EXPECT_EQ(pasted.box[2], xMax);
-    EXPECT_EQ(target->glyf->GetGlyphKind(4), kGlyphComposite);
-    EXPECT_EQ(target->glyf->GetComponentCount(4), 0);
-    EXPECT_EQ(target->glyf->GetGlyphKind(6), kGlyphEmpty);
-    EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{1, 4, 6}));
+    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(target->glyf->GetComponentCount(GlyphNumber(4)), 0);
+    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
+    EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
     ASSERT_TRUE(target->undo.Undo());
     EXPECT_EQ(Snapshot(*target), before);
@@ -384,15 +401,16 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
 
 TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     auto source = MakeFont(AllSimple(5));
-    source->glyf->SetSelection({2, 5});
+    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     const Bytes block = source->CopyGlyphsToBuffer();
 
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
-    target->glyf->SetSelection({1});
+    target->glyf->SetSelection({GlyphNumber(1)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
-    EXPECT_EQ(StateOf(*target->glyf, 2), StateOf(*source->glyf, 2));  // same units per em: box as stored
-    EXPECT_EQ(StateOf(*target->glyf, 5), StateOf(*source->glyf, 5));
-    EXPECT_EQ(target->glyf->GetGlyphKind(1), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(2)),
+              StateOf(*source->glyf, GlyphNumber(2)));  // same units per em: box as stored
+    EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(5)), StateOf(*source->glyf, GlyphNumber(5)));
+    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
 }
 
 // Whatever the target held comes back with undo, whatever the block held
@@ -403,17 +421,17 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
         for (char into : kinds) {
             SCOPED_TRACE(testing::Message() << "paste " << from << " into " << into);
             auto source = MakeFont({{'S'}, {from, {0}}}, 1000);
-            source->glyf->SetSelection({2});
+            source->glyf->SetSelection({GlyphNumber(2)});
             const Bytes block = source->CopyGlyphsToBuffer();
 
             auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
             const FontState before = Snapshot(*target);
-            target->glyf->SetSelection({4});
+            target->glyf->SetSelection({GlyphNumber(4)});
             ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
             const FontState pasted = Snapshot(*target);
-            EXPECT_EQ(target->glyf->GetGlyphKind(4), source->glyf->GetGlyphKind(2));
+            EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), source->glyf->GetGlyphKind(GlyphNumber(2)));
             if (from == 'S') {
-                EXPECT_EQ(StateOf(*target->glyf, 4), StateOf(*source->glyf, 2));
+                EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(4)), StateOf(*source->glyf, GlyphNumber(2)));
             }
 
             for (int round = 0; round < 2; ++round) {
@@ -429,7 +447,7 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
 // which check refused it.
 TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 1000);
-    source->glyf->SetSelection({1, 2, 3, 4});
+    source->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const Bytes good = source->CopyGlyphsToBuffer();
     // Glyph 1: one contour of 5 points, 3 instruction bytes. Glyph 2: two
     // contours of 5 points each, no instructions.
@@ -447,7 +465,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         const char* name;
         std::function<void(Bytes&)> damage;
         const char* why;  // nullptr: refused without a word
-        Glyphs selection = {1, 2, 3, 4};
+        Glyphs selection = {GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)};
         uint16_t targetUnitsPerEm = 1000;
     };
     const std::vector<Case> cases = {
@@ -459,7 +477,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         {"this font's units per em 15",
          [](Bytes&) {},
          "this font's units per em lie outside 16 to 16384",
-         {1, 2, 3, 4},
+         {GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)},
          15},
         {"more glyphs than bytes", [](Bytes& b) { PutLE32(b, 8, 0x40000000); },
          "it announces 1073741824 glyphs but is too short for them"},
@@ -468,11 +486,11 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         {"stored glyph number 0",
          [](Bytes& b) { PutLE16(b, 12, 0); },
          "the block names glyph 0, which this font does not have",
-         {1}},
+         {GlyphNumber(1)}},
         {"stored glyph number past the font",
          [=](Bytes& b) { PutLE16(b, header2 - 4, 6); },
          "the block names glyph 6, which this font does not have",
-         {1}},
+         {GlyphNumber(1)}},
         {"cut inside the points", [=](Bytes& b) { b.resize(points + 30); }, "glyph 1 of the block is cut short"},
         {"negative contour count", [=](Bytes& b) { PutLE16(b, header, 0xFFFF); },
          "glyph 1 of the block has impossible point or contour counts"},
@@ -560,7 +578,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         PutLE32(block, 4, unitsPerEm);
         auto target = MakeFont(AllSimple(5));
-        target->glyf->SetSelection({1, 2, 3, 4});
+        target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
         Refusals messages;
         EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
         EXPECT_TRUE(messages.messages.empty());
@@ -569,14 +587,14 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
 
 TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
     auto source = MakeFont(AllSimple(8));
-    for (uint16_t stored : {uint16_t(7), uint16_t(8)}) {
-        source->glyf->SetSelection({1, stored});
+    for (GlyphNumber stored : {GlyphNumber(7), GlyphNumber(8)}) {
+        source->glyf->SetSelection({GlyphNumber(1), stored});
         const Bytes block = source->CopyGlyphsToBuffer();
         auto target = MakeFont(AllSimple(7));
         const FontState before = Snapshot(*target);
         Refusals messages;
         const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size()));
-        if (stored <= 7) {
+        if (stored <= GlyphNumber(7)) {
             EXPECT_EQ(used, block.size());
         } else {
             EXPECT_EQ(used, 0u);
@@ -591,7 +609,7 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
 
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({1});
+    font->glyf->SetSelection({GlyphNumber(1)});
     Bytes block = font->CopyGlyphsToBuffer();
     PutLE32(block, 0, 101);
     Refusals messages;
@@ -607,41 +625,42 @@ TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
 TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     auto font = MakeFont(AllSimple(9));
     struct Editor {
-        uint16_t glyph;
+        GlyphNumber glyph;
         GlyphState content;
         bool open = true;
     };
     std::vector<Editor> editors;
-    for (uint16_t g : {1, 3, 5, 8, 9}) editors.push_back({g, StateOf(*font->glyf, g)});
+    for (GlyphNumber g : {GlyphNumber(1), GlyphNumber(3), GlyphNumber(5), GlyphNumber(8), GlyphNumber(9)})
+        editors.push_back({g, StateOf(*font->glyf, g)});
     int notifications = 0;
     font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
         for (Editor& e : editors) {
-            if (!e.open || e.glyph < moved.first.Value()) continue;
+            if (!e.open || e.glyph < moved.first) continue;
             if (moved.inserted)
-                e.glyph = uint16_t(e.glyph + moved.count);
-            else if (e.glyph < moved.first.Value() + moved.count)
+                e.glyph = GlyphNumber(e.glyph.Value() + moved.count);
+            else if (e.glyph.Value() < moved.first.Value() + moved.count)
                 e.open = false;
             else
-                e.glyph = uint16_t(e.glyph - moved.count);
+                e.glyph = GlyphNumber(e.glyph.Value() - moved.count);
         }
     };
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
         for (const Editor& e : editors)
             if (e.open) {
-                EXPECT_EQ(StateOf(*font->glyf, e.glyph), e.content) << "editor on glyph " << e.glyph;
+                EXPECT_EQ(StateOf(*font->glyf, e.glyph), e.content) << "editor on " << e.glyph;
             }
     };
 
-    font->glyf->SetSelection({2, 5});
+    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
     check("delete");
     EXPECT_FALSE(editors[2].open);
-    EXPECT_EQ(editors[3].glyph, 6);
+    EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
     ASSERT_TRUE(font->undo.Undo());
     check("undo of delete");
-    font->glyf->SetSelection({1, 4});
+    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
     check("insert");
     ASSERT_TRUE(font->undo.Repeat());
@@ -651,8 +670,8 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     check("undo of insert and repeat");
     ASSERT_TRUE(font->undo.Redo());
     check("redo");
-    EXPECT_EQ(editors[0].glyph, 1);
-    EXPECT_EQ(editors[1].glyph, 6);
+    EXPECT_EQ(editors[0].glyph, GlyphNumber(1));
+    EXPECT_EQ(editors[1].glyph, GlyphNumber(6));
     EXPECT_GT(notifications, 6);
 }
 
@@ -664,7 +683,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
-    font->glyf->SetSelection({2, 5});
+    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
     ASSERT_TRUE(font->undo.Undo());
@@ -672,16 +691,16 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
-    font->glyf->SetSelection({1});
+    font->glyf->SetSelection({GlyphNumber(1)});
     const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
-    font->glyf->SetSelection({3});
+    font->glyf->SetSelection({GlyphNumber(3)});
     ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{3}));
-    font->glyf->SetSelection({5});  // empty since the clear
+    font->glyf->SetSelection({GlyphNumber(5)});  // empty since the clear
     ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
-    font->glyf->SetSelection({4});
+    font->glyf->SetSelection({GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_TRUE(take().empty());

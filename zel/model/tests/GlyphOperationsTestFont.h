@@ -46,7 +46,7 @@ struct GlyphState {
     }
 };
 
-inline GlyphState StateOf(const GlyfTable& glyf, uint16_t glyph) {
+inline GlyphState StateOf(const GlyfTable& glyf, GlyphNumber glyph) {
     GlyphState s;
     s.kind = glyf.GetGlyphKind(glyph);
     if (const SimpleGlyphData* simple = glyf.GetSimpleGlyph(glyph)) {
@@ -74,8 +74,7 @@ struct FontState {
 
 inline FontState Snapshot(const Font& font) {
     FontState s;
-    for (int32_t g = 1; g <= font.glyf->GetCount(); ++g)
-        s.glyphs.push_back(StateOf(*font.glyf, static_cast<uint16_t>(g)));
+    for (GlyphNumber g : font.glyf->Glyphs()) s.glyphs.push_back(StateOf(*font.glyf, g));
     s.numGlyphs = font.maxp->numGlyphs;
     if (font.hmtx)
         for (const HorMetric& m : font.hmtx->metrics) s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
@@ -131,21 +130,22 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
     font->cmap->AddTable({0, 3, 4, 0});
     for (size_t i = 0; i < shapes.size(); ++i) {
         const auto number = static_cast<uint16_t>(i + 1);
+        const GlyphNumber glyph(number);
         const GlyphShape& shape = shapes[i];
         if (shape.kind == 'S') {
-            font->glyf->InsertGlyph(number, kGlyphSimple);
+            font->glyf->InsertGlyph(glyph, kGlyphSimple);
             SimpleGlyphData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
             GlyphHeader header;
             header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
             header.yMax = outline.yMax;
-            font->glyf->SetGlyphHeader(number, header);
-            font->glyf->SetGlyphArrays(number, std::move(static_cast<GlyphArrays&>(outline)));
-            if (i % 3 == 0) font->glyf->GetGlyphArrays(number).instructions = {0xB0, uint8_t(i), 0x1D};
+            font->glyf->SetGlyphHeader(glyph, header);
+            font->glyf->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
+            if (i % 3 == 0) font->glyf->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
-            font->glyf->InsertGlyph(number, kGlyphComposite);
-            for (uint16_t id : shape.components) font->glyf->AddComponent(number, GlyphId(id));
+            font->glyf->InsertGlyph(glyph, kGlyphComposite);
+            for (uint16_t id : shape.components) font->glyf->AddComponent(glyph, GlyphId(id));
         } else {
-            font->glyf->InsertGlyph(number, kGlyphEmpty);
+            font->glyf->InsertGlyph(glyph, kGlyphEmpty);
         }
         font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
         font->post->entries.push_back(

@@ -206,10 +206,10 @@ protected:
     }
 
     // Glyph number of the glyph a character maps to (Windows Unicode).
-    static uint16_t GlyphOf(const Font& font, char c) {
+    static GlyphNumber GlyphOf(const Font& font, char c) {
         const CmapSubtableId ids{3, 1};
         const int32_t at = font.cmap->FindMapping(ids, uint8_t(c));
-        return font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph.ToNumber().Value();
+        return font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph.ToNumber();
     }
 
     // What ots-sanitize says against a file; empty when it accepts it.
@@ -249,7 +249,7 @@ struct FreeType {
     }
 };
 
-void MoveRight(Font& font, uint16_t glyph, double by) {
+void MoveRight(Font& font, GlyphNumber glyph, double by) {
     for (GlyphPoint& p : font.glyf->GetGlyphArrays(glyph).points) p.x += by;
 }
 
@@ -260,8 +260,8 @@ class SavedDerivedValues : public JudgedFonts, public ::testing::WithParamInterf
 protected:
     // Makes the change and returns the glyph numbers whose outlines it
     // changes, the composites that show them included.
-    std::vector<uint16_t> MakeEdit(Font& font) {
-        const uint16_t a = GlyphOf(font, 'A'), b = GlyphOf(font, 'B'), m = GlyphOf(font, 'M');
+    std::vector<GlyphNumber> MakeEdit(Font& font) {
+        const GlyphNumber a = GlyphOf(font, 'A'), b = GlyphOf(font, 'B'), m = GlyphOf(font, 'M');
         switch (GetParam()) {
             case Edit::Move:
                 MoveRight(font, m, 150);
@@ -278,10 +278,10 @@ protected:
             }
             case Edit::NewComposite: {
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
-                const auto n = static_cast<uint16_t>(font.GetGlyphCount());
+                const GlyphNumber n(font.GetGlyphCount());
                 font.glyf->SetGlyphKind(n, kGlyphComposite);
-                font.glyf->AddComponent(n, GlyphId(a - 1));
-                font.glyf->AddComponent(n, GlyphId(b - 1));
+                font.glyf->AddComponent(n, a.ToId());
+                font.glyf->AddComponent(n, b.ToId());
                 std::vector<GlyphComponent>& parts = *font.glyf->GetComponents(n);
                 parts[0].dx = -300;
                 parts[0].dy = 44;
@@ -315,7 +315,7 @@ TEST_P(SavedDerivedValues, FollowTheOutlines) {
     if (!HaveOts()) GTEST_SKIP() << "ots-sanitize is not installed";
     Font font;
     Load(font, "fixture.ttf");
-    const std::vector<uint16_t> changed = MakeEdit(font);
+    const std::vector<GlyphNumber> changed = MakeEdit(font);
     if (HasFailure()) return;
     const fs::path saved = Dir() / "saved.ttf";
     ShownMessages shown;
@@ -323,7 +323,7 @@ TEST_P(SavedDerivedValues, FollowTheOutlines) {
 
     EXPECT_EQ(OtsRefusal(saved), "");
     std::string ids;
-    for (uint16_t g : changed) ids.append(" ").append(std::to_string(g - 1));
+    for (GlyphNumber g : changed) ids.append(" ").append(std::to_string(g.ToId().Value()));
     std::istringstream judged(
         RunCommand(std::string(kPython) + " " + Quote(Dir() / "judge.py") + " " + Quote(saved) + ids + " 2>&1"));
     std::map<unsigned, long> trueXMin;
@@ -358,22 +358,22 @@ INSTANTIATE_TEST_SUITE_P(Edits, SavedDerivedValues,
 TEST_F(JudgedFonts, UntouchedGlyphsKeepTheirBearings) {
     Font font;
     Load(font, "fixture.ttf");
-    const uint16_t a = GlyphOf(font, 'A'), m = GlyphOf(font, 'M');
-    font.hmtx->metrics[a - 1u].leftSideBearing = 7;
+    const GlyphNumber a = GlyphOf(font, 'A'), m = GlyphOf(font, 'M');
+    font.hmtx->metrics[a.ToId().Value()].leftSideBearing = 7;
     MoveRight(font, m, 10);
     std::vector<uint8_t> image;
     ASSERT_TRUE(font.BuildFontFile(image).ok());
     Font again;
     ASSERT_TRUE(again.LoadFromMemory(ByteView(image)).ok());
-    EXPECT_EQ(again.hmtx->metrics[a - 1u].leftSideBearing, 7);
-    EXPECT_EQ(again.hmtx->metrics[m - 1u].leftSideBearing, 100);
+    EXPECT_EQ(again.hmtx->metrics[a.ToId().Value()].leftSideBearing, 7);
+    EXPECT_EQ(again.hmtx->metrics[m.ToId().Value()].leftSideBearing, 100);
 }
 
 // Inserted glyphs get names of their own, which fontTools reads as they are.
 TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
     Font font;
     Load(font, "fixture.ttf");
-    font.glyf->SetSelection({2});
+    font.glyf->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::BeforeSelected, 3).ok());
     ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 2).ok());
     const fs::path saved = Dir() / "inserted.ttf";
@@ -436,10 +436,11 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
     Font font;
     ShownMessages shown;
     ASSERT_TRUE(shown.Shown(font.LoadFromFile((Dir() / "hostile.ttf").string())));
-    const uint16_t big = GlyphOf(font, 'A'), hostile = GlyphOf(font, 'B');
+    const GlyphNumber big = GlyphOf(font, 'A'), hostile = GlyphOf(font, 'B');
     ASSERT_EQ(shown.messages.size(), 1u);
-    EXPECT_NE(shown.messages[0].find("Glyph " + std::to_string(hostile) + " brings more than 2000000 outline points"),
-              std::string::npos)
+    EXPECT_NE(
+        shown.messages[0].find("Glyph " + std::to_string(hostile.Value()) + " brings more than 2000000 outline points"),
+        std::string::npos)
         << shown.messages[0];
 
     FillCounter canvas;

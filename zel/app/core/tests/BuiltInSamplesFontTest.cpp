@@ -52,10 +52,10 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     ASSERT_TRUE(font.head && font.glyf && font.post);
     EXPECT_EQ(font.head->unitsPerEm, 1204);
     ASSERT_EQ(font.GetGlyphCount(), 10);
-    for (uint16_t g = 1; g <= 10; ++g) {
+    for (GlyphNumber g : font.glyf->Glyphs()) {
         EXPECT_EQ(font.glyf->GetGlyphKind(g), kGlyphSimple) << g;
         PostGlyphName name;
-        EXPECT_TRUE(font.post->GetGlyphName(GlyphNumber(g), name)) << g;
+        EXPECT_TRUE(font.post->GetGlyphName(g, name)) << g;
         EXPECT_FALSE(name.name.empty()) << g;
     }
 }

@@ -107,7 +107,7 @@ TEST(CompositeRules, CurrentComponentAndLabel) {
 TEST(CompositeRules, ComponentGlyphBeyondTheFontDrawsNothing) {
     GlyphComponent c;
     c.glyphIndex = GlyphId(4);
-    EXPECT_EQ(ComponentGlyphNumber(c, 5), 5);
+    EXPECT_EQ(ComponentGlyphNumber(c, 5), GlyphNumber(5));
     EXPECT_EQ(ComponentGlyphNumber(c, 4), std::nullopt);
     c.glyphIndex = GlyphId(65535);
     EXPECT_EQ(ComponentGlyphNumber(c, 65535), std::nullopt) << "no wrap to glyph 0";
@@ -116,10 +116,10 @@ TEST(CompositeRules, ComponentGlyphBeyondTheFontDrawsNothing) {
 TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
     GlyfTable list;
     // IDs 0..4: 0 simple; 1, 2, 3, 4 composite. 2 uses 1; 3 uses 2.
-    list.InsertGlyph(1, kGlyphSimple);
-    for (uint16_t g = 2; g <= 5; ++g) list.InsertGlyph(g, kGlyphComposite);
-    list.AddComponent(3, GlyphId(1));
-    list.AddComponent(4, GlyphId(2));
+    list.InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    for (uint16_t g = 2; g <= 5; ++g) list.InsertGlyph(GlyphNumber(g), kGlyphComposite);
+    list.AddComponent(GlyphNumber(3), GlyphId(1));
+    list.AddComponent(GlyphNumber(4), GlyphId(2));
     const struct {
         uint16_t edited, chosen;
         std::optional<std::string> refusal;
@@ -133,7 +133,8 @@ TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
         {4, 0, std::nullopt},  // a glyph already used elsewhere may be used again
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RefuseComponent(list, c.edited, c.chosen), c.refusal) << c.edited << " + " << c.chosen;
+        EXPECT_EQ(RefuseComponent(list, GlyphNumber(c.edited), GlyphId(c.chosen)), c.refusal)
+            << c.edited << " + " << c.chosen;
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ PostTable Names(const std::vector<PostGlyphEntry>& entries) {
 
 TEST(GlyphNaming, HeldName) {
     const PostTable post = Names({{0, ""}, {3, ""}, {300, "own"}});
-    EXPECT_EQ(HeldGlyphName(&post, 2)->name, "space");
-    EXPECT_EQ(HeldGlyphName(&post, 3)->index, 300);
-    EXPECT_FALSE(HeldGlyphName(&post, 4));
-    EXPECT_FALSE(HeldGlyphName(nullptr, 1));
+    EXPECT_EQ(HeldGlyphName(&post, GlyphNumber(2))->name, "space");
+    EXPECT_EQ(HeldGlyphName(&post, GlyphNumber(3))->index, 300);
+    EXPECT_FALSE(HeldGlyphName(&post, GlyphNumber(4)));
+    EXPECT_FALSE(HeldGlyphName(nullptr, GlyphNumber(1)));
     PostTable three;
     three.version = PostTable::Version3;
-    EXPECT_FALSE(HeldGlyphName(&three, 1));
+    EXPECT_FALSE(HeldGlyphName(&three, GlyphNumber(1)));
 }
 
 TEST(GlyphNaming, PostDialogStore) {
@@ -71,16 +71,16 @@ TEST(GlyphNaming, PostDialogStore) {
     };
     for (const Row& r : rows) {
         PostTable post = Names(r.entries);
-        EXPECT_EQ(StorePostGlyphName(&post, r.glyph, r.text, r.picked), r.result) << r.name;
+        EXPECT_EQ(StorePostGlyphName(&post, GlyphNumber(r.glyph), r.text, r.picked), r.result) << r.name;
         EXPECT_EQ(post.entries[0].index, r.index) << r.name;
         EXPECT_EQ(post.entries[0].name, r.own) << r.name;
         const bool refused = r.result != R::Stored && r.result != R::Unchanged && r.result != R::NotHeld;
         EXPECT_EQ(std::string(GlyphNameMessage(r.result)).empty(), !refused) << r.name;
     }
-    EXPECT_EQ(StorePostGlyphName(nullptr, 1, "a", std::nullopt), GlyphNameResult::NotHeld);
+    EXPECT_EQ(StorePostGlyphName(nullptr, GlyphNumber(1), "a", std::nullopt), GlyphNameResult::NotHeld);
     PostTable three;
     three.version = PostTable::Version3;
-    EXPECT_EQ(StorePostGlyphName(&three, 1, "a", std::nullopt), GlyphNameResult::NotHeld);
+    EXPECT_EQ(StorePostGlyphName(&three, GlyphNumber(1), "a", std::nullopt), GlyphNameResult::NotHeld);
 }
 
 TEST(GlyphNaming, PropertiesStore) {
@@ -106,11 +106,11 @@ TEST(GlyphNaming, PropertiesStore) {
     for (const Row& r : rows) {
         // Glyph 2 is named "B", glyph 3 "space".
         PostTable post = Names({PostGlyphEntry{r.index, r.own}, PostGlyphEntry{301, "B"}, PostGlyphEntry{3, ""}});
-        EXPECT_EQ(StoreOwnGlyphName(&post, 1, r.text), r.result) << r.name;
+        EXPECT_EQ(StoreOwnGlyphName(&post, GlyphNumber(1), r.text), r.result) << r.name;
         EXPECT_EQ(post.entries[0].index, r.indexAfter) << r.name;
         EXPECT_EQ(post.entries[0].name, r.ownAfter) << r.name;
     }
-    EXPECT_EQ(StoreOwnGlyphName(nullptr, 1, "a"), GlyphNameResult::NotHeld);
+    EXPECT_EQ(StoreOwnGlyphName(nullptr, GlyphNumber(1), "a"), GlyphNameResult::NotHeld);
 }
 
 TEST(GlyphNaming, GlyphTypes) {
@@ -127,7 +127,7 @@ TEST(GlyphNaming, GlyphTypes) {
         EXPECT_EQ(TypeOfGlyph(r.kind, [&] { return r.used; }), r.type);
         EXPECT_STREQ(GlyphTypeText(r.type), r.text);
     }
-    EXPECT_EQ(TypeOfGlyph(nullptr, 1), GlyphType::Empty);
+    EXPECT_EQ(TypeOfGlyph(nullptr, GlyphNumber(1)), GlyphType::Empty);
 }
 
 }  // namespace zel

@@ -55,8 +55,8 @@ std::unique_ptr<Font> OneGlyphFont(GlyphArrays arrays, HorMetric metric) {
     auto font = std::make_unique<Font>();
     font->glyf = std::make_unique<GlyfTable>();
     font->hmtx = std::make_unique<HmtxTable>();
-    font->glyf->InsertGlyph(1, kGlyphSimple);
-    font->glyf->SetGlyphArrays(1, std::move(arrays));
+    font->glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    font->glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
     font->hmtx->metrics.push_back(metric);
     return font;
 }
@@ -80,7 +80,7 @@ TEST(QtEditorSurface, OverlaysDrawnTwiceLeaveThePictureUnchanged) {
     {
         QImage scratch(300, 240, QImage::Format_RGB32);
         QtEditorSurface surface(scratch);
-        painter.FillGlyph(*font, 1, view, surface);
+        painter.FillGlyph(*font, GlyphNumber(1), view, surface);
     }
     const std::vector<uint16_t> contours = {1, 2};
     const std::vector<uint16_t> points = {2, 3, 7};
@@ -94,9 +94,12 @@ TEST(QtEditorSurface, OverlaysDrawnTwiceLeaveThePictureUnchanged) {
     const Case cases[] = {
         {"stretch frame", [&](EditorSurface& s) { EditorPainter::DrawSelectionFrame(frame, kStretchHandles, s); }},
         {"rotate handles", [&](EditorSurface& s) { EditorPainter::DrawSelectionFrame(frame, kRotateHandles, s); }},
-        {"points", [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, points, true, s); }},
+        {"points",
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, GlyphNumber(1), view, points, true, s); }},
         {"shifted points",
-         [&](EditorSurface& s) { EditorPainter::DrawShiftedSelectedPoints(*font, 1, view, points, 7, -5, s); }},
+         [&](EditorSurface& s) {
+             EditorPainter::DrawShiftedSelectedPoints(*font, GlyphNumber(1), view, points, 7, -5, s);
+         }},
         {"rubber band",
          [&](EditorSurface& s) {
              EditorPainter::DrawRubberBand(Point{250, 10}, Point{20, 200}, s);
@@ -162,7 +165,7 @@ TEST(QtEditorSurface, FillSetsTheFontWindowsPixelsInsideItsOutline) {
     QImage image(300, 240, QImage::Format_RGB32);
     image.fill(Qt::white);
     QtEditorSurface surface(image);
-    painter.FillGlyph(*font, 1, view, surface);
+    painter.FillGlyph(*font, GlyphNumber(1), view, surface);
     // The same polygons filled by the font window's canvas alone.
     QImage reference(300, 240, QImage::Format_RGB32);
     reference.fill(Qt::white);
@@ -337,13 +340,15 @@ TEST(QtEditorSurface, MarksDrawnOnceEqualTheirDrawingOneByOne) {
     };
     const Case cases[] = {
         {"points, some selected",
-         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, selected, true, s); }},
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, GlyphNumber(1), view, selected, true, s); }},
         {"points, none selected",
-         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, none, true, s); }},
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, GlyphNumber(1), view, none, true, s); }},
         {"on-curve points only",
-         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, 1, view, selected, false, s); }},
+         [&](EditorSurface& s) { EditorPainter::DrawPointOverlay(*font, GlyphNumber(1), view, selected, false, s); }},
         {"shifted points",
-         [&](EditorSurface& s) { EditorPainter::DrawShiftedSelectedPoints(*font, 1, view, selected, 9, -4, s); }},
+         [&](EditorSurface& s) {
+             EditorPainter::DrawShiftedSelectedPoints(*font, GlyphNumber(1), view, selected, 9, -4, s);
+         }},
         {"exclusive-or marks", [&](EditorSurface& s) { s.DrawMarks(marks, xorKinds); }},
         {"exclusive-or marks inside", [&](EditorSurface& s) { s.DrawMarks(inside, xorKinds); }},
         {"a copying kind", [&](EditorSurface& s) { s.DrawMarks(marks, copyKinds); }},
@@ -401,7 +406,7 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
     QtEditorSurface surface(picture), topSurface(top), leftSurface(left);
     const auto repaintKept = [&] {
         view.ApplyScrollRanges();
-        return kept.Repaint(*font, 1, view, state, surface, &topSurface, &leftSurface);
+        return kept.Repaint(*font, GlyphNumber(1), view, state, surface, &topSurface, &leftSurface);
     };
     // What a painter that never painted makes, on pictures of another colour.
     const auto expectFresh = [&](const char* what) {
@@ -410,7 +415,7 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
             l(kRulerThickness, kH, QImage::Format_RGB32);
         for (QImage* image : {&p, &t, &l}) image->fill(qRgb(0x12, 0x80, 0x34));
         QtEditorSurface ps(p), ts(t), ls(l);
-        fresh.Repaint(*font, 1, view, state, ps, &ts, &ls);
+        fresh.Repaint(*font, GlyphNumber(1), view, state, ps, &ts, &ls);
         EXPECT_TRUE(SameBytes(picture, p)) << what;
         EXPECT_TRUE(SameBytes(top, t)) << what << " (horizontal ruler)";
         EXPECT_TRUE(SameBytes(left, l)) << what << " (vertical ruler)";
@@ -438,7 +443,7 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
          }},
         {"an outline edit",
          [&] {
-             GlyphArrays& arrays = font->glyf->GetGlyphArrays(1);
+             GlyphArrays& arrays = font->glyf->GetGlyphArrays(GlyphNumber(1));
              for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
          }},
         {"back to point mode", [&] { state.contourMode = false; }},

@@ -175,13 +175,13 @@ TEST_P(RasterAgainstFreeType, FontObjectDrawsTheGridCells) {
     ASSERT_TRUE(font.LoadFromFile(path));
     ASSERT_EQ(font.GetGlyphCount(), ft.face->num_glyphs);
     Tally tally;
-    for (uint16_t g = 1; g <= font.GetGlyphCount(); ++g) {
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
         QImage image(kCellWidth, kCellHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QtPolygonCanvas canvas(image, kDpi, kDpi);
         canvas.SetPenColor(0x000000);
         ASSERT_TRUE(font.DrawGlyphToBitmap(g, canvas, kOffsetX, kOffsetY, kPointSize));
-        Compare(FreeTypeCell(ft.face, g - 1u), Mask(image), g - 1u, tally);
+        Compare(FreeTypeCell(ft.face, g.ToId().Value()), Mask(image), g.ToId().Value(), tally);
     }
     Report(path.c_str(), tally);
     EXPECT_EQ(tally.awayFromEdge, 0) << "first at " << tally.worst;

@@ -76,7 +76,7 @@ TEST_P(RasterPictures, CellsAsTheFontWindowDrawsThem) {
     long black = 0;
     for (uint32_t g = 1; g <= font.GetGlyphCount(); g += static_cast<uint32_t>(c.step)) {
         cell.fill(Qt::white);
-        ASSERT_TRUE(font.DrawGlyphToBitmap(static_cast<uint16_t>(g), canvas, c.offsetX, c.offsetY, c.pointSize));
+        ASSERT_TRUE(font.DrawGlyphToBitmap(GlyphNumber(g), canvas, c.offsetX, c.offsetY, c.pointSize));
         hash = AddPicture(hash, cell);
         for (int y = 0; y < cell.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
@@ -108,7 +108,7 @@ TEST(RasterPictures, SimpleGlyphsAsTheEditorDrawsThem) {
     uint64_t hash = kHashStart;
     int drawn = 0;
     for (uint32_t g = 1; g <= font.GetGlyphCount(); g += 13) {
-        const SimpleGlyphData* data = font.glyf->GetSimpleGlyph(static_cast<uint16_t>(g));
+        const SimpleGlyphData* data = font.glyf->GetSimpleGlyph(GlyphNumber(g));
         if (!data || data->endPts.empty()) continue;
         view.fill(Qt::white);
         EditorRasterizer outline;
