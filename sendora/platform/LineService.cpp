@@ -250,6 +250,7 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     const DeviceConfig& config = configs_[l.device];
     OpenedDevice opened = factory_.open(modem.device, config);
     lastDeviceError_ = opened.error();
+    lastModemSilence_.clear();
     if (!opened) {
         switch (opened.failure().kind) {
             case OpenFailure::Kind::InUse:
@@ -290,13 +291,18 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     if (init.empty()) init = kDefaultInit;
     ref.phase = Call::Phase::Init;
     send(ref, init + "\r");
-    ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
+    ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle, init] {
         if (Call* current = findCall(handle)) {
             current->timer = 0;
             // Not even the initialisation went out: the device takes no data.
             if (!current->tx.empty()) {
                 writeStalled(*current);
             } else {
+                // It went out, and nothing answered it.
+                const std::string path =
+                    current->device < modems_.size() ? modems_[current->device].device : std::string("the modem");
+                lastModemSilence_ = path + ": no answer to \"" + init + "\" within " +
+                                    std::to_string((timings_.initTimeoutMs + 500) / 1000) + " seconds";
                 failRequest(*current, LINEDISCONNECTMODE_UNAVAIL);
             }
         }
