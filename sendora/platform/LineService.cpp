@@ -25,6 +25,12 @@ std::string Trimmed(const std::string& s) {
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
+// "1 second", "5 seconds": a duration to the nearest second.
+std::string Seconds(std::int64_t ms) {
+    const std::int64_t n = (ms + 500) / 1000;
+    return std::to_string(n) + (n == 1 ? " second" : " seconds");
+}
+
 }  // namespace
 
 struct LineService::App {
@@ -301,8 +307,7 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
                 // It went out, and nothing answered it.
                 const std::string path =
                     current->device < modems_.size() ? modems_[current->device].device : std::string("the modem");
-                lastModemSilence_ = path + ": no answer to \"" + init + "\" within " +
-                                    std::to_string((timings_.initTimeoutMs + 500) / 1000) + " seconds";
+                lastModemSilence_ = path + ": no answer to \"" + init + "\" within " + Seconds(timings_.initTimeoutMs);
                 failRequest(*current, LINEDISCONNECTMODE_UNAVAIL);
             }
         }
