@@ -120,6 +120,14 @@ std::optional<std::string> CreateMessageFolder(const fs::path& mailDir, std::str
     const fs::path path = mailDir / std::string(name);
     std::error_code ec;
     if (fs::exists(path, ec)) return "A folder or file named \"" + std::string(name) + "\" already exists";
+    // Folders are shown with one capital letter: names that differ only in
+    // case would be listed alike.
+    for (const MessageFolder& f : ListMessageFolders(mailDir)) {
+        if (f.shown == ShownFolderName(name))
+            return "A folder named \"" + f.name +
+                   "\" already exists, and folder names that differ only in upper and lower case can not be told "
+                   "apart";
+    }
     if (::mkdir(path.c_str(), 0700) != 0)
         return "Could not create the folder \"" + std::string(name) + "\": " + std::strerror(errno);
     return std::nullopt;

@@ -47,7 +47,8 @@ std::string ShownMessageName(std::string_view fileName);
 // not blanks only and without blanks before or after it.
 std::optional<std::string> FolderNameProblem(std::string_view name);
 
-// Makes the folder; the error (for the user) when it cannot.
+// Makes the folder; the error (for the user) when it cannot, also when a
+// folder's name differs from it only in case (both would be shown alike).
 std::optional<std::string> CreateMessageFolder(const std::filesystem::path& mailDir, std::string_view name);
 
 // True when the two paths name the same folder, however they are spelt.

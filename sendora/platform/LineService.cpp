@@ -25,6 +25,12 @@ std::string Trimmed(const std::string& s) {
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
+// "1 second", "5 seconds": a duration to the nearest second.
+std::string Seconds(std::int64_t ms) {
+    const std::int64_t n = (ms + 500) / 1000;
+    return std::to_string(n) + (n == 1 ? " second" : " seconds");
+}
+
 }  // namespace
 
 struct LineService::App {
@@ -250,6 +256,7 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     const DeviceConfig& config = configs_[l.device];
     OpenedDevice opened = factory_.open(modem.device, config);
     lastDeviceError_ = opened.error();
+    lastModemSilence_.clear();
     if (!opened) {
         switch (opened.failure().kind) {
             case OpenFailure::Kind::InUse:
@@ -290,13 +297,17 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     if (init.empty()) init = kDefaultInit;
     ref.phase = Call::Phase::Init;
     send(ref, init + "\r");
-    ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle] {
+    ref.timer = scheduler_.startTimer(timings_.initTimeoutMs, [this, handle, init] {
         if (Call* current = findCall(handle)) {
             current->timer = 0;
             // Not even the initialisation went out: the device takes no data.
             if (!current->tx.empty()) {
                 writeStalled(*current);
             } else {
+                // It went out, and nothing answered it.
+                const std::string path =
+                    current->device < modems_.size() ? modems_[current->device].device : std::string("the modem");
+                lastModemSilence_ = path + ": no answer to \"" + init + "\" within " + Seconds(timings_.initTimeoutMs);
                 failRequest(*current, LINEDISCONNECTMODE_UNAVAIL);
             }
         }

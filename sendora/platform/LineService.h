@@ -102,6 +102,10 @@ public:
     // failed during it (it took no data): the device's path and the reason.
     // Empty when the last call's device opened and has not failed.
     const std::string& lastDeviceError() const { return lastDeviceError_; }
+    // When the modem of the last call took its initialisation but never
+    // answered it (a port with nothing attached, a modem switched off): the
+    // device's path and what went unanswered. Empty when it answered.
+    const std::string& lastModemSilence() const { return lastModemSilence_; }
 
 private:
     struct App;
@@ -145,6 +149,7 @@ private:
     std::int32_t nextRequest_ = 1;
     std::uint32_t nextCommHandle_ = 0x2000;
     std::string lastDeviceError_;
+    std::string lastModemSilence_;
     std::shared_ptr<bool> alive_;
 };
 

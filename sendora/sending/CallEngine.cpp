@@ -203,13 +203,19 @@ void CallEngine::DialServiceCentre() {
     } else {
         lastDialledNumber_ = n;
         dialCount_ = 0;
+        modemSilent_ = false;
     }
     if (dialCount_ > maxDialAttempts_ - 1) {
-        SetStatus("Message #" + std::to_string(n) +
-                  (stoppedAttempt_ ? " Aborted - User Pressed Stop  " : " Aborted - Maximum Dial Attempts Exceeded  "));
-        RecordOutcome(stoppedAttempt_ ? outcome::UserStopped : outcome::MaxDialAttempts);
+        // The attempts ran out: the outcome tells why the last one failed
+        // when the modem itself never answered.
+        const char* why = stoppedAttempt_ ? outcome::UserStopped
+                          : modemSilent_  ? outcome::ModemNotResponding
+                                          : outcome::MaxDialAttempts;
+        SetStatus("Message #" + std::to_string(n) + " " + why + "  ");
+        RecordOutcome(why);
         RemoveFirstQueued();
         dialCount_ = 0;
+        modemSilent_ = false;
         HangUp();
         return;
     }
@@ -238,6 +244,7 @@ void CallEngine::Dial() {
     using sendora::platform::DialResult;
     using sendora::platform::LineError;
     const ProviderRecord& centre = providers_[static_cast<size_t>(centre_)];
+    modemSilent_ = false;  // a new attempt
     // A centre without a stored modem configuration dials with the modem's own.
     if (!centre.devConfig.empty()) {
         const LineError error = line_.SetDevConfig(dialLineDevice_, centre.devConfig);
@@ -313,6 +320,11 @@ void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
         if (!problem.empty()) {
             AbortForDevice(problem);
             return;
+        }
+        const std::string silence = line_.ModemSilence();
+        if (!silence.empty()) {
+            line_.Log("Modem Not Responding - " + silence);
+            modemSilent_ = true;
         }
         HangUp();
     }

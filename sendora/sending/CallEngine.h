@@ -54,6 +54,9 @@ public:
     // not a serial device, or took no data): its path and the reason.
     // Empty when it did not fail.
     virtual std::string DeviceProblem() { return {}; }
+    // When the modem of the last call never answered its initialisation:
+    // its path and what went unanswered. Empty when it answered.
+    virtual std::string ModemSilence() { return {}; }
 
     // The serial port of the connected call. onEvent gets the library's event
     // code (1: received bytes wait) on the event-loop thread.
@@ -258,6 +261,9 @@ private:
     bool callPlaced_ = false;   // a call exists that this engine has not dropped yet
     bool userStopped_ = false;
     bool stoppedAttempt_ = false;
+    // The last attempt for the message being dialled ended because the
+    // modem never answered a command.
+    bool modemSilent_ = false;
     uint32_t dialLineDevice_ = 0;
     int32_t centre_ = -1;
     std::string centrePassword_;

@@ -100,6 +100,8 @@ inline constexpr const char* ProgramClosed = "Aborted - Program Closed";
 inline constexpr const char* PasswordRefused = "Aborted - Password Refused By SMSC";
 // The centre ended the call (ESC EOT) after the logon, before its go-ahead.
 inline constexpr const char* LogonRefused = "Aborted - Logon Refused By SMSC";
+// Every dial attempt ended because the modem never answered a command.
+inline constexpr const char* ModemNotResponding = "Aborted - Modem Not Responding";
 // The centre's stored password is sealed with a key this user no longer has.
 inline constexpr const char* PasswordUnreadable = "Aborted - Stored Password Cannot Be Read";
 // The modem's device is not there, is not a serial device or took no data:

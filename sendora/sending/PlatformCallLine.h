@@ -28,6 +28,7 @@ public:
     std::string ErrorText(sendora::platform::LineError error) override;
     void Log(const std::string& text) override { tel_.AddToTapiLog(text); }
     std::string DeviceProblem() override { return tel_.service().lastDeviceError(); }
+    std::string ModemSilence() override { return tel_.service().lastModemSilence(); }
 
     bool OpenPort(std::function<void(int32_t code)> onEvent) override;
     bool ClosePort() override { return port_.CloseCommPort() != 0; }

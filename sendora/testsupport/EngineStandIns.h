@@ -63,6 +63,7 @@ public:
     }
     void Log(const std::string& text) override { log += text + "\n"; }
     std::string DeviceProblem() override { return deviceProblem; }
+    std::string ModemSilence() override { return modemSilence; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
         calls.push_back("OpenPort");
@@ -104,6 +105,7 @@ public:
     std::string rx;
     std::string log;
     std::string deviceProblem;
+    std::string modemSilence;  // the last call's modem never answered (until cleared)
     int closedPortWrites = 0;  // bytes sent while the port was closed
 };
 

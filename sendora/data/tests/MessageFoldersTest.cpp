@@ -106,6 +106,42 @@ TEST_F(FolderTest, CreatingAFolderStaysInsideTheMailDirectory) {
     EXPECT_FALSE(fs::exists(root / "Outside"));
 }
 
+// Folders are shown with one capital letter, so a name that differs from an
+// existing folder's only in case would be listed as a second folder of the
+// same name.
+TEST_F(FolderTest, NameDifferingOnlyInCaseFromAFolderIsRefused) {
+    const fs::path mail = root / "SMS";
+    fs::create_directory(mail / "reports");
+    fs::create_directory(mail / ".cache");
+    Write(mail / "notes", "a file, not a folder");
+    struct Case {
+        const char* name;
+        const char* existing;  // the folder it clashes with, or nullptr
+    } cases[] = {
+        {"outbox", "Outbox"},   {"OUTBOX", "Outbox"},  {"OutBox", "Outbox"}, {"Reports", "reports"},
+        {"REPORTS", "reports"}, {"Outboxes", nullptr}, {"report", nullptr},  {"Notes", nullptr},
+        {".Cache", nullptr},  // refused for its dot, not for the hidden folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problem = CreateMessageFolder(mail, c.name);
+        if (c.existing) {
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(*problem, "A folder named \"" + std::string(c.existing) +
+                                    "\" already exists, and folder names that differ only in upper and lower case "
+                                    "can not be told apart");
+            EXPECT_FALSE(fs::exists(mail / c.name));
+        } else if (c.name[0] == '.') {
+            EXPECT_EQ(problem, FolderNameProblem(c.name));
+        } else {
+            EXPECT_FALSE(problem) << *problem;
+            EXPECT_TRUE(fs::is_directory(mail / c.name));
+        }
+    }
+    std::set<std::string> shown;
+    for (const MessageFolder& f : ListMessageFolders(mail)) EXPECT_TRUE(shown.insert(f.shown).second) << f.shown;
+}
+
 TEST_F(FolderTest, FoldersAreListedWithTheirRealNames) {
     const fs::path mail = root / "SMS";
     fs::create_directory(mail / "reports");

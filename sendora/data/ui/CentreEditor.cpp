@@ -56,6 +56,8 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
     nameEdit_ = box("nameEdit");
     passwordEdit_ = box("passwordEdit");
     passwordEdit_->setEchoMode(QLineEdit::Password);
+    // Typed characters show as "*", whatever the style's own mask character.
+    passwordEdit_->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
     modemCombo_ = new QComboBox;
     modemCombo_->setObjectName("modemCombo");
     modemPropertiesButton_ = new QPushButton("Properties");
@@ -167,6 +169,8 @@ void CentreEditor::ProviderAdd(int32_t providerId) {
         host_.Telephony().AddToTapiLog(sp::LineErrorText(error) + " - TapiGetLocationInfo");
     countryCodeEdit_->setText(Q(sp::NullsToSpaces(country)).trimmed());
     areaCodeEdit_->setText(Q(sp::NullsToSpaces(city)).trimmed());
+    // The only modem there is needs no choosing; choosing it reads its configuration.
+    if (modemCombo_->count() == 1 && modemCombo_->itemText(0) != "Not Available") modemCombo_->setCurrentIndex(0);
 }
 
 void CentreEditor::ProviderEdit(int32_t providerId) {

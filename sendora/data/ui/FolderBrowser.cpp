@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "DataWindowHost.h"
+#include "DesktopTrash.h"
 #include "MessageFolders.h"
 #include "ModalRun.h"
 #include "NameList.h"
@@ -10,11 +11,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -22,8 +19,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -204,19 +199,8 @@ void FolderBrowser::OnMessageChosen() {
 }
 
 bool FolderBrowser::MoveToTrash(const fs::path& path, const QString& what) {
-    // The user's trash must be there before anything goes: when Qt cannot
-    // make it, it moves the file into a "files" folder of the current
-    // directory and calls that a success.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
-    const QString files = trash + "/files", info = trash + "/info";
-    const bool trashReady = QDir().mkpath(files) && QDir().mkpath(info) && QFileInfo(files).isDir() &&
-                            QFileInfo(files).isWritable() && QFileInfo(info).isDir() && QFileInfo(info).isWritable();
-    QString inTrash;
-    if (trashReady && QFile::moveToTrash(PathText(path), &inTrash)) {
-        if (QFileInfo(inTrash).isAbsolute()) return true;
-        // Gone somewhere that is no trash: put it back.
-        QFile::rename(inTrash, PathText(path));
-    }
+    const Result<fs::path> moved = sendora::platform::MoveToTrash(path);
+    if (moved.ok()) return true;
     host_.Dialogs().Message(this, "Sendora", "Could not move " + what + " to the trash. Nothing has been deleted.",
                             BoxIcon::Critical);
     return false;
@@ -243,7 +227,8 @@ void FolderBrowser::OnDeleteFolder() {
         host_.Dialogs().Message(this, "Sendora", "You can not delete the Outbox", BoxIcon::Critical);
         return;
     }
-    const QString what = "the folder \"" + folderCombo_->currentText() + "\" and its messages";
+    // Named as it is on disk: two folders may be shown alike.
+    const QString what = "the folder \"" + Q(name) + "\" and its messages";
     if (!host_.Dialogs().YesNo(this, "Sendora", "Do you want to move " + what + " to the trash?", BoxIcon::None))
         return;
     // A folder that is gone leaves the browser on the Outbox.

@@ -122,16 +122,24 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
     struct Case {
         const char* name;
         std::function<void()> act;
+        const char* silence;  // what the line then says of the modem's silence
     };
     const std::vector<Case> cases = {
-        {"init refused", [this] { fake.feed("\r\nERROR\r\n"); }},
-        {"modem silent", [this] { sched.advance(5000); }},
-        {"device hung up", [this] { fake.hangUp(); }},
+        {"init refused", [this] { fake.feed("\r\nERROR\r\n"); }, ""},
+        {"modem silent", [this] { sched.advance(5000); }, "/dev/fake0: no answer to \"ATZ\" within 5 seconds"},
+        {"modem talks but never answers",
+         [this] {
+             fake.feed("\x7f\xfe garbage\r\n");
+             sched.advance(5000);
+         },
+         "/dev/fake0: no answer to \"ATZ\" within 5 seconds"},
+        {"device hung up", [this] { fake.hangUp(); }, ""},
         {"dial command cannot be written",
          [this] {
              fake.state->writeFails = true;
              fake.feed("\r\nOK\r\n");
-         }},
+         },
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +149,8 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
         EXPECT_EQ(takeEvents(),
                   (std::vector<Event>{Reply(req, LINEERR_OPERATIONFAILED), Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
+        EXPECT_EQ(service.lastModemSilence(), c.silence);
+        EXPECT_EQ(service.lastDeviceError(), "") << "the device itself works";
         fake.state->writeFails = false;
         // The caller hangs up as after any disconnection.
         ASSERT_GT(service.Drop(call, "", 0).id, 0);

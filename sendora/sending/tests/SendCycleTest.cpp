@@ -2,6 +2,13 @@
 // attempts against each kind of failure, the busy-line wait, Stop in each
 // state and the safety time-out.
 #include "CallEngineFixture.h"
+#include "CommPort.h"
+#include "FakeSerial.h"
+#include "LineService.h"
+#include "PlatformCallLine.h"
+#include "StringLogTextBox.h"
+#include "TapiLog.h"
+#include "TelephonyLine.h"
 
 #include <cerrno>
 #include <cstring>
@@ -149,6 +156,104 @@ TEST_F(CallEngineTest, FailedModemDeviceAbortsTheMessageNamingTheDevice) {
         EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
         EXPECT_FALSE(SawStatus("Failed - Dialling Again  2"));
     }
+}
+
+// A modem that never answers a command (a port with nothing attached) is
+// tried as often as any failed call; the outcome then says that the modem did
+// not respond. Only the last attempt decides: a modem that answered on it
+// failed for another reason.
+TEST_F(CallEngineTest, ModemThatNeverAnsweredIsTheOutcomeOnceTheAttemptsRunOut) {
+    const std::string silence = "/dev/ttyS0: no answer to \"ATE0V1\" within 5 seconds";
+    struct Case {
+        const char* name;
+        std::vector<bool> silent;  // per attempt
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"never answered", {true, true, true}, "Aborted - Modem Not Responding"},
+        {"answered on the last attempt", {true, true, false}, "Aborted - Maximum Dial Attempts Exceeded"},
+        {"silent on the last attempt only", {false, false, true}, "Aborted - Modem Not Responding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownEngine();
+        engine->SetMaxDialAttempts(3);
+        Queue("Cellnet UK");
+        Queue("Cellnet UK", "next");
+        engine->StartSendTimer();
+        for (const bool silent : c.silent) {
+            scheduler.advance(4000);
+            line.modemSilence = silent ? silence : "";
+            engine->OnCallStateChange(CallState::Disconnected);
+            engine->OnCallStateChange(CallState::Idle);
+        }
+        line.modemSilence.clear();
+        scheduler.advance(4000);
+        EXPECT_EQ(line.count("MakeCall"), 3);
+        EXPECT_EQ(Outcomes(), std::vector<std::string>{std::string(c.outcome) + ":hello"});
+        EXPECT_TRUE(SawStatus("Message #1 " + std::string(c.outcome) + "  "));
+        EXPECT_EQ(SendQueueNumbers(), std::vector<int32_t>{2});
+        EXPECT_NE(line.log.find("Modem Not Responding - " + silence + "\n"), std::string::npos) << line.log;
+        // The next message starts afresh: its attempts end as failed calls.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            scheduler.advance(4000);
+            engine->OnCallStateChange(CallState::Disconnected);
+            engine->OnCallStateChange(CallState::Idle);
+        }
+        scheduler.advance(4000);
+        EXPECT_EQ(Outcomes().back(), "Aborted - Maximum Dial Attempts Exceeded:next");
+    }
+
+    // Stop still reads as Stop.
+    TearDownEngine();
+    Queue("Cellnet UK");
+    Send();
+    line.modemSilence = silence;
+    engine->OnCallStateChange(CallState::Disconnected);
+    engine->Stop();
+    scheduler.advance(4000);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:hello"});
+}
+
+// The same over the real line layer on the virtual clock: a modem device
+// that takes the initialisation and never answers (a serial port with
+// nothing attached) ends the message at the same time as before, 31 seconds
+// after Send with three attempts, and the outcome says why.
+TEST_F(CallEngineTest, PortWithNothingAttachedEndsSayingTheModemDidNotRespond) {
+    namespace sp = sendora::platform;
+    engine.reset();
+    sp::InMemoryLineSettings lineSettings({{"Test Modem", "/dev/fake0", "ATE0V1", {}}}, {});
+    sp::test::FakeSerialFactory devices(scheduler);
+    sp::LineService service(lineSettings, devices, scheduler);
+    sp::TapiLog log;
+    sp::StringLogTextBox box;
+    sp::TelephonyLine tel(service, log, box);
+    sp::CommPortLibrary port(service, scheduler);
+    sendora::sending::PlatformCallLine realLine(tel, port);
+    engine =
+        std::make_unique<sendora::sending::CallEngine>(scheduler, realLine, view, dialog, *queue, providers, *outbox);
+    tel.onCallStateChange = [this](CallState state) { engine->OnCallStateChange(state); };
+    tel.TapiInitialize();
+    engine->SetMaxDialAttempts(3);
+    Queue("Cellnet UK");
+
+    engine->StartSendTimer();
+    int64_t waited = 0;
+    while (Outcomes().empty() && waited < 120000) {
+        scheduler.advance(100);
+        waited += 100;
+    }
+    EXPECT_EQ(waited, 31000);
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Modem Not Responding:hello"});
+    EXPECT_TRUE(SawStatus("Message #1 Aborted - Modem Not Responding  "));
+    EXPECT_EQ(devices.state->written, "ATE0V1\rATE0V1\rATE0V1\r") << "no dial command";
+    EXPECT_NE(box.str().find("Modem Not Responding - /dev/fake0: no answer to \"ATE0V1\" within 5 seconds"),
+              std::string::npos)
+        << box.str();
+    scheduler.advance(4000);
+    EXPECT_EQ(view.statuses.back(), "1 queued message was not sent - see the Outbox  ");
+    EXPECT_FALSE(devices.state->open);
+    engine.reset();
 }
 
 TEST_F(CallEngineTest, CentreWithoutAModemDialsNoOtherModem) {

@@ -366,7 +366,7 @@ TEST_F(CentreEditorTest, RefusalsKeepTheEditorOpenWithTheFocusOnTheField) {
 }
 
 // A password with accents and the pound sign is kept as typed; the masked
-// box shows one sign per character.
+// box shows one "*" per character.
 TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     WriteCentres({Centre("Cellnet UK")});
     SendoraMainWindow& w = Load();
@@ -382,7 +382,7 @@ TEST_F(CentreEditorTest, PasswordOfTheWesternCodePageIsStored) {
     }
     EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->text(), QString::fromUtf8("Cl\xC3\xA9\xC2\xA3"
                                                                              "1"));
-    EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->displayText().size(), 5);
+    EXPECT_EQ(Child<QLineEdit>(e, "passwordEdit")->displayText(), QString("*****"));
     e.OnSave();
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(w.Document().Providers().size(), 2u);
@@ -482,6 +482,37 @@ TEST(DeviceConfigDialog, ShowsAndReturnsEveryField) {
     sp::DeviceConfig odd;
     odd.speed = 1200;
     EXPECT_EQ(DeviceConfigDialog("Modem", odd).config(), odd);
+}
+
+// With one modem there is nothing to choose: a new centre starts with it
+// and its configuration; with more, or for a stored centre, nothing is
+// chosen for the user.
+TEST_F(CentreEditorTest, TheOnlyModemIsChosenForANewCentre) {
+    lineSettings->setModems({{"Only modem", "/dev/null", "ATE0V1", sp::EncodeDeviceConfig(Config(9600))}});
+    ProviderRecord stored = Full("Mine");
+    stored.lineDevice = "5";  // a modem that is gone
+    WriteCentres({stored});
+    SendoraMainWindow& w = Load();
+    {
+        CentreEditor e(w, &w);
+        e.ProviderAdd(1);
+        EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->currentIndex(), 0);
+        EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->currentText(), "Only modem");
+        EXPECT_EQ(sp::DecodeDeviceConfig(e.EditDevConfig()).speed, 9600u) << "the modem's own configuration";
+        Child<QLineEdit>(e, "nameEdit")->setText("New");
+        Child<QLineEdit>(e, "numberEdit")->setText("499993");
+        Child<QLineEdit>(e, "maxCharsEdit")->setText("160");
+        e.OnSave();
+        ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+        ASSERT_EQ(w.Document().Providers().size(), 2u);
+        EXPECT_EQ(w.Document().Providers()[1].lineDevice, "0");
+        EXPECT_EQ(sp::DecodeDeviceConfig(w.Document().Providers()[1].devConfig).speed, 9600u);
+    }
+    {
+        CentreEditor e(w, &w);
+        e.ProviderEdit(0);
+        EXPECT_EQ(Child<QComboBox>(e, "modemCombo")->currentIndex(), -1) << "a stored centre keeps its own choice";
+    }
 }
 
 TEST_F(CentreEditorTest, StoredModemBeyondTheListLeavesNoneChosen) {

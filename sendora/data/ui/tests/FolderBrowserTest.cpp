@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace sendora::sending;
 
@@ -120,6 +121,42 @@ TEST_F(FolderBrowserTest, TypedFolderNamesMustBeOnePlainName) {
     EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Kept", "Outbox"}));
 }
 
+// Every folder is shown with one capital letter: a second "Outbox" could not
+// be told from the first.
+TEST_F(FolderBrowserTest, FolderNameDifferingOnlyInCaseIsRefused) {
+    SendoraMainWindow& w = LoadWithCentre();
+    fs::create_directories(Mail() / "reports");
+    FolderBrowser b(w, &w);
+    for (const QString name : {"outbox", "OUTBOX", "Reports"}) {
+        dialogs.shown.clear();
+        dialogs.texts = {name};
+        Child<QAction>(b, "newFolderAction")->trigger();
+        ASSERT_EQ(dialogs.shown.size(), 2u) << name.toStdString();
+        EXPECT_TRUE(dialogs.shown[1].text.startsWith(name == "Reports" ? "A folder named \"reports\" already exists"
+                                                                       : "A folder named \"Outbox\" already exists"))
+            << dialogs.shown[1].text.toStdString();
+        EXPECT_EQ(dialogs.shown[1].icon, BoxIcon::Information);
+        EXPECT_FALSE(fs::exists(Mail() / name.toStdString()));
+    }
+    EXPECT_EQ(Shown(Child<QComboBox>(b, "folderCombo")), (QStringList{"Outbox", "Reports"}));
+}
+
+// Folders that differ only in case (made by other means) are still listed
+// alike; the delete question names the folder as it is on disk.
+TEST_F(FolderBrowserTest, DeleteQuestionNamesTheFolderAsItIsOnDisk) {
+    SendoraMainWindow& w = LoadWithCentre();
+    Write(Mail() / "outbox" / "260101 100000.msg", "made elsewhere");
+    FolderBrowser b(w, &w);
+    QComboBox* folders = Child<QComboBox>(b, "folderCombo");
+    EXPECT_EQ(Shown(folders), (QStringList{"Outbox", "Outbox"}));
+    folders->setCurrentIndex(folders->findData(QString("outbox")));
+    dialogs.answers = {false};
+    Child<QAction>(b, "deleteFolderAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Do you want to move the folder \"outbox\" and its messages to the trash?");
+    EXPECT_TRUE(fs::exists(Mail() / "outbox" / "260101 100000.msg"));
+}
+
 TEST_F(FolderBrowserTest, NoSpellingOfTheOutboxCanBeDeleted) {
     Write(Mail() / "Outbox" / "260102 100000.msg", "keep me");
     struct Case {
@@ -185,6 +222,29 @@ TEST_F(FolderBrowserTest, FoldersAndMessagesGoToTheTrashAfterTheQuestion) {
     EXPECT_EQ(Read(Trash() / "260102 100000.msg"), "message");
     EXPECT_EQ(Child<QListWidget>(b, "messageList")->count(), 0);
     EXPECT_FALSE(Child<QAction>(b, "deleteMessageAction")->isEnabled());
+}
+
+// The trash record keeps the message's path percent-encoded, so that other
+// programs put it back where it was, whatever characters the path holds.
+TEST_F(FolderBrowserTest, TrashRecordHoldsTheMessagesPathPercentEncoded) {
+    SendoraMainWindow& w = LoadWithCentre();
+    const std::string folder = "my Stuff 100% Cl\xC3\xA9";
+    const fs::path message = Mail() / folder / "261216 004530.msg";
+    Write(message, "text");
+    FolderBrowser b(w, &w);
+    QComboBox* folders = Child<QComboBox>(b, "folderCombo");
+    folders->setCurrentIndex(folders->findData(QString::fromStdString(folder)));
+    ASSERT_EQ(b.CurrentFolder(), folder);
+    dialogs.answers = {true};
+    Child<QAction>(b, "deleteMessageAction")->trigger();
+    EXPECT_FALSE(fs::exists(message));
+    EXPECT_EQ(Read(Trash() / "261216 004530.msg"), "text");
+
+    const std::string record = Read(Trash().parent_path() / "info" / "261216 004530.msg.trashinfo");
+    const QByteArray encoded = QUrl::toPercentEncoding(QString::fromStdString(message.string()), "/");
+    EXPECT_TRUE(record.starts_with("[Trash Info]\nPath=" + encoded.toStdString() + "\nDeletionDate=")) << record;
+    EXPECT_EQ(QUrl::fromPercentEncoding(encoded).toStdString(), message.string());
+    EXPECT_NE(record.find("/my%20Stuff%20100%25%20Cl%C3%A9/261216%20004530.msg\n"), std::string::npos) << record;
 }
 
 TEST_F(FolderBrowserTest, WhenTheTrashFailsNothingIsDeleted) {

@@ -18,6 +18,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +85,11 @@ protected:
         transcript = dir.filePath("transcript.txt");
         ASSERT_TRUE(
             StartLine(dir.filePath("modem"), QStringList{"--prompt-delay", "100", "--transcript", transcript} + args));
+        StartEngine(std::move(centre));
+    }
+
+    // The port, the queue and the engine over the line built already.
+    void StartEngine(ProviderRecord centre) {
         port = std::make_unique<CommPortLibrary>(*service, scheduler);
         callLine = std::make_unique<PlatformCallLine>(*tel, *port);
 
@@ -266,6 +275,36 @@ TEST_F(PtyCallEngineTest, BusyCentreWithTwoDialAttemptsEndsSayingOneMessageWasNo
     EXPECT_EQ(sim.events.filter("DIAL ").size(), 2) << sim.events.join("/").toStdString();
     EXPECT_EQ(std::find(view.statuses.begin(), view.statuses.end(), "All queued messages have been sent  "),
               view.statuses.end());
+}
+
+// A serial port with nothing attached takes what is written and never
+// answers: every attempt ends at the initialisation's time-out, and the
+// outcome says that the modem did not respond.
+TEST_F(PtyCallEngineTest, PortThatNeverAnswersEndsSayingTheModemDidNotRespond) {
+    ASSERT_TRUE(dir.isValid());
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string link = dir.filePath("silent").toStdString();
+    ASSERT_EQ(::symlink(::ptsname(master), link.c_str()), 0);
+    settings.setModems({{"Silent port", link, "ATE0V1", {}}});
+    service = std::make_unique<LineService>(settings, devices, scheduler, LineTimings{1000, 1500, 200, 100, 10});
+    tel = std::make_unique<TelephonyLine>(*service, log, box);
+    StartEngine(Centre("Cellnet UK", "", 0, "1"));
+    engine->SetMaxDialAttempts(2);
+    Queue("hello there");
+    SendAll(1, "1 queued message was not sent - see the Outbox  ");
+    EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - Modem Not Responding"});
+    EXPECT_NE(box.str().find("Modem Not Responding - " + link + ": no answer to \"ATE0V1\" within 1 second"),
+              std::string::npos)
+        << box.str();
+    std::string heard;
+    char buf[256];
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) heard.append(buf, static_cast<size_t>(n));
+    EXPECT_EQ(heard, "ATE0V1\rATE0V1\r") << "two attempts, no dial command";
+    ::close(master);
 }
 
 // Several messages over several calls: each call's data, after the CRs of its
