@@ -67,10 +67,10 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     SingleInstance first(path);
     ASSERT_TRUE(first.Listen());
     QStringList got;
-    first.onHandOver = [&](const QString& line) -> std::optional<QString> {
+    first.onHandOver = [&](const QString& line) -> HandOverTaken {
         got << line;
-        if (line.startsWith("Nobody")) return QString("Aborted - Nobodyis Not in Telephone Directory");
-        return std::nullopt;
+        if (line.startsWith("Nobody")) return {QString("Aborted - Nobodyis Not in Telephone Directory"), 0};
+        return {};
     };
     SingleInstance second(path);
     EXPECT_FALSE(second.Listen()) << "a live copy's socket is never taken over";
@@ -213,9 +213,9 @@ TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
     QFile::setPermissions(
         path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     QStringList got;
-    running.onHandOver = [&](const QString& line) -> std::optional<QString> {
+    running.onHandOver = [&](const QString& line) -> HandOverTaken {
         got << line;
-        return std::nullopt;
+        return {};
     };
 
     const QByteArray frame = EncodeHandOver("Office secret words");
