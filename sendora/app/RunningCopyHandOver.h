@@ -84,6 +84,9 @@ public:
     void Finish(int32_t message, int exitStatus, const QString& said);
     // True while a later start waits for a message's outcome.
     bool Waiting() const { return !waiting_.empty(); }
+    // How often the waiting later starts are told that their message still
+    // waits (kHandOverKeepAliveMs unless a test shortens it).
+    void SetKeepAliveInterval(int ms) { keepAlive_.setInterval(ms); }
     // Asked before a hand-over is confirmed; false (the copy is ending)
     // refuses it, so that the words are never confirmed and then lost.
     std::function<bool()> takesHandOvers;
