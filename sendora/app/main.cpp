@@ -88,11 +88,23 @@ void OnEndSignal(int signal) {
     errno = saved;
 }
 
-void CloseOnEndSignals(SendoraMainWindow& window) {
+// From here on the end signals wait in the pipe (from before the copy can
+// be found, so that none is missed) ...
+void CatchEndSignals() {
     if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("sendora: no pipe for the end signals");
         return;
     }
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
+// ... until the event loop reads them and closes the window.
+void CloseOnEndSignals(SendoraMainWindow& window) {
+    if (gSignalPipe[0] < 0) return;
     auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char bytes[16];
@@ -100,11 +112,6 @@ void CloseOnEndSignals(SendoraMainWindow& window) {
         }
         window.CloseWithoutAsking();
     });
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
 }
 
 }  // namespace
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
         case SingleInstance::HandOverResult::NoRunningCopy:
             break;
     }
+    CatchEndSignals();
     // Later starts find this copy at once, but their words wait until the
     // data files are loaded.
     instance.HoldHandOvers(true);
@@ -186,9 +194,9 @@ int main(int argc, char** argv) {
     window.onFinalOutcome = [&instance](int32_t message, int exitStatus, const std::string& said) {
         instance.Finish(message, exitStatus, QString::fromStdString(said));
     };
-    CloseOnEndSignals(window);
     window.Load(commandLine);
     instance.HoldHandOvers(false);
+    CloseOnEndSignals(window);
     delete splash;
     window.show();
     const int code = QApplication::exec();
