@@ -127,21 +127,23 @@ int main(int argc, char** argv) {
     const bool words = ParseCommandLine(commandLine.toStdString()).has_value();
 
     // Decided before the application starts, which would end the program
-    // when it finds no display: a run with words sends without one.
+    // when it finds no display: without one (none named, or the one named
+    // cannot be reached) the program runs without windows, and only a run
+    // with words has something to do then.
     const bool platformChosen = HasEnv("QT_QPA_PLATFORM") || (argc > 1 && std::string(argv[1]) == "-platform");
-    const bool headless = !platformChosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY");
-    if (headless) {
-        if (!words) {
-            std::fputs(
-                "sendora: no display to show the window on (DISPLAY is not set); "
-                "\"sendora NAME WORDS...\" sends without one\n",
-                stderr);
-            return kExitNoDisplay;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!platformChosen) {
+        if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        else if (!HasEnv("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
     }
 
     QApplication app(argc, argv);
+    const bool headless = !platformChosen && QGuiApplication::platformName() == QStringLiteral("offscreen");
+    if (headless && !words) {
+        std::fputs("sendora: no display to show the window on; \"sendora NAME WORDS...\" sends without one\n", stderr);
+        return kExitNoDisplay;
+    }
     QApplication::setApplicationName("Sendora");
     QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);

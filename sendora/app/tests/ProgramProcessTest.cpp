@@ -514,6 +514,22 @@ TEST_F(ProgramTest, WithoutADisplayARunWithWordsSends) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
     EXPECT_EQ(Blocks(SentBytes(dir.filePath("transcript.txt"))).size(), 1u);
+
+    // A display that is named but cannot be reached (a closed ssh tunnel) is
+    // no display either.
+    env.insert("DISPLAY", ":9999");
+    QProcess* unreachable = Start("sendora", {});
+    ASSERT_TRUE(unreachable->waitForFinished(10000));
+    EXPECT_EQ(unreachable->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(unreachable->exitCode(), 2);
+    QProcess* refused = Start("sendora", {"Nobody", "from", "cron"});
+    ASSERT_TRUE(refused->waitForFinished(10000));
+    const QString refusal = QString::fromUtf8(refused->readAll());
+    EXPECT_EQ(refused->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(refused->exitCode(), 1) << refusal.toStdString();
+    EXPECT_TRUE(
+        refusal.contains("sendora: the message could not be queued: Aborted - Nobodyis Not in Telephone Directory\n"))
+        << refusal.toStdString();
 }
 
 // SIGTERM, SIGINT and SIGHUP close the program as closing its window does:
