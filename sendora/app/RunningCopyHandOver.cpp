@@ -6,6 +6,10 @@
 #include <QLocalSocket>
 #include <QVariant>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 using common::ByteView;
 using common::ByteWriter;
 
@@ -53,10 +57,14 @@ SingleInstance::SingleInstance() {
     else
         problem_ = "no private folder for the hand-over socket: " + QString::fromStdString(path.error());
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    keepAlive_.setInterval(kHandOverKeepAliveMs);
+    connect(&keepAlive_, &QTimer::timeout, this, [this] { KeepAlive(); });
 }
 
 SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    keepAlive_.setInterval(kHandOverKeepAliveMs);
+    connect(&keepAlive_, &QTimer::timeout, this, [this] { KeepAlive(); });
 }
 
 void SingleInstance::Accept() {
@@ -95,14 +103,48 @@ void SingleInstance::Answer(QLocalSocket* s, const std::optional<QString>& line)
     // Only a whole, valid frame is taken, and only while this copy goes on;
     // the sender keeps anything else.
     const bool taken = line && (!takesHandOvers || takesHandOvers());
-    if (!taken) {
-        s->write("NO");
-    } else {
-        const std::optional<QString> failed = onHandOver ? onHandOver(*line) : std::nullopt;
-        s->write(failed ? "FL" + failed->toUtf8().left(kMaxHandOverBytes) : QByteArray("OK"));
+    const HandOverTaken what = taken && onHandOver ? onHandOver(*line) : HandOverTaken{};
+    if (taken && !what.failure && what.message != 0) {
+        // The later start waits for the message's final outcome (Finish).
+        s->write("QU");
+        s->flush();
+        waiting_.emplace_back(s, what.message);
+        if (!keepAlive_.isActive()) keepAlive_.start();
+        return;
     }
+    if (!taken)
+        s->write("NO");
+    else
+        s->write(what.failure ? "FL" + what.failure->toUtf8().left(kMaxHandOverBytes) : QByteArray("OK"));
     s->flush();
     s->disconnectFromServer();
+}
+
+void SingleInstance::Finish(int32_t message, int exitStatus, const QString& said) {
+    const char digit = static_cast<char>('0' + std::clamp(exitStatus, 0, 9));
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->second != message) {
+            ++it;
+            continue;
+        }
+        if (QLocalSocket* s = it->first) {
+            s->write("EX" + QByteArray(1, digit) + said.toUtf8().left(kMaxHandOverBytes));
+            s->flush();
+            s->disconnectFromServer();
+        }
+        it = waiting_.erase(it);
+    }
+    if (waiting_.empty()) keepAlive_.stop();
+}
+
+void SingleInstance::KeepAlive() {
+    // A later start that gave up has gone; its message is still sent.
+    std::erase_if(waiting_, [](const auto& w) { return w.first.isNull(); });
+    for (auto& [socket, message] : waiting_) {
+        socket->write(".");
+        socket->flush();
+    }
+    if (waiting_.empty()) keepAlive_.stop();
 }
 
 void SingleInstance::HoldHandOvers(bool hold) {
@@ -114,7 +156,8 @@ void SingleInstance::HoldHandOvers(bool hold) {
         if (socket) Answer(socket, line);
 }
 
-SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& commandLine, int answerTimeoutMs) {
+SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& commandLine, int answerTimeoutMs,
+                                                                 int silenceMs) {
     if (path_.isEmpty()) return HandOverResult::NoRunningCopy;
     QLocalSocket s;
     s.connectToServer(path_);
@@ -126,18 +169,36 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
         if (!s.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;
     }
     const QByteArray answer = s.read(2);
+    // A text up to the end of the connection.
+    auto rest = [&](QByteArray text) {
+        while (s.state() == QLocalSocket::ConnectedState && text.size() <= kMaxHandOverBytes &&
+               s.waitForReadyRead(answerTimeoutMs))
+            text += s.readAll();
+        text += s.readAll();
+        return QString::fromUtf8(text.left(kMaxHandOverBytes));
+    };
     if (answer == "OK") return HandOverResult::HandedOver;
     if (answer == "FL") {
-        // Why, up to the end of the connection.
-        QByteArray why = s.readAll();
-        while (s.state() == QLocalSocket::ConnectedState && why.size() <= kMaxHandOverBytes &&
-               s.waitForReadyRead(answerTimeoutMs))
-            why += s.readAll();
-        why += s.readAll();
-        failure_ = QString::fromUtf8(why.left(kMaxHandOverBytes));
+        failure_ = rest(s.readAll());
         return HandOverResult::Failed;
     }
-    return answer == "NO" ? HandOverResult::Refused : HandOverResult::NoAnswer;
+    if (answer != "QU") return answer == "NO" ? HandOverResult::Refused : HandOverResult::NoAnswer;
+
+    // Queued: wait for the final outcome while the copy says it still waits.
+    QByteArray got = s.readAll();
+    for (;;) {
+        while (got.startsWith('.')) got.remove(0, 1);
+        if (got.size() >= 3) break;
+        const bool more = s.state() == QLocalSocket::ConnectedState && s.waitForReadyRead(silenceMs);
+        const QByteArray bytes = s.readAll();
+        if (!more && bytes.isEmpty())
+            return s.state() == QLocalSocket::ConnectedState ? HandOverResult::NoAnswer : HandOverResult::Ended;
+        got += bytes;
+    }
+    if (!got.startsWith("EX") || got[2] < '0' || got[2] > '9') return HandOverResult::NoAnswer;
+    exitStatus_ = got[2] - '0';
+    said_ = rest(got.mid(3));
+    return HandOverResult::Finished;
 }
 
 bool SingleInstance::Listen() {
@@ -149,10 +210,18 @@ bool SingleInstance::Listen() {
         probe.connectToServer(path_);
         if (probe.waitForConnected(500)) return false;  // a live copy: leave its socket alone
     }
-    if (server_.listen(path_)) return true;
+    // The socket is this user's alone (mode 0700, as its folder): it is
+    // made so, never changed afterwards.
+    auto listen = [this] {
+        const mode_t before = ::umask(077);
+        const bool ok = server_.listen(path_);
+        ::umask(before);
+        return ok;
+    };
+    if (listen()) return true;
     // A socket left behind by a copy that ended without closing it.
     QLocalServer::removeServer(path_);
-    return server_.listen(path_);
+    return listen();
 }
 
 }  // namespace sendora::ui

@@ -42,6 +42,7 @@
 #include <QWhatsThis>
 
 #include <cstdio>
+#include <utility>
 
 using common::HelpTopics;
 using common::HelpWindow;
@@ -108,6 +109,9 @@ SendoraMainWindow::SendoraMainWindow(sendora::data::SendoraDocument& document, U
             std::fputs(said.c_str(), stderr);
             std::fflush(stderr);
         }
+        // Whether the outcome is final is known once the step that wrote it
+        // has taken its message out of the queue, or left it there.
+        QTimer::singleShot(0, this, [this] { SettleOutcomes(); });
     };
 
     commandLineExitTimer_.setInterval(500);
@@ -407,13 +411,25 @@ void SendoraMainWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    CloseProgram();
+    e->accept();
+}
+
+void SendoraMainWindow::CloseProgram() {
     closing_ = true;
+    commandLineExitTimer_.stop();
     // A call in progress is dropped before the messages it carried are recorded.
     if (send_) send_->Shutdown();
     DropQueuedMessages();
+    SettleOutcomes();
     SaveAndShutDown();
-    e->accept();
     QApplication::quit();
+}
+
+void SendoraMainWindow::CloseWithoutAsking() {
+    if (closing_) return;
+    CloseProgram();
+    close();
 }
 
 void SendoraMainWindow::OnExit() { close(); }
@@ -424,19 +440,21 @@ void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) 
     const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine), maxArgs);
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
-    const int32_t before = doc_.Queue().Counter();
     messageBox_->setPlainText(Q(m->text));
-    QueueMessage(m->name);
-    // Only a message that went into the queue arms the exit; from then on
-    // the program ends once every queued message has its outcome.
-    if (doc_.Queue().Counter() != before && !doc_.Queue().Pending().empty() &&
-        doc_.Queue().Pending().back().messageNumber == doc_.Queue().Counter()) {
-        exit_.Arm();
-        commandLineExitTimer_.start();
+    // The program ends once every queued message has its outcome; words
+    // that could not be queued end it at once, and the run fails.
+    exit_.Arm();
+    if (const std::optional<std::string> failed = QueueMessage(m->name)) {
+        const std::string said = exit_.NotQueued(*failed);
+        std::fputs(said.c_str(), stderr);
+        std::fflush(stderr);
+    } else {
+        exit_.Follow(doc_.Queue().Counter());
     }
+    commandLineExitTimer_.start();
 }
 
-std::optional<QString> SendoraMainWindow::HandOver(const QString& commandLine) {
+HandOverTaken SendoraMainWindow::HandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
@@ -445,15 +463,17 @@ std::optional<QString> SendoraMainWindow::HandOver(const QString& commandLine) {
         // user started stays open as the user left it; a command-line copy
         // sends them too before it ends.
         const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
-        if (m) {
-            const MessageFields kept = Fields();
-            messageBox_->setPlainText(Q(m->text));
-            const std::optional<std::string> failed = QueueMessage(m->name);
-            // What the user was writing comes back, whatever became of the words.
-            SetFields(kept);
-            if (failed) return Q(*failed);
-        }
-        return std::nullopt;
+        if (!m) return {};
+        const MessageFields kept = Fields();
+        messageBox_->setPlainText(Q(m->text));
+        const std::optional<std::string> failed = QueueMessage(m->name);
+        // What the user was writing comes back, whatever became of the words.
+        SetFields(kept);
+        if (failed) return {Q(*failed), 0};
+        // The later start waits for its message's final outcome.
+        const int32_t number = doc_.Queue().Counter();
+        exit_.Follow(number);
+        return {std::nullopt, number};
     }
     // The Enter press comes once the later start has its answer: what it
     // sets off (a dialog) would keep that answer waiting.
@@ -464,10 +484,22 @@ std::optional<QString> SendoraMainWindow::HandOver(const QString& commandLine) {
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     });
-    return std::nullopt;
+    return {};
+}
+
+void SendoraMainWindow::SettleOutcomes() {
+    for (const CommandLineExit::Final& f : exit_.Settle(doc_.Queue().Pending(), doc_.Queue().SendQueue())) {
+        // A command-line run names every message of it that was not sent.
+        if (exit_.Armed() && !f.notSent.empty()) {
+            std::fputs(f.notSent.c_str(), stderr);
+            std::fflush(stderr);
+        }
+        if (f.followed && onFinalOutcome) onFinalOutcome(f.messageNumber, f.exitStatus, f.unwritten + f.notSent);
+    }
 }
 
 void SendoraMainWindow::CheckCommandLineExit() {
+    SettleOutcomes();
     const bool call = send_ && send_->CallInProgress();
     if (exit_.ShouldExit(doc_.Queue().Pending(), doc_.Queue().SendQueue(), call)) {
         commandLineExitTimer_.stop();
@@ -698,6 +730,10 @@ void SendoraMainWindow::ShowMonitors(const std::string& received, const std::str
 }
 
 void SendoraMainWindow::ShowMessage(const QueuedMessage& m) {
+    // A text the user was writing (a later start's words were queued in the
+    // meantime) is kept for after the call.
+    if (!showingCall_ && !messageBox_->toPlainText().isEmpty()) draft_ = Fields();
+    showingCall_ = true;
     countryCodeEdit_->setText(Q(m.countryCode));
     areaCodeEdit_->setText(Q(m.areaCode));
     numberEdit_->setText(Q(m.number));
@@ -706,6 +742,12 @@ void SendoraMainWindow::ShowMessage(const QueuedMessage& m) {
 }
 
 void SendoraMainWindow::ClearMessageFields() {
+    showingCall_ = false;
+    if (draft_) {
+        // What the user was writing comes back.
+        SetFields(*std::exchange(draft_, std::nullopt));
+        return;
+    }
     messageBox_->clear();
     areaCodeEdit_->clear();
     numberEdit_->clear();

@@ -5,6 +5,7 @@
 
 #include "CommPort.h"
 #include "DataWindowHost.h"
+#include "RunningCopyHandOver.h"
 #include "LineService.h"
 #include "SendController.h"
 #include "SendoraDocument.h"
@@ -18,7 +19,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace common {
 class HelpWindow;
@@ -43,10 +46,18 @@ public:
     // Loads the data and settings and looks at the command line.
     void Load(const QString& commandLine);
     // A later copy of the program was started. Gives why its words could
-    // not be queued; nothing when they were, or when it gave none.
-    std::optional<QString> HandOver(const QString& commandLine);
+    // not be queued, or the number of the message they were queued as
+    // (whose final outcome onFinalOutcome tells); neither when it gave none.
+    HandOverTaken HandOver(const QString& commandLine);
     // False once the window has begun to close: a later start's words would be lost.
     bool TakesHandOvers() const { return !closing_; }
+    // A message handed over (or the command line's own) has its final
+    // outcome: the exit status and error output of a run of its own.
+    std::function<void(int32_t message, int exitStatus, const std::string& said)> onFinalOutcome;
+    // Ends the program as closing the window does, without asking: every
+    // message still queued gets its outcome ("program closed"). For a
+    // request to end from outside (a signal); does nothing once closing.
+    void CloseWithoutAsking();
 
     // The public procedures of the window.
     // Nothing when the message was queued, else why not.
@@ -152,6 +163,10 @@ private:
     bool ConfirmClose();
     void DropQueuedMessages();
     void SaveAndShutDown();
+    // The closing itself, once it is decided.
+    void CloseProgram();
+    // Reports the messages whose outcome became final (see CommandLineExit::Settle).
+    void SettleOutcomes();
     void OnCentreChosen();
     void OnMessageChanged();
     void ShowQueuePanel(bool shown, bool resizeWindow);
@@ -209,6 +224,10 @@ private:
 
     CommandLineExit exit_;
     QTimer commandLineExitTimer_;
+    // What the user was writing when the send cycle took the fields over to
+    // show its message; it comes back when the call ends.
+    bool showingCall_ = false;
+    std::optional<sending::MessageFields> draft_;
 };
 
 }  // namespace sendora::ui

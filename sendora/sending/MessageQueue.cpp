@@ -164,6 +164,18 @@ void MessageQueueModel::SelectCentre(std::string_view name, MessageFields& f) co
         if (p.name == name) f.centre = p.name;
 }
 
+void MessageQueueModel::SelectDefaultCentre(MessageFields& f) const {
+    // As loading selects it: the last centre named exactly like the default,
+    // else the first one (a nameless centre is no centre to send through).
+    const std::string name = ReadDefaultCentreName(settings_);
+    std::string chosen;
+    for (const ProviderRecord& p : providers_)
+        if (chosen.empty() && !p.name.empty()) chosen = p.name;
+    for (const ProviderRecord& p : providers_)
+        if (!name.empty() && p.name == name) chosen = p.name;
+    if (!chosen.empty()) f.centre = chosen;
+}
+
 void MessageQueueModel::FillRecipient(int32_t entry, MessageFields& f) const {
     const DirectoryEntry& e = directory_[static_cast<size_t>(entry)];
     f.countryCode = e.countryCode;
@@ -191,8 +203,13 @@ std::optional<std::string> MessageQueueModel::QueueMessage(std::string_view name
         NameNotFound(name, f);
         return outcome::NameNotInDirectory(name);
     }
-    // An entry without a centre keeps the current choice.
-    SelectCentre(directory_[static_cast<size_t>(i)].service, f);
+    // An entry without a centre of its own goes through the default centre,
+    // whatever the window shows at the moment the words arrive.
+    const std::string& service = directory_[static_cast<size_t>(i)].service;
+    if (service.empty())
+        SelectDefaultCentre(f);
+    else
+        SelectCentre(service, f);
     FillRecipient(i, f);
     unattended_ = true;
     const QueueResult result = QueueFields(f);

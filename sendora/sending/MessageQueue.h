@@ -94,7 +94,8 @@ public:
     // its message and focus; then queues the message and empties the text.
     QueueResult QueueCurrentMessage(MessageFields& fields);
 
-    // Queues the current text for the directory entry name and arms sending.
+    // Queues the current text for the directory entry name and arms sending;
+    // an entry without a centre of its own uses the default centre.
     // Nobody watches this (a command line, a later start): a message that
     // cannot be queued shows no box; its reason goes to the status box and
     // into an outcome file, and comes back here. Nothing when it was queued.
@@ -152,6 +153,7 @@ public:
 private:
     QueueResult QueueFields(MessageFields& fields);
     void SelectCentre(std::string_view name, MessageFields& fields) const;
+    void SelectDefaultCentre(MessageFields& fields) const;
     // Shows why the fields cannot be queued (a box, or the status box while
     // nobody watches) and remembers it.
     QueueResult Refuse(const std::string& text, MessageField focus);

@@ -3,6 +3,8 @@
 #include "Cp1252.h"
 #include "Outbox.h"
 
+#include <algorithm>
+
 using namespace sendora::sending;
 
 namespace sendora::ui {
@@ -62,22 +64,70 @@ bool CommandLineExit::ShouldExit(const std::vector<QueuedMessage>& pending, cons
     return armed_ && !callInProgress && pending.empty() && sendQueue.empty();
 }
 
+std::string CommandLineExit::NotQueued(std::string_view reason) {
+    failed_ = true;
+    return "sendora: the message could not be queued: " + std::string(reason) + "\n";
+}
+
+CommandLineExit::Open& CommandLineExit::Find(int32_t messageNumber) {
+    for (Open& o : open_)
+        if (o.messageNumber == messageNumber) return o;
+    Open& o = open_.emplace_back();
+    o.messageNumber = messageNumber;
+    return o;
+}
+
+void CommandLineExit::Follow(int32_t messageNumber) { Find(messageNumber).followed = true; }
+
 std::string CommandLineExit::Outcome(int32_t messageNumber, std::string_view status, const std::string& text,
                                      bool written, const std::string& error) {
-    const bool sent = status == outcome::Sent;
-    if (written && sent) return {};
-    // A message handed over before this copy was armed counts as well.
-    failed_ = true;
-    const std::string message = "message #" + std::to_string(messageNumber);
-    if (written) {
-        if (!armed_) return {};
-        return "sendora: " + message + " was not sent: " + std::string(status) + "\n";
+    std::string said;
+    if (!written) {
+        failed_ = true;
+        const std::string message = messageNumber > 0 ? "message #" + std::to_string(messageNumber) : "a message";
+        said = "sendora: the outcome of " + message + " could not be written to the Outbox (" + error + "):\n";
+        for (char c : text) {
+            if (c != '\r') said += c;
+        }
+        if (said.back() != '\n') said += '\n';
     }
-    std::string out = "sendora: the outcome of " + message + " could not be written to the Outbox (" + error + "):\n";
-    for (char c : text) {
-        if (c != '\r') out += c;
+    // A message that was never queued (number 0) is reported by whoever queued it.
+    if (messageNumber > 0) {
+        Open& o = Find(messageNumber);
+        o.hasOutcome = true;
+        o.status = std::string(status);
+        o.written = o.written && written;
+        o.unwritten += said;
     }
-    if (!out.empty() && out.back() != '\n') out += '\n';
+    return said;
+}
+
+std::vector<CommandLineExit::Final> CommandLineExit::Settle(const std::vector<QueuedMessage>& pending,
+                                                            const std::vector<QueuedMessage>& sendQueue) {
+    auto queued = [&](int32_t n) {
+        auto has = [n](const QueuedMessage& m) { return m.messageNumber == n; };
+        return std::any_of(pending.begin(), pending.end(), has) || std::any_of(sendQueue.begin(), sendQueue.end(), has);
+    };
+    std::vector<Final> out;
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (queued(it->messageNumber)) {
+            ++it;
+            continue;
+        }
+        Final f;
+        f.messageNumber = it->messageNumber;
+        f.followed = it->followed;
+        f.unwritten = it->unwritten;
+        const std::string message = "sendora: message #" + std::to_string(it->messageNumber);
+        if (!it->hasOutcome)
+            f.notSent = message + " was taken out of the queue before it was sent\n";
+        else if (it->status != outcome::Sent)
+            f.notSent = message + " was not sent: " + it->status + "\n";
+        f.exitStatus = f.notSent.empty() && it->written ? 0 : 1;
+        if (f.exitStatus != 0) failed_ = true;
+        out.push_back(std::move(f));
+        it = open_.erase(it);
+    }
     return out;
 }
 

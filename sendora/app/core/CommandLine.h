@@ -34,29 +34,67 @@ std::string JoinArguments(const std::vector<std::string>& args);
 // message queued during the run (its own, those later starts handed over,
 // also while it was sending) has left both queues with its outcome written
 // and no call is in progress any more. Nothing is then left to ask about on
-// closing. Not armed (no message queued from the command line): never.
+// closing. Not armed (started without words): never.
 //
 // It also keeps what the run's exit status tells: 0 when every message of the
-// run was sent and every outcome written, 1 otherwise.
+// run was sent and every outcome written, 1 otherwise. Only a final outcome
+// counts: one written while its message stays queued (the call timed out and
+// the message is dialled again) is followed by another.
 class CommandLineExit {
 public:
+    // The run was started with words (their message queued or not).
     void Arm() { armed_ = true; }
     bool Armed() const { return armed_; }
     bool ShouldExit(const std::vector<sending::QueuedMessage>& pending,
                     const std::vector<sending::QueuedMessage>& sendQueue, bool callInProgress) const;
 
+    // The run's own words could not be queued: the run fails. Gives what the
+    // error output says.
+    std::string NotQueued(std::string_view reason);
+
+    // Message number was queued for someone waiting for its final outcome (a
+    // later start that handed it over): Settle reports it even when it
+    // leaves the queue without an outcome.
+    void Follow(int32_t messageNumber);
+
     // An outcome was recorded (written or not). Gives what the error output
-    // says of it: every outcome that could not be written, whole, and in a
-    // command-line run every message that was not sent; empty otherwise.
-    // error is the saving error when it was not written.
+    // says of it at once: every outcome that could not be written, whole
+    // (its text is kept nowhere else); empty otherwise. error is the saving
+    // error when it was not written.
     std::string Outcome(int32_t messageNumber, std::string_view status, const std::string& text, bool written,
                         const std::string& error);
+
+    // A message of the run that has left both queues: its last outcome is final.
+    struct Final {
+        int32_t messageNumber = 0;
+        bool followed = false;  // someone waits for it (see Follow)
+        int exitStatus = 0;     // what a run of its own would end with
+        std::string unwritten;  // the outcomes of it that could not be written, as Outcome said them
+        std::string notSent;    // the line that says it was not sent; empty when it was
+    };
+    // Every message with an outcome, or followed, that is in neither queue
+    // any more; each is given once. In a command-line run a final outcome
+    // other than sent fails the run.
+    std::vector<Final> Settle(const std::vector<sending::QueuedMessage>& pending,
+                              const std::vector<sending::QueuedMessage>& sendQueue);
+
     // The program's exit status once it ends.
     int ExitStatus() const { return armed_ && failed_ ? 1 : 0; }
 
 private:
+    struct Open {
+        int32_t messageNumber = 0;
+        bool followed = false;
+        bool hasOutcome = false;
+        std::string status;
+        bool written = true;
+        std::string unwritten;
+    };
+    Open& Find(int32_t messageNumber);
+
     bool armed_ = false;
     bool failed_ = false;
+    std::vector<Open> open_;
 };
 
 }  // namespace sendora::ui

@@ -236,10 +236,11 @@ TEST_F(WindowTest, TheWindowReopensWhereItWasClosed) {
 struct CommandLineCase {
     const char* name;
     const char* line;
-    bool armed;
+    bool armed;  // the run ends by itself
     size_t pending;
     const char* status;
     const char* outcome;  // in the one outcome file, or nullptr for none
+    int exitStatus;       // as it stands after loading
 };
 
 class CommandLineTest : public WindowTest, public ::testing::WithParamInterface<CommandLineCase> {};
@@ -250,6 +251,7 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
     WriteDirectory({{"Office", "44", "020", "7946", "Other"}});
     SendoraMainWindow& w = Load(c.line);
     EXPECT_EQ(w.commandLineExit().Armed(), c.armed);
+    EXPECT_EQ(w.commandLineExit().ExitStatus(), c.exitStatus);
     ASSERT_EQ(w.Document().Queue().Pending().size(), c.pending);
     EXPECT_EQ(Controls(w).statusEdit->text().toStdString(), c.status);
     const auto files = OutboxFiles();
@@ -270,16 +272,17 @@ TEST_P(CommandLineTest, QueuesForTheDirectoryEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
-        CommandLineCase{"KnownName", "Office  Meeting\tmoved to 3pm", true, 1, "Waiting to Send  ", nullptr},
+        CommandLineCase{"KnownName", "Office  Meeting\tmoved to 3pm", true, 1, "Waiting to Send  ", nullptr, 0},
         CommandLineCase{"ControlCharactersDropped", "Office Meeting\r\n moved to\x01 3pm", true, 1, "Waiting to Send  ",
-                        nullptr},
-        CommandLineCase{"UnknownNameDoesNotArm", "Nobody hello", false, 0, "Name Not in Telephone Directory  ",
-                        "Status: \tAborted - Nobodyis Not in Telephone Directory"},
+                        nullptr, 0},
+        // Words that cannot be queued end the run, which fails.
+        CommandLineCase{"UnknownNameEndsTheRunFailed", "Nobody hello", true, 0, "Name Not in Telephone Directory  ",
+                        "Status: \tAborted - Nobodyis Not in Telephone Directory", 1},
         // Nobody watches a command line: the refusal shows in the status box
         // and in the outcome, not in a box.
-        CommandLineCase{"NameOnlyIsRefusedWithoutArming", "Office", false, 0, "Please Enter Some Text For Your Message",
-                        "Status: \tAborted - Please Enter Some Text For Your Message"},
-        CommandLineCase{"EmptyLineIsInteractive", "", false, 0, "", nullptr}),
+        CommandLineCase{"NameOnlyIsRefusedAndFails", "Office", true, 0, "Please Enter Some Text For Your Message",
+                        "Status: \tAborted - Please Enter Some Text For Your Message", 1},
+        CommandLineCase{"EmptyLineIsInteractive", "", false, 0, "", nullptr, 0}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
@@ -287,12 +290,28 @@ TEST_F(WindowTest, HandOverQueuesTheWordsOfALaterStartAndKeepsTheUsersText) {
     WriteDirectory({{"Office", "44", "020", "7946", ""}});
     SendoraMainWindow& w = Load();
     Controls(w).messageBox->setPlainText("my draft");
-    w.HandOver("Office hello there");
+    Controls(w).areaCodeEdit->setText("0161");
+    Controls(w).numberEdit->setText("496000");
+    const HandOverTaken taken = w.HandOver("Office hello there");
+    EXPECT_EQ(taken.failure, std::nullopt);
     ASSERT_EQ(w.Document().Queue().Pending().size(), 1u);
+    EXPECT_EQ(taken.message, w.Document().Queue().Pending()[0].messageNumber) << "the later start waits for it";
     EXPECT_EQ(w.Document().Queue().Pending()[0].text, "hello there");
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
     EXPECT_EQ(Controls(w).statusEdit->text(), "Waiting to Send  ");
     EXPECT_FALSE(w.commandLineExit().Armed()) << "the running copy stays open";
+
+    // The call shows the message it sends in the fields; when it ends, the
+    // draft comes back, the number too.
+    for (int call = 0; call < 2; ++call) {
+        w.ShowMessage(w.Document().Queue().Pending()[0]);
+        EXPECT_EQ(Controls(w).messageBox->toPlainText(), "hello there");
+        EXPECT_EQ(Controls(w).numberEdit->text(), "7946");
+        w.ClearMessageFields();
+        EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft") << "call " << call;
+        EXPECT_EQ(Controls(w).areaCodeEdit->text(), "0161");
+        EXPECT_EQ(Controls(w).numberEdit->text(), "496000");
+    }
 
     w.HandOver("Nobody hi");
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my draft");
@@ -315,8 +334,9 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
     EXPECT_TRUE(w.commandLineExit().Armed());
     EXPECT_TRUE(dialogs.shown.empty());
 
-    // A later start goes through the centre selected then, and is told so.
-    EXPECT_EQ(w.HandOver("Alice again"), std::nullopt);
+    // A later start goes through the default centre too, and is told so.
+    Controls(w).centreCombo->setCurrentIndex(0);
+    EXPECT_EQ(w.HandOver("Alice again").failure, std::nullopt);
     ASSERT_EQ(w.Document().Queue().Pending().size(), 2u);
     EXPECT_EQ(w.Document().Queue().Pending()[1].centreName, "Test TAP");
     EXPECT_TRUE(OutboxFiles().empty());
@@ -326,21 +346,27 @@ TEST_F(WindowTest, NamelessCentreNeverTakesACommandLineMessage) {
 // goes to the outcome and back to the later start.
 TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
     WriteCentres({Centre(""), Centre("Short", "5")});
-    WriteDirectory({{"Alice", "44", "020", "7946", ""}, {"Bob", "44", "020", "", "Short"}});
+    // Alice has no centre of her own: the default one, here the first named.
+    WriteDirectory({{"Alice", "44", "020", "7946", ""},
+                    {"Bob", "44", "020", "", "Short"},
+                    {"Carol", "44", "020", "7946", "Gone"}});
     SendoraMainWindow& w = Load();
     Controls(w).centreCombo->setCurrentIndex(0);  // the nameless centre
     const struct {
         const char* line;
         const char* why;
     } cases[] = {
-        {"Alice Hello", "Aborted - Please Set Up Your SMSC"},
+        {"Carol Hello", "Aborted - Please Set Up Your SMSC"},
         {"Bob Hello", "Aborted - Please Enter A Telephone Number"},
         {"Nobody Hello", "Aborted - Nobodyis Not in Telephone Directory"},
+        {"Alice Hello there", "Aborted - Too many characters for the selected SMSC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const size_t before = OutboxFiles().size();
-        EXPECT_EQ(w.HandOver(c.line), QString(c.why));
+        const HandOverTaken taken = w.HandOver(c.line);
+        EXPECT_EQ(taken.failure, QString(c.why));
+        EXPECT_EQ(taken.message, 0);
         EXPECT_TRUE(w.Document().Queue().Pending().empty());
         const auto files = OutboxFiles();
         EXPECT_EQ(files.size(), before + 1);
@@ -350,10 +376,7 @@ TEST_F(WindowTest, HandOverThatCannotBeQueuedHasAnOutcomeAndSaysWhy) {
                                 }),
                   1);
     }
-    // Too long for the entry's centre.
-    Controls(w).centreCombo->setCurrentIndex(1);
-    EXPECT_EQ(w.HandOver("Alice Hello there"), QString("Aborted - Too many characters for the selected SMSC"));
-    EXPECT_EQ(w.HandOver("Alice Hi"), std::nullopt);
+    EXPECT_EQ(w.HandOver("Alice Hi").failure, std::nullopt);
     EXPECT_EQ(w.Document().Queue().Pending().size(), 1u);
     EXPECT_TRUE(dialogs.shown.empty());
 }

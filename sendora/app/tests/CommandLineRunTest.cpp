@@ -79,4 +79,40 @@ TEST_F(WindowTest, CommandLineRunEndsOnceEveryHandedOverMessageHasItsOutcome) {
     sim.Stop();
 }
 
+// The first call gets no answer and the safety timer ends it, writing "Message
+// Sending Timed Out" while the message stays queued; the next call delivers
+// it. The run ends as sent: status 0, and nothing on the error output says
+// otherwise. (The safety timer is shortened; the outcome files hold both.)
+TEST_F(WindowTest, CommandLineMessageDeliveredAfterATimedOutCallEndsAsSent) {
+    CentreSimProcess sim;
+    const QString link = StartCentreSim(sim, {"--dial", "SILENCE,CONNECT"});
+    ASSERT_FALSE(link.isEmpty());
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Cellnet UK")});
+    WriteDirectory({{"Office", "44", "020", "7946", ""}});
+
+    CallTimings timings;
+    timings.sendTimer = 300;
+    timings.safetyTimer = 1500;  // the third tick ends the call
+    timings.second = 100;
+    timings.crPrompt = 300;
+    testing::internal::CaptureStderr();
+    SendoraMainWindow& w = Load("Office twice dialled", timings);
+    w.show();
+    const bool ended = RunEventsUntil([&] { return !w.isVisible(); }, 30000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << Controls(w).statusEdit->text().toStdString();
+    EXPECT_EQ(said.find("sendora:"), std::string::npos) << said;
+    EXPECT_EQ(w.commandLineExit().ExitStatus(), 0);
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0].find("Status: \tMessage Sending Timed Out"), std::string::npos) << files[0];
+    EXPECT_NE(files[1].find("Status: \tMessage Sent Successfully"), std::string::npos) << files[1];
+
+    program.reset();
+    sim.Stop();
+    sim.ReadEvents();
+    EXPECT_EQ(sim.events.filter("DIAL ").size(), 2) << sim.events.join('\n').toStdString();
+}
+
 }  // namespace

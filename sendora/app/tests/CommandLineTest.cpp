@@ -89,27 +89,26 @@ TEST(CommandLineExit, EndsOnlyOnceEveryQueuedMessageHasItsOutcomeAndNoCallRuns) 
 // carries every outcome that was not written, whole.
 TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
     const std::string text = "Date: \tx\r\nStatus: \tMessage Sent Successfully\r\n\r\nMessage: \r\n\r\nhi\r\n";
+    const std::string unwritten =
+        "sendora: the outcome of message #3 could not be written to the Outbox (28 Saving to Outbox No space left "
+        "on device):\nDate: \tx\nStatus: \tMessage Sent Successfully\n\nMessage: \n\nhi\n";
     struct Case {
         const char* what;
         bool armed;
         const char* status;
         bool written;
-        std::string said;
+        std::string saidAtOnce;
+        std::string notSent;
         int exitStatus;
     };
     const Case cases[] = {
-        {"sent and written", true, "Message Sent Successfully", true, "", 0},
-        {"not sent", true, "Message Rejected By SMSC", true,
+        {"sent and written", true, "Message Sent Successfully", true, "", "", 0},
+        {"not sent", true, "Message Rejected By SMSC", true, "",
          "sendora: message #3 was not sent: Message Rejected By SMSC\n", 1},
-        {"sent, not written", true, "Message Sent Successfully", false,
-         "sendora: the outcome of message #3 could not be written to the Outbox (28 Saving to Outbox No space left "
-         "on device):\nDate: \tx\nStatus: \tMessage Sent Successfully\n\nMessage: \n\nhi\n",
-         1},
-        {"not written in a run without a command line", false, "Message Sent Successfully", false,
-         "sendora: the outcome of message #3 could not be written to the Outbox (28 Saving to Outbox No space left "
-         "on device):\nDate: \tx\nStatus: \tMessage Sent Successfully\n\nMessage: \n\nhi\n",
-         0},
-        {"not sent in a run without a command line", false, "Message Rejected By SMSC", true, "", 0},
+        {"sent, not written", true, "Message Sent Successfully", false, unwritten, "", 1},
+        {"not written in a run without a command line", false, "Message Sent Successfully", false, unwritten, "", 0},
+        {"not sent in a run without a command line", false, "Message Rejected By SMSC", true, "",
+         "sendora: message #3 was not sent: Message Rejected By SMSC\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,13 +116,82 @@ TEST(CommandLineExit, ExitStatusAndErrorOutputFollowTheOutcomes) {
         if (c.armed) e.Arm();
         EXPECT_EQ(
             e.Outcome(3, c.status, text, c.written, c.written ? "" : "28 Saving to Outbox No space left on device"),
-            c.said);
+            c.saidAtOnce);
+        const auto finals = e.Settle({}, {});
+        ASSERT_EQ(finals.size(), 1u);
+        EXPECT_EQ(finals[0].messageNumber, 3);
+        EXPECT_EQ(finals[0].notSent, c.notSent);
+        EXPECT_EQ(finals[0].unwritten, c.saidAtOnce);
+        EXPECT_EQ(finals[0].exitStatus, c.written && c.notSent.empty() ? 0 : 1);
         EXPECT_EQ(e.ExitStatus(), c.exitStatus);
+        EXPECT_TRUE(e.Settle({}, {}).empty()) << "each message is settled once";
     }
     // A failure before the command line's own message was queued still counts.
     CommandLineExit e;
     e.Outcome(1, "Message Rejected By SMSC", text, true, "");
+    e.Settle({}, {});
     e.Arm();
     e.Outcome(2, "Message Sent Successfully", text, true, "");
+    e.Settle({}, {});
     EXPECT_EQ(e.ExitStatus(), 1);
+}
+
+// An outcome written while its message stays queued (the safety timer ended
+// a silent call and the message is dialled again) is not final: only the
+// outcome with which the message leaves the queue counts.
+TEST(CommandLineExit, OnlyTheOutcomeWithWhichAMessageLeavesTheQueueCounts) {
+    QueuedMessage m;
+    m.messageNumber = 1;
+    const struct {
+        const char* what;
+        const char* last;
+        int exitStatus;
+        std::string notSent;
+    } cases[] = {
+        {"delivered on the next call", "Message Sent Successfully", 0, ""},
+        {"given up after the next call", "Aborted - Maximum Dial Attempts Exceeded", 1,
+         "sendora: message #1 was not sent: Aborted - Maximum Dial Attempts Exceeded\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandLineExit e;
+        e.Arm();
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(e.Outcome(1, "Message Sending Timed Out", "text", true, ""), "");
+            EXPECT_TRUE(e.Settle({}, {m}).empty()) << "still queued: not final";
+        }
+        EXPECT_EQ(e.ExitStatus(), 0);
+        e.Outcome(1, c.last, "text", true, "");
+        const auto finals = e.Settle({}, {});
+        ASSERT_EQ(finals.size(), 1u);
+        EXPECT_EQ(finals[0].notSent, c.notSent);
+        EXPECT_EQ(finals[0].exitStatus, c.exitStatus);
+        EXPECT_EQ(e.ExitStatus(), c.exitStatus);
+    }
+}
+
+// A message someone waits for is reported whatever takes it out of the
+// queue; words that could not be queued fail the run at once.
+TEST(CommandLineExit, FollowedMessagesAndRefusedWords) {
+    QueuedMessage m;
+    m.messageNumber = 4;
+    CommandLineExit e;
+    e.Follow(4);
+    EXPECT_TRUE(e.Settle({m}, {}).empty());
+    const auto finals = e.Settle({}, {});  // deleted from the queue by the user
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_TRUE(finals[0].followed);
+    EXPECT_EQ(finals[0].exitStatus, 1);
+    EXPECT_EQ(finals[0].notSent, "sendora: message #4 was taken out of the queue before it was sent\n");
+    EXPECT_EQ(e.ExitStatus(), 0) << "not a command-line run";
+
+    // Outcomes of words that were never queued are told by whoever queued them.
+    CommandLineExit own;
+    own.Arm();
+    own.Outcome(0, "Aborted - Nobodyis Not in Telephone Directory", "text", true, "");
+    EXPECT_TRUE(own.Settle({}, {}).empty());
+    EXPECT_EQ(own.ExitStatus(), 0);
+    EXPECT_EQ(own.NotQueued("Aborted - Nobodyis Not in Telephone Directory"),
+              "sendora: the message could not be queued: Aborted - Nobodyis Not in Telephone Directory\n");
+    EXPECT_EQ(own.ExitStatus(), 1);
 }

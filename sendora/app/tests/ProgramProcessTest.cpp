@@ -3,12 +3,14 @@
 // Real time: each case waits for the program's own timers (a few seconds).
 #include "EventLoopWait.h"
 #include "OtherUser.h"
+#include "RecordFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -22,6 +24,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -158,6 +163,9 @@ TEST_F(ProgramTest, SecondStartHandsOverToTheFirstAndEnds) {
     QProcess* first = Start("sendora", {});
     const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
     ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << first->readAll().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the socket is the user's alone";
 
     QProcess* plain = Start("sendora", {});
     ASSERT_TRUE(plain->waitForFinished(10000));
@@ -260,10 +268,12 @@ TEST_F(ProgramTest, AFolderAnotherUserMadeFirstGetsNoWords) {
     });
 
     QProcess* words = Start("sendora", {"Nobody", "hello"});
-    ASSERT_TRUE(RunEventsUntil([&] { return !Outbox().isEmpty(); }, 15000)) << words->readAll().toStdString();
+    ASSERT_TRUE(RunEventsUntil([&] { return words->state() == QProcess::NotRunning; }, 15000))
+        << words->readAll().toStdString();
+    ASSERT_FALSE(Outbox().isEmpty());
     EXPECT_TRUE(Outbox()[0].contains("Aborted - Nobodyis Not in Telephone Directory")) << Outbox()[0].toStdString();
     EXPECT_EQ(connections, 0);
-    EXPECT_EQ(words->state(), QProcess::Running);
+    EXPECT_EQ(words->exitCode(), 1) << "its own words could not be queued";
     EXPECT_TRUE(words->readAll().contains(
         QStringLiteral("sendora: runs as a copy of its own: no private folder for the hand-over socket: %1 "
                        "belongs to user 65534, not to this user\n")
@@ -278,11 +288,13 @@ TEST_F(ProgramTest, CommandLineCopySendsWhatLaterStartsHandOverAndEndsWithoutAsk
     const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
     ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket) || first->state() == QProcess::NotRunning; }, 15000));
     ASSERT_EQ(first->state(), QProcess::Running) << first->readAll().toStdString();
-    for (const char* words : {"second", "third"}) {
-        QProcess* later = Start("sendora", {"Demo", words});
-        ASSERT_TRUE(later->waitForFinished(10000)) << words;
-        EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later->exitCode(), 0) << later->readAll().toStdString();
+    // Each later start waits for its message's outcome in the first copy.
+    std::vector<QProcess*> later;
+    for (const char* words : {"second", "third"}) later.push_back(Start("sendora", {"Demo", words}));
+    for (QProcess* p : later) {
+        ASSERT_TRUE(p->waitForFinished(90000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
     }
     // A question nobody answers would keep it open past the limit.
     ASSERT_TRUE(first->waitForFinished(90000))
@@ -388,15 +400,180 @@ TEST_F(ProgramTest, CommandLineRunThatCannotWriteItsOutcomeFailsAndPrintsIt) {
     EXPECT_EQ(Blocks(SentBytes(dir.filePath("transcript.txt"))).size(), 1u) << "the message itself went";
 }
 
+// Words whose message cannot be queued: the run writes the outcome, says why
+// on its error output and ends with status 1 at once, without a call.
+struct RefusedCase {
+    const char* name;
+    QStringList words;
+    // Changes the seeded data: the directory, the centres file.
+    std::function<void(const sendora::sending::DataPaths&)> damage;
+    const char* reason;
+};
+
+class RefusedWordsTest : public ProgramTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedWordsTest, EndsAtOnceWithStatus1AndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    SeedData(dir.filePath("no-modem-needed"));
+    if (c.damage) c.damage(sendora::sending::DataPaths{DataRoot().toStdString()});
+    QElapsedTimer t;
+    t.start();
+    QProcess* app = Start("sendora", c.words);
+    ASSERT_TRUE(app->waitForFinished(15000)) << "the run ends by itself";
+    EXPECT_LT(t.elapsed(), 10000);
+    const QString output = QString::fromUtf8(app->readAll());
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QString("sendora: the message could not be queued: ") + c.reason + "\n"))
+        << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains(QString("Status: \t") + c.reason + "\r\n")) << files[0].toStdString();
+
+    // A later start finds no copy left to hand its words to.
+    EXPECT_FALSE(Accepts(dir.filePath("XDG_RUNTIME_DIR/sendora.sock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWordsTest,
+    ::testing::Values(
+        RefusedCase{"OverTheCentresLimit",
+                    {"Demo", QString(165, 'x')},
+                    nullptr,
+                    "Aborted - Too many characters for the selected SMSC"},
+        RefusedCase{"NoWords", {"Demo"}, nullptr, "Aborted - Please Enter Some Text For Your Message"},
+        RefusedCase{"OnlyBlanks", {"Demo", "  ", "\t "}, nullptr, "Aborted - Please Enter Some Text For Your Message"},
+        RefusedCase{"UnknownName", {"Nobody", "hello"}, nullptr, "Aborted - Nobodyis Not in Telephone Directory"},
+        RefusedCase{"BlankInTheNumber",
+                    {"Spaced", "hello"},
+                    [](const sendora::sending::DataPaths& paths) {
+                        ASSERT_TRUE(sendora::sending::SavePhoneDirectory(
+                                        paths, {{"Spaced", "44", "07700", "900 123", "Cellnet UK"}})
+                                        .ok());
+                    },
+                    "Aborted - Please Enter A Telephone Number"},
+        RefusedCase{
+            "EmptyCentresFile",
+            {"Demo", "hello"},
+            [](const sendora::sending::DataPaths& paths) { std::filesystem::resize_file(paths.Providers(), 0); },
+            "Aborted - Please Set Up Your SMSC"},
+        RefusedCase{"DamagedCentresFile",
+                    {"Demo", "hello"},
+                    [](const sendora::sending::DataPaths& paths) {
+                        std::ofstream(paths.Providers(), std::ios::binary | std::ios::trunc) << "\xff\xff\x01garbage";
+                    },
+                    "Aborted - Please Set Up Your SMSC"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A run that hands its words to a running copy ends as a run of its own
+// would: here the centre rejects the message, so with status 1 and the
+// reason, once the running copy has the outcome.
+TEST_F(ProgramTest, HandedOverMessageThatTheCentreRejectsFailsTheLaterStart) {
+    StartCentre({"--reject", "447700900123"});
+    QProcess* first = Start("sendora", {});
+    const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
+    ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << first->readAll().toStdString();
+    QProcess* later = Start("sendora", {"Demo", "rejected", "words"});
+    ASSERT_TRUE(later->waitForFinished(60000));
+    const QString output = QString::fromUtf8(later->readAll());
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later->exitCode(), 1) << output.toStdString();
+    EXPECT_EQ(output, "sendora: message #1 was not sent: Message Rejected By SMSC\n");
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tMessage Rejected By SMSC\r\n")) << files[0].toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running) << "the copy the user started stays open";
+}
+
+// From cron or over ssh there is no display: a run with words sends all the
+// same, and --help prints its text; only a window needs a display.
+TEST_F(ProgramTest, WithoutADisplayARunWithWordsSends) {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+
+    QProcess* help = Start("sendora", {"--help"});
+    ASSERT_TRUE(help->waitForFinished(10000));
+    const QString helpText = QString::fromUtf8(help->readAll());
+    EXPECT_EQ(help->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(help->exitCode(), 0) << helpText.toStdString();
+    EXPECT_TRUE(helpText.contains("Usage: sendora [NAME WORDS...]")) << helpText.toStdString();
+    EXPECT_TRUE(helpText.contains("Exit status:")) << helpText.toStdString();
+
+    QProcess* window = Start("sendora", {});
+    ASSERT_TRUE(window->waitForFinished(10000));
+    EXPECT_EQ(window->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window->exitCode(), 2);
+    EXPECT_TRUE(window->readAll().contains("sendora: no display to show the window on"));
+
+    StartCentre({});
+    QProcess* app = Start("sendora", {"Demo", "from", "cron"});
+    ASSERT_TRUE(app->waitForFinished(60000)) << "the program ends by itself";
+    const QString output = QString::fromUtf8(app->readAll());
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0) << output.toStdString();
+    const QStringList files = Outbox();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
+    EXPECT_EQ(Blocks(SentBytes(dir.filePath("transcript.txt"))).size(), 1u);
+
+    // A display that is named but cannot be reached (a closed ssh tunnel) is
+    // no display either.
+    env.insert("DISPLAY", ":9999");
+    QProcess* unreachable = Start("sendora", {});
+    ASSERT_TRUE(unreachable->waitForFinished(10000));
+    EXPECT_EQ(unreachable->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(unreachable->exitCode(), 2);
+    QProcess* refused = Start("sendora", {"Nobody", "from", "cron"});
+    ASSERT_TRUE(refused->waitForFinished(10000));
+    const QString refusal = QString::fromUtf8(refused->readAll());
+    EXPECT_EQ(refused->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(refused->exitCode(), 1) << refusal.toStdString();
+    EXPECT_TRUE(
+        refusal.contains("sendora: the message could not be queued: Aborted - Nobodyis Not in Telephone Directory\n"))
+        << refusal.toStdString();
+}
+
+// SIGTERM, SIGINT and SIGHUP close the program as closing its window does:
+// the queued message gets its outcome, and the run says it was not sent.
+TEST_F(ProgramTest, EndSignalsRecordEveryQueuedMessage) {
+    const struct {
+        int signal;
+        bool duringCall;
+    } cases[] = {{SIGTERM, true}, {SIGINT, false}, {SIGHUP, false}};
+    StartCentre({"--centre", "none"});
+    QString events;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        QDir(DataRoot() + "/SMS/Outbox").removeRecursively();
+        QProcess* app = Start("sendora", {"Demo", "never", "delivered"});
+        const QString socket = dir.filePath("XDG_RUNTIME_DIR/sendora.sock");
+        if (c.duringCall) {
+            ASSERT_TRUE(RunEventsUntil(
+                [&] {
+                    events += QString::fromUtf8(sim->readAll());
+                    return events.contains("CONNECT");
+                },
+                20000))
+                << events.toStdString();
+        } else {
+            ASSERT_TRUE(RunEventsUntil([&] { return Accepts(socket); }, 15000)) << app->readAll().toStdString();
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(app->processId()), c.signal), 0);
+        ASSERT_TRUE(app->waitForFinished(10000));
+        const QString output = QString::fromUtf8(app->readAll());
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(app->exitCode(), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains("sendora: message #1 was not sent: Aborted - Program Closed\n"))
+            << output.toStdString();
+        const QStringList files = Outbox();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files[0].contains("Status: \tAborted - Program Closed\r\n")) << files[0].toStdString();
+        EXPECT_TRUE(files[0].contains("\r\nnever delivered")) << files[0].toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineSendTest,
     ::testing::Values(SendCase{"Sent", {}, {"Demo", "a", "short", "text"}, true, "Message Sent Successfully", 1},
-                      SendCase{"UnknownName",
-                               {},
-                               {"Nobody", "a", "short", "text"},
-                               false,
-                               "Aborted - Nobodyis Not in Telephone Directory",
-                               0},
                       SendCase{"BusyTwice",
                                {"--dial", "BUSY,BUSY,CONNECT"},
                                {"Demo", "after", "busy"},

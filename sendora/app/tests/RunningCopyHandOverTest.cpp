@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -67,10 +69,10 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     SingleInstance first(path);
     ASSERT_TRUE(first.Listen());
     QStringList got;
-    first.onHandOver = [&](const QString& line) -> std::optional<QString> {
+    first.onHandOver = [&](const QString& line) -> HandOverTaken {
         got << line;
-        if (line.startsWith("Nobody")) return QString("Aborted - Nobodyis Not in Telephone Directory");
-        return std::nullopt;
+        if (line.startsWith("Nobody")) return {QString("Aborted - Nobodyis Not in Telephone Directory"), 0};
+        return {};
     };
     SingleInstance second(path);
     EXPECT_FALSE(second.Listen()) << "a live copy's socket is never taken over";
@@ -142,6 +144,48 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
     EXPECT_EQ(got, (QStringList{"Office hello", "Nobody hi", "Office early"})) << "the refused words were not taken";
 }
 
+// A later start whose words were queued waits for their message's final
+// outcome; the running copy says it still waits meanwhile, and its socket is
+// this user's alone.
+TEST(SingleInstance, HandedOverMessageEndsTheLaterStartAsItsOutcome) {
+    static int argc = 1;
+    static char name[] = "single-instance-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.sock");
+    SingleInstance running(path);
+    ASSERT_TRUE(running.Listen());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << std::oct << (st.st_mode & 0777);
+
+    running.onHandOver = [&](const QString&) -> HandOverTaken { return {std::nullopt, 7}; };
+    running.SetKeepAliveInterval(100);
+    SingleInstance sender(path);
+    std::atomic<bool> done{false};
+    std::optional<SingleInstance::HandOverResult> result;
+    // The silence limit is shorter than the time to the outcome: only the
+    // running copy's "still waiting" keeps the later start waiting.
+    std::thread later([&] {
+        result = sender.HandToRunningCopy("Office hello", 3000, 500);
+        done = true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return running.Waiting(); }));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(done) << "still waiting for the outcome";
+    running.Finish(8, 0, "");  // another message: not this one's
+    running.Finish(7, 1, "sendora: message #7 was not sent: Message Rejected By SMSC\n");
+    EXPECT_FALSE(running.Waiting());
+    ASSERT_TRUE(RunUntil([&] { return done.load(); }));
+    later.join();
+    EXPECT_EQ(result, SingleInstance::HandOverResult::Finished);
+    EXPECT_EQ(sender.exitStatus(), 1);
+    EXPECT_EQ(sender.said(), "sendora: message #7 was not sent: Message Rejected By SMSC\n");
+}
+
 // The sender's reading of the running copy's answer, against a stand-in copy
 // on its own thread that reads the whole frame and answers as told.
 TEST(SingleInstance, SenderFollowsTheAnswer) {
@@ -152,11 +196,22 @@ TEST(SingleInstance, SenderFollowsTheAnswer) {
     const struct {
         QByteArray answer;
         SingleInstance::HandOverResult result;
+        int exitStatus = 0;
+        QString said;
     } cases[] = {
-        {"OK", SingleInstance::HandOverResult::HandedOver},
-        {"NO", SingleInstance::HandOverResult::Refused},
-        {"FLwhy not", SingleInstance::HandOverResult::Failed},
-        {"", SingleInstance::HandOverResult::NoAnswer},
+        {"OK", SingleInstance::HandOverResult::HandedOver, 0, ""},
+        {"NO", SingleInstance::HandOverResult::Refused, 0, ""},
+        {"FLwhy not", SingleInstance::HandOverResult::Failed, 0, ""},
+        {"", SingleInstance::HandOverResult::NoAnswer, 0, ""},
+        // Queued: the final outcome follows, after any number of "still waiting".
+        {"QU...EX1sendora: message #4 was not sent: Message Rejected By SMSC\n",
+         SingleInstance::HandOverResult::Finished, 1, "sendora: message #4 was not sent: Message Rejected By SMSC\n"},
+        {"QUEX0", SingleInstance::HandOverResult::Finished, 0, ""},
+        // Queued, then silence past the limit: the copy may still send it.
+        {"QU.", SingleInstance::HandOverResult::NoAnswer, 0, ""},
+        // Queued, then the copy went away without the outcome.
+        {"QU.!close", SingleInstance::HandOverResult::Ended, 0, ""},
+        {"QUEX!close", SingleInstance::HandOverResult::Ended, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
@@ -173,16 +228,26 @@ TEST(SingleInstance, SenderFollowsTheAnswer) {
             if (!listening || !server.waitForNewConnection(5000)) return;
             QLocalSocket* s = server.nextPendingConnection();
             while (received.size() < frame.size() && s->waitForReadyRead(5000)) received += s->readAll();
-            if (!c.answer.isEmpty()) {
-                s->write(c.answer);
+            QByteArray answer = c.answer;
+            const bool close = answer.endsWith("!close");
+            if (close) answer.chop(6);
+            if (!answer.isEmpty()) {
+                s->write(answer);
                 s->waitForBytesWritten(5000);
             }
-            s->waitForDisconnected(5000);  // the sender hangs up once it has its answer, or gives up
+            if (close || answer.startsWith("QUEX"))
+                s->disconnectFromServer();
+            else
+                s->waitForDisconnected(5000);  // the sender hangs up once it has its answer, or gives up
         });
         while (!ready) std::this_thread::yield();
         if (listening) {
             SingleInstance sender(path);
-            EXPECT_EQ(sender.HandToRunningCopy("Office hello", 500), c.result);
+            EXPECT_EQ(sender.HandToRunningCopy("Office hello", 500, 500), c.result);
+            if (c.result == SingleInstance::HandOverResult::Finished) {
+                EXPECT_EQ(sender.exitStatus(), c.exitStatus);
+                EXPECT_EQ(sender.said(), c.said);
+            }
         }
         copy.join();
         ASSERT_TRUE(listening);
@@ -213,9 +278,9 @@ TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
     QFile::setPermissions(
         path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
     QStringList got;
-    running.onHandOver = [&](const QString& line) -> std::optional<QString> {
+    running.onHandOver = [&](const QString& line) -> HandOverTaken {
         got << line;
-        return std::nullopt;
+        return {};
     };
 
     const QByteArray frame = EncodeHandOver("Office secret words");

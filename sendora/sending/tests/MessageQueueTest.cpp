@@ -321,14 +321,16 @@ TEST_F(MessageQueueTest, QueueingChecksTheNumbersAndTheLengthAgain) {
 }
 
 // A directory entry without its own centre never picks the nameless centre
-// of a new setup: the selection stays.
+// of a new setup: a command line takes the first named centre when no
+// default is stored, a group member keeps the selection.
 TEST_F(MessageQueueTest, EmptyServiceSelectsNothingNotTheNamelessCentre) {
     centres.insert(centres.begin(), ProviderRecord{});
+    WriteSetting(settings, setting::DefaultCentre, "");
     MessageFields f = Filled("Hello", "Orange UK");
     EXPECT_EQ(queue.QueueMessage("Home", f), std::nullopt);
     ASSERT_EQ(queue.Pending().size(), 1u);
-    EXPECT_EQ(queue.Pending()[0].centreName, "Orange UK");
-    WriteSetting(settings, setting::DefaultCentre, "");
+    EXPECT_EQ(queue.Pending()[0].centreName, "Cellnet UK");
+    f.centre = "Orange UK";
     f.message = "group";
     queue.QueueForGroupMember("Home", f);
     EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
@@ -336,6 +338,7 @@ TEST_F(MessageQueueTest, EmptyServiceSelectsNothingNotTheNamelessCentre) {
 }
 
 TEST_F(MessageQueueTest, QueueMessageThatCannotBeQueuedShowsNoBoxAndWritesItsOutcome) {
+    centres.clear();  // no centre set up: the entry without one has none to use
     MessageFields f = Filled("Hello", "");
     EXPECT_EQ(queue.QueueMessage("Home", f), std::optional<std::string>("Aborted - Please Set Up Your SMSC"));
     EXPECT_TRUE(user.events.empty()) << "nobody watches a command line";
@@ -370,12 +373,25 @@ TEST_F(MessageQueueTest, QueueMessageFillsTheFieldsFromTheDirectoryAndArmsSendin
     EXPECT_EQ(user.timerStarts, 1);
     EXPECT_EQ(user.status, "Waiting to Send  ");
 
-    // An entry without a centre keeps the current choice.
-    f.message = "second";
-    f.centre = "Orange UK";
-    queue.QueueMessage("Home", f);
-    EXPECT_EQ(queue.Pending().back().centreName, "Orange UK");
-    EXPECT_EQ(queue.Pending().back().countryCode, "49");
+    // An entry without a centre goes through the default centre, whatever
+    // the window has selected when the words arrive.
+    const struct {
+        const char* storedDefault;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "Cellnet UK"},       // nothing stored: "Cellnet UK"
+        {"Big Orange", "Big Orange"},  // the stored default
+        {"Nobody", "Cellnet UK"},      // a default that names no centre: the first centre
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.storedDefault) WriteSetting(settings, setting::DefaultCentre, c.storedDefault);
+        f.message = "second";
+        f.centre = "Orange UK";
+        EXPECT_EQ(queue.QueueMessage("Home", f), std::nullopt);
+        EXPECT_EQ(queue.Pending().back().centreName, c.expected);
+        EXPECT_EQ(queue.Pending().back().countryCode, "49");
+    }
 }
 
 TEST_F(MessageQueueTest, UnknownNameWritesExactlyOneOutcomeAndArmsNothing) {
