@@ -228,6 +228,7 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     EXPECT_EQ(w->LoadedFont()->NotKeptParts().size(), size_t(lines.size() - 1));
 
     prompts.informations.clear();
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSave();
     EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
     prompts.answers = {Answer::No};
