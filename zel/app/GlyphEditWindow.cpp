@@ -802,15 +802,17 @@ void GlyphEditWindow::FinishEditing() {
     if (!editor_.History().AtCleanState()) font.MarkChanged();
     // A glyph left without contours becomes an empty glyph, a change of the
     // font like any other.
-    if (ChangesFontWhenClosed()) {
-        const GlyphNumber glyph = Glyph();
+    const bool emptied = ChangesFontWhenClosed();
+    const GlyphNumber glyph = Glyph();
+    if (emptied) {
         font.glyf->ClearGlyph(glyph);
         font.glyf->SetGlyphKind(glyph, kGlyphEmpty);
         font.MarkChanged();
-        glyphGone_ = true;
-        Q_EMIT OutlineEdited(glyph);
     }
+    // The editor edits nothing more.
     glyphGone_ = true;
+    // The font window's cell shows the empty glyph.
+    if (emptied) Q_EMIT OutlineEdited(glyph);
     editor_.ClearContourSelection();
     editor_.ClearPointSelection();
 }
