@@ -98,6 +98,51 @@ void SyncFolder(const fs::path& path) {
     ::close(fd);
 }
 
+// How many symbolic links a save follows from the name it was given, as
+// many as the system follows when it opens a file.
+constexpr int kMaxLinks = 40;
+
+// Where a save of path goes.
+struct SaveTarget {
+    fs::path file;        // path, or the file its links lead to
+    bool exists = false;  // whether something other than a link is there
+    struct stat st {};    // what is there, when it exists
+    int error = 0;        // errno when the links could not be followed
+    std::string refusal;  // why they are not followed
+};
+
+// Follows path through the symbolic links it names, each relative one from
+// its own folder, as long as each belongs to this process's user.
+SaveTarget FollowOwnLinks(const fs::path& path) {
+    SaveTarget t;
+    t.file = path;
+    for (int links = 0;; ++links) {
+        // Nothing there (or no way to look): the save itself reports what
+        // stands in its way.
+        if (::lstat(t.file.c_str(), &t.st) != 0) return t;
+        if (!S_ISLNK(t.st.st_mode)) {
+            t.exists = true;
+            return t;
+        }
+        if (t.st.st_uid != ::geteuid()) {
+            t.refusal = (links == 0 ? std::string("it") : t.file.string()) +
+                        " is a symbolic link owned by another user, which a save does not follow";
+            return t;
+        }
+        if (links == kMaxLinks) {
+            t.error = ELOOP;
+            return t;
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(t.file, ec);
+        if (ec) {
+            t.error = ec.value();
+            return t;
+        }
+        t.file = next.is_absolute() ? next : t.file.parent_path() / next;
+    }
+}
+
 }  // namespace
 
 FileResult WriteFileAtomically(const fs::path& path, std::span<const uint8_t> bytes, mode_t newFileMode) {
@@ -107,17 +152,23 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const uint8_t> by
 }
 
 AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(std::move(path)) {
-    // Only a regular file of this name hands on its permission bits. A
-    // symbolic link is replaced by the new file, not followed: the bits of
-    // whatever it points to (another user's file, say) are none of its
-    // business, so the new file gets newFileMode less the umask.
-    struct stat old {};
-    const bool replacing = ::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    fd_ = CreateTemporary(path_, newFileMode, temp_);
+    // A name that is a link of this user's own is saved where the link
+    // leads: the link stays a link, and the file it leads to is replaced.
+    const SaveTarget target = FollowOwnLinks(path_);
+    target_ = target.file;
+    if (target.error != 0 || !target.refusal.empty()) {
+        error_ = target.error;
+        refusal_ = target.refusal;
+        return;
+    }
+    // Only a regular file hands on its permission bits; a new file gets
+    // newFileMode less the umask.
+    const bool replacing = target.exists && S_ISREG(target.st.st_mode);
+    fd_ = CreateTemporary(target_, newFileMode, temp_);
     if (fd_ < 0) {
         error_ = errno;
         temp_.clear();  // nothing was created
-    } else if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+    } else if (replacing && ::fchmod(fd_, target.st.st_mode & 07777) != 0) {
         error_ = errno;
     }
 }
@@ -129,30 +180,33 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
     if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes);
-    return error_ == 0;
+    return error_ == 0 && refusal_.empty();
 }
 
 bool AtomicFileWriter::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
     if (error_ == 0 && offset > uint64_t(std::numeric_limits<off_t>::max())) error_ = EFBIG;
     if (error_ == 0 && fd_ >= 0) error_ = WriteAll(fd_, bytes, static_cast<off_t>(offset));
-    return error_ == 0;
+    return error_ == 0 && refusal_.empty();
 }
 
 FileResult AtomicFileWriter::Commit() {
     if (committed_) return {};
+    if (!refusal_.empty()) return FileFailure{0, refusal_, "Cannot save " + path_.string() + ": " + refusal_};
     int err = error_;
     if (fd_ >= 0) {
         if (err == 0 && ::fsync(fd_) != 0) err = errno;
         if (::close(fd_) != 0 && err == 0) err = errno;
         fd_ = -1;
     }
-    if (err == 0 && ::rename(temp_.c_str(), path_.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
     if (err != 0) {
         error_ = err;
-        return Failed("Cannot save", path_, err);  // the destructor removes the temporary file
+        // the destructor removes the temporary file
+        if (target_ == path_) return Failed("Cannot save", path_, err);
+        return Failed("Cannot save", path_.string() + " (a link to " + target_.string() + ")", err);
     }
     committed_ = true;
-    SyncFolder(path_);
+    SyncFolder(target_);
     return {};
 }
 

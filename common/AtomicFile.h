@@ -32,10 +32,15 @@ std::string ErrnoText(int code);
 // in the same folder, which is flushed to the disk and then renamed over
 // path, so a reader (or a crash) sees either the old file or the new one.
 // The new file keeps the permission bits of the regular file it replaces;
-// in place of a symbolic link (which is replaced, not followed) or of
-// nothing it gets newFileMode less the umask.
-// On failure the temporary file is removed, path is left exactly as it was
-// and the error reads "Cannot save <path>: <reason>".
+// in place of nothing it gets newFileMode less the umask.
+// When path is a symbolic link (or a chain of them) the save goes to the
+// file the links lead to, the same way, beside that file, and the links
+// stay as they are; a link that leads nowhere gets the file it names. A
+// link owned by another user is not followed: the save is refused (a guard
+// against links planted in folders that others can write to).
+// On failure the temporary file is removed, path (and what it leads to) is
+// left exactly as it was and the error reads "Cannot save <path>: <reason>"
+// ("Cannot save <path> (a link to <file>): <reason>" after a link).
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                mode_t newFileMode = 0666);
 
@@ -61,9 +66,11 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::filesystem::path target_;  // the file written: path_, or where its links lead
     std::filesystem::path temp_;
     int fd_ = -1;
-    int error_ = 0;  // errno of the first step that failed
+    int error_ = 0;        // errno of the first step that failed
+    std::string refusal_;  // why path_ is not written, when no system call failed
     bool committed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -170,29 +171,146 @@ TEST_F(AtomicFileTest, CreatesANewFileWithTheModeLessTheUmask) {
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"document", "empty", "private"}));
 }
 
-// Saved under a name that is a symbolic link, the new file takes the place
-// of the link and gets the mode a new file gets: never the bits of what the
-// link pointed to (here a file open to everybody, set-user-ID at that).
-TEST_F(AtomicFileTest, NameThatIsALinkGetsTheModeOfANewFile) {
-    Umask mask(077);
-    const fs::path open = dir_ / "open-to-all";
-    Put(open, old_);
-    ASSERT_EQ(::chmod(open.c_str(), 04777), 0);
+// The names in folder and where each symbolic link among them points.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (fs::is_symlink(e.symlink_status())) name += " -> " + fs::read_symlink(e.path()).string();
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Saved under a name that is a symbolic link of the user's own, the bytes
+// go to the file the link leads to, through chains and relative links: that
+// file is replaced with its mode kept, the links stay as they were, and no
+// temporary file is left in either folder. A link that leads nowhere gets
+// the file it names, with the mode of a new file.
+TEST_F(AtomicFileTest, NameThatIsALinkOfTheUsersOwnSavesTheFileItLeadsTo) {
+    Umask mask(022);
+    const fs::path sl = dir_ / "sl", real = dir_ / "real";
+    fs::create_directory(sl);
+    fs::create_directory(real);
     const struct {
         const char* name;
-        fs::path pointsTo;
-    } cases[] = {{"to-a-file.ttf", open}, {"to-nothing.ttf", dir_ / "gone"}};
+        std::vector<std::pair<std::string, std::string>> links;  // in sl: name, where it points
+        const char* target;                                      // in real; empty: none there before
+        mode_t targetMode;
+    } cases[] = {
+        {"absolute link", {{"link.ttf", (real / "real.ttf").string()}}, "real.ttf", 0640},
+        {"relative link", {{"link.ttf", "../real/real.ttf"}}, "real.ttf", 0604},
+        {"chain of links", {{"link.ttf", "middle"}, {"middle", "../real/last"}}, "", 0},
+        {"chain to a file", {{"link.ttf", "middle"}, {"middle", "../real/last"}}, "real.ttf", 0600},
+        {"link that leads nowhere", {{"link.ttf", "../real/new.ttf"}}, "", 0},
+    };
     for (const auto& c : cases) {
-        const fs::path link = dir_ / c.name;
-        fs::create_symlink(c.pointsTo, link);
-        const FileResult saved = WriteFileAtomically(link, Bytes("new"));
-        ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error();
-        EXPECT_FALSE(fs::is_symlink(link)) << c.name;
-        EXPECT_EQ(Get(link), Bytes("new")) << c.name;
-        EXPECT_EQ(ModeOf(link), 0600u) << c.name;
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sl);
+        fs::remove_all(real);
+        fs::create_directory(sl);
+        fs::create_directory(real);
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, sl / name);
+        if (*c.target) {
+            Put(real / c.target, old_);
+            ASSERT_EQ(::chmod((real / c.target).c_str(), c.targetMode), 0);
+            // The chain's last link leads to the file.
+            if (c.links.size() > 1) fs::create_symlink(c.target, real / "last");
+        }
+        const std::vector<std::string> linksBefore = Listing(sl);
+        const std::vector<std::string> realBefore = Listing(real);
+
+        const FileResult saved = WriteFileAtomically(sl / "link.ttf", Bytes("new"));
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(Listing(sl), linksBefore);
+        EXPECT_EQ(Get(sl / "link.ttf"), Bytes("new"));
+        if (*c.target) {
+            EXPECT_EQ(Listing(real), realBefore);
+            EXPECT_EQ(Get(real / c.target), Bytes("new"));
+            EXPECT_EQ(ModeOf(real / c.target), c.targetMode);
+        } else {
+            const std::string made = c.links.size() > 1 ? "last" : "new.ttf";
+            EXPECT_EQ(Listing(real), std::vector<std::string>{made});
+            EXPECT_EQ(ModeOf(real / made), 0644u);
+        }
     }
-    EXPECT_EQ(Get(open), old_);
-    EXPECT_EQ(ModeOf(open), 04777u);
+}
+
+// A save that fails after following a link says so and leaves the link and
+// the file as they were; links that go round in a circle are refused.
+TEST_F(AtomicFileTest, SaveThroughALinkThatFailsLeavesLinkAndFile) {
+    const fs::path sl = dir_ / "sl", real = dir_ / "real";
+    fs::create_directory(sl);
+    fs::create_directory(real);
+    Put(real / "real.ttf", old_);
+    fs::create_symlink("../real/real.ttf", sl / "link.ttf");
+    fs::create_symlink("b", sl / "a");
+    fs::create_symlink("a", sl / "b");
+    const std::vector<std::string> linksBefore = Listing(sl);
+
+    const FileResult circle = WriteFileAtomically(sl / "a", Bytes("new"));
+    ExpectRefused(circle, sl / "a", ELOOP, sl, Names(sl));
+    EXPECT_EQ(Listing(sl), linksBefore);
+
+    FileResult saved;
+    int expectedError = 0;
+    {
+        ReadOnlyFolder readOnly(real);
+        if (!readOnly.problem().empty()) GTEST_SKIP() << readOnly.problem();
+        expectedError = readOnly.expectedError();
+        saved = WriteFileAtomically(sl / "link.ttf", Bytes("new"));
+    }
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.failure().systemError, expectedError);
+    EXPECT_EQ(saved.error(), "Cannot save " + (sl / "link.ttf").string() + " (a link to " +
+                                 (sl / "../real/real.ttf").string() + "): " + std::strerror(expectedError));
+    EXPECT_EQ(Listing(sl), linksBefore);
+    EXPECT_EQ(Names(real), std::vector<std::string>{"real.ttf"});
+    EXPECT_EQ(Get(real / "real.ttf"), old_);
+}
+
+// A link owned by another user (planted in a folder others can write to,
+// say) is not followed, wherever it is in the chain: the save is refused
+// and says why, and neither the links nor the file they lead to change.
+TEST_F(AtomicFileTest, LinkOfAnotherUserIsNotFollowed) {
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can give a link to another user";
+    const fs::path shared = dir_ / "shared", real = dir_ / "real";
+    fs::create_directory(shared);
+    fs::create_directory(real);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    Put(real / "real.ttf", old_);
+    ASSERT_EQ(::chmod((real / "real.ttf").c_str(), 0644), 0);
+    const auto giveAway = [](const fs::path& link) { return ::lchown(link.c_str(), kOtherUser, kOtherUser) == 0; };
+    fs::create_symlink("../real/real.ttf", shared / "planted.ttf");
+    ASSERT_TRUE(giveAway(shared / "planted.ttf"));
+    fs::create_symlink("planted.ttf", shared / "mine.ttf");  // the user's own link to the planted one
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"planted.ttf", "it is a symbolic link owned by another user, which a save does not follow"},
+        {"mine.ttf",
+         (shared / "planted.ttf").string() + " is a symbolic link owned by another user, which a save does not follow"},
+    };
+    const std::vector<std::string> sharedBefore = Listing(shared);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileResult saved = WriteFileAtomically(shared / c.name, Bytes("new"));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.failure().systemError, 0);
+        EXPECT_EQ(saved.failure().reason, c.reason);
+        EXPECT_EQ(saved.error(), "Cannot save " + (shared / c.name).string() + ": " + c.reason);
+        EXPECT_EQ(Listing(shared), sharedBefore);
+        EXPECT_EQ(Names(real), std::vector<std::string>{"real.ttf"});
+        EXPECT_EQ(Get(real / "real.ttf"), old_);
+        EXPECT_EQ(ModeOf(real / "real.ttf"), 0644u);
+    }
+    // The writer piece by piece refuses the same, before it writes a byte.
+    common::AtomicFileWriter writer(shared / "planted.ttf");
+    EXPECT_FALSE(writer.Write(Bytes("new")));
+    EXPECT_FALSE(writer.Commit().ok());
+    EXPECT_EQ(Listing(shared), sharedBefore);
 }
 
 TEST_F(AtomicFileTest, TheLongestNameAFolderTakesCanBeSaved) {

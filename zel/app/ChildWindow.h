@@ -77,6 +77,11 @@ public:
     // The window has just been shown in the area and made the active one,
     // at the size it opens with (maximised when the other windows are).
     virtual void OpenedInArea() {}
+    // Whether closing the window changes the font (beyond its undo steps).
+    virtual bool ChangesFontWhenClosed() const { return false; }
+    // Does to the font what closing the window does, before the window goes
+    // with its font; the window edits nothing more afterwards.
+    virtual void FinishEditing() {}
 
     // Whether this is the active window of its area, the one the menus follow.
     bool IsActiveChild() const {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QProcess>
+#include <QTemporaryFile>
 
 #include <cstdlib>
 #include <exception>
@@ -58,8 +59,14 @@ void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView&
     }
     if (!test->hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
     // The font is added for this program alone, and taken away again also
-    // when the view fails.
-    const int id = QFontDatabase::addApplicationFontFromData(test->image);
+    // when the view fails. It is added from a file of its own, never from
+    // memory: Qt names a font added from memory by its slot in the list of
+    // added fonts, which the next test takes again once this font is gone,
+    // and its cache of font files would then hand that test this font's
+    // outlines. A file name is never used twice.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ZELXXXXXX.ttf"));
+    const bool written = file.open() && file.write(test->image) == test->image.size() && file.flush();
+    const int id = written ? QFontDatabase::addApplicationFont(file.fileName()) : -1;
     if (id < 0) {
         Prompts().Information(parent,
                               QStringLiteral("Install Error add The font could not be loaded for the test view."));

@@ -263,6 +263,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     fileName_ = fileName;
     fileHasDroppedParts_ = true;
+    droppingAgreed_ = false;
     if (font_) {
         font_->onGlyphNumbersMoved = [this](const Font::GlyphNumbersMoved& moved) {
             Q_EMIT FontGlyphNumbersMoved(moved);
@@ -280,13 +281,19 @@ bool FontWindow::FontChanged() const {
     return std::any_of(histories.begin(), histories.end(), [](const UndoHistory* h) { return !h->AtCleanState(); });
 }
 
-std::vector<UndoHistory*> FontWindow::EditorHistories() const {
-    std::vector<UndoHistory*> histories;
+std::vector<ChildWindow*> FontWindow::Editors() const {
+    std::vector<ChildWindow*> editors;
     const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
     if (frame && frame->mdiArea())
         for (ChildWindow* child : ShownChildWindows(*frame->mdiArea()))
-            if (child->OpenedFrom() == this)
-                if (UndoHistory* history = child->UndoComponent()) histories.push_back(history);
+            if (child->OpenedFrom() == this) editors.push_back(child);
+    return editors;
+}
+
+std::vector<UndoHistory*> FontWindow::EditorHistories() const {
+    std::vector<UndoHistory*> histories;
+    for (ChildWindow* editor : Editors())
+        if (UndoHistory* history = editor->UndoComponent()) histories.push_back(history);
     return histories;
 }
 
@@ -313,7 +320,17 @@ bool FontWindow::SaveFont(const QString& path) {
     return true;
 }
 
-bool FontWindow::Save() { return HasFont() && SaveFont(fileName_); }
+bool FontWindow::Save() {
+    if (!HasFont()) return false;
+    // A save that drops parts of the file is asked about once for the font.
+    if (!droppingAgreed_ && !DroppedPartsText().isEmpty()) {
+        if (Prompts().Confirm(window(), QStringLiteral("Save %1?").arg(fileName_) + DroppedPartsText(), false) !=
+            UserPrompts::Answer::Yes)
+            return false;
+        droppingAgreed_ = true;
+    }
+    return SaveFont(fileName_);
+}
 
 bool FontWindow::SaveAs() {
     if (!HasFont()) return false;
@@ -342,14 +359,18 @@ void FontWindow::RunTableDialog(const std::function<void()>& dialog) {
 }
 
 QString FontWindow::SaveQuestion() const {
-    QString question = QStringLiteral("Save changes to %1?").arg(fileName_);
+    return QStringLiteral("Save changes to %1?").arg(fileName_) + DroppedPartsText();
+}
+
+QString FontWindow::DroppedPartsText() const {
+    QString text;
     const std::vector<std::string> dropped =
         HasFont() && fileHasDroppedParts_ ? font_->NotKeptParts() : std::vector<std::string>();
     if (!dropped.empty()) {
-        question += QStringLiteral("\n\nA save does not keep these parts of the font:");
-        for (const std::string& part : dropped) question += QStringLiteral("\n") + QString::fromStdString(part);
+        text += QStringLiteral("\n\nA save does not keep these parts of the font:");
+        for (const std::string& part : dropped) text += QStringLiteral("\n") + QString::fromStdString(part);
     }
-    return question;
+    return text;
 }
 
 const std::vector<bool>& FontWindow::ComponentGlyphs() const {
@@ -981,12 +1002,26 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     }
     // Only a font with changes is asked about: closing an untouched font
     // leaves its file alone (a save would also drop what this program does
-    // not keep).
-    if (FontChanged()) {
+    // not keep). An editor that changes the font as it closes (a glyph left
+    // without contours becomes empty) counts as a change.
+    const std::vector<ChildWindow*> editors = Editors();
+    if (FontChanged() ||
+        std::any_of(editors.begin(), editors.end(), [](const ChildWindow* e) { return e->ChangesFontWhenClosed(); })) {
         const auto answer = Prompts().Confirm(this, SaveQuestion(), true);
-        if (answer == UserPrompts::Answer::Cancel || (answer == UserPrompts::Answer::Yes && !SaveFont(fileName_))) {
+        if (answer == UserPrompts::Answer::Cancel) {
             event->ignore();
             return;
+        }
+        if (answer == UserPrompts::Answer::Yes) {
+            // The editors go first, so that what their closing does to the
+            // font is saved with it.
+            for (ChildWindow* editor : editors) editor->FinishEditing();
+            Q_EMIT Closing();
+            if (!SaveFont(fileName_)) {
+                UpdateCaption();
+                event->ignore();
+                return;
+            }
         }
     }
     // This window's own editors go before the font they edit.

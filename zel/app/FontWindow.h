@@ -123,7 +123,8 @@ public:
     void UpdateCaption();
     // Writes the font to path; on success the font is what that file holds.
     bool SaveFont(const QString& path);
-    // Writes the font to its own file.
+    // Writes the font to its own file. When that drops parts the file
+    // holds, asks first (once for the font: not again once agreed).
     bool Save();
     // Asks for a file name and writes the font there (".ttf" added when the
     // name has no extension, a file there replaced only when confirmed); on
@@ -135,6 +136,11 @@ public:
     // The question asked before the window closes on a changed font: it
     // names the parts of the font a save drops.
     QString SaveQuestion() const;
+    // The lines of the questions that name the parts of the file a save
+    // drops (after an empty line); empty when it drops none.
+    QString DroppedPartsText() const;
+    // The glyph editors open on this font.
+    std::vector<ChildWindow*> Editors() const;
 
     // Opens the editor of glyph g once the current event is done.
     void OpenGlyphEditor(GlyphNumber g);
@@ -216,6 +222,8 @@ private:
     // Whether the file named fileName_ may hold parts a save drops: true
     // for the file the font was read from, false once this window saved it.
     bool fileHasDroppedParts_ = true;
+    // Whether the user agreed to a save that drops those parts.
+    bool droppingAgreed_ = false;
     EditorFactory editorFactory_;
     // The undo histories of this font's open glyph editors.
     std::vector<UndoHistory*> EditorHistories() const;

@@ -789,22 +789,39 @@ void GlyphEditWindow::GlyphReplaced(GlyphNumber glyph) {
     if (!glyphGone_ && glyph == Glyph()) CloseLater();
 }
 
-void GlyphEditWindow::closeEvent(QCloseEvent* event) {
+bool GlyphEditWindow::ChangesFontWhenClosed() const {
+    if (glyphGone_) return false;
+    const GlyfTable* list = editor_.GetFont().glyf.get();
+    return list && list->GetGlyphKind(Glyph()) == kGlyphSimple && editor_.ContourCount() == 0;
+}
+
+void GlyphEditWindow::FinishEditing() {
+    Font& font = editor_.GetFont();
     // The editor's steps go with it: the font keeps the note that they
     // changed it.
-    if (!editor_.History().AtCleanState()) editor_.GetFont().MarkChanged();
-    // A glyph left without contours becomes an empty glyph.
-    if (!glyphGone_) {
-        GlyfTable* list = editor_.GetFont().glyf.get();
-        if (list && list->GetGlyphKind(Glyph()) == kGlyphSimple && editor_.ContourCount() == 0) {
-            list->ClearGlyph(Glyph());
-            list->SetGlyphKind(Glyph(), kGlyphEmpty);
-        }
-        glyphGone_ = true;
+    if (!editor_.History().AtCleanState()) font.MarkChanged();
+    // A glyph left without contours becomes an empty glyph, a change of the
+    // font like any other.
+    const bool emptied = ChangesFontWhenClosed();
+    const GlyphNumber glyph = Glyph();
+    if (emptied) {
+        font.glyf->ClearGlyph(glyph);
+        font.glyf->SetGlyphKind(glyph, kGlyphEmpty);
+        font.MarkChanged();
     }
+    // The editor edits nothing more.
+    glyphGone_ = true;
+    // The font window's cell shows the empty glyph.
+    if (emptied) Q_EMIT OutlineEdited(glyph);
     editor_.ClearContourSelection();
     editor_.ClearPointSelection();
+}
+
+void GlyphEditWindow::closeEvent(QCloseEvent* event) {
+    FinishEditing();
     event->accept();
+    // The font window's caption tells the change.
+    Q_EMIT MenusChanged();
 }
 
 void GlyphEditWindow::focusInEvent(QFocusEvent* event) {

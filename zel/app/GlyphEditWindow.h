@@ -110,6 +110,9 @@ public:
     void UpdateCutCopyItems() override;
     // Fits the glyph to the view as it is shown, maximised or not.
     void OpenedInArea() override { CenterGlyph(); }
+    // A glyph left without contours becomes empty when the editor closes.
+    bool ChangesFontWhenClosed() const override;
+    void FinishEditing() override;
 
     GlyphNumber Glyph() const { return editor_.Glyph(); }
     GlyphNumber EditedGlyph() const override { return glyphGone_ ? GlyphNumber() : Glyph(); }

@@ -884,9 +884,11 @@ void MainWindow::OnFileSaveAs() {
 }
 
 void MainWindow::OnFileSaveAll() {
+    // Only the fonts with changes: an untouched font's file stays as it is.
     const auto children = Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* w = dynamic_cast<FontWindow*>(*it)) w->Save();
+        if (auto* w = dynamic_cast<FontWindow*>(*it); w && w->FontChanged()) w->Save();
+    UpdateMenuItems();
 }
 
 void MainWindow::OnFileClose() {

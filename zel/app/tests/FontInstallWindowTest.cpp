@@ -5,6 +5,7 @@
 #include "Font.h"
 #include "FontInstaller.h"
 #include "FontTestView.h"
+#include "GlyphEditWindow.h"
 #include "HmtxTable.h"
 #include "InstalledFontsDialog.h"
 
@@ -12,10 +13,12 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zel {
@@ -68,6 +71,152 @@ protected:
 
     std::unique_ptr<MainWindow> m;
 };
+
+// What the test view shows of "A", measured on its own font: the advance
+// at one pixel per font unit, and the height of the ink of "A" drawn at 200
+// pixels.
+struct ShownA {
+    double advance = 0;
+    int inkHeight = 0;
+    int size = 0;  // the size the view's text is shown at
+};
+
+ShownA MeasureShownA(QWidget* view, double unitsPerEm) {
+    const QFont shown = view->findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font();
+    ShownA a;
+    a.size = shown.pointSize() > 0 ? shown.pointSize() : shown.pixelSize();
+    QFont probe = shown;
+    probe.setHintingPreference(QFont::PreferNoHinting);
+    probe.setPixelSize(static_cast<int>(unitsPerEm));
+    a.advance = QFontMetricsF(probe).horizontalAdvance(QStringLiteral("A"));
+    probe.setPixelSize(200);
+    QImage picture(600, 600, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setFont(probe);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(100, 400), QStringLiteral("A"));
+    }
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    a.inkHeight = top < 0 ? 0 : bottom - top + 1;
+    return a;
+}
+
+// What the font holds of "A": its advance and the height of its outline
+// (from its lowest to its highest point), in font units.
+struct HeldA {
+    double advance = 0;
+    double height = 0;
+};
+
+HeldA HeldAOf(FontWindow& w) {
+    Font& font = *w.LoadedFont();
+    const GlyphNumber g = GlyphNamed(w, "A");
+    HeldA a;
+    a.advance = font.hmtx->metrics.at(static_cast<size_t>(g.Value() - 1)).advanceWidth;
+    const GlyphArrays& arrays = font.glyf->GetGlyphArrays(g);
+    const auto [low, high] = std::minmax_element(arrays.points.begin(), arrays.points.end(),
+                                                 [](const GlyphPoint& p, const GlyphPoint& q) { return p.y < q.y; });
+    if (low != arrays.points.end()) a.height = high->y - low->y;
+    return a;
+}
+
+// Every use of Test shows the font of the window it was chosen from as it
+// is at that moment: three fonts in turn, then one of them again after an
+// unsaved edit of "A", also at another size. The view is measured by
+// drawing in its own font.
+TEST_F(FontInstallWindowTest, EveryTestShowsItsOwnFontAsItIsNow) {
+    // The test copies go to a temporary folder of this test's own.
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    struct RestoreTemp {
+        QByteArray old;
+        ~RestoreTemp() {
+            if (old.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", old);
+        }
+    } restoreTemp{oldTemp};
+    m->UseGlyphEditWindows();
+    const QString fonts[] = {QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSerif.ttf"),
+                             QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                             QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")};
+    std::vector<FontWindow*> windows;
+    for (const QString& path : fonts) {
+        const QString copy = dir.filePath(QFileInfo(path).fileName());
+        ASSERT_TRUE(QFile::copy(path, copy)) << path.toStdString();
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        m->OpenFontFile(copy);
+        windows.push_back(m->GetActiveFontWindow());
+        ASSERT_NE(windows.back(), nullptr);
+    }
+    const auto testIn = [&](FontWindow* w, int size = 0) {
+        m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        ShownA shown;
+        OnNextModal([&](QWidget* view) {
+            if (size > 0) view->findChild<QSpinBox*>(QStringLiteral("sizeSpinBox"))->setValue(size);
+            shown = MeasureShownA(view, w->LoadedFont()->head->unitsPerEm);
+            view->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        m->OnFontTest();
+        return shown;
+    };
+    const auto expectShows = [](const ShownA& shown, FontWindow* w) {
+        const HeldA held = HeldAOf(*w);
+        const double em = w->LoadedFont()->head->unitsPerEm;
+        EXPECT_NEAR(shown.advance, held.advance, 1.0);
+        EXPECT_NEAR(shown.inkHeight, held.height * 200 / em, 3.0);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (FontWindow* w : windows) {
+            SCOPED_TRACE(w->FileName().toStdString() + " round " + std::to_string(round));
+            expectShows(testIn(w), w);
+        }
+
+    // "A" of the second font, its highest point moved up in its editor.
+    FontWindow* edited = windows[1];
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(edited->parentWidget()));
+    const GlyphNumber a = GlyphNamed(*edited, "A");
+    const HeldA before = HeldAOf(*edited);
+    edited->OpenGlyphEditor(a);
+    QApplication::processEvents();
+    auto* editor = dynamic_cast<GlyphEditWindow*>(m->ActiveChild());
+    ASSERT_NE(editor, nullptr);
+    editor->SetContourMode(false);
+    const std::vector<GlyphPoint>& points = editor->Editor().Arrays().points;
+    const auto highest = std::max_element(points.begin(), points.end(),
+                                          [](const GlyphPoint& p, const GlyphPoint& q) { return p.y < q.y; });
+    editor->Editor().SelectPoint(static_cast<int32_t>(highest - points.begin()) + 1);
+    ASSERT_TRUE(editor->Editor().MoveSelectedPoints(0, -400).value());
+    m->UpdateMenuItems();
+    EXPECT_TRUE(edited->parentWidget()->windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_NEAR(HeldAOf(*edited).height, before.height + 400, 0.5);
+    for (int size : {0, 71}) {
+        SCOPED_TRACE(size);
+        const ShownA shown = testIn(edited, size);
+        expectShows(shown, edited);
+        if (size > 0) {
+            EXPECT_EQ(shown.size, size);
+        }
+    }
+    // The others are shown as they are too.
+    expectShows(testIn(windows[0]), windows[0]);
+    // Every test took its copy away with it.
+    EXPECT_TRUE(QDir(temp).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(temp).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     FontWindow* w = Open();

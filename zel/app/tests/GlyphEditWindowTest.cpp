@@ -416,6 +416,95 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     EXPECT_EQ(fontWindow->GetGlyphType(g), GlyphType::Empty);
 }
 
+// The bytes glyph name takes in the file's 'glyf' table (0 for an empty
+// glyph), as fontTools reads 'loca'.
+int GlyphBytesInFile(const QString& path, const char* name) {
+    QString out;
+    const int rc = RunProgram(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("import sys\n"
+                                              "from fontTools.ttLib import TTFont\n"
+                                              "f = TTFont(sys.argv[1])\n"
+                                              "i = f.getGlyphID(sys.argv[2])\n"
+                                              "print(f['loca'][i + 1] - f['loca'][i])\n"),
+                               path, QString::fromLatin1(name)},
+                              &out);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    return out.trimmed().toInt();
+}
+
+// Making a glyph empty as its editor closes is a change of the font like
+// any other: the caption shows it, closing the font asks about it, and the
+// save writes the glyph empty, also when the font closes (Close All, Exit)
+// with the editor still open.
+TEST_F(GlyphEditWindowTest, AGlyphEmptiedOnCloseIsAChangeThatReachesTheFile) {
+    const QString file = fontWindow->FileName();
+    const auto empty = [&](GlyphEditWindow* e, bool byCut) {
+        OutlineEditor& editor = e->Editor();
+        for (int c = 1; c <= editor.ContourCount(); ++c) editor.SelectContour(c);
+        if (byCut)
+            e->CutCommand();
+        else
+            EXPECT_TRUE(editor.DeleteContoursCommand().value());
+        EXPECT_EQ(editor.ContourCount(), 0);
+    };
+    const auto kind = [&](const char* name) {
+        return fontWindow->LoadedFont()->glyf->GetGlyphKind(GlyphNamed(*fontWindow, name));
+    };
+
+    // "equal" emptied and saved: the file holds it without contours, but
+    // not empty yet. Closing the editor makes it empty: a change.
+    GlyphEditWindow* e = Open(GlyphNamed(*fontWindow, "equal"));
+    ASSERT_NE(e, nullptr);
+    empty(e, false);
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
+    m->OnFileSave();
+    EXPECT_EQ(fontWindow->parentWidget()->windowTitle(), file);
+    EXPECT_GT(GlyphBytesInFile(file, "equal"), 0);
+    e->parentWidget()->close();
+    Settle();
+    EXPECT_EQ(kind("equal"), kGlyphEmpty);
+    EXPECT_TRUE(fontWindow->FontChanged());
+    EXPECT_EQ(fontWindow->parentWidget()->windowTitle(), file + QStringLiteral("*"));
+
+    // "zero" emptied by Cut, its editor open: Close All asks; Cancel keeps
+    // the editor and the glyph as they are, Yes saves the emptied glyph.
+    e = Open(GlyphNamed(*fontWindow, "zero"));
+    ASSERT_NE(e, nullptr);
+    empty(e, true);
+    prompts.questions.clear();
+    prompts.answers = {Answer::Cancel};
+    m->OnFileCloseAll();
+    Settle();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    ASSERT_EQ(Editors(*m).size(), 1u);
+    EXPECT_EQ(kind("zero"), kGlyphSimple);
+    prompts.answers = {Answer::Yes};
+    m->OnFileCloseAll();
+    Settle();
+    EXPECT_TRUE(m->Children().empty());
+    EXPECT_EQ(GlyphBytesInFile(file, "equal"), 0);
+    EXPECT_EQ(GlyphBytesInFile(file, "zero"), 0);
+
+    // "two" emptied and saved (the file keeps every part a save keeps now:
+    // no question), then Exit with its editor open: asked, and saved empty.
+    m->OpenFontFile(file);
+    fontWindow = m->GetActiveFontWindow();
+    ASSERT_NE(fontWindow, nullptr);
+    e = Open(GlyphNamed(*fontWindow, "two"));
+    ASSERT_NE(e, nullptr);
+    empty(e, false);
+    prompts.questions.clear();
+    m->OnFileSave();
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+    EXPECT_GT(GlyphBytesInFile(file, "two"), 0);
+    prompts.answers = {Answer::Yes, Answer::Yes};  // and the contours cut stay on the clipboard
+    EXPECT_TRUE(m->close());
+    ASSERT_FALSE(prompts.questions.isEmpty());
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("Save changes to %1?").arg(file));
+    EXPECT_EQ(GlyphBytesInFile(file, "two"), 0);
+}
+
 // Real mouse events on the drawing surface.
 TEST_F(GlyphEditWindowTest, TheMouseSelectsAndDragsWithOneStepPerDrag) {
     const GlyphNumber g = GlyphNamed(*fontWindow, "I");
@@ -693,6 +782,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     const QString secondName = second->GlyphName(h);
     for (FontWindow* w : {first, second}) {
         Activate(w);
+        prompts.answers = {Answer::Yes};  // to the parts a save drops
         m->OnFileSave();
     }
     for (const QString& path : {first->FileName(), second->FileName()}) {
@@ -976,6 +1066,7 @@ TEST_F(GlyphEditWindowTest, EditorStepsAreChangesOfTheFont) {
     EXPECT_EQ(frame->windowTitle(), clean);
     m->OnRedo();
     EXPECT_EQ(frame->windowTitle(), marked);
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSave();
     EXPECT_EQ(frame->windowTitle(), clean);
     EXPECT_TRUE(editor.History().AtCleanState());

@@ -1,6 +1,7 @@
 // The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
 #include "GuiTestSupport.h"
+#include "OtherUser.h"
 #include "PermissionBits.h"
 
 #include "GridDistanceDialog.h"
@@ -228,6 +229,7 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     EXPECT_EQ(w->LoadedFont()->NotKeptParts().size(), size_t(lines.size() - 1));
 
     prompts.informations.clear();
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->OnFileSave();
     EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
     prompts.answers = {Answer::No};
@@ -236,6 +238,104 @@ TEST_F(MainWindowTest, OpeningAFontListsWhatASaveDoesNotKeep) {
     m->OpenFontFile(f);
     EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join('|').toStdString();
     prompts.answers = {Answer::No};
+}
+
+// A font opened through a symbolic link of the user's own is saved into
+// the file the link leads to; the link stays. Another user's link is not
+// followed: the save is refused with the reason, and the font keeps its
+// mark of unsaved changes. The question about the parts a save drops comes
+// once for a font.
+TEST_F(MainWindowTest, SaveThroughALinkWritesTheFileItLeadsTo) {
+    auto m = MakeMain();
+    QDir(dir.path()).mkpath(QStringLiteral("sl"));
+    const QString real = FontCopy(QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("real/real.ttf"));
+    const QString link = dir.filePath(QStringLiteral("sl/link.ttf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/real.ttf"), link));
+    const QByteArray before = [&] {
+        QFile f(real);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+
+    m->OpenFontFile(link);
+    FontWindow* w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    const int32_t glyphs = w->LoadedFont()->GetGlyphCount();
+    w->InsertCommand(Font::InsertAt::Top, 1);
+    ASSERT_EQ(w->LoadedFont()->GetGlyphCount(), glyphs + 1);
+    m->UpdateMenuItems();
+    EXPECT_EQ(w->parentWidget()->windowTitle(), link + QStringLiteral("*"));
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
+    m->OnFileSave();
+    EXPECT_EQ(w->parentWidget()->windowTitle(), link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(link), QFileInfo(real).canonicalFilePath());
+    EXPECT_NE(bytesOf(real), before);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sl"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("link.ttf")});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("real.ttf")});
+    // What the file now holds is the font with the glyph inserted.
+    prompts.answers = {Answer::No};
+    w->parentWidget()->close();
+    QApplication::processEvents();
+    m->OpenFontFile(real);
+    ASSERT_NE(m->GetActiveFontWindow(), nullptr);
+    EXPECT_EQ(m->GetActiveFontWindow()->LoadedFont()->GetGlyphCount(), glyphs + 1);
+    m->GetActiveFontWindow()->parentWidget()->close();
+    QApplication::processEvents();
+
+    if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can give a link to another user";
+    const QString planted = dir.filePath(QStringLiteral("sl/planted.ttf"));
+    ASSERT_TRUE(QFile::link(real, planted));
+    ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), kOtherUser, kOtherUser), 0);
+    const QByteArray saved = bytesOf(real);
+    m->OpenFontFile(planted);
+    w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    // The file holds only what a save keeps, so the question does not come;
+    // a font from the original file asks once.
+    SelectSimpleGlyph(*w);
+    w->DeleteCommand();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        prompts.questions.clear();
+        prompts.informations.clear();
+        m->OnFileSave();
+        EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+        ASSERT_EQ(prompts.informations.size(), 1);
+        EXPECT_EQ(prompts.informations[0], QStringLiteral("Could not save file: ") + planted +
+                                               QStringLiteral("\n\rit is a symbolic link owned by another user, "
+                                                              "which a save does not follow"));
+        EXPECT_EQ(w->parentWidget()->windowTitle(), planted + QStringLiteral("*"));
+        EXPECT_EQ(bytesOf(real), saved);
+        EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    }
+    prompts.answers = {Answer::No};
+    w->parentWidget()->close();
+    QApplication::processEvents();
+
+    // A question agreed to is not asked again for the font, also when the
+    // save then fails.
+    const QString original = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("real/original.ttf"));
+    const QString planted2 = dir.filePath(QStringLiteral("sl/planted2.ttf"));
+    ASSERT_TRUE(QFile::link(original, planted2));
+    ASSERT_EQ(::lchown(QFile::encodeName(planted2).constData(), kOtherUser, kOtherUser), 0);
+    m->OpenFontFile(planted2);
+    w = m->GetActiveFontWindow();
+    ASSERT_NE(w, nullptr);
+    prompts.questions.clear();
+    prompts.informations.clear();
+    prompts.answers = {Answer::Yes};
+    m->OnFileSave();
+    m->OnFileSave();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.informations.size(), 2);
 }
 
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionBeforeAskingAboutOverwriting) {

@@ -171,6 +171,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime);
     }
+    prompts.answers = {Answer::Yes};  // to the parts a save drops
     m->Action(MenuCommand::Save)->trigger();
     EXPECT_GT(QFileInfo(path).lastModified(), before.addSecs(-60)) << "saved";
 

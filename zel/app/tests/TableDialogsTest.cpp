@@ -106,9 +106,13 @@ protected:
         EXPECT_TRUE(ran) << command;
     }
 
-    // Saves the font; ots-sanitize must accept the file.
+    // Saves the font (agreeing to drop what a save does not keep, when
+    // asked); ots-sanitize must accept the file.
     QString SaveJudged() {
+        const qsizetype asked = prompts.questions.size();
+        prompts.answers.push_front(Answer::Yes);
         m->OnFileSave();
+        if (prompts.questions.size() == asked) prompts.answers.pop_front();
         QString out;
         EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ots-sanitize"),
                              {w->FileName(), dir.filePath(QStringLiteral("ots.ttf"))}, &out),

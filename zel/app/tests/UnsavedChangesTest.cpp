@@ -106,16 +106,18 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          true},
         {"a table dialog that changed nothing", [](MainWindow&, FontWindow& w) { w.RunTableDialog([] {}); }, false},
         {"a change, then saved",
-         [](MainWindow& m, FontWindow& w) {
+         [this](MainWindow& m, FontWindow& w) {
              SelectFreeGlyph(w);
              w.DeleteCommand();
+             prompts.answers = {Answer::Yes};  // to the parts a save drops
              m.OnFileSave();
          },
          false, true},
         {"saved, then changed again: the file has nothing left that a save drops",
-         [](MainWindow& m, FontWindow& w) {
+         [this](MainWindow& m, FontWindow& w) {
              SelectFreeGlyph(w);
              w.DeleteCommand();
+             prompts.answers = {Answer::Yes};  // to the parts a save drops
              m.OnFileSave();
              SelectFreeGlyph(w);
              w.DeleteCommand();
@@ -160,6 +162,70 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
             EXPECT_TRUE(StateOf(f) == before);
         }
     }
+}
+
+// Save All writes only the fonts with changes: an untouched font's file
+// stays as it was, with every part this program does not keep. Save asks
+// before a save that drops parts of the file, naming them; No saves
+// nothing, and once the file holds only what a save keeps nothing is asked.
+TEST_F(UnsavedChangesTest, SaveAllSavesOnlyChangedFontsAndSaveAsksBeforeDroppingParts) {
+    auto m = MakeMain();
+    const QString untouched = dir.filePath(QStringLiteral("FreeSerif.ttf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSerif.ttf"), untouched));
+    QFile::setPermissions(untouched, QFile::ReadOwner | QFile::WriteOwner);
+    const QString edited = FontCopy(QStringLiteral("DejaVuSans.ttf"));
+    const FileState untouchedBefore = Aged(untouched);
+    FileState editedBefore = Aged(edited);
+    m->OpenFontFile(untouched);
+    FontWindow* u = m->GetActiveFontWindow();
+    m->OpenFontFile(edited);
+    FontWindow* e = m->GetActiveFontWindow();
+    ASSERT_TRUE(u && e && u != e);
+    SelectFreeGlyph(*e);
+    e->DeleteCommand();
+    m->UpdateMenuItems();
+
+    // The question names the file and what goes; No saves nothing.
+    prompts.questions.clear();
+    prompts.answers = {Answer::No};
+    m->OnFileSaveAll();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    const QStringList lines = prompts.questions[0].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("Save %1?").arg(edited));
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("Save %1?").arg(edited) + e->DroppedPartsText());
+    EXPECT_TRUE(lines.contains(QStringLiteral("A save does not keep these parts of the font:")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The 'GPOS' table")));
+    EXPECT_TRUE(StateOf(edited) == editedBefore);
+    EXPECT_TRUE(e->FontChanged());
+
+    // Yes: the changed font is saved, the untouched one is not.
+    prompts.questions.clear();
+    prompts.answers = {Answer::Yes};
+    m->OnFileSaveAll();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_FALSE(StateOf(edited) == editedBefore);
+    EXPECT_FALSE(e->FontChanged());
+    EXPECT_EQ(e->parentWidget()->windowTitle(), edited);
+    EXPECT_TRUE(StateOf(untouched) == untouchedBefore);
+
+    // Changed again: the file has nothing left to drop, so nothing is asked.
+    editedBefore = Aged(edited);
+    SelectFreeGlyph(*e);
+    e->DeleteCommand();
+    prompts.questions.clear();
+    m->OnFileSaveAll();
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join('|').toStdString();
+    EXPECT_FALSE(StateOf(edited) == editedBefore);
+    EXPECT_TRUE(StateOf(untouched) == untouchedBefore);
+
+    // Save on the untouched font asks too; No leaves its file alone.
+    m->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(u->parentWidget()));
+    prompts.answers = {Answer::No};
+    m->OnFileSave();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("Save %1?").arg(untouched) + u->DroppedPartsText());
+    EXPECT_TRUE(prompts.questions[0].contains(QStringLiteral("\nThe 'GSUB' table")));
+    EXPECT_TRUE(StateOf(untouched) == untouchedBefore);
 }
 
 TEST_F(UnsavedChangesTest, CancelEndsCloseAllAndExitAndClosesNothingMore) {
