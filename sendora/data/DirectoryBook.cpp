@@ -63,8 +63,10 @@ std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_
 
 std::string DirectoryBook::Load(const DataPaths& paths) {
     std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ", &inFile_);
-    names_.Clear();
-    for (const DirectoryEntry& e : directory_) names_.Insert(e.name);
+    std::vector<std::string> names;
+    names.reserve(directory_.size());
+    for (const DirectoryEntry& e : directory_) names.push_back(e.name);
+    names_.Assign(std::move(names));
     if (!names_.empty()) names_.Select(0);
     return status;
 }

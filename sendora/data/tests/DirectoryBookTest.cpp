@@ -140,6 +140,27 @@ TEST_F(DirectoryBookTest, DamagedFileGivesItsWholeRecordsAndAStatus) {
     EXPECT_EQ(status.rfind("Loading Telephone Directory: The telephone directory", 0), 0u) << status;
 }
 
+TEST_F(DirectoryBookTest, ADirectoryTooLongToReadIsKeptWhenAnEntryIsAddedAndSaved) {
+    // A directory read by no one: a limit just below its length stands in
+    // for one far longer.
+    ASSERT_TRUE(SavePhoneDirectory(paths, {Entry("Ann"), Entry("Bob"), Entry("Cy")}).ok());
+    const std::string original = FileBytes();
+    paths.limits.maxBytes = original.size() - 1;
+    const fs::path kept = paths.Directory().string() + ".unread";
+
+    const std::string status = book.Load(paths);
+    EXPECT_NE(status.find("it was not read"), std::string::npos) << status;
+    EXPECT_NE(status.find("kept as " + kept.string()), std::string::npos) << status;
+    EXPECT_TRUE(directory.empty());
+
+    EXPECT_EQ(book.Apply(Entry("Dee")), DirectoryBook::Stored::Added);
+    ASSERT_TRUE(book.Save(paths).ok());
+    EXPECT_EQ(LoadPhoneDirectory(DataPaths{paths.root}).records, std::vector<DirectoryEntry>{Entry("Dee")});
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), original)
+        << "every entry the file held is still there";
+}
+
 TEST_F(DirectoryBookTest, OpeningAndClosingWithoutAChangeWritesNothing) {
     ASSERT_TRUE(SavePhoneDirectory(paths, {Entry("Ann"), Entry("Bob")}).ok());
     book.Load(paths);

@@ -51,8 +51,11 @@ void ShowNames(QListWidget& list, const sendora::data::NameList& names) {
     for (int i = 0; same && i < list.count(); ++i)
         same = S(list.item(i)->text()) == names.Names()[static_cast<size_t>(i)];
     if (!same) {
+        QStringList all;
+        all.reserve(static_cast<qsizetype>(names.size()));
+        for (const std::string& n : names.Names()) all.push_back(Q(n));
         list.clear();
-        for (const std::string& n : names.Names()) list.addItem(Q(n));
+        list.addItems(all);
     }
     list.setCurrentRow(names.Selected() ? static_cast<int>(*names.Selected()) : -1);
 }
