@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "UiTestSupport.h"
 #include "UserDialogs.h"
 
@@ -338,6 +339,57 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     Controls(w).messageBox->clear();
     drop(Controls(w).messageBox->viewport(), "a\nb" + QString(300, 'z'));
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "a b" + QString(157, 'z'));
+}
+
+// A queued message taken back into the fields for editing, then Send All
+// with another message queued: both are sent (against centre-sim on a
+// pseudo-terminal, real time).
+TEST_F(WindowTest, AnEditedMessageSurvivesSendAll) {
+    CentreSimProcess sim;
+    const QString link = StartCentreSim(sim);
+    ASSERT_FALSE(link.isEmpty());
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Cellnet UK")});
+    CallTimings quick;
+    quick.sendTimer = 200;
+    SendoraMainWindow& w = Load({}, quick);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* text : {"to be edited", "the other one"}) {
+        Controls(w).messageBox->setPlainText(text);
+        Controls(w).areaCodeEdit->setText("020");
+        Controls(w).numberEdit->setText("7946");
+        Controls(w).queueAction->trigger();
+    }
+    ASSERT_EQ(Controls(w).queueList->count(), 2);
+    Controls(w).queueList->setCurrentRow(0);
+    // Edit from the list's context menu.
+    emit Controls(w).queueList->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_TRUE(Controls(w).editQueuedAction->isEnabled());
+    Controls(w).editQueuedAction->trigger();
+    Controls(w).queueMenu->close();
+    ASSERT_EQ(Controls(w).messageBox->toPlainText(), "to be edited");
+    ASSERT_EQ(Controls(w).queueList->count(), 1);
+    Controls(w).messageBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Controls(w).messageBox, ", now edited");
+
+    Controls(w).sendAction->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    auto sent = [&] {
+        int n = 0;
+        for (const std::string& f : OutboxFiles())
+            n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return sent() == 2 && !program->engine().Sending(); }, 60000))
+        << Controls(w).statusEdit->text().toStdString();
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE((files[0] + files[1]).find("to be edited, now edited"), std::string::npos);
+    EXPECT_NE((files[0] + files[1]).find("the other one"), std::string::npos);
+
+    program.reset();
+    sim.Stop();
 }
 
 }  // namespace
