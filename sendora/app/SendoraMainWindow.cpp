@@ -133,8 +133,8 @@ void SendoraMainWindow::BuildControls() {
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
 
     // Message To Send.
-    QGroupBox* messageFrame =
-        MakeMessagePanel("messageBox", "SMS Message Text", this, messageBox_, charCountLabel_, charLimitLabel_);
+    QGroupBox* messageFrame = MakeMessagePanel("messageBox", "SMS Message Text", this, dialogs_, messageBox_,
+                                               charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     // Mobile To Send To.
@@ -147,7 +147,7 @@ void SendoraMainWindow::BuildControls() {
         e->setFixedWidth(width);
         e->installEventFilter(this);
         // Typed keys are filtered in eventFilter; a paste or a drop here.
-        KeepNumbersOnly(e);
+        KeepNumbersOnly(e, dialogs_);
         return e;
     };
     countryCodeEdit_ = numberBox("countryCodeEdit", "Country Code", 50);

@@ -307,18 +307,34 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
     };
+    auto told = [&] {
+        QApplication::processEvents();
+        QString text = dialogs.shown.empty() ? QString() : dialogs.shown.back().text;
+        dialogs.shown.clear();
+        return text.toStdString();
+    };
     for (QLineEdit* box : {Controls(w).countryCodeEdit, Controls(w).areaCodeEdit, Controls(w).numberEdit}) {
         SCOPED_TRACE(box->objectName().toStdString());
         box->clear();
         box->setFocus();
+        // Letters would run the digits on either side together: refused whole, with a word.
         QGuiApplication::clipboard()->setText("ab+12 c");
         box->paste();  // as Ctrl+V, the middle button and the context menu do
-        EXPECT_EQ(box->text(), "+12");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(told().rfind("The pasted text \"ab+12 c\" was not pasted", 0), 0u);
+        QGuiApplication::clipboard()->setText("+12 3");
         box->paste();
-        EXPECT_EQ(box->text(), "+12+12");
+        EXPECT_EQ(box->text(), "+123");
+        box->paste();
+        EXPECT_EQ(box->text(), "+123+123");
+        EXPECT_EQ(told(), "");
         box->clear();
         drop(box, "x9 8-7");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_NE(told().find("was not pasted"), std::string::npos);
+        drop(box, "9 8-7");
         EXPECT_EQ(box->text(), "987");
+        EXPECT_EQ(told(), "");
     }
 
     Controls(w).messageBox->setFocus();
@@ -329,8 +345,13 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     const QString expected = "Hi one two three" + QString(160 - 16, 'x');
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected);
     EXPECT_EQ(Controls(w).charCountLabel->text(), "160");
+    // The user hears how much was left out: "one two three" and 400 letters, 157 of them taken.
+    EXPECT_EQ(told(),
+              "The pasted text did not fit: its last 256 characters were left out, as a message for the selected "
+              "SMSC can have at most 160 characters.");
     Controls(w).messageBox->paste();
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected) << "no room is left";
+    EXPECT_NE(told().find("its last 413 characters were left out"), std::string::npos);
     // A selection makes room for what replaces it.
     Controls(w).messageBox->selectAll();
     QGuiApplication::clipboard()->setText(QString(400, 'y'));
@@ -339,6 +360,12 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     Controls(w).messageBox->clear();
     drop(Controls(w).messageBox->viewport(), "a\nb" + QString(300, 'z'));
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "a b" + QString(157, 'z'));
+    EXPECT_NE(told().find("its last 143 characters were left out"), std::string::npos);
+    // Text that fits says nothing.
+    Controls(w).messageBox->clear();
+    QGuiApplication::clipboard()->setText("short");
+    Controls(w).messageBox->paste();
+    EXPECT_EQ(told(), "");
 }
 
 // A queued message taken back into the fields for editing, then Send All

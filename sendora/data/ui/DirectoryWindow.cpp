@@ -42,7 +42,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         e->setObjectName(name);
         if (*tip) e->setToolTip(tip);
         e->setMaxLength(sendora::data::kMaxEntryFieldChars);
-        if (numbers) AcceptNumbersOnly(e);
+        if (numbers) AcceptNumbersOnly(e, dialogs_);
         SelectAllOnFocus(e);
         return e;
     };

@@ -167,8 +167,8 @@ void GroupWindow::BuildControls() {
     auto* dirLayout = new QVBoxLayout(directoryFrame_);
     dirLayout->addWidget(directoryList_);
 
-    messageFrame_ = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this, messageBox_,
-                                     charCountLabel_, charLimitLabel_);
+    messageFrame_ = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this, host_.Dialogs(),
+                                     messageBox_, charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     memberFrame_ = new QGroupBox("Names In This Group:");
