@@ -40,7 +40,8 @@ DirectoryEntry Entry(std::string name, std::string number = "7946", std::string 
 }
 
 TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
-    const std::vector<DirectoryEntry> directory = {Entry("Ann"), Entry("Bob")};
+    // "\u0141ukasz" as an older program kept it in memory, before it was stored as "?ukasz".
+    const std::vector<DirectoryEntry> directory = {Entry("Ann"), Entry("Bob"), Entry("\u0141ukasz")};
     const struct {
         DirectoryEntry typed;
         std::string ownName;
@@ -64,6 +65,14 @@ TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
         {Entry("Ann"), "Ann", std::nullopt},
         {Entry("ann"), "", std::nullopt},
         {Entry("Ann "), "", std::nullopt},
+        // A name phones.dat cannot hold as typed would be stored with "?" in
+        // place of its other characters, and could then be another's.
+        {Entry("Zo\u00eb \u0141ukasz \u65e5\u672c"), "", EntryRefusal{kNameCharacterSetRefusal, EntryField::Name}},
+        {{"\u0143ukasz", "", "", "", ""}, "", EntryRefusal{kNameCharacterSetRefusal, EntryField::Name}},
+        {Entry("Zo\u00eb \u20ac\u0160"), "", std::nullopt},  // Western European, the euro sign and all
+        // Names are compared as they are stored.
+        {Entry("?ukasz"), "", EntryRefusal{"Duplicate Name", EntryField::Name}},
+        {Entry("?ukasz"), "\u0141ukasz", std::nullopt},
         // The earlier check wins: an empty number is reported before the duplicate.
         {{"Ann", "44", "020", "", ""}, "", EntryRefusal{"Please enter a telephone number", EntryField::Number}},
     };
