@@ -550,8 +550,12 @@ void SendoraMainWindow::QueueForGroupMember(const std::string& name) {
 }
 
 void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+    // The group's text goes through the message box; a message the user
+    // was writing or editing there comes back afterwards, not lost.
+    const MessageFields kept = Fields();
     messageBox_->setPlainText(Q(text));
     QueueForGroupMember(member);
+    if (!kept.message.empty()) SetFields(kept);
 }
 
 std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {
