@@ -79,6 +79,13 @@ public:
     NumberValidator(QLineEdit* box, UserDialogs& dialogs, NumberKind kind)
         : QValidator(box), box_(box), dialogs_(dialogs), kind_(kind), before_(box->text()) {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& now) { before_ = now; });
+        // Where the next insertion goes: the selection it replaces, or the caret.
+        auto place = [this] {
+            selStart_ = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+            selLength_ = static_cast<int>(box_->selectedText().size());
+        };
+        connect(box, &QLineEdit::cursorPositionChanged, this, place);
+        connect(box, &QLineEdit::selectionChanged, this, place);
         TakeLengthLimit();
         box->installEventFilter(this);
     }
@@ -95,15 +102,9 @@ public:
             }
             return Acceptable;
         }
+        const auto [front, inserted, back] = Split(input);
+        const std::u32string in = inserted.toStdU32String();
         const std::u32string now = input.toStdU32String();
-        const std::u32string was = before_.toStdU32String();
-        size_t head = 0;
-        while (head < now.size() && head < was.size() && now[head] == was[head]) ++head;
-        size_t tail = 0;
-        while (tail < now.size() - head && tail < was.size() - head &&
-               now[now.size() - 1 - tail] == was[was.size() - 1 - tail])
-            ++tail;
-        const std::u32string_view in = std::u32string_view(now).substr(head, now.size() - head - tail);
         const std::optional<std::u32string> kept = PastedNumberText(in, kind_);
         if (!kept) {
             TellLater(box_, dialogs_, PastedNumberRefusal(in, kind_));
@@ -116,9 +117,9 @@ public:
             return Invalid;
         }
         if (kept->size() != in.size()) {
-            const QString front = QString::fromStdU32String(now.substr(0, head)) + QString::fromStdU32String(*kept);
-            pos = static_cast<int>(front.size());
-            input = front + QString::fromStdU32String(now.substr(now.size() - tail));
+            const QString upToCaret = front + QString::fromStdU32String(*kept);
+            pos = static_cast<int>(upToCaret.size());
+            input = upToCaret + back;
         }
         return Acceptable;
     }
@@ -143,6 +144,27 @@ protected:
     }
 
 private:
+    struct Parts {
+        QString front, inserted, back;
+    };
+    // now as the text before it with something inserted: at the selection
+    // (or caret) the box had, or else where the two texts differ.
+    Parts Split(const QString& now) const {
+        const QString& was = before_;
+        const qsizetype insertedLength = now.size() - (was.size() - selLength_);
+        if (selStart_ >= 0 && insertedLength >= 0 && selStart_ + selLength_ <= was.size() &&
+            QStringView(now).left(selStart_) == QStringView(was).left(selStart_) &&
+            QStringView(now).mid(selStart_ + insertedLength) == QStringView(was).mid(selStart_ + selLength_))
+            return {now.left(selStart_), now.mid(selStart_, insertedLength), now.mid(selStart_ + insertedLength)};
+        qsizetype head = 0;
+        while (head < now.size() && head < was.size() && now[head] == was[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head && tail < was.size() - head &&
+               now[now.size() - 1 - tail] == was[was.size() - 1 - tail])
+            ++tail;
+        return {now.left(head), now.mid(head, now.size() - head - tail), now.right(tail)};
+    }
+
     void TakeLengthLimit() {
         if (box_->maxLength() >= kNoLengthLimit) return;
         limit_ = box_->maxLength();
@@ -153,6 +175,8 @@ private:
     UserDialogs& dialogs_;
     NumberKind kind_;
     QString before_;
+    int selStart_ = -1;
+    int selLength_ = 0;
     int limit_ = kNoLengthLimit;
 };
 

@@ -127,6 +127,15 @@ TEST(FieldFilters, APasteGoesInAtTheCaret) {
     QTest::keyClicks(&box, "4");
     EXPECT_EQ(box.text(), "020 794");
     EXPECT_TRUE(dialogs.shown.empty());
+    // A refused paste is quoted whole, also where it begins as the text it replaces does.
+    box.selectAll();
+    QGuiApplication::clipboard()->setText("020 x");
+    box.paste();
+    QApplication::processEvents();
+    EXPECT_EQ(box.text(), "020 794");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("The pasted text \"020 x\" was not pasted"))
+        << dialogs.shown[0].text.toStdString();
 }
 
 TEST(InsertedText, MessageRules) {
