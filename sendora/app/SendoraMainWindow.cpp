@@ -137,8 +137,8 @@ void SendoraMainWindow::BuildControls() {
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
 
     // Message To Send.
-    QGroupBox* messageFrame =
-        MakeMessagePanel("messageBox", "SMS Message Text", this, messageBox_, charCountLabel_, charLimitLabel_);
+    QGroupBox* messageFrame = MakeMessagePanel("messageBox", "SMS Message Text", this, dialogs_, messageBox_,
+                                               charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     // Mobile To Send To.
@@ -151,7 +151,7 @@ void SendoraMainWindow::BuildControls() {
         e->setFixedWidth(width);
         e->installEventFilter(this);
         // Typed keys are filtered in eventFilter; a paste or a drop here.
-        KeepNumbersOnly(e);
+        KeepNumbersOnly(e, dialogs_);
         return e;
     };
     countryCodeEdit_ = numberBox("countryCodeEdit", "Country Code", 50);
@@ -582,8 +582,12 @@ void SendoraMainWindow::QueueForGroupMember(const std::string& name) {
 }
 
 void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::string& member) {
+    // The group's text goes through the message box; a message the user
+    // was writing or editing there comes back afterwards, not lost.
+    const MessageFields kept = Fields();
     messageBox_->setPlainText(Q(text));
     QueueForGroupMember(member);
+    if (!kept.message.empty()) SetFields(kept);
 }
 
 std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {

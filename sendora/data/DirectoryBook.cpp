@@ -1,5 +1,7 @@
 #include "DirectoryBook.h"
 
+#include "Cp1252.h"
+
 #include <algorithm>
 
 using namespace sendora::sending;
@@ -49,22 +51,34 @@ void AddMissingNames(std::vector<std::string>& names, const std::vector<std::str
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
+namespace {
+
+// A name as phones.dat stores it.
+std::string Stored(std::string_view name) { return Cp1252ToUtf8(Utf8ToCp1252(name)); }
+
+}  // namespace
+
 std::optional<EntryRefusal> CheckEntry(const DirectoryEntry& typed, std::string_view ownName,
                                        const std::vector<DirectoryEntry>& directory) {
     // A name of blanks would show as nothing in the lists.
     if (typed.name.empty() || IsBlanksOnly(typed.name)) return EntryRefusal{"Please enter a name", EntryField::Name};
+    const std::string stored = Stored(typed.name);
+    if (stored != typed.name) return EntryRefusal{kNameCharacterSetRefusal, EntryField::Name};
     if (typed.countryCode.empty()) return EntryRefusal{"Please enter a country code", EntryField::CountryCode};
     if (typed.areaCode.empty()) return EntryRefusal{"Please enter an area code", EntryField::AreaCode};
     if (typed.number.empty()) return EntryRefusal{"Please enter a telephone number", EntryField::Number};
-    if (ownName != typed.name && FindDirectoryName(directory, typed.name) >= 0)
+    if (Stored(ownName) != stored && std::any_of(directory.begin(), directory.end(),
+                                                 [&](const DirectoryEntry& e) { return Stored(e.name) == stored; }))
         return EntryRefusal{"Duplicate Name", EntryField::Name};
     return std::nullopt;
 }
 
 std::string DirectoryBook::Load(const DataPaths& paths) {
     std::string status = ReloadPhoneDirectory(paths, directory_, " Loading Telephone Directory ", &inFile_);
-    names_.Clear();
-    for (const DirectoryEntry& e : directory_) names_.Insert(e.name);
+    std::vector<std::string> names;
+    names.reserve(directory_.size());
+    for (const DirectoryEntry& e : directory_) names.push_back(e.name);
+    names_.Assign(std::move(names));
     if (!names_.empty()) names_.Select(0);
     return status;
 }

@@ -52,8 +52,14 @@ struct EntryRefusal {
     bool operator==(const EntryRefusal&) const = default;
 };
 
-// The entry editor's Save checks, in order: name, country code, area code,
-// number (a field of blanks is not empty), then a name another entry has.
+// A name phones.dat cannot hold as it stands (the file keeps Western
+// European characters only; others would turn into "?").
+inline constexpr const char* kNameCharacterSetRefusal =
+    "A directory entry's name can only hold letters, digits and signs of the Western European character set";
+
+// The entry editor's Save checks, in order: name (empty, or one phones.dat
+// cannot hold), country code, area code, number (a field of blanks is not
+// empty), then a name another entry has, compared as the file stores them.
 // ownName is the name the entry had when the editor opened (empty for a
 // new one), so an entry keeps its own name.
 std::optional<EntryRefusal> CheckEntry(const sending::DirectoryEntry& typed, std::string_view ownName,

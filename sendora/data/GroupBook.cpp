@@ -79,8 +79,10 @@ void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageC
     CreatePrivateFolders(paths_.DataFolder());
 
     std::string status = ReloadPhoneDirectory(paths_, directory, " Loading Telephone Directory Names ");
-    directoryNames_.Clear();
-    for (const DirectoryEntry& e : directory) directoryNames_.Insert(e.name);
+    std::vector<std::string> names;
+    names.reserve(directory.size());
+    for (const DirectoryEntry& e : directory) names.push_back(e.name);
+    directoryNames_.Assign(std::move(names));
     if (!directoryNames_.empty()) directoryNames_.Select(0);
 
     // A damaged directory still gives its whole entries: the groups load
@@ -98,7 +100,7 @@ void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageC
 
 void GroupBook::LoadGroupNames(std::string& status) {
     groups_.Clear();
-    LoadedRecords<std::string> loaded = LoadNameFile(paths_.GroupNames(), "group file");
+    LoadedRecords<std::string> loaded = LoadNameFile(paths_.GroupNames(), "group file", paths_.limits);
     groupFileWritable_ = loaded.problem.empty() || !loaded.damagedCopy.empty();
     std::string problems = loaded.problem;
     for (const std::string& name : loaded.records) {
@@ -128,9 +130,8 @@ bool GroupBook::ChooseGroup(size_t row) {
     changed_ = false;
     updateEnabled_ = false;
     const std::string group = CurrentGroup();
-    LoadedRecords<std::string> loaded = LoadNameFile(GroupMemberFile(paths_, group), "member file");
-    for (const std::string& name : loaded.records)
-        if (!members_.Contains(name)) members_.Insert(name);
+    LoadedRecords<std::string> loaded = LoadNameFile(GroupMemberFile(paths_, group), "member file", paths_.limits);
+    members_.Assign(std::move(loaded.records), true);
     if (!loaded.problem.empty())
         statuses_.push_back(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
     return true;
@@ -160,7 +161,7 @@ Result<void> GroupBook::SaveGroupNames(const std::vector<std::string>& names) {
         return Fail("The group file " + paths_.GroupNames().string() +
                     " could not be read when the window opened; it is left as it is");
     CreatePrivateFolders(paths_.DataFolder());
-    return SaveNameFile(paths_.GroupNames(), names);
+    return SaveNameFile(paths_.GroupNames(), names, paths_.limits);
 }
 
 void GroupBook::AddGroup() {
@@ -252,7 +253,8 @@ void GroupBook::RemoveSelectedMember() {
 void GroupBook::SaveMembers() {
     if (!groups_.Selected()) return;
     const std::string group = CurrentGroup();
-    if (const Result<void> saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names()); !saved.ok()) {
+    if (const Result<void> saved = SaveNameFile(GroupMemberFile(paths_, group), members_.Names(), paths_.limits);
+        !saved.ok()) {
         statuses_.push_back(FailureStatus(" Saving " + group + " Group List ", saved.error()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "NameList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace sendora::data {
 
@@ -37,6 +38,17 @@ size_t NameList::Insert(const std::string& name) {
     names_.insert(at, name);
     if (selected_ && *selected_ >= row) ++*selected_;
     return row;
+}
+
+void NameList::Assign(std::vector<std::string> names, bool onlyOnce) {
+    if (onlyOnce) {
+        std::unordered_set<std::string> seen;
+        std::erase_if(names, [&](const std::string& n) { return !seen.insert(n).second; });
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return LessIgnoringCase(a, b); });
+    names_ = std::move(names);
+    selected_.reset();
 }
 
 void NameList::RemoveAt(size_t row) {

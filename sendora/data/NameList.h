@@ -24,6 +24,11 @@ class NameList {
 public:
     // Inserts name after every name that does not sort after it; gives its row.
     size_t Insert(const std::string& name);
+    // The list of names as inserting them one by one in their order would
+    // leave it (at the cost of one sort, for lists of many thousands), with
+    // nothing selected; with onlyOnce, a name equal to an earlier one is
+    // left out.
+    void Assign(std::vector<std::string> names, bool onlyOnce = false);
     // Removes the row; the selection goes when it was that row, else
     // follows its name.
     void RemoveAt(size_t row);

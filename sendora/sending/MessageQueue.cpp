@@ -91,7 +91,9 @@ bool IsOperatorCentreName(std::string_view name) {
 
 MessageQueueModel::QueueResult MessageQueueModel::QueueCurrentMessage(MessageFields& f) {
     notes_.clear();
-    return QueueFields(f);
+    const QueueResult result = QueueFields(f);
+    if (result == QueueResult::Queued) editedInFields_ = false;
+    return result;
 }
 
 MessageQueueModel::QueueResult MessageQueueModel::QueueFields(MessageFields& f) {
@@ -286,6 +288,7 @@ bool MessageQueueModel::Edit(std::optional<size_t> line, MessageFields& f) {
     if (!providers_.empty()) SelectCentre(m.centreName, f);
     RemoveLine(*line);
     ShowCount();
+    editedInFields_ = true;
     return true;
 }
 
@@ -306,7 +309,13 @@ void MessageQueueModel::Clear() {
 
 void MessageQueueModel::SendAll(MessageFields& f) {
     notes_.clear();
-    if (pending_.empty()) QueueFields(f);
+    const bool edited = editedInFields_ && !f.message.empty();
+    if (pending_.empty() || edited) {
+        if (QueueFields(f) == QueueResult::Queued)
+            editedInFields_ = false;
+        else if (edited)
+            return;
+    }
     if (!pending_.empty()) {
         notes_.push_back({QueueNote::Kind::ArmSending, {}});
         Status("Waiting to Send  ");

@@ -111,7 +111,10 @@ public:
     // Empties the queue; the message counter keeps counting.
     void Clear();
     // Send All Messages: arms sending, first queuing the current message
-    // when nothing is pending.
+    // when nothing is pending, or when the fields hold a message taken back
+    // by Edit (the send cycle shows each message it sends in the fields, so
+    // one left there would be lost). When that message cannot be queued,
+    // the user is told why, it stays in the fields and sending is not armed.
     void SendAll(MessageFields& fields);
     // What the main window asks before it closes while messages are
     // pending (Yes closes); nothing when none is.
@@ -174,6 +177,9 @@ private:
     std::vector<QueuedMessage> sendQueue_;
     int32_t counter_ = 0;
     bool unattended_ = false;
+    // The message box holds a message taken back by Edit that has not been
+    // queued again.
+    bool editedInFields_ = false;
     std::string refusal_;
     std::vector<QueueNote> notes_;
     Result<std::filesystem::path> lastOutcome_{std::filesystem::path()};

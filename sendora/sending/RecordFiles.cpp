@@ -1,6 +1,9 @@
 #include "RecordFiles.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using common::ByteDataError;
 using common::FileResult;
@@ -92,11 +95,16 @@ void WriteNameRecord(RecordWriter& w, const std::string& name) { w.Text(name, "T
 std::string ReadNameRecord(RecordReader& r) { return r.Text(); }
 
 template <typename Record>
-ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
-                                   const std::function<Record(RecordReader&)>& readOne) {
+ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes, const std::function<Record(RecordReader&)>& readOne,
+                                   size_t maxRecords) {
     ParsedRecords<Record> out;
     RecordReader reader(bytes);
     while (!reader.AtEnd()) {
+        if (out.records.size() >= maxRecords) {
+            out.tooMany = true;
+            out.problem = "it holds more than the " + std::to_string(maxRecords) + " records such a file can have";
+            break;
+        }
         try {
             Record rec = readOne(reader);
             out.records.push_back(std::move(rec));
@@ -110,35 +118,69 @@ ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes,
 }
 
 template ParsedRecords<ProviderRecord> ParseRecords(std::span<const uint8_t>,
-                                                    const std::function<ProviderRecord(RecordReader&)>&);
+                                                    const std::function<ProviderRecord(RecordReader&)>&, size_t);
 template ParsedRecords<DirectoryEntry> ParseRecords(std::span<const uint8_t>,
-                                                    const std::function<DirectoryEntry(RecordReader&)>&);
+                                                    const std::function<DirectoryEntry(RecordReader&)>&, size_t);
 template ParsedRecords<std::string> ParseRecords(std::span<const uint8_t>,
-                                                 const std::function<std::string(RecordReader&)>&);
+                                                 const std::function<std::string(RecordReader&)>&, size_t);
 
-ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector) {
-    return ParseRecords<ProviderRecord>(bytes, [&](RecordReader& r) { return ReadProvider(r, protector); });
+ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector,
+                                             size_t maxRecords) {
+    return ParseRecords<ProviderRecord>(
+        bytes, [&](RecordReader& r) { return ReadProvider(r, protector); }, maxRecords);
 }
 
-ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes) {
-    return ParseRecords<DirectoryEntry>(bytes, ReadDirectoryEntry);
+ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes, size_t maxRecords) {
+    return ParseRecords<DirectoryEntry>(bytes, ReadDirectoryEntry, maxRecords);
 }
 
-ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes) {
-    return ParseRecords<std::string>(bytes, ReadNameRecord);
+ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes, size_t maxRecords) {
+    return ParseRecords<std::string>(bytes, ReadNameRecord, maxRecords);
 }
 
 namespace {
 
+bool SameFile(const fs::path& a, const fs::path& b) {
+    struct stat sa {
+    }, sb{};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string UnreadName(const fs::path& path, int i) {
+    return path.string() + ".unread" + (i > 1 ? "-" + std::to_string(i) : std::string());
+}
+
+constexpr int kMostUnreadCopies = 1000;
+
+// Gives path a second name beside it (see UnreadCopyName), or says why not.
+Result<fs::path> KeepUnreadFile(const fs::path& path) {
+    for (int i = 1; i < kMostUnreadCopies; ++i) {
+        const std::string name = UnreadName(path, i);
+        if (SameFile(path, name)) return fs::path(name);
+        if (::link(path.c_str(), name.c_str()) == 0) return fs::path(name);
+        if (errno != EEXIST) return Fail("no copy of it could be kept (" + common::ErrnoText(errno) + ")");
+    }
+    return Fail("no copy of it could be kept (too many earlier copies)");
+}
+
+bool TooLongToRead(const fs::path& path, uintmax_t maxBytes) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return !ec && size > maxBytes;
+}
+
 template <typename Record>
-LoadedRecords<Record> Load(const fs::path& path, const char* what,
-                           const std::function<ParsedRecords<Record>(std::span<const uint8_t>)>& parse) {
+LoadedRecords<Record> Load(const fs::path& path, const char* what, const RecordFileLimits& limits,
+                           const std::function<ParsedRecords<Record>(std::span<const uint8_t>, size_t)>& parse) {
     LoadedRecords<Record> out;
     std::error_code ec;
-    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxRecordFileBytes) {
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > limits.maxBytes) {
         out.problem = std::string("The ") + what + " " + path.string() + " is " + std::to_string(size) +
-                      " bytes long, more than the " + std::to_string(kMaxRecordFileBytes) +
-                      " bytes such a file can have; it was not read";
+                      " bytes long, more than the " + std::to_string(limits.maxBytes) +
+                      " bytes such a file can have; it was not read. It is not lost: before it is next saved, it "
+                      "is kept as " +
+                      UnreadCopyName(path).string() + ".";
         return out;
     }
     std::vector<uint8_t> bytes;
@@ -146,14 +188,16 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
         out.problem = read.error();
         return out;
     }
-    ParsedRecords<Record> parsed = parse(bytes);
+    ParsedRecords<Record> parsed = parse(bytes, limits.maxRecords);
     out.records = std::move(parsed.records);
     if (!parsed.problem.empty()) {
-        out.problem = std::string("The ") + what + " " + path.string() + " is damaged: " + parsed.problem + ". The " +
+        out.problem = std::string("The ") + what + " " + path.string() +
+                      (parsed.tooMany ? " was not read whole: " : " is damaged: ") + parsed.problem + ". The " +
                       std::to_string(out.records.size()) + " complete record(s) before it were loaded";
         if (const Result<fs::path> copy = KeepDamagedCopy(path, bytes)) {
             out.damagedCopy = *copy;
-            out.problem += "; the damaged file was kept as " + copy->string() + ".";
+            out.problem += "; the " + std::string(parsed.tooMany ? "whole" : "damaged") + " file was kept as " +
+                           copy->string() + ".";
         } else {
             out.problem += ". " + copy.error() + ".";
         }
@@ -162,13 +206,20 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what,
 }
 
 template <typename Record>
-Result<void> Save(const fs::path& path, const std::vector<Record>& records,
+Result<void> Save(const fs::path& path, const std::vector<Record>& records, const RecordFileLimits& limits,
                   const std::function<void(RecordWriter&, const Record&)>& writeOne) {
     RecordWriter w;
     try {
         for (const Record& r : records) writeOne(w, r);
     } catch (const RecordEncodeError& e) {
         return Fail(std::string("Cannot save ") + path.string() + ": " + e.what());
+    }
+    // A file too long to be read holds what nobody has seen: it is kept
+    // before anything takes its place.
+    if (TooLongToRead(path, limits.maxBytes)) {
+        if (const Result<fs::path> kept = KeepUnreadFile(path); !kept.ok())
+            return Fail("Cannot save " + path.string() + ": it was too long to be read, and " + kept.error() +
+                        "; it is left as it is");
     }
     // Private to the user when new, as the files read here are made.
     const FileResult written = WriteFileAtomically(path, w.Bytes(), 0600);
@@ -178,9 +229,19 @@ Result<void> Save(const fs::path& path, const std::vector<Record>& records,
 
 }  // namespace
 
+fs::path UnreadCopyName(const fs::path& path) {
+    for (int i = 1; i < kMostUnreadCopies; ++i) {
+        const std::string name = UnreadName(path, i);
+        std::error_code ec;
+        if (SameFile(path, name) || !fs::exists(fs::symlink_status(name, ec))) return name;
+    }
+    return UnreadName(path, kMostUnreadCopies);
+}
+
 LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProtector& protector) {
-    auto out = Load<ProviderRecord>(paths.Providers(), "service centre file",
-                                    [&](std::span<const uint8_t> b) { return ParseProviders(b, protector); });
+    auto out = Load<ProviderRecord>(
+        paths.Providers(), "service centre file", paths.limits,
+        [&](std::span<const uint8_t> b, size_t most) { return ParseProviders(b, protector, most); });
     if (out.records.empty()) out.records.emplace_back();
     for (const ProviderRecord& p : out.records) {
         if (p.unopenedPassword.empty()) continue;
@@ -193,24 +254,26 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
 
 Result<void> SaveProviders(const DataPaths& paths, const std::vector<ProviderRecord>& providers,
                            PasswordProtector& protector) {
-    return Save<ProviderRecord>(paths.Providers(), providers,
+    return Save<ProviderRecord>(paths.Providers(), providers, paths.limits,
                                 [&](RecordWriter& w, const ProviderRecord& r) { WriteProvider(w, r, protector); });
 }
 
 LoadedRecords<DirectoryEntry> LoadPhoneDirectory(const DataPaths& paths) {
-    return Load<DirectoryEntry>(paths.Directory(), "telephone directory", ParseDirectory);
+    return Load<DirectoryEntry>(paths.Directory(), "telephone directory", paths.limits,
+                                [](std::span<const uint8_t> b, size_t most) { return ParseDirectory(b, most); });
 }
 
 Result<void> SavePhoneDirectory(const DataPaths& paths, const std::vector<DirectoryEntry>& directory) {
-    return Save<DirectoryEntry>(paths.Directory(), directory, WriteDirectoryEntry);
+    return Save<DirectoryEntry>(paths.Directory(), directory, paths.limits, WriteDirectoryEntry);
 }
 
-LoadedRecords<std::string> LoadNameFile(const fs::path& path, const char* what) {
-    return Load<std::string>(path, what, ParseNameRecords);
+LoadedRecords<std::string> LoadNameFile(const fs::path& path, const char* what, const RecordFileLimits& limits) {
+    return Load<std::string>(path, what, limits,
+                             [](std::span<const uint8_t> b, size_t most) { return ParseNameRecords(b, most); });
 }
 
-Result<void> SaveNameFile(const fs::path& path, const std::vector<std::string>& names) {
-    return Save<std::string>(path, names, WriteNameRecord);
+Result<void> SaveNameFile(const fs::path& path, const std::vector<std::string>& names, const RecordFileLimits& limits) {
+    return Save<std::string>(path, names, limits, WriteNameRecord);
 }
 
 int32_t FindDirectoryName(const std::vector<DirectoryEntry>& directory, std::string_view name) {

@@ -48,9 +48,24 @@ struct DirectoryEntry {
     bool operator==(const DirectoryEntry&) const = default;
 };
 
+// How much of a record file is read. A real directory of a few hundred
+// thousand entries (some 40 bytes each) stays far below both; a file made
+// to exhaust memory is stopped by them (a record takes as little as 11
+// bytes on disk, and its decoded form some ten times that).
+inline constexpr uintmax_t kMaxRecordFileBytes = uintmax_t{64} << 20;
+inline constexpr size_t kMaxRecordFileRecords = 1'000'000;
+
+struct RecordFileLimits {
+    // A longer file is not read at all.
+    uintmax_t maxBytes = kMaxRecordFileBytes;
+    // Records past this number are not read: the file loads as damaged.
+    size_t maxRecords = kMaxRecordFileRecords;
+};
+
 // Where Sendora keeps its files: smsc.dat, phones.dat, Data/ and SMS/.
 struct DataPaths {
     std::filesystem::path root;
+    RecordFileLimits limits{};
 
     std::filesystem::path Providers() const { return root / "smsc.dat"; }
     std::filesystem::path Directory() const { return root / "phones.dat"; }
@@ -65,17 +80,15 @@ struct DataPaths {
 
 // Records decoded from a record file. When the bytes end inside a record
 // or a field is impossible, the complete records before it are kept and
-// problem says where the damage starts.
+// problem says where the damage starts; past maxRecords records the rest
+// is left unread and tooMany is set.
 template <typename Record>
 struct ParsedRecords {
     std::vector<Record> records;
     size_t goodBytes = 0;
     std::string problem;
+    bool tooMany = false;
 };
-
-// No record file of the program comes near this size; a larger one is
-// refused before it is read.
-inline constexpr uintmax_t kMaxRecordFileBytes = 4u << 20;
 
 // The outcome of loading a record file: its records, and for a damaged or
 // unreadable file a message for the user (and the copy kept of the damage).
@@ -92,18 +105,27 @@ ProviderRecord ReadProvider(RecordReader& r, PasswordProtector& protector);
 void WriteDirectoryEntry(RecordWriter& w, const DirectoryEntry& e);
 DirectoryEntry ReadDirectoryEntry(RecordReader& r);
 
-// Decodes every record in bytes with readOne.
+// Decodes the records in bytes with readOne, at most maxRecords of them.
 template <typename Record>
-ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes, const std::function<Record(RecordReader&)>& readOne);
+ParsedRecords<Record> ParseRecords(std::span<const uint8_t> bytes, const std::function<Record(RecordReader&)>& readOne,
+                                   size_t maxRecords = kMaxRecordFileRecords);
 
 // The group files hold one text per record: a group name, or a member's
 // directory name.
 void WriteNameRecord(RecordWriter& w, const std::string& name);
 std::string ReadNameRecord(RecordReader& r);
 
-ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector);
-ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes);
-ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes);
+ParsedRecords<ProviderRecord> ParseProviders(std::span<const uint8_t> bytes, PasswordProtector& protector,
+                                             size_t maxRecords = kMaxRecordFileRecords);
+ParsedRecords<DirectoryEntry> ParseDirectory(std::span<const uint8_t> bytes, size_t maxRecords = kMaxRecordFileRecords);
+ParsedRecords<std::string> ParseNameRecords(std::span<const uint8_t> bytes, size_t maxRecords = kMaxRecordFileRecords);
+
+// A record file longer than limits.maxBytes is never read, and so never
+// written over unseen: before the first save replaces it, it is kept beside
+// itself as path + ".unread" (then ".unread-2", ...), a second name of the
+// same file that takes no room; a save that cannot keep it fails and leaves
+// it. UnreadCopyName gives the name it has or will get there.
+std::filesystem::path UnreadCopyName(const std::filesystem::path& path);
 
 // Reads smsc.dat (created empty when missing). The list always holds at
 // least one centre: an empty or wholly damaged file gives one empty centre.
@@ -120,9 +142,11 @@ Result<void> SavePhoneDirectory(const DataPaths& paths, const std::vector<Direct
 
 // Reads a group file (created empty when missing); what names the kind of
 // file in the message about damage ("group file").
-LoadedRecords<std::string> LoadNameFile(const std::filesystem::path& path, const char* what);
+LoadedRecords<std::string> LoadNameFile(const std::filesystem::path& path, const char* what,
+                                        const RecordFileLimits& limits = {});
 // Rewrites a group file whole; on failure the old file stays.
-Result<void> SaveNameFile(const std::filesystem::path& path, const std::vector<std::string>& names);
+Result<void> SaveNameFile(const std::filesystem::path& path, const std::vector<std::string>& names,
+                          const RecordFileLimits& limits = {});
 
 // Index of the first entry named exactly name (case and every character
 // count), or -1.

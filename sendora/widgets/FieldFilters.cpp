@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
+
 using common::PasteSafeTextEdit;
 
 namespace sendora::ui {
@@ -57,21 +59,125 @@ private:
     Rule rule_;
 };
 
-// Whatever the box is given keeps its digits and "+": the rule of typed
-// keys for text that comes in other ways.
+// Tells the user, once the box's change is over, why what came in was refused.
+void TellLater(QWidget* box, UserDialogs& dialogs, const std::string& text) {
+    QTimer::singleShot(0, box, [box, &dialogs, text] {
+        dialogs.Message(box->window(), "Sendora", QString::fromStdString(text), BoxIcon::Information);
+    });
+}
+
+// The length a QLineEdit takes when none is set.
+constexpr int kNoLengthLimit = 32767;
+
+// Text that comes into a number box other than by typed keys (those are
+// filtered before) follows PastedNumberText: the part of the box's text
+// that is new is found against the text the box had before. The box's
+// length limit is kept here, so that a paste is judged whole before it is
+// cut to fit (a cut number is another number).
 class NumberValidator final : public QValidator {
 public:
-    using QValidator::QValidator;
+    NumberValidator(QLineEdit* box, UserDialogs& dialogs, NumberKind kind)
+        : QValidator(box), box_(box), dialogs_(dialogs), kind_(kind), before_(box->text()) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& now) { before_ = now; });
+        // Where the next insertion goes: the selection it replaces, or the caret.
+        auto place = [this] {
+            selStart_ = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+            selLength_ = static_cast<int>(box_->selectedText().size());
+        };
+        connect(box, &QLineEdit::cursorPositionChanged, this, place);
+        connect(box, &QLineEdit::selectionChanged, this, place);
+        TakeLengthLimit();
+        box->installEventFilter(this);
+    }
+
     State validate(QString& input, int& pos) const override {
-        const std::u32string all = input.toStdU32String();
-        const std::u32string before = QStringView(input).left(pos).toString().toStdU32String();
-        const std::u32string kept = InsertedNumberText(all);
-        if (kept.size() != all.size()) {
-            pos = static_cast<int>(InsertedNumberText(before).size());
-            input = QString::fromStdU32String(kept);
+        if (input == before_) return Acceptable;
+        // Text the program sets (a stored entry, say) has no undo step
+        // before it and stands as it is, cut to the box's length; only what
+        // the user brings in is checked.
+        if (!box_->isUndoAvailable()) {
+            if (input.size() > limit_) {
+                input.truncate(limit_);
+                pos = std::min(pos, limit_);
+            }
+            return Acceptable;
+        }
+        const auto [front, inserted, back] = Split(input);
+        const std::u32string in = inserted.toStdU32String();
+        const std::u32string now = input.toStdU32String();
+        const std::optional<std::u32string> kept = PastedNumberText(in, kind_);
+        if (!kept) {
+            TellLater(box_, dialogs_, PastedNumberRefusal(in, kind_));
+            return Invalid;
+        }
+        const size_t length = now.size() - in.size() + kept->size();
+        if (length > static_cast<size_t>(limit_)) {
+            // A key typed into a full box goes nowhere, as in any box.
+            if (in.size() > 1) TellLater(box_, dialogs_, PastedNumberTooLong(in, limit_));
+            return Invalid;
+        }
+        if (kept->size() != in.size()) {
+            const QString upToCaret = front + QString::fromStdU32String(*kept);
+            pos = static_cast<int>(upToCaret.size());
+            input = upToCaret + back;
         }
         return Acceptable;
     }
+
+protected:
+    // Whatever set the box's limit, it is taken over before the user can
+    // bring text in.
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::FocusIn:
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+                TakeLengthLimit();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    struct Parts {
+        QString front, inserted, back;
+    };
+    // now as the text before it with something inserted: at the selection
+    // (or caret) the box had, or else where the two texts differ.
+    Parts Split(const QString& now) const {
+        const QString& was = before_;
+        const qsizetype insertedLength = now.size() - (was.size() - selLength_);
+        if (selStart_ >= 0 && insertedLength >= 0 && selStart_ + selLength_ <= was.size() &&
+            QStringView(now).left(selStart_) == QStringView(was).left(selStart_) &&
+            QStringView(now).mid(selStart_ + insertedLength) == QStringView(was).mid(selStart_ + selLength_))
+            return {now.left(selStart_), now.mid(selStart_, insertedLength), now.mid(selStart_ + insertedLength)};
+        qsizetype head = 0;
+        while (head < now.size() && head < was.size() && now[head] == was[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head && tail < was.size() - head &&
+               now[now.size() - 1 - tail] == was[was.size() - 1 - tail])
+            ++tail;
+        return {now.left(head), now.mid(head, now.size() - head - tail), now.right(tail)};
+    }
+
+    void TakeLengthLimit() {
+        if (box_->maxLength() >= kNoLengthLimit) return;
+        limit_ = box_->maxLength();
+        box_->setMaxLength(kNoLengthLimit);
+    }
+
+    QLineEdit* box_;
+    UserDialogs& dialogs_;
+    NumberKind kind_;
+    QString before_;
+    int selStart_ = -1;
+    int selLength_ = 0;
+    int limit_ = kNoLengthLimit;
 };
 
 }  // namespace
@@ -91,12 +197,14 @@ int TypedKey(const QKeyEvent* e) {
     return static_cast<int>(t.toUcs4().value(0));
 }
 
-void AcceptNumbersOnly(QLineEdit* box) {
+void AcceptNumbersOnly(QLineEdit* box, UserDialogs& dialogs, NumberKind kind) {
     new FieldFilter(box, Rule::Numbers);
-    KeepNumbersOnly(box);
+    KeepNumbersOnly(box, dialogs, kind);
 }
 
-void KeepNumbersOnly(QLineEdit* box) { box->setValidator(new NumberValidator(box)); }
+void KeepNumbersOnly(QLineEdit* box, UserDialogs& dialogs, NumberKind kind) {
+    box->setValidator(new NumberValidator(box, dialogs, kind));
+}
 
 void DiscardTyping(QComboBox* box, bool allowBackspace) {
     new FieldFilter(box, allowBackspace ? Rule::NoTypingButBackspace : Rule::NoTyping);
@@ -104,8 +212,8 @@ void DiscardTyping(QComboBox* box, bool allowBackspace) {
 
 void SelectAllOnFocus(QLineEdit* box) { new FieldFilter(box, Rule::SelectAll); }
 
-QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, QPlainTextEdit*& text, QLabel*& counter,
-                            QLabel*& total) {
+QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, UserDialogs& dialogs,
+                            QPlainTextEdit*& text, QLabel*& counter, QLabel*& total) {
     auto* frame = new QGroupBox("Message To Send:");
     frame->setObjectName("messageFrame");
     auto* box = new PasteSafeTextEdit;
@@ -120,13 +228,19 @@ QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, QP
     auto* limit = new QLabel("/160");
     limit->setObjectName("charLimitLabel");
     // Pasted and dropped text keeps the typing rules: no line breaks, and
-    // no more than the total (the selection it replaces makes room).
-    box->filterInsert = [box, limit](const QString& in) {
+    // no more than the total (the selection it replaces makes room). The
+    // user hears how much did not fit.
+    box->filterInsert = [box, limit, &dialogs](const QString& in) {
+        const std::u32string pasted = in.toStdU32String();
         const std::optional<long> most = TotalFromLabel(limit->text().toStdString());
         const long used = static_cast<long>(box->toPlainText().toStdU32String().size()) -
                           static_cast<long>(box->textCursor().selectedText().toStdU32String().size());
-        const long room = most ? *most - used : static_cast<long>(in.size()) * 2;
-        return QString::fromStdU32String(InsertedMessageText(in.toStdU32String(), room));
+        const long all = static_cast<long>(InsertedMessageText(pasted, static_cast<long>(pasted.size())).size());
+        const long room = most ? *most - used : all;
+        const std::u32string kept = InsertedMessageText(pasted, room);
+        if (most && all > static_cast<long>(kept.size()))
+            TellLater(box, dialogs, PastedTooLongText(all - static_cast<long>(kept.size()), *most));
+        return QString::fromStdU32String(kept);
     };
     auto* counterRow = new QHBoxLayout;
     counterRow->addStretch();

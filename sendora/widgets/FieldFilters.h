@@ -4,6 +4,9 @@
 // the message box with its character count, which two windows show.
 #pragma once
 
+#include "UserDialogs.h"
+#include "core/KeyFilters.h"
+
 #include <QObject>
 
 class QComboBox;
@@ -19,12 +22,14 @@ namespace sendora::ui {
 // for keys that type nothing (arrows, function keys).
 int TypedKey(const QKeyEvent* e);
 
-// Digits, "+" and backspace only, typed; a paste or a drop keeps its
-// digits and "+".
-void AcceptNumbersOnly(QLineEdit* box);
+// Digits, "+" and backspace only, typed; a paste or a drop as
+// KeepNumbersOnly says.
+void AcceptNumbersOnly(QLineEdit* box, UserDialogs& dialogs, NumberKind kind = NumberKind::Telephone);
 // Text that comes into the box other than by typed keys (a paste, a drop,
-// the middle button) keeps only its digits and "+".
-void KeepNumbersOnly(QLineEdit* box);
+// the middle button) goes in without its blanks (and separators, see
+// PastedNumberText); text with any other character is refused whole, the
+// box keeps its text and the user is told why in a message box.
+void KeepNumbersOnly(QLineEdit* box, UserDialogs& dialogs, NumberKind kind = NumberKind::Telephone);
 // Every typed key is discarded (backspace too unless allowBackspace);
 // the list is still opened and moved through with the arrow keys.
 void DiscardTyping(QComboBox* box, bool allowBackspace = false);
@@ -35,8 +40,9 @@ void SelectAllOnFocus(QLineEdit* box);
 // name, with the tip) and its "Characters Used:" count over the total. The
 // box, the count ("0") and the total ("/160") are handed to the caller's
 // members text, counter and total. keys watches the box's key presses. A
-// paste or a drop into the box takes no line breaks and stops at the total.
-QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, QPlainTextEdit*& text, QLabel*& counter,
-                            QLabel*& total);
+// paste or a drop into the box takes no line breaks and stops at the total;
+// what it leaves out, the user is told through dialogs.
+QGroupBox* MakeMessagePanel(const char* name, const char* tip, QObject* keys, UserDialogs& dialogs,
+                            QPlainTextEdit*& text, QLabel*& counter, QLabel*& total);
 
 }  // namespace sendora::ui

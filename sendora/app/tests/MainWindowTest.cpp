@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "UiTestSupport.h"
 #include "UserDialogs.h"
 
@@ -306,18 +307,34 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
     };
+    auto told = [&] {
+        QApplication::processEvents();
+        QString text = dialogs.shown.empty() ? QString() : dialogs.shown.back().text;
+        dialogs.shown.clear();
+        return text.toStdString();
+    };
     for (QLineEdit* box : {Controls(w).countryCodeEdit, Controls(w).areaCodeEdit, Controls(w).numberEdit}) {
         SCOPED_TRACE(box->objectName().toStdString());
         box->clear();
         box->setFocus();
+        // Letters would run the digits on either side together: refused whole, with a word.
         QGuiApplication::clipboard()->setText("ab+12 c");
         box->paste();  // as Ctrl+V, the middle button and the context menu do
-        EXPECT_EQ(box->text(), "+12");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(told().rfind("The pasted text \"ab+12 c\" was not pasted", 0), 0u);
+        QGuiApplication::clipboard()->setText("+12 3");
         box->paste();
-        EXPECT_EQ(box->text(), "+12+12");
+        EXPECT_EQ(box->text(), "+123");
+        box->paste();
+        EXPECT_EQ(box->text(), "+123+123");
+        EXPECT_EQ(told(), "");
         box->clear();
         drop(box, "x9 8-7");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_NE(told().find("was not pasted"), std::string::npos);
+        drop(box, "9 8-7");
         EXPECT_EQ(box->text(), "987");
+        EXPECT_EQ(told(), "");
     }
 
     Controls(w).messageBox->setFocus();
@@ -328,8 +345,13 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     const QString expected = "Hi one two three" + QString(160 - 16, 'x');
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected);
     EXPECT_EQ(Controls(w).charCountLabel->text(), "160");
+    // The user hears how much was left out: "one two three" and 400 letters, 157 of them taken.
+    EXPECT_EQ(told(),
+              "The pasted text did not fit: its last 256 characters were left out, as a message for the selected "
+              "SMSC can have at most 160 characters.");
     Controls(w).messageBox->paste();
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), expected) << "no room is left";
+    EXPECT_NE(told().find("its last 413 characters were left out"), std::string::npos);
     // A selection makes room for what replaces it.
     Controls(w).messageBox->selectAll();
     QGuiApplication::clipboard()->setText(QString(400, 'y'));
@@ -338,6 +360,63 @@ TEST_F(WindowTest, PastedAndDroppedTextObeysTheTypingRules) {
     Controls(w).messageBox->clear();
     drop(Controls(w).messageBox->viewport(), "a\nb" + QString(300, 'z'));
     EXPECT_EQ(Controls(w).messageBox->toPlainText(), "a b" + QString(157, 'z'));
+    EXPECT_NE(told().find("its last 143 characters were left out"), std::string::npos);
+    // Text that fits says nothing.
+    Controls(w).messageBox->clear();
+    QGuiApplication::clipboard()->setText("short");
+    Controls(w).messageBox->paste();
+    EXPECT_EQ(told(), "");
+}
+
+// A queued message taken back into the fields for editing, then Send All
+// with another message queued: both are sent (against centre-sim on a
+// pseudo-terminal, real time).
+TEST_F(WindowTest, AnEditedMessageSurvivesSendAll) {
+    CentreSimProcess sim;
+    const QString link = StartCentreSim(sim);
+    ASSERT_FALSE(link.isEmpty());
+    lineSettings->setModems({{"Simulated modem", link.toStdString(), "ATE0V1", {}}});
+    WriteCentres({Centre("Cellnet UK")});
+    CallTimings quick;
+    quick.sendTimer = 200;
+    SendoraMainWindow& w = Load({}, quick);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const char* text : {"to be edited", "the other one"}) {
+        Controls(w).messageBox->setPlainText(text);
+        Controls(w).areaCodeEdit->setText("020");
+        Controls(w).numberEdit->setText("7946");
+        Controls(w).queueAction->trigger();
+    }
+    ASSERT_EQ(Controls(w).queueList->count(), 2);
+    Controls(w).queueList->setCurrentRow(0);
+    // Edit from the list's context menu.
+    emit Controls(w).queueList->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_TRUE(Controls(w).editQueuedAction->isEnabled());
+    Controls(w).editQueuedAction->trigger();
+    Controls(w).queueMenu->close();
+    ASSERT_EQ(Controls(w).messageBox->toPlainText(), "to be edited");
+    ASSERT_EQ(Controls(w).queueList->count(), 1);
+    Controls(w).messageBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Controls(w).messageBox, ", now edited");
+
+    Controls(w).sendAction->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text.toStdString();
+    auto sent = [&] {
+        int n = 0;
+        for (const std::string& f : OutboxFiles())
+            n += f.find("Status: \tMessage Sent Successfully") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return sent() == 2 && !program->engine().Sending(); }, 60000))
+        << Controls(w).statusEdit->text().toStdString();
+    const auto files = OutboxFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE((files[0] + files[1]).find("to be edited, now edited"), std::string::npos);
+    EXPECT_NE((files[0] + files[1]).find("the other one"), std::string::npos);
+
+    program.reset();
+    sim.Stop();
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ DirectoryEntry Entry(std::string name, std::string number = "7946", std::string 
 }
 
 TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
-    const std::vector<DirectoryEntry> directory = {Entry("Ann"), Entry("Bob")};
+    // "\u0141ukasz" as an older program kept it in memory, before it was stored as "?ukasz".
+    const std::vector<DirectoryEntry> directory = {Entry("Ann"), Entry("Bob"), Entry("\u0141ukasz")};
     const struct {
         DirectoryEntry typed;
         std::string ownName;
@@ -64,6 +65,14 @@ TEST(DirectoryEntryCheck, RefusesInOrderWithTheFieldThatGetsTheFocus) {
         {Entry("Ann"), "Ann", std::nullopt},
         {Entry("ann"), "", std::nullopt},
         {Entry("Ann "), "", std::nullopt},
+        // A name phones.dat cannot hold as typed would be stored with "?" in
+        // place of its other characters, and could then be another's.
+        {Entry("Zo\u00eb \u0141ukasz \u65e5\u672c"), "", EntryRefusal{kNameCharacterSetRefusal, EntryField::Name}},
+        {{"\u0143ukasz", "", "", "", ""}, "", EntryRefusal{kNameCharacterSetRefusal, EntryField::Name}},
+        {Entry("Zo\u00eb \u20ac\u0160"), "", std::nullopt},  // Western European, the euro sign and all
+        // Names are compared as they are stored.
+        {Entry("?ukasz"), "", EntryRefusal{"Duplicate Name", EntryField::Name}},
+        {Entry("?ukasz"), "\u0141ukasz", std::nullopt},
         // The earlier check wins: an empty number is reported before the duplicate.
         {{"Ann", "44", "020", "", ""}, "", EntryRefusal{"Please enter a telephone number", EntryField::Number}},
     };
@@ -138,6 +147,27 @@ TEST_F(DirectoryBookTest, DamagedFileGivesItsWholeRecordsAndAStatus) {
     const std::string status = book.Load(paths);
     EXPECT_EQ(directory, std::vector<DirectoryEntry>{Entry("Ann")});
     EXPECT_EQ(status.rfind("Loading Telephone Directory: The telephone directory", 0), 0u) << status;
+}
+
+TEST_F(DirectoryBookTest, ADirectoryTooLongToReadIsKeptWhenAnEntryIsAddedAndSaved) {
+    // A directory read by no one: a limit just below its length stands in
+    // for one far longer.
+    ASSERT_TRUE(SavePhoneDirectory(paths, {Entry("Ann"), Entry("Bob"), Entry("Cy")}).ok());
+    const std::string original = FileBytes();
+    paths.limits.maxBytes = original.size() - 1;
+    const fs::path kept = paths.Directory().string() + ".unread";
+
+    const std::string status = book.Load(paths);
+    EXPECT_NE(status.find("it was not read"), std::string::npos) << status;
+    EXPECT_NE(status.find("kept as " + kept.string()), std::string::npos) << status;
+    EXPECT_TRUE(directory.empty());
+
+    EXPECT_EQ(book.Apply(Entry("Dee")), DirectoryBook::Stored::Added);
+    ASSERT_TRUE(book.Save(paths).ok());
+    EXPECT_EQ(LoadPhoneDirectory(DataPaths{paths.root}).records, std::vector<DirectoryEntry>{Entry("Dee")});
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), original)
+        << "every entry the file held is still there";
 }
 
 TEST_F(DirectoryBookTest, OpeningAndClosingWithoutAChangeWritesNothing) {

@@ -17,6 +17,22 @@ TEST(NameList, KeepsNamesInOrderWithoutRegardToCase) {
     EXPECT_FALSE(list.Find("ALICE ").has_value());
 }
 
+TEST(NameList, AssignGivesTheOrderOfInsertingOneByOne) {
+    const std::vector<std::string> names{"bob", "Alice", "carol", "alice", "Bob", "ALICE", "a", "", "bob"};
+    NameList inserted;
+    for (const std::string& n : names) inserted.Insert(n);
+    NameList assigned;
+    assigned.Insert("old");
+    assigned.Select(0);
+    assigned.Assign(names);
+    EXPECT_EQ(assigned.Names(), inserted.Names());
+    EXPECT_FALSE(assigned.Selected().has_value());
+    // Once each: the second "bob" goes, names equal but for case stay.
+    assigned.Assign(names, true);
+    const std::vector<std::string> once{"", "a", "Alice", "alice", "ALICE", "bob", "Bob", "carol"};
+    EXPECT_EQ(assigned.Names(), once);
+}
+
 TEST(NameList, CompareFoldsAsciiLettersOnly) {
     struct Case {
         const char *a, *b;

@@ -89,8 +89,8 @@ CentreEditor::CentreEditor(DataWindowHost& host, QWidget* parent) : QDialog(pare
     cancelButton_->setAutoDefault(false);
 
     DiscardTyping(countryCombo_);
-    for (QLineEdit* e : {countryCodeEdit_, areaCodeEdit_, numberEdit_, maxCharsEdit_, maxMessagesEdit_})
-        AcceptNumbersOnly(e);
+    for (QLineEdit* e : {countryCodeEdit_, areaCodeEdit_, numberEdit_}) AcceptNumbersOnly(e, host_.Dialogs());
+    for (QLineEdit* e : {maxCharsEdit_, maxMessagesEdit_}) AcceptNumbersOnly(e, host_.Dialogs(), NumberKind::Count);
     for (QLineEdit* e :
          {nameEdit_, passwordEdit_, countryCodeEdit_, areaCodeEdit_, numberEdit_, maxCharsEdit_, maxMessagesEdit_})
         SelectAllOnFocus(e);

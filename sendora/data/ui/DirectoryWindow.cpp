@@ -42,7 +42,7 @@ DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std:
         e->setObjectName(name);
         if (*tip) e->setToolTip(tip);
         e->setMaxLength(sendora::data::kMaxEntryFieldChars);
-        if (numbers) AcceptNumbersOnly(e);
+        if (numbers) AcceptNumbersOnly(e, dialogs_);
         SelectAllOnFocus(e);
         return e;
     };
@@ -204,8 +204,11 @@ void DirectoryWindow::Load() {
 
 void DirectoryWindow::ShowNames() {
     const QSignalBlocker quiet(nameCombo_);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(book_.Names().size()));
+    for (const std::string& name : book_.Names().Names()) names.push_back(Q(name));
     nameCombo_->clear();
-    for (const std::string& name : book_.Names().Names()) nameCombo_->addItem(Q(name));
+    nameCombo_->addItems(names);
     const std::optional<size_t> selected = book_.Names().Selected();
     nameCombo_->setCurrentIndex(selected ? static_cast<int>(*selected) : -1);
 }

@@ -51,8 +51,11 @@ void ShowNames(QListWidget& list, const sendora::data::NameList& names) {
     for (int i = 0; same && i < list.count(); ++i)
         same = S(list.item(i)->text()) == names.Names()[static_cast<size_t>(i)];
     if (!same) {
+        QStringList all;
+        all.reserve(static_cast<qsizetype>(names.size()));
+        for (const std::string& n : names.Names()) all.push_back(Q(n));
         list.clear();
-        for (const std::string& n : names.Names()) list.addItem(Q(n));
+        list.addItems(all);
     }
     list.setCurrentRow(names.Selected() ? static_cast<int>(*names.Selected()) : -1);
 }
@@ -164,8 +167,8 @@ void GroupWindow::BuildControls() {
     auto* dirLayout = new QVBoxLayout(directoryFrame_);
     dirLayout->addWidget(directoryList_);
 
-    messageFrame_ = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this, messageBox_,
-                                     charCountLabel_, charLimitLabel_);
+    messageFrame_ = MakeMessagePanel("messageBox", "Message Text To Send To The Group", this, host_.Dialogs(),
+                                     messageBox_, charCountLabel_, charLimitLabel_);
     connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
 
     memberFrame_ = new QGroupBox("Names In This Group:");

@@ -24,7 +24,7 @@ LimitDialog::LimitDialog(Kind kind, DataWindowHost& host, QWidget* parent) : QDi
     box_->setFixedWidth(80);
     const SettingKey& key = timeout ? setting::Timeout : setting::MaxDial;
     box_->setText(QString::fromStdString(ReadSetting(host_.Document().UserSettings(), key)));
-    AcceptNumbersOnly(box_);
+    AcceptNumbersOnly(box_, host_.Dialogs(), NumberKind::Count);
     SelectAllOnFocus(box_);
     closeButton_ = new QPushButton("Close");
     closeButton_->setObjectName("closeButton");

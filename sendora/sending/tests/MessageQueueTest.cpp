@@ -525,6 +525,57 @@ TEST_F(MessageQueueTest, SendAll) {
     EXPECT_EQ(user.timerStarts, 2);
 }
 
+// The send cycle shows each message it sends in the fields: a message taken
+// back by Edit is queued again by Send All, never left there to be lost.
+TEST_F(MessageQueueTest, SendAllQueuesAnEditedMessageAgainOrKeepsItAndWaits) {
+    for (const char* t : {"first", "second"}) {
+        MessageFields f = Filled(t);
+        queue.QueueCurrentMessage(f);
+    }
+    MessageFields f;
+    ASSERT_TRUE(queue.Edit(0, f));
+    f.message += " (edited)";
+    queue.SendAll(f);
+    EXPECT_EQ(user.timerStarts, 1);
+    EXPECT_EQ(user.status, "Waiting to Send  ");
+    EXPECT_TRUE(user.events.empty());
+    ASSERT_EQ(queue.Pending().size(), 2u);
+    EXPECT_EQ(queue.Pending()[0].text, "second");
+    EXPECT_EQ(queue.Pending()[1].text, "first (edited)");
+    EXPECT_EQ(queue.Pending()[1].messageNumber, 3);
+    EXPECT_EQ(f.message, "");
+
+    // Queued again, it is an ordinary message: a text typed next is not queued by Send All.
+    f = Filled("typed after");
+    queue.SendAll(f);
+    EXPECT_EQ(queue.Pending().size(), 2u);
+    EXPECT_EQ(f.message, "typed after");
+    EXPECT_EQ(user.timerStarts, 2);
+
+    // An edited message that cannot be queued stays in the fields, the user
+    // hears why, and nothing is sent until it is dealt with.
+    ASSERT_TRUE(queue.Edit(1, f));
+    f.number.clear();
+    queue.SendAll(f);
+    EXPECT_EQ(user.events, std::vector<std::string>{"box: Please Enter A Telephone Number"});
+    EXPECT_EQ(user.focus, MessageField::Number);
+    EXPECT_EQ(user.timerStarts, 2);
+    EXPECT_EQ(f.message, "first (edited)");
+    EXPECT_EQ(queue.Pending().size(), 1u);
+    f.number = "496001";
+    queue.SendAll(f);
+    EXPECT_EQ(user.timerStarts, 3);
+    ASSERT_EQ(queue.Pending().size(), 2u);
+    EXPECT_EQ(queue.Pending()[1].number, "496001");
+
+    // An edited message the user emptied is not queued: the others are sent.
+    ASSERT_TRUE(queue.Edit(0, f));
+    f.message.clear();
+    queue.SendAll(f);
+    EXPECT_EQ(queue.Pending().size(), 1u);
+    EXPECT_EQ(user.timerStarts, 4);
+}
+
 TEST_F(MessageQueueTest, ClosingAsksOnlyWithPendingMessages) {
     EXPECT_TRUE(queue.MayClose());
     EXPECT_TRUE(user.events.empty());

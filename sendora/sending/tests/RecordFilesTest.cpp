@@ -246,6 +246,102 @@ TEST_F(RecordFilesTest, FileFarLargerThanAnyRealOneIsRefusedUnread) {
     }
 }
 
+TEST_F(RecordFilesTest, FileTooLongToReadIsKeptBeforeItIsSavedOver) {
+    // Each kind of record file, refused for its length by a limit just below it.
+    const std::vector<DirectoryEntry> people = {
+        {"Ann", "44", "0161", "1", ""}, {"Bob", "49", "030", "2", ""}, {"Cy", "33", "01", "3", ""}};
+    std::vector<std::string> names = {"Ann", "Bob", "Cy",  "Dee", "Eve", "Fay", "Gus",  "Hal", "Ivy", "Jo",
+                                      "Kim", "Lou", "Max", "Ned", "Oz",  "Pam", "Quin", "Rob", "Sal", "Tom"};
+    const struct {
+        const char* what;
+        fs::path file;
+        std::function<void()> write;
+        std::function<std::string()> load;
+        std::function<Result<void>()> save;
+    } cases[] = {
+        {"directory", paths.Directory(), [&] { ASSERT_TRUE(SavePhoneDirectory(DataPaths{paths.root}, people).ok()); },
+         [&] { return LoadPhoneDirectory(paths).problem; }, [&] { return SavePhoneDirectory(paths, {people[0]}); }},
+        {"centres", paths.Providers(),
+         [&] {
+             ASSERT_TRUE(
+                 SaveProviders(DataPaths{paths.root}, {Centre("Cellnet UK", "pw"), Centre("Orange", "pw")}, protector)
+                     .ok());
+         },
+         [&] { return LoadProviders(paths, protector).problem; },
+         [&] { return SaveProviders(paths, {ProviderRecord{}}, protector); }},
+        {"group file", dir.path() / "group.dat",
+         [&] {
+             names.insert(names.end(), names.begin(), names.end());
+             ASSERT_TRUE(SaveNameFile(dir.path() / "group.dat", names).ok());
+         },
+         [&] { return LoadNameFile(dir.path() / "group.dat", "group file", paths.limits).problem; },
+         [&] { return SaveNameFile(dir.path() / "group.dat", {"New"}, paths.limits); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        const std::vector<uint8_t> original = ReadBytes(c.file);
+        paths.limits.maxBytes = original.size() - 1;
+        const fs::path kept = c.file.string() + ".unread";
+
+        const std::string problem = c.load();
+        EXPECT_NE(problem.find("it was not read"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("kept as " + kept.string()), std::string::npos) << problem;
+        EXPECT_FALSE(fs::exists(kept)) << "reading alone changes nothing";
+
+        // The first save keeps what was never read, where the load said.
+        ASSERT_TRUE(c.save().ok());
+        EXPECT_EQ(ReadBytes(kept), original);
+        EXPECT_LT(fs::file_size(c.file), original.size());
+        // Saved again, the new file is short enough to be read and is replaced as usual.
+        ASSERT_TRUE(c.save().ok());
+        EXPECT_EQ(ReadBytes(kept), original);
+        EXPECT_FALSE(fs::exists(c.file.string() + ".unread-2"));
+
+        // Another file too long to read gets a copy of its own beside the first.
+        WriteBytes(c.file, std::vector<uint8_t>(original.size(), 7));
+        EXPECT_NE(c.load().find(c.file.string() + ".unread-2"), std::string::npos);
+        ASSERT_TRUE(c.save().ok());
+        EXPECT_EQ(ReadBytes(c.file.string() + ".unread-2"), std::vector<uint8_t>(original.size(), 7));
+        EXPECT_EQ(ReadBytes(kept), original);
+    }
+}
+
+TEST_F(RecordFilesTest, RecordsPastTheLimitAreLeftUnreadAndTheWholeFileKept) {
+    paths.limits.maxRecords = 2;
+    const std::vector<DirectoryEntry> people = {
+        {"Ann", "44", "0161", "1", ""}, {"Bob", "49", "030", "2", ""}, {"Cy", "33", "01", "3", ""}};
+    ASSERT_TRUE(SavePhoneDirectory(paths, people).ok());
+    const std::vector<uint8_t> bytes = ReadBytes(paths.Directory());
+    const auto loaded = LoadPhoneDirectory(paths);
+    EXPECT_EQ(loaded.records, std::vector<DirectoryEntry>(people.begin(), people.begin() + 2));
+    EXPECT_NE(loaded.problem.find("more than the 2 records"), std::string::npos) << loaded.problem;
+    EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
+    EXPECT_EQ(ReadBytes(loaded.damagedCopy), bytes);
+
+    // At the limit the file is read whole.
+    paths.limits.maxRecords = 3;
+    const auto whole = LoadPhoneDirectory(paths);
+    EXPECT_EQ(whole.records, people);
+    EXPECT_TRUE(whole.problem.empty()) << whole.problem;
+}
+
+TEST_F(RecordFilesTest, ADirectoryOfThreeHundredThousandEntriesIsReadWhole) {
+    // The size of a real directory that was once refused: 300,001 entries, 12 MB.
+    const DirectoryEntry entry{"Customer 123456 of the north-west", "44", "0161", "4960000", "Cellnet UK"};
+    RecordWriter one;
+    WriteDirectoryEntry(one, entry);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(one.Bytes().size() * 300001);
+    for (int i = 0; i < 300001; ++i) bytes.insert(bytes.end(), one.Bytes().begin(), one.Bytes().end());
+    ASSERT_GT(bytes.size(), 12'000'000u);
+    WriteBytes(paths.Directory(), bytes);
+    const auto loaded = LoadPhoneDirectory(paths);
+    EXPECT_TRUE(loaded.problem.empty()) << loaded.problem;
+    ASSERT_EQ(loaded.records.size(), 300001u);
+    EXPECT_EQ(loaded.records.back(), entry);
+}
+
 TEST_F(RecordFilesTest, CentreFileDamagedInItsFirstRecordStillGivesOneCentre) {
     WriteBytes(paths.Providers(), {5, 0, 'A', 'B'});
     const auto loaded = LoadProviders(paths, protector);

@@ -33,11 +33,62 @@ std::u32string InsertedMessageText(std::u32string_view text, long room) {
     return out;
 }
 
-std::u32string InsertedNumberText(std::u32string_view text) {
+namespace {
+
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xA0 || c == 0x2007 || c == 0x2009 ||
+           c == 0x202F;
+}
+
+bool IsSeparator(char32_t c) { return c == U'-' || c == U'(' || c == U')' || c == U'.' || c == U'/'; }
+
+}  // namespace
+
+std::optional<std::u32string> PastedNumberText(std::u32string_view text, NumberKind kind) {
     std::u32string out;
-    for (char32_t c : text)
-        if (c < 128 && c != static_cast<char32_t>(kBackspace) && NumberKeyPress(static_cast<int>(c)) != 0) out += c;
+    for (char32_t c : text) {
+        if ((c >= U'0' && c <= U'9') || c == U'+')
+            out += c;
+        else if (!IsBlank(c) && !(kind == NumberKind::Telephone && IsSeparator(c)))
+            return std::nullopt;
+    }
     return out;
+}
+
+namespace {
+
+// The pasted text as the user can read it back: quoted, on one line, and
+// not too long to show.
+std::string Quoted(std::u32string_view text) {
+    constexpr size_t kShown = 40;
+    std::u32string shown;
+    for (char32_t c : text.substr(0, kShown)) shown += (c < 32 || (c >= 0x7F && c < 0xA0)) ? U' ' : c;
+    if (text.size() > kShown) shown += U'\u2026';
+    return "\"" + EncodeUtf8(shown) + "\"";
+}
+
+}  // namespace
+
+std::string PastedNumberTooLong(std::u32string_view text, long limit) {
+    return "The pasted text " + Quoted(text) + " was not pasted: it does not fit in this box, which holds at most " +
+           std::to_string(limit) + " characters.";
+}
+
+std::string PastedNumberRefusal(std::u32string_view text, NumberKind kind) {
+    const std::string quoted = Quoted(text);
+    if (kind == NumberKind::Telephone)
+        return "The pasted text " + quoted +
+               " was not pasted: a telephone number can only hold digits and \"+\". Blanks and the signs - ( ) . / "
+               "are left out of a pasted number; letters and other characters cannot be.";
+    return "The pasted text " + quoted +
+           " was not pasted: this box can only hold a whole number, in digits. Blanks are left out of a pasted "
+           "number; letters and other characters cannot be.";
+}
+
+std::string PastedTooLongText(long leftOut, long total) {
+    return "The pasted text did not fit: its last " + std::to_string(leftOut) +
+           (leftOut == 1 ? " character was" : " characters were") +
+           " left out, as a message for the selected SMSC can have at most " + std::to_string(total) + " characters.";
 }
 
 std::optional<long> TotalFromLabel(std::string_view label) {

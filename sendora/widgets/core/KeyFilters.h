@@ -20,8 +20,23 @@ int NumberKeyPress(int key);
 // each line break (CR LF, CR, LF, line or paragraph separator) one blank,
 // other control characters dropped, and no more than room characters.
 std::u32string InsertedMessageText(std::u32string_view text, long room);
-// Text pasted or dropped into a number box: its digits and "+" only.
-std::u32string InsertedNumberText(std::u32string_view text);
+// What a number box holds: a telephone number (country code, area code,
+// number) or a count (a limit, a number of seconds).
+enum class NumberKind { Telephone, Count };
+
+// Text pasted or dropped into a number box, as it goes in: its digits and
+// "+", with blanks left out, and for a telephone number also the usual
+// separators "-", "(", ")", "." and "/". Nothing when it holds any other
+// character: a paste such as "900 123 ext 5" is refused whole rather than
+// run together into another number.
+std::optional<std::u32string> PastedNumberText(std::u32string_view text, NumberKind kind);
+// Why PastedNumberText refused text, for the user.
+std::string PastedNumberRefusal(std::u32string_view text, NumberKind kind);
+// Why a pasted number that is longer than the box takes (limit
+// characters) was refused.
+std::string PastedNumberTooLong(std::u32string_view text, long limit);
+// Text pasted into the message box that did not fit: how much was left out.
+std::string PastedTooLongText(long leftOut, long total);
 // The status box takes no typing at all.
 inline int InfoKeyPress(int) { return 0; }
 

@@ -42,6 +42,43 @@ TEST(KeyFilters, NumberBoxesTakeDigitsPlusAndBackspace) {
     EXPECT_EQ(InfoKeyPress(kBackspace), 0);
 }
 
+TEST(KeyFilters, PastedNumbersLoseBlanksAndSeparatorsOrAreRefusedWhole) {
+    const struct {
+        std::u32string pasted;
+        NumberKind kind;
+        std::optional<std::u32string> kept;
+    } cases[] = {
+        {U"900 123 ext 5", NumberKind::Telephone, std::nullopt},
+        {U"+44 (0)20 7946-0000", NumberKind::Telephone,
+         U"+440207946"
+         U"0000"},
+        {U"0161.496/000\t\r\n", NumberKind::Telephone, U"0161496000"},
+        {U"020\u00a07946\u202f01", NumberKind::Telephone, U"020794601"},
+        {U"", NumberKind::Telephone, U""},
+        {U"12,5", NumberKind::Telephone, std::nullopt},
+        {U"\uFF11\u0661", NumberKind::Telephone, std::nullopt},
+        {U"1 000", NumberKind::Count, U"1000"},
+        {U"1.5", NumberKind::Count, std::nullopt},
+        {U"(5)", NumberKind::Count, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PastedNumberText(c.pasted, c.kind), c.kept) << EncodeUtf8(c.pasted);
+
+    EXPECT_EQ(
+        PastedNumberRefusal(U"900 123 ext 5", NumberKind::Telephone),
+        "The pasted text \"900 123 ext 5\" was not pasted: a telephone number can only hold digits and \"+\". "
+        "Blanks and the signs - ( ) . / are left out of a pasted number; letters and other characters cannot be.");
+    // Shown on one line and cut short.
+    const std::string long_ = PastedNumberRefusal(U"a\nb" + std::u32string(100, U'x'), NumberKind::Count);
+    EXPECT_EQ(long_.rfind("The pasted text \"a b" + std::string(37, 'x') + "\u2026\" was not pasted", 0), 0u) << long_;
+    EXPECT_EQ(PastedNumberTooLong(U"1234567", 6),
+              "The pasted text \"1234567\" was not pasted: it does not fit in this box, which holds at most 6 "
+              "characters.");
+    EXPECT_EQ(PastedTooLongText(240, 160),
+              "The pasted text did not fit: its last 240 characters were left out, as a message for the selected SMSC "
+              "can have at most 160 characters.");
+    EXPECT_NE(PastedTooLongText(1, 160).find("its last 1 character was left out"), std::string::npos);
+}
+
 struct InsertEnabledCase {
     long count;
     const char* label;

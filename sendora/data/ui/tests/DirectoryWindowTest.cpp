@@ -124,6 +124,35 @@ TEST_F(DirectoryWindowTest, EditorRefusalsAndCancel) {
         << "Cancel stores nothing";
 }
 
+// A name phones.dat cannot hold is refused with a word, so that no entry
+// is stored under "?" marks and merges with another.
+TEST_F(DirectoryWindowTest, ANameTheFileCannotHoldIsRefused) {
+    SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
+    bool stayedOpen = false;
+    bool focusOnName = false;
+    ModalDriver editor([&](QDialog& d) {
+        d.show();
+        Child<QLineEdit>(d, "areaCodeEdit")->setText("020");
+        QTest::keyClicks(Child<QLineEdit>(d, "numberEdit"), "111");
+        // Letters beyond ASCII, as an input method gives them.
+        Child<QLineEdit>(d, "nameEdit")->setText(QString::fromUtf8("Zo\u00eb \u0141ukasz \u65e5\u672c"));
+        Child<QPushButton>(d, "saveButton")->click();
+        stayedOpen = d.isVisible();
+        focusOnName = d.focusWidget() == Child<QLineEdit>(d, "nameEdit");
+        Child<QLineEdit>(d, "nameEdit")->setText(QString::fromUtf8("Zo\u00eb Lukasz"));
+        Child<QPushButton>(d, "saveButton")->click();
+    });
+    Child<QPushButton>(*window, "newButton")->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focusOnName);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), sendora::data::kNameCharacterSetRefusal);
+    Child<QPushButton>(*window, "closeButton")->click();
+    EXPECT_EQ(FileEntries(), (std::vector<DirectoryEntry>{{"Ann", "44", "020", "1", ""},
+                                                          {"Zo\u00eb Lukasz", "44", "020", "111", ""}}));
+    EXPECT_EQ(w.Document().PhoneDirectory(), FileEntries());
+}
+
 TEST_F(DirectoryWindowTest, ATickWithoutACentreIsRefused) {
     SendoraMainWindow& w = Open({{"Ann", "44", "020", "1", ""}});
     bool stayedOpen = false;

@@ -436,4 +436,33 @@ TEST_F(GroupWindowTest, AQueuedGroupIsSentToEveryMember) {
     sim.Stop();
 }
 
+// A message taken back from the queue for editing stays in the main window
+// while a group is queued through its message box.
+TEST_F(GroupWindowTest, QueueingAGroupKeepsTheMessageTheUserIsEditing) {
+    SendoraMainWindow& w = Open();
+    window.reset();
+    Controls(w).messageBox->setPlainText("my own message");
+    Controls(w).areaCodeEdit->setText("0161");
+    Controls(w).numberEdit->setText("496000");
+    Controls(w).queueAction->trigger();
+    Controls(w).queueList->setCurrentRow(0);
+    emit Controls(w).queueList->customContextMenuRequested(QPoint(4, 4));
+    Controls(w).editQueuedAction->trigger();
+    Controls(w).queueMenu->close();
+    ASSERT_EQ(Controls(w).messageBox->toPlainText(), "my own message");
+    ASSERT_TRUE(w.Document().Queue().Pending().empty());
+
+    Reopen();
+    AddGroup("Family");
+    ASSERT_TRUE(Drop("Ann"));
+    ASSERT_TRUE(Drop("Bob"));
+    Child<QPushButton>(*window, "updateGroupButton")->click();
+    Child<QPlainTextEdit>(*window, "messageBox")->setPlainText("Dinner at 8");
+    Child<QPushButton>(*window, "useGroupButton")->click();
+    ASSERT_EQ(w.Document().Queue().Pending().size(), 2u);
+    EXPECT_EQ(Controls(w).messageBox->toPlainText(), "my own message");
+    EXPECT_EQ(Controls(w).areaCodeEdit->text(), "0161");
+    EXPECT_EQ(Controls(w).numberEdit->text(), "496000");
+}
+
 }  // namespace
