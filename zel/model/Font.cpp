@@ -479,6 +479,7 @@ std::string UpdateDerivedValues(Font& font) {
         if (const Result<void> set = font.maxp->SetMaxPoints(FitToMaxp(counts)); !set) return set.error();
         font.glyf->GetMaxCompositeCounts(counts);
         if (const Result<void> set = font.maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set.error();
+        font.maxp->SetMaxComponents(font.glyf->GetMaxComponentCounts());
         // Pasted glyphs may carry instructions longer than the font declared.
         for (GlyphNumber g : GlyphNumbers(font.maxp->numGlyphs)) {
             const size_t length = font.glyf->InstructionLength(g);

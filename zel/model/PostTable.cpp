@@ -10,7 +10,7 @@ namespace zel {
 
 namespace {
 
-bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && index <= PostTable::LastOwnIndex; }
+bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex; }
 
 }  // namespace
 
@@ -78,7 +78,6 @@ void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
         } else {
             // A name that is not stored: the glyph gets one made from its ID.
             e.name = "glyph" + std::to_string(g);
-            e.index = std::min<uint16_t>(e.index, LastOwnIndex);
             ++generated;
         }
     }
@@ -101,7 +100,6 @@ bool PostTable::GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const {
 
 bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
     if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
-    if (name.index > LastOwnIndex) return false;
     if (IsOwnIndex(name.index) && name.name.size() > MaxNameLength) return false;
     PostGlyphEntry& e = entries[glyph.ToId().Value()];
     e.index = name.index;
