@@ -108,10 +108,16 @@ bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
 }
 
 uint16_t PostTable::NextFreeNameIndex() const {
-    uint16_t next = FirstOwnIndex;
+    uint32_t next = FirstOwnIndex;
     for (const PostGlyphEntry& e : entries)
-        if (e.index >= next && e.index < 0xFFFF) next = uint16_t(e.index + 1);
-    return next;
+        if (e.index >= next) next = uint32_t(e.index) + 1;
+    if (next <= LastOwnIndex) return uint16_t(next);
+    // 65535 is held: the lowest own index that is not.
+    std::vector<bool> held(size_t(LastOwnIndex) + 1, false);
+    for (const PostGlyphEntry& e : entries) held[e.index] = true;
+    for (uint32_t i = FirstOwnIndex; i <= LastOwnIndex; ++i)
+        if (!held[i]) return uint16_t(i);
+    return 0;
 }
 
 bool PostTable::InsertGlyphEntries(GlyphNumber position, uint16_t count) {

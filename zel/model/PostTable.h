@@ -45,6 +45,9 @@ public:
     // False, and nothing changes, for another version, a glyph out of
     // range or an own name longer than 255 bytes.
     bool SetGlyphName(GlyphNumber glyph, const PostGlyphName& name);
+    // 258, or one more than the largest index held when that is larger;
+    // when 65535 is held, the lowest own index that is not; 0 when every
+    // own index is held.
     uint16_t NextFreeNameIndex() const;
 
     // Keeps the names in step with the glyph list (version 2.0 only):

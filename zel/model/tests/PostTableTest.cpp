@@ -214,6 +214,7 @@ TEST(PostNames, NextFreeNameIndex) {
         {{0, 3, 257}, {}, 258},
         {{}, {}, 258},
         {{258}, {"a"}, 259},
+        {{258, 65535, 260}, {"a"}, 259},
     };
     for (const Case& c : cases) {
         PostTable post = Loaded(PostTableBytes(0x00020000, c.indices, c.stored));
