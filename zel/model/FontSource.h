@@ -60,7 +60,4 @@ private:
     uint64_t size_ = 0;
 };
 
-// UTF-8 of a UTF-16 text (an unpaired surrogate becomes U+FFFD).
-std::string Utf8FromUtf16(const std::u16string& text);
-
 }  // namespace zel

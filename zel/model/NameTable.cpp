@@ -83,27 +83,6 @@ std::string Encode(uint16_t platformID, uint16_t encodingID, const std::u16strin
     return out;
 }
 
-// A character as UTF-8.
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::u16string Cut(std::u16string text) {
     // The text is cut to whole units; a stray unpaired high surrogate at the
     // cut is dropped.
@@ -131,16 +110,49 @@ Result<void> CheckNameText(uint16_t platformID, uint16_t encodingID, const std::
     for (size_t i = 0; i < text.size(); ++i) {
         if (SingleByte(macRoman, text[i])) continue;
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        size_t units = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
         const bool printable = !(c >= 0xD800 && c <= 0xDFFF);
-        return Fail("The character " + (printable ? "\"" + Utf8(c) + "\" (" + code + ")" : std::string(code)) +
+        const std::string shown = Utf8FromUtf16(text.substr(i, units));
+        return Fail("The character " + (printable ? "\"" + shown + "\" (" + code + ")" : std::string(code)) +
                     " cannot be stored in a name of the platform " + PlatformEncodingName(platformID, encodingID) +
                     (macRoman ? ", whose names are written in Mac Roman." : ", whose names are written in Latin-1."));
     }
     return {};
+}
+
+std::string Utf8FromUtf16(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length) {

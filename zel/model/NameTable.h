@@ -54,6 +54,9 @@ std::optional<uint8_t> UnicodeToMacRoman(char16_t character);
 // fails, naming the first character that its stored form cannot hold.
 Result<void> CheckNameText(uint16_t platformID, uint16_t encodingID, const std::u16string& text);
 
+// UTF-8 of a UTF-16 text (an unpaired surrogate becomes U+FFFD).
+std::string Utf8FromUtf16(const std::u16string& text);
+
 // length bytes of UTF-16BE -> text of length / 2 units (an odd last byte is ignored).
 std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length);
 // Writes length / 2 units of text big-endian to destination.
