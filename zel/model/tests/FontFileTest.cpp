@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using common::ByteView;
@@ -615,6 +616,31 @@ TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("cut.ttf"));
     EXPECT_TRUE(font.LoadedTables().empty());
+}
+
+// The same from files: a small font followed by 2000 MB of zeros (a sparse
+// file) loads, 2000 MB of zeros are refused, and neither is read whole.
+TEST_F(FontFile, FileIsReadByItsTablesNotWhole) {
+    constexpr uintmax_t k2000MB = uintmax_t{2000} << 20;
+    const std::vector<uint8_t> small = MakeFont(SmallFontTables());
+    Write(Path("padded.ttf"), small);
+    Write(Path("zeros.ttf"), {});
+    std::error_code ec;
+    fs::resize_file(Path("padded.ttf"), small.size() + k2000MB, ec);
+    if (!ec) fs::resize_file(Path("zeros.ttf"), k2000MB, ec);
+    if (ec) GTEST_SKIP() << "no room for sparse files of 2000 MB: " << ec.message();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    Font padded, zeros;
+    const Result<std::vector<std::string>> loaded = padded.LoadFromFile(Path("padded.ttf"));
+    const Result<std::vector<std::string>> refused = zeros.LoadFromFile(Path("zeros.ttf"));
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_TRUE(loaded->empty());
+    EXPECT_EQ(padded.GetGlyphCount(), 2);
+    EXPECT_EQ(refused.error(), kCorrupt + Path("zeros.ttf"));
+    // ru_maxrss is in kilobytes: the peak grew by less than 100 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100L * 1024);
 }
 
 // A file that cannot be opened or read is not called corrupted: the message
