@@ -159,11 +159,32 @@ void NamingDialog::OnNameBoxClicked() {
 
 void NamingDialog::StoreNameTexts() {
     if (closing_ || loading_ || !font_.name || !HasGroup()) return;
+    if (!NameTextsStorable()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
         boxes[i] = {nameEdits_[i]->isEnabled(), nameEdits_[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
     StoreLanguage(font_.name.get(), {platform_, encoding_}, language_, boxes);
     pending_ = false;
+}
+
+bool NamingDialog::NameTextsStorable() {
+    // A character the platform's names cannot hold (Mac Roman lacks most
+    // of Unicode) is refused with its name, never replaced; nothing is
+    // stored until the text is changed.
+    for (int i = 0; i < NamingIdCount && !refusing_; ++i) {
+        if (!nameEdits_[i]->isEnabled()) continue;
+        const Result<void> checked = CheckNameText(platform_, encoding_, nameEdits_[i]->text().toStdU16String());
+        if (checked) continue;
+        refusing_ = true;
+        Prompts().Information(this, QString::fromUtf8(checked.error()) +
+                                        QStringLiteral("\n\nThe texts of this language were not stored; change "
+                                                       "the text of \"%1\".")
+                                            .arg(QString::fromLatin1(kCaptions[i])));
+        nameEdits_[i]->setFocus(Qt::OtherFocusReason);
+        refusing_ = false;
+        return false;
+    }
+    return !refusing_;
 }
 
 void NamingDialog::AddLanguage() {
@@ -185,6 +206,7 @@ void NamingDialog::DeleteLanguage() {
 void NamingDialog::done(int result) {
     // OK keeps what was typed in the box that still has the focus (Enter
     // does not leave it); Escape, which does not leave it either, drops it.
+    if (result == QDialog::Accepted && pending_ && !NameTextsStorable()) return;
     if (result == QDialog::Accepted && pending_) StoreNameTexts();
     closing_ = true;
     QDialog::done(result);

@@ -50,6 +50,9 @@ protected:
 private:
     void EnableEdits();
     bool HasGroup() const;
+    // False, after saying which character a text holds that the platform's
+    // names cannot, when the texts shown cannot be stored.
+    bool NameTextsStorable();
 
     Font& font_;
     std::array<QCheckBox*, NamingIdCount> nameChecks_{};  // "nameCheck1".."nameCheck8"
@@ -63,6 +66,7 @@ private:
     bool filling_ = false;
     bool pending_ = false;  // typed since the texts were last stored
     bool closing_ = false;
+    bool refusing_ = false;      // a refusal is being shown
     QGroupBox* platformsGroup_;  // " Platforms "
     QListWidget* platformList_;
     QGroupBox* languageGroup_;  // " Language "

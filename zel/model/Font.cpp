@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DataTypes.h"
+#include "FontSource.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,10 +17,8 @@
 using common::AtomicFileWriter;
 using common::ByteView;
 using common::ByteWriter;
-using common::FileBuffer;
 using common::FileResult;
 using common::PrefaultPages;
-using common::ReadWholeFile;
 using common::ReserveLargeBuffer;
 
 namespace zel {
@@ -35,25 +34,61 @@ struct DirectoryEntry {
     std::string tag;
     uint32_t offset = 0;
     uint32_t length = 0;
+    SourceBytes bytes;  // read for the tables that are kept
 };
 
-// Reads and checks the offset table and the table directory: every table
-// must lie inside the image. Only TrueType outlines are accepted.
-bool ReadDirectory(ByteView image, uint32_t& version, std::vector<DirectoryEntry>& entries) {
-    if (image.size() < 12 || image.size() > size_t(kMaxFileSize)) return false;
-    version = image.U32(0);
-    if (version != kVersionTrueType && version != kVersionTrue) return false;
-    const uint16_t numTables = image.U16(4);
-    if (!image.Contains(12, 16 * size_t(numTables))) return false;
+// What the first bytes of a file say it is.
+enum class FileKind {
+    TrueType,     // an sfnt with the TrueType version ('glyf' outlines, or none at all)
+    OpenTypeCff,  // 'OTTO': PostScript (CFF) outlines
+    Collection,   // 'ttcf': several fonts in one file
+    Woff,         // 'wOFF'
+    Woff2,        // 'wOF2'
+    Unknown,
+};
+
+FileKind KindOfTag(uint32_t tag) {
+    switch (tag) {
+        case kVersionTrueType:
+        case kVersionTrue:
+            return FileKind::TrueType;
+        case 0x4F54544F:  // 'OTTO'
+            return FileKind::OpenTypeCff;
+        case 0x74746366:  // 'ttcf'
+            return FileKind::Collection;
+        case 0x774F4646:  // 'wOFF'
+            return FileKind::Woff;
+        case 0x774F4632:  // 'wOF2'
+            return FileKind::Woff2;
+        default:
+            return FileKind::Unknown;
+    }
+}
+
+// Reads the table directory of the sfnt at start (an offset table of 12
+// bytes and 16 bytes per table) and checks that every table lies inside the
+// source. False when it does not; a failed read fails.
+Result<bool> ReadDirectoryAt(FontSource& source, uint64_t start, uint32_t& version,
+                             std::vector<DirectoryEntry>& entries) {
     entries.clear();
+    const uint64_t size = source.Size();
+    if (start > size || size - start < 12) return false;
+    const Result<SourceBytes> header = source.Read(start, 12);
+    if (!header) return Fail(header.error());
+    version = header->view.U32(0);
+    const uint16_t numTables = header->view.U16(4);
+    if (size - start - 12 < 16 * uint64_t(numTables)) return false;
+    const Result<SourceBytes> read = source.Read(start + 12, 16 * size_t(numTables));
+    if (!read) return Fail(read.error());
+    const ByteView directory = read->view;
     entries.reserve(numTables);
     for (size_t i = 0; i < numTables; ++i) {
-        const size_t at = 12 + 16 * i;
+        const size_t at = 16 * i;
         DirectoryEntry e;
-        e.tag.assign(reinterpret_cast<const char*>(image.data() + at), 4);
-        e.offset = image.U32(at + 8);
-        e.length = image.U32(at + 12);
-        if (!image.Contains(e.offset, e.length)) return false;
+        e.tag.assign(reinterpret_cast<const char*>(directory.data() + at), 4);
+        e.offset = directory.U32(at + 8);
+        e.length = directory.U32(at + 12);
+        if (e.offset > size || e.length > size - e.offset) return false;
         entries.push_back(std::move(e));
     }
     return true;
@@ -65,9 +100,71 @@ const DirectoryEntry* FindEntry(const std::vector<DirectoryEntry>& entries, cons
     return nullptr;
 }
 
-ByteView TableView(ByteView image, const DirectoryEntry& e) { return image.Sub(e.offset, e.length); }
+ByteView TableView(const DirectoryEntry& e) { return e.bytes.view; }
 
 std::string CorruptMessage(const std::string& fileName) { return "Corrupted TrueType Font File: \n\r" + fileName; }
+
+// The full name of the font of a collection whose offset table lies at
+// offset, as its 'name' table gives it; empty when it cannot be read.
+std::string CollectionMemberName(FontSource& source, uint64_t offset) {
+    constexpr uint32_t kLongestNameTable = 1u << 20;
+    uint32_t version = 0;
+    std::vector<DirectoryEntry> entries;
+    const Result<bool> directory = ReadDirectoryAt(source, offset, version, entries);
+    if (!directory || !*directory) return {};
+    const DirectoryEntry* e = FindEntry(entries, "name");
+    if (!e || e->length > kLongestNameTable) return {};
+    const Result<SourceBytes> bytes = source.Read(e->offset, e->length);
+    NameTable name;
+    if (!bytes || !name.LoadFromTable(bytes->view)) return {};
+    std::u16string text;
+    name.GetName(4, text);
+    // Else the full name or the family name of any platform.
+    for (const uint16_t id : {4, 1})
+        for (uint32_t i = 1; i <= name.GetRecordCount() && text.empty(); ++i)
+            if (name.Records()[i - 1].nameID == id) text = name.GetRecord(i).text;
+    return Utf8FromUtf16(text);
+}
+
+// A font file of another kind: what it is, and that only single TrueType
+// fonts are edited. A collection names the fonts it holds.
+std::string OtherKindMessage(FontSource& source, FileKind kind, const std::string& fileName) {
+    std::string what;
+    switch (kind) {
+        case FileKind::OpenTypeCff:
+            what = "It is an OpenType font with PostScript (CFF) outlines.";
+            break;
+        case FileKind::Woff:
+            what = "It is a WOFF web font.";
+            break;
+        case FileKind::Woff2:
+            what = "It is a WOFF2 web font.";
+            break;
+        case FileKind::Collection: {
+            constexpr uint32_t kNamed = 20;
+            uint32_t count = 0;
+            std::string names;
+            if (source.Size() >= 12)
+                if (const Result<SourceBytes> header = source.Read(0, 12)) count = header->view.U32(8);
+            const uint32_t named = std::min<uint64_t>({count, kNamed, (source.Size() - 12) / 4});
+            if (named > 0)
+                if (const Result<SourceBytes> offsets = source.Read(12, 4 * size_t(named)))
+                    for (uint32_t i = 0; i < named; ++i) {
+                        std::string member = CollectionMemberName(source, offsets->view.U32(4 * i));
+                        if (member.empty()) member = "font " + std::to_string(i + 1) + " without a readable name";
+                        names += (i ? ", " : ": ") + member;
+                    }
+            if (count > named) names += (named ? " and " : ": ") + std::to_string(count - named) + " more";
+            what =
+                "It is a font collection of " + std::to_string(count) + (count == 1 ? " font" : " fonts") + names + ".";
+            break;
+        }
+        default:
+            break;
+    }
+    return "Not a single TrueType font: \n\r" + fileName + "\n\r" + what +
+           " ZEL edits single TrueType fonts, whose outlines are in a 'glyf' table.";
+}
 
 // A file that could not be opened or read says why, in the words of the save
 // error: a missing or locked file is not a damaged one.
@@ -179,10 +276,8 @@ private:
 // What a load works on: the file image, its directory and the notes of what
 // was repaired or left out.
 struct TableReading {
-    ByteView image;
+    // The entries of the tables that are kept hold their bytes.
     const std::vector<DirectoryEntry>& entries;
-    // Holds the image when the glyph list may keep it instead of a copy.
-    std::shared_ptr<const void> owner;
     TableNotes notes;
 };
 
@@ -238,7 +333,7 @@ void LoadAlone(Font& font, TableReading& reading, const char* tag) {
     const DirectoryEntry* e = FindEntry(reading.entries, tag);
     if (!e) return;
     auto table = std::make_unique<typename std::remove_reference_t<decltype(font.*slot)>::element_type>();
-    if (table->LoadFromTable(TableView(reading.image, *e), &reading.notes))
+    if (table->LoadFromTable(TableView(*e), &reading.notes))
         font.*slot = std::move(table);
     else
         reading.notes.Add(std::string("The '") + tag + "' table could not be read and was left out.");
@@ -253,14 +348,14 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
     if (glyfEntry && locaEntry) {
         if (font.head && font.maxp) {
             auto table = std::make_unique<GlyfTable>();
-            // The glyph list keeps the 'glyf' bytes: the whole file when the
-            // outlines are most of it, else a copy of the table alone.
-            const ByteView glyfView = TableView(reading.image, *glyfEntry);
-            const ByteView locaView = TableView(reading.image, *locaEntry);
+            // The glyph list keeps the 'glyf' bytes: the table as it was
+            // read from a file, else (an image the caller keeps) a copy.
+            const ByteView glyfView = TableView(*glyfEntry);
+            const ByteView locaView = TableView(*locaEntry);
             const uint16_t numGlyphs = font.maxp->numGlyphs;
             const int16_t locFormat = font.head->indexToLocFormat;
-            const bool share = reading.owner && glyfView.size() >= reading.image.size() / 2;
-            if (share ? table->LoadFromTables(reading.owner, glyfView, locaView, numGlyphs, locFormat, &notes)
+            const std::shared_ptr<const void>& owner = glyfEntry->bytes.owner;
+            if (owner ? table->LoadFromTables(owner, glyfView, locaView, numGlyphs, locFormat, &notes)
                       : table->LoadFromTables(glyfView, locaView, numGlyphs, locFormat, &notes))
                 font.glyf = std::move(table);
             else
@@ -282,8 +377,7 @@ void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
     if (!e) return;
     if (font.hhea && font.maxp) {
         auto table = std::make_unique<HmtxTable>();
-        if (table->LoadFromTable(TableView(reading.image, *e), font.hhea->numberOfHMetrics, font.maxp->numGlyphs,
-                                 &reading.notes))
+        if (table->LoadFromTable(TableView(*e), font.hhea->numberOfHMetrics, font.maxp->numGlyphs, &reading.notes))
             font.hmtx = std::move(table);
         else
             reading.notes.Add("The 'hmtx' table could not be read and was left out.");
@@ -479,6 +573,7 @@ std::string UpdateDerivedValues(Font& font) {
         if (const Result<void> set = font.maxp->SetMaxPoints(FitToMaxp(counts)); !set) return set.error();
         font.glyf->GetMaxCompositeCounts(counts);
         if (const Result<void> set = font.maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set.error();
+        font.maxp->SetMaxComponents(font.glyf->GetMaxComponentCounts());
         // Pasted glyphs may carry instructions longer than the font declared.
         for (GlyphNumber g : GlyphNumbers(font.maxp->numGlyphs)) {
             const size_t length = font.glyf->InstructionLength(g);
@@ -682,39 +777,53 @@ void Font::FreeTables() {
 }
 
 Result<std::vector<std::string>> Font::LoadFromFile(const std::string& fileName) {
-    // A file too large to be a font is refused before it is read.
-    std::error_code sizeError;
-    if (const uintmax_t size = std::filesystem::file_size(fileName, sizeError);
-        !sizeError && size > uintmax_t(kMaxFileSize))
-        return Fail(CorruptMessage(fileName));
-    auto image = std::make_shared<FileBuffer>();
-    if (const FileResult read = ReadWholeFile(fileName, *image); !read.ok())
-        return Fail(OpenFailedMessage(fileName, read.failure().reason));
-    if (image->size() > size_t(kMaxFileSize)) return Fail(CorruptMessage(fileName));
-    const ByteView bytes(image->data(), image->size());
-    return LoadImage(bytes, std::move(image), fileName);
+    Result<std::unique_ptr<FileFontSource>> source = FileFontSource::Open(fileName);
+    if (!source) return Fail(OpenFailedMessage(fileName, source.error()));
+    return LoadFromSource(**source, fileName);
 }
 
 Result<std::vector<std::string>> Font::LoadFromMemory(ByteView image, const std::string& displayName) {
-    return LoadImage(image, nullptr, displayName);
+    MemoryFontSource source(image);
+    return LoadFromSource(source, displayName);
 }
 
-Result<std::vector<std::string>> Font::LoadImage(ByteView image, std::shared_ptr<const void> owner,
-                                                 const std::string& displayName) {
+Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const std::string& displayName) {
     FreeTables();
     loadNotes_.clear();
     droppedTables_.clear();
     droppedCmapSubtables_.clear();
     droppedInstructionGlyphs_ = 0;
+    // A file too large to be a font is refused unread.
+    if (source.Size() > uint64_t(kMaxFileSize)) return Fail(CorruptMessage(displayName));
+    // The first four bytes say what the file is: a file of another kind is
+    // named, one that is no font is refused before anything more is read.
+    if (source.Size() < 4) return Fail(CorruptMessage(displayName));
+    const Result<SourceBytes> first = source.Read(0, 4);
+    if (!first) return Fail(OpenFailedMessage(displayName, first.error()));
+    const FileKind kind = KindOfTag(first->view.U32(0));
+    if (kind == FileKind::Unknown) return Fail(CorruptMessage(displayName));
+    if (kind != FileKind::TrueType) return Fail(OtherKindMessage(source, kind, displayName));
+
     std::vector<DirectoryEntry> entries;
     uint32_t version = 0;
-    if (!ReadDirectory(image, version, entries)) return Fail(CorruptMessage(displayName));
-    fileSize = static_cast<int32_t>(image.size());
+    const Result<bool> directory = ReadDirectoryAt(source, 0, version, entries);
+    if (!directory) return Fail(OpenFailedMessage(displayName, directory.error()));
+    if (!*directory) return Fail(CorruptMessage(displayName));
+    if (!FindEntry(entries, "glyf") && (FindEntry(entries, "CFF ") || FindEntry(entries, "CFF2")))
+        return Fail(OtherKindMessage(source, FileKind::OpenTypeCff, displayName));
+    // Only the tables that are kept are read, each once.
+    for (DirectoryEntry& e : entries) {
+        if (!IsKeptTag(e.tag) || FindEntry(entries, e.tag.c_str()) != &e) continue;
+        Result<SourceBytes> bytes = source.Read(e.offset, e.length);
+        if (!bytes) return Fail(OpenFailedMessage(displayName, bytes.error()));
+        e.bytes = std::move(*bytes);
+    }
+    fileSize = static_cast<int32_t>(source.Size());
     sfntVersion = version;
     for (const DirectoryEntry& e : entries)
         if (!IsKeptTag(e.tag)) droppedTables_.push_back(e.tag);
 
-    TableReading reading{image, entries, std::move(owner), {}};
+    TableReading reading{entries, {}};
     ReadTables(*this, reading);
     FitGlyphNames(*this, reading.notes);
     if (glyf) NoteGlyphsNotDrawn(*glyf, reading.notes);

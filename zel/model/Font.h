@@ -31,6 +31,7 @@ class AtomicFileWriter;
 
 namespace zel {
 
+class FontSource;
 class PolygonCanvas;
 
 class Font {
@@ -49,6 +50,12 @@ public:
     // as a file is; it fails when it is not a TrueType font.
     Result<std::vector<std::string>> LoadFromMemory(common::ByteView image,
                                                     const std::string& displayName = "(built-in font)");
+    // Loads from a source: the header and the table directory first, then
+    // only the tables this program keeps, so that what a load reads and
+    // holds follows those tables, not the size of the file. A source whose
+    // first bytes are no font is refused at once; a font of another kind
+    // (PostScript outlines, a collection, a web font) is named.
+    Result<std::vector<std::string>> LoadFromSource(FontSource& source, const std::string& displayName);
     // Writes the whole file: written to a temporary file beside the target
     // as it is built (never whole in memory) and renamed over it. On
     // failure the old file stays and the failure's text says why.
@@ -285,10 +292,6 @@ private:
 
 private:
     void FreeTables();
-    // Loads image; owner, when given, holds it, and the glyph list may keep
-    // it instead of a copy of its outlines.
-    Result<std::vector<std::string>> LoadImage(common::ByteView image, std::shared_ptr<const void> owner,
-                                               const std::string& displayName);
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
     Result<void> WriteFontFile(std::vector<uint8_t>& image, common::AtomicFileWriter* file);

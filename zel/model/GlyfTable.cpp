@@ -518,6 +518,33 @@ void GlyfTable::GetMaxCompositeCounts(OutlineCounts& counts) const {
     }
 }
 
+int32_t GlyfTable::ComponentDepth(size_t id, int depth, std::vector<int32_t>& memo) const {
+    if (memo[id] > 0) return memo[id];
+    memo[id] = -1;
+    int32_t below = 0;
+    for (const GlyphComponent& c : entries_[id].composite->components) {
+        const size_t ref = c.glyphIndex.Value();
+        if (ref < entries_.size() && entries_[ref].composite && memo[ref] >= 0 && depth < kMaxComponentDepth)
+            below = std::max(below, ComponentDepth(ref, depth + 1, memo));
+    }
+    memo[id] = below + 1;
+    return memo[id];
+}
+
+ComponentCounts GlyfTable::GetMaxComponentCounts() const {
+    ComponentCounts counts;
+    std::vector<int32_t> memo;  // made at the first composite
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].composite) continue;
+        if (memo.empty()) memo.assign(entries_.size(), 0);
+        counts.elements =
+            std::max(counts.elements, static_cast<int32_t>(std::min<size_t>(entries_[i].composite->components.size(),
+                                                                            std::numeric_limits<int32_t>::max())));
+        counts.depth = std::max(counts.depth, ComponentDepth(i, 0, memo));
+    }
+    return counts;
+}
+
 void GlyfTable::GetFontBounds(Rect& bounds) const {
     bounds = Rect{123456, 123456, -123456, -123456};
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -103,6 +103,11 @@ public:
     void GetMaxSimpleCounts(OutlineCounts& counts) const;
     void GetCompositeCounts(GlyphNumber glyph, OutlineCounts& counts) const;
     void GetMaxCompositeCounts(OutlineCounts& counts) const;
+    // The most components of one composite and the deepest nesting of
+    // composites (1 for a composite of simple glyphs, 0 without
+    // composites); cycles and nesting past kMaxComponentDepth are not
+    // followed.
+    ComponentCounts GetMaxComponentCounts() const;
     void GetFontBounds(Rect& bounds) const;
     // The box a glyph is written with (left xMin, top yMin, right xMax,
     // bottom yMax); nothing for a glyph written without an outline (an
@@ -228,6 +233,9 @@ private:
     // Points (first) and contours (second) of glyph ID id, components of
     // components included, saturated; guarded against cycles and depth.
     std::pair<int64_t, int64_t> CountComponents(size_t id, int depth, CountMemo& memo) const;
+    // Nesting levels of composite glyph ID id (see GetMaxComponentCounts);
+    // memo holds 0 for not yet known, -1 while on the path.
+    int32_t ComponentDepth(size_t id, int depth, std::vector<int32_t>& memo) const;
 
     // The box of glyph ID id's outline as written, unrounded for a
     // composite whose components are scaled or turned.

@@ -107,6 +107,13 @@ struct OutlineCounts {
     int32_t contours = 0;
 };
 
+// The component counts 'maxp' holds: the most components of one composite
+// glyph and the deepest nesting of composites.
+struct ComponentCounts {
+    int32_t elements = 0;
+    int32_t depth = 0;
+};
+
 struct Rect {
     int32_t left = 0;
     int32_t top = 0;

@@ -1,5 +1,6 @@
 #include "MaxpTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,11 @@ Result<void> MaxpTable::SetMaxPoints(const OutlineCounts& counts) { return SetCo
 
 Result<void> MaxpTable::SetMaxCompositePoints(const OutlineCounts& counts) {
     return SetCounts(counts, maxCompositePoints, maxCompositeContours);
+}
+
+void MaxpTable::SetMaxComponents(const ComponentCounts& counts) {
+    maxComponentElements = static_cast<uint16_t>(std::clamp(counts.elements, 0, 0xFFFF));
+    maxComponentDepth = static_cast<uint16_t>(std::clamp(counts.depth, 0, 0xFFFF));
 }
 
 }  // namespace zel

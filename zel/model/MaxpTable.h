@@ -30,6 +30,9 @@ public:
     // nothing, for a value outside 0..65535.
     Result<void> SetMaxPoints(const OutlineCounts& counts);
     Result<void> SetMaxCompositePoints(const OutlineCounts& counts);
+    // The composite glyphs' most components and deepest nesting, each
+    // stored as 65535 when it is larger.
+    void SetMaxComponents(const ComponentCounts& counts);
 };
 
 }  // namespace zel

@@ -1,7 +1,11 @@
 #include "NameTable.h"
 
+#include "DataTypes.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <iterator>
 #include <tuple>
 
 using common::ByteView;
@@ -36,21 +40,45 @@ std::string StoredBytes(ByteView s, bool unicode) {
     return out;
 }
 
+// The characters of Mac Roman's bytes 0x80..0xFF (its bytes below 0x80 are ASCII).
+constexpr char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+
+// The byte a single-byte record stores for a character; none when it has none.
+std::optional<uint8_t> SingleByte(bool macRoman, char16_t c) {
+    if (macRoman) return UnicodeToMacRoman(c);
+    if (c <= 0xFF) return uint8_t(c);
+    return std::nullopt;
+}
+
 std::u16string Decode(const NameRecord& r) {
     if (IsUnicodeNamePlatform(r.platformID))
         return UnicodeFromBigEndian(reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size());
+    const bool macRoman = IsMacRomanName(r.platformID, r.encodingID);
     std::u16string text;
-    for (char c : r.data) text.push_back(char16_t(uint8_t(c)));
+    for (char c : r.data) text.push_back(macRoman ? MacRomanToUnicode(uint8_t(c)) : char16_t(uint8_t(c)));
     return text;
 }
 
-std::string Encode(uint16_t platformID, const std::u16string& text) {
+// The stored form of a text that CheckNameText accepts.
+std::string Encode(uint16_t platformID, uint16_t encodingID, const std::u16string& text) {
     std::string out;
     if (IsUnicodeNamePlatform(platformID)) {
         out.resize(2 * text.size());
         UnicodeToBigEndian(reinterpret_cast<uint8_t*>(out.data()), text, out.size());
     } else {
-        for (char16_t c : text) out.push_back(c <= 0xFF ? char(uint8_t(c)) : '?');
+        const bool macRoman = IsMacRomanName(platformID, encodingID);
+        for (char16_t c : text) out.push_back(char(SingleByte(macRoman, c).value_or('?')));
     }
     return out;
 }
@@ -66,6 +94,66 @@ std::u16string Cut(std::u16string text) {
 }
 
 }  // namespace
+
+char16_t MacRomanToUnicode(uint8_t byte) { return byte < 0x80 ? char16_t(byte) : kMacRomanHigh[byte - 0x80]; }
+
+std::optional<uint8_t> UnicodeToMacRoman(char16_t character) {
+    if (character < 0x80) return uint8_t(character);
+    for (size_t i = 0; i < std::size(kMacRomanHigh); ++i)
+        if (kMacRomanHigh[i] == character) return uint8_t(0x80 + i);
+    return std::nullopt;
+}
+
+Result<void> CheckNameText(uint16_t platformID, uint16_t encodingID, const std::u16string& text) {
+    if (IsUnicodeNamePlatform(platformID)) return {};
+    const bool macRoman = IsMacRomanName(platformID, encodingID);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (SingleByte(macRoman, text[i])) continue;
+        char32_t c = text[i];
+        size_t units = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+        const bool printable = !(c >= 0xD800 && c <= 0xDFFF);
+        const std::string shown = Utf8FromUtf16(text.substr(i, units));
+        return Fail("The character " + (printable ? "\"" + shown + "\" (" + code + ")" : std::string(code)) +
+                    " cannot be stored in a name of the platform " + PlatformEncodingName(platformID, encodingID) +
+                    (macRoman ? ", whose names are written in Mac Roman." : ", whose names are written in Latin-1."));
+    }
+    return {};
+}
+
+std::string Utf8FromUtf16(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length) {
     const ByteView bytes(source, length);
@@ -170,7 +258,9 @@ NameEntry NameTable::GetRecord(uint32_t index) const {
 }
 
 bool NameTable::SetRecord(const NameEntry& entry) {
-    const std::string data = Encode(entry.platformID, Cut(entry.text));
+    const std::u16string text = Cut(entry.text);
+    if (!CheckNameText(entry.platformID, entry.encodingID, text)) return false;
+    const std::string data = Encode(entry.platformID, entry.encodingID, text);
     for (NameRecord& r : records_) {
         if (Key(r) == Key(entry)) {
             r.data = data;

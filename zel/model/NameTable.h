@@ -1,12 +1,15 @@
 // The 'name' table: name records with their four IDs and their text.
 //
 // Text of platforms 0 (Unicode) and 3 (Microsoft) is UTF-16, stored
-// big-endian; text of every other platform is single bytes, exchanged with
-// callers as Latin-1. Records are held with their stored bytes, so a record
-// that is not edited is written back exactly as it was read.
+// big-endian; text of every other platform is single bytes: Mac Roman for
+// platform 1 (Macintosh) with encoding 0 (Roman), as every reader takes it,
+// Latin-1 for the others. A character the stored form cannot hold is
+// refused, never replaced. Records are held with their stored bytes, so a
+// record that is not edited is written back exactly as it was read.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,20 @@ struct NameRecord {
 // True for the platforms whose strings are UTF-16BE.
 constexpr bool IsUnicodeNamePlatform(uint16_t platformID) { return platformID == 0 || platformID == 3; }
 
+// True for the texts stored in Mac Roman: platform 1 (Macintosh), encoding 0 (Roman).
+constexpr bool IsMacRomanName(uint16_t platformID, uint16_t encodingID) { return platformID == 1 && encodingID == 0; }
+// The Unicode character of a Mac Roman byte.
+char16_t MacRomanToUnicode(uint8_t byte);
+// The Mac Roman byte of a Unicode character; none when Mac Roman lacks it.
+std::optional<uint8_t> UnicodeToMacRoman(char16_t character);
+
+// Whether text can be the text of a record of the platform and encoding:
+// fails, naming the first character that its stored form cannot hold.
+Result<void> CheckNameText(uint16_t platformID, uint16_t encodingID, const std::u16string& text);
+
+// UTF-8 of a UTF-16 text (an unpaired surrogate becomes U+FFFD).
+std::string Utf8FromUtf16(const std::u16string& text);
+
 // length bytes of UTF-16BE -> text of length / 2 units (an odd last byte is ignored).
 std::u16string UnicodeFromBigEndian(const uint8_t* source, size_t length);
 // Writes length / 2 units of text big-endian to destination.
@@ -59,7 +76,8 @@ public:
     // range: IDs 0 and the text "no such name record".
     NameEntry GetRecord(uint32_t index) const;
     // Replaces the text of the record with the same four IDs, or inserts a
-    // new record at its sorted position. False only when the table is full.
+    // new record at its sorted position. False, changing nothing, when the
+    // table is full or the record cannot store the text (CheckNameText).
     bool SetRecord(const NameEntry& entry);
     void DeleteRecord(uint32_t index);
 

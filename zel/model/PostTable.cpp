@@ -10,7 +10,7 @@ namespace zel {
 
 namespace {
 
-bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex && index <= PostTable::LastOwnIndex; }
+bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex; }
 
 }  // namespace
 
@@ -78,7 +78,6 @@ void PostTable::ParseGlyphNames(ByteView data, TableNotes* notes) {
         } else {
             // A name that is not stored: the glyph gets one made from its ID.
             e.name = "glyph" + std::to_string(g);
-            e.index = std::min<uint16_t>(e.index, LastOwnIndex);
             ++generated;
         }
     }
@@ -101,7 +100,6 @@ bool PostTable::GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const {
 
 bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
     if (version != Version2 || glyph.Value() == 0 || glyph.Value() > entries.size()) return false;
-    if (name.index > LastOwnIndex) return false;
     if (IsOwnIndex(name.index) && name.name.size() > MaxNameLength) return false;
     PostGlyphEntry& e = entries[glyph.ToId().Value()];
     e.index = name.index;
@@ -110,10 +108,16 @@ bool PostTable::SetGlyphName(GlyphNumber glyph, const PostGlyphName& name) {
 }
 
 uint16_t PostTable::NextFreeNameIndex() const {
-    uint16_t next = FirstOwnIndex;
+    uint32_t next = FirstOwnIndex;
     for (const PostGlyphEntry& e : entries)
-        if (e.index >= next && e.index < 0xFFFF) next = uint16_t(e.index + 1);
-    return next;
+        if (e.index >= next) next = uint32_t(e.index) + 1;
+    if (next <= LastOwnIndex) return uint16_t(next);
+    // 65535 is held: the lowest own index that is not.
+    std::vector<bool> held(size_t(LastOwnIndex) + 1, false);
+    for (const PostGlyphEntry& e : entries) held[e.index] = true;
+    for (uint32_t i = FirstOwnIndex; i <= LastOwnIndex; ++i)
+        if (!held[i]) return uint16_t(i);
+    return 0;
 }
 
 bool PostTable::InsertGlyphEntries(GlyphNumber position, uint16_t count) {

@@ -18,7 +18,7 @@ namespace zel {
 
 struct PostGlyphEntry {
     uint16_t index = 0;
-    std::string name;  // the font's own name; used only when index lies in 258..32767
+    std::string name;  // the font's own name; used only when index is 258 or more
 };
 
 class PostTable {
@@ -29,7 +29,7 @@ public:
     static constexpr uint32_t Version2 = 512;
     static constexpr uint32_t Version3 = 768;
     static constexpr uint16_t FirstOwnIndex = 258;
-    static constexpr uint16_t LastOwnIndex = 32767;
+    static constexpr uint16_t LastOwnIndex = 65535;
     static constexpr size_t MaxNameLength = 255;
 
     bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
@@ -43,8 +43,11 @@ public:
     // Only a version 2.0 table holds names.
     bool GetGlyphName(GlyphNumber glyph, PostGlyphName& name) const;
     // False, and nothing changes, for another version, a glyph out of
-    // range, an index above 32767 or an own name longer than 255 bytes.
+    // range or an own name longer than 255 bytes.
     bool SetGlyphName(GlyphNumber glyph, const PostGlyphName& name);
+    // 258, or one more than the largest index held when that is larger;
+    // when 65535 is held, the lowest own index that is not; 0 when every
+    // own index is held.
     uint16_t NextFreeNameIndex() const;
 
     // Keeps the names in step with the glyph list (version 2.0 only):

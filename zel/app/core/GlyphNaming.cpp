@@ -87,7 +87,7 @@ GlyphNameResult StorePostGlyphName(PostTable* post, GlyphNumber glyph, const std
     uint16_t index = held->index;
     if (index < PostTable::FirstOwnIndex) {
         index = post->NextFreeNameIndex();
-        if (index > PostTable::LastOwnIndex) return GlyphNameResult::NoIndexLeft;
+        if (index < PostTable::FirstOwnIndex) return GlyphNameResult::NoIndexLeft;
     }
     return Store(*post, glyph, PostGlyphName{index, text});
 }
@@ -95,8 +95,7 @@ GlyphNameResult StorePostGlyphName(PostTable* post, GlyphNumber glyph, const std
 GlyphNameResult StoreOwnGlyphName(PostTable* post, GlyphNumber glyph, const std::string& text) {
     const auto held = HeldGlyphName(post, glyph);
     if (!held) return GlyphNameResult::NotHeld;
-    if (held->index < PostTable::FirstOwnIndex || held->index > PostTable::LastOwnIndex || held->name == text)
-        return GlyphNameResult::Unchanged;
+    if (held->index < PostTable::FirstOwnIndex || held->name == text) return GlyphNameResult::Unchanged;
     if (const GlyphNameResult check = CheckOwnName(text); check != GlyphNameResult::Stored) return check;
     if (NameInUse(*post, glyph, text)) return GlyphNameResult::InUse;
     return Store(*post, glyph, PostGlyphName{held->index, text});

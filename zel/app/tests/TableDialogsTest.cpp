@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,6 +390,49 @@ TEST_F(TableDialogsTest, NamingDialogChangesTheFamilyName) {
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("print(f['name'].getName(1, 3, 1, 0x409).toUnicode())")),
               QStringLiteral("Glyphora Test"));
+}
+
+// A Macintosh name is stored in Mac Roman: "\u00f6" and "\u03a9" are read back
+// by fontTools as typed; a character Mac Roman lacks is refused with its
+// name, the dialog stays open and the name keeps its text.
+TEST_F(TableDialogsTest, NamingDialogMacintoshNamesAreMacRoman) {
+    // Typed as the input method gives text (keyClicks types ASCII only),
+    // then Enter (OK).
+    const auto typeFamily = [](NamingDialog* d, const char* utf8) {
+        QLineEdit* family = d->findChild<QLineEdit*>(QStringLiteral("nameEdit2"));
+        family->setFocus(Qt::MouseFocusReason);
+        family->selectAll();
+        QInputMethodEvent input;
+        input.setCommitString(QString::fromUtf8(utf8));
+        QApplication::sendEvent(family, &input);
+        Key(family, Qt::Key_Return);
+    };
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        Activate(d);
+        ASSERT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->currentItem()->text(),
+                  QStringLiteral("Macintosh"));
+        typeFamily(d, "F\u00f6nt \u03a9mega");
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(prompts.informations.isEmpty());
+    EXPECT_EQ(NameText(1, 0, 0, 1), u"F\u00f6nt \u03a9mega");
+
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        Activate(d);
+        typeFamily(d, "F\u00f6nt \u03a9mega \u65e5\u672c\u8a9e");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(prompts.informations,
+                  QStringList{QString::fromUtf8(
+                      "The character \"\u65e5\" (U+65E5) cannot be stored in a name of the platform Macintosh, "
+                      "whose names are written in Mac Roman.\n\nThe texts of this language were not stored; "
+                      "change the text of \"Include font family name:\".")});
+        Key(d->findChild<QLineEdit*>(QStringLiteral("nameEdit2")), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(NameText(1, 0, 0, 1), u"F\u00f6nt \u03a9mega");
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("print(f['name'].getName(1, 1, 0, 0).toUnicode())")),
+              QString::fromUtf8("F\u00f6nt \u03a9mega"));
 }
 
 // What a typed, not yet stored text becomes, by the way the dialog ends or

@@ -4,6 +4,8 @@
 #include "PermissionBits.h"
 #include "ShownMessages.h"
 #include "Font.h"
+#include "FontSource.h"
+#include "NameTable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <map>
 #include <tuple>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using common::ByteView;
@@ -179,8 +183,7 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
         ByteWriter(b).PatchU32(12 + 12, uint32_t(b.size()));  // glyf runs past the end
         cases.push_back({"table past the end", b});
     }
-    cases.push_back({"CFF outlines", MakeFont(SmallFontTables(), 0x4F54544F)});
-    cases.push_back({"collection", MakeFont(SmallFontTables(), 0x74746366)});
+    cases.push_back({"no font at all", std::vector<uint8_t>(64, 0)});
     for (const Case& c : cases) {
         ShownMessages diagnostics;
         Font font;
@@ -189,6 +192,142 @@ TEST(FontLoad, HostileFilesAreRefusedWithTheMessage) {
         EXPECT_EQ(diagnostics.messages[0], kCorrupt + "bad.ttf") << c.what;
         EXPECT_TRUE(font.LoadedTables().empty()) << c.what;
         EXPECT_EQ(font.GetGlyphCount(), 0);
+    }
+}
+
+// A 'name' table with one record.
+std::vector<uint8_t> NameWith(uint16_t platformID, uint16_t encodingID, uint16_t languageID, uint16_t nameID,
+                              const std::u16string& text) {
+    NameTable name;
+    EXPECT_TRUE(name.SetRecord({platformID, encodingID, languageID, nameID, text}));
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(name.SaveToTable(bytes).ok());
+    return bytes;
+}
+
+// A font collection of the given fonts (each made by MakeFont) and of
+// members whose offset table lies past the end of the file.
+std::vector<uint8_t> MakeCollection(const std::vector<std::vector<uint8_t>>& fonts, size_t lost = 0) {
+    std::vector<uint8_t> out;
+    ByteWriter w(out);
+    w.U32(0x74746366);  // 'ttcf'
+    w.U32(0x00010000);
+    w.U32(uint32_t(fonts.size() + lost));
+    w.Zeros(4 * (fonts.size() + lost));
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const uint32_t base = uint32_t(out.size());
+        w.PatchU32(12 + 4 * i, base);
+        w.Bytes(fonts[i].data(), fonts[i].size());
+        // A member's table offsets count from the start of the collection.
+        for (size_t t = 0; t < ByteView(fonts[i]).U16(4); ++t) {
+            const size_t at = base + 12 + 16 * t + 8;
+            w.PatchU32(at, ByteView(out).U32(at) + base);
+        }
+    }
+    for (size_t i = 0; i < lost; ++i) w.PatchU32(12 + 4 * (fonts.size() + i), 0x7FFFFFF0);
+    return out;
+}
+
+// Fonts of other kinds are not called corrupted: the message says what the
+// file is, and a collection names the fonts it holds.
+TEST(FontLoad, FontsOfOtherKindsAreNamed) {
+    const std::string tail = " ZEL edits single TrueType fonts, whose outlines are in a 'glyf' table.";
+    const std::string head = "Not a single TrueType font: \n\rother.ttf\n\r";
+    std::vector<uint8_t> woff(44, 0), woff2(48, 0);
+    ByteWriter(woff).PatchU32(0, 0x774F4646);
+    ByteWriter(woff2).PatchU32(0, 0x774F4632);
+    auto alpha = SmallFontTables(), beta = SmallFontTables();
+    alpha.push_back({"name", NameWith(3, 1, 1033, 4, u"Alpha Regular")});
+    beta.push_back({"name", NameWith(1, 0, 0, 4, u"Beta \u00d6 Bold")});
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> cff = {
+        {"CFF ", std::vector<uint8_t>(40, 1)}, {"head", Head()}, {"maxp", Maxp(2)}};
+    std::string many = "It is a font collection of 31 fonts: Alpha Regular";
+    for (int i = 2; i <= 20; ++i) many += ", font " + std::to_string(i) + " without a readable name";
+    many += " and 11 more.";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    } cases[] = {
+        {"OpenType with CFF outlines", MakeFont(SmallFontTables(), 0x4F54544F),
+         "It is an OpenType font with PostScript (CFF) outlines."},
+        {"CFF outlines under the TrueType version", MakeFont(cff),
+         "It is an OpenType font with PostScript (CFF) outlines."},
+        {"WOFF", woff, "It is a WOFF web font."},
+        {"WOFF2", woff2, "It is a WOFF2 web font."},
+        {"collection", MakeCollection({MakeFont(alpha), MakeFont(beta), MakeFont(SmallFontTables())}, 1),
+         "It is a font collection of 4 fonts: Alpha Regular, Beta \xC3\x96 Bold, font 3 without a readable name, "
+         "font 4 without a readable name."},
+        {"collection of many", MakeCollection({MakeFont(alpha)}, 30), many},
+    };
+    for (const auto& c : cases) {
+        ShownMessages diagnostics;
+        Font font;
+        EXPECT_FALSE(diagnostics.Shown(font.LoadFromMemory(ByteView(c.bytes), "other.ttf"))) << c.what;
+        ASSERT_EQ(diagnostics.messages.size(), 1u) << c.what;
+        EXPECT_EQ(diagnostics.messages[0], head + c.message + tail) << c.what;
+        EXPECT_TRUE(font.LoadedTables().empty()) << c.what;
+    }
+}
+
+// A source of the bytes of a font followed by zeros up to its size, which
+// counts what a load asks of it.
+class CountingSource : public FontSource {
+public:
+    CountingSource(std::vector<uint8_t> font, uint64_t size) : font_(std::move(font)), size_(size) {}
+    uint64_t Size() const override { return size_; }
+    Result<SourceBytes> Read(uint64_t offset, size_t length) override {
+        EXPECT_LE(offset + length, size_);
+        bytesRead += length;
+        // Zero pages that are never touched: a read of it all costs no memory.
+        void* memory = ::mmap(nullptr, std::max<size_t>(length, 1), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory == MAP_FAILED) return Fail("no memory");
+        std::shared_ptr<uint8_t> bytes(static_cast<uint8_t*>(memory),
+                                       [length](uint8_t* p) { ::munmap(p, std::max<size_t>(length, 1)); });
+        for (size_t i = 0; i < length && offset + i < font_.size(); ++i) bytes.get()[i] = font_[offset + i];
+        return SourceBytes{ByteView(bytes.get(), length), bytes};
+    }
+    uint64_t bytesRead = 0;
+
+private:
+    std::vector<uint8_t> font_;
+    uint64_t size_;
+};
+
+// A load reads the header, the directory and the tables it keeps, not the
+// file: a small font followed by 2000 MB of zeros, or naming a large table
+// that is not kept, costs what the font's tables cost, and a file whose
+// first bytes are no font is refused after reading them.
+TEST(FontLoad, ReadsOnlyTheTablesItKeeps) {
+    constexpr uint64_t k2000MB = uint64_t{2000} << 20;
+    const std::vector<uint8_t> small = MakeFont(SmallFontTables());
+    auto withLarge = SmallFontTables();
+    withLarge.push_back({"zzzz", {1, 2, 3, 4}});
+    std::vector<uint8_t> large = MakeFont(withLarge);
+    ByteWriter(large).PatchU32(12 + 16 * 6 + 8, 1u << 30);     // at 1 GB
+    ByteWriter(large).PatchU32(12 + 16 * 6 + 12, 900u << 20);  // 900 MB long
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool loads;
+        uint64_t mostRead;
+    } cases[] = {
+        {"font followed by zeros", small, true, small.size()},
+        {"large table that is not kept", large, true, large.size()},
+        {"zeros", {}, false, 4},
+    };
+    for (const auto& c : cases) {
+        CountingSource source(c.bytes, k2000MB + c.bytes.size());
+        Font font;
+        const Result<std::vector<std::string>> loaded = font.LoadFromSource(source, "big.ttf");
+        EXPECT_EQ(loaded.ok(), c.loads) << c.what << ": " << loaded.error();
+        if (c.loads) {
+            EXPECT_EQ(font.GetGlyphCount(), 2) << c.what;
+        } else {
+            EXPECT_EQ(loaded.error(), kCorrupt + "big.ttf") << c.what;
+        }
+        EXPECT_LE(source.bytesRead, c.mostRead) << c.what;
     }
 }
 
@@ -477,6 +616,31 @@ TEST_F(FontFile, FileShorterThanItsTablesGivesTheCorruptedMessage) {
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0], kCorrupt + Path("cut.ttf"));
     EXPECT_TRUE(font.LoadedTables().empty());
+}
+
+// The same from files: a small font followed by 2000 MB of zeros (a sparse
+// file) loads, 2000 MB of zeros are refused, and neither is read whole.
+TEST_F(FontFile, FileIsReadByItsTablesNotWhole) {
+    constexpr uintmax_t k2000MB = uintmax_t{2000} << 20;
+    const std::vector<uint8_t> small = MakeFont(SmallFontTables());
+    Write(Path("padded.ttf"), small);
+    Write(Path("zeros.ttf"), {});
+    std::error_code ec;
+    fs::resize_file(Path("padded.ttf"), small.size() + k2000MB, ec);
+    if (!ec) fs::resize_file(Path("zeros.ttf"), k2000MB, ec);
+    if (ec) GTEST_SKIP() << "no room for sparse files of 2000 MB: " << ec.message();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    Font padded, zeros;
+    const Result<std::vector<std::string>> loaded = padded.LoadFromFile(Path("padded.ttf"));
+    const Result<std::vector<std::string>> refused = zeros.LoadFromFile(Path("zeros.ttf"));
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_TRUE(loaded->empty());
+    EXPECT_EQ(padded.GetGlyphCount(), 2);
+    EXPECT_EQ(refused.error(), kCorrupt + Path("zeros.ttf"));
+    // ru_maxrss is in kilobytes: the peak grew by less than 100 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100L * 1024);
 }
 
 // A file that cannot be opened or read is not called corrupted: the message

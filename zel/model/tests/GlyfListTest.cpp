@@ -474,6 +474,33 @@ TEST_F(CompositeCounts, SumComponentsOfComponents) {
     list.GetMaxSimpleCounts(max);
     EXPECT_EQ(max.points, 20);  // largest points and largest contours, each on its own
     EXPECT_EQ(max.contours, 2);
+    // Two components at most; 4 holds 3, which holds simple glyphs: two levels.
+    const ComponentCounts components = list.GetMaxComponentCounts();
+    EXPECT_EQ(components.elements, 2);
+    EXPECT_EQ(components.depth, 2);
+}
+
+TEST(ComponentCountsOfList, ElementsAndDepth) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> glyphs;
+        ComponentCounts expected;
+    };
+    const Case cases[] = {
+        {"no composite", {SimpleDesc(Points(10)), {}}, {0, 0}},
+        {"composite of simple glyphs", {SimpleDesc(Points(10)), CompositeDesc({0, 0, 0})}, {3, 1}},
+        {"three levels",
+         {SimpleDesc(Points(10)), CompositeDesc({0}), CompositeDesc({1, 0}), CompositeDesc({2})},
+         {2, 3}},
+        {"many components", {SimpleDesc(Points(4)), CompositeDesc(std::vector<uint16_t>(4000, 0))}, {4000, 1}},
+    };
+    for (const Case& c : cases) {
+        GlyfTable list;
+        ASSERT_TRUE(Load(list, Pack(c.glyphs))) << c.name;
+        const ComponentCounts counts = list.GetMaxComponentCounts();
+        EXPECT_EQ(counts.elements, c.expected.elements) << c.name;
+        EXPECT_EQ(counts.depth, c.expected.depth) << c.name;
+    }
 }
 
 TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
@@ -484,6 +511,9 @@ TEST_F(CompositeCounts, CyclesMadeByEditsEndTheWalk) {
     OutlineCounts max;
     list.GetMaxCompositeCounts(max);
     EXPECT_EQ(max.points, 30);
+    const ComponentCounts components = list.GetMaxComponentCounts();
+    EXPECT_EQ(components.elements, 3);
+    EXPECT_EQ(components.depth, 2);
 }
 
 TEST(CompositeCountsGuard, ExponentialNestingSaturates) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "SavedTable.h"
@@ -174,8 +176,12 @@ TEST(NameText, ConvertsByPlatform) {
         std::u16string readBack;  // what GetRecord gives afterwards
     };
     const Case cases[] = {
-        {"Latin-1 on Macintosh", {1, 0, 0, 1}, u"Caf\u00e9", "Caf\xe9", u"Caf\u00e9"},
-        {"outside Latin-1 becomes ?", {1, 0, 0, 1}, u"\u03a9m", "?m", u"?m"},
+        {"Mac Roman on Macintosh",
+         {1, 0, 0, 1},
+         u"F\u00f6nt \u03a9mega \u20ac\uf8ff",
+         "F\x9ant \xbdmega \xdb\xf0",
+         u"F\u00f6nt \u03a9mega \u20ac\uf8ff"},
+        {"Latin-1 on ISO 8859-1", {2, 2, 0, 1}, u"Caf\u00e9", "Caf\xe9", u"Caf\u00e9"},
         {"UTF-16 on Microsoft", {3, 1, 1033, 1}, u"\u03a9", std::string("\x03\xa9", 2), u"\u03a9"},
         {"UTF-16 on Unicode", {0, 3, 0, 1}, u"A\u20ac", std::string("\0A\x20\xac", 4), u"A\u20ac"},
         {"surrogate pair kept", {3, 10, 1033, 1}, u"\U0001F600", std::string("\xd8\x3d\xde\x00", 4), u"\U0001F600"},
@@ -190,6 +196,71 @@ TEST(NameText, ConvertsByPlatform) {
         ASSERT_TRUE(again.LoadFromTable(ByteView(out))) << c.name;
         EXPECT_EQ(again.GetRecord(1).text, c.readBack) << c.name;
     }
+}
+
+// A character the record's stored form cannot hold is refused with its
+// name, and the record keeps its text; nothing becomes "?".
+TEST(NameText, RefusesCharactersTheEncodingLacks) {
+    struct Case {
+        const char* name;
+        Ids ids;
+        std::u16string set;
+        const char* refusal;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {"Japanese in Mac Roman",
+         {1, 0, 0, 1},
+         u"F\u00f6nt \u03a9mega \u65e5\u672c",
+         "The character \"\u65e5\" (U+65E5) cannot be stored in a name of the platform Macintosh, whose names are "
+         "written in Mac Roman."},
+        {"Latin-1 letter Mac Roman lacks",
+         {1, 0, 0, 1},
+         u"\u00bd",
+         "The character \"\u00bd\" (U+00BD) cannot be stored in a name of the platform Macintosh, whose names are "
+         "written in Mac Roman."},
+        {"emoji in Latin-1",
+         {2, 2, 0, 1},
+         u"a\U0001F600",
+         "The character \"\U0001F600\" (U+1F600) cannot be stored in a name of the platform ISO 2, whose names are "
+         "written in Latin-1."},
+        {"anything in UTF-16", {3, 1, 1033, 1}, u"\u65e5\U0001F600", nullptr},
+    };
+    for (const Case& c : cases) {
+        NameTable name;
+        ASSERT_TRUE(name.SetRecord(Entry(c.ids, u"kept")));
+        const Result<void> checked = CheckNameText(uint16_t(std::get<0>(c.ids)), uint16_t(std::get<1>(c.ids)), c.set);
+        EXPECT_EQ(name.SetRecord(Entry(c.ids, c.set)), c.refusal == nullptr) << c.name;
+        if (c.refusal) {
+            ASSERT_FALSE(checked) << c.name;
+            EXPECT_EQ(checked.error(), c.refusal) << c.name;
+            EXPECT_EQ(name.GetRecord(1).text, u"kept") << c.name;
+        } else {
+            EXPECT_TRUE(checked) << c.name;
+            EXPECT_EQ(name.GetRecord(1).text, c.set) << c.name;
+        }
+    }
+}
+
+// Mac Roman maps its 256 bytes to 256 different characters and back, ASCII
+// below 0x80 (Python's 'mac_roman' codec gives the same table).
+TEST(NameText, MacRomanTableRoundTrips) {
+    std::u16string all;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = MacRomanToUnicode(uint8_t(b));
+        if (b < 0x80) {
+            EXPECT_EQ(c, char16_t(b));
+        }
+        EXPECT_EQ(UnicodeToMacRoman(c), std::optional<uint8_t>(uint8_t(b))) << b;
+        all.push_back(c);
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::unique(all.begin(), all.end()), all.end());
+    const std::pair<uint8_t, char16_t> known[] = {{0x80, 0x00C4}, {0x8A, 0x00E4}, {0x9A, 0x00F6}, {0xA5, 0x2022},
+                                                  {0xBD, 0x03A9}, {0xCA, 0x00A0}, {0xDB, 0x20AC}, {0xDE, 0xFB01},
+                                                  {0xF0, 0xF8FF}, {0xFF, 0x02C7}};
+    for (const auto& [byte, character] : known) EXPECT_EQ(MacRomanToUnicode(byte), character) << int(byte);
+    EXPECT_EQ(UnicodeToMacRoman(0x65E5), std::nullopt);
+    EXPECT_EQ(UnicodeToMacRoman(0x00BD), std::nullopt);
 }
 
 TEST(NameText, CutTo255Units) {

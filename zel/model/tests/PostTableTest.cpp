@@ -167,7 +167,7 @@ TEST(PostNames, GetAndSet) {
         {"own name", 5, {300, "myglyph"}, true},
         {"own name of 255 bytes", 6, {301, std::string(255, 'n')}, true},
         {"own name of 256 bytes", 7, {302, std::string(256, 'n')}, false},
-        {"reserved index", 7, {32768, "x"}, false},
+        {"index past 32767", 7, {40000, "x"}, true},
         {"glyph 0", 0, {3, ""}, false},
         {"glyph past the end", 11, {3, ""}, false},
     };
@@ -186,8 +186,21 @@ TEST(PostNames, GetAndSet) {
     }
     // Glyph 3 now has index 36 and no string of its own.
     const std::vector<uint8_t> out = Save(post);
-    std::vector<std::string> names = {"myglyph", std::string(255, 'n')};
-    EXPECT_EQ(out, PostTableBytes(0x00020000, {0, 3, 36, 1, 258, 259, 0, 0, 0, 0}, names));
+    std::vector<std::string> names = {"myglyph", std::string(255, 'n'), "x"};
+    EXPECT_EQ(out, PostTableBytes(0x00020000, {0, 3, 36, 1, 258, 259, 260, 0, 0, 0}, names));
+}
+
+// Own names use the indices 258..65535: an index past 32767 names the
+// string it counts to, as every reader of the table takes it.
+TEST(PostLoad, OwnIndicesUpTo65535NameTheirStrings) {
+    std::vector<std::string> stored;
+    for (int i = 0; i < 65535 - 258 + 1; ++i) stored.push_back("n" + std::to_string(i));
+    TableNotes notes;
+    PostTable post = Loaded(PostTableBytes(0x00020000, {0, 65535, 32768, 258, 40000}, stored), &notes);
+    EXPECT_TRUE(notes.items.empty());
+    EXPECT_EQ(Names(post), (std::vector<PostGlyphName>{
+                               {0, "notdef"}, {65535, "n65277"}, {32768, "n32510"}, {258, "n0"}, {40000, "n39742"}}));
+    EXPECT_EQ(Save(post), PostTableBytes(0x00020000, {0, 258, 259, 260, 261}, {"n65277", "n32510", "n0", "n39742"}));
 }
 
 TEST(PostNames, NextFreeNameIndex) {
@@ -201,6 +214,7 @@ TEST(PostNames, NextFreeNameIndex) {
         {{0, 3, 257}, {}, 258},
         {{}, {}, 258},
         {{258}, {"a"}, 259},
+        {{258, 65535, 260}, {"a"}, 259},
     };
     for (const Case& c : cases) {
         PostTable post = Loaded(PostTableBytes(0x00020000, c.indices, c.stored));
@@ -227,7 +241,7 @@ TEST(PostNames, InsertAndDeleteEntriesFollowTheGlyphList) {
 // A table the writer cannot write is refused whole: no bytes, the reason
 // for the user, the names as they were. The glyph count is a 16-bit field
 // (so no table read from a file can name more than 65535 glyphs), and own
-// names are numbered 258..32767.
+// names are numbered 258..65535.
 TEST(PostSave, RefusesWhatItCannotWrite) {
     struct Case {
         const char* name;
@@ -241,8 +255,8 @@ TEST(PostSave, RefusesWhatItCannotWrite) {
         {"65536 glyphs", 65536 - 2, 2, 5, "The PostScript table names more glyphs than a font can hold."},
         {"65536 glyphs, standard names only", 65536, 0, 0,
          "The PostScript table names more glyphs than a font can hold."},
-        {"32510 own names", 3, 32510, 1, nullptr},
-        {"32511 own names", 3, 32511, 1, "The PostScript table holds too many glyph names to be saved."},
+        {"65278 own names", 257, 65278, 1, nullptr},
+        {"65279 own names", 256, 65279, 1, "The PostScript table holds too many glyph names to be saved."},
         {"own name of 255 bytes", 3, 1, 255, nullptr},
         {"own name of 256 bytes", 3, 1, 256, "A PostScript glyph name is longer than 255 characters."},
     };
@@ -345,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 PostTableBytes(0x00020000, {0, 258, 259, 0x9000}, {"a"}),
                                 true,
                                 PostTable::Version2,
-                                {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {32767, "glyph3"}}},
+                                {{0, "notdef"}, {258, "a"}, {259, "glyph2"}, {0x9000, "glyph3"}}},
                     HostileCase{"NameAreaShorterThanItsStrings",
                                 Cut(PostTableBytes(0x00020000, {258, 259}, {"abc", "defg"}), 34 + 4 + 4 + 3),
                                 true,

@@ -156,6 +156,13 @@ saved = [getattr(hhea, f) for f in fields]
 hhea.recalc(font)
 if saved != [getattr(hhea, f) for f in fields]:
     print("'hhea' %s, recomputed %s" % (saved, [getattr(hhea, f) for f in fields]))
+maxp = font['maxp']
+fields = ('maxPoints', 'maxContours', 'maxCompositePoints', 'maxCompositeContours', 'maxComponentElements',
+          'maxComponentDepth')
+saved = [getattr(maxp, f) for f in fields]
+maxp.recalc(font)
+if saved != [getattr(maxp, f) for f in fields]:
+    print("'maxp' %s, recomputed %s" % (saved, [getattr(maxp, f) for f in fields]))
 )PY";
 
 // Replaces the bytes of some tables with seeded random bytes: all of them,
@@ -310,13 +317,18 @@ protected:
 // After the change, every changed glyph and every composite that shows one
 // is saved with the box of its outline and a left side bearing equal to its
 // xMin, so FreeType draws it where its points are; 'head' holds the union
-// of all boxes and 'hhea' sums up the metrics as they are.
+// of all boxes, 'hhea' sums up the metrics as they are and the 'maxp'
+// counts are those of the glyphs, whatever the table held before.
 TEST_P(SavedDerivedValues, FollowTheOutlines) {
     if (!HaveOts()) GTEST_SKIP() << "ots-sanitize is not installed";
     Font font;
     Load(font, "fixture.ttf");
     const std::vector<GlyphNumber> changed = MakeEdit(font);
     if (HasFailure()) return;
+    for (uint16_t* stale :
+         {&font.maxp->maxPoints, &font.maxp->maxContours, &font.maxp->maxCompositePoints,
+          &font.maxp->maxCompositeContours, &font.maxp->maxComponentElements, &font.maxp->maxComponentDepth})
+        *stale = 0;
     const fs::path saved = Dir() / "saved.ttf";
     ShownMessages shown;
     ASSERT_TRUE(shown.Shown(font.SaveToFile(saved.string()))) << shown.messages.front();
@@ -453,6 +465,10 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
     const fs::path saved = Dir() / "hostile-saved.ttf";
     ASSERT_TRUE(shown.Shown(font.SaveToFile(saved.string()))) << shown.messages.back();
     EXPECT_EQ(font.maxp->maxCompositePoints, 65535);
+    Font again;
+    ASSERT_TRUE(shown.Shown(again.LoadFromFile(saved.string())));
+    EXPECT_EQ(again.maxp->maxComponentElements, 4000);
+    EXPECT_EQ(again.maxp->maxComponentDepth, 1);
     // (ots-sanitize refuses this font, as it refuses the original: it
     // allows no composite more than 65535 points.)
 }

@@ -66,7 +66,16 @@ TEST(GlyphNaming, PostDialogStore) {
         {"standard name of another glyph typed", {{300, "x"}, {36, ""}}, 1, "A", std::nullopt, R::InUse, 300, "x"},
         {"standard name of another glyph picked", {{300, "x"}, {3, ""}}, 1, "space", 3, R::InUse, 300, "x"},
         {"the shared standard name of index 0", {{300, "x"}, {0, ""}}, 1, MacGlyphNames[0], 0, R::Stored, 0, ""},
-        {"no index left", {{3, ""}, {32767, "last"}}, 1, "new", std::nullopt, R::NoIndexLeft, 3, ""},
+        {"index past 32767", {{3, ""}, {32767, "last"}}, 1, "new", std::nullopt, R::Stored, 32768, "new"},
+        {"65535 in use", {{3, ""}, {65535, "last"}, {258, "a"}}, 1, "new", std::nullopt, R::Stored, 259, "new"},
+        {"no index left",
+         [] {
+             std::vector<PostGlyphEntry> all{{3, ""}};
+             for (uint32_t i = PostTable::FirstOwnIndex; i <= 65535; ++i)
+                 all.push_back({uint16_t(i), "n" + std::to_string(i)});
+             return all;
+         }(),
+         1, "new", std::nullopt, R::NoIndexLeft, 3, ""},
         {"glyph without a name", {{3, ""}}, 2, "new", std::nullopt, R::NotHeld, 3, ""},
     };
     for (const Row& r : rows) {
