@@ -34,14 +34,14 @@ void HeapOnLargePages(const char* input) {
     // The heap grows by the step; malloc touches only the ends of the block.
     void* step = std::malloc(kStep);
     if (!step) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(step) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(step);
+    const uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0)) & ~(kLargePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     std::free(step);
     // What lies below the first large page is taken up and left untouched,
     // so that the allocations to come start on large pages.
-    if (begin > reinterpret_cast<uintptr_t>(step))
-        heapBelowLargePages = std::malloc(begin - reinterpret_cast<uintptr_t>(step));
+    if (begin > start) heapBelowLargePages = std::malloc(begin - start);
 }
 
 const ToolCommand kCommands[] = {
