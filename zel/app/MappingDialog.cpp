@@ -148,7 +148,7 @@ void MappingDialog::ShowFontValues() {
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
+    glyphGroup_->setTitle(GlyphGroupTitle(glyph_));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
 }
 
