@@ -1005,7 +1005,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     prompts.saveNames = {renamed};
     m->OnFileSaveAs();
     EXPECT_EQ(fontWindow->FileName(), renamed);
-    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.ToId().Value());
+    const QString bCaption = QStringLiteral(" Glyph %1 B").arg(b.Value());
     EXPECT_EQ(e->windowTitle(), renamed + bCaption);
     EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + bCaption);
 
@@ -1021,7 +1021,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     Settle();
     const GlyphNumber bMoved(b.Value() + 1);
     ASSERT_EQ(e->Glyph(), bMoved);
-    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(bMoved.ToId().Value()));
+    EXPECT_EQ(e->parentWidget()->windowTitle(), renamed + QStringLiteral(" Glyph %1 B").arg(bMoved.Value()));
     const int columns = GridColumns(fontWindow->GridPicture()->width());
     fontWindow->GlyphScrollBar()->setValue(bMoved.ToId().Value() / columns);
     Settle();
