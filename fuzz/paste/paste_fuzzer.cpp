@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->glyf->SetSelection(selection);
     const std::vector<uint8_t> before = Contents(*font);
 
-    const Result<size_t> outcome = font->PasteGlyphsFromBuffer(data + 2, size - 2);
+    // Bit 3: a block copied from this font, whose composites take the
+    // components of the glyphs they name.
+    const Result<size_t> outcome = font->PasteGlyphsFromBuffer(
+        data + 2, size - 2, data[1] & 8 ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);
     const size_t used = outcome ? *outcome : 0;
     if (used > size - 2) std::abort();
     if (used == 0) {

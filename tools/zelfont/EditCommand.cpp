@@ -7,6 +7,8 @@
 #include "Font.h"
 #include "FontFiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -44,45 +46,81 @@ bool ParseWhere(std::string_view text, Font::InsertAt& where) {
     return true;
 }
 
-// Prints the refusal of an operation, as the font's other messages are.
-template <class T>
-void Print(const Result<T>& outcome) {
-    if (!outcome) std::fprintf(stderr, "%s\n", outcome.error().c_str());
+// Done, or not done: the font's refusal, or why nothing was done.
+Result<bool> Done(const Result<bool>& done, const char* nothing) {
+    if (!done) return done.failure();
+    if (*done) return true;
+    return Fail(nothing);
 }
 
+// What copy leaves for paste: the block and the font's glyph numbering at
+// the copy (the block names its glyphs by those numbers).
+struct Clipboard {
+    std::vector<uint8_t> block;
+    uint64_t numbering = 0;
+};
+
 // One operation; false when it is not understood (usage error), the
-// refusal's text when the font refused to play a step back.
-Result<bool> Apply(Font& font, std::string_view op, std::vector<uint8_t>& clipboard) {
+// refusal's text when the font refused it or it could not be done.
+Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
     if (op.starts_with("select:")) {
         std::vector<uint16_t> numbers;
         if (!ParseNumberList(op.substr(7), numbers)) return false;
         std::vector<GlyphNumber> glyphs;
-        for (uint16_t n : numbers) glyphs.push_back(GlyphNumber(n));
+        for (uint16_t n : numbers) {
+            if (n > font.GetGlyphCount())
+                return Fail("the font has no glyph " + std::to_string(n) + " (it has " +
+                            std::to_string(font.GetGlyphCount()) + ")");
+            glyphs.push_back(GlyphNumber(n));
+        }
         font.glyf->SetSelection(glyphs);
-    } else if (op.starts_with("insert:")) {
+        return true;
+    }
+    if (op.starts_with("insert:")) {
         const std::string_view rest = op.substr(7);
         const size_t colon = rest.find(':');
         Font::InsertAt where = Font::InsertAt::Top;
         long count = 0;
         if (colon == std::string_view::npos || !ParseWhere(rest.substr(0, colon), where) ||
-            !ParseNumber(rest.substr(colon + 1), count) || count < -2147483647L || count > 2147483647L)
+            !ParseNumber(rest.substr(colon + 1), count))
             return false;
-        Print(font.InsertGlyphs(where, static_cast<int32_t>(count)));
-    } else if (op == "delete") {
-        Print(font.DeleteSelectedGlyphs());
-    } else if (op == "clear") {
-        Print(font.ClearSelectedGlyphs());
-    } else if (op == "copy") {
-        clipboard = font.CopyGlyphsToBuffer();
-    } else if (op == "paste") {
-        Print(font.PasteGlyphsFromBuffer(clipboard.data(), clipboard.size()));
-    } else if (op == "undo" || op == "redo" || op == "repeat") {
-        const Result<bool> played = op == "undo" ? font.Undo() : op == "redo" ? font.Redo() : font.Repeat();
-        if (!played) return Fail(played.error());
-    } else {
-        return false;
+        const bool atSelection = where != Font::InsertAt::Top && where != Font::InsertAt::AfterLast;
+        if (atSelection && font.glyf->GetSelectedCount() == 0) return Fail("no glyph is selected");
+        // The font refuses a count outside 1..65535.
+        const long bounded = std::clamp(count, long{INT32_MIN}, long{INT32_MAX});
+        return Done(font.InsertGlyphs(where, static_cast<int32_t>(bounded)), "no glyph was inserted");
     }
-    return true;
+    if (op == "delete") return Done(font.DeleteSelectedGlyphs(), "no glyph is selected");
+    if (op == "clear") return Done(font.ClearSelectedGlyphs(), "no glyph is selected");
+    if (op == "copy") {
+        if (font.glyf->GetSelectedCount() == 0) return Fail("no glyph is selected");
+        clipboard = {font.CopyGlyphsToBuffer(), font.GlyphNumbering()};
+        return true;
+    }
+    if (op == "paste") {
+        if (clipboard.block.empty()) return Fail("nothing was copied");
+        // The copied numbers name the same glyphs while no glyph was
+        // inserted or deleted since the copy; composites then keep their
+        // components, as in the editor.
+        const bool sameNumbers = clipboard.numbering == font.GlyphNumbering();
+        const Result<size_t> used =
+            font.PasteGlyphsFromBuffer(clipboard.block.data(), clipboard.block.size(),
+                                       sameNumbers ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);
+        if (!used) return used.failure();
+        if (*used == 0) return Fail("nothing was pasted");
+        if (!sameNumbers)
+            if (const std::string note = Font::ForeignPasteNote(clipboard.block.data(), clipboard.block.size());
+                !note.empty())
+                std::fprintf(stderr, "%s\n", note.c_str());
+        return true;
+    }
+    if (op == "undo" || op == "redo" || op == "repeat") {
+        const Result<bool> played = op == "undo" ? font.Undo() : op == "redo" ? font.Redo() : font.Repeat();
+        if (!played) return played.failure();
+        if (!*played) return Fail("there is nothing to " + std::string(op));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -111,12 +149,13 @@ int EditCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
     }
-    std::vector<uint8_t> clipboard;
+    Clipboard clipboard;
     for (int i = 3; i < argc; ++i) {
         try {
             const Result<bool> applied = Apply(font, argv[i], clipboard);
             if (!applied) {
-                // A playback the font refused; the editor would show this text.
+                // Refused or impossible: the editor would show this text.
+                // Nothing is saved.
                 std::fprintf(stderr, "zelfont: %s: %s\n", argv[i], applied.error().c_str());
                 return 1;
             }

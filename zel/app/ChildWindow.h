@@ -24,6 +24,9 @@ class UndoHistory;
 // The private clipboard types; the bytes are the model's blocks.
 inline constexpr char GlyphSelectionMimeType[] = "application/x-zel-glyph-selection";
 inline constexpr char GlyphContoursMimeType[] = "application/x-zel-glyph-contours";
+// Beside a glyph selection: which font of which running copy it was copied
+// from, and that font's glyph numbering then.
+inline constexpr char GlyphSourceMimeType[] = "application/x-zel-glyph-source";
 
 // Puts data on the clipboard as this program's own.
 void PutOnProgramClipboard(QMimeData* data);

@@ -261,6 +261,8 @@ FontWindow::~FontWindow() = default;
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
+    static uint64_t lastFontSerial = 0;
+    fontSerial_ = ++lastFontSerial;
     fileName_ = fileName;
     fileHasDroppedParts_ = true;
     droppingAgreed_ = false;
@@ -407,7 +409,7 @@ QString FontWindow::GlyphName(GlyphNumber glyph) const {
 }
 
 QString FontWindow::EditorCaption(GlyphNumber g) const {
-    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(g.ToId().Value());
+    QString caption = fileName_ + QStringLiteral(" Glyph %1").arg(g.Value());
     if (const QString name = GlyphName(g); !name.isEmpty()) caption += QStringLiteral(" ") + name;
     return caption;
 }
@@ -920,13 +922,20 @@ void FontWindow::RepeatCommand() { PlayBack(&Font::Repeat); }
 void FontWindow::CopyCommand() {
     if (!HasFont()) return;
     const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
-    if (!block.empty()) PutOnClipboard(block);
+    if (!block.empty()) PutOnClipboard(block, GlyphSource());
 }
 
-void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block) {
+QByteArray FontWindow::GlyphSource() const {
+    if (!HasFont()) return {};
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(fontSerial_) + ' ' +
+           QByteArray::number(font_->GlyphNumbering());
+}
+
+void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block, const QByteArray& source) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(GlyphSelectionMimeType),
                   QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+    mime->setData(QString::fromLatin1(GlyphSourceMimeType), source);
     PutOnProgramClipboard(mime);
 }
 
@@ -935,8 +944,11 @@ void FontWindow::CutCommand() {
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
     const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
+    // Taken before the glyphs go: the block names them by their numbers
+    // before the cut.
+    const QByteArray source = GlyphSource();
     if (block.empty() || !Shown(font_->DeleteSelectedGlyphs())) return;
-    PutOnClipboard(block);
+    PutOnClipboard(block, source);
     RedrawGlyphGrid();
 }
 
@@ -945,9 +957,16 @@ void FontWindow::PasteCommand() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(GlyphSelectionMimeType))) return;
     const QByteArray block = mime->data(QString::fromLatin1(GlyphSelectionMimeType));
-    Shown(font_->PasteGlyphsFromBuffer(reinterpret_cast<const uint8_t*>(block.constData()),
-                                       static_cast<size_t>(block.size())));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block.constData());
+    const auto length = static_cast<size_t>(block.size());
+    // Composites keep their components only within this font, while its
+    // glyph numbers are those of the copy.
+    const bool thisFont = mime->data(QString::fromLatin1(GlyphSourceMimeType)) == GlyphSource();
+    const size_t used = Shown(font_->PasteGlyphsFromBuffer(
+        bytes, length, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
     RedrawGlyphGrid();
+    if (used > 0 && !thisFont)
+        if (const std::string note = Font::ForeignPasteNote(bytes, length); !note.empty()) ShowFontText(note);
 }
 
 void FontWindow::DeleteCommand() {

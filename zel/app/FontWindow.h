@@ -218,6 +218,8 @@ private:
     QAction* propertiesAction_;
     int16_t editorCount_ = 0;
     std::unique_ptr<Font> font_;
+    // Tells this window's font from every other font of the program.
+    uint64_t fontSerial_ = 0;
     QString fileName_;
     // Whether the file named fileName_ may hold parts a save drops: true
     // for the file the font was read from, false once this window saved it.
@@ -232,7 +234,10 @@ private:
     friend class GlyphGridWidget;
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(Result<bool> (Font::*play)());
-    void PutOnClipboard(const std::vector<uint8_t>& block);
+    // The block with where it was copied from (GlyphSource at the copy).
+    void PutOnClipboard(const std::vector<uint8_t>& block, const QByteArray& source);
+    // What GlyphSourceMimeType holds for a block copied from this font now.
+    QByteArray GlyphSource() const;
     // Which glyphs (indexed by glyph number) some composite uses. Built in one
     // pass over the list and kept until the list's component references
     // change (its ComponentsRevision), so scrolling and hovering never walk

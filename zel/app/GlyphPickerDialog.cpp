@@ -40,7 +40,7 @@ GlyphPickerDialog::GlyphPickerDialog(const Font& font, QWidget* parent) : QDialo
 
 void GlyphPickerDialog::ShowGlyph(int32_t id) {
     shown_ = GlyphId(std::clamp(id, 0, 65535));
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(shown_.Value()));
+    glyphGroup_->setTitle(GlyphGroupTitle(shown_));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, shown_, QSize(kPreviewWidth, kPreviewHeight))));
 }
 

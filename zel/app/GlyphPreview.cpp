@@ -69,8 +69,10 @@ QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size) {
     return image;
 }
 
+QString GlyphGroupTitle(GlyphId glyph) { return QStringLiteral(" Glyph: %1 ").arg(glyph.ToNumber().Value()); }
+
 GlyphPreviewFrame::GlyphPreviewFrame(QWidget* parent, QSize size)
-    : group_(new QGroupBox(QStringLiteral(" Glyph: 0 "), parent)),
+    : group_(new QGroupBox(GlyphGroupTitle(GlyphId(0)), parent)),
       image_(new QLabel(group_)),
       scroll_(new QScrollBar(Qt::Vertical, group_)) {
     group_->setObjectName(QStringLiteral("glyphGroup"));

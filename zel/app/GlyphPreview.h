@@ -5,6 +5,7 @@
 #include "GlyphTypes.h"
 
 #include <QImage>
+#include <QString>
 #include <QSize>
 
 #include <cstdint>
@@ -24,6 +25,10 @@ QImage GlyphPreviewImage(const Font& font, GlyphId glyph, QSize size, double vie
 // The same with the glyph's outline whole and centred in the picture (see
 // FitPreview), wherever its points lie relative to its origin.
 QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size);
+
+// The title of a dialog's glyph frame: the glyph's number as the font
+// window counts it (from 1), " Glyph: 1 " for glyph ID 0.
+QString GlyphGroupTitle(GlyphId glyph);
 
 // The picture's size in the table dialogs.
 inline constexpr int GlyphPreviewWidth = 137;

@@ -18,8 +18,33 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace zel {
+
+namespace {
+
+// The code box takes whatever code is typed, so that a code past the
+// mapping table's range is refused with a word on Add instead of being cut
+// while it is typed; its arrows stay within 0..MaxCode.
+class CodeSpinBox final : public QSpinBox {
+public:
+    explicit CodeSpinBox(QWidget* parent) : QSpinBox(parent) { setRange(0, std::numeric_limits<int>::max()); }
+
+protected:
+    void stepBy(int steps) override {
+        setValue(static_cast<int>(std::clamp(int64_t{value()} + steps, int64_t{0}, CharacterMapping::MaxCode)));
+        selectAll();
+    }
+    StepEnabled stepEnabled() const override {
+        StepEnabled enabled = StepNone;
+        if (value() > 0) enabled |= StepDownEnabled;
+        if (value() < CharacterMapping::MaxCode) enabled |= StepUpEnabled;
+        return enabled;
+    }
+};
+
+}  // namespace
 
 MappingDialog::MappingDialog(Font& font, QWidget* parent)
     : QDialog(parent), font_(font), mapping_(font.cmap.get(), font.GetGlyphCount()) {
@@ -56,9 +81,8 @@ MappingDialog::MappingDialog(Font& font, QWidget* parent)
     addMappingButton_->setObjectName(QStringLiteral("addMappingButton"));
     deleteMappingButton_ = new QPushButton(QStringLiteral("Delete"), mappingsGroup_);
     deleteMappingButton_->setObjectName(QStringLiteral("deleteMappingButton"));
-    codeSpinBox_ = new QSpinBox(mappingsGroup_);
+    codeSpinBox_ = new CodeSpinBox(mappingsGroup_);
     codeSpinBox_->setObjectName(QStringLiteral("codeSpinBox"));
-    codeSpinBox_->setRange(0, 65535);
     codeSpinBox_->setValue(0);
     auto* codeColumn = new QVBoxLayout;
     codeColumn->addWidget(codeSpinBox_);
@@ -124,7 +148,7 @@ void MappingDialog::ShowFontValues() {
 }
 
 void MappingDialog::ShowGlyphPreview() {
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
+    glyphGroup_->setTitle(GlyphGroupTitle(glyph_));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
 }
 
@@ -157,6 +181,10 @@ void MappingDialog::AddMapping() {
     const uint16_t table = SelectedTable();
     if (table == 0 || !mappingsGroup_->isEnabled()) return;
     const int k = std::max(0, mappingList_->currentRow());
+    if (const int typed = codeSpinBox_->value(); typed > CharacterMapping::MaxCode) {
+        Prompts().Information(this, QString::fromStdString(CharacterMapping::CodeTooLargeMessage(typed)));
+        return;
+    }
     const uint16_t code = static_cast<uint16_t>(codeSpinBox_->value());
     using Check = CharacterMapping::AddCheck;
     switch (mapping_.CheckAdd(table, code, glyph_)) {

@@ -67,6 +67,18 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
         naming->addWidget(nameEdits_[i], i, 1);
         connect(nameChecks_[i], &QCheckBox::clicked, this, [this] { OnNameBoxClicked(); });
         connect(nameEdits_[i], &QLineEdit::textEdited, this, [this] { pending_ = true; });
+        // A box takes at most the length of a name; typing or pasting past it
+        // is told once while the box stays full.
+        connect(nameEdits_[i], &QLineEdit::inputRejected, this, [this, i] {
+            if (toldFull_[i] || nameEdits_[i]->text().size() < nameEdits_[i]->maxLength()) return;
+            toldFull_[i] = true;
+            Prompts().Information(this, QStringLiteral("A name holds at most %1 characters; the text past them was "
+                                                       "not taken.")
+                                            .arg(nameEdits_[i]->maxLength()));
+        });
+        connect(nameEdits_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (text.size() < nameEdits_[i]->maxLength()) toldFull_[i] = false;
+        });
     }
     naming->setColumnStretch(1, 1);
 

@@ -65,6 +65,9 @@ private:
     std::vector<uint16_t> languages_;
     bool filling_ = false;
     bool pending_ = false;  // typed since the texts were last stored
+    // Per box: the user was told that a text past the box's length was not
+    // taken whole, and the box is still full.
+    std::array<bool, NamingIdCount> toldFull_{};
     bool closing_ = false;
     bool refusing_ = false;      // a refusal is being shown
     QGroupBox* platformsGroup_;  // " Platforms "

@@ -90,7 +90,7 @@ void PostDialog::ShowFontValues() {
 }
 
 void PostDialog::ShowPostGlyph() {
-    glyphGroup_->setTitle(QStringLiteral(" Glyph: %1 ").arg(glyph_.Value()));
+    glyphGroup_->setTitle(GlyphGroupTitle(glyph_));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
     refusalTold_ = false;
     const auto held = HeldGlyphName(font_.post.get(), glyph_.ToNumber());

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zel {
@@ -40,10 +41,11 @@ QPixmap SplashPicture() {
 
 }  // namespace
 
-QRegion SplashWindow::Outline() {
+QRegion SplashWindow::Outline(QSize size) {
     // A rectangle with rounded corners of radius 24, one strip per row in the corners.
     QRegion region;
-    const int w = 350, h = 260, r = 24;
+    const int w = size.width(), h = size.height();
+    const int r = std::min({24, w / 2, h / 2});
     for (int y = 0; y < r; ++y) {
         const double dy = r - y - 0.5;
         const int inset = static_cast<int>(std::lround(r - std::sqrt(double(r) * r - dy * dy)));
@@ -82,9 +84,14 @@ SplashWindow::SplashWindow(QWidget* parent)
     closeTimer_->setSingleShot(true);
     connect(closeTimer_, &QTimer::timeout, this, [this] { OnCloseTimer(); });
     closeTimer_->start();
-    setMask(Outline());
+    setMask(Outline(size()));
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     version_->setText(QStringLiteral("Version ") + ApplicationInfo().productVersion);
+}
+
+void SplashWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setMask(Outline(size()));
 }
 
 void SplashWindow::OnCloseTimer() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRegion>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -17,8 +18,12 @@ public:
 
     void OnCloseTimer();
 
-    // The window's outline: a rectangle with rounded corners.
-    static QRegion Outline();
+    // The window's outline at its size: a rectangle with rounded corners.
+    static QRegion Outline(QSize size = QSize(350, 260));
+
+protected:
+    // The outline follows every change of the window's size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* picture_;

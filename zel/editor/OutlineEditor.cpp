@@ -1,6 +1,8 @@
 #include "OutlineEditor.h"
 
 #include "DataTypes.h"
+#include "NewContourShape.h"
+#include "ResourceData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +25,6 @@ constexpr int32_t kMinUnitsPerEm = HeadTable::kMinUnitsPerEm;
 constexpr int32_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 // In a place of InsertPoints: the contour is created by the insertion.
 constexpr uint16_t kNewContour = 0x8000;
-
-// The default new contour: a square of four on-curve points in a 2048-unit em.
-constexpr int32_t kNewContourUnitsPerEm = 2048;
-constexpr double kNewContourCorners[4][2] = {{288, 32}, {1248, 32}, {1248, 1248}, {288, 1248}};
 
 // Thrown by an operation the outline cannot take, before anything changes.
 // It never leaves this file's functions: the commands return its text as
@@ -419,12 +417,11 @@ Result<bool> OutlineEditor::DeleteContoursCommand() {
     return RunCommand("Delete contours", [&] { DeleteSelectedContours(); });
 }
 
-Result<bool> OutlineEditor::NewContour() {
-    ContoursBlockContent square;
-    square.unitsPerEm = kNewContourUnitsPerEm;
-    square.running = {4};
-    for (const auto& corner : kNewContourCorners) square.points.push_back(GlyphPoint{1, corner[0], corner[1]});
-    return PasteContours(EncodeContoursBlock(square), "New contour");
+Result<bool> OutlineEditor::NewContour() { return NewContour(NewContourShapeData()); }
+
+Result<bool> OutlineEditor::NewContour(common::ByteView storedShape) {
+    const std::vector<uint8_t> block = ReadResourcePayload(storedShape.data(), storedShape.size());
+    return PasteContours(block, "New contour");
 }
 
 Result<std::vector<uint8_t>> OutlineEditor::CutSelectedContours() {

@@ -26,6 +26,7 @@
 // a failure with the reason when refused.
 #pragma once
 
+#include "ByteIO.h"
 #include "Font.h"
 #include "Result.h"
 #include "UndoHistory.h"
@@ -261,9 +262,13 @@ public:
     // "Delete contours"; with no contour selected it still records a step
     // whose undo changes nothing.
     Result<bool> DeleteContoursCommand();
-    // "New contour": appends the default contour (a square 960 units wide
-    // in a 2048-unit em, scaled to the font) and selects it.
+    // "New contour": appends the default contour (the contour block stored
+    // as resource data in NewContourShapeData: a square 960 units wide in a
+    // 2048-unit em), scaled to the font, and selects it.
     Result<bool> NewContour();
+    // The same with the contour block of the given stored resource data;
+    // unreadable data is refused as a block of no contours.
+    Result<bool> NewContour(common::ByteView storedShape);
     // "Cut contours": the selected contours as a contour block, then deleted
     // in one step; a failure when refused, empty during a playback.
     Result<std::vector<uint8_t>> CutSelectedContours();

@@ -168,7 +168,23 @@ public:
     // before anything changes. Returns the bytes used, 0 when nothing was
     // pasted (a foreign tag is ignored silently); the refusal's text for a
     // damaged block.
-    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length);
+    //
+    // A block carries a composite glyph by its glyph number alone. Pasted
+    // from this font (source ThisFont, with the glyph numbers as they were
+    // at the copy), a composite takes the components the glyph of that
+    // number has; a paste that would make a glyph built from itself, or
+    // whose number no longer names a composite, is refused. From another
+    // font a composite arrives without components (see ForeignPasteNote).
+    enum class PasteSource { OtherFont, ThisFont };
+    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length,
+                                         PasteSource source = PasteSource::OtherFont);
+    // What the user is told after pasting the block from another font: that
+    // its composite glyphs arrived without their components. Empty when the
+    // block holds no composite (or is no selection block).
+    static std::string ForeignPasteNote(const uint8_t* block, size_t length);
+    // Counts the insertions and removals of glyphs so far: a block copied
+    // from this font names the same glyphs while the count is unchanged.
+    uint64_t GlyphNumbering() const { return glyphNumbering_; }
 
     // Undo, redo and repeat of these steps in `undo`. True when a step was
     // played. When the font has been changed outside the steps so that one
@@ -301,6 +317,7 @@ private:
     std::vector<CmapDroppedSubtable> droppedCmapSubtables_;
     int32_t droppedInstructionGlyphs_ = 0;
     bool changedOutsideUndo_ = false;
+    uint64_t glyphNumbering_ = 0;
 };
 
 }  // namespace zel

@@ -13,6 +13,7 @@
 #include <span>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -157,6 +158,7 @@ GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
 }
 
 void Font::NotifyGlyphNumbersMoved(bool inserted, GlyphNumber first, uint16_t count) {
+    ++glyphNumbering_;
     if (onGlyphNumbersMoved && count > 0) onGlyphNumbersMoved(GlyphNumbersMoved{inserted, first, count});
 }
 
@@ -523,7 +525,72 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
     return WriteSelectionBlock(head ? head->unitsPerEm : 0, glyphs);
 }
 
-Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) {
+std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
+    if (!block || !HasSelectionBlockTag({block, length})) return {};
+    SelectionBlockReader reader({block, length});
+    if (!reader.ReadHeader().empty()) return {};
+    size_t composites = 0;
+    for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
+        SelectionBlockGlyph glyph;
+        if (!reader.ReadGlyph(glyph).empty()) return {};
+        if (glyph.kind == kGlyphComposite) ++composites;
+    }
+    if (composites == 0) return {};
+    const std::string which =
+        composites == 1 ? "The composite glyph arrived without its components"
+                        : "The " + std::to_string(composites) + " composite glyphs arrived without their components";
+    return which +
+           ": components come along only when glyphs are pasted into the font they were copied from, before glyphs "
+           "are inserted into it or deleted from it.";
+}
+
+namespace {
+
+// The first of the targets that would be built from itself once each
+// target has the components given for it (none for a target given
+// nullptr); the other glyphs keep theirs. None when no glyph would.
+std::optional<GlyphNumber> GlyphBuiltFromItself(const GlyfTable& glyf, const std::vector<GlyphNumber>& targets,
+                                                const std::vector<const CompositeGlyphData*>& given) {
+    const size_t count = size_t(glyf.GetCount());
+    std::vector<int32_t> targetOf(count, -1);  // by glyph ID: the last paste into it
+    for (size_t i = 0; i < targets.size(); ++i) targetOf[targets[i].ToId().Value()] = int32_t(i);
+    auto componentsOf = [&](size_t id) -> const std::vector<GlyphComponent>* {
+        if (targetOf[id] >= 0) {
+            const CompositeGlyphData* c = given[size_t(targetOf[id])];
+            return c ? &c->components : nullptr;
+        }
+        return glyf.GetComponents(GlyphId(static_cast<uint16_t>(id)).ToNumber());
+    };
+    // Depth-first, without recursion: 0 not seen, 1 on the current path,
+    // 2 done. A glyph met again while on the path closes a cycle.
+    std::vector<uint8_t> state(count, 0);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!given[i]) continue;
+        const size_t start = targets[i].ToId().Value();
+        if (state[start] != 0) continue;
+        std::vector<std::pair<size_t, size_t>> path{{start, 0}};  // glyph ID, next component
+        state[start] = 1;
+        while (!path.empty()) {
+            auto& [id, next] = path.back();
+            const std::vector<GlyphComponent>* components = componentsOf(id);
+            if (!components || next >= components->size()) {
+                state[id] = 2;
+                path.pop_back();
+                continue;
+            }
+            const size_t child = (*components)[next++].glyphIndex.Value();
+            if (child >= count || state[child] == 2) continue;
+            if (state[child] == 1) return targets[i];
+            state[child] = 1;
+            path.emplace_back(child, 0);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, PasteSource source) {
     if (!block || !HasSelectionBlockTag({block, length})) return size_t{0};
     if (!GlyphListReady() || UndoBusy()) return size_t{0};
     auto refuse = [](const std::string& why) { return Fail("The glyphs cannot be pasted: " + why + "."); };
@@ -549,6 +616,26 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
         }
     }
 
+    // Within this font a composite takes the components of the glyph its
+    // number names, as they are before anything is pasted.
+    std::vector<CompositeGlyphData> composites(glyphs.size());
+    std::vector<const CompositeGlyphData*> given(glyphs.size(), nullptr);
+    if (source == PasteSource::ThisFont) {
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i].kind != kGlyphComposite) continue;
+            const GlyphNumber from = glyphs[i].number;
+            const CompositeGlyphData* composite = from != GlyphNumber() && from.ToId().Value() < glyf->GetCount()
+                                                      ? glyf->GetCompositeGlyph(from)
+                                                      : nullptr;
+            if (!composite)
+                return refuse("glyph " + std::to_string(from.Value()) + " of this font is no longer a composite glyph");
+            composites[i] = *composite;
+            given[i] = &composites[i];
+        }
+        if (const auto itself = GlyphBuiltFromItself(*glyf, targets, given))
+            return refuse("glyph " + std::to_string(itself->Value()) + " would be built from itself");
+    }
+
     auto step = undo.Update("Paste Glyphs");
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -556,6 +643,11 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length) 
         PastedGlyph& pasted = glyphs[i];
         // Whatever the target held is recorded so that undo restores it.
         if (glyf->GetGlyphKind(target) != kGlyphEmpty) ClearGlyph(GlyphStep{target});
+        if (given[i]) {
+            // Selects the glyph and records ClearGlyph.
+            RestoreCompositeGlyph(CompositeGlyphStep{target, composites[i]});
+            continue;
+        }
         glyf->SetGlyphKind(target, pasted.kind);
         NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;

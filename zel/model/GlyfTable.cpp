@@ -327,7 +327,7 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
             if (!entries[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries[i].composite, entries.size());
             if (missing >= 0) {
-                AddNote(notes, GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
+                AddNote(notes, GlyphPrefix(i) + "a component refers to glyph " + std::to_string(missing + 1) +
                                    ", which does not exist; the glyph was left empty.");
                 entries[i].composite.reset();
             }
@@ -394,7 +394,7 @@ Result<uint32_t> GlyfTable::AppendToTables(std::vector<uint8_t>& glyfBuffer, std
             if (!entries_[i].composite) continue;
             const int64_t missing = FirstMissingComponent(*entries_[i].composite, n);
             if (missing >= 0)
-                return fail(GlyphPrefix(i) + "a component refers to glyph ID " + std::to_string(missing) +
+                return fail(GlyphPrefix(i) + "a component refers to glyph " + std::to_string(missing + 1) +
                             ", which does not exist.");
         }
         const std::vector<bool> onCycle = FindComponentCycles();

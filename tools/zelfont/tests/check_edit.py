@@ -73,12 +73,14 @@ def expected_records(plain, origins):
             new_id[o[1]] = i
         elif o != NEW:
             new_id[o[1]] = i
+    pasted_ids = {o[1] for o in origins if o != NEW and o[0] == "paste"}
     records = []
     for o in origins:
         if o == NEW:
             records.append({"name": None, "metrics": (0, 0), "shape": ("empty",)})  # a name of its own
             continue
         r = dict(glyph_record(plain, o[1]))
+        uses_pasted = r["shape"][0] == "composite" and any(c in pasted_ids for c, _, _ in r["shape"][1])
         if o[0] == "clear":
             r["shape"] = ("empty",)
         elif o[0] == "paste":
@@ -88,6 +90,10 @@ def expected_records(plain, origins):
                 r["metrics"] = (r["metrics"][0], min(x for x, _ in r["shape"][1]))
         if r["shape"][0] == "composite":
             r["shape"] = ("composite", [(new_id.get(c, -1), x, y) for c, x, y in r["shape"][1]])
+            if o[0] == "paste" or uses_pasted:
+                # The bearing follows the box of the components, which a
+                # paste may have changed: checked against the saved box.
+                r["metrics"] = (r["metrics"][0], None)
         records.append(r)
     cmap = {}
     for key, mapping in cmap_of(plain).items():
@@ -110,6 +116,8 @@ def check_changed(path, plain, origins, label):
             if got["name"] in (".notdef", "") or order[gid] != got["name"]:
                 fail(f"{label}: new glyph ID {gid} is named {order[gid]!r}")
             want = dict(want, name=got["name"])
+        if want["metrics"][1] is None:
+            want = dict(want, metrics=(want["metrics"][0], font["glyf"][order[gid]].xMin))
         if got != want:
             fail(f"{label}: glyph ID {gid} is {got}, expected {want}")
     if cmap_of(font) != cmap:
@@ -166,7 +174,59 @@ SCENARIOS = [
     (["select:1,38,6253", "insert:after:1"], inserted([2, 39, 6254], 1)),
     (["select:100", "insert:after:2", "repeat", "repeat"], repeated([101], 2, 2)),
     (["select:38,39", "copy", "select:200,1000", "paste"], pasted({199: 37, 999: 38})),
+    # A composite pasted within its font keeps its components: "Aacute" over "B".
+    (["select:132", "copy", "select:38", "paste"], pasted({37: 131})),
 ]
+
+# Operations that are refused or cannot be done: each exits non-zero, says
+# why on stderr and writes no output file. Glyph 37 ("A") is a component of
+# glyph 131 ("Agrave") and glyph 132 ("Aacute").
+REFUSED = [
+    (["select:37", "delete"], "Glyph 37 is used in composite glyph 131 and cannot be deleted."),
+    (["select:37", "clear"], "Glyph 37 is used in composite glyph 131 and cannot be cleared."),
+    (["insert:top:70000"], "The number of glyphs to insert must lie between 1 and 65535."),
+    (["insert:top:0"], "The number of glyphs to insert must lie between 1 and 65535."),
+    (["insert:before:2"], "no glyph is selected"),
+    (["delete"], "no glyph is selected"),
+    (["copy"], "no glyph is selected"),
+    (["paste"], "nothing was copied"),
+    (["select:132", "copy", "select:37", "paste"], "glyph 37 would be built from itself"),
+    (["undo"], "there is nothing to undo"),
+    (["select:2", "clear", "redo"], "there is nothing to redo"),
+    (["select:70000"], "cannot read the operation"),
+    (["select:9999"], "the font has no glyph 9999"),
+]
+
+
+def check_refusals(tmp):
+    out = os.path.join(tmp, "refused.ttf")
+    for ops, why in REFUSED:
+        label = " ".join(ops)
+        if os.path.exists(out):
+            os.remove(out)
+        r = subprocess.run([ZELFONT, "edit", FONT, out] + ops, capture_output=True, text=True)
+        if r.returncode == 0:
+            fail(f"{label}: exit status 0 for a refused operation")
+        if why not in r.stderr:
+            fail(f"{label}: stderr does not say {why!r}: {r.stderr[-300:]!r}")
+        if os.path.exists(out):
+            fail(f"{label}: wrote {out} although refused")
+        print(f"ok: refused: {label}")
+    # A save that fails is a failure of the command.
+    missing = os.path.join(tmp, "no-such-folder", "out.ttf")
+    for command in (["roundtrip", FONT, missing], ["edit", FONT, missing, "select:6", "clear"]):
+        r = subprocess.run([ZELFONT] + command, capture_output=True, text=True)
+        if r.returncode == 0 or "Could not save file" not in r.stderr:
+            fail(f"zelfont {command[0]} into a missing folder: status {r.returncode}, {r.stderr[-200:]!r}")
+        print(f"ok: failed save: {command[0]}")
+    # A paste after the glyph numbers moved is one from another font: the
+    # composite arrives without components, and stderr says so.
+    moved = os.path.join(tmp, "moved.ttf")
+    r = subprocess.run([ZELFONT, "edit", FONT, moved, "select:132", "copy", "insert:end:1", "select:38", "paste"],
+                       capture_output=True, text=True)
+    if r.returncode != 0 or "arrived without its components" not in r.stderr:
+        fail(f"paste after an insert: status {r.returncode}, {r.stderr[-300:]!r}")
+    print("ok: paste after an insert")
 
 
 def main():
@@ -176,6 +236,7 @@ def main():
         plain = TTFont(plain_path)
         n = len(plain.getGlyphOrder())
         plain_tables = tables(plain_path)
+        check_refusals(tmp)
         for ops, origins in SCENARIOS:
             label = " ".join(ops)
             if origins is None:  # after the last glyph

@@ -67,4 +67,9 @@ const char* CharacterMapping::UnicodeTableExistsMessage() {
 
 const char* CharacterMapping::FullMessage() { return "This mapping table cannot hold more than 65530 mappings."; }
 
+std::string CharacterMapping::CodeTooLargeMessage(int64_t code) {
+    return "The code " + std::to_string(code) + " cannot be mapped: a mapping table holds the codes 0 to " +
+           std::to_string(MaxCode) + ".";
+}
+
 }  // namespace zel

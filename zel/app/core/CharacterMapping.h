@@ -54,6 +54,11 @@ public:
     // The text shown when a new pair is refused.
     static const char* FullMessage();
 
+    // The largest code a mapping table (format 4) holds, and the text shown
+    // when a larger code is to be added.
+    static constexpr int64_t MaxCode = 65535;
+    static std::string CodeTooLargeMessage(int64_t code);
+
 private:
     std::optional<CmapSubtableId> Ids(uint16_t table) const;
 

@@ -88,9 +88,9 @@ std::optional<std::string> RefuseComponent(const GlyfTable& glyphs, GlyphNumber 
     const std::vector<GlyphId> path = glyphs.ComponentPath(chosen, self);
     if (path.empty()) return std::nullopt;
     std::string chain;
-    for (const GlyphId id : path) chain += (chain.empty() ? "" : " -> ") + std::to_string(id.Value());
-    return "Glyph " + std::to_string(chosen.Value()) + " can't be added: it is built from this glyph (" + chain +
-           "), so the glyph would contain itself.";
+    for (const GlyphId id : path) chain += (chain.empty() ? "" : " -> ") + std::to_string(id.ToNumber().Value());
+    return "Glyph " + std::to_string(chosen.ToNumber().Value()) + " can't be added: it is built from this glyph (" +
+           chain + "), so the glyph would contain itself.";
 }
 
 }  // namespace zel

@@ -122,8 +122,16 @@ TEST_F(ComponentsTest, AboutBoxAndSplashShowTheVersion) {
     EXPECT_FALSE(splash->mask().contains(QPoint(0, 0)));  // a rounded corner
     EXPECT_TRUE(splash->mask().contains(QPoint(175, 130)));
     EXPECT_TRUE(splash->mask().contains(QPoint(349, 130)));
+    // The outline follows the window's size.
     QPointer<SplashWindow> alive = splash;
     splash->show();
+    splash->setFixedSize(400, 300);
+    EXPECT_EQ(splash->mask(), SplashWindow::Outline(QSize(400, 300)));
+    EXPECT_EQ(splash->mask().boundingRect(), QRect(0, 0, 400, 300));
+    EXPECT_TRUE(splash->mask().contains(QPoint(399, 150)));
+    EXPECT_FALSE(splash->mask().contains(QPoint(399, 299)));  // a rounded corner
+    splash->setFixedSize(350, 260);
+    EXPECT_EQ(splash->mask(), SplashWindow::Outline());
     splash->OnCloseTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

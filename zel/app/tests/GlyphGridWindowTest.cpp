@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <optional>
+
 namespace zel {
 
 using Answer = UserPrompts::Answer;
@@ -659,6 +661,59 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
     EXPECT_FALSE(m->Action(MenuCommand::Cut)->isEnabled());
     EXPECT_TRUE(m->Action(MenuCommand::Undo)->isEnabled());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("*")));
+}
+
+// A composite pasted within its own font keeps its components; pasted
+// into another font it arrives without them, and the user is told. After
+// glyphs were inserted the copied numbers no longer name the same glyphs,
+// so the paste is one from another font.
+TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) {
+    auto m = MakeMain();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
+    FontWindow* first = m->GetActiveFontWindow();
+    m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("other.ttf")));
+    FontWindow* second = m->GetActiveFontWindow();
+    ASSERT_TRUE(first && second && first != second);
+    const GlyphNumber aacute = GlyphNamed(*first, "Aacute");
+    const GlyphNumber b = GlyphNamed(*first, "B");
+    ASSERT_GT(aacute, GlyphNumber());
+    ASSERT_GT(b, GlyphNumber());
+    // The glyph IDs of the components, or none for a glyph that is no composite.
+    auto componentsOf = [](FontWindow& w, GlyphNumber g) -> std::optional<std::vector<uint16_t>> {
+        const auto* components = std::as_const(*w.LoadedFont()->glyf).GetComponents(g);
+        if (!components) return std::nullopt;
+        std::vector<uint16_t> ids;
+        for (const GlyphComponent& c : *components) ids.push_back(c.glyphIndex.Value());
+        return ids;
+    };
+    const auto components = componentsOf(*first, aacute);
+    ASSERT_TRUE(components && !components->empty());
+
+    auto pasteInto = [&](FontWindow& w) {
+        w.LoadedFont()->glyf->SetSelection({b});
+        w.PasteCommand();
+        return componentsOf(w, b);
+    };
+    prompts.informations.clear();  // what the fonts' loading told
+    first->LoadedFont()->glyf->SetSelection({aacute});
+    first->CopyCommand();
+
+    auto pasted = pasteInto(*first);
+    EXPECT_EQ(pasted, components);
+    EXPECT_TRUE(prompts.informations.isEmpty()) << prompts.informations.join(QStringLiteral("|")).toStdString();
+
+    const QString note = QStringLiteral(
+        "The composite glyph arrived without its components: components come along only when glyphs are pasted into "
+        "the font they were copied from, before glyphs are inserted into it or deleted from it.");
+    pasted = pasteInto(*second);
+    EXPECT_EQ(pasted, std::vector<uint16_t>());
+    EXPECT_EQ(prompts.informations.join(QStringLiteral("|")), note);
+
+    prompts.informations.clear();
+    ASSERT_TRUE(first->LoadedFont()->InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
+    pasted = pasteInto(*first);
+    EXPECT_EQ(pasted, std::vector<uint16_t>());
+    EXPECT_EQ(prompts.informations.join(QStringLiteral("|")), note);
 }
 
 }  // namespace zel

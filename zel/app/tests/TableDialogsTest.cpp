@@ -140,7 +140,7 @@ protected:
 TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Mapping dialog"));
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 1 "));
         EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().size(), QSize(137, 129));
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
                   (QStringList{QStringLiteral("Apple Unicode 3"), QStringLiteral("Microsoft Unicode")}));
@@ -149,7 +149,7 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
             ->setCurrentRow(
                 RowOf(d->findChild<QListWidget*>(QStringLiteral("tableList")), QStringLiteral("Microsoft Unicode")));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 36 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("mappingList"))),
                   (QStringList{QStringLiteral("65")}));
         const QImage glyph = d->findChild<QLabel*>(QStringLiteral("glyphImage"))->pixmap().toImage();
@@ -218,6 +218,47 @@ TEST_F(TableDialogsTest, CmapDialogMapsACodeAndTheSavedFontHasIt) {
     const QString path = SaveJudged();
     EXPECT_EQ(FontTools(path, QStringLiteral("c = f.getBestCmap()\nprint(c[0xE000], c[65], c[66])")),
               QStringLiteral("A A B"));
+}
+
+// A code past 65535 typed into the code box is refused with a word on Add,
+// never cut to fewer digits; 65535 itself is mapped, and the arrows stop
+// there.
+TEST_F(TableDialogsTest, CmapDialogRefusesACodePastTheTablesRange) {
+    WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
+        Activate(d);
+        auto* tables = d->findChild<QListWidget*>(QStringLiteral("tableList"));
+        tables->setCurrentRow(RowOf(tables, QStringLiteral("Microsoft Unicode")));
+        d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
+        auto* code = d->findChild<QSpinBox*>(QStringLiteral("codeSpinBox"));
+        auto* mappings = d->findChild<QListWidget*>(QStringLiteral("mappingList"));
+        const QStringList before = Lines(mappings);
+        for (const char* typed : {"70000", "65536", "123456789"}) {
+            SCOPED_TRACE(typed);
+            prompts.informations.clear();
+            code->setFocus(Qt::MouseFocusReason);
+            code->selectAll();
+            QTest::keyClicks(code, QString::fromLatin1(typed));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
+            EXPECT_EQ(prompts.informations,
+                      QStringList{QStringLiteral("The code %1 cannot be mapped: a mapping table holds the codes 0 to "
+                                                 "65535.")
+                                      .arg(QString::fromLatin1(typed))});
+            EXPECT_EQ(Lines(mappings), before);
+        }
+        prompts.informations.clear();
+        code->setValue(65534);
+        code->stepUp();
+        code->stepUp();
+        EXPECT_EQ(code->value(), 65535);
+        code->stepDown();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addMappingButton")), Qt::LeftButton);
+        EXPECT_TRUE(prompts.informations.isEmpty());
+        EXPECT_EQ(Lines(mappings), before + QStringList{QStringLiteral("65534")});
+    });
+    const QString path = SaveJudged();
+    EXPECT_EQ(FontTools(path, QStringLiteral("c = f['cmap'].getcmap(3, 1).cmap\n"
+                                             "print(c.get(65534), c.get(7000), c.get(6553))")),
+              QStringLiteral("A None None"));
 }
 
 // Insert in the table list adds the Unicode subtable a font lacks; it is
@@ -435,6 +476,42 @@ TEST_F(TableDialogsTest, NamingDialogMacintoshNamesAreMacRoman) {
               QString::fromUtf8("F\u00f6nt \u03a9mega"));
 }
 
+// A box takes at most 255 characters: typing or pasting past them is told
+// (once while the box stays full), and what the box holds is stored.
+TEST_F(TableDialogsTest, NamingDialogTellsWhenATextIsLongerThanABoxTakes) {
+    const QString told = QStringLiteral("A name holds at most 255 characters; the text past them was not taken.");
+    WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
+        Activate(d);
+        d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
+        d->findChild<QCheckBox*>(QStringLiteral("nameCheck8"))->click();
+        auto* trademark = d->findChild<QLineEdit*>(QStringLiteral("nameEdit8"));
+        ASSERT_TRUE(trademark->isEnabled());
+        prompts.informations.clear();
+        TypeInto(trademark, QString(300, QLatin1Char('T')));
+        EXPECT_EQ(prompts.informations, QStringList{told});
+        EXPECT_EQ(trademark->text(), QString(255, QLatin1Char('T')));
+
+        // Pasted into another box: told again.
+        prompts.informations.clear();
+        QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        auto* version = d->findChild<QLineEdit*>(QStringLiteral("nameEdit6"));
+        version->selectAll();
+        QTest::keyClick(version, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(prompts.informations, QStringList{told});
+        EXPECT_EQ(version->text(), QString(255, QLatin1Char('x')));
+
+        // A text that fits is not told about.
+        prompts.informations.clear();
+        TypeInto(d->findChild<QLineEdit*>(QStringLiteral("nameEdit5")), QString(255, QLatin1Char('M')));
+        EXPECT_TRUE(prompts.informations.isEmpty());
+        Key(trademark, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(NameText(3, 1, 1033, 7), std::u16string(255, u'T'));
+    EXPECT_EQ(NameText(3, 1, 1033, 5), std::u16string(255, u'x'));
+    EXPECT_EQ(NameText(3, 1, 1033, 4), std::u16string(255, u'M'));
+}
+
 // What a typed, not yet stored text becomes, by the way the dialog ends or
 // the box is left.
 TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
@@ -554,7 +631,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
     ASSERT_FALSE(before.isNull());
     WithDialog<PostDialog>(MenuCommand::PostTable, [&](PostDialog* d) {
         Activate(d);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 0 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 1 "));
         EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->count(), 258);
         EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->currentText(), QStringLiteral("notdef"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(36);
@@ -565,7 +642,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
         QTest::keyClicks(d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit(),
                          QStringLiteral("Aglyph"));
         d->findChild<QScrollBar*>(QStringLiteral("glyphScrollBar"))->setValue(37);
-        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 37 "));
+        EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("glyphGroup"))->title(), QStringLiteral(" Glyph: 38 "));
         EXPECT_EQ(w->GlyphName(GlyphNumber(37)), QStringLiteral("Aglyph"));
         // Refused names are told, and not stored.
         d->findChild<QComboBox*>(QStringLiteral("glyphNameCombo"))->lineEdit()->selectAll();

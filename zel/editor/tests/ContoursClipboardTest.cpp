@@ -2,10 +2,13 @@
 // em, cutting only once the block is published, steps closed when an
 // operation fails inside them, and the keys and pop-up menus of the editor.
 #include "EditorCommands.h"
+#include "NewContourShape.h"
 #include "OutlineTestSupport.h"
+#include "ResourceData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -228,6 +231,30 @@ TEST(NewContour, SquareScaledToTheFont) {
                             Parse("0,0 1,0 1,1 | 140.625,15.625 609.375,15.625 609.375,609.375 140.625,609.375"), 0));
     EXPECT_EQ(f.editor->SelectedContours(), (std::vector<uint16_t>{2}));
     EXPECT_EQ(f.editor->History().GetUndoName(), "New contour");
+}
+
+// The shape is resource data compiled in: the writer's banner and a contour
+// block of the square. Unreadable data is refused like any damaged block,
+// and the glyph keeps its outline.
+TEST(NewContour, ShapeIsResourceData) {
+    const common::ByteView stored = NewContourShapeData();
+    const std::vector<uint8_t> banner = WriteResourceData({});
+    ASSERT_GT(stored.size(), banner.size());
+    EXPECT_TRUE(std::equal(banner.begin(), banner.end(), stored.data()));
+    const std::vector<uint8_t> payload = ReadResourcePayload(stored.data(), stored.size());
+    const ContoursBlockParse parse = ParseContoursBlock(payload);
+    ASSERT_TRUE(parse.content) << parse.error;
+    EXPECT_EQ(parse.content->unitsPerEm, 2048);
+    EXPECT_EQ(parse.content->running, (std::vector<uint16_t>{4}));
+
+    std::vector<uint8_t> damaged(stored.data(), stored.data() + stored.size());
+    damaged[0] = 0xFF;  // a banner longer than the data
+    EditedFont f("0,0 1,0 1,1", 1000);
+    const Result<bool> refused = f.editor->NewContour(common::ByteView(damaged));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().rfind("Inserting the contours is refused: ", 0), 0u) << refused.error();
+    EXPECT_TRUE(SameOutline(f.editor->Arrays(), Parse("0,0 1,0 1,1"), 0));
+    EXPECT_FALSE(f.editor->History().CanUndo());
 }
 
 struct KeyRow {

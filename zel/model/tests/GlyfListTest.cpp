@@ -393,7 +393,7 @@ TEST(GlyphListSave, RefusesWholeAndNamesTheGlyph) {
          "Glyph 1: its contour ends do not match its points."},
         {"component past the glyph count",
          [](GlyfTable& l) { l.DeleteGlyph(GlyphNumber(1)); },  // the composite becomes glyph 1 and still names ID 2
-         "Glyph 1: a component refers to glyph ID 2, which does not exist."},
+         "Glyph 1: a component refers to glyph 3, which does not exist."},
         {"component naming its own glyph", [](GlyfTable& l) { l.AddComponent(GlyphNumber(2), GlyphId(1)); },
          "Glyph 2: its components refer back to the glyph itself."},
     };

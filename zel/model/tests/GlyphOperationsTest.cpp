@@ -607,6 +607,128 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
     }
 }
 
+// Within one font a composite is pasted with the components of the glyph
+// its number names; from another font it arrives without them, and the
+// user is told.
+TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
+    font->glyf->SetSelection({GlyphNumber(3)});
+    const Bytes block = font->CopyGlyphsToBuffer();
+    EXPECT_EQ(Font::ForeignPasteNote(block.data(), block.size()),
+              "The composite glyph arrived without its components: components come along only when glyphs are "
+              "pasted into the font they were copied from, before glyphs are inserted into it or deleted from it.");
+
+    for (int into : {4, 5}) {  // a simple and an empty target
+        SCOPED_TRACE(testing::Message() << "into glyph " << into);
+        auto target = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
+        const FontState before = Snapshot(*target);
+        target->glyf->SetSelection({GlyphNumber(into)});
+        ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)),
+                  block.size());
+        EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(into)), StateOf(*target->glyf, GlyphNumber(3)));
+        EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
+        const FontState pasted = Snapshot(*target);
+        ASSERT_TRUE(target->undo.Undo());
+        EXPECT_EQ(Snapshot(*target), before);
+        ASSERT_TRUE(target->undo.Redo());
+        EXPECT_EQ(Snapshot(*target), pasted);
+    }
+
+    auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
+    other->glyf->SetSelection({GlyphNumber(4)});
+    ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    EXPECT_EQ(other->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_TRUE(ComponentIds(*other, 4).empty());
+
+    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
+    const Bytes three = font->CopyGlyphsToBuffer();
+    EXPECT_EQ(Font::ForeignPasteNote(three.data(), three.size()).substr(0, 60),
+              "The composite glyph arrived without its components: componen");
+    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(5)});
+    const Bytes noComposite = font->CopyGlyphsToBuffer();
+    EXPECT_EQ(Font::ForeignPasteNote(noComposite.data(), noComposite.size()), "");
+    EXPECT_EQ(Font::ForeignPasteNote(nullptr, 0), "");
+}
+
+// Two composites copied together, one pasted over the other's source: each
+// takes the components its source had before the paste.
+TEST(GlyphOperations, PastedCompositesTakeTheComponentsTheyWereCopiedWith) {
+    auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'C', {1}}, {'S'}});
+    font->glyf->SetSelection({GlyphNumber(3), GlyphNumber(4)});
+    const Bytes block = font->CopyGlyphsToBuffer();
+    font->glyf->SetSelection({GlyphNumber(4), GlyphNumber(5)});
+    ASSERT_EQ(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), block.size());
+    EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{0}));
+    EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{1}));
+}
+
+// A paste within one font that would make a glyph contain itself, or whose
+// glyph number no longer names a composite, changes nothing and says why.
+TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<GlyphShape> shapes;
+        Glyphs copied;
+        Glyphs into;
+        std::function<void(Font&)> between;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"over its own component",
+         {{'S'}, {'C', {0}}},
+         {GlyphNumber(2)},
+         {GlyphNumber(1)},
+         nullptr,
+         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+        {"over a component of a component",
+         {{'S'}, {'C', {0}}, {'C', {1}}},
+         {GlyphNumber(3)},
+         {GlyphNumber(1)},
+         nullptr,
+         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+        {"two composites over each other's components",
+         {{'S'}, {'S'}, {'C', {1}}, {'C', {0}}},
+         {GlyphNumber(3), GlyphNumber(4)},
+         {GlyphNumber(1), GlyphNumber(2)},
+         nullptr,
+         "The glyphs cannot be pasted: glyph 1 would be built from itself."},
+        {"source no longer composite",
+         {{'S'}, {'C', {0}}, {'S'}},
+         {GlyphNumber(2)},
+         {GlyphNumber(3)},
+         [](Font& f) { f.glyf->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
+         "The glyphs cannot be pasted: glyph 2 of this font is no longer a composite glyph."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont(c.shapes);
+        font->glyf->SetSelection(c.copied);
+        const Bytes block = font->CopyGlyphsToBuffer();
+        if (c.between) c.between(*font);
+        font->glyf->SetSelection(c.into);
+        const FontState before = Snapshot(*font);
+        Refusals messages;
+        EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), 0u);
+        EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Snapshot(*font), before);
+        EXPECT_FALSE(font->undo.CanUndo());
+    }
+}
+
+// Inserting or deleting glyphs moves the numbers a copied block names.
+TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
+    auto font = MakeFont(AllSimple(3));
+    const uint64_t start = font->GlyphNumbering();
+    font->glyf->SetSelection({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    EXPECT_EQ(font->GlyphNumbering(), start);
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
+    const uint64_t inserted = font->GlyphNumbering();
+    EXPECT_NE(inserted, start);
+    ASSERT_TRUE(font->undo.Undo());
+    EXPECT_NE(font->GlyphNumbering(), inserted);
+}
+
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     auto font = MakeFont(AllSimple(3));
     font->glyf->SetSelection({GlyphNumber(1)});

@@ -6,6 +6,7 @@
 #include "BuiltInSamplesFont.h"
 
 #include "Font.h"
+#include "ResourceData.h"
 #include "ShownMessages.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,13 @@ TEST(BuiltInSamplesFont, IsTheCommittedFile) {
     const std::vector<uint8_t> committed = ReadFile(kCommitted);
     ASSERT_FALSE(committed.empty());
     EXPECT_EQ(std::vector<uint8_t>(embedded.data(), embedded.data() + embedded.size()), committed);
+}
+
+// Compiled in as resource data: the writer's banner, then the file.
+TEST(BuiltInSamplesFont, IsStoredAsResourceData) {
+    const ByteView stored = BuiltInSamplesFontData();
+    EXPECT_EQ(std::vector<uint8_t>(stored.data(), stored.data() + stored.size()),
+              WriteResourceData(ReadFile(kCommitted)));
 }
 
 TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {

@@ -127,8 +127,8 @@ TEST(CompositeRules, CyclesAreRefusedWithTheirChain) {
         {2, 1, "You can't use the source glyph"},
         {2, 0, std::nullopt},
         {2, 4, std::nullopt},  // an unrelated composite
-        {2, 2, "Glyph 2 can't be added: it is built from this glyph (2 -> 1), so the glyph would contain itself."},
-        {2, 3, "Glyph 3 can't be added: it is built from this glyph (3 -> 2 -> 1), so the glyph would contain itself."},
+        {2, 2, "Glyph 3 can't be added: it is built from this glyph (3 -> 2), so the glyph would contain itself."},
+        {2, 3, "Glyph 4 can't be added: it is built from this glyph (4 -> 3 -> 2), so the glyph would contain itself."},
         {3, 2, "You can't use the source glyph"},
         {4, 0, std::nullopt},  // a glyph already used elsewhere may be used again
     };

@@ -1,5 +1,7 @@
 #include "ResourceData.h"
 
+#include "Font.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,29 @@ TEST(ResourceData, BannerOnlyIsEmptyPayload) {
     const auto back = ReadResourceData(stored.data(), stored.size());
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->empty());
+}
+
+// Unreadable data gives its holder the text "Corrupt resource data." as
+// payload; as the built-in samples font that is no font, and loading it
+// says so.
+TEST(ResourceData, UnreadableDataGivesTheCorruptText) {
+    const std::vector<uint8_t> payload = {1, 2, 3};
+    const std::vector<uint8_t> good = WriteResourceData(payload);
+    EXPECT_EQ(ReadResourcePayload(good.data(), good.size()), payload);
+    std::vector<uint8_t> noMarker = good;
+    for (auto& c : noMarker)
+        if (c == 'Q') c = 'q';
+    const std::string corrupt = "Corrupt resource data.";
+    ASSERT_EQ(corrupt.size(), 22u);
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{200, 'Q'}, noMarker}) {
+        const std::vector<uint8_t> read = ReadResourcePayload(bad.data(), bad.size());
+        EXPECT_EQ(std::string(read.begin(), read.end()), corrupt);
+    }
+    const std::vector<uint8_t> read = ReadResourcePayload(nullptr, 0);
+    Font font;
+    const Result<std::vector<std::string>> loaded = font.LoadFromMemory(common::ByteView(read));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_FALSE(loaded.error().empty());
 }
 
 TEST(RegionData, RoundTripAndDamage) {

@@ -1,6 +1,9 @@
-// Binary data stored with a form: a length byte, a banner that carries the
-// maker's marker word, then the payload unchanged. Also the region layout
-// that the window-region component keeps as its payload.
+// Binary data the program carries inside itself (the built-in samples font,
+// the New contour shape), in the stored form of resource data: a length
+// byte, a banner that carries the maker's marker word, then the payload
+// unchanged. The build writes that form (cmake/EmbedResource.cmake, with the
+// writer's banner). Also the region layout that a window region would keep
+// as its payload.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,12 @@ std::vector<uint8_t> WriteResourceData(const std::vector<uint8_t>& payload);
 // The payload, or nullopt when the banner or its length is bad. A stored
 // property with a good banner and nothing after it gives an empty payload.
 std::optional<std::vector<uint8_t>> ReadResourceData(const uint8_t* data, std::size_t size);
+
+// What unreadable stored data gives in place of its payload.
+inline constexpr char CorruptResourceText[] = "Corrupt resource data.";
+// The payload that stored data gives its holder: the payload, or the 22
+// characters of CorruptResourceText when the data is unreadable.
+std::vector<uint8_t> ReadResourcePayload(const uint8_t* data, std::size_t size);
 
 // A region as a list of rectangles, in the layout a region is stored in:
 // a 32-byte header (header size 32, type 1, rectangle count, size of the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using common::ByteView;
 using common::ByteWriter;
@@ -31,6 +32,11 @@ std::optional<std::vector<uint8_t>> ReadResourceData(const uint8_t* data, std::s
     const std::string banner(reinterpret_cast<const char*>(data + 1), n);
     if (banner.find(ResourceMarkerWord) == std::string::npos) return std::nullopt;
     return std::vector<uint8_t>(data + 1 + n, data + size);
+}
+
+std::vector<uint8_t> ReadResourcePayload(const uint8_t* data, std::size_t size) {
+    if (std::optional<std::vector<uint8_t>> payload = ReadResourceData(data, size)) return std::move(*payload);
+    return std::vector<uint8_t>(CorruptResourceText, CorruptResourceText + std::strlen(CorruptResourceText));
 }
 
 std::vector<uint8_t> WriteRegionData(const std::vector<RegionRect>& rects) {
