@@ -161,6 +161,14 @@ AtomicFileWriter::AtomicFileWriter(fs::path path, mode_t newFileMode) : path_(st
         refusal_ = target.refusal;
         return;
     }
+    // A device, a pipe or a socket is not replaced by a file (a save over
+    // /dev/null or a terminal would otherwise remove it); a folder is left
+    // to the rename, which refuses it.
+    if (target.exists && !S_ISREG(target.st.st_mode) && !S_ISDIR(target.st.st_mode)) {
+        refusal_ = (target_ == path_ ? std::string("it") : target_.string()) +
+                   " is not a regular file, which a save does not replace";
+        return;
+    }
     // Only a regular file hands on its permission bits; a new file gets
     // newFileMode less the umask.
     const bool replacing = target.exists && S_ISREG(target.st.st_mode);

@@ -385,6 +385,31 @@ TEST_F(AtomicFileTest, FolderWhereTheFileShouldBeIsLeftAlone) {
     EXPECT_EQ(Get(target / "inside"), old_);
 }
 
+// A pipe (or a device, as /dev/null is) named as the file to save stays what
+// it is, also when the name is a link to it: a save writes files only.
+TEST_F(AtomicFileTest, WhatIsNoRegularFileIsNotReplaced) {
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir_ / "link");
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"pipe", "it is not a regular file, which a save does not replace"},
+        {"link", pipe.string() + " is not a regular file, which a save does not replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileResult saved = WriteFileAtomically(dir_ / c.name, Bytes("new"));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.failure().reason, c.reason);
+        EXPECT_EQ(saved.error(), "Cannot save " + (dir_ / c.name).string() + ": " + c.reason);
+        EXPECT_EQ(Names(dir_), (std::vector<std::string>{"link", "pipe"}));
+        EXPECT_TRUE(fs::is_fifo(pipe));
+        EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+    }
+}
+
 TEST_F(AtomicFileTest, MissingFolderIsNotMade) {
     const fs::path target = dir_ / "missing" / "font.ttf";
     const FileResult saved = WriteFileAtomically(target, Bytes("new"));
