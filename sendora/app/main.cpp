@@ -9,6 +9,7 @@
 #include "core/CommandLine.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLabel>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -114,6 +115,17 @@ void CloseOnEndSignals(SendoraMainWindow& window) {
     });
 }
 
+// Without a display the window lives on a screen of its own that cannot
+// hint sizes to a window manager; the platform says so each time a window
+// is shown. That is no news to someone reading a scheduled run's error
+// output, so it is dropped; everything else goes out as Qt would print it.
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void WithoutSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+    qtDefaultHandler(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +156,7 @@ int main(int argc, char** argv) {
         std::fputs("sendora: no display to show the window on; \"sendora NAME WORDS...\" sends without one\n", stderr);
         return kExitNoDisplay;
     }
+    if (headless) qtDefaultHandler = qInstallMessageHandler(WithoutSizeHintWarnings);
     QApplication::setApplicationName("Sendora");
     QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);

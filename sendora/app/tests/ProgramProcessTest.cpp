@@ -510,6 +510,8 @@ TEST_F(ProgramTest, WithoutADisplayARunWithWordsSends) {
     const QString output = QString::fromUtf8(app->readAll());
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0) << output.toStdString();
+    // What a cron job mails its user is about the message, not the screen.
+    EXPECT_FALSE(output.contains("propagateSizeHints")) << output.toStdString();
     const QStringList files = Outbox();
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].contains("Status: \tMessage Sent Successfully\r\n")) << files[0].toStdString();
