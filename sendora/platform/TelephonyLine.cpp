@@ -151,15 +151,18 @@ void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
     if (lineApp_ != 0) lineDeviceCount_ = service_.DeviceCount();
 }
 
-std::uint32_t TelephonyLine::GetCommHandle() {
+Result<std::uint32_t> TelephonyLine::GetCommHandle() {
     VarString id;
     const LineError error = service_.GetId(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
-    if (error == LineError::None) {
-        AddToTapiLog("CommLineID 0 - LineGetID");
-    } else {
+    if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineGetID");
+        return Fail(LineErrorText(error) + " - LineGetID");
     }
-    return static_cast<std::uint32_t>(ReadDWord(id.bytes, 0));
+    AddToTapiLog("CommLineID 0 - LineGetID");
+    // The device id begins with the handle.
+    const Result<std::int32_t> handle = ReadDWord(id.bytes, 0);
+    if (!handle.ok()) return Fail(handle.error());
+    return static_cast<std::uint32_t>(*handle);
 }
 
 void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,

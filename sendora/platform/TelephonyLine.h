@@ -40,7 +40,9 @@ public:
     void CloseLine();
     void ShowDialingProperties(OwnerWindow owner);
     void ShowModemProperties(OwnerWindow owner);
-    std::uint32_t GetCommHandle();
+    // The communications handle of the line's call; refused when the line
+    // has none (the refusal is logged).
+    Result<std::uint32_t> GetCommHandle();
     void LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
                       std::uint32_t param2, std::uint32_t param3);
     void AddToTapiLog(const std::string& text) { log_.AddToTapiLog(box_, text); }

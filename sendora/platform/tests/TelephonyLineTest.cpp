@@ -8,6 +8,7 @@
 
 using namespace sendora::platform;
 using namespace sendora::platform::test;
+using sendora::Result;
 
 namespace {
 
@@ -165,15 +166,16 @@ TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
 
 TEST_F(TelephonyLineTest, CommHandleOfTheConnectedCall) {
     tel.TapiInitialize();
-    EXPECT_EQ(tel.GetCommHandle(), 0u);
+    EXPECT_FALSE(tel.GetCommHandle().ok());
     ASSERT_TRUE(tel.OpenLine(0));
     std::string number = "1";
     tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM);
     fake.feed("OK\r\nCONNECT\r\n");
     logLines();
-    const std::uint32_t handle = tel.GetCommHandle();
-    EXPECT_NE(handle, 0u);
-    EXPECT_NE(service.channelForCommHandle(handle), nullptr);
+    const Result<std::uint32_t> handle = tel.GetCommHandle();
+    ASSERT_TRUE(handle.ok()) << handle.error();
+    EXPECT_NE(*handle, 0u);
+    EXPECT_NE(service.channelForCommHandle(*handle), nullptr);
     EXPECT_EQ(logLines(), std::vector<std::string>{"CommLineID 0 - LineGetID"});
 }
 

@@ -134,7 +134,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     ASSERT_EQ(captions.back(), "256");
     CommPortLibrary port(*service, scheduler);
     int callbacks = 0;
-    ASSERT_NE(port.OpenCommPort(tel->GetCommHandle(), [&](std::int32_t code) { callbacks += code == 1; }), 0);
+    ASSERT_NE(port.OpenCommPort(tel->GetCommHandle().value(), [&](std::int32_t code) { callbacks += code == 1; }), 0);
     std::string received;
     auto readOnce = [&] {
         std::uint8_t buf[CommPortLibrary::kReceiveBufferSize];
