@@ -7,7 +7,7 @@ namespace sendora::sending {
 
 namespace tp = sendora::platform;
 
-tp::DialResult PlatformCallLine::MakeCall(std::string& dialable) {
+Result<void, tp::DialFailure> PlatformCallLine::MakeCall(std::string& dialable) {
     return tel_.MakeCall(dialable, tp::LINEMEDIAMODE_DATAMODEM);
 }
 
