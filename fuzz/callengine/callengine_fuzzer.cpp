@@ -133,9 +133,14 @@ public:
                 scheduler_.advance(static_cast<int64_t>(arg) * arg * 64);
                 break;
             case 3:
+                // A disconnection may come with the device's fault as the line layer gives it.
                 engine_->OnCallStateChange(arg % 3 == 0   ? CallState::Connected
                                            : arg % 3 == 1 ? CallState::Disconnected
-                                                          : CallState::Idle);
+                                                          : CallState::Idle,
+                                           arg % 3 == 1 && !line_.deviceProblem.empty()
+                                               ? std::optional(sendora::platform::LineFault{
+                                                     sendora::platform::LineFault::Kind::Device, line_.deviceProblem})
+                                               : std::nullopt);
                 break;
             case 4:
                 engine_->Stop();

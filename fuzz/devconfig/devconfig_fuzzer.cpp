@@ -168,7 +168,8 @@ void Session(const uint8_t* data, size_t size) {
     std::map<uint32_t, int> rank;
     LineService service(settings, factory, scheduler);
 
-    const LineCallback callback = [&](uint32_t hDevice, uint32_t message, uint32_t, uint32_t p1, uint32_t, uint32_t) {
+    const LineCallback callback = [&](uint32_t hDevice, uint32_t message, uint32_t, uint32_t p1, uint32_t, uint32_t,
+                                      const std::optional<LineFault>&) {
         Check(!inCall, "callback inside the service call");
         if (message != LINE_CALLSTATE) return;
         const int r = StateRank(p1);

@@ -52,7 +52,10 @@ Program::Program(ProgramEnv env, LineEnv line, CallTimings timings) {
     engine_ = std::make_unique<CallEngine>(lineLayer_->scheduler(), *line_, *view_, *noResponse_, document_->Queue(),
                                            document_->Providers(), document_->outbox(), timings);
     noResponse_->onAnswer = [this](NoResponseAnswer answer) { engine_->NoResponseAnswered(answer); };
-    telephony.onCallStateChange = [this](sendora::platform::CallState state) { engine_->OnCallStateChange(state); };
+    telephony.onCallStateChange = [this](sendora::platform::CallState state,
+                                         const std::optional<sendora::platform::LineFault>& fault) {
+        engine_->OnCallStateChange(state, fault);
+    };
     controller_ = std::make_unique<EngineSendController>(*engine_);
     window_->setSendController(controller_.get());
 }

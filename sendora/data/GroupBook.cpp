@@ -44,32 +44,32 @@ void Join(std::string& status, const std::string& more) {
 
 }  // namespace
 
-std::string GroupNameProblem(std::string_view name) {
-    if (name.empty()) return "A group name cannot be empty";
+Result<void> CheckGroupName(std::string_view name) {
+    if (name.empty()) return Fail("A group name cannot be empty");
     const std::u32string text = DecodeUtf8(name);
     for (char32_t c : text)
-        if (IsControl(c)) return "A group name cannot hold control characters such as line breaks";
+        if (IsControl(c)) return Fail("A group name cannot hold control characters such as line breaks");
     for (char32_t c : text)
-        if (c == U'/' || c == U'\\') return "A group name cannot hold \"/\" or \"\\\"";
-    if (name == "." || name == "..") return "A group name cannot be \".\" or \"..\"";
+        if (c == U'/' || c == U'\\') return Fail("A group name cannot hold \"/\" or \"\\\"");
+    if (name == "." || name == "..") return Fail("A group name cannot be \".\" or \"..\"");
     if (text.size() > kMaxGroupNameChars)
-        return "A group name can have at most " + std::to_string(kMaxGroupNameChars) + " characters";
+        return Fail("A group name can have at most " + std::to_string(kMaxGroupNameChars) + " characters");
     if (Cp1252ToUtf8(Utf8ToCp1252(name)) != name)
-        return "A group name can only hold letters, digits and signs of the Western European character set";
+        return Fail("A group name can only hold letters, digits and signs of the Western European character set");
     // Its member file would be the list of groups itself.
-    if (LowerAscii(name) == "group") return "\"group\" cannot be a group name: the list of groups has that name";
+    if (LowerAscii(name) == "group") return Fail("\"group\" cannot be a group name: the list of groups has that name");
     return {};
 }
 
-std::string NewGroupNameProblem(std::string_view name) {
-    if (IsBlanksOnly(name)) return "A group name cannot be empty";
+Result<void> CheckNewGroupName(std::string_view name) {
+    if (IsBlanksOnly(name)) return Fail("A group name cannot be empty");
     if (!name.empty() && (IsBlankAt(name, true) || IsBlankAt(name, false)))
-        return "A group name cannot begin or end with a blank";
-    return GroupNameProblem(name);
+        return Fail("A group name cannot begin or end with a blank");
+    return CheckGroupName(name);
 }
 
 fs::path GroupMemberFile(const DataPaths& paths, const std::string& group) {
-    if (!GroupNameProblem(group).empty()) throw std::invalid_argument("not a group name: " + Shown(group));
+    if (!CheckGroupName(group).ok()) throw std::invalid_argument("not a group name: " + Shown(group));
     return paths.DataFolder() / (group + ".dat");
 }
 
@@ -104,8 +104,8 @@ void GroupBook::LoadGroupNames(std::string& status) {
     groupFileWritable_ = loaded.problem.empty() || !loaded.damagedCopy.empty();
     std::string problems = loaded.problem;
     for (const std::string& name : loaded.records) {
-        if (const std::string why = GroupNameProblem(name); !why.empty()) {
-            Join(problems, "the group name \"" + Shown(name) + "\" was skipped: " + why);
+        if (const Result<void> checked = CheckGroupName(name); !checked.ok()) {
+            Join(problems, "the group name \"" + Shown(name) + "\" was skipped: " + checked.error());
         } else if (groups_.Contains(name)) {
             Join(problems, "the group name \"" + name + "\" was there twice; it is listed once");
         } else {
@@ -168,8 +168,8 @@ void GroupBook::AddGroup() {
     const std::optional<std::string> answer = user_.AskText("Add A New Group Name", "Enter the new Group Name");
     if (!answer || answer->empty()) return;
     const std::string& name = *answer;
-    if (const std::string why = NewGroupNameProblem(name); !why.empty()) {
-        user_.Message(why + ". Please choose another name.", Icon::Information);
+    if (const Result<void> checked = CheckNewGroupName(name); !checked.ok()) {
+        user_.Message(checked.error() + ". Please choose another name.", Icon::Information);
         return;
     }
     if (groups_.Contains(name)) {

@@ -22,20 +22,20 @@ inline constexpr size_t kMaxGroupNameChars = 64;
 // The close timer closes the window once it has ticked more than this often.
 inline constexpr int kCloseTimerTicks = 20;
 
-// Why name cannot be a group name, as a sentence for the user, or an empty
-// text when it can be one. A group name becomes the name of its member
+// Whether name can be a group name; refused with the reason as a sentence
+// for the user. A group name becomes the name of its member
 // file, so it must be one plain file-name component (no "/" or "\", not
 // "." or "..", no control characters, at most 64 characters), must not be
 // the name of the group file itself, and must survive the group file's
 // character set unchanged.
-std::string GroupNameProblem(std::string_view name);
+Result<void> CheckGroupName(std::string_view name);
 
-// As GroupNameProblem, for a name the user gives a new group: also a name
+// As CheckGroupName, for a name the user gives a new group: also a name
 // of blanks only, or one that begins or ends with a blank, is refused (a
 // stored group keeps the name it has).
-std::string NewGroupNameProblem(std::string_view name);
+Result<void> CheckNewGroupName(std::string_view name);
 
-// The member file of a group whose name GroupNameProblem accepts; throws
+// The member file of a group whose name CheckGroupName accepts; throws
 // std::invalid_argument for any other name, so no other name becomes a path.
 std::filesystem::path GroupMemberFile(const sending::DataPaths& paths, const std::string& group);
 

@@ -101,36 +101,37 @@ std::string ShownMessageName(std::string_view fileName) {
     return std::string(fileName.substr(0, fileName.size() - kMessageExtension.size()));
 }
 
-std::optional<std::string> FolderNameProblem(std::string_view name) {
-    if (name.find_first_not_of(' ') == std::string_view::npos) return "Please enter a name for the folder";
-    if (name.front() == ' ' || name.back() == ' ') return "A folder name can not begin or end with a blank";
-    if (name == "." || name == "..") return std::string("\".\" and \"..\" can not be used as folder names");
+Result<void> CheckFolderName(std::string_view name) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) return Fail("Please enter a name for the folder");
+    if (name.front() == ' ' || name.back() == ' ') return Fail("A folder name can not begin or end with a blank");
+    if (name == "." || name == "..") return Fail("\".\" and \"..\" can not be used as folder names");
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\') return "A folder name can not contain \"/\" or \"\\\": please enter one plain name";
-        if (u < 0x20 || u == 0x7f) return "A folder name can not contain control characters";
+        if (c == '/' || c == '\\')
+            return Fail("A folder name can not contain \"/\" or \"\\\": please enter one plain name");
+        if (u < 0x20 || u == 0x7f) return Fail("A folder name can not contain control characters");
     }
-    if (name[0] == '.') return "A folder name can not begin with \".\": such a folder would not be listed";
-    if (name.size() > 255) return "The folder name is too long";
-    return std::nullopt;
+    if (name[0] == '.') return Fail("A folder name can not begin with \".\": such a folder would not be listed");
+    if (name.size() > 255) return Fail("The folder name is too long");
+    return {};
 }
 
-std::optional<std::string> CreateMessageFolder(const fs::path& mailDir, std::string_view name) {
-    if (auto problem = FolderNameProblem(name)) return problem;
+Result<void> CreateMessageFolder(const fs::path& mailDir, std::string_view name) {
+    if (Result<void> checked = CheckFolderName(name); !checked.ok()) return checked;
     const fs::path path = mailDir / std::string(name);
     std::error_code ec;
-    if (fs::exists(path, ec)) return "A folder or file named \"" + std::string(name) + "\" already exists";
+    if (fs::exists(path, ec)) return Fail("A folder or file named \"" + std::string(name) + "\" already exists");
     // Folders are shown with one capital letter: names that differ only in
     // case would be listed alike.
     for (const MessageFolder& f : ListMessageFolders(mailDir)) {
         if (f.shown == ShownFolderName(name))
-            return "A folder named \"" + f.name +
-                   "\" already exists, and folder names that differ only in upper and lower case can not be told "
-                   "apart";
+            return Fail("A folder named \"" + f.name +
+                        "\" already exists, and folder names that differ only in upper and lower case can not be told "
+                        "apart");
     }
     if (::mkdir(path.c_str(), 0700) != 0)
-        return "Could not create the folder \"" + std::string(name) + "\": " + std::strerror(errno);
-    return std::nullopt;
+        return Fail("Could not create the folder \"" + std::string(name) + "\": " + std::strerror(errno));
+    return {};
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {

@@ -42,14 +42,14 @@ std::vector<std::string> ListMessageFiles(const std::filesystem::path& folder);
 // A message's name as listed: the file name without ".msg".
 std::string ShownMessageName(std::string_view fileName);
 
-// Why a typed folder name cannot be used, or nothing when it can: one plain
-// name, no separators, no control characters, not "." or "..", not hidden,
+// Whether a typed folder name can be used; refused with the reason for the
+// user. It must be one plain name, no separators, no control characters, not "." or "..", not hidden,
 // not blanks only and without blanks before or after it.
-std::optional<std::string> FolderNameProblem(std::string_view name);
+Result<void> CheckFolderName(std::string_view name);
 
-// Makes the folder; the error (for the user) when it cannot, also when a
-// folder's name differs from it only in case (both would be shown alike).
-std::optional<std::string> CreateMessageFolder(const std::filesystem::path& mailDir, std::string_view name);
+// Makes the folder; refused (with the text for the user) when it cannot, also
+// when a folder's name differs from it only in case (both would be shown alike).
+Result<void> CreateMessageFolder(const std::filesystem::path& mailDir, std::string_view name);
 
 // True when the two paths name the same folder, however they are spelt.
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -75,6 +75,8 @@ struct LineService::Call final : DataChannel {
     std::uint32_t pendingMode = 0;
     std::uint32_t commHandle = 0;
     std::function<void()> listener;
+    // What went wrong with the device or the modem during the call.
+    std::optional<LineFault> fault;
 
     std::size_t available() const override { return rx.size(); }
     std::size_t read(std::uint8_t* buf, std::size_t max) override {
@@ -119,19 +121,31 @@ void LineService::refreshDevices() {
 }
 
 void LineService::postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
-                               std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
+                               std::uint32_t p1, std::uint32_t p2, std::uint32_t p3, std::optional<LineFault> fault) {
     std::weak_ptr<bool> alive = alive_;
-    scheduler_.post([this, alive, app, hDevice, message, instance, p1, p2, p3] {
+    scheduler_.post([this, alive, app, hDevice, message, instance, p1, p2, p3, fault = std::move(fault)] {
         if (alive.expired()) return;
         auto it = apps_.find(app);
         if (it == apps_.end() || !it->second->callback) return;
+        std::optional<LineFault> sent = fault;
+        // A device that failed after the call's end was posted still goes with it.
+        if (message == LINE_CALLSTATE && p1 == LINECALLSTATE_DISCONNECTED) {
+            if (const Call* call = findCall(hDevice); call && call->fault) sent = call->fault;
+        }
         auto cb = it->second->callback;  // the callback may shut the application down
-        cb(hDevice, message, instance, p1, p2, p3);
+        cb(hDevice, message, instance, p1, p2, p3, sent);
     });
 }
 
 void LineService::postCallState(Call& call, std::uint32_t state, std::uint32_t detail) {
-    postCallback(call.app, call.handle, LINE_CALLSTATE, call.instance, state, detail, 0);
+    postCallback(call.app, call.handle, LINE_CALLSTATE, call.instance, state, detail, 0,
+                 state == LINECALLSTATE_DISCONNECTED ? call.fault : std::nullopt);
+}
+
+void LineService::setFault(Call& call, LineFault fault) {
+    // A device that failed outweighs a modem that did not answer.
+    if (fault.kind == LineFault::Kind::Silence && call.fault) return;
+    call.fault = std::move(fault);
 }
 
 void LineService::postReply(std::uint32_t app, std::int32_t requestId, LineError result) {
@@ -255,18 +269,17 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
     const ModemEntry& modem = modems_[l.device];
     const DeviceConfig& config = configs_[l.device];
     OpenedDevice opened = factory_.open(modem.device, config);
-    lastDeviceError_ = opened.error();
-    lastModemSilence_.clear();
     if (!opened) {
+        LineFault fault{LineFault::Kind::Device, opened.error()};
         switch (opened.failure().kind) {
             case OpenFailure::Kind::InUse:
-                return LineError::InUse;
+                return LineRequest(LineError::InUse, std::move(fault));
             case OpenFailure::Kind::NoDevice:
-                return LineError::NoDevice;
+                return LineRequest(LineError::NoDevice, std::move(fault));
             case OpenFailure::Kind::Failed:
                 break;
         }
-        return LineError::OperationFailed;
+        return LineRequest(LineError::OperationFailed, std::move(fault));
     }
 
     auto c = std::make_unique<Call>();
@@ -307,7 +320,8 @@ LineRequest LineService::MakeCall(std::uint32_t line, std::uint32_t& call, const
                 // It went out, and nothing answered it.
                 const std::string path =
                     current->device < modems_.size() ? modems_[current->device].device : std::string("the modem");
-                lastModemSilence_ = path + ": no answer to \"" + init + "\" within " + Seconds(timings_.initTimeoutMs);
+                setFault(*current, {LineFault::Kind::Silence, path + ": no answer to \"" + init + "\" within " +
+                                                                  Seconds(timings_.initTimeoutMs)});
                 failRequest(*current, LINEDISCONNECTMODE_UNAVAIL);
             }
         }
@@ -414,7 +428,8 @@ void LineService::send(Call& call, const std::string& bytes) {
 void LineService::writeStalled(Call& call) {
     const std::int64_t waited = scheduler_.nowMs() - call.lastWriteProgress;
     const std::string path = call.device < modems_.size() ? modems_[call.device].device : std::string("the modem");
-    lastDeviceError_ = path + ": the device took no data for " + std::to_string((waited + 500) / 1000) + " seconds";
+    setFault(call, {LineFault::Kind::Device,
+                    path + ": the device took no data for " + std::to_string((waited + 500) / 1000) + " seconds"});
     call.tx.clear();
     if (call.phase == Call::Phase::Init) {
         failRequest(call, LINEDISCONNECTMODE_UNAVAIL);

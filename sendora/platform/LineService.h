@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
                    std::uint32_t extVersion, std::uint32_t callbackInstance, std::uint32_t privileges,
                    std::uint32_t mediaModes, const LineCallParams* params);
     LineError Close(std::uint32_t line);
-    // The request's number when the call was placed; InUse at once when the modem is held.
+    // The request's number when the call was placed; InUse at once when the
+    // modem is held. A device that could not be opened gives its fault with
+    // the refusal; one that fails during the call, or a modem that never
+    // answers, gives it with the call's DISCONNECTED state.
     LineRequest MakeCall(std::uint32_t line, std::uint32_t& call, const std::string& destAddress,
                          std::uint32_t countryCode, const LineCallParams* params);
     LineRequest Drop(std::uint32_t call, const char* userUserInfo, std::uint32_t size);
@@ -98,14 +102,6 @@ public:
 
     // The connected data stream behind a communications handle from GetId, or null.
     DataChannel* channelForCommHandle(std::uint32_t handle);
-    // Why the last device open failed, or why the device of the last call
-    // failed during it (it took no data): the device's path and the reason.
-    // Empty when the last call's device opened and has not failed.
-    const std::string& lastDeviceError() const { return lastDeviceError_; }
-    // When the modem of the last call took its initialisation but never
-    // answered it (a port with nothing attached, a modem switched off): the
-    // device's path and what went unanswered. Empty when it answered.
-    const std::string& lastModemSilence() const { return lastModemSilence_; }
 
 private:
     struct App;
@@ -116,7 +112,8 @@ private:
     bool validApp(std::uint32_t app) const { return apps_.count(app) != 0; }
     bool validDevice(std::uint32_t device) const { return device < modems_.size(); }
     void postCallback(std::uint32_t app, std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
-                      std::uint32_t p1, std::uint32_t p2, std::uint32_t p3);
+                      std::uint32_t p1, std::uint32_t p2, std::uint32_t p3,
+                      std::optional<LineFault> fault = std::nullopt);
     void postCallState(Call& call, std::uint32_t state, std::uint32_t detail);
     void postReply(std::uint32_t app, std::int32_t requestId, LineError result);
     Call* findCall(std::uint32_t handle);
@@ -129,6 +126,8 @@ private:
     void pollCarrier(std::uint32_t callHandle);
     void send(Call& call, const std::string& bytes);
     void flush(std::uint32_t callHandle);
+    // The call's device failed: the fault goes with its DISCONNECTED state.
+    void setFault(Call& call, LineFault fault);
     // The device took none of the pending bytes for the write time-out.
     void writeStalled(Call& call);
     void stopActivity(Call& call);
@@ -148,8 +147,6 @@ private:
     std::uint32_t nextHandle_ = 0x100;
     std::int32_t nextRequest_ = 1;
     std::uint32_t nextCommHandle_ = 0x2000;
-    std::string lastDeviceError_;
-    std::string lastModemSilence_;
     std::shared_ptr<bool> alive_;
 };
 

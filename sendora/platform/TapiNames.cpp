@@ -236,12 +236,12 @@ std::string DigitModesText(std::uint32_t flags) {
     return text;
 }
 
-std::int32_t ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index) {
-    // The bytes that are there; the rest stay 0.
+Result<std::int32_t> ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index) {
     const ByteView view(bytes);
-    std::uint8_t word[4] = {};
-    for (std::size_t i = 0; i < 4 && view.Contains(index, i + 1); ++i) word[i] = view.U8(index + i);
-    return ByteView(word, 4).S32LE(0);
+    if (!view.Contains(index, 4))
+        return Fail("The data ends before the 32-bit value at " + std::to_string(index) + " (size " +
+                    std::to_string(bytes.size()) + ")");
+    return view.S32LE(index);
 }
 
 std::string& NullsToSpaces(std::string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
 #include "TapiTypes.h"
 
 namespace sendora::platform {
@@ -21,8 +22,8 @@ std::string CallStateText(CallState state);
 std::string MediaModesText(std::uint32_t flags);
 std::string DigitModesText(std::uint32_t flags);
 
-// Little-endian 32-bit value at index; bytes past the end read as 0.
-std::int32_t ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index);
+// Little-endian 32-bit value at index; refused when the bytes end before it.
+Result<std::int32_t> ReadDWord(const std::vector<std::uint8_t>& bytes, std::size_t index);
 // Replaces every NUL by a blank in place and returns the changed text.
 std::string& NullsToSpaces(std::string& text);
 // At most length characters from the 1-based start; empty past the end.

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sendora::platform {
@@ -60,16 +62,31 @@ enum class LineError : std::uint32_t {
     Uninitialized = LINEERR_UNINITIALIZED,
 };
 
+// What the line layer found wrong with the modem of a call, in the words of
+// the telephony log: the device's path and the reason. It goes with what it
+// caused: the refusal of MakeCall, or the call's DISCONNECTED state.
+struct LineFault {
+    enum class Kind {
+        Device,   // the device is not there, is not a serial device, or took no data
+        Silence,  // the modem took its initialisation and never answered it
+    };
+    Kind kind = Kind::Device;
+    std::string text;
+};
+
 // A request the line completes later (its LINE_REPLY carries the same
-// number): the request's number (> 0) once taken, else why it was refused.
+// number): the request's number (> 0) once taken, else why it was refused,
+// with the modem's fault where the device was the reason.
 struct LineRequest {
     LineRequest(LineError refusal) : error(refusal) {}
+    LineRequest(LineError refusal, LineFault modemFault) : error(refusal), fault(std::move(modemFault)) {}
     explicit LineRequest(std::int32_t requestId) : id(requestId) {}
 
     bool ok() const { return error == LineError::None; }
 
     std::int32_t id = 0;
     LineError error = LineError::None;
+    std::optional<LineFault> fault;
 };
 
 // What became of an attempt to place a call.
@@ -78,6 +95,14 @@ enum class DialResult {
     LineBusy,  // the modem is in use (by another call or program)
     NoDevice,  // the modem's device is not there or is not a serial device
     Failed,    // any other failure
+};
+
+// Why a call was not placed: the kind (LineBusy, NoDevice or Failed) and the
+// modem's device and what is wrong with it where the line layer said, else
+// an empty text.
+struct DialFailure {
+    DialResult kind = DialResult::Failed;
+    std::string text;
 };
 
 // Callback messages.
@@ -128,9 +153,11 @@ inline constexpr std::uint32_t kHighestApiVersion = 0x10004;
 
 inline constexpr const char* kDataModemClass = "comm/datamodem";
 
-// Callback: device handle, message, instance, parameters 1 to 3.
-using LineCallback = std::function<void(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
-                                        std::uint32_t param1, std::uint32_t param2, std::uint32_t param3)>;
+// Callback: device handle, message, instance, parameters 1 to 3, and with a
+// call's DISCONNECTED state the modem's fault that ended the call, if any.
+using LineCallback =
+    std::function<void(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
+                       std::uint32_t param2, std::uint32_t param3, const std::optional<LineFault>& fault)>;
 
 // Opaque owner window for the two dialogs.
 using OwnerWindow = std::uintptr_t;

@@ -20,18 +20,18 @@ std::string Hex(std::uint32_t v) {
 TelephonyLine::TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox)
     : service_(service), log_(log), box_(logBox) {}
 
-void TelephonyLine::setCallState(CallState state) {
+void TelephonyLine::setCallState(CallState state, const std::optional<LineFault>& fault) {
     if (state == callState_) return;
     callState_ = state;
-    if (onCallStateChange) onCallStateChange(state);
+    if (onCallStateChange) onCallStateChange(state, fault);
 }
 
 void TelephonyLine::TapiInitialize() {
     setCallState(CallState::Idle);
     const LineError error = service_.Initialize(
         lineApp_,
-        [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2,
-               std::uint32_t p3) { LineCallback(d, m, i, p1, p2, p3); },
+        [this](std::uint32_t d, std::uint32_t m, std::uint32_t i, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3,
+               const std::optional<LineFault>& fault) { LineCallback(d, m, i, p1, p2, p3, fault); },
         "Sendora", lineDeviceCount_);
     if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - lineInitalize");
@@ -108,17 +108,19 @@ bool TelephonyLine::OpenLine(std::uint32_t device) {
     return true;
 }
 
-DialResult TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
+Result<void, DialFailure> TelephonyLine::MakeCall(std::string& number, std::uint32_t mediaMode) {
     callParams_.mediaMode = mediaMode;
-    const LineError error = service_.MakeCall(lineHandle_, callHandle_, number, 0, &callParams_).error;
+    const LineRequest request = service_.MakeCall(lineHandle_, callHandle_, number, 0, &callParams_);
+    const LineError error = request.error;
     if (error == LineError::None) {
         AddToTapiLog("Call Placed TelNum:- " + number + " - lineMakeCall");
-        return DialResult::Placed;
+        return {};
     }
     AddToTapiLog(LineErrorText(error) + " - lineMakeCall");
-    if (error == LineError::NoDevice) return DialResult::NoDevice;
-    return (error == LineError::CallUnavailable || error == LineError::InUse) ? DialResult::LineBusy
-                                                                              : DialResult::Failed;
+    const DialResult kind = error == LineError::NoDevice                                         ? DialResult::NoDevice
+                            : (error == LineError::CallUnavailable || error == LineError::InUse) ? DialResult::LineBusy
+                                                                                                 : DialResult::Failed;
+    return DialFailure{kind, request.fault ? request.fault->text : std::string()};
 }
 
 void TelephonyLine::DropCall() {
@@ -151,19 +153,23 @@ void TelephonyLine::ShowModemProperties(OwnerWindow owner) {
     if (lineApp_ != 0) lineDeviceCount_ = service_.DeviceCount();
 }
 
-std::uint32_t TelephonyLine::GetCommHandle() {
+Result<std::uint32_t> TelephonyLine::GetCommHandle() {
     VarString id;
     const LineError error = service_.GetId(lineHandle_, 1, 1, LINECALLSELECT_LINE, id, kDataModemClass);
-    if (error == LineError::None) {
-        AddToTapiLog("CommLineID 0 - LineGetID");
-    } else {
+    if (error != LineError::None) {
         AddToTapiLog(LineErrorText(error) + " - LineGetID");
+        return Fail(LineErrorText(error) + " - LineGetID");
     }
-    return static_cast<std::uint32_t>(ReadDWord(id.bytes, 0));
+    AddToTapiLog("CommLineID 0 - LineGetID");
+    // The device id begins with the handle.
+    const Result<std::int32_t> handle = ReadDWord(id.bytes, 0);
+    if (!handle.ok()) return Fail(handle.error());
+    return static_cast<std::uint32_t>(*handle);
 }
 
 void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance,
-                                 std::uint32_t param1, std::uint32_t param2, std::uint32_t param3) {
+                                 std::uint32_t param1, std::uint32_t param2, std::uint32_t param3,
+                                 const std::optional<LineFault>& fault) {
     const std::string params = "hDevice=" + Signed(hDevice) + ", " + "dwMessage=" + Signed(message) + ", " +
                                "dwInstance=" + Signed(instance) + ", " + "dwParam1=" + Signed(param1) + ", " +
                                "dwParam2=" + Signed(param2) + ", " + "dwParam3=" + Signed(param3);
@@ -171,7 +177,7 @@ void TelephonyLine::LineCallback(std::uint32_t hDevice, std::uint32_t message, s
         const auto state = static_cast<CallState>(param1);
         AddToTapiLog("Line CallState " + CallStateText(state));
         if (state == CallState::Offering) callHandle_ = hDevice;
-        setCallState(state);
+        setCallState(state, fault);
     } else if (message == LINE_REPLY) {
         AddToTapiLog("LineReply " + LineMessageText(LINE_REPLY) + " ReqID: " + Signed(param1));
     } else {

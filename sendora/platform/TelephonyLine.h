@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "LineService.h"
+#include "Result.h"
 #include "TapiLog.h"
 #include "TapiTypes.h"
 
@@ -26,23 +28,28 @@ public:
     TelephonyLine(LineService& service, TapiLog& log, LogTextBox& logBox);
 
     // Runs, at once, whenever a call-state event changes the call's state
-    // (Idle at rest).
-    std::function<void(CallState state)> onCallStateChange;
+    // (Idle at rest); with Disconnected, the modem's fault that ended the
+    // call, if any.
+    std::function<void(CallState state, const std::optional<LineFault>& fault)> onCallStateChange;
 
     void TapiInitialize();
     void TapiShutdown();
     void ListLineDevices(DeviceListControl& list);
     void GetLineDeviceInfo(std::uint32_t device, LineDevCaps& caps);
     bool OpenLine(std::uint32_t device);
-    DialResult MakeCall(std::string& number, std::uint32_t mediaMode);
+    // Placed, or why not (with the modem's device and its fault where the
+    // line layer gave one).
+    Result<void, DialFailure> MakeCall(std::string& number, std::uint32_t mediaMode);
     void DropCall();
     void DeallocateCall();
     void CloseLine();
     void ShowDialingProperties(OwnerWindow owner);
     void ShowModemProperties(OwnerWindow owner);
-    std::uint32_t GetCommHandle();
+    // The communications handle of the line's call; refused when the line
+    // has none (the refusal is logged).
+    Result<std::uint32_t> GetCommHandle();
     void LineCallback(std::uint32_t hDevice, std::uint32_t message, std::uint32_t instance, std::uint32_t param1,
-                      std::uint32_t param2, std::uint32_t param3);
+                      std::uint32_t param2, std::uint32_t param3, const std::optional<LineFault>& fault = std::nullopt);
     void AddToTapiLog(const std::string& text) { log_.AddToTapiLog(box_, text); }
 
     LineService& service() { return service_; }
@@ -54,7 +61,7 @@ public:
     CallState CurrentCallState() const { return callState_; }
 
 private:
-    void setCallState(CallState state);
+    void setCallState(CallState state, const std::optional<LineFault>& fault = std::nullopt);
 
     LineService& service_;
     TapiLog& log_;

@@ -272,19 +272,20 @@ void CallEngine::Dial() {
 
     SetStatus("Dialling  ");
     lineInUse_ = false;
-    const DialResult made = line_.MakeCall(dialable);
-    if (made == DialResult::NoDevice) {
+    const Result<void, sendora::platform::DialFailure> made = line_.MakeCall(dialable);
+    const DialResult kind = made.ok() ? DialResult::Placed : made.failure().kind;
+    if (kind == DialResult::NoDevice) {
         // No attempt is spent on a device that is not there.
-        const std::string problem = line_.DeviceProblem();
+        const std::string& problem = made.failure().text;
         AbortForDevice(problem.empty() ? line_.ErrorText(LineError::NoDevice) : problem);
         return;
     }
-    if (made == DialResult::Failed) {
+    if (kind == DialResult::Failed) {
         SetStatus("Error Making Call  ");
         HangUp();
         return;
     }
-    if (made == DialResult::LineBusy) {
+    if (kind == DialResult::LineBusy) {
         SetStatus("Line In Use  ");
         lineInUse_ = true;
         busyWait_->Enable();
@@ -296,8 +297,10 @@ void CallEngine::Dial() {
     safetyTimer_->Enable();
 }
 
-void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
+void CallEngine::OnCallStateChange(sendora::platform::CallState state,
+                                   const std::optional<sendora::platform::LineFault>& fault) {
     using sendora::platform::CallState;
+    using sendora::platform::LineFault;
     const bool liveCall = callPlaced_ && !callDropped_;
     if (state == CallState::Connected) {
         // A connect that arrives after the call was dropped opens nothing.
@@ -316,14 +319,12 @@ void CallEngine::OnCallStateChange(sendora::platform::CallState state) {
         if (!liveCall) return;
         onLine_ = true;
         // A device that failed during the call fails the next one too.
-        const std::string problem = line_.DeviceProblem();
-        if (!problem.empty()) {
-            AbortForDevice(problem);
+        if (fault && fault->kind == LineFault::Kind::Device) {
+            AbortForDevice(fault->text);
             return;
         }
-        const std::string silence = line_.ModemSilence();
-        if (!silence.empty()) {
-            line_.Log("Modem Not Responding - " + silence);
+        if (fault && fault->kind == LineFault::Kind::Silence) {
+            line_.Log("Modem Not Responding - " + fault->text);
             modemSilent_ = true;
         }
         HangUp();

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,9 @@ public:
     virtual void TapiShutdown() = 0;
     virtual bool OpenLine(uint32_t device) = 0;
     virtual void CloseLine() = 0;
-    virtual sendora::platform::DialResult MakeCall(std::string& dialable) = 0;
+    // Placed, or why not; a NoDevice failure names the modem's device and
+    // its fault where the line layer found one.
+    virtual Result<void, sendora::platform::DialFailure> MakeCall(std::string& dialable) = 0;
     virtual void DropCall() = 0;
     virtual void DeallocateCall() = 0;
     virtual sendora::platform::LineError SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) = 0;
@@ -50,13 +53,6 @@ public:
     virtual std::string ErrorText(sendora::platform::LineError error) = 0;
     // A line of the telephony log.
     virtual void Log(const std::string& text) = 0;
-    // Why the modem's device of the last call failed (it is not there, is
-    // not a serial device, or took no data): its path and the reason.
-    // Empty when it did not fail.
-    virtual std::string DeviceProblem() { return {}; }
-    // When the modem of the last call never answered its initialisation:
-    // its path and what went unanswered. Empty when it answered.
-    virtual std::string ModemSilence() { return {}; }
 
     // The serial port of the connected call. onEvent gets the library's event
     // code (1: received bytes wait) on the event-loop thread.
@@ -139,8 +135,10 @@ public:
     // message is aborted at the dialler's next start.
     void Stop();
     // The call's state changed (Connected, Disconnected, Idle; others are
-    // ignored).
-    void OnCallStateChange(sendora::platform::CallState state);
+    // ignored). Disconnected comes with the modem's fault that ended the
+    // call, if any: a device that failed, or a modem that never answered.
+    void OnCallStateChange(sendora::platform::CallState state,
+                           const std::optional<sendora::platform::LineFault>& fault = std::nullopt);
     // Ends the call and (outside a busy-line wait) re-arms the send cycle.
     void HangUp();
     // The No Response question's answer.

@@ -7,7 +7,7 @@ namespace sendora::sending {
 
 namespace tp = sendora::platform;
 
-tp::DialResult PlatformCallLine::MakeCall(std::string& dialable) {
+Result<void, tp::DialFailure> PlatformCallLine::MakeCall(std::string& dialable) {
     return tel_.MakeCall(dialable, tp::LINEMEDIAMODE_DATAMODEM);
 }
 
@@ -30,7 +30,13 @@ tp::LineError PlatformCallLine::TranslateAddress(uint32_t device, const std::str
 std::string PlatformCallLine::ErrorText(tp::LineError error) { return tp::LineErrorText(error); }
 
 bool PlatformCallLine::OpenPort(std::function<void(int32_t code)> onEvent) {
-    return port_.OpenCommPort(tel_.GetCommHandle(), std::move(onEvent)) != 0;
+    const Result<std::uint32_t> handle = tel_.GetCommHandle();
+    if (!handle.ok()) {
+        // No port to open: the one open before is closed all the same.
+        port_.CloseCommPort();
+        return false;
+    }
+    return port_.OpenCommPort(*handle, std::move(onEvent)) != 0;
 }
 
 void PlatformCallLine::Transmit(const std::string& bytes) {

@@ -19,7 +19,7 @@ public:
     void TapiShutdown() override { tel_.TapiShutdown(); }
     bool OpenLine(uint32_t device) override { return tel_.OpenLine(device); }
     void CloseLine() override { tel_.CloseLine(); }
-    sendora::platform::DialResult MakeCall(std::string& dialable) override;
+    Result<void, sendora::platform::DialFailure> MakeCall(std::string& dialable) override;
     void DropCall() override { tel_.DropCall(); }
     void DeallocateCall() override { tel_.DeallocateCall(); }
     sendora::platform::LineError SetDevConfig(uint32_t device, const std::vector<uint8_t>& config) override;
@@ -27,8 +27,6 @@ public:
                                                   std::string& dialable) override;
     std::string ErrorText(sendora::platform::LineError error) override;
     void Log(const std::string& text) override { tel_.AddToTapiLog(text); }
-    std::string DeviceProblem() override { return tel_.service().lastDeviceError(); }
-    std::string ModemSilence() override { return tel_.service().lastModemSilence(); }
 
     bool OpenPort(std::function<void(int32_t code)> onEvent) override;
     bool ClosePort() override { return port_.CloseCommPort() != 0; }

@@ -37,12 +37,13 @@ public:
         return openLineOk;
     }
     void CloseLine() override { calls.push_back("CloseLine"); }
-    sendora::platform::DialResult MakeCall(std::string& dialable) override {
+    common::Result<void, sendora::platform::DialFailure> MakeCall(std::string& dialable) override {
         calls.push_back("MakeCall " + dialable);
-        if (makeResults.empty()) return sendora::platform::DialResult::Placed;
+        if (makeResults.empty()) return {};
         const sendora::platform::DialResult r = makeResults.front();
         if (makeResults.size() > 1) makeResults.pop_front();
-        return r;
+        if (r == sendora::platform::DialResult::Placed) return {};
+        return sendora::platform::DialFailure{r, r == sendora::platform::DialResult::NoDevice ? deviceProblem : ""};
     }
     void DropCall() override { calls.push_back("DropCall"); }
     void DeallocateCall() override { calls.push_back("DeallocateCall"); }
@@ -62,8 +63,6 @@ public:
         return "ERR" + std::to_string(static_cast<int32_t>(error));
     }
     void Log(const std::string& text) override { log += text + "\n"; }
-    std::string DeviceProblem() override { return deviceProblem; }
-    std::string ModemSilence() override { return modemSilence; }
 
     bool OpenPort(std::function<void(int32_t)> onEvent) override {
         calls.push_back("OpenPort");
@@ -104,9 +103,8 @@ public:
     std::string sent;
     std::string rx;
     std::string log;
-    std::string deviceProblem;
-    std::string modemSilence;  // the last call's modem never answered (until cleared)
-    int closedPortWrites = 0;  // bytes sent while the port was closed
+    std::string deviceProblem;  // the text of a NoDevice failure of MakeCall
+    int closedPortWrites = 0;   // bytes sent while the port was closed
 };
 
 // A centre on modem 0 with a UK number; multi is "multi" when it takes

@@ -9,11 +9,11 @@
 using namespace sendora::sending;
 
 namespace fs = std::filesystem;
+using sendora::data::CheckGroupName;
+using sendora::data::CheckNewGroupName;
 using sendora::data::GroupBook;
 using sendora::data::GroupBookUser;
 using sendora::data::GroupMemberFile;
-using sendora::data::GroupNameProblem;
-using sendora::data::NewGroupNameProblem;
 using Icon = GroupBookUser::Icon;
 using Field = GroupBookUser::Field;
 
@@ -133,7 +133,7 @@ TEST(GroupName, OnlyOnePlainFileNameComponentIsAGroupName) {
         {"\xFF\xFE", false},                  // not even UTF-8
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GroupNameProblem(c.name).empty(), c.good) << "[" << c.name << "] " << GroupNameProblem(c.name);
+        EXPECT_EQ(CheckGroupName(c.name).ok(), c.good) << "[" << c.name << "] " << CheckGroupName(c.name).error();
     // A new group's name has no blanks around it and is not blanks only;
     // one already stored keeps its name.
     struct NewCase {
@@ -146,10 +146,10 @@ TEST(GroupName, OnlyOnePlainFileNameComponentIsAGroupName) {
         {"\xC2\xA0", "A group name cannot be empty"},
         {" Team", "A group name cannot begin or end with a blank"},
         {"Team ", "A group name cannot begin or end with a blank"},
-        {"../phones", GroupNameProblem("../phones")},
+        {"../phones", CheckGroupName("../phones").error()},
     };
-    for (const NewCase& c : newCases) EXPECT_EQ(NewGroupNameProblem(c.name), c.problem) << "[" << c.name << "]";
-    EXPECT_EQ(GroupNameProblem("Team "), "");
+    for (const NewCase& c : newCases) EXPECT_EQ(CheckNewGroupName(c.name).error(), c.problem) << "[" << c.name << "]";
+    EXPECT_TRUE(CheckGroupName("Team ").ok());
     EXPECT_THROW(GroupMemberFile(DataPaths{"/x"}, "../phones"), std::invalid_argument);
     EXPECT_EQ(GroupMemberFile(DataPaths{"/x"}, "Sales Team"), fs::path("/x/Data/Sales Team.dat"));
 }

@@ -86,23 +86,23 @@ TEST(MessageFolders, FolderNameRuleRefusesAnythingButOnePlainName) {
         {"Reports ", false},
         {"old  reports", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(!FolderNameProblem(c.name).has_value(), c.ok) << c.name;
-    EXPECT_EQ(FolderNameProblem("   "), "Please enter a name for the folder");
+    for (const Case& c : cases) EXPECT_EQ(CheckFolderName(c.name).ok(), c.ok) << c.name;
+    EXPECT_EQ(CheckFolderName("   ").error(), "Please enter a name for the folder");
 }
 
 TEST_F(FolderTest, CreatingAFolderStaysInsideTheMailDirectory) {
     const fs::path mail = root / "SMS";
     const mode_t oldMask = ::umask(022);
-    EXPECT_FALSE(CreateMessageFolder(mail, "Reports"));
+    EXPECT_TRUE(CreateMessageFolder(mail, "Reports").ok());
     ::umask(oldMask);
     EXPECT_TRUE(fs::is_directory(mail / "Reports"));
     struct stat st {};
     ASSERT_EQ(::stat((mail / "Reports").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the user's alone";
     const auto again = CreateMessageFolder(mail, "Reports");
-    ASSERT_TRUE(again);
-    EXPECT_NE(again->find("already exists"), std::string::npos);
-    EXPECT_TRUE(CreateMessageFolder(mail, "../Outside"));
+    ASSERT_FALSE(again.ok());
+    EXPECT_NE(again.error().find("already exists"), std::string::npos);
+    EXPECT_FALSE(CreateMessageFolder(mail, "../Outside").ok());
     EXPECT_FALSE(fs::exists(root / "Outside"));
 }
 
@@ -124,17 +124,17 @@ TEST_F(FolderTest, NameDifferingOnlyInCaseFromAFolderIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto problem = CreateMessageFolder(mail, c.name);
+        const Result<void> made = CreateMessageFolder(mail, c.name);
         if (c.existing) {
-            ASSERT_TRUE(problem);
-            EXPECT_EQ(*problem, "A folder named \"" + std::string(c.existing) +
-                                    "\" already exists, and folder names that differ only in upper and lower case "
-                                    "can not be told apart");
+            ASSERT_FALSE(made.ok());
+            EXPECT_EQ(made.error(), "A folder named \"" + std::string(c.existing) +
+                                        "\" already exists, and folder names that differ only in upper and lower case "
+                                        "can not be told apart");
             EXPECT_FALSE(fs::exists(mail / c.name));
         } else if (c.name[0] == '.') {
-            EXPECT_EQ(problem, FolderNameProblem(c.name));
+            EXPECT_EQ(made.error(), CheckFolderName(c.name).error());
         } else {
-            EXPECT_FALSE(problem) << *problem;
+            EXPECT_TRUE(made.ok()) << made.error();
             EXPECT_TRUE(fs::is_directory(mail / c.name));
         }
     }

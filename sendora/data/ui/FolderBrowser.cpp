@@ -240,8 +240,8 @@ void FolderBrowser::OnDeleteFolder() {
 void FolderBrowser::OnNewFolder() {
     const std::optional<QString> typed = host_.Dialogs().AskText(this, "Create New Folder", "Folder Name:", {});
     if (!typed) return;
-    if (const std::optional<std::string> problem = sendora::data::CreateMessageFolder(mailDir_, S(*typed))) {
-        host_.Dialogs().Message(this, "Sendora", Q(*problem), BoxIcon::Information);
+    if (const Result<void> made = sendora::data::CreateMessageFolder(mailDir_, S(*typed)); !made.ok()) {
+        host_.Dialogs().Message(this, "Sendora", Q(made.error()), BoxIcon::Information);
         return;
     }
     const std::string stay = currentFolder_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ByteIO.h"
@@ -33,8 +35,9 @@ protected:
         EXPECT_EQ(service.Initialize(
                       app,
                       [this](std::uint32_t, std::uint32_t m, std::uint32_t, std::uint32_t p1, std::uint32_t p2,
-                             std::uint32_t) {
+                             std::uint32_t, const std::optional<LineFault>& fault) {
                           events.push_back({m, p1, p2});
+                          if (m == LINE_CALLSTATE && p1 == LINECALLSTATE_DISCONNECTED) disconnectFault = fault;
                       },
                       "Sendora", devices),
                   LineError::None);
@@ -65,6 +68,11 @@ protected:
     FakeSerialFactory fake{sched};
     LineService service{settings, fake, sched};
     std::vector<Event> events;
+    // What came with the last DISCONNECTED state.
+    std::optional<LineFault> disconnectFault;
+    std::string FaultText(LineFault::Kind kind) const {
+        return disconnectFault && disconnectFault->kind == kind ? disconnectFault->text : std::string();
+    }
     std::uint32_t app = 0, devices = 0, line = 0, call = 0;
 };
 
@@ -149,8 +157,8 @@ TEST_F(LineServiceTest, FailureBeforeDiallingIsReportedAsCallStateNotOnlyAsReply
         EXPECT_EQ(takeEvents(),
                   (std::vector<Event>{Reply(req, LINEERR_OPERATIONFAILED), Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
         EXPECT_EQ(fake.takeWritten(), "ATZ\r");  // no dial command went out
-        EXPECT_EQ(service.lastModemSilence(), c.silence);
-        EXPECT_EQ(service.lastDeviceError(), "") << "the device itself works";
+        EXPECT_EQ(FaultText(LineFault::Kind::Silence), c.silence);
+        EXPECT_EQ(FaultText(LineFault::Kind::Device), "") << "the device itself works";
         fake.state->writeFails = false;
         // The caller hangs up as after any disconnection.
         ASSERT_GT(service.Drop(call, "", 0).id, 0);
@@ -184,7 +192,11 @@ TEST_F(LineServiceTest, SynchronousErrors) {
     ASSERT_EQ(service.Open(app, 1, line2, kHighestApiVersion, 0, 0, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
                            nullptr),
               LineError::None);
-    EXPECT_EQ(service.MakeCall(line2, call, "1", 0, nullptr).error, LineError::NoDevice);
+    const LineRequest missing = service.MakeCall(line2, call, "1", 0, nullptr);
+    EXPECT_EQ(missing.error, LineError::NoDevice);
+    ASSERT_TRUE(missing.fault);
+    EXPECT_EQ(missing.fault->text, "/dev/missing: No such file or directory");
+    EXPECT_FALSE(service.MakeCall(line, call, "  ", 0, nullptr).fault) << "no device was tried";
     EXPECT_EQ(service.MakeCall(line, call, "  ", 0, nullptr).error, LineError::InvalidAddress);
     EXPECT_EQ(service.MakeCall(line, call, "1;ATH", 0, nullptr).error, LineError::InvalidAddress);
     EXPECT_EQ(service.MakeCall(line, call, "12\rATH", 0, nullptr).error, LineError::InvalidAddress);
@@ -515,7 +527,7 @@ TEST_F(LineServiceTest, DeviceThatTakesNoDataEndsTheCall) {
     sched.advance(5000);
     EXPECT_EQ(takeEvents(), (std::vector<Event>{Reply(req, static_cast<std::uint32_t>(LineError::OperationFailed)),
                                                 Disconnected(LINEDISCONNECTMODE_UNAVAIL)}));
-    EXPECT_EQ(service.lastDeviceError(), "/dev/fake0: the device took no data for 5 seconds");
+    EXPECT_EQ(FaultText(LineFault::Kind::Device), "/dev/fake0: the device took no data for 5 seconds");
     service.Drop(call, "", 0);
     sched.advance(1000);
     service.DeallocateCall(call);
@@ -523,8 +535,8 @@ TEST_F(LineServiceTest, DeviceThatTakesNoDataEndsTheCall) {
 
     // Connected: the port's bytes stop going out.
     fake.state->writeStalls = false;
+    disconnectFault.reset();
     dialToDialing();
-    EXPECT_EQ(service.lastDeviceError(), "");
     fake.feed("\r\nCONNECT 9600\r\n");
     takeEvents();
     VarString id;
@@ -538,7 +550,7 @@ TEST_F(LineServiceTest, DeviceThatTakesNoDataEndsTheCall) {
     EXPECT_TRUE(takeEvents().empty());
     sched.advance(10);
     EXPECT_EQ(takeEvents(), std::vector<Event>{Disconnected(LINEDISCONNECTMODE_UNKNOWN)});
-    EXPECT_EQ(service.lastDeviceError(), "/dev/fake0: the device took no data for 10 seconds");
+    EXPECT_EQ(FaultText(LineFault::Kind::Device), "/dev/fake0: the device took no data for 10 seconds");
     // Nothing is left retrying.
     const std::size_t timers = sched.pendingTimers();
     sched.advance(60000);

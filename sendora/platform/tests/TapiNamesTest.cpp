@@ -53,9 +53,12 @@ TEST(TapiNames, ModeFlagTexts) {
 
 TEST(TapiNames, BufferHelpers) {
     const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0x04, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(ReadDWord(bytes, 0), 0x04030201);
-    EXPECT_EQ(ReadDWord(bytes, 4), -1);
-    EXPECT_EQ(ReadDWord(bytes, 6), 0xFFFF);  // past the end reads as 0
+    EXPECT_EQ(*ReadDWord(bytes, 0), 0x04030201);
+    EXPECT_EQ(*ReadDWord(bytes, 4), -1);
+    // Past the end is refused, not read as 0.
+    EXPECT_EQ(ReadDWord(bytes, 6).error(), "The data ends before the 32-bit value at 6 (size 8)");
+    EXPECT_FALSE(ReadDWord(bytes, 8).ok());
+    EXPECT_FALSE(ReadDWord(bytes, SIZE_MAX - 1).ok());
     std::string text("a\0b\0", 4);
     EXPECT_EQ(NullsToSpaces(text), "a b ");
     EXPECT_EQ(text, "a b ");

@@ -8,6 +8,7 @@
 
 using namespace sendora::platform;
 using namespace sendora::platform::test;
+using sendora::Result;
 
 namespace {
 
@@ -24,7 +25,7 @@ class TelephonyLineTest : public ::testing::Test {
 protected:
     TelephonyLineTest() {
         settings.setModems({{"USB Modem", "/dev/fake0", "ATZ", {}}});
-        tel.onCallStateChange = [this](CallState state) {
+        tel.onCallStateChange = [this](CallState state, const std::optional<LineFault>&) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
         };
@@ -111,14 +112,14 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
         TapiLog freshLog;
         TelephonyLine t{freshService, freshLog, box};
         captions.clear();
-        t.onCallStateChange = [this](CallState state) {
+        t.onCallStateChange = [this](CallState state, const std::optional<LineFault>&) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
         };
         t.TapiInitialize();
         ASSERT_TRUE(t.OpenLine(0));
         std::string number = "0123";
-        EXPECT_EQ(t.MakeCall(number, LINEMEDIAMODE_DATAMODEM), DialResult::Placed);
+        EXPECT_TRUE(t.MakeCall(number, LINEMEDIAMODE_DATAMODEM).ok());
         fake.feed("OK\r\n");
         fake.feed(c.answer);
         std::vector<std::string> expected = {"NumLineDevices: 1 - lineInitalize", "LineNegAPI(0) Ver 65540",
@@ -129,7 +130,7 @@ TEST_F(TelephonyLineTest, ModemAnswersAsLoggedAndAsCallStateChanges) {
 
         // Hanging up: drop, then on idle release the call and close the line.
         captions.clear();
-        t.onCallStateChange = [&](CallState state) {
+        t.onCallStateChange = [&](CallState state, const std::optional<LineFault>&) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
             if (caption == "1") {
@@ -154,10 +155,10 @@ TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
     logLines();
     fake.state->heldElsewhere = true;
     std::string number = "0123";
-    EXPECT_EQ(tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM), DialResult::LineBusy);
+    EXPECT_EQ(tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM).failure().kind, DialResult::LineBusy);
     fake.state->heldElsewhere = false;
     std::string empty;
-    EXPECT_EQ(tel.MakeCall(empty, LINEMEDIAMODE_DATAMODEM), DialResult::Failed);
+    EXPECT_EQ(tel.MakeCall(empty, LINEMEDIAMODE_DATAMODEM).failure().kind, DialResult::Failed);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"LINEERR_INUSE [8000000F] - lineMakeCall",
                                                     "LINEERR_INVALADDRESS [80000010] - lineMakeCall"}));
     EXPECT_TRUE(captions.empty());
@@ -165,15 +166,16 @@ TEST_F(TelephonyLineTest, BusyDeviceIsLineInUseAndOtherFailuresAreMinusOne) {
 
 TEST_F(TelephonyLineTest, CommHandleOfTheConnectedCall) {
     tel.TapiInitialize();
-    EXPECT_EQ(tel.GetCommHandle(), 0u);
+    EXPECT_FALSE(tel.GetCommHandle().ok());
     ASSERT_TRUE(tel.OpenLine(0));
     std::string number = "1";
-    tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM);
+    ASSERT_TRUE(tel.MakeCall(number, LINEMEDIAMODE_DATAMODEM).ok());
     fake.feed("OK\r\nCONNECT\r\n");
     logLines();
-    const std::uint32_t handle = tel.GetCommHandle();
-    EXPECT_NE(handle, 0u);
-    EXPECT_NE(service.channelForCommHandle(handle), nullptr);
+    const Result<std::uint32_t> handle = tel.GetCommHandle();
+    ASSERT_TRUE(handle.ok()) << handle.error();
+    EXPECT_NE(*handle, 0u);
+    EXPECT_NE(service.channelForCommHandle(*handle), nullptr);
     EXPECT_EQ(logLines(), std::vector<std::string>{"CommLineID 0 - LineGetID"});
 }
 

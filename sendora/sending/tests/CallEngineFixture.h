@@ -22,6 +22,7 @@
 using sendora::platform::CallState;
 using sendora::platform::DialResult;
 using sendora::platform::LineError;
+using sendora::platform::LineFault;
 
 class FakeView : public sendora::sending::CallEngineView {
 public:

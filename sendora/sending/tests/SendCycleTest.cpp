@@ -146,7 +146,7 @@ TEST_F(CallEngineTest, FailedModemDeviceAbortsTheMessageNamingTheDevice) {
         Send();
         if (!c.fail) {
             Connect();
-            engine->OnCallStateChange(CallState::Disconnected);
+            engine->OnCallStateChange(CallState::Disconnected, LineFault{LineFault::Kind::Device, c.problem});
             engine->OnCallStateChange(CallState::Idle);
         }
         EXPECT_EQ(Outcomes(),
@@ -183,11 +183,11 @@ TEST_F(CallEngineTest, ModemThatNeverAnsweredIsTheOutcomeOnceTheAttemptsRunOut) 
         engine->StartSendTimer();
         for (const bool silent : c.silent) {
             scheduler.advance(4000);
-            line.modemSilence = silent ? silence : "";
-            engine->OnCallStateChange(CallState::Disconnected);
+            engine->OnCallStateChange(
+                CallState::Disconnected,
+                silent ? std::optional(LineFault{LineFault::Kind::Silence, silence}) : std::nullopt);
             engine->OnCallStateChange(CallState::Idle);
         }
-        line.modemSilence.clear();
         scheduler.advance(4000);
         EXPECT_EQ(line.count("MakeCall"), 3);
         EXPECT_EQ(Outcomes(), std::vector<std::string>{std::string(c.outcome) + ":hello"});
@@ -208,8 +208,7 @@ TEST_F(CallEngineTest, ModemThatNeverAnsweredIsTheOutcomeOnceTheAttemptsRunOut) 
     TearDownEngine();
     Queue("Cellnet UK");
     Send();
-    line.modemSilence = silence;
-    engine->OnCallStateChange(CallState::Disconnected);
+    engine->OnCallStateChange(CallState::Disconnected, LineFault{LineFault::Kind::Silence, silence});
     engine->Stop();
     scheduler.advance(4000);
     EXPECT_EQ(Outcomes(), std::vector<std::string>{"Aborted - User Pressed Stop:hello"});
@@ -232,7 +231,9 @@ TEST_F(CallEngineTest, PortWithNothingAttachedEndsSayingTheModemDidNotRespond) {
     sendora::sending::PlatformCallLine realLine(tel, port);
     engine =
         std::make_unique<sendora::sending::CallEngine>(scheduler, realLine, view, dialog, *queue, providers, *outbox);
-    tel.onCallStateChange = [this](CallState state) { engine->OnCallStateChange(state); };
+    tel.onCallStateChange = [this](CallState state, const std::optional<LineFault>& fault) {
+        engine->OnCallStateChange(state, fault);
+    };
     tel.TapiInitialize();
     engine->SetMaxDialAttempts(3);
     Queue("Cellnet UK");

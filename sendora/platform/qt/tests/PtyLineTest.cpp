@@ -15,6 +15,7 @@
 #include "SimulatedModemLine.h"
 
 using namespace sendora::platform;
+using sendora::Result;
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     void start(const QStringList& args) {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(StartLine(dir.filePath("modem"), args));
-        tel->onCallStateChange = [this](CallState state) {
+        tel->onCallStateChange = [this](CallState state, const std::optional<LineFault>&) {
             const std::string caption = StateNumber(state);
             captions.push_back(caption);
             if (caption == "1") {
@@ -54,7 +55,9 @@ protected:
         captions.clear();
         EXPECT_TRUE(tel->OpenLine(0));
         std::string number = digits;
-        const DialResult r = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
+        const Result<void, DialFailure> made = tel->MakeCall(number, LINEMEDIAMODE_DATAMODEM);
+        dialFault = made.ok() ? std::string() : made.failure().text;
+        const DialResult r = made.ok() ? DialResult::Placed : made.failure().kind;
         if (r == DialResult::Placed) {
             EXPECT_TRUE(RunUntil([&] { return !captions.empty() && captions.back() != "16"; })) << box.str();
         }
@@ -68,6 +71,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<std::string> captions;
+    std::string dialFault;  // what the line layer said of the modem when the last dial failed
 };
 
 TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother) {
@@ -89,7 +93,7 @@ TEST_F(PtyLineTest, EachScriptedAnswerGivesItsCallStatesAndCallsFollowOneAnother
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         box.setText("");
-        ASSERT_EQ(dial("0123" + std::to_string(n)), DialResult::Placed) << box.str() << service->lastDeviceError();
+        ASSERT_EQ(dial("0123" + std::to_string(n)), DialResult::Placed) << box.str() << dialFault;
         EXPECT_EQ(captions, c.captions);
         EXPECT_NE(box.str().find("Call Placed TelNum:- 0123" + std::to_string(n) + " - lineMakeCall\r\n"),
                   std::string::npos);
@@ -134,7 +138,7 @@ TEST_F(PtyLineTest, TapSessionThroughThePortThenTheCentreHangsUp) {
     ASSERT_EQ(captions.back(), "256");
     CommPortLibrary port(*service, scheduler);
     int callbacks = 0;
-    ASSERT_NE(port.OpenCommPort(tel->GetCommHandle(), [&](std::int32_t code) { callbacks += code == 1; }), 0);
+    ASSERT_NE(port.OpenCommPort(tel->GetCommHandle().value(), [&](std::int32_t code) { callbacks += code == 1; }), 0);
     std::string received;
     auto readOnce = [&] {
         std::uint8_t buf[CommPortLibrary::kReceiveBufferSize];

@@ -104,7 +104,10 @@ protected:
         timings.crPrompt = 300;
         timings.second = 100;
         engine = std::make_unique<CallEngine>(scheduler, *callLine, view, dialog, *queue, providers, *outbox, timings);
-        tel->onCallStateChange = [this](sendora::platform::CallState state) { engine->OnCallStateChange(state); };
+        tel->onCallStateChange = [this](sendora::platform::CallState state,
+                                        const std::optional<sendora::platform::LineFault>& fault) {
+            engine->OnCallStateChange(state, fault);
+        };
         tel->TapiInitialize();
     }
 
