@@ -7,6 +7,8 @@
 #include "DataWindowHost.h"
 #include "RunningCopyHandOver.h"
 #include "LineService.h"
+#include "MessagePanel.h"
+#include "QueuePanel.h"
 #include "SendController.h"
 #include "SendoraDocument.h"
 #include "TapiLog.h"
@@ -112,7 +114,7 @@ public:
         tel_ = &telephony;
         comm_ = &port;
     }
-    int16_t MaxMessageChars() const override { return maxMessageChars_; }
+    int16_t MaxMessageChars() const override;
     const CommandLineExit& commandLineExit() const { return exit_; }
 
     // The fields as the queue sees them, and back.
@@ -148,7 +150,7 @@ public:
     void OnResponseTimeout();
 
     // The queue panel shows this many whole rows.
-    static constexpr int kQueueRows = 3;
+    static constexpr int kQueueRows = QueuePanel::kRows;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -157,7 +159,6 @@ protected:
 
 private:
     void BuildControls();
-    void Focus(sending::MessageField field);
     void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();
@@ -167,29 +168,17 @@ private:
     void CloseProgram();
     // Reports the messages whose outcome became final (see CommandLineExit::Settle).
     void SettleOutcomes();
-    void OnCentreChosen();
-    void OnMessageChanged();
     void ShowQueuePanel(bool shown, bool resizeWindow);
-    void OnQueueContextMenu(const QPoint& pos);
     void ShowHelp(bool search);
     void CheckCommandLineExit();
-    void ProvidersChanged();
     void SaveCentresFile();
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
     // The controls; tests find them by these names as object names.
-    QPlainTextEdit* messageBox_ = nullptr;
-    QLabel* charCountLabel_ = nullptr;
-    QLabel* charLimitLabel_ = nullptr;
-    QLineEdit* countryCodeEdit_ = nullptr;
-    QLineEdit* areaCodeEdit_ = nullptr;
-    QLineEdit* numberEdit_ = nullptr;
-    QComboBox* countryCombo_ = nullptr;
-    QComboBox* centreCombo_ = nullptr;
+    MessagePanel* messagePanel_ = nullptr;
     QLineEdit* statusEdit_ = nullptr;
-    QListWidget* queueList_ = nullptr;
-    QGroupBox* queueFrame_ = nullptr;
+    QueuePanel* queuePanel_ = nullptr;
     QPlainTextEdit* receivedMonitor_ = nullptr;
     QPlainTextEdit* sentMonitor_ = nullptr;
     QPlainTextEdit* telephonyLog_ = nullptr;
@@ -204,9 +193,6 @@ private:
     QAction *helpContentsAction_ = nullptr, *helpSearchAction_ = nullptr, *whatsThisAction_ = nullptr;
     QAction *supportPageAction_ = nullptr, *supportMailAction_ = nullptr, *readmeAction_ = nullptr,
             *aboutAction_ = nullptr;
-    QAction *editQueuedAction_ = nullptr, *removeQueuedAction_ = nullptr, *clearQueueAction_ = nullptr,
-            *queueMenuSeparator_ = nullptr;
-    QMenu* queueMenu_ = nullptr;
 
     sendora::data::SendoraDocument& doc_;
     UserDialogs& dialogs_;
@@ -216,7 +202,6 @@ private:
     SendController* send_ = nullptr;
     common::HelpWindow* help_ = nullptr;
 
-    int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
@@ -224,10 +209,6 @@ private:
 
     CommandLineExit exit_;
     QTimer commandLineExitTimer_;
-    // What the user was writing when the send cycle took the fields over to
-    // show its message; it comes back when the call ends.
-    bool showingCall_ = false;
-    std::optional<sending::MessageFields> draft_;
 };
 
 }  // namespace sendora::ui
