@@ -5,39 +5,25 @@
 #include "FolderBrowser.h"
 #include "LimitDialogs.h"
 #include "ModalRun.h"
-#include "CountryCodes.h"
-#include "DirectoryBook.h"
 #include "DirectoryWindow.h"
 #include "FieldFilters.h"
-#include "FileIO.h"
-#include "Cp1252.h"
 #include "GroupWindow.h"
 #include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "TapiNames.h"
-#include "TextFileInsert.h"
 #include "core/KeyFilters.h"
 #include "QtString.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -53,27 +39,6 @@ namespace sendora::ui {
 namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
-
-const char* kSupportPage = "https://www.sendora.example/support";
-const char* kSupportMail = "mailto:support@sendora.example";
-
-// The log box over the main window's log text box.
-class PlainTextLogBox final : public sendora::platform::LogTextBox {
-public:
-    explicit PlainTextLogBox(QPlainTextEdit& box) : box_(box) {}
-    std::string text() const override { return S(box_.toPlainText()); }
-    void setText(const std::string& t) override { box_.setPlainText(Q(t)); }
-    void append(const std::string& t) override {
-        QTextCursor c(box_.document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(Q(t));
-        box_.moveCursor(QTextCursor::End);  // the newest line in view
-    }
-    void moveCaretToEnd() override { box_.moveCursor(QTextCursor::End); }
-
-private:
-    QPlainTextEdit& box_;
-};
 
 // The window's stored position is in twips, 15 to a pixel at the designed
 // 96 dots per inch.
@@ -93,10 +58,9 @@ SendoraMainWindow::SendoraMainWindow(sendora::data::SendoraDocument& document, U
     setWindowTitle("Sendora");
     setWindowIcon(ProgramIcon());
     BuildControls();
-    BuildMenus();
+    menus_ = BuildMainMenus(*this);
     SetWhatsThis();
 
-    logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog_);
     // What an unattended run could not record goes to the error output, so
     // that whoever started it can still read it.
     doc_.outbox().onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
@@ -125,7 +89,7 @@ void SendoraMainWindow::BuildControls() {
     setCentralWidget(central);
 
     messagePanel_ = new MessagePanel(doc_, dialogs_, this);
-    messagePanel_->onCountChanged = [this](bool insertAllowed) { insertTextFileAction_->setEnabled(insertAllowed); };
+    messagePanel_->onCountChanged = [this](bool insertAllowed) { menus_.insertTextFile->setEnabled(insertAllowed); };
     toolbar_ = new ToolbarWidget(messagePanel_->CentreCombo(), central);
     toolbar_->onClick = [this](ToolbarCommand c) { OnToolbarCommand(c); };
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
@@ -135,30 +99,7 @@ void SendoraMainWindow::BuildControls() {
     statusEdit_->setToolTip("Status Messages");
     statusEdit_->installEventFilter(this);
 
-    // The line monitors and the telephony log.
-    auto monitor = [](const char* name, const char* tip) {
-        auto* m = new QPlainTextEdit;
-        m->setObjectName(name);
-        m->setToolTip(tip);
-        m->setReadOnly(true);
-        m->setMaximumBlockCount(200);
-        m->setFixedHeight(60);
-        QFont f("Monospace");
-        f.setStyleHint(QFont::TypeWriter);
-        f.setPointSize(8);
-        m->setFont(f);
-        return m;
-    };
-    receivedMonitor_ = monitor("receivedMonitor", "Received From Message Centre");
-    sentMonitor_ = monitor("sentMonitor", "Sent To Message Centre");
-    telephonyLog_ = monitor("telephonyLog", "Telephony Log");
-    auto* monitors = new QGridLayout;
-    monitors->addWidget(new QLabel("Received:"), 0, 0);
-    monitors->addWidget(new QLabel("Sent:"), 0, 1);
-    monitors->addWidget(receivedMonitor_, 1, 0);
-    monitors->addWidget(sentMonitor_, 1, 1);
-    monitors->addWidget(new QLabel("Telephony Log:"), 2, 0, 1, 2);
-    monitors->addWidget(telephonyLog_, 3, 0, 1, 2);
+    monitors_ = std::make_unique<LineMonitors>();
 
     queuePanel_ = new QueuePanel(doc_.Queue());
     queuePanel_->onEdit = [this] { OnEditQueued(); };
@@ -173,83 +114,15 @@ void SendoraMainWindow::BuildControls() {
     body->addWidget(messagePanel_->MessageFrame(), 1);
     body->addWidget(messagePanel_->RecipientFrame());
     body->addWidget(statusEdit_);
-    body->addLayout(monitors);
+    body->addLayout(monitors_->Layout());
     body->addWidget(queuePanel_);
     all->addLayout(body, 1);
     resize(520, 520);
 }
 
-void SendoraMainWindow::BuildMenus() {
-    auto act = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu("&File");
-    queueAction_ = act(file, "queueAction", "Queue Current Message", [this] { OnQueue(); });
-    file->addSeparator();
-    sendAction_ = act(file, "sendAction", "Send All Messages", [this] { OnSend(); });
-    file->addSeparator();
-    insertTextFileAction_ = act(file, "insertTextFileAction", "Insert Text File", [this] { OnInsertTextFile(); });
-    file->addSeparator();
-    exitAction_ = act(file, "exitAction", "E&xit", [this] { OnExit(); });
-
-    QMenu* view = menuBar()->addMenu("View");
-    QMenu* dirs = view->addMenu("Directories");
-    directoryAction_ = act(dirs, "directoryAction", "Telephone Directory", [this] { OnDirectory(); });
-    groupDirectoryAction_ = act(dirs, "groupDirectoryAction", "Group Directory", [this] { OnGroupDirectory(); });
-    view->addSeparator();
-    outboxAction_ = act(view, "outboxAction", "Outbox", [this] { OnOutbox(); });
-    view->addSeparator();
-    viewQueueAction_ = act(view, "viewQueueAction", "Message Queue", [this] { OnViewQueue(); });
-    viewQueueAction_->setCheckable(true);
-
-    QMenu* settings = menuBar()->addMenu("Settings");
-    QMenu* centres = settings->addMenu("Service Centres");
-    newCentreAction_ = act(centres, "newCentreAction", "New", [this] { OnNewCentre(); });
-    editCentreAction_ = act(centres, "editCentreAction", "Edit", [this] { OnEditCentre(); });
-    deleteCentreAction_ = act(centres, "deleteCentreAction", "Delete", [this] { OnDeleteCentre(); });
-    settings->addSeparator();
-    QMenu* props = settings->addMenu("Properties");
-    modemPropertiesAction_ = act(props, "modemPropertiesAction", "Modems", [this] {
-        tel_->ShowModemProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
-    });
-    diallingPropertiesAction_ = act(props, "diallingPropertiesAction", "Dialling", [this] {
-        tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
-    });
-    settings->addSeparator();
-    dialAttemptsAction_ = act(settings, "dialAttemptsAction", "Dial Attempts", [this] { OnDialAttempts(); });
-    responseTimeoutAction_ = act(settings, "responseTimeoutAction", "Server Timeout", [this] { OnResponseTimeout(); });
-
-    stopAction_ = menuBar()->addAction("Stop");
-    stopAction_->setObjectName("stopAction");
-    stopAction_->setEnabled(false);
-    connect(stopAction_, &QAction::triggered, this, [this] { OnStop(); });
-
-    QMenu* help = menuBar()->addMenu("Help");
-    helpContentsAction_ = act(help, "helpContentsAction", "Contents", [this] { OnHelpContents(); });
-    helpContentsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    helpSearchAction_ = act(help, "helpSearchAction", "Search For Help On...", [this] { OnHelpSearch(); });
-    whatsThisAction_ = act(help, "whatsThisAction", "What's This", [this] { OnWhatsThis(); });
-    whatsThisAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    help->addSeparator();
-    supportPageAction_ =
-        act(help, "supportPageAction", "Support On The Internet", [this] { dialogs_.OpenLink(kSupportPage); });
-    supportMailAction_ =
-        act(help, "supportMailAction", "Support By E-Mail", [this] { dialogs_.OpenLink(kSupportMail); });
-    help->addSeparator();
-    readmeAction_ = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
-    help->addSeparator();
-    aboutAction_ = act(help, "aboutAction", "About", [this] { OnAbout(); });
-}
-
 void SendoraMainWindow::SetWhatsThis() {
     auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
     statusEdit_->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
-    receivedMonitor_->setWhatsThis(topic("Received", "What the message centre sent during the call."));
-    sentMonitor_->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
-    telephonyLog_->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
     toolbar_->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
 }
 
@@ -533,7 +406,7 @@ void SendoraMainWindow::OnViewQueue() {
 
 void SendoraMainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
     const int delta = queuePanel_->maximumHeight();
-    viewQueueAction_->setChecked(shown);
+    menus_.viewQueue->setChecked(shown);
     if (resizeWindow && shown == queuePanel_->isHidden()) {
         queuePanel_->setVisible(shown);
         resize(width(), height() + (shown ? delta : -delta));
@@ -566,19 +439,15 @@ void SendoraMainWindow::ShowQueueNotes() {
 void SendoraMainWindow::SetStatus(const std::string& text) { statusEdit_->setText(Q(text)); }
 
 void SendoraMainWindow::SetCallControls(bool call) {
-    stopAction_->setEnabled(call);
-    sendAction_->setEnabled(!call);
-    queueAction_->setEnabled(!call);
+    menus_.stop->setEnabled(call);
+    menus_.send->setEnabled(!call);
+    menus_.queue->setEnabled(!call);
     toolbar_->button(ToolbarCommand::Send)->setEnabled(!call);
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(call);
 }
 
 void SendoraMainWindow::ShowMonitors(const std::string& received, const std::string& sent) {
-    // The monitors hold the line's single bytes, which are Windows-1252.
-    receivedMonitor_->setPlainText(Q(Cp1252ToUtf8(received)));
-    receivedMonitor_->moveCursor(QTextCursor::End);
-    sentMonitor_->setPlainText(Q(Cp1252ToUtf8(sent)));
-    sentMonitor_->moveCursor(QTextCursor::End);
+    monitors_->Show(received, sent);
 }
 
 void SendoraMainWindow::ShowMessage(const QueuedMessage& m) { messagePanel_->ShowMessage(m); }
@@ -652,10 +521,10 @@ void SendoraMainWindow::OnToolbarCommand(ToolbarCommand command) {
             OnStop();
             break;
         case ToolbarCommand::Directory:
-            directoryAction_->trigger();
+            menus_.directory->trigger();
             break;
         case ToolbarCommand::Outbox:
-            outboxAction_->trigger();
+            menus_.outbox->trigger();
             break;
         case ToolbarCommand::Help:
             OnHelpContents();

@@ -6,11 +6,13 @@
 #include "CommPort.h"
 #include "DataWindowHost.h"
 #include "RunningCopyHandOver.h"
+#include "LineMonitors.h"
 #include "LineService.h"
 #include "MessagePanel.h"
 #include "QueuePanel.h"
 #include "SendController.h"
 #include "SendoraDocument.h"
+#include "SendoraMenus.h"
 #include "TapiLog.h"
 #include "TelephonyLine.h"
 #include "ToolbarWidget.h"
@@ -107,7 +109,7 @@ public:
 
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     // The box the telephony log is shown in.
-    sendora::platform::LogTextBox& TapiLogBox() { return *logBox_; }
+    sendora::platform::LogTextBox& TapiLogBox() { return monitors_->LogBox(); }
     // The program's telephony line and serial port, which the window opens,
     // shuts and shows; set once, before FormLoad, and kept until the window goes.
     void AttachLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port) {
@@ -159,7 +161,6 @@ protected:
 
 private:
     void BuildControls();
-    void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();
     void DropQueuedMessages();
@@ -179,24 +180,13 @@ private:
     MessagePanel* messagePanel_ = nullptr;
     QLineEdit* statusEdit_ = nullptr;
     QueuePanel* queuePanel_ = nullptr;
-    QPlainTextEdit* receivedMonitor_ = nullptr;
-    QPlainTextEdit* sentMonitor_ = nullptr;
-    QPlainTextEdit* telephonyLog_ = nullptr;
+    std::unique_ptr<LineMonitors> monitors_;
     ToolbarWidget* toolbar_ = nullptr;
-    QAction *queueAction_ = nullptr, *sendAction_ = nullptr, *insertTextFileAction_ = nullptr, *exitAction_ = nullptr;
-    QAction *directoryAction_ = nullptr, *groupDirectoryAction_ = nullptr, *outboxAction_ = nullptr,
-            *viewQueueAction_ = nullptr;
-    QAction *newCentreAction_ = nullptr, *editCentreAction_ = nullptr, *deleteCentreAction_ = nullptr;
-    QAction *modemPropertiesAction_ = nullptr, *diallingPropertiesAction_ = nullptr, *dialAttemptsAction_ = nullptr,
-            *responseTimeoutAction_ = nullptr;
-    QAction* stopAction_ = nullptr;
-    QAction *helpContentsAction_ = nullptr, *helpSearchAction_ = nullptr, *whatsThisAction_ = nullptr;
-    QAction *supportPageAction_ = nullptr, *supportMailAction_ = nullptr, *readmeAction_ = nullptr,
-            *aboutAction_ = nullptr;
+    // The menu items the window enables, ticks or triggers itself.
+    MainMenuItems menus_;
 
     sendora::data::SendoraDocument& doc_;
     UserDialogs& dialogs_;
-    std::unique_ptr<sendora::platform::LogTextBox> logBox_;
     sendora::platform::TelephonyLine* tel_ = nullptr;
     sendora::platform::CommPortLibrary* comm_ = nullptr;
     SendController* send_ = nullptr;
