@@ -1,6 +1,8 @@
-// Sendora's main window: the message, the recipient, the service centres,
-// the queue, the status and log boxes, the menus and the tool bar. The data
-// it shows is the document's (SendoraDocument), which it borrows.
+// Sendora's main window: the tool bar, the message with its recipient and
+// service centre (MessagePanel), the status box, the line monitors
+// (LineMonitors), the queue (QueuePanel) and the menus (SendoraMenus), and
+// the commands that join them. The data it shows is the document's
+// (SendoraDocument), which it borrows.
 #pragma once
 
 #include "CommPort.h"
@@ -19,7 +21,6 @@
 #include "UserDialogs.h"
 #include "core/CommandLine.h"
 
-#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -30,13 +31,7 @@
 namespace common {
 class HelpWindow;
 }
-class QAction;
-class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
 
 namespace sendora::ui {
 

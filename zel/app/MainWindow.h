@@ -1,6 +1,8 @@
 // The main window: an MDI frame holding one font window per open font and
-// the editors opened from them, the menu bar and tool bar, the recently
-// closed files and the hand-over from a second start of the program.
+// the editors opened from them, the commands of its menus, the recently
+// closed files and the hand-over from a second start of the program. The
+// menu bar and tool bar are MainMenus, the samples window's keeping is
+// SamplesToolWindow, where a new child goes is ChildPlacement.
 #pragma once
 
 #include "Font.h"
@@ -12,11 +14,7 @@
 #include "WindowRules.h"
 
 #include <QMainWindow>
-#include <QMargins>
-#include <QRect>
 
-#include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +24,6 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolBar;
 namespace common {
 class HelpWindow;
 }
