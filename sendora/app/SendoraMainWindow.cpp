@@ -5,39 +5,25 @@
 #include "FolderBrowser.h"
 #include "LimitDialogs.h"
 #include "ModalRun.h"
-#include "CountryCodes.h"
-#include "DirectoryBook.h"
 #include "DirectoryWindow.h"
 #include "FieldFilters.h"
-#include "FileIO.h"
-#include "Cp1252.h"
 #include "GroupWindow.h"
 #include "HelpResources.h"
 #include "HelpWindow.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
 #include "TapiNames.h"
-#include "TextFileInsert.h"
 #include "core/KeyFilters.h"
 #include "QtString.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -53,29 +39,6 @@ namespace sendora::ui {
 namespace {
 
 std::string S(const QString& s) { return s.toStdString(); }
-
-long CharCount(const QString& s) { return static_cast<long>(s.toUcs4().size()); }
-
-const char* kSupportPage = "https://www.sendora.example/support";
-const char* kSupportMail = "mailto:support@sendora.example";
-
-// The log box over the main window's log text box.
-class PlainTextLogBox final : public sendora::platform::LogTextBox {
-public:
-    explicit PlainTextLogBox(QPlainTextEdit& box) : box_(box) {}
-    std::string text() const override { return S(box_.toPlainText()); }
-    void setText(const std::string& t) override { box_.setPlainText(Q(t)); }
-    void append(const std::string& t) override {
-        QTextCursor c(box_.document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(Q(t));
-        box_.moveCursor(QTextCursor::End);  // the newest line in view
-    }
-    void moveCaretToEnd() override { box_.moveCursor(QTextCursor::End); }
-
-private:
-    QPlainTextEdit& box_;
-};
 
 // The window's stored position is in twips, 15 to a pixel at the designed
 // 96 dots per inch.
@@ -95,10 +58,9 @@ SendoraMainWindow::SendoraMainWindow(sendora::data::SendoraDocument& document, U
     setWindowTitle("Sendora");
     setWindowIcon(ProgramIcon());
     BuildControls();
-    BuildMenus();
+    menus_ = BuildMainMenus(*this);
     SetWhatsThis();
 
-    logBox_ = std::make_unique<PlainTextLogBox>(*telephonyLog_);
     // What an unattended run could not record goes to the error output, so
     // that whoever started it can still read it.
     doc_.outbox().onSaved = [this](std::string_view status, const QueuedMessage& m, const std::string& text,
@@ -126,218 +88,41 @@ void SendoraMainWindow::BuildControls() {
     central->installEventFilter(this);
     setCentralWidget(central);
 
-    centreCombo_ = new QComboBox;
-    centreCombo_->setObjectName("centreCombo");
-    centreCombo_->setToolTip("Service Provider");
-    centreCombo_->setFixedSize(170, 22);
-    centreCombo_->installEventFilter(this);
-    connect(centreCombo_, &QComboBox::currentIndexChanged, this, [this] { OnCentreChosen(); });
-    toolbar_ = new ToolbarWidget(centreCombo_, central);
+    messagePanel_ = new MessagePanel(doc_, dialogs_, this);
+    messagePanel_->onCountChanged = [this](bool insertAllowed) { menus_.insertTextFile->setEnabled(insertAllowed); };
+    toolbar_ = new ToolbarWidget(messagePanel_->CentreCombo(), central);
     toolbar_->onClick = [this](ToolbarCommand c) { OnToolbarCommand(c); };
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(false);
-
-    // Message To Send.
-    QGroupBox* messageFrame = MakeMessagePanel("messageBox", "SMS Message Text", this, dialogs_, messageBox_,
-                                               charCountLabel_, charLimitLabel_);
-    connect(messageBox_, &QPlainTextEdit::textChanged, this, [this] { OnMessageChanged(); });
-
-    // Mobile To Send To.
-    auto* recipientFrame = new QGroupBox("Mobile To Send To:");
-    recipientFrame->setObjectName("recipientFrame");
-    auto numberBox = [this](const char* name, const char* tip, int width) {
-        auto* e = new QLineEdit;
-        e->setObjectName(name);
-        e->setToolTip(tip);
-        e->setFixedWidth(width);
-        e->installEventFilter(this);
-        // Typed keys are filtered in eventFilter; a paste or a drop here.
-        KeepNumbersOnly(e, dialogs_);
-        return e;
-    };
-    countryCodeEdit_ = numberBox("countryCodeEdit", "Country Code", 50);
-    countryCodeEdit_->setText("44");
-    areaCodeEdit_ = numberBox("areaCodeEdit", "Area Code", 70);
-    numberEdit_ = numberBox("numberEdit", "Telephone Number", 120);
-    countryCombo_ = new QComboBox;
-    countryCombo_->setObjectName("countryCombo");
-    countryCombo_->setToolTip("International Dialling Codes");
-    countryCombo_->setPlaceholderText("Country Codes");
-    for (const std::string& name : CountryNamesSorted()) countryCombo_->addItem(Q(name));
-    countryCombo_->setCurrentIndex(-1);
-    // A country is chosen from the list; typing there changes nothing.
-    DiscardTyping(countryCombo_);
-    connect(countryCombo_, &QComboBox::activated, this, [this](int) {
-        const std::string code = CountryDialCode(S(countryCombo_->currentText()));
-        if (!code.empty()) countryCodeEdit_->setText(Q(code));
-    });
-    auto* mobileLayout = new QGridLayout(recipientFrame);
-    mobileLayout->addWidget(new QLabel("Country"), 0, 0);
-    mobileLayout->addWidget(new QLabel("Area"), 0, 1);
-    mobileLayout->addWidget(new QLabel("Number"), 0, 2);
-    mobileLayout->addWidget(countryCodeEdit_, 1, 0);
-    mobileLayout->addWidget(areaCodeEdit_, 1, 1);
-    mobileLayout->addWidget(numberEdit_, 1, 2);
-    mobileLayout->addWidget(countryCombo_, 1, 3);
-    mobileLayout->setColumnStretch(3, 1);
 
     statusEdit_ = new QLineEdit;
     statusEdit_->setObjectName("statusEdit");
     statusEdit_->setToolTip("Status Messages");
     statusEdit_->installEventFilter(this);
 
-    // The line monitors and the telephony log.
-    auto monitor = [](const char* name, const char* tip) {
-        auto* m = new QPlainTextEdit;
-        m->setObjectName(name);
-        m->setToolTip(tip);
-        m->setReadOnly(true);
-        m->setMaximumBlockCount(200);
-        m->setFixedHeight(60);
-        QFont f("Monospace");
-        f.setStyleHint(QFont::TypeWriter);
-        f.setPointSize(8);
-        m->setFont(f);
-        return m;
-    };
-    receivedMonitor_ = monitor("receivedMonitor", "Received From Message Centre");
-    sentMonitor_ = monitor("sentMonitor", "Sent To Message Centre");
-    telephonyLog_ = monitor("telephonyLog", "Telephony Log");
-    auto* monitors = new QGridLayout;
-    monitors->addWidget(new QLabel("Received:"), 0, 0);
-    monitors->addWidget(new QLabel("Sent:"), 0, 1);
-    monitors->addWidget(receivedMonitor_, 1, 0);
-    monitors->addWidget(sentMonitor_, 1, 1);
-    monitors->addWidget(new QLabel("Telephony Log:"), 2, 0, 1, 2);
-    monitors->addWidget(telephonyLog_, 3, 0, 1, 2);
+    monitors_ = std::make_unique<LineMonitors>();
 
-    queueFrame_ = new QGroupBox("Message Queue:");
-    queueFrame_->setObjectName("queueFrame");
-    queueList_ = new QListWidget;
-    queueList_->setObjectName("queueList");
-    queueList_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(queueList_, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { OnQueueContextMenu(p); });
-    connect(queueList_, &QListWidget::itemDoubleClicked, this, [this] { OnEditQueued(); });
-    auto* queueLayout = new QVBoxLayout(queueFrame_);
-    queueLayout->setContentsMargins(4, 2, 4, 4);
-    queueLayout->addWidget(queueList_);
-    // Room for whole rows: the queue's lines are long, so the scroll bar
-    // under them is always there and never covers part of a row.
-    queueList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    queueList_->ensurePolished();
-    queueList_->addItem(QStringLiteral("X"));
-    const int rowHeight = queueList_->sizeHintForRow(0);
-    queueList_->clear();
-    queueList_->setFixedHeight(kQueueRows * rowHeight + queueList_->horizontalScrollBar()->sizeHint().height() +
-                               2 * queueList_->frameWidth());
-    queueFrame_->setFixedHeight(queueFrame_->sizeHint().height());
+    queuePanel_ = new QueuePanel(doc_.Queue());
+    queuePanel_->onEdit = [this] { OnEditQueued(); };
+    queuePanel_->onRemove = [this] { OnRemoveQueued(); };
+    queuePanel_->onClear = [this] { OnClearQueue(); };
 
     auto* all = new QVBoxLayout(central);
     all->setContentsMargins(0, 0, 0, 4);
     all->addWidget(toolbar_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(messageFrame, 1);
-    body->addWidget(recipientFrame);
+    body->addWidget(messagePanel_->MessageFrame(), 1);
+    body->addWidget(messagePanel_->RecipientFrame());
     body->addWidget(statusEdit_);
-    body->addLayout(monitors);
-    body->addWidget(queueFrame_);
+    body->addLayout(monitors_->Layout());
+    body->addWidget(queuePanel_);
     all->addLayout(body, 1);
     resize(520, 520);
 }
 
-void SendoraMainWindow::BuildMenus() {
-    auto act = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu("&File");
-    queueAction_ = act(file, "queueAction", "Queue Current Message", [this] { OnQueue(); });
-    file->addSeparator();
-    sendAction_ = act(file, "sendAction", "Send All Messages", [this] { OnSend(); });
-    file->addSeparator();
-    insertTextFileAction_ = act(file, "insertTextFileAction", "Insert Text File", [this] { OnInsertTextFile(); });
-    file->addSeparator();
-    exitAction_ = act(file, "exitAction", "E&xit", [this] { OnExit(); });
-
-    QMenu* view = menuBar()->addMenu("View");
-    QMenu* dirs = view->addMenu("Directories");
-    directoryAction_ = act(dirs, "directoryAction", "Telephone Directory", [this] { OnDirectory(); });
-    groupDirectoryAction_ = act(dirs, "groupDirectoryAction", "Group Directory", [this] { OnGroupDirectory(); });
-    view->addSeparator();
-    outboxAction_ = act(view, "outboxAction", "Outbox", [this] { OnOutbox(); });
-    view->addSeparator();
-    viewQueueAction_ = act(view, "viewQueueAction", "Message Queue", [this] { OnViewQueue(); });
-    viewQueueAction_->setCheckable(true);
-
-    QMenu* settings = menuBar()->addMenu("Settings");
-    QMenu* centres = settings->addMenu("Service Centres");
-    newCentreAction_ = act(centres, "newCentreAction", "New", [this] { OnNewCentre(); });
-    editCentreAction_ = act(centres, "editCentreAction", "Edit", [this] { OnEditCentre(); });
-    deleteCentreAction_ = act(centres, "deleteCentreAction", "Delete", [this] { OnDeleteCentre(); });
-    settings->addSeparator();
-    QMenu* props = settings->addMenu("Properties");
-    modemPropertiesAction_ = act(props, "modemPropertiesAction", "Modems", [this] {
-        tel_->ShowModemProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
-    });
-    diallingPropertiesAction_ = act(props, "diallingPropertiesAction", "Dialling", [this] {
-        tel_->ShowDialingProperties(static_cast<sendora::platform::OwnerWindow>(winId()));
-    });
-    settings->addSeparator();
-    dialAttemptsAction_ = act(settings, "dialAttemptsAction", "Dial Attempts", [this] { OnDialAttempts(); });
-    responseTimeoutAction_ = act(settings, "responseTimeoutAction", "Server Timeout", [this] { OnResponseTimeout(); });
-
-    stopAction_ = menuBar()->addAction("Stop");
-    stopAction_->setObjectName("stopAction");
-    stopAction_->setEnabled(false);
-    connect(stopAction_, &QAction::triggered, this, [this] { OnStop(); });
-
-    QMenu* help = menuBar()->addMenu("Help");
-    helpContentsAction_ = act(help, "helpContentsAction", "Contents", [this] { OnHelpContents(); });
-    helpContentsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    helpSearchAction_ = act(help, "helpSearchAction", "Search For Help On...", [this] { OnHelpSearch(); });
-    whatsThisAction_ = act(help, "whatsThisAction", "What's This", [this] { OnWhatsThis(); });
-    whatsThisAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    help->addSeparator();
-    supportPageAction_ =
-        act(help, "supportPageAction", "Support On The Internet", [this] { dialogs_.OpenLink(kSupportPage); });
-    supportMailAction_ =
-        act(help, "supportMailAction", "Support By E-Mail", [this] { dialogs_.OpenLink(kSupportMail); });
-    help->addSeparator();
-    readmeAction_ = act(help, "readmeAction", "Readme", [this] { OnReadme(); });
-    help->addSeparator();
-    aboutAction_ = act(help, "aboutAction", "About", [this] { OnAbout(); });
-
-    queueMenu_ = new QMenu("PopUp", this);
-    queueMenu_->setObjectName("queueMenu");
-    editQueuedAction_ = act(queueMenu_, "editQueuedAction", "Edit", [this] { OnEditQueued(); });
-    queueMenuSeparator_ = queueMenu_->addSeparator();
-    queueMenuSeparator_->setObjectName("queueMenuSeparator");
-    removeQueuedAction_ = act(queueMenu_, "removeQueuedAction", "Delete", [this] { OnRemoveQueued(); });
-    clearQueueAction_ = act(queueMenu_, "clearQueueAction", "Clear", [this] { OnClearQueue(); });
-    editQueuedAction_->setEnabled(false);
-    removeQueuedAction_->setEnabled(false);
-}
-
 void SendoraMainWindow::SetWhatsThis() {
     auto topic = [](const char* title, const char* text) { return QString("<b>%1</b><br>%2").arg(title, text); };
-    messageBox_->setWhatsThis(topic("Message To Send",
-                                    "The text of the message. Line breaks are not sent; the counter below shows how "
-                                    "many characters the selected service centre still takes."));
-    countryCodeEdit_->setWhatsThis(topic("Country Code", "The recipient's international dialling code, digits only."));
-    areaCodeEdit_->setWhatsThis(topic("Area Code", "The recipient's area or network code, digits only."));
-    numberEdit_->setWhatsThis(topic("Telephone Number", "The recipient's number, digits only."));
-    countryCombo_->setWhatsThis(topic("International Dialling Codes", "Choose a country to fill in its code."));
-    centreCombo_->setWhatsThis(topic("Service Provider", "The message centre that delivers the message."));
     statusEdit_->setWhatsThis(topic("Status Messages", "What Sendora is doing now: queueing, dialling, sending."));
-    queueList_->setWhatsThis(topic("Message Queue",
-                                   "Messages waiting to be sent. Double-click one to take it back for editing; "
-                                   "right-click for Edit, Delete and Clear."));
-    receivedMonitor_->setWhatsThis(topic("Received", "What the message centre sent during the call."));
-    sentMonitor_->setWhatsThis(topic("Sent", "What Sendora sent to the message centre (passwords are never shown)."));
-    telephonyLog_->setWhatsThis(topic("Telephony Log", "Each step of the modem line, numbered."));
     toolbar_->setWhatsThis(topic("Tool Bar", "Send, Stop, Telephone Directory, Outbox, Help, What's This and Exit."));
 }
 
@@ -352,9 +137,9 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // start empty (the model is new).
     const std::string problem = doc_.Load();
     // 9: the own country code.
-    if (const std::optional<LocationCodes> here = CurrentLocation()) countryCodeEdit_->setText(Q(here->countryCode));
+    if (const std::optional<LocationCodes> here = CurrentLocation()) messagePanel_->SetCountryCode(here->countryCode);
     // 10: the centre list.
-    ProvidersChanged();
+    messagePanel_->ShowCentres();
     // 12, 13: selecting the default centre sets the maximum length.
     SelectDefaultCentre();
     // 14: position in twips: the place of the window's inside, stored and
@@ -368,7 +153,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // 17: the queue panel.
     const bool shown = ReadQueueView(doc_.UserSettings());
     ShowQueuePanel(shown, false);
-    if (shown) resize(width(), height() + queueFrame_->maximumHeight());
+    if (shown) resize(width(), height() + queuePanel_->maximumHeight());
     loaded_ = true;
     if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
     if (!problem.empty()) SetStatus(problem);
@@ -440,7 +225,7 @@ void SendoraMainWindow::GetCommandLine(const QString& commandLine, int maxArgs) 
     const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine), maxArgs);
     if (!m) return;
     if (isMinimized() || isMaximized()) showNormal();
-    messageBox_->setPlainText(Q(m->text));
+    messagePanel_->SetMessageText(m->text);
     // The program ends once every queued message has its outcome; words
     // that could not be queued end it at once, and the run fails.
     exit_.Arm();
@@ -465,7 +250,7 @@ HandOverTaken SendoraMainWindow::HandOver(const QString& commandLine) {
         const std::optional<CommandLineMessage> m = ParseCommandLine(S(commandLine));
         if (!m) return {};
         const MessageFields kept = Fields();
-        messageBox_->setPlainText(Q(m->text));
+        messagePanel_->SetMessageText(m->text);
         const std::optional<std::string> failed = QueueMessage(m->name);
         // What the user was writing comes back, whatever became of the words.
         SetFields(kept);
@@ -509,52 +294,17 @@ void SendoraMainWindow::CheckCommandLineExit() {
 
 // ---- queue ------------------------------------------------------------------
 
-MessageFields SendoraMainWindow::Fields() const {
-    MessageFields f;
-    f.message = S(messageBox_->toPlainText());
-    f.centre = S(centreCombo_->currentText());
-    f.countryCode = S(countryCodeEdit_->text());
-    f.areaCode = S(areaCodeEdit_->text());
-    f.number = S(numberEdit_->text());
-    return f;
-}
+MessageFields SendoraMainWindow::Fields() const { return messagePanel_->Fields(); }
 
-void SendoraMainWindow::SetFields(const MessageFields& f) {
-    if (S(messageBox_->toPlainText()) != f.message) messageBox_->setPlainText(Q(f.message));
-    if (S(centreCombo_->currentText()) != f.centre) SelectCentreByName(f.centre);
-    countryCodeEdit_->setText(Q(f.countryCode));
-    areaCodeEdit_->setText(Q(f.areaCode));
-    numberEdit_->setText(Q(f.number));
-}
+void SendoraMainWindow::SetFields(const MessageFields& f) { messagePanel_->SetFields(f); }
 
-void SendoraMainWindow::SelectCentreByName(const std::string& name) {
-    // An empty name selects nothing, as in the queue.
-    if (name.empty()) return;
-    int found = -1;
-    for (int i = 0; i < centreCombo_->count(); ++i)
-        if (S(centreCombo_->itemText(i)) == name) found = i;
-    if (found >= 0) centreCombo_->setCurrentIndex(found);
-}
+void SendoraMainWindow::SelectCentreByName(const std::string& name) { messagePanel_->SelectCentreByName(name); }
 
-void SendoraMainWindow::SelectDefaultCentre() {
-    if (centreCombo_->count() == 0) return;
-    const std::string name = ReadDefaultCentreName(doc_.UserSettings());
-    int found = -1;
-    for (int i = 0; i < centreCombo_->count(); ++i)
-        if (S(centreCombo_->itemText(i)) == name) found = i;
-    const int index = found >= 0 ? found : 0;
-    if (centreCombo_->currentIndex() == index)
-        OnCentreChosen();
-    else
-        centreCombo_->setCurrentIndex(index);
-}
+void SendoraMainWindow::SelectDefaultCentre() { messagePanel_->SelectDefaultCentre(); }
 
-void SendoraMainWindow::RefreshQueueList() {
-    const int row = queueList_->currentRow();
-    queueList_->clear();
-    for (const std::string& line : doc_.Queue().Lines()) queueList_->addItem(Q(line));
-    if (row >= 0 && row < queueList_->count()) queueList_->setCurrentRow(row);
-}
+void SendoraMainWindow::RefreshQueueList() { queuePanel_->Refresh(); }
+
+int16_t SendoraMainWindow::MaxMessageChars() const { return messagePanel_->MaxMessageChars(); }
 
 void SendoraMainWindow::OnQueue() {
     MessageFields f = Fields();
@@ -585,7 +335,7 @@ void SendoraMainWindow::QueueGroupMessage(const std::string& text, const std::st
     // The group's text goes through the message box; a message the user
     // was writing or editing there comes back afterwards, not lost.
     const MessageFields kept = Fields();
-    messageBox_->setPlainText(Q(text));
+    messagePanel_->SetMessageText(text);
     QueueForGroupMember(member);
     if (!kept.message.empty()) SetFields(kept);
 }
@@ -599,9 +349,7 @@ std::optional<LocationCodes> SendoraMainWindow::CurrentLocation() {
 
 void SendoraMainWindow::SetRecipient(const std::string& countryCode, const std::string& areaCode,
                                      const std::string& number) {
-    countryCodeEdit_->setText(Q(countryCode));
-    numberEdit_->setText(Q(number));
-    areaCodeEdit_->setText(Q(areaCode));
+    messagePanel_->SetRecipient(countryCode, areaCode, number);
 }
 
 void SendoraMainWindow::OnDirectory() {
@@ -625,10 +373,10 @@ void SendoraMainWindow::OnSend() {
 }
 
 void SendoraMainWindow::OnEditQueued() {
-    const int row = queueList_->currentRow();
-    if (row < 0 || !queueList_->currentItem() || !queueList_->currentItem()->isSelected()) return;
+    const std::optional<size_t> row = queuePanel_->SelectedRow();
+    if (!row) return;
     MessageFields f = Fields();
-    if (doc_.Queue().Edit(static_cast<size_t>(row), f)) {
+    if (doc_.Queue().Edit(*row, f)) {
         ShowQueueNotes();
         SetFields(f);
         RefreshQueueList();
@@ -636,9 +384,9 @@ void SendoraMainWindow::OnEditQueued() {
 }
 
 void SendoraMainWindow::OnRemoveQueued() {
-    const int row = queueList_->currentRow();
-    if (row < 0 || !queueList_->currentItem() || !queueList_->currentItem()->isSelected()) return;
-    if (doc_.Queue().Remove(static_cast<size_t>(row))) {
+    const std::optional<size_t> row = queuePanel_->SelectedRow();
+    if (!row) return;
+    if (doc_.Queue().Remove(*row)) {
         ShowQueueNotes();
         RefreshQueueList();
     }
@@ -650,30 +398,20 @@ void SendoraMainWindow::OnClearQueue() {
     RefreshQueueList();
 }
 
-void SendoraMainWindow::OnQueueContextMenu(const QPoint& pos) {
-    const bool selected = queueList_->currentItem() && queueList_->currentItem()->isSelected();
-    const MessageQueueModel::ContextMenuState s = doc_.Queue().ContextMenu(selected);
-    editQueuedAction_->setEnabled(s.edit);
-    removeQueuedAction_->setEnabled(s.remove);
-    queueMenuSeparator_->setEnabled(s.separator);
-    clearQueueAction_->setEnabled(s.clear);
-    queueMenu_->popup(queueList_->viewport()->mapToGlobal(pos));
-}
-
 void SendoraMainWindow::OnViewQueue() {
     // The item ticks itself when triggered: the panel tells what was shown.
-    const bool shown = MessageQueueModel::ToggleQueueView(!queueFrame_->isHidden(), doc_.UserSettings());
+    const bool shown = MessageQueueModel::ToggleQueueView(!queuePanel_->isHidden(), doc_.UserSettings());
     ShowQueuePanel(shown, true);
 }
 
 void SendoraMainWindow::ShowQueuePanel(bool shown, bool resizeWindow) {
-    const int delta = queueFrame_->maximumHeight();
-    viewQueueAction_->setChecked(shown);
-    if (resizeWindow && shown == queueFrame_->isHidden()) {
-        queueFrame_->setVisible(shown);
+    const int delta = queuePanel_->maximumHeight();
+    menus_.viewQueue->setChecked(shown);
+    if (resizeWindow && shown == queuePanel_->isHidden()) {
+        queuePanel_->setVisible(shown);
         resize(width(), height() + (shown ? delta : -delta));
     } else {
-        queueFrame_->setVisible(shown);
+        queuePanel_->setVisible(shown);
     }
 }
 
@@ -686,7 +424,7 @@ void SendoraMainWindow::ShowQueueNotes() {
                 dialogs_.Message(this, "Sendora", Q(note.text), BoxIcon::Information);
                 break;
             case QueueNote::Kind::Focus:
-                Focus(note.field);
+                messagePanel_->Focus(note.field);
                 break;
             case QueueNote::Kind::Status:
                 SetStatus(note.text);
@@ -698,65 +436,23 @@ void SendoraMainWindow::ShowQueueNotes() {
     }
 }
 
-void SendoraMainWindow::Focus(MessageField field) {
-    switch (field) {
-        case MessageField::Message:
-            messageBox_->setFocus();
-            break;
-        case MessageField::CountryCode:
-            countryCodeEdit_->setFocus();
-            break;
-        case MessageField::AreaCode:
-            areaCodeEdit_->setFocus();
-            break;
-        case MessageField::Number:
-            numberEdit_->setFocus();
-            break;
-    }
-}
-
 void SendoraMainWindow::SetStatus(const std::string& text) { statusEdit_->setText(Q(text)); }
 
 void SendoraMainWindow::SetCallControls(bool call) {
-    stopAction_->setEnabled(call);
-    sendAction_->setEnabled(!call);
-    queueAction_->setEnabled(!call);
+    menus_.stop->setEnabled(call);
+    menus_.send->setEnabled(!call);
+    menus_.queue->setEnabled(!call);
     toolbar_->button(ToolbarCommand::Send)->setEnabled(!call);
     toolbar_->button(ToolbarCommand::Stop)->setEnabled(call);
 }
 
 void SendoraMainWindow::ShowMonitors(const std::string& received, const std::string& sent) {
-    // The monitors hold the line's single bytes, which are Windows-1252.
-    receivedMonitor_->setPlainText(Q(Cp1252ToUtf8(received)));
-    receivedMonitor_->moveCursor(QTextCursor::End);
-    sentMonitor_->setPlainText(Q(Cp1252ToUtf8(sent)));
-    sentMonitor_->moveCursor(QTextCursor::End);
+    monitors_->Show(received, sent);
 }
 
-void SendoraMainWindow::ShowMessage(const QueuedMessage& m) {
-    // A text the user was writing (a later start's words were queued in the
-    // meantime) is kept for after the call.
-    if (!showingCall_ && !messageBox_->toPlainText().isEmpty()) draft_ = Fields();
-    showingCall_ = true;
-    countryCodeEdit_->setText(Q(m.countryCode));
-    areaCodeEdit_->setText(Q(m.areaCode));
-    numberEdit_->setText(Q(m.number));
-    messageBox_->setPlainText(Q(m.text));
-    if (m.centreIndex >= 0 && m.centreIndex < centreCombo_->count()) centreCombo_->setCurrentIndex(m.centreIndex);
-}
+void SendoraMainWindow::ShowMessage(const QueuedMessage& m) { messagePanel_->ShowMessage(m); }
 
-void SendoraMainWindow::ClearMessageFields() {
-    showingCall_ = false;
-    if (draft_) {
-        // What the user was writing comes back.
-        SetFields(*std::exchange(draft_, std::nullopt));
-        return;
-    }
-    messageBox_->clear();
-    areaCodeEdit_->clear();
-    numberEdit_->clear();
-    SelectDefaultCentre();
-}
+void SendoraMainWindow::ClearMessageFields() { messagePanel_->ClearMessageFields(); }
 
 void SendoraMainWindow::OnStop() {
     if (send_) send_->Stop();
@@ -764,43 +460,28 @@ void SendoraMainWindow::OnStop() {
 
 // ---- service centres ----------------------------------------------------------
 
-void SendoraMainWindow::ProvidersChanged() {
-    const QSignalBlocker block(centreCombo_);
-    centreCombo_->clear();
-    for (const ProviderRecord& p : doc_.Providers()) centreCombo_->addItem(Q(p.name));
-    centreCombo_->setCurrentIndex(-1);
-}
-
-void SendoraMainWindow::OnCentreChosen() {
-    const int i = centreCombo_->currentIndex();
-    if (i < 0 || i >= static_cast<int>(doc_.Providers().size())) return;
-    const std::optional<int32_t> max = ParseWholeNumber(doc_.Providers()[static_cast<size_t>(i)].maxChars, 0, 32767);
-    if (max) maxMessageChars_ = static_cast<int16_t>(*max);
-    charLimitLabel_->setText("/" + QString::number(maxMessageChars_));
-    OnMessageChanged();
-}
-
 void SendoraMainWindow::OnDeleteCentre() {
-    const int k = centreCombo_->currentIndex();
+    QComboBox* centres = messagePanel_->CentreCombo();
+    const int k = centres->currentIndex();
     if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     if (send_ && send_->CallInProgress()) {
         dialogs_.Message(this, "Sendora", "A call is in progress. Please delete the service provider when it has ended",
                          BoxIcon::Information);
         return;
     }
-    if (centreCombo_->count() == 1) {
+    if (centres->count() == 1) {
         dialogs_.Message(this, "Sendora", "You must leave at least one service provider", BoxIcon::Critical);
         return;
     }
-    if (dialogs_.YesNo(this, "Sendora", "Are you certain you wish to delete " + centreCombo_->currentText(),
+    if (dialogs_.YesNo(this, "Sendora", "Are you certain you wish to delete " + centres->currentText(),
                        BoxIcon::None)) {
         const sendora::data::SendoraDocument::Notes notes = doc_.DeleteCentre(static_cast<size_t>(k));
         {
-            const QSignalBlocker block(centreCombo_);
-            centreCombo_->removeItem(k);
-            centreCombo_->setCurrentIndex(-1);
+            const QSignalBlocker block(centres);
+            centres->removeItem(k);
+            centres->setCurrentIndex(-1);
         }
-        centreCombo_->setCurrentIndex(0);
+        centres->setCurrentIndex(0);
         if (notes.dropped > 0 && send_) send_->CountNotSent(notes.dropped);
         ShowNotes(notes);
     }
@@ -812,29 +493,12 @@ void SendoraMainWindow::CentreRenamed(const std::string& from, const std::string
     RefreshQueueList();
 }
 
-// ---- message box, number boxes, status box --------------------------------------
-
-void SendoraMainWindow::OnMessageChanged() {
-    const long n = CharCount(messageBox_->toPlainText());
-    charCountLabel_->setText(QString::number(n));
-    insertTextFileAction_->setEnabled(InsertTextEnabled(n, S(charLimitLabel_->text())));
-}
+// ---- status box, tool bar -----------------------------------------------------------
 
 bool SendoraMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const int key = TypedKey(k);
-        if (watched == messageBox_ && key != 0)
-            return MessageKeyPress(key, charCountLabel_->text().toLong(), maxMessageChars_) == 0;
-        if ((watched == countryCodeEdit_ || watched == areaCodeEdit_ || watched == numberEdit_) && key != 0)
-            return NumberKeyPress(key) == 0;
+        const int key = TypedKey(static_cast<QKeyEvent*>(event));
         if (watched == statusEdit_ && key != 0) return InfoKeyPress(key) == 0;
-        if (watched == centreCombo_ && key != 0) return true;  // the list's text changes only by choosing
-    }
-    if (event->type() == QEvent::FocusIn &&
-        (watched == countryCodeEdit_ || watched == areaCodeEdit_ || watched == numberEdit_)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
     }
     if (event->type() == QEvent::MouseMove && watched == centralWidget()) {
         toolbar_->backgroundMouseMove(ToolbarHoverState::kBackground);
@@ -844,9 +508,7 @@ bool SendoraMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SendoraMainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
 
-void SendoraMainWindow::OnInsertTextFile() {
-    InsertTextFile(this, dialogs_, *messageBox_, charLimitLabel_->text(), Q(doc_.Paths().root.string()));
-}
+void SendoraMainWindow::OnInsertTextFile() { messagePanel_->InsertTextFile(Q(doc_.Paths().root.string())); }
 
 // ---- tool bar and help ---------------------------------------------------------
 
@@ -859,10 +521,10 @@ void SendoraMainWindow::OnToolbarCommand(ToolbarCommand command) {
             OnStop();
             break;
         case ToolbarCommand::Directory:
-            directoryAction_->trigger();
+            menus_.directory->trigger();
             break;
         case ToolbarCommand::Outbox:
-            outboxAction_->trigger();
+            menus_.outbox->trigger();
             break;
         case ToolbarCommand::Help:
             OnHelpContents();
@@ -922,18 +584,20 @@ void SendoraMainWindow::SaveCentresFile() {
 }
 
 void SendoraMainWindow::OnNewCentre() {
+    QComboBox* centres = messagePanel_->CentreCombo();
     CentreEditor editor(*this, this);
-    editor.ProviderAdd(centreCombo_->count());
+    editor.ProviderAdd(centres->count());
     RunModal(editor);
     // Written after Cancel too: the file always matches the list.
     SaveCentresFile();
 }
 
 void SendoraMainWindow::OnEditCentre() {
-    const int k = centreCombo_->currentIndex();
+    QComboBox* centres = messagePanel_->CentreCombo();
+    const int k = centres->currentIndex();
     if (k < 0 || k >= static_cast<int>(doc_.Providers().size())) return;
     CentreEditor editor(*this, this);
-    if (S(centreCombo_->currentText()) == ReadDefaultCentreName(doc_.UserSettings())) editor.MarkAsDefault();
+    if (S(centres->currentText()) == ReadDefaultCentreName(doc_.UserSettings())) editor.MarkAsDefault();
     editor.ProviderEdit(k);
     RunModal(editor);
     SaveCentresFile();
@@ -942,7 +606,7 @@ void SendoraMainWindow::OnEditCentre() {
 void SendoraMainWindow::ModemsMoved(const std::vector<int>& newPositions) { ShowNotes(doc_.ModemsMoved(newPositions)); }
 
 void SendoraMainWindow::CentresChanged(const std::string& name) {
-    ProvidersChanged();
+    messagePanel_->ShowCentres();
     SelectCentreByName(name);
 }
 

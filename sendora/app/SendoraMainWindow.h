@@ -1,21 +1,26 @@
-// Sendora's main window: the message, the recipient, the service centres,
-// the queue, the status and log boxes, the menus and the tool bar. The data
-// it shows is the document's (SendoraDocument), which it borrows.
+// Sendora's main window: the tool bar, the message with its recipient and
+// service centre (MessagePanel), the status box, the line monitors
+// (LineMonitors), the queue (QueuePanel) and the menus (SendoraMenus), and
+// the commands that join them. The data it shows is the document's
+// (SendoraDocument), which it borrows.
 #pragma once
 
 #include "CommPort.h"
 #include "DataWindowHost.h"
 #include "RunningCopyHandOver.h"
+#include "LineMonitors.h"
 #include "LineService.h"
+#include "MessagePanel.h"
+#include "QueuePanel.h"
 #include "SendController.h"
 #include "SendoraDocument.h"
+#include "SendoraMenus.h"
 #include "TapiLog.h"
 #include "TelephonyLine.h"
 #include "ToolbarWidget.h"
 #include "UserDialogs.h"
 #include "core/CommandLine.h"
 
-#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -26,13 +31,7 @@
 namespace common {
 class HelpWindow;
 }
-class QAction;
-class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
 
 namespace sendora::ui {
 
@@ -105,14 +104,14 @@ public:
 
     sendora::platform::TelephonyLine& Telephony() override { return *tel_; }
     // The box the telephony log is shown in.
-    sendora::platform::LogTextBox& TapiLogBox() { return *logBox_; }
+    sendora::platform::LogTextBox& TapiLogBox() { return monitors_->LogBox(); }
     // The program's telephony line and serial port, which the window opens,
     // shuts and shows; set once, before FormLoad, and kept until the window goes.
     void AttachLine(sendora::platform::TelephonyLine& telephony, sendora::platform::CommPortLibrary& port) {
         tel_ = &telephony;
         comm_ = &port;
     }
-    int16_t MaxMessageChars() const override { return maxMessageChars_; }
+    int16_t MaxMessageChars() const override;
     const CommandLineExit& commandLineExit() const { return exit_; }
 
     // The fields as the queue sees them, and back.
@@ -148,7 +147,7 @@ public:
     void OnResponseTimeout();
 
     // The queue panel shows this many whole rows.
-    static constexpr int kQueueRows = 3;
+    static constexpr int kQueueRows = QueuePanel::kRows;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -157,8 +156,6 @@ protected:
 
 private:
     void BuildControls();
-    void Focus(sending::MessageField field);
-    void BuildMenus();
     void SetWhatsThis();
     bool ConfirmClose();
     void DropQueuedMessages();
@@ -167,56 +164,29 @@ private:
     void CloseProgram();
     // Reports the messages whose outcome became final (see CommandLineExit::Settle).
     void SettleOutcomes();
-    void OnCentreChosen();
-    void OnMessageChanged();
     void ShowQueuePanel(bool shown, bool resizeWindow);
-    void OnQueueContextMenu(const QPoint& pos);
     void ShowHelp(bool search);
     void CheckCommandLineExit();
-    void ProvidersChanged();
     void SaveCentresFile();
     // Shows the statuses and the information box of a document operation.
     void ShowNotes(const sendora::data::SendoraDocument::Notes& notes);
 
     // The controls; tests find them by these names as object names.
-    QPlainTextEdit* messageBox_ = nullptr;
-    QLabel* charCountLabel_ = nullptr;
-    QLabel* charLimitLabel_ = nullptr;
-    QLineEdit* countryCodeEdit_ = nullptr;
-    QLineEdit* areaCodeEdit_ = nullptr;
-    QLineEdit* numberEdit_ = nullptr;
-    QComboBox* countryCombo_ = nullptr;
-    QComboBox* centreCombo_ = nullptr;
+    MessagePanel* messagePanel_ = nullptr;
     QLineEdit* statusEdit_ = nullptr;
-    QListWidget* queueList_ = nullptr;
-    QGroupBox* queueFrame_ = nullptr;
-    QPlainTextEdit* receivedMonitor_ = nullptr;
-    QPlainTextEdit* sentMonitor_ = nullptr;
-    QPlainTextEdit* telephonyLog_ = nullptr;
+    QueuePanel* queuePanel_ = nullptr;
+    std::unique_ptr<LineMonitors> monitors_;
     ToolbarWidget* toolbar_ = nullptr;
-    QAction *queueAction_ = nullptr, *sendAction_ = nullptr, *insertTextFileAction_ = nullptr, *exitAction_ = nullptr;
-    QAction *directoryAction_ = nullptr, *groupDirectoryAction_ = nullptr, *outboxAction_ = nullptr,
-            *viewQueueAction_ = nullptr;
-    QAction *newCentreAction_ = nullptr, *editCentreAction_ = nullptr, *deleteCentreAction_ = nullptr;
-    QAction *modemPropertiesAction_ = nullptr, *diallingPropertiesAction_ = nullptr, *dialAttemptsAction_ = nullptr,
-            *responseTimeoutAction_ = nullptr;
-    QAction* stopAction_ = nullptr;
-    QAction *helpContentsAction_ = nullptr, *helpSearchAction_ = nullptr, *whatsThisAction_ = nullptr;
-    QAction *supportPageAction_ = nullptr, *supportMailAction_ = nullptr, *readmeAction_ = nullptr,
-            *aboutAction_ = nullptr;
-    QAction *editQueuedAction_ = nullptr, *removeQueuedAction_ = nullptr, *clearQueueAction_ = nullptr,
-            *queueMenuSeparator_ = nullptr;
-    QMenu* queueMenu_ = nullptr;
+    // The menu items the window enables, ticks or triggers itself.
+    MainMenuItems menus_;
 
     sendora::data::SendoraDocument& doc_;
     UserDialogs& dialogs_;
-    std::unique_ptr<sendora::platform::LogTextBox> logBox_;
     sendora::platform::TelephonyLine* tel_ = nullptr;
     sendora::platform::CommPortLibrary* comm_ = nullptr;
     SendController* send_ = nullptr;
     common::HelpWindow* help_ = nullptr;
 
-    int16_t maxMessageChars_ = 160;  // as the designed total "/160" until a centre gives its own
     bool loaded_ = false;
     float loadedLeft_ = 1000, loadedTop_ = 1000;
     QPoint loadedPos_;
@@ -224,10 +194,6 @@ private:
 
     CommandLineExit exit_;
     QTimer commandLineExitTimer_;
-    // What the user was writing when the send cycle took the fields over to
-    // show its message; it comes back when the call ends.
-    bool showingCall_ = false;
-    std::optional<sending::MessageFields> draft_;
 };
 
 }  // namespace sendora::ui

@@ -1,8 +1,9 @@
 #include "MainWindow.h"
 
+#include "ChildPlacement.h"
+#include "MainMenus.h"
 #include "GridDistanceDialog.h"
 #include "ProgramSettings.h"
-#include "SingleInstance.h"
 #include "UserPrompts.h"
 #include "InsertDialog.h"
 #include "OptionsDialog.h"
@@ -17,41 +18,32 @@
 #include "FontInstaller.h"
 #include "HelpWindow.h"
 #include "FontTestView.h"
-#include "FontWindow.h"
-#include "GlyphEditWindow.h"
 #include "InstalledFontsDialog.h"
 #include "NewVersionWindow.h"
 #include "GlyphGrid.h"
+#include "SamplesToolWindow.h"
 #include "SamplesWindow.h"
-#include "ToolBarIcons.h"
 
 #include <utility>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QCheckBox>
-#include <QSlider>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include <algorithm>
+#include <type_traits>
 
 using common::HelpWindow;
 
@@ -61,12 +53,6 @@ namespace {
 
 const QString kMainWindowKey = QStringLiteral("1.0\\Main Window");
 const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
-const QString kToolWindowsKey = QStringLiteral("1.0\\Tool Windows");
-
-bool ClipboardHas(const char* type) {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    return mime && mime->hasFormat(QString::fromLatin1(type));
-}
 
 }  // namespace
 
@@ -86,8 +72,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(paren
     if (QScreen* s = screen()) screenArea = s->availableGeometry();
     const QSize size = QSize(1000, 760).boundedTo(screenArea.size() * 9 / 10);
     setGeometry(QRect(QPoint(0, 0), size).translated(screenArea.center() - QRect(QPoint(0, 0), size).center()));
-    BuildMenus();
-    BuildToolBar();
+    menus_ = std::make_unique<MainMenus>(*this);
     statusBar()->showMessage(QString());
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     // The clipboard viewer: Paste follows what the clipboard holds.
@@ -119,303 +104,26 @@ void MainWindow::SetChildCaption(ChildWindow* child, const QString& caption) {
     if (QWidget* frame = child->parentWidget()) frame->setWindowTitle(caption);
 }
 
-namespace {
+QAction* MainWindow::Action(MenuCommand command) const { return menus_->Action(command); }
 
-QString TableText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QMenu* MainWindow::RecentClosedFilesMenu() const { return menus_->RecentClosedFilesMenu(); }
 
-}  // namespace
+QLineEdit* MainWindow::ZoomEdit() const { return menus_->ZoomEdit(); }
 
-QAction* MainWindow::MakeAction(MenuCommand command) {
-    const MenuCommandInfo& info = CommandInfo(command);
-    const QString caption = TableText(info.caption);
-    const QString hint = TableText(info.hint);
-    auto* a = new QAction(caption, this);
-    a->setObjectName(TableText(info.objectName));
-    a->setStatusTip(hint);
-    a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(TableText(info.shortcut)));
-    actions_[command] = a;
-    return a;
-}
-
-QAction* MainWindow::Action(MenuCommand command) const {
-    const auto it = actions_.find(command);
-    return it == actions_.end() ? nullptr : it->second;
-}
-
-void MainWindow::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    auto menu = [&](const QString& caption, const QString& hint) {
-        QMenu* m = bar->addMenu(caption);
-        m->menuAction()->setStatusTip(hint);
-        m->setToolTipsVisible(false);
-        return m;
-    };
-    auto add = [&](QMenu* m, MenuCommand command) {
-        QAction* a = MakeAction(command);
-        m->addAction(a);
-        return a;
-    };
-    auto submenu = [&](QMenu* m, MenuCommand command) {
-        const MenuCommandInfo& info = CommandInfo(command);
-        QMenu* sub = m->addMenu(TableText(info.caption));
-        if (!info.hint.empty()) sub->menuAction()->setStatusTip(TableText(info.hint));
-        actions_[command] = sub->menuAction();
-        return sub;
-    };
-    auto on = [&](MenuCommand command, void (MainWindow::*handler)()) {
-        connect(actions_.at(command), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-    using C = MenuCommand;
-
-    QMenu* file = menu(QStringLiteral("&File"), QStringLiteral("File related commands such as Open and Save"));
-    add(file, C::FileNew);
-    QMenu* open = submenu(file, C::FileOpen);
-    add(open, C::OpenInstalledFont);
-    add(open, C::OpenFontFile);
-    recentMenu_ = submenu(file, C::Reopen);
-    file->addSeparator();
-    add(file, C::Save)->setEnabled(false);
-    add(file, C::SaveAs)->setEnabled(false);
-    add(file, C::SaveAll);
-    add(file, C::Close);
-    add(file, C::CloseAll);
-    file->addSeparator();
-    add(file, C::Print);
-    file->addSeparator();
-    add(file, C::Exit);
-
-    QMenu* edit = menu(QStringLiteral("&Edit"), QStringLiteral("Edit related commands"));
-    add(edit, C::Undo);
-    add(edit, C::Redo);
-    add(edit, C::Repeat);
-    edit->addSeparator();
-    add(edit, C::Cut)->setEnabled(false);
-    add(edit, C::Copy)->setEnabled(false);
-    add(edit, C::Paste)->setEnabled(false);
-    add(edit, C::PasteSpecial);
-    add(edit, C::Options);
-
-    QMenu* font = menu(QStringLiteral("Fon&t"), QStringLiteral("Font related commands"));
-    add(font, C::TestFont);
-    add(font, C::InstallFont);
-
-    QMenu* general = menu(QStringLiteral("Ge&neral"), QStringLiteral("Advanced commands"));
-    for (C command :
-         {C::GeneralSettings, C::Metrics, C::PlatformTable, C::PostTable, C::CmapTable, C::NameTable, C::Kerning})
-        add(general, command);
-
-    QMenu* glyph = menu(QStringLiteral("&Glyph"), QStringLiteral("Glyph related commands"));
-    for (C command : {C::InsertGlyphs, C::DeleteGlyphs, C::ClearGlyphs, C::MakeSimple}) add(glyph, command);
-
-    QMenu* contours = menu(QStringLiteral("&Contours"), QStringLiteral("Contour related commands"));
-    for (C command : {C::DeleteContours, C::NewContour, C::ChangeDirection}) add(contours, command);
-
-    QMenu* points = menu(QStringLiteral("&Points"), QStringLiteral("Point related commands"));
-    for (C command : {C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve}) add(points, command);
-
-    QMenu* view = menu(QStringLiteral("&View"), QStringLiteral("View related commands"));
-    QAction* samplesItem = add(view, C::Samples);
-    samplesItem->setCheckable(true);
-    connect(samplesItem, &QAction::triggered, this, [this](bool checked) { OnSamples(checked); });
-    add(view, C::GridOptions);
-    add(view, C::UpdateWindows);
-
-    QMenu* window = menu(QStringLiteral("&Window"), QStringLiteral("Window related commands such as Tile and Cascade"));
-    for (C command : {C::Cascade, C::Tile, C::ArrangeIcons, C::MinimizeAll}) add(window, command);
-    QAction* windowListSeparator = window->addSeparator();
-    // The Window menu also lists the open children.
-    connect(window, &QMenu::aboutToShow, this, [this, window, windowListSeparator] {
-        const auto all = window->actions();
-        const qsizetype from = all.indexOf(windowListSeparator);
-        for (qsizetype i = all.size() - 1; i > from; --i) {
-            window->removeAction(all[i]);
-            all[i]->deleteLater();
-        }
-        int n = 1;
-        for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-            QAction* a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
-            a->setCheckable(true);
-            a->setChecked(sub == mdiArea_->currentSubWindow());
-            connect(a, &QAction::triggered, this, [this, sub] { mdiArea_->setActiveSubWindow(sub); });
-        }
-    });
-
-    QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("Help commands"));
-    for (C command : {C::HelpContents, C::SearchForHelp, C::NewVersion, C::About}) add(help, command);
-
-    on(C::FileNew, &MainWindow::OnFileNew);
-    on(C::OpenFontFile, &MainWindow::OnFileFontFile);
-    on(C::Save, &MainWindow::OnFileSave);
-    on(C::SaveAs, &MainWindow::OnFileSaveAs);
-    on(C::SaveAll, &MainWindow::OnFileSaveAll);
-    on(C::Close, &MainWindow::OnFileClose);
-    on(C::CloseAll, &MainWindow::OnFileCloseAll);
-    on(C::Exit, &MainWindow::OnFileExit);
-    on(C::Print, &MainWindow::OnFilePrint);
-    on(C::Undo, &MainWindow::OnUndo);
-    on(C::Redo, &MainWindow::OnRedo);
-    on(C::Repeat, &MainWindow::OnRepeat);
-    on(C::Cut, &MainWindow::OnCut);
-    on(C::Copy, &MainWindow::OnCopy);
-    on(C::Paste, &MainWindow::OnPaste);
-    for (C hidden : {C::PasteSpecial, C::GeneralSettings, C::Metrics, C::Kerning, C::MakeSimple})
-        on(hidden, &MainWindow::NotImplemented);
-    connect(actions_.at(C::Options), &QAction::triggered, this, [this] { optionsForm_->exec(); });
-    on(C::InsertGlyphs, &MainWindow::OnGlyphInsert);
-    on(C::DeleteGlyphs, &MainWindow::OnGlyphDelete);
-    on(C::ClearGlyphs, &MainWindow::OnGlyphClear);
-    on(C::DeleteContours, &MainWindow::OnGlyphDelete);
-    on(C::GridOptions, &MainWindow::OnGrid);
-    on(C::PlatformTable, &MainWindow::EditPlatformTable);
-    on(C::PostTable, &MainWindow::EditGlyphNames);
-    on(C::CmapTable, &MainWindow::EditCharacterMapping);
-    on(C::NameTable, &MainWindow::EditFontNames);
-    on(C::UpdateWindows, &MainWindow::OnViewUpdateWindows);
-    connect(actions_.at(C::Cascade), &QAction::triggered, mdiArea_, &QMdiArea::cascadeSubWindows);
-    connect(actions_.at(C::Tile), &QAction::triggered, mdiArea_, &QMdiArea::tileSubWindows);
-    on(C::ArrangeIcons, &MainWindow::OnWindowArrange);
-    on(C::MinimizeAll, &MainWindow::OnWindowMinimize);
-    on(C::About, &MainWindow::OnAbout);
-    on(C::HelpContents, &MainWindow::OnHelpContents);
-    on(C::SearchForHelp, &MainWindow::OnSearchForHelp);
-    on(C::NewVersion, &MainWindow::OnNewVersion);
-    on(C::OpenInstalledFont, &MainWindow::OnFileInstalledFont);
-    on(C::TestFont, &MainWindow::OnFontTest);
-    on(C::InstallFont, &MainWindow::OnFontInstall);
-    for (C command :
-         {C::NewContour, C::ChangeDirection, C::AddPoints, C::DeletePoints, C::PointsOnCurve, C::PointsOffCurve})
-        connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
-}
-
-void MainWindow::RouteEditorCommand(MenuCommand command, double value) {
-    // The tool bar's buttons tell the editor which way a mode goes and
-    // whether the zoom tool is armed.
-    const auto checked = [this](MenuCommand button) { return actions_.at(button)->isChecked(); };
-    using C = MenuCommand;
-    if (command == C::ZoomIn) value = checked(C::ZoomIn) ? 1 : 0;
-    if (command == C::ContourMode || command == C::PointMode)
-        command = checked(C::ContourMode) ? C::ContourMode : C::PointMode;
-    if (command == C::ShowAllPoints || command == C::ShowOnCurvePoints)
-        command = checked(C::ShowAllPoints) ? C::ShowAllPoints : C::ShowOnCurvePoints;
-    if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor)
-        c->EditorCommand(command, value);
-    UpdateMenuItems();
-}
-
-void MainWindow::BuildToolBar() {
-    // The title is what the main window's context menu lists the bar as.
-    toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-    toolBar_->setObjectName(QStringLiteral("ToolBar"));
-    toolBar_->setMovable(false);
-    // Pictures only; each button's hint is its tool tip and status text.
-    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    using C = MenuCommand;
-    auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
-        QAction* a = MakeAction(command);
-        a->setIcon(ToolButtonIcon(command));
-        a->setToolTip(TableText(CommandInfo(command).hint));
-        toolBar_->addAction(a);
-        if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    button(C::NewButton, &MainWindow::OnFileNew);
-    button(C::OpenInstalledFontButton, &MainWindow::OnFileInstalledFont);
-    button(C::OpenFontFileButton, &MainWindow::OnFileFontFile);
-    button(C::CloseButton, &MainWindow::OnFileClose);
-    button(C::SaveButton, &MainWindow::OnFileSave);
-    button(C::SaveAllButton, &MainWindow::OnFileSaveAll);
-    toolBar_->addSeparator();
-    button(C::PrintButton, &MainWindow::OnFilePrint);
-    toolBar_->addSeparator();
-    button(C::CutButton, &MainWindow::OnCut);
-    button(C::CopyButton, &MainWindow::OnCopy);
-    button(C::PasteButton, &MainWindow::OnPaste);
-    toolBar_->addSeparator();
-    button(C::UndoButton, &MainWindow::OnUndo);
-    button(C::RedoButton, &MainWindow::OnRedo);
-    button(C::RepeatButton, &MainWindow::OnRepeat);
-    toolBar_->addSeparator();
-    button(C::TestFontButton, &MainWindow::OnFontTest);
-    button(C::InstallFontButton, &MainWindow::OnFontInstall);
-    button(C::RepaintButton, &MainWindow::OnViewUpdateWindows);
-    toolBar_->addSeparator();
-    button(C::ZoomIn)->setCheckable(true);
-    button(C::ZoomOut);
-
-    const MenuCommandInfo& zoom = CommandInfo(C::ZoomFactor);
-    zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
-    zoomEdit_->setObjectName(TableText(zoom.objectName));
-    zoomEdit_->setFixedWidth(51);
-    zoomEdit_->setToolTip(TableText(zoom.hint));
-    zoomEdit_->setMaxLength(20);
-    toolBar_->addWidget(zoomEdit_);
-    zoomEdit_->installEventFilter(this);
-    // Enter applies the number to the active editor; leaving the edit only checks it.
-    connect(zoomEdit_, &QLineEdit::returnPressed, this, [this] { ZoomEditCheck(true); });
-    connect(zoomEdit_, &QLineEdit::editingFinished, this, [this] { ZoomEditCheck(false); });
-    button(C::CenterGlyph);
-    button(C::ShowGrid, &MainWindow::ToggleShowGrid)->setCheckable(true);
-    auto* modes = new QActionGroup(this);
-    modes->addAction(button(C::ContourMode));
-    modes->addAction(button(C::PointMode));
-    auto* shown = new QActionGroup(this);
-    shown->addAction(button(C::ShowAllPoints));
-    shown->addAction(button(C::ShowOnCurvePoints));
-    for (C command : {C::ContourMode, C::PointMode, C::ShowAllPoints, C::ShowOnCurvePoints})
-        actions_.at(command)->setCheckable(true);
-    for (C command :
-         {C::ZoomIn, C::ZoomOut, C::CenterGlyph, C::ContourMode, C::PointMode, C::ShowAllPoints, C::ShowOnCurvePoints})
-        connect(actions_.at(command), &QAction::triggered, this, [this, command] { RouteEditorCommand(command); });
-    actions_.at(C::ContourMode)->setChecked(true);
-    actions_.at(C::ShowAllPoints)->setChecked(true);
-
-    toolBar_->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* pm = new QMenu(this);
-    QAction* samples = MakeAction(MenuCommand::SamplesPopup);
-    samples->setCheckable(true);
-    pm->addAction(samples);
-    connect(samples, &QAction::triggered, this, [this](bool checked) { OnSamples(checked); });
-    QAction* gridOptions = MakeAction(MenuCommand::GridOptionsPopup);
-    pm->addAction(gridOptions);
-    connect(gridOptions, &QAction::triggered, this, [this] { OnGrid(); });
-    connect(toolBar_, &QWidget::customContextMenuRequested, this,
-            [this, pm](const QPoint& pos) { pm->exec(toolBar_->mapToGlobal(pos)); });
-}
+void MainWindow::RouteEditorCommand(MenuCommand command, double value) { menus_->RouteEditorCommand(command, value); }
 
 void MainWindow::RestoreStoredState() {
     ready_ = false;
-    for (const MenuCommandInfo& info : kMenuCommands)
-        if (!info.offered) actions_.at(info.command)->setVisible(false);
     QApplication::setApplicationDisplayName(QString());
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!destroyed_) UpdateMenuItems();
     });
     editorSettings_.gridSetting = -2;
-    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
-        QAction* item = recentMenu_->addAction(QString());
-        item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, item] { ReopenFile(item->text()); });
-        reopenItems_[i] = item;
-    }
+    menus_->AddStoredStateItems();
     QString stored;
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
     RestoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
-    samplesWindow_ = new SamplesWindow(this);
-    connect(samplesWindow_, &SamplesWindow::HintChanged, this, &MainWindow::ShowHint);
-    connect(samplesWindow_, &SamplesWindow::ShownChanged, this, &MainWindow::SamplesShown);
-    const bool samplesStored = ReadRegistryString(kToolWindowsKey, QStringLiteral("Samples"), stored);
-    if (!samplesStored) PlaceSamplesFirst(!mainStored);
-    RestoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
-    samplesNeedPlace_ = !samplesStored;
-    if (!isVisible() && samplesWindow_->isVisible()) {
-        samplesWindow_->hide();
-        samplesHeld_ = true;
-    } else if (samplesNeedPlace_ && samplesWindow_->isVisible()) {
-        // Once shown, its frame is known: the place again, frame and all.
-        samplesNeedPlace_ = false;
-        PlaceSamplesFirst(false);
-    }
+    samples_ = std::make_unique<SamplesToolWindow>(*this, mainStored);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -425,30 +133,13 @@ void MainWindow::RestoreStoredState() {
     UpdateMenuItems();
 }
 
-void MainWindow::PlaceSamplesFirst(bool mainMovable) {
-    const QScreen* s = screen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    // The samples window's frame: its own size in the main window's frame.
-    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
-    const QSize samples = samplesWindow_->size().grownBy(margins);
-    const int workTop = mdiArea_->mapTo(this, QPoint(0, 0)).y() + margins.top();
-    const FirstWindowPlaces p =
-        FirstSamplesPlaces({frame.left(), frame.top(), frame.width(), frame.height()}, workTop, samples.width(),
-                           samples.height(), {area.left(), area.top(), area.width(), area.height()}, mainMovable);
-    if (p.main != WindowPlace{frame.left(), frame.top()}) move(p.main.left, p.main.top);
-    samplesWindow_->move(p.samples.left, p.samples.top);
-}
-
 void MainWindow::StoreState() {
     if (destroyed_) return;
     destroyed_ = true;
     QStringList list;
     for (const std::string& s : recentFiles_.Entries()) list << QString::fromStdString(s);
     WriteRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
-    SaveSamplesPlace();
+    if (samples_) samples_->SavePlace();
     SaveMainPlace();
 }
 
@@ -566,7 +257,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
     child->setWindowTitle(caption);
     // Sized and placed before it is shown: a window that opens maximised
     // (as the active one is) keeps this as its restored geometry.
-    if (contentSize.isValid()) sub->setGeometry(NewChildGeometry(sub, contentSize));
+    if (contentSize.isValid()) sub->setGeometry(NewChildGeometry(*mdiArea_, sub, contentSize));
     sub->show();
     mdiArea_->setActiveSubWindow(sub);
     child->OpenedInArea();
@@ -579,54 +270,12 @@ FontWindow* MainWindow::NewFontWindow(const QString& path) {
     window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
     // Whole cells, 8 x 5 where the area has room, without a strip beside them.
-    const QMargins frame = FrameMargins();
+    const QMargins frame = ChildFrameMargins(*mdiArea_);
     const int scrollBar = window->GlyphScrollBar()->width();
     const QSize room = mdiArea_->viewport()->size().shrunkBy(frame) - QSize(scrollBar, 0);
     const GridCells cells = NewWindowGridCells(room.width(), room.height());
     AddChildWindow(window, path, QSize(cells.columns * GridCellWidth + scrollBar, cells.rows * GridCellHeight));
     return window;
-}
-
-QMargins MainWindow::FrameMargins() const {
-    // The frame and title bar a child window gets around its content.
-    QMdiSubWindow probe;
-    probe.setWidget(new QWidget);
-    mdiArea_->addSubWindow(&probe);
-    probe.ensurePolished();
-    const QMargins margins = probe.contentsMargins();
-    mdiArea_->removeSubWindow(&probe);
-    return margins;
-}
-
-QRect MainWindow::NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const {
-    const QMargins frame = FrameMargins();
-    const QSize size = contentSize.grownBy(frame);
-    const QSize area = mdiArea_->viewport()->size();
-    const int step = std::max(frame.top(), 8);
-    if (auto* child = dynamic_cast<ChildWindow*>(sub->widget());
-        child && child->Kind() == ActiveChildKind::GlyphEditor) {
-        // A glyph editor takes the part of the area the font windows leave
-        // free, so that the glyph is drawn large; the size given is the least.
-        std::vector<AreaRect> fontWindows;
-        int editors = 0;
-        for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
-            auto* c = dynamic_cast<ChildWindow*>(other->widget());
-            if (other == sub || other->isHidden() || !c) continue;
-            if (c->Kind() == ActiveChildKind::GlyphEditor) ++editors;
-            if (c->Kind() == ActiveChildKind::FontWindow && !other->isMinimized()) {
-                const QRect g = other->geometry();
-                fontWindows.push_back({g.x(), g.y(), g.width(), g.height()});
-            }
-        }
-        const AreaRect r =
-            NewEditorRect(editors, step, size.width(), size.height(), area.width(), area.height(), fontWindows);
-        return QRect(r.x, r.y, r.width, r.height);
-    }
-    int open = 0;
-    for (QMdiSubWindow* other : mdiArea_->subWindowList())
-        if (other != sub && !other->isHidden()) ++open;
-    const WindowOrigin origin = CascadeOrigin(open, step, size.width(), size.height(), area.width(), area.height());
-    return QRect(QPoint(origin.x, origin.y), size);
 }
 
 void MainWindow::DeleteGlyphEditors(const FontWindow* window) {
@@ -691,16 +340,7 @@ void MainWindow::AddFileToMostRecentClosedFiles(const QString& path) {
     UpdateReopenMenu();
 }
 
-void MainWindow::UpdateReopenMenu() {
-    const auto& entries = recentFiles_.Entries();
-    for (std::size_t i = 0; i < reopenItems_.size(); ++i) {
-        QAction* item = reopenItems_[i];
-        if (!item) continue;
-        item->setVisible(i < entries.size());
-        item->setText(i < entries.size() ? QString::fromStdString(entries[i]) : QString());
-    }
-    recentMenu_->menuAction()->setEnabled(!entries.empty());
-}
+void MainWindow::UpdateReopenMenu() { menus_->ShowRecentFiles(recentFiles_); }
 
 void MainWindow::ReopenFile(const QString& path) {
     if (QFileInfo::exists(path))
@@ -727,18 +367,11 @@ void MainWindow::Start(const QString& path) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (samplesHeld_ && !starting_) QTimer::singleShot(0, this, [this] { ShowHeldToolWindows(); });
+    if (samples_ && samples_->Held() && !starting_) QTimer::singleShot(0, this, [this] { ShowHeldToolWindows(); });
 }
 
 void MainWindow::ShowHeldToolWindows() {
-    if (!samplesHeld_ || !samplesWindow_ || !isVisible()) return;
-    samplesHeld_ = false;
-    samplesWindow_->show();
-    if (samplesNeedPlace_) {
-        // Once shown, its frame is known: the place again, frame and all.
-        samplesNeedPlace_ = false;
-        PlaceSamplesFirst(false);
-    }
+    if (samples_) samples_->ShowHeld();
 }
 
 void MainWindow::SetReady() {
@@ -764,47 +397,11 @@ void MainWindow::ReceiveHandOver(const QString& path) {
 
 // ---- menu state -----------------------------------------------------------
 
-MenuSnapshot MainWindow::CurrentMenuSnapshot() const {
-    MenuSnapshot s;
-    s.childCount = static_cast<int>(Children().size());
-    s.clipboardHasSelection = ClipboardHas(GlyphSelectionMimeType);
-    s.clipboardHasContours = ClipboardHas(GlyphContoursMimeType);
-    if (ChildWindow* active = ActiveChild()) {
-        s.active = active->Kind();
-        active->FillMenuSnapshot(s);
-        if (UndoHistory* undo = active->UndoComponent()) {
-            s.undo.canUndo = undo->CanUndo();
-            s.undo.canRedo = undo->CanRedo();
-            s.undo.canRepeat = undo->CanRepeat();
-            s.undo.undoName = undo->GetUndoName();
-            s.undo.redoName = undo->GetRedoName();
-            s.undo.repeatName = undo->GetRepeatName();
-        }
-    } else if (s.childCount > 0) {
-        s.active = ActiveChildKind::Other;
-    }
-    return s;
-}
-
-void MainWindow::ApplyMenuState(const MenuState& state) {
-    for (const auto& [command, item] : state.items) {
-        QAction* a = Action(command);
-        if (!a) continue;
-        a->setEnabled(item.enabled);
-        if (a->isCheckable() && item.checked) a->setChecked(*item.checked);
-        if (!item.caption.empty()) a->setText(QString::fromStdString(item.caption));
-        if (!item.hint.empty()) {
-            a->setStatusTip(QString::fromStdString(item.hint));
-            a->setToolTip(QString::fromStdString(item.hint));
-        }
-    }
-    if (state.zoom.changeText) zoomEdit_->setText(QString::fromStdString(state.zoom.text));
-    zoomEdit_->setEnabled(state.zoom.enabled);
-}
+MenuSnapshot MainWindow::CurrentMenuSnapshot() const { return menus_->Snapshot(); }
 
 void MainWindow::UpdateMenuItems() {
     if (destroyed_) return;
-    ApplyMenuState(ComputeMenuItems(CurrentMenuSnapshot()));
+    menus_->Apply(ComputeMenuItems(CurrentMenuSnapshot()));
     // Every command ends here: the captions tell which fonts have unsaved changes.
     for (ChildWindow* child : Children())
         if (auto* w = dynamic_cast<FontWindow*>(child)) w->UpdateCaption();
@@ -814,14 +411,11 @@ void MainWindow::UpdateMenuItems() {
 }
 
 void MainWindow::UpdateZoomControls() {
-    actions_.at(MenuCommand::ZoomIn)->setChecked(false);
+    Action(MenuCommand::ZoomIn)->setChecked(false);
     UpdateMenuItems();
 }
 
-void MainWindow::SetCutCopyEnabled(bool enabled) {
-    for (MenuCommand command : {MenuCommand::Cut, MenuCommand::Copy, MenuCommand::CutButton, MenuCommand::CopyButton})
-        actions_.at(command)->setEnabled(enabled);
-}
+void MainWindow::SetCutCopyEnabled(bool enabled) { menus_->SetCutCopyEnabled(enabled); }
 
 void MainWindow::ShowHint(const QString& hint) { statusBar()->showMessage(hint); }
 
@@ -923,8 +517,6 @@ void MainWindow::OnFileCloseAll() { CloseFontWindows(); }
 void MainWindow::OnFileExit() { close(); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The zoom edit falls back on what it showed when the focus came in.
-    if (watched == zoomEdit_ && event->type() == QEvent::FocusIn) lastZoomText_ = zoomEdit_->text().left(20);
     auto* sub = qobject_cast<QMdiSubWindow*>(watched);
     if (sub && !destroyed_) {
         auto* child = dynamic_cast<ChildWindow*>(sub->widget());
@@ -957,7 +549,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             QGuiApplication::clipboard()->clear();
     // Stored now: once the main window is closed it is hidden, and the
     // samples window with it, and both would be stored so.
-    SaveSamplesPlace();
+    if (samples_) samples_->SavePlace();
     SaveMainPlace();
     event->accept();
 }
@@ -1032,56 +624,38 @@ void MainWindow::OnGlyphClear() {
 
 // The table dialogs act on the font of the active child, whatever kind of
 // child it is.
-void MainWindow::EditPlatformTable() {
+template <typename Dialog>
+void MainWindow::RunTableDialog() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        PlatformDialog dialog(*w->LoadedFont(), this);
-        dialog.exec();
-    });
-}
-
-void MainWindow::EditGlyphNames() {
-    FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->HasFont()) return;
-    w->RunTableDialog([&] {
-        PostDialog dialog(*w->LoadedFont(), this);
+        Dialog dialog(*w->LoadedFont(), this);
         dialog.exec();
     });
     // The grid shows the names.
-    w->RedrawGlyphGrid();
+    if constexpr (std::is_same_v<Dialog, PostDialog>) w->RedrawGlyphGrid();
 }
 
-void MainWindow::EditCharacterMapping() {
-    FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->HasFont()) return;
-    w->RunTableDialog([&] {
-        MappingDialog dialog(*w->LoadedFont(), this);
-        dialog.exec();
-    });
-}
+void MainWindow::EditPlatformTable() { RunTableDialog<PlatformDialog>(); }
 
-void MainWindow::EditFontNames() {
-    FontWindow* w = GetActiveFontWindow();
-    if (!w || !w->HasFont()) return;
-    w->RunTableDialog([&] {
-        NamingDialog dialog(*w->LoadedFont(), this);
-        dialog.exec();
-    });
-}
+void MainWindow::EditGlyphNames() { RunTableDialog<PostDialog>(); }
+
+void MainWindow::EditCharacterMapping() { RunTableDialog<MappingDialog>(); }
+
+void MainWindow::EditFontNames() { RunTableDialog<NamingDialog>(); }
 
 void MainWindow::OnGrid() {
     GridDistanceDialog dialog(this);
     dialog.SetGrid(GridSliderForDistance(std::abs(GridSetting())), GridSetting() > 0);
     if (dialog.exec() == QDialog::Accepted) {
         editorSettings_.gridSetting = GridSettingFromDialog(dialog.Slider(), dialog.GridShown());
-        actions_.at(MenuCommand::ShowGrid)->setChecked(dialog.GridShown());
+        Action(MenuCommand::ShowGrid)->setChecked(dialog.GridShown());
     }
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
 void MainWindow::ToggleShowGrid() {
-    editorSettings_.gridSetting = std::abs(GridSetting()) * (actions_.at(MenuCommand::ShowGrid)->isChecked() ? 1 : -1);
+    editorSettings_.gridSetting = std::abs(GridSetting()) * (Action(MenuCommand::ShowGrid)->isChecked() ? 1 : -1);
     if (ChildWindow* c = ActiveChild(); c && c->Kind() == ActiveChildKind::GlyphEditor) c->RefreshFromModel();
 }
 
@@ -1093,34 +667,10 @@ void MainWindow::OnViewUpdateWindows() {
         if (dynamic_cast<FontWindow*>(*it)) (*it)->RefreshFromModel();
 }
 
-void MainWindow::OnWindowArrange() {
-    // Minimised children in a row along the bottom edge.
-    int x = 0;
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->isMinimized()) continue;
-        const QSize size = sub->size();
-        sub->move(x, mdiArea_->viewport()->height() - size.height());
-        x += size.width();
-    }
-}
+void MainWindow::OnWindowArrange() { ArrangeMinimisedChildren(*mdiArea_); }
 
 void MainWindow::OnWindowMinimize() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMinimized();
-}
-
-void MainWindow::SaveSamplesPlace() {
-    if (samplesWindow_ && !samplesPlaceSaved_) {
-        if (samplesHeld_) {
-            // Never shown in this run: it is still to be shown at the next.
-            const QRect g = samplesWindow_->geometry();
-            WriteRegistryString(kToolWindowsKey, QStringLiteral("Samples"),
-                                QString::fromStdString(FormatWindowPosition(true, false, g.left(), g.top(), g.width(),
-                                                                            g.height(), false)));
-        } else {
-            StoreWindowPosition(samplesWindow_, kToolWindowsKey, QStringLiteral("Samples"), false);
-        }
-    }
-    samplesPlaceSaved_ = true;
 }
 
 void MainWindow::SaveMainPlace() {
@@ -1128,15 +678,14 @@ void MainWindow::SaveMainPlace() {
     mainPlaceSaved_ = true;
 }
 
+SamplesWindow* MainWindow::Samples() const { return samples_ ? samples_->Window() : nullptr; }
+
 void MainWindow::OnSamples(bool checked) {
-    if (samplesWindow_) samplesWindow_->setVisible(checked);
+    if (samples_) samples_->Window()->setVisible(checked);
     SamplesShown(checked);
 }
 
-void MainWindow::SamplesShown(bool shown) {
-    for (MenuCommand command : {MenuCommand::Samples, MenuCommand::SamplesPopup})
-        actions_.at(command)->setChecked(shown);
-}
+void MainWindow::SamplesShown(bool shown) { menus_->SetSamplesChecked(shown); }
 
 void MainWindow::OnAbout() {
     AboutDialog box(this);
@@ -1145,14 +694,6 @@ void MainWindow::OnAbout() {
 
 void MainWindow::OnNewVersion() { newVersionForm_->exec(); }
 
-void MainWindow::ZoomEditCheck(bool apply) {
-    bool ok = false;
-    const double value = zoomEdit_->text().toDouble(&ok);
-    if (!ok) zoomEdit_->setText(lastZoomText_);
-    // The editor shows its new zoom in the edit before the edit's text is
-    // remembered.
-    if (ok && apply) RouteEditorCommand(MenuCommand::ZoomFactor, value * 10);
-    lastZoomText_ = zoomEdit_->text().left(20);
-}
+void MainWindow::ZoomEditCheck(bool apply) { menus_->ZoomEditCheck(apply); }
 
 }  // namespace zel

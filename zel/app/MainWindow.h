@@ -1,6 +1,8 @@
 // The main window: an MDI frame holding one font window per open font and
-// the editors opened from them, the menu bar and tool bar, the recently
-// closed files and the hand-over from a second start of the program.
+// the editors opened from them, the commands of its menus, the recently
+// closed files and the hand-over from a second start of the program. The
+// menu bar and tool bar are MainMenus, the samples window's keeping is
+// SamplesToolWindow, where a new child goes is ChildPlacement.
 #pragma once
 
 #include "Font.h"
@@ -12,11 +14,7 @@
 #include "WindowRules.h"
 
 #include <QMainWindow>
-#include <QMargins>
-#include <QRect>
 
-#include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +24,6 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolBar;
 namespace common {
 class HelpWindow;
 }
@@ -37,9 +34,11 @@ namespace zel {
 struct ProxyOptions;
 class SingleInstanceServer;
 class ChildWindow;
+class MainMenus;
 class OptionsDialog;
 class FontTestView;
 class SamplesWindow;
+class SamplesToolWindow;
 class NewVersionWindow;
 
 class MainWindow : public QMainWindow {
@@ -67,10 +66,10 @@ public:
     // The guide lines of the glyph editors, one set for all of them.
     GuideStore& Guides() { return editorSettings_.guides; }
     QAction* Action(MenuCommand command) const;
-    QMenu* RecentClosedFilesMenu() const { return recentMenu_; }
-    QLineEdit* ZoomEdit() const { return zoomEdit_; }
+    QMenu* RecentClosedFilesMenu() const;
+    QLineEdit* ZoomEdit() const;
     OptionsDialog* OptionsForm() const { return optionsForm_; }
-    SamplesWindow* Samples() const { return samplesWindow_; }
+    SamplesWindow* Samples() const;
     // The printer the glyphs print on, kept with its setup while the program runs.
     QPrinter& Printer();
     NewVersionWindow* NewVersionForm() const { return newVersionForm_; }
@@ -197,40 +196,23 @@ protected:
 private:
     bool ready_ = false;
     QStringList pendingHandOvers_;
-    void BuildMenus();
-    void BuildToolBar();
-    // The action of a command, made from its row of kMenuCommands.
-    QAction* MakeAction(MenuCommand command);
-    void ApplyMenuState(const MenuState& state);
     // Hides the items not offered, makes the reopen items and the samples
     // window, and restores positions and the closed files from the settings.
     void RestoreStoredState();
     void StoreState();
-    // Gives the samples window its place at a first start, beside the main
-    // window (which moves over when it may and that makes room).
-    void PlaceSamplesFirst(bool mainMovable);
-    // Stores the samples window's place under "1.0\Tool Windows", once.
-    void SaveSamplesPlace();
     // Stores the main window's position once, while it is still shown.
     void SaveMainPlace();
-    QMargins FrameMargins() const;
-    QRect NewChildGeometry(QMdiSubWindow* sub, QSize contentSize) const;
     // Lets the main window follow what a new font window tells.
     void ConnectFontWindow(FontWindow* window);
     // The program's glyph editor of glyph of fontWindow's font.
     ChildWindow* MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph);
 
     QMdiArea* mdiArea_;
-    QMenu* recentMenu_ = nullptr;
-    QLineEdit* zoomEdit_ = nullptr;
-    // What the zoom edit showed when the focus came into it.
-    QString lastZoomText_;
-    QToolBar* toolBar_ = nullptr;
-    std::map<MenuCommand, QAction*> actions_;
+    // The menu bar and the tool bar.
+    std::unique_ptr<MainMenus> menus_;
     FontWindow::EditorFactory editorFactory_;
     // The guide lines and the grid of the glyph editors.
     GlyphEditorSettings editorSettings_;
-    std::array<QAction*, RecentFiles::MaxEntries> reopenItems_{};
     RecentFiles recentFiles_;
     SingleInstanceServer* handOver_ = nullptr;
     OptionsDialog* optionsForm_ = nullptr;
@@ -239,15 +221,12 @@ private:
     FontTestView* testView_ = nullptr;
     common::HelpWindow* help_ = nullptr;
     void ShowHelp(bool search);
-    SamplesWindow* samplesWindow_ = nullptr;
-    bool samplesPlaceSaved_ = false;
+    // Runs a table dialog on the active window's font.
+    template <typename Dialog>
+    void RunTableDialog();
+    std::unique_ptr<SamplesToolWindow> samples_;
     bool mainPlaceSaved_ = false;
-    // The samples window is stored as shown but waits for the frame: a tool
-    // window shown before its frame ends up behind it.
-    bool samplesHeld_ = false;
     bool starting_ = false;
-    // No stored place: the first place is taken again once the window is shown.
-    bool samplesNeedPlace_ = false;
     std::unique_ptr<QPrinter> printer_;
     bool destroyed_ = false;
     QMdiSubWindow* closingActiveEditor_ = nullptr;
