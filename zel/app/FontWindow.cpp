@@ -49,9 +49,10 @@ void ShowFontText(const std::string& text) {
     Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
 }
 
-// The value of a glyph command of the font, after showing its refusal.
+// The value a glyph command of the font gives back; when the font refuses
+// the command, shows the refusal and gives the empty value (false, 0).
 template <class T>
-T Shown(Result<T> outcome) {
+T ValueOrShowRefusal(Result<T> outcome) {
     if (outcome) return std::move(outcome).value();
     ShowFontText(outcome.error());
     return T{};
@@ -947,7 +948,7 @@ void FontWindow::CutCommand() {
     // Taken before the glyphs go: the block names them by their numbers
     // before the cut.
     const QByteArray source = GlyphSource();
-    if (block.empty() || !Shown(font_->DeleteSelectedGlyphs())) return;
+    if (block.empty() || !ValueOrShowRefusal(font_->DeleteSelectedGlyphs())) return;
     PutOnClipboard(block, source);
     RedrawGlyphGrid();
 }
@@ -962,7 +963,7 @@ void FontWindow::PasteCommand() {
     // Composites keep their components only within this font, while its
     // glyph numbers are those of the copy.
     const bool thisFont = mime->data(QString::fromLatin1(GlyphSourceMimeType)) == GlyphSource();
-    const size_t used = Shown(font_->PasteGlyphsFromBuffer(
+    const size_t used = ValueOrShowRefusal(font_->PasteGlyphsFromBuffer(
         bytes, length, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
     RedrawGlyphGrid();
     if (used > 0 && !thisFont)
@@ -970,7 +971,7 @@ void FontWindow::PasteCommand() {
 }
 
 void FontWindow::DeleteCommand() {
-    if (HasFont() && Shown(font_->DeleteSelectedGlyphs())) {
+    if (HasFont() && ValueOrShowRefusal(font_->DeleteSelectedGlyphs())) {
         RedrawGlyphGrid();
         MenusNeedUpdate();
     }
@@ -981,14 +982,14 @@ void FontWindow::ClearCommand() {
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
     const std::vector<GlyphNumber> cleared = font_->glyf->GetSelection();
-    if (Shown(font_->ClearSelectedGlyphs())) {
+    if (ValueOrShowRefusal(font_->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
-    if (HasFont() && Shown(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
+    if (HasFont() && ValueOrShowRefusal(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {

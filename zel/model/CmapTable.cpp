@@ -357,7 +357,7 @@ std::optional<uint64_t> CmapTable::CountMappings(ByteView sub) {
     }
 }
 
-bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
     Clear();
     try {
         version = data.U16(0);
@@ -440,10 +440,10 @@ bool CmapTable::LoadFromTable(ByteView data, TableNotes* notes) {
             totalPairs += table.pairs.size();
             subtables_.push_back(std::move(table));
         }
-        return true;
-    } catch (const std::exception&) {
+        return {};
+    } catch (const ByteDataError& e) {
         Clear();
-        return false;
+        return Fail(e.what());
     }
 }
 

@@ -120,7 +120,7 @@ public:
         bool useArray = false;
     };
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     void Clear();
 

@@ -833,7 +833,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
     loadNotes_ = std::move(reading.notes.items);
 
     // What the tables said while they were read comes before the report.
-    std::vector<std::string> messages = TakeTableMessages();
+    std::vector<std::string> messages = std::move(reading.notes.messages);
     if (std::string text = LoadReport(displayName, loadNotes_, NotKeptParts()); !text.empty())
         messages.push_back(std::move(text));
     return messages;

@@ -83,20 +83,26 @@ struct PastedGlyph {
     SimpleGlyphData simple;
 };
 
+// A selection block as read: its glyphs and how many bytes it took.
+struct PastedBlock {
+    std::vector<PastedGlyph> glyphs;
+    size_t consumed = 0;
+};
+
 // Reads and checks a whole selection block; scale is applied to the points
 // of simple glyphs (and their box recomputed) when it is not exactly 1.
-// False with why set to a short phrase when anything is wrong.
-bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm, std::vector<PastedGlyph>& glyphs,
-                        size_t& consumed, std::string& why) {
+// Fails with a short phrase when anything is wrong.
+Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm) {
     SelectionBlockReader reader(block);
-    if (why = reader.ReadHeader(); !why.empty()) return false;
+    if (std::string fault = reader.ReadHeader(); !fault.empty()) return Fail(std::move(fault));
     const double scale = double(targetUnitsPerEm) / double(reader.UnitsPerEm());
 
-    glyphs.clear();
+    PastedBlock pasted;
+    std::vector<PastedGlyph>& glyphs = pasted.glyphs;
     glyphs.reserve(reader.GlyphCount());
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
         SelectionBlockGlyph read;
-        if (why = reader.ReadGlyph(read); !why.empty()) return false;
+        if (std::string fault = reader.ReadGlyph(read); !fault.empty()) return Fail(std::move(fault));
         PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
         if (g.kind == kGlyphSimple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
@@ -116,15 +122,13 @@ bool ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerE
             // contour ends that match the points, coordinates, distances and
             // box within 16 bits.
             std::vector<uint8_t> scratch;
-            if (const Result<size_t> built = BuildSimpleGlyph(g.simple, scratch); !built) {
-                why = "glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + built.error();
-                return false;
-            }
+            if (const Result<size_t> built = BuildSimpleGlyph(g.simple, scratch); !built)
+                return Fail("glyph " + std::to_string(i + 1) + " of the block cannot be stored: " + built.error());
         }
         glyphs.push_back(std::move(g));
     }
-    consumed = reader.Offset();
-    return true;
+    pasted.consumed = reader.Offset();
+    return pasted;
 }
 
 }  // namespace
@@ -593,14 +597,14 @@ std::optional<GlyphNumber> GlyphBuiltFromItself(const GlyfTable& glyf, const std
 Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, PasteSource source) {
     if (!block || !HasSelectionBlockTag({block, length})) return size_t{0};
     if (!GlyphListReady() || UndoBusy()) return size_t{0};
-    auto refuse = [](const std::string& why) { return Fail("The glyphs cannot be pasted: " + why + "."); };
+    auto refuse = [](const std::string& reason) { return Fail("The glyphs cannot be pasted: " + reason + "."); };
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
 
-    std::vector<PastedGlyph> glyphs;
-    size_t consumed = 0;
-    std::string why;
-    if (!ReadSelectionBlock({block, length}, head->unitsPerEm, glyphs, consumed, why)) return refuse(why);
+    Result<PastedBlock> read = ReadSelectionBlock({block, length}, head->unitsPerEm);
+    if (!read) return refuse(read.error());
+    std::vector<PastedGlyph>& glyphs = read->glyphs;
+    const size_t consumed = read->consumed;
     if (glyphs.empty()) return size_t{0};
 
     const std::vector<GlyphNumber> selection = glyf->GetSelection();

@@ -248,34 +248,31 @@ int64_t FirstMissingComponent(const CompositeGlyphData& c, size_t count) {
 // ---------------------------------------------------------------------------
 // Loading
 
-bool GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
-                               TableNotes* notes) {
+Result<void> GlyfTable::LoadFromTables(ByteView glyf, ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
+                                       TableNotes* notes) {
     // Only the 'glyf' bytes are kept, in a copy of their own.
     auto copy = std::make_shared<const std::vector<uint8_t>>(glyf.data(), glyf.data() + glyf.size());
     const ByteView kept(copy->data(), copy->size());
     return LoadFromTables(std::move(copy), kept, loca, numGlyphs, indexToLocFormat, notes);
 }
 
-bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca, uint16_t numGlyphs,
-                               int16_t indexToLocFormat, TableNotes* notes) {
+Result<void> GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf, ByteView loca,
+                                       uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes) {
+    // Why the table as a whole is refused, noted and returned alike.
+    auto notLoaded = [notes](const std::string& reason) -> Result<void> {
+        std::string text = "The 'glyf' table was not loaded: " + reason;
+        AddNote(notes, text);
+        return Fail(std::move(text));
+    };
     try {
         // Offsets into the table are kept in 32 bits.
-        if (glyf.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("the table is too large");
-        if (numGlyphs == 0) {
-            AddNote(notes, "The 'glyf' table was not loaded: the font has no glyphs.");
-            return false;
-        }
-        if (indexToLocFormat != 0 && indexToLocFormat != 1) {
-            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' format " + std::to_string(indexToLocFormat) +
-                               " is unknown.");
-            return false;
-        }
+        if (glyf.size() > std::numeric_limits<uint32_t>::max()) return notLoaded("the table is too large");
+        if (numGlyphs == 0) return notLoaded("the font has no glyphs.");
+        if (indexToLocFormat != 0 && indexToLocFormat != 1)
+            return notLoaded("the 'loca' format " + std::to_string(indexToLocFormat) + " is unknown.");
         const size_t entrySize = indexToLocFormat == 0 ? 2 : 4;
-        if (loca.size() / entrySize < size_t(numGlyphs) + 1) {
-            AddNote(notes, "The 'glyf' table was not loaded: the 'loca' table is too short for " +
-                               std::to_string(numGlyphs) + " glyphs.");
-            return false;
-        }
+        if (loca.size() / entrySize < size_t(numGlyphs) + 1)
+            return notLoaded("the 'loca' table is too short for " + std::to_string(numGlyphs) + " glyphs.");
         auto offset = [&](size_t i) -> uint64_t {
             return indexToLocFormat == 0 ? 2u * uint64_t(loca.U16(2 * i)) : uint64_t(loca.U32(4 * i));
         };
@@ -345,10 +342,9 @@ bool GlyfTable::LoadFromTables(std::shared_ptr<const void> owner, ByteView glyf,
             entries_[i].composite.reset();
         }
         ComponentsChanged();
-        return true;
-    } catch (const std::exception& e) {
-        AddNote(notes, std::string("The 'glyf' table was not loaded: ") + e.what());
-        return false;
+        return {};
+    } catch (const common::ByteDataError& e) {
+        return notLoaded(e.what());
     }
 }
 

@@ -72,15 +72,15 @@ public:
     GlyfTable& operator=(const GlyfTable&) = delete;
 
     // Reads both tables. Damaged glyphs become empty with a note each; the
-    // load as a whole fails (false, list unchanged) only for a glyph count of
-    // 0, an indexToLocFormat other than 0 or 1, or a 'loca' too short for
-    // numGlyphs + 1 offsets.
-    bool LoadFromTables(common::ByteView glyf, common::ByteView loca, uint16_t numGlyphs, int16_t indexToLocFormat,
-                        TableNotes* notes = nullptr);
+    // load as a whole fails (with the reason, also noted; list unchanged)
+    // only for a glyph count of 0, an indexToLocFormat other than 0 or 1, or
+    // a 'loca' too short for numGlyphs + 1 offsets.
+    Result<void> LoadFromTables(common::ByteView glyf, common::ByteView loca, uint16_t numGlyphs,
+                                int16_t indexToLocFormat, TableNotes* notes = nullptr);
     // The same without copying the 'glyf' bytes: the list keeps owner,
     // which keeps them alive and unchanged.
-    bool LoadFromTables(std::shared_ptr<const void> owner, common::ByteView glyf, common::ByteView loca,
-                        uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes = nullptr);
+    Result<void> LoadFromTables(std::shared_ptr<const void> owner, common::ByteView glyf, common::ByteView loca,
+                                uint16_t numGlyphs, int16_t indexToLocFormat, TableNotes* notes = nullptr);
     // Writes both tables ('loca' always long, indexToLocFormat set to 1) and
     // returns the 'glyf' length. On failure leaves both buffers empty and
     // indexToLocFormat as it was, and says why in one sentence.

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
@@ -31,7 +32,7 @@ Result<int16_t> CheckedInt16(int32_t v, const char* field) {
 
 std::function<double()> HeadTable::Now = LocalNow;
 
-bool HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
+Result<void> HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
     try {
         HeadTable t;
         t.version = data.U32(0);
@@ -52,9 +53,9 @@ bool HeadTable::LoadFromTable(ByteView data, TableNotes* /*notes*/) {
         t.indexToLocFormat = data.S16(50);
         t.glyphDataFormat = data.S16(52);
         *this = t;
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const ByteDataError& e) {
+        return Fail(e.what());
     }
 }
 

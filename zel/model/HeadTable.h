@@ -42,7 +42,7 @@ public:
     // stamps 'modified' with it. Tests replace it to get repeatable bytes.
     static std::function<double()> Now;
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     // Sets 'modified' to Now() and writes the table.
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
 

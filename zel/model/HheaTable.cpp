@@ -2,12 +2,13 @@
 
 #include <string>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
 namespace zel {
 
-bool HheaTable::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> HheaTable::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         data.Require(0, kLength);
         HheaTable t;
@@ -35,9 +36,9 @@ bool HheaTable::LoadFromTable(ByteView data, TableNotes* notes) {
             t.metricDataFormat = 0;
         }
         *this = t;
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const ByteDataError& e) {
+        return Fail(e.what());
     }
 }
 

@@ -29,7 +29,7 @@ public:
 
     static constexpr size_t kLength = 36;
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };
 

@@ -1,11 +1,12 @@
 #include "HmtxTable.h"
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
 namespace zel {
 
-bool HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes) {
+Result<void> HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs, TableNotes* notes) {
     try {
         std::vector<HorMetric> m(numGlyphs);
         size_t longCount = std::min<size_t>(numberOfHMetrics, numGlyphs);
@@ -34,9 +35,9 @@ bool HmtxTable::LoadFromTable(ByteView data, uint16_t numberOfHMetrics, uint16_t
         if (shortBearings && available == longCount)
             AddNote(notes, "The 'hmtx' table is shorter than its metrics; the missing ones were set to zero.");
         metrics = std::move(m);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const ByteDataError& e) {
+        return Fail(e.what());
     }
 }
 

@@ -24,8 +24,8 @@ public:
 
     uint16_t Count() const { return static_cast<uint16_t>(metrics.size()); }
 
-    bool LoadFromTable(common::ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs,
-                       TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, uint16_t numberOfHMetrics, uint16_t numGlyphs,
+                               TableNotes* notes = nullptr);
     // Writes the table with trailing equal advance widths compressed and
     // gives the number of long metrics written.
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer, uint16_t& numberOfHMetrics) const;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
@@ -27,7 +28,7 @@ Result<void> SetCounts(const OutlineCounts& counts, uint16_t& points, uint16_t& 
 }
 }  // namespace
 
-bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         MaxpTable t;
         t.version = data.U32(0);
@@ -39,7 +40,7 @@ bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
             t.version = 0x00010000;
             t.maxZones = 2;
             *this = t;
-            return true;
+            return {};
         }
         uint16_t* const fields[] = {&t.maxPoints,
                                     &t.maxContours,
@@ -63,9 +64,9 @@ bool MaxpTable::LoadFromTable(ByteView data, TableNotes* notes) {
             t.version = 0x00010000;
         }
         *this = t;
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const ByteDataError& e) {
+        return Fail(e.what());
     }
 }
 

@@ -23,7 +23,7 @@ public:
 
     static constexpr size_t kLength = 32;
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 
     // The simple or the composite glyphs' largest counts. Fail, changing

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <tuple>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
@@ -182,7 +183,7 @@ uint16_t NameTable::ComputedStringOffset() const {
     return uint16_t(std::min<size_t>(offset, 0xFFFF));
 }
 
-bool NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
     Clear();
     try {
         format = data.U16(0);
@@ -244,10 +245,10 @@ bool NameTable::LoadFromTable(ByteView data, TableNotes* notes) {
                 format = 0;
             }
         }
-        return true;
-    } catch (const std::exception&) {
+        return {};
+    } catch (const ByteDataError& e) {
         Clear();
-        return false;
+        return Fail(e.what());
     }
 }
 

@@ -67,7 +67,7 @@ public:
     static constexpr size_t MaxEntryLength = 255;
     static constexpr uint16_t EnglishUS = 1033;
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
     void Clear();
 

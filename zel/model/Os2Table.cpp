@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
@@ -17,7 +18,7 @@ size_t Os2Table::LengthForVersion(uint16_t v) {
     return 100;
 }
 
-bool Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
     try {
         Os2Table t;
         t.version = data.U16(0);
@@ -71,9 +72,9 @@ bool Os2Table::LoadFromTable(ByteView data, TableNotes* notes) {
             t.usUpperOpticalPointSize = d.U16(98);
         }
         *this = std::move(t);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const ByteDataError& e) {
+        return Fail(e.what());
     }
 }
 

@@ -41,7 +41,7 @@ public:
     // The table's length for a version: 78, 86, 96 or 100 bytes.
     static size_t LengthForVersion(uint16_t version);
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer) const;
 };
 

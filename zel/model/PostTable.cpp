@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+using common::ByteDataError;
 using common::ByteView;
 using common::ByteWriter;
 
@@ -16,7 +17,7 @@ bool IsOwnIndex(uint16_t index) { return index >= PostTable::FirstOwnIndex; }
 
 void PostTable::Clear() { entries.clear(); }
 
-bool PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
+Result<void> PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
     Clear();
     try {
         data.Require(0, 32);
@@ -32,13 +33,13 @@ bool PostTable::LoadFromTable(ByteView data, TableNotes* notes) {
         if (version == Version2) {
             ParseGlyphNames(data, notes);
         } else if (version != Version1 && version != Version3) {
-            messages_.push_back("postscript format not supported (yet), use format 3.0");
+            AddMessage(notes, "postscript format not supported (yet), use format 3.0");
             version = Version3;
         }
-        return true;
-    } catch (const std::exception&) {
+        return {};
+    } catch (const ByteDataError& e) {
         Clear();
-        return false;
+        return Fail(e.what());
     }
 }
 

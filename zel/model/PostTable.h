@@ -32,11 +32,12 @@ public:
     static constexpr uint16_t LastOwnIndex = 65535;
     static constexpr size_t MaxNameLength = 255;
 
-    bool LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
+    // A version other than 1.0, 2.0 or 3.0 is read as 3.0, with a message
+    // in notes.
+    Result<void> LoadFromTable(common::ByteView data, TableNotes* notes = nullptr);
     Result<uint32_t> SaveToTable(std::vector<uint8_t>& buffer);
-    // What the last load or save has to tell the user on its own (an
-    // unsupported version read or written as 3.0), in order; taking them
-    // empties the list.
+    // What the last save has to tell the user on its own (an unsupported
+    // version written as 3.0), in order; taking them empties the list.
     std::vector<std::string> TakeMessages() { return std::exchange(messages_, {}); }
     void Clear();
 

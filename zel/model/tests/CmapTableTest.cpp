@@ -599,7 +599,7 @@ TEST_P(CmapHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
     CmapTable cmap;
     TableNotes notes;
-    ASSERT_EQ(cmap.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
+    ASSERT_EQ(cmap.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes).ok(), c.loads);
     if (!c.loads) return;
     EXPECT_FALSE(notes.items.empty());
     ASSERT_EQ(cmap.GetTableCount(), c.kept.size());

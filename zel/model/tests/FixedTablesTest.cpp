@@ -210,7 +210,7 @@ TEST(MaxpTable, CountsOutsideSixteenBitsFail) {
 template <class Table>
 bool Loads(ByteView data) {
     Table t;
-    return t.LoadFromTable(data);
+    return t.LoadFromTable(data).ok();
 }
 
 // Loads the bytes into a fresh table and saves it: the length written, or

@@ -91,7 +91,7 @@ Tables Pack(const std::vector<Bytes>& descriptions, int16_t format = 1) {
     return WithLoca(std::move(glyf), offsets, format);
 }
 
-bool Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr, int numGlyphs = -1) {
+Result<void> Load(GlyfTable& list, const Tables& t, TableNotes* notes = nullptr, int numGlyphs = -1) {
     const size_t n = numGlyphs >= 0 ? size_t(numGlyphs) : t.loca.size() / (t.format == 0 ? 2 : 4) - 1;
     return list.LoadFromTables(ByteView(t.glyf), ByteView(t.loca), static_cast<uint16_t>(n), t.format, notes);
 }
@@ -205,11 +205,13 @@ TEST(GlyphListLoad, RefusesTablesItCannotRead) {
         GlyfTable list;
         list.InsertGlyph(GlyphNumber(1), kGlyphSimple);  // the list as it was must survive
         TableNotes notes;
-        EXPECT_FALSE(Load(list, c.tables, &notes, c.numGlyphs));
+        const Result<void> loaded = Load(list, c.tables, &notes, c.numGlyphs);
+        EXPECT_FALSE(loaded);
         EXPECT_EQ(list.GetCount(), 1);
         EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
         ASSERT_EQ(notes.items.size(), 1u);
         EXPECT_EQ(notes.items[0].rfind("The 'glyf' table was not loaded: ", 0), 0u) << notes.items[0];
+        EXPECT_EQ(loaded.error(), notes.items[0]);  // the reason, as noted
     }
 }
 

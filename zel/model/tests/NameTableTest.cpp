@@ -350,7 +350,7 @@ TEST_P(NameHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
     NameTable name;
     TableNotes notes;
-    ASSERT_EQ(name.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
+    ASSERT_EQ(name.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes).ok(), c.loads);
     if (!c.loads) return;
     EXPECT_FALSE(notes.items.empty());
     EXPECT_EQ(IdsOf(name), c.kept);

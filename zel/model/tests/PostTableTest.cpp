@@ -82,8 +82,10 @@ TEST(PostLoad, UnsupportedVersionBecomesThree) {
     ShownMessages shown;
     std::vector<uint8_t> bytes = PostTableBytes(0x00025000);
     bytes.insert(bytes.end(), {0, 2, 0, 0, 0, 1});
-    PostTable post = Loaded(bytes);
-    EXPECT_EQ(post.TakeMessages(), (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
+    TableNotes notes;
+    PostTable post = Loaded(bytes, &notes);
+    EXPECT_EQ(notes.messages, (std::vector<std::string>{"postscript format not supported (yet), use format 3.0"}));
+    EXPECT_TRUE(notes.items.empty());
     const std::vector<uint8_t> out = Save(post);
     std::vector<uint8_t> expected = PostTableBytes(0x00030000);
     EXPECT_EQ(out, expected);
@@ -324,7 +326,7 @@ TEST_P(PostHostile, DropsOrRepairsWithANote) {
     const HostileCase& c = GetParam();
     PostTable post;
     TableNotes notes;
-    ASSERT_EQ(post.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes), c.loads);
+    ASSERT_EQ(post.LoadFromTable(ByteView(c.bytes.data(), c.bytes.size()), &notes).ok(), c.loads);
     if (!c.loads) return;
     EXPECT_FALSE(notes.items.empty());
     EXPECT_EQ(post.version, c.version);
