@@ -1,7 +1,6 @@
 #include "Font.h"
 
 #include "AtomicFile.h"
-#include "DataTypes.h"
 #include "FontSource.h"
 
 #include <algorithm>
