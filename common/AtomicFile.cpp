@@ -16,15 +16,7 @@ namespace common {
 
 namespace fs = std::filesystem;
 
-std::string ErrnoText(int code) { return std::strerror(code); }
-
 namespace {
-
-FileFailure Failed(const char* what, const fs::path& path, int code) {
-    std::string reason = ErrnoText(code);
-    std::string text = std::string(what) + " " + path.string() + ": " + reason;
-    return FileFailure{code, std::move(reason), std::move(text)};
-}
 
 // Writes all of bytes to fd, at offset when it is not negative, else at
 // the file position. Gives 0, or the errno of the call that failed.
@@ -210,8 +202,8 @@ FileResult AtomicFileWriter::Commit() {
     if (err != 0) {
         error_ = err;
         // the destructor removes the temporary file
-        if (target_ == path_) return Failed("Cannot save", path_, err);
-        return Failed("Cannot save", path_.string() + " (a link to " + target_.string() + ")", err);
+        if (target_ == path_) return SystemFailure("Cannot save", path_, err);
+        return SystemFailure("Cannot save", path_.string() + " (a link to " + target_.string() + ")", err);
     }
     committed_ = true;
     SyncFolder(target_);
@@ -221,179 +213,14 @@ FileResult AtomicFileWriter::Commit() {
 FileResult WriteNewFile(const fs::path& path, std::span<const uint8_t> bytes, mode_t mode) {
     fs::path temp;
     const int fd = CreateTemporary(path, mode, temp);
-    if (fd < 0) return Failed("Cannot save", path, errno);
+    if (fd < 0) return SystemFailure("Cannot save", path, errno);
     int err = WriteAndClose(fd, bytes);
     // link, unlike rename, never replaces a file that is already there.
     if (err == 0 && ::link(temp.c_str(), path.c_str()) != 0) err = errno;
     ::unlink(temp.c_str());
-    if (err != 0) return Failed("Cannot save", path, err);
+    if (err != 0) return SystemFailure("Cannot save", path, err);
     SyncFolder(path);
     return {};
-}
-
-namespace {
-
-// Reads the whole of a regular file into buffer, which offers Resize(n)
-// (keeping what it holds) and data().
-template <typename Buffer>
-FileResult ReadInto(const fs::path& path, Buffer& buffer) {
-    buffer.Resize(0);
-    // Without O_NONBLOCK a pipe would keep the read waiting for a writer;
-    // it is refused below like every file that is not a regular one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Failed("Cannot read", path, errno);
-    struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        const std::string reason = "not a regular file";
-        return FileFailure{0, reason, "Cannot read " + path.string() + ": " + reason};
-    }
-    // Read to the end rather than trusting the size, which may change
-    // while the file is read.
-    size_t size = err == 0 ? static_cast<size_t>(st.st_size) : 0;
-    buffer.Resize(size);
-    size_t used = 0;
-    while (err == 0) {
-        uint8_t more[16384];
-        const bool full = used == size;
-        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, buffer.data() + used, size - used);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno != EINTR) err = errno;
-            continue;
-        }
-        if (full) {
-            size += static_cast<size_t>(n);
-            buffer.Resize(size);
-            std::memcpy(buffer.data() + used, more, static_cast<size_t>(n));
-        }
-        used += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (err != 0) {
-        buffer.Resize(0);
-        return Failed("Cannot read", path, err);
-    }
-    buffer.Resize(used);
-    return {};
-}
-
-// A byte vector as a buffer for ReadInto, with large-page room for a large file.
-struct VectorBuffer {
-    std::vector<uint8_t>& bytes;
-    void Resize(size_t n) {
-        if (bytes.empty() && n > bytes.capacity()) ReserveLargeBuffer(bytes, n);
-        bytes.resize(n);
-    }
-    uint8_t* data() { return bytes.data(); }
-};
-
-constexpr size_t kLargePage = size_t{2} << 20;
-
-// The bytes AllocateLargeBlock maps for size: whole large pages.
-size_t LargeBlockLength(size_t size) { return (size + kLargePage - 1) & ~(kLargePage - 1); }
-
-// Asks for large pages over the whole large pages inside [data, data + size);
-// a hint that a system without them ignores.
-void AdviseLargePages(void* data, size_t size) {
-    if (size < 2 * kLargePage) return;
-    const auto begin = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t first = (begin + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-    const uintptr_t last = (begin + size) & ~uintptr_t(kLargePage - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-}  // namespace
-
-FileResult ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-    VectorBuffer buffer{bytes};
-    return ReadInto(path, buffer);
-}
-
-FileResult ReadWholeFile(const fs::path& path, FileBuffer& bytes) { return ReadInto(path, bytes); }
-
-FileBuffer::~FileBuffer() {
-    if (data_) ::munmap(data_, capacity_);
-}
-
-FileBuffer::FileBuffer(FileBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-FileBuffer& FileBuffer::operator=(FileBuffer&& other) noexcept {
-    if (this != &other) {
-        if (data_) ::munmap(data_, capacity_);
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-    }
-    return *this;
-}
-
-void FileBuffer::Resize(size_t size) {
-    if (size > capacity_) {
-        const long page = ::sysconf(_SC_PAGESIZE);
-        const size_t pageSize = page > 0 ? static_cast<size_t>(page) : 4096;
-        if (size > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
-        const size_t capacity =
-            size >= kLargeBlockSize ? LargeBlockLength(size) : (size + pageSize - 1) / pageSize * pageSize;
-        const bool large = capacity_ >= kLargeBlockSize || size >= kLargeBlockSize;
-        void* memory = MAP_FAILED;
-        if (large) {
-            // Whole large pages of a block of its own; what was held moves over.
-            memory = AllocateLargeBlock(capacity);
-            // The new block is about to be filled up to size.
-            PrefaultPages(memory, size);
-            if (data_) {
-                std::memcpy(memory, data_, size_);
-                ::munmap(data_, capacity_);
-            }
-        } else {
-            memory = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                           : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (memory == MAP_FAILED) throw std::bad_alloc();
-            // The new part is about to be filled.
-            PrefaultPages(static_cast<uint8_t*>(memory) + capacity_, capacity - capacity_);
-        }
-        data_ = static_cast<uint8_t*>(memory);
-        capacity_ = capacity;
-    }
-    size_ = size;
-}
-
-void* AllocateLargeBlock(size_t size) {
-    if (size > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
-    const size_t length = LargeBlockLength(size);
-    // Mapped with a large page to spare, then cut down to whole large pages.
-    void* memory = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-    const auto begin = reinterpret_cast<uintptr_t>(memory);
-    const uintptr_t first = (begin + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-    if (first > begin) ::munmap(memory, first - begin);
-    if (const uintptr_t end = begin + length + kLargePage; end > first + length)
-        ::munmap(reinterpret_cast<void*>(first + length), end - (first + length));
-    ::madvise(reinterpret_cast<void*>(first), length, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(first);
-}
-
-void FreeLargeBlock(void* data, size_t size) noexcept {
-    if (data) ::munmap(data, LargeBlockLength(size));
-}
-
-void PrefaultPages(void* data, size_t size) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const auto pageSize = static_cast<uintptr_t>(page > 0 ? page : 4096);
-    const auto begin = reinterpret_cast<uintptr_t>(data) & ~(pageSize - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(data) + size;
-    if (size > 0) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-}
-
-void ReserveLargeBuffer(std::vector<uint8_t>& bytes, size_t size) {
-    bytes.reserve(size);
-    AdviseLargePages(bytes.data(), bytes.capacity());
 }
 
 }  // namespace common

@@ -1,6 +1,6 @@
 // Load and save of whole fonts by the font model, next to fontTools doing
 // the same work (the ten tables decompiled, every glyph expanded, saved).
-#include "AtomicFile.h"
+#include "WholeFileReader.h"
 #include "CmapTable.h"
 #include "Font.h"
 

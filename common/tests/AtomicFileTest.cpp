@@ -1,4 +1,6 @@
 #include "AtomicFile.h"
+#include "LargeBlockAllocator.h"
+#include "WholeFileReader.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 

@@ -1,5 +1,7 @@
 #include "FileIO.h"
 
+#include "WholeFileReader.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

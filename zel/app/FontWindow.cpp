@@ -1,6 +1,7 @@
 #include "FontWindow.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
+#include "MacGlyphNames.h"
 #include "GlyphGrid.h"
 #include "CompositeGlyphEditor.h"
 #include "EmptyGlyphDialog.h"
@@ -423,6 +424,15 @@ QString FontWindow::GlyphHint(int32_t index) const {
 
 QImage FontWindow::DrawCell(GlyphNumber g, double pointSize) const {
     return DrawCell(g, pointSize, GetGlyphType(g)).image;
+}
+
+uint32_t AverageColor(uint32_t a, uint32_t b) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF);
+        result |= (sum >> 1) << shift;
+    }
+    return result;
 }
 
 namespace {

@@ -24,6 +24,9 @@ namespace zel {
 
 class FontWindow;
 
+// Per-byte average of two colour values (a cell's name on its marker).
+uint32_t AverageColor(uint32_t a, uint32_t b);
+
 // The picture control of the font window.
 class GlyphGridWidget : public QWidget {
 public:

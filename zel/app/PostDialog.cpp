@@ -1,6 +1,6 @@
 #include "PostDialog.h"
 
-#include "DataTypes.h"
+#include "MacGlyphNames.h"
 #include "ApplicationHelp.h"
 #include "DialogButtons.h"
 #include "Font.h"

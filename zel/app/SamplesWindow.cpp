@@ -3,6 +3,7 @@
 #include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
 #include "QtPolygonCanvas.h"
+#include "TrueTypeValues.h"
 #include "UserPrompts.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "OutlineEditor.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "NewContourShape.h"
 #include "ResourceData.h"
 

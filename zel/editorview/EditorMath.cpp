@@ -1,6 +1,6 @@
 #include "EditorMath.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "CompositeGlyphData.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "SimpleGlyphData.h"
 
 #include <exception>

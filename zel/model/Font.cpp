@@ -1,7 +1,8 @@
 #include "Font.h"
 
 #include "AtomicFile.h"
-#include "DataTypes.h"
+#include "LargeBlockAllocator.h"
+#include "PrefaultPages.h"
 #include "FontSource.h"
 
 #include <algorithm>

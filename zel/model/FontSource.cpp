@@ -1,6 +1,6 @@
 #include "FontSource.h"
 
-#include "AtomicFile.h"
+#include "WholeFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "GlyfTable.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "OutlineRasterizer.h"
 
 #include <algorithm>

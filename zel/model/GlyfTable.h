@@ -21,7 +21,7 @@
 // glyphs already on its path, since edits can make references form a cycle.
 #pragma once
 
-#include "AtomicFile.h"
+#include "LargeBlockAllocator.h"
 #include "ByteIO.h"
 #include "TableNotes.h"
 #include "Result.h"

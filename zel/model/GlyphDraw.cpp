@@ -1,6 +1,6 @@
 // Drawing glyphs of the glyph list and of the font through the outline
 // rasteriser onto a polygon canvas.
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "Font.h"
 #include "GlyfTable.h"
 #include "OutlineRasterizer.h"

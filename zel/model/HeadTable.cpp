@@ -1,6 +1,6 @@
 #include "HeadTable.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <ctime>
 #include <stdexcept>

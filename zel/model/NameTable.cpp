@@ -1,6 +1,6 @@
 #include "NameTable.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Os2Table.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "OutlineRasterizer.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <array>

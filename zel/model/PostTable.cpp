@@ -1,5 +1,7 @@
 #include "PostTable.h"
 
+#include "TrueTypeValues.h"
+
 #include <algorithm>
 #include <exception>
 

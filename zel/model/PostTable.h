@@ -12,7 +12,7 @@
 #include "TableNotes.h"
 #include "Result.h"
 #include "GlyphTypes.h"
-#include "DataTypes.h"
+#include "MacGlyphNames.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
 #include "SimpleGlyphData.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "CharacterMapping.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 namespace zel {
 

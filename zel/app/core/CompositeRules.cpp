@@ -1,6 +1,6 @@
 #include "CompositeRules.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "GlyfTable.h"
 
 #include <algorithm>

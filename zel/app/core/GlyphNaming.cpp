@@ -1,6 +1,6 @@
 #include "GlyphNaming.h"
 
-#include "DataTypes.h"
+#include "MacGlyphNames.h"
 
 #include "GlyphTypes.h"
 

@@ -1,6 +1,6 @@
 #include "PlatformNaming.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "PreviewGeometry.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "PrintLayout.h"
 
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <charconv>

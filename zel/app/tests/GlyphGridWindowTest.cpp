@@ -3,7 +3,6 @@
 // kept between repaints against the view drawn afresh and against the screen.
 #include "GuiTestSupport.h"
 
-#include "DataTypes.h"
 #include "GlyphGrid.h"
 #include "QtPolygonCanvas.h"
 
@@ -51,6 +50,11 @@ GlyphNumber FirstOfType(const FontWindow& w, GlyphType type) {
 }  // namespace
 
 using GlyphGridWindowTest = GuiTest;
+
+TEST(AverageColor, PerByte) {
+    EXPECT_EQ(AverageColor(0x00FF00FF, 0x00010001), 0x00800080u);
+    EXPECT_EQ(AverageColor(0xFFFFFFFF, 0xFFFFFFFF), 0xFFFFFFFFu);
+}
 
 TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     auto m = MakeMain();

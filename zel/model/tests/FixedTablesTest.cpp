@@ -1,5 +1,5 @@
 #include "ByteIO.h"
-#include "DataTypes.h"
+#include "TrueTypeValues.h"
 #include "HeadTable.h"
 #include "HheaTable.h"
 #include "HmtxTable.h"

@@ -1,4 +1,5 @@
-#include "AtomicFile.h"
+#include "LargeBlockAllocator.h"
+#include "WholeFileReader.h"
 #include "ByteIO.h"
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"

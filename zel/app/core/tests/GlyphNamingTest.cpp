@@ -2,7 +2,7 @@
 // and the glyph type.
 #include "GlyphNaming.h"
 
-#include "DataTypes.h"
+#include "MacGlyphNames.h"
 #include "GlyphTypes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ByteIO.h"
-#include "DataTypes.h"
+#include "MacGlyphNames.h"
+#include "TrueTypeValues.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,6 @@ TEST(MacGlyphNames, OwnNames) {
     EXPECT_STREQ(MacGlyphNames[3], "space");
     EXPECT_STREQ(MacGlyphNames[154], "produkt");
     EXPECT_STREQ(MacGlyphNames[257], "dmacron");
-}
-
-TEST(AverageColor, PerByte) {
-    EXPECT_EQ(AverageColor(0x00FF00FF, 0x00010001), 0x00800080u);
-    EXPECT_EQ(AverageColor(0xFFFFFFFF, 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
 }  // namespace
