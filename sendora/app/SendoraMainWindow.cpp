@@ -52,8 +52,6 @@ namespace sendora::ui {
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
-
 long CharCount(const QString& s) { return static_cast<long>(s.toUcs4().size()); }
 
 const char* kSupportPage = "https://www.sendora.example/support";
@@ -385,7 +383,7 @@ void SendoraMainWindow::DropQueuedMessages() { ShowNotes(doc_.DropQueuedMessages
 
 void SendoraMainWindow::ShowNotes(const sendora::data::SendoraDocument::Notes& notes) {
     for (const std::string& status : notes.statuses) SetStatus(status);
-    if (!notes.told.empty()) dialogs_.Message(this, "Sendora", Q(notes.told), BoxIcon::Information);
+    if (!notes.information.empty()) dialogs_.Message(this, "Sendora", Q(notes.information), BoxIcon::Information);
 }
 
 void SendoraMainWindow::SaveAndShutDown() {

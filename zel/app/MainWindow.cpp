@@ -121,19 +121,19 @@ void MainWindow::SetChildCaption(ChildWindow* child, const QString& caption) {
 
 namespace {
 
-QString TableText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString QStringFromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
 QAction* MainWindow::MakeAction(MenuCommand command) {
     const MenuCommandInfo& info = CommandInfo(command);
-    const QString caption = TableText(info.caption);
-    const QString hint = TableText(info.hint);
+    const QString caption = QStringFromUtf8(info.caption);
+    const QString hint = QStringFromUtf8(info.hint);
     auto* a = new QAction(caption, this);
-    a->setObjectName(TableText(info.objectName));
+    a->setObjectName(QStringFromUtf8(info.objectName));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(TableText(info.shortcut)));
+    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(QStringFromUtf8(info.shortcut)));
     actions_[command] = a;
     return a;
 }
@@ -158,8 +158,8 @@ void MainWindow::BuildMenus() {
     };
     auto submenu = [&](QMenu* m, MenuCommand command) {
         const MenuCommandInfo& info = CommandInfo(command);
-        QMenu* sub = m->addMenu(TableText(info.caption));
-        if (!info.hint.empty()) sub->menuAction()->setStatusTip(TableText(info.hint));
+        QMenu* sub = m->addMenu(QStringFromUtf8(info.caption));
+        if (!info.hint.empty()) sub->menuAction()->setStatusTip(QStringFromUtf8(info.hint));
         actions_[command] = sub->menuAction();
         return sub;
     };
@@ -314,7 +314,7 @@ void MainWindow::BuildToolBar() {
     auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
         QAction* a = MakeAction(command);
         a->setIcon(ToolButtonIcon(command));
-        a->setToolTip(TableText(CommandInfo(command).hint));
+        a->setToolTip(QStringFromUtf8(CommandInfo(command).hint));
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
@@ -345,9 +345,9 @@ void MainWindow::BuildToolBar() {
 
     const MenuCommandInfo& zoom = CommandInfo(C::ZoomFactor);
     zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
-    zoomEdit_->setObjectName(TableText(zoom.objectName));
+    zoomEdit_->setObjectName(QStringFromUtf8(zoom.objectName));
     zoomEdit_->setFixedWidth(51);
-    zoomEdit_->setToolTip(TableText(zoom.hint));
+    zoomEdit_->setToolTip(QStringFromUtf8(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
     zoomEdit_->installEventFilter(this);
@@ -772,7 +772,7 @@ MenuSnapshot MainWindow::CurrentMenuSnapshot() const {
     if (ChildWindow* active = ActiveChild()) {
         s.active = active->Kind();
         active->FillMenuSnapshot(s);
-        if (UndoHistory* undo = active->UndoComponent()) {
+        if (UndoHistory* undo = active->UndoRedoHistory()) {
             s.undo.canUndo = undo->CanUndo();
             s.undo.canRedo = undo->CanRedo();
             s.undo.canRepeat = undo->CanRepeat();
