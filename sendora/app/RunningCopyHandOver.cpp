@@ -4,9 +4,6 @@
 #include "PrivateSocketFolder.h"
 
 #include <QLocalSocket>
-#include <QVariant>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -56,47 +53,31 @@ SingleInstance::SingleInstance() {
         path_ = *path;
     else
         problem_ = "no private folder for the hand-over socket: " + QString::fromStdString(path.error());
-    connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
-    keepAlive_.setInterval(kHandOverKeepAliveMs);
-    connect(&keepAlive_, &QTimer::timeout, this, [this] { KeepAlive(); });
+    SetUpListener();
 }
 
-SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {
-    connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
-    keepAlive_.setInterval(kHandOverKeepAliveMs);
-    connect(&keepAlive_, &QTimer::timeout, this, [this] { KeepAlive(); });
-}
+SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) { SetUpListener(); }
 
-void SingleInstance::Accept() {
-    while (QLocalSocket* s = server_.nextPendingConnection()) {
-        // Words from another user are never taken.
-        if (!common::PeerIsThisUser(static_cast<int>(s->socketDescriptor()))) {
-            s->abort();
-            s->deleteLater();
-            continue;
+void SingleInstance::SetUpListener() {
+    listener_.maxFrameBytes = 8 + kMaxHandOverBytes;
+    listener_.measure = [](const QByteArray& buf) {
+        if (buf.size() > 8 + kMaxHandOverBytes) return common::FrameProgress::Drop;
+        if (buf.size() < 8) return common::FrameProgress::More;
+        const quint32 n = FrameLength(buf);
+        if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
+            return common::FrameProgress::More;
+        return common::FrameProgress::Whole;
+    };
+    listener_.onFrame = [this](QLocalSocket* s, const QByteArray& frame) {
+        const std::optional<QString> line = DecodeHandOver(frame);
+        if (hold_) {
+            held_.emplace_back(s, line);
+            return;
         }
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QLocalSocket::readyRead, s, [this, s] {
-            if (s->property("done").toBool()) return;  // one frame per connection
-            QByteArray buf = s->property("buf").toByteArray() + s->readAll();
-            if (buf.size() > 8 + kMaxHandOverBytes) {
-                s->abort();
-                return;
-            }
-            s->setProperty("buf", buf);
-            if (buf.size() < 8) return;
-            const quint32 n = FrameLength(buf);
-            if (n <= static_cast<quint32>(kMaxHandOverBytes) && buf.size() < 8 + static_cast<qsizetype>(n))
-                return;  // more to come
-            const std::optional<QString> line = DecodeHandOver(buf);
-            s->setProperty("done", true);
-            if (hold_) {
-                held_.emplace_back(s, line);
-                return;
-            }
-            Answer(s, line);
-        });
-    }
+        Answer(s, line);
+    };
+    keepAlive_.setInterval(kHandOverKeepAliveMs);
+    connect(&keepAlive_, &QTimer::timeout, this, [this] { KeepAlive(); });
 }
 
 void SingleInstance::Answer(QLocalSocket* s, const std::optional<QString>& line) {
@@ -160,10 +141,8 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
                                                                  int silenceMs) {
     if (path_.isEmpty()) return HandOverResult::NoRunningCopy;
     QLocalSocket s;
-    s.connectToServer(path_);
-    if (!s.waitForConnected(1000)) return HandOverResult::NoRunningCopy;
-    s.write(EncodeHandOver(commandLine));
-    if (!s.waitForBytesWritten(answerTimeoutMs)) return HandOverResult::NoAnswer;
+    if (!common::ConnectToListener(s, path_, 1, 0, 1000)) return HandOverResult::NoRunningCopy;
+    if (!common::WriteFrame(s, EncodeHandOver(commandLine), answerTimeoutMs)) return HandOverResult::NoAnswer;
     // Wait for the running copy to say it has the words.
     while (s.bytesAvailable() < 2) {
         if (!s.waitForReadyRead(answerTimeoutMs)) return HandOverResult::NoAnswer;
@@ -203,25 +182,8 @@ SingleInstance::HandOverResult SingleInstance::HandToRunningCopy(const QString& 
 
 bool SingleInstance::Listen() {
     if (path_.isEmpty()) return false;
-    // No socket options: with them the server would be made elsewhere and
-    // renamed over the path, taking a live copy's socket away.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(path_);
-        if (probe.waitForConnected(500)) return false;  // a live copy: leave its socket alone
-    }
-    // The socket is this user's alone (mode 0700, as its folder): it is
-    // made so, never changed afterwards.
-    auto listen = [this] {
-        const mode_t before = ::umask(077);
-        const bool ok = server_.listen(path_);
-        ::umask(before);
-        return ok;
-    };
-    if (listen()) return true;
-    // A socket left behind by a copy that ended without closing it.
-    QLocalServer::removeServer(path_);
-    return listen();
+    // A live copy's socket is left alone; a dead copy's is replaced.
+    return listener_.Listen(path_, 500);
 }
 
 }  // namespace sendora::ui

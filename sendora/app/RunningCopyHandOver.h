@@ -1,5 +1,6 @@
 // One copy of the program per user: the first copy listens on a local
-// socket; a later copy hands it its command line and ends.
+// socket; a later copy hands it its command line and ends. The socket is
+// common::HandOverListener's; the frame and the answers are Sendora's own.
 //
 // Frame: "SNDR", a 32-bit little-endian byte count, then the command line
 // in UTF-8 (empty when the later copy was started without words).
@@ -13,10 +14,10 @@
 // connection).
 #pragma once
 
+#include "HandOverListener.h"
 #include "Result.h"
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
@@ -99,18 +100,18 @@ public:
     // output of a run of its own.
     int exitStatus() const { return exitStatus_; }
     const QString& said() const { return said_; }
-    QString errorText() const { return path_.isEmpty() ? problem_ : server_.errorString(); }
+    QString errorText() const { return path_.isEmpty() ? problem_ : listener_.errorString(); }
     // Why this copy has no socket (empty when it has one).
     const QString& problem() const { return problem_; }
 
 private:
-    void Accept();
+    void SetUpListener();
     void Answer(QLocalSocket* s, const std::optional<QString>& line);
     void KeepAlive();
 
     QString path_;
     QString problem_;
-    QLocalServer server_;
+    common::HandOverListener listener_;
     bool hold_ = false;
     std::vector<std::pair<QPointer<QLocalSocket>, std::optional<QString>>> held_;
     QString failure_;

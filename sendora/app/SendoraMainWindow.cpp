@@ -38,7 +38,6 @@ namespace sendora::ui {
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The window's stored position is in twips, 15 to a pixel at the designed
 // 96 dots per inch.
@@ -170,7 +169,7 @@ void SendoraMainWindow::DropQueuedMessages() { ShowNotes(doc_.DropQueuedMessages
 
 void SendoraMainWindow::ShowNotes(const sendora::data::SendoraDocument::Notes& notes) {
     for (const std::string& status : notes.statuses) SetStatus(status);
-    if (!notes.told.empty()) dialogs_.Message(this, "Sendora", Q(notes.told), BoxIcon::Information);
+    if (!notes.information.empty()) dialogs_.Message(this, "Sendora", Q(notes.information), BoxIcon::Information);
 }
 
 void SendoraMainWindow::SaveAndShutDown() {

@@ -82,7 +82,7 @@ void SendoraDocument::ForgetCentre(const std::string& deleted, Notes& notes) {
         WriteSetting(env_.settings, setting::DefaultCentre, providers_.front().name);
         told.push_back(deleted + " was the default Service Centre; the default is now " + providers_.front().name);
     }
-    for (const std::string& t : told) notes.told += (notes.told.empty() ? "" : "\r\n\r\n") + t;
+    for (const std::string& t : told) notes.information += (notes.information.empty() ? "" : "\r\n\r\n") + t;
 }
 
 SendoraDocument::Notes SendoraDocument::RenameCentre(const std::string& from, const std::string& to) {
@@ -117,8 +117,9 @@ SendoraDocument::Notes SendoraDocument::ModemsMoved(const std::vector<int>& newP
     const Result<void> saved = SaveCentres();
     if (!saved.ok()) notes.statuses.push_back(saved.error());
     if (!lost.empty())
-        notes.told = "These service centres used a modem that was removed and no longer have one: " + JoinNames(lost) +
-                     "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.";
+        notes.information =
+            "These service centres used a modem that was removed and no longer have one: " + JoinNames(lost) +
+            "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.";
     return notes;
 }
 

@@ -62,7 +62,9 @@ public:
     // when there is nothing to tell).
     struct Notes {
         std::vector<std::string> statuses;
-        std::string told;
+        // The text of the information box the user is shown; empty when
+        // there is nothing to tell.
+        std::string information;
         // Messages taken for sending that were dropped: the send cycle
         // counts them as not sent.
         int32_t dropped = 0;

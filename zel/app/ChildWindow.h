@@ -1,5 +1,5 @@
 // What the main window needs of each of its child windows: the font window
-// an editor was opened from, the window's undo component and the commands
+// an editor was opened from, the window's undo history and the commands
 // the menus route to it.
 #pragma once
 
@@ -48,9 +48,9 @@ public:
     // and once that window has gone.
     FontWindow* OpenedFrom() const;
     void SetOpenedFrom(FontWindow* fontWindow);
-    // The component whose steps Undo, Redo and Repeat play back.
-    virtual UndoHistory* UndoComponent() { return nullptr; }
-    // Fills in what UpdateMenuItems needs beyond the undo component.
+    // The undo history whose steps Undo, Redo and Repeat play back.
+    virtual UndoHistory* UndoRedoHistory() { return nullptr; }
+    // Fills in what UpdateMenuItems needs beyond the undo history.
     virtual void FillMenuSnapshot(MenuSnapshot&) const {}
 
     // Commands routed by the main window.

@@ -297,7 +297,7 @@ std::vector<ChildWindow*> FontWindow::Editors() const {
 std::vector<UndoHistory*> FontWindow::EditorHistories() const {
     std::vector<UndoHistory*> histories;
     for (ChildWindow* editor : Editors())
-        if (UndoHistory* history = editor->UndoComponent()) histories.push_back(history);
+        if (UndoHistory* history = editor->UndoRedoHistory()) histories.push_back(history);
     return histories;
 }
 

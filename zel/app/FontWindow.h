@@ -163,7 +163,7 @@ public:
 
     // Child window interface.
     ActiveChildKind Kind() const override { return ActiveChildKind::FontWindow; }
-    UndoHistory* UndoComponent() override { return HasFont() ? &font_->undo : nullptr; }
+    UndoHistory* UndoRedoHistory() override { return HasFont() ? &font_->undo : nullptr; }
     void FillMenuSnapshot(MenuSnapshot& s) const override { s.fontLoaded = HasFont(); }
     void UndoCommand() override;
     void RedoCommand() override;

@@ -91,7 +91,7 @@ public:
 
     // ChildWindow
     ActiveChildKind Kind() const override { return ActiveChildKind::GlyphEditor; }
-    UndoHistory* UndoComponent() override { return &editor_.History(); }
+    UndoHistory* UndoRedoHistory() override { return &editor_.History(); }
     void FillMenuSnapshot(MenuSnapshot& s) const override;
     void UndoCommand() override;
     void RedoCommand() override;

@@ -22,7 +22,7 @@ namespace zel {
 
 namespace {
 
-QString TableText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString QStringFromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 bool ClipboardHas(const char* type) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -38,13 +38,13 @@ MainMenus::MainMenus(MainWindow& window) : window_(window) {
 
 QAction* MainMenus::MakeAction(MenuCommand command) {
     const MenuCommandInfo& info = CommandInfo(command);
-    const QString caption = TableText(info.caption);
-    const QString hint = TableText(info.hint);
+    const QString caption = QStringFromUtf8(info.caption);
+    const QString hint = QStringFromUtf8(info.hint);
     auto* a = new QAction(caption, &window_);
-    a->setObjectName(TableText(info.objectName));
+    a->setObjectName(QStringFromUtf8(info.objectName));
     a->setStatusTip(hint);
     a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(TableText(info.shortcut)));
+    if (!info.shortcut.empty()) a->setShortcut(QKeySequence(QStringFromUtf8(info.shortcut)));
     actions_[command] = a;
     return a;
 }
@@ -64,8 +64,8 @@ void MainMenus::BuildMenus() {
     };
     auto submenu = [&](QMenu* m, MenuCommand command) {
         const MenuCommandInfo& info = CommandInfo(command);
-        QMenu* sub = m->addMenu(TableText(info.caption));
-        if (!info.hint.empty()) sub->menuAction()->setStatusTip(TableText(info.hint));
+        QMenu* sub = m->addMenu(QStringFromUtf8(info.caption));
+        if (!info.hint.empty()) sub->menuAction()->setStatusTip(QStringFromUtf8(info.hint));
         actions_[command] = sub->menuAction();
         return sub;
     };
@@ -205,7 +205,7 @@ void MainMenus::BuildToolBar() {
     auto button = [&](MenuCommand command, void (MainWindow::*handler)() = nullptr) {
         QAction* a = MakeAction(command);
         a->setIcon(ToolButtonIcon(command));
-        a->setToolTip(TableText(CommandInfo(command).hint));
+        a->setToolTip(QStringFromUtf8(CommandInfo(command).hint));
         toolBar_->addAction(a);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (window_.*handler)(); });
         return a;
@@ -236,9 +236,9 @@ void MainMenus::BuildToolBar() {
 
     const MenuCommandInfo& zoom = CommandInfo(C::ZoomFactor);
     zoomEdit_ = new QLineEdit(QStringLiteral("20.00"), toolBar_);
-    zoomEdit_->setObjectName(TableText(zoom.objectName));
+    zoomEdit_->setObjectName(QStringFromUtf8(zoom.objectName));
     zoomEdit_->setFixedWidth(51);
-    zoomEdit_->setToolTip(TableText(zoom.hint));
+    zoomEdit_->setToolTip(QStringFromUtf8(zoom.hint));
     zoomEdit_->setMaxLength(20);
     toolBar_->addWidget(zoomEdit_);
     zoomEdit_->installEventFilter(this);
@@ -309,7 +309,7 @@ MenuSnapshot MainMenus::Snapshot() const {
     if (ChildWindow* active = window_.ActiveChild()) {
         s.active = active->Kind();
         active->FillMenuSnapshot(s);
-        if (UndoHistory* undo = active->UndoComponent()) {
+        if (UndoHistory* undo = active->UndoRedoHistory()) {
             s.undo.canUndo = undo->CanUndo();
             s.undo.canRedo = undo->CanRedo();
             s.undo.canRepeat = undo->CanRepeat();

@@ -1,6 +1,7 @@
 // One running copy per user: the first copy listens on a local socket in the
 // user's runtime directory; a later copy sends it the hand-over frame (the
-// file to open) and ends.
+// file to open) and ends. The socket is common::HandOverListener's; the
+// frame and its answer are ZEL's own.
 #pragma once
 
 #include "Result.h"
@@ -10,8 +11,9 @@
 
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+namespace common {
+class HandOverListener;
+}
 
 namespace zel {
 
@@ -36,8 +38,7 @@ public:
     std::function<void(const QString& path)> onHandOver;
 
 private:
-    void Accept();
-    QLocalServer* server_;
+    common::HandOverListener* listener_;
 };
 
 enum class HandOverSend {

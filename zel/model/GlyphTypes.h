@@ -163,7 +163,9 @@ struct GlyphComponent {
     uint16_t otherFlags = 0;
 };
 
-// What an entry of the glyph list holds.
+// What an entry of the glyph list holds: the kind stored in the font. The
+// windows' GlyphType (app/core/GlyphNaming.h) is built on it and further
+// tells apart a simple glyph that a composite uses.
 enum GlyphKind : int16_t { kGlyphSimple = 0, kGlyphComposite = -1, kGlyphEmpty = -2 };
 
 }  // namespace zel

@@ -8,7 +8,7 @@ size_t MainToolbarPosition(ToolbarCommand command) {
     return kMainToolbarButtons;  // every command has its row: not reached
 }
 
-ToolbarLayout LayOutToolbar(int W, std::span<const ToolbarButtonSpec> buttons, std::optional<int> rightControlWidth) {
+ToolbarLayout LayOutToolbar(int W, std::span<const ToolbarButtonInfo> buttons, std::optional<int> rightControlWidth) {
     ToolbarLayout out;
     const int h = buttons.empty() ? 0 : buttons.front().height;
     const int H = h + 4;
@@ -41,7 +41,7 @@ ToolbarLayout LayOutToolbar(int W, std::span<const ToolbarButtonSpec> buttons, s
         out.separators.push_back(x);
     };
     int X = 14;
-    for (const ToolbarButtonSpec& b : buttons) {
+    for (const ToolbarButtonInfo& b : buttons) {
         if (b.separator == ToolbarSeparator::Before) {
             separator(X);
             X += 6;

@@ -18,7 +18,7 @@ enum class ToolbarCommand { Send, Stop, Directory, Outbox, Help, WhatsThis, Exit
 // Where a button's etched separator stands.
 enum class ToolbarSeparator { None, Before, After };
 
-struct ToolbarButtonSpec {
+struct ToolbarButtonInfo {
     ToolbarCommand command = ToolbarCommand::Send;
     const char* tooltip = "";
     ToolbarSeparator separator = ToolbarSeparator::None;
@@ -27,7 +27,7 @@ struct ToolbarButtonSpec {
 };
 
 // The main window's tool bar: one row per button, in the order they stand.
-inline constexpr ToolbarButtonSpec kMainToolbar[] = {
+inline constexpr ToolbarButtonInfo kMainToolbar[] = {
     {ToolbarCommand::Send, "Send Messages"},
     {ToolbarCommand::Stop, "Stop", ToolbarSeparator::After},
     {ToolbarCommand::Directory, "Telephone Directory", ToolbarSeparator::After},
@@ -38,7 +38,7 @@ inline constexpr ToolbarButtonSpec kMainToolbar[] = {
 };
 inline constexpr size_t kMainToolbarButtons = std::size(kMainToolbar);
 
-inline std::span<const ToolbarButtonSpec> MainToolbarButtons() { return kMainToolbar; }
+inline std::span<const ToolbarButtonInfo> MainToolbarButtons() { return kMainToolbar; }
 
 // The place of command's button in kMainToolbar.
 size_t MainToolbarPosition(ToolbarCommand command);
@@ -64,7 +64,7 @@ struct ToolbarLayout {
 
 // Lays the tool bar out on a surface of inner width surfaceWidth. The
 // control at the right end, when given, has the width rightControlWidth.
-ToolbarLayout LayOutToolbar(int surfaceWidth, std::span<const ToolbarButtonSpec> buttons,
+ToolbarLayout LayOutToolbar(int surfaceWidth, std::span<const ToolbarButtonInfo> buttons,
                             std::optional<int> rightControlWidth);
 
 enum class ToolbarPicture { Normal, Hovered, Pressed };

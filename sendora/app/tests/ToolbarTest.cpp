@@ -39,7 +39,7 @@ TEST(ToolbarLayout, BandAndGripLinesAreDrawnInOrderAndColour) {
 }
 
 TEST(ToolbarLayout, ASeparatorBeforeAButtonStandsBeforeIt) {
-    const std::vector<ToolbarButtonSpec> buttons = {{ToolbarCommand::Send, "a"},
+    const std::vector<ToolbarButtonInfo> buttons = {{ToolbarCommand::Send, "a"},
                                                     {ToolbarCommand::Stop, "b", ToolbarSeparator::Before}};
     const ToolbarLayout l = LayOutToolbar(200, buttons, std::nullopt);
     EXPECT_EQ(l.separators, std::vector<int>{38});

@@ -49,7 +49,7 @@ TEST_F(SendoraDocumentTest, DeletingACentreTellsWhoLostIt) {
     const SendoraDocument::Notes notes = doc.DeleteCentre(1);
     EXPECT_EQ(doc.Providers().size(), 2u);
     EXPECT_TRUE(notes.statuses.empty());
-    EXPECT_EQ(notes.told,
+    EXPECT_EQ(notes.information,
               "These directory entries used Orange UK as their own Service Centre and no longer have one: Ann"
               "\r\n\r\nOrange UK was the default Service Centre; the default is now Cellnet UK");
     EXPECT_EQ(doc.PhoneDirectory()[0].service, "");
@@ -62,10 +62,10 @@ TEST_F(SendoraDocumentTest, CentresFollowTheirModems) {
     EXPECT_EQ(doc.Providers()[0].lineDevice, "0");
     EXPECT_EQ(doc.Providers()[1].lineDevice, "");
     EXPECT_EQ(doc.Providers()[2].lineDevice, "1");
-    EXPECT_EQ(notes.told,
+    EXPECT_EQ(notes.information,
               "These service centres used a modem that was removed and no longer have one: Orange UK"
               "\r\n\r\nChoose a modem for each with Settings, Service Centres, Edit.");
-    EXPECT_TRUE(doc.ModemsMoved({0, 1}).told.empty()) << "nothing moved, nothing to tell";
+    EXPECT_TRUE(doc.ModemsMoved({0, 1}).information.empty()) << "nothing moved, nothing to tell";
 }
 
 TEST_F(SendoraDocumentTest, ClosingRecordsEveryQueuedMessageAndClearsTheStatus) {

@@ -29,8 +29,6 @@ using sendora::data::ProblemIcon;
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
-
 // The modem list as the line layer fills it.
 class ComboDeviceList final : public sp::DeviceListControl {
 public:

@@ -22,12 +22,6 @@ namespace sendora::ui {
 using sendora::data::EntryField;
 using sendora::data::EntryRefusal;
 
-namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
-
-}  // namespace
-
 // ---- the entry editor ---------------------------------------------------------
 
 DirectoryItemDialog::DirectoryItemDialog(const DirectoryEntry& entry, const std::vector<ProviderRecord>& providers,

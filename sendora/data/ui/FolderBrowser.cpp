@@ -31,7 +31,6 @@ namespace sendora::ui {
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
 QString PathText(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 // The message folders of every opening: the settings are read again (and

@@ -27,8 +27,6 @@ namespace sendora::ui {
 
 namespace {
 
-std::string S(const QString& s) { return s.toStdString(); }
-
 // A drop carries one name; anything longer than a record can hold is not ours.
 constexpr qsizetype kMaxDroppedBytes = 0xFFFF;
 

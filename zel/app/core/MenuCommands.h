@@ -114,7 +114,7 @@ enum class Enabling {
     EditorTool,        // a glyph editor active
     Selection,         // the active window's selection (off with nothing open)
     Paste,             // the clipboard holds what the active window takes
-    History,           // the active window's undo component
+    History,           // the active window's undo history
     FollowsItem,       // a tool button: as its menu item
 };
 

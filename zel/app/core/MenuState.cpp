@@ -7,7 +7,7 @@ namespace zel {
 
 namespace {
 
-// Undo, Redo or Repeat as the undo component says.
+// Undo, Redo or Repeat as the undo history says.
 ItemState HistoryState(MenuCommand command, const UndoSnapshot& u) {
     ItemState item;
     switch (command) {

@@ -15,7 +15,7 @@ namespace zel {
 
 enum class ActiveChildKind { None, FontWindow, GlyphEditor, Other };
 
-// What an undo component answers.
+// What an undo history answers.
 struct UndoSnapshot {
     bool canUndo = false, canRedo = false, canRepeat = false;
     std::string undoName, redoName, repeatName;

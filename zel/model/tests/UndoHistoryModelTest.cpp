@@ -1,5 +1,5 @@
 // Random edits, undos, redos and repeats on a small document whose
-// operations register their own inverses with the undo component, compared
+// operations register their own inverses with the undo history, compared
 // after every action with a history of snapshots kept beside it.
 #include <gtest/gtest.h>
 
