@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DesktopTrash.h"
+#include "FixedClock.h"
 #include "TempDir.h"
 
 using namespace sendora::platform;
@@ -44,17 +45,6 @@ std::string PathOfRecord(const std::string& record) {
     return record.substr(from, record.find('\n', from) - from);
 }
 
-std::tm At(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-}
-
 TEST(DesktopTrashTest, PathIsPercentEncodedWithItsSlashesKept) {
     struct Case {
         const char* path;
@@ -83,7 +73,7 @@ TEST(DesktopTrashTest, ItemGoesIntoTheTrashWithARecordOfWhereItWas) {
     Write(file, "first");
     const fs::path trash = dir.path() / "data" / "Trash";
 
-    const auto moved = MoveIntoTrash(file, trash, At(2026, 12, 16, 0, 45, 30));
+    const auto moved = MoveIntoTrash(file, trash, MakeTime(2026, 12, 16, 0, 45, 30));
     ASSERT_TRUE(moved.ok()) << moved.error();
     EXPECT_EQ(*moved, trash / "files" / "261216 004530.msg");
     EXPECT_FALSE(fs::exists(file));
@@ -98,7 +88,7 @@ TEST(DesktopTrashTest, ItemGoesIntoTheTrashWithARecordOfWhereItWas) {
     // A second item of the same name gets a name of its own; a folder goes
     // with everything in it.
     Write(file, "second");
-    const auto again = MoveIntoTrash(file, trash, At(2026, 12, 16, 0, 46, 0));
+    const auto again = MoveIntoTrash(file, trash, MakeTime(2026, 12, 16, 0, 46, 0));
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(*again, trash / "files" / "261216 004530 2.msg");
     EXPECT_EQ(Read(*again), "second");
@@ -106,7 +96,7 @@ TEST(DesktopTrashTest, ItemGoesIntoTheTrashWithARecordOfWhereItWas) {
     EXPECT_EQ(PercentDecoded(PathOfRecord(Read(trash / "info" / "261216 004530 2.msg.trashinfo"))), file.string());
 
     Write(folder / "x.msg", "in the folder");
-    const auto folderMoved = MoveIntoTrash(folder.string() + "/", trash, At(2026, 12, 16, 0, 47, 0));
+    const auto folderMoved = MoveIntoTrash(folder.string() + "/", trash, MakeTime(2026, 12, 16, 0, 47, 0));
     ASSERT_TRUE(folderMoved.ok()) << folderMoved.error();
     EXPECT_EQ(*folderMoved, trash / "files" / folder.filename());
     EXPECT_EQ(Read(*folderMoved / "x.msg"), "in the folder");
@@ -121,7 +111,7 @@ TEST(DesktopTrashTest, NameWithARecordIsTaken) {
     const fs::path trash = dir.path() / "Trash";
     Write(trash / "info" / "Old.trashinfo", "[Trash Info]\nPath=/elsewhere/Old\n");
     Write(dir.path() / "Old" / "a.msg", "a");
-    const auto moved = MoveIntoTrash(dir.path() / "Old", trash, At(2026, 1, 1, 0, 0, 0));
+    const auto moved = MoveIntoTrash(dir.path() / "Old", trash, MakeTime(2026, 1, 1, 0, 0, 0));
     ASSERT_TRUE(moved.ok()) << moved.error();
     EXPECT_EQ(*moved, trash / "files" / "Old 2");
     EXPECT_EQ(Read(trash / "info" / "Old.trashinfo"), "[Trash Info]\nPath=/elsewhere/Old\n");
@@ -132,11 +122,11 @@ TEST(DesktopTrashTest, WhenTheTrashCannotBeUsedNothingMoves) {
     const fs::path file = dir.path() / "a.msg";
     Write(file, "kept");
     Write(dir.path() / "Trash", "a file in the way");
-    const auto moved = MoveIntoTrash(file, dir.path() / "Trash", At(2026, 1, 1, 0, 0, 0));
+    const auto moved = MoveIntoTrash(file, dir.path() / "Trash", MakeTime(2026, 1, 1, 0, 0, 0));
     EXPECT_FALSE(moved.ok());
     EXPECT_EQ(Read(file), "kept");
 
-    const auto missing = MoveIntoTrash(dir.path() / "gone.msg", dir.path() / "Trash2", At(2026, 1, 1, 0, 0, 0));
+    const auto missing = MoveIntoTrash(dir.path() / "gone.msg", dir.path() / "Trash2", MakeTime(2026, 1, 1, 0, 0, 0));
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(fs::exists(dir.path() / "Trash2" / "info" / "gone.msg.trashinfo"));
 }
