@@ -38,7 +38,6 @@ namespace sendora::ui {
 
 namespace {
 
-
 // The window's stored position is in twips, 15 to a pixel at the designed
 // 96 dots per inch.
 constexpr int kStoredUnitsPerPixel = 15;

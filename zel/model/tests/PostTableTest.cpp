@@ -196,7 +196,11 @@ TEST(PostNames, GetAndSet) {
 // string it counts to, as every reader of the table takes it.
 TEST(PostLoad, OwnIndicesUpTo65535NameTheirStrings) {
     std::vector<std::string> stored;
-    for (int i = 0; i < 65535 - 258 + 1; ++i) stored.push_back("n" + std::to_string(i));
+    for (int i = 0; i < 65535 - 258 + 1; ++i) {
+        std::string name = "n";  // built by appending: g++ -O3 warns wrongly on "n" + to_string
+        name += std::to_string(i);
+        stored.push_back(std::move(name));
+    }
     TableNotes notes;
     PostTable post = Loaded(PostTableBytes(0x00020000, {0, 65535, 32768, 258, 40000}, stored), &notes);
     EXPECT_TRUE(notes.items.empty());
