@@ -64,7 +64,10 @@ std::string Quoted(std::u32string_view text) {
     std::u32string shown;
     for (char32_t c : text.substr(0, kShown)) shown += (c < 32 || (c >= 0x7F && c < 0xA0)) ? U' ' : c;
     if (text.size() > kShown) shown += U'\u2026';
-    return "\"" + EncodeUtf8(shown) + "\"";
+    std::string quoted = "\"";  // appended: g++ -O3 warns wrongly on "\"" + string
+    quoted += EncodeUtf8(shown);
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace

@@ -71,8 +71,11 @@ TEST(GlyphNaming, PostDialogStore) {
         {"no index left",
          [] {
              std::vector<PostGlyphEntry> all{{3, ""}};
-             for (uint32_t i = PostTable::FirstOwnIndex; i <= 65535; ++i)
-                 all.push_back({uint16_t(i), "n" + std::to_string(i)});
+             for (uint32_t i = PostTable::FirstOwnIndex; i <= 65535; ++i) {
+                 std::string name = "n";  // appended: g++ -O3 warns wrongly on "n" + to_string
+                 name += std::to_string(i);
+                 all.push_back({uint16_t(i), std::move(name)});
+             }
              return all;
          }(),
          1, "new", std::nullopt, R::NoIndexLeft, 3, ""},
