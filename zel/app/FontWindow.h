@@ -5,6 +5,7 @@
 
 #include "Font.h"
 #include "ChildWindow.h"
+#include "GlyphGridWidget.h"
 #include "GlyphGrid.h"
 #include "GlyphNaming.h"
 
@@ -21,36 +22,6 @@ class QScrollBar;
 class QPrinter;
 
 namespace zel {
-
-class FontWindow;
-
-// Per-byte average of two colour values (a cell's name on its marker).
-uint32_t AverageColor(uint32_t a, uint32_t b);
-
-// The picture control of the font window.
-class GlyphGridWidget : public QWidget {
-public:
-    explicit GlyphGridWidget(FontWindow* owner);
-    // What the control shows: the grid's cells in view.
-    const QImage& Picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    friend class FontWindow;
-    QImage picture_;
-    FontWindow* owner_;
-    bool skipRelease_ = false;
-};
 
 // The window tells the main window what changed through its signals; it
 // never reaches into the main window.
@@ -247,43 +218,6 @@ private:
     // the list; CellType with it answers without a pass per glyph.
     const std::vector<bool>& ComponentGlyphs() const;
     GlyphType CellType(GlyphNumber g, const std::vector<bool>& components) const;
-    // A cell with its name; complete is false when the glyph could not be
-    // drawn (the cell then shows what could be).
-    struct DrawnCell {
-        QImage image;
-        bool complete = true;
-    };
-    DrawnCell DrawCell(GlyphNumber g, double pointSize, GlyphType type) const;
-    // Draws glyph g's cell without its name into the 32-bit pixels at bits
-    // (stride bytes from line to line): false when the glyph could not be
-    // drawn. Touches nothing but those pixels: the drawing crew's threads
-    // draw cells side by side.
-    bool DrawCellInto(uchar* bits, qsizetype stride, GlyphNumber g, double pointSize, GlyphType type) const;
-    // A cell drawn in place in a grid row: its pixels, glyph and type.
-    struct PlacedCell {
-        uchar* bits;
-        GlyphNumber glyph;
-        GlyphType type;
-    };
-    // The glyphs of grid row `row`, and how many of its cells lie wholly in
-    // a 32-bit target at height y, to be drawn in place.
-    int32_t RowGlyphCount(int32_t row, int32_t columns) const;
-    int32_t InPlaceColumns(const QImage& target, int y, int32_t row, int32_t columns) const;
-    // The two halves of drawing grid row `row` at height y of target over
-    // its whole width. The first makes it white where no cell is drawn in
-    // place and adds the cells drawn in place to cells; the second, once
-    // those are drawn, draws the others, the names and the selection;
-    // false when a glyph could not be drawn.
-    void BeginGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                      std::vector<PlacedCell>& cells);
-    bool EndGridRow(QImage& target, int y, int32_t row, int32_t columns, const std::vector<bool>& components,
-                    double pointSize);
-    // Draws grid rows row .. row + rows - 1 from height y of target; the
-    // cells drawn in place on the drawing crew, while meanwhile runs on this
-    // thread. False when a glyph could not be drawn.
-    bool DrawGridRows(QImage& target, int y, int32_t row, int32_t rows, int32_t columns,
-                      const std::vector<bool>& components, double pointSize,
-                      const std::function<void()>& meanwhile = {});
     // Draws the picture's rows rowSlots (0 for the top one) afresh, in full (a
     // partly visible row too) in the store.
     void DrawPictureRows(const RowSpan& rowSlots, const std::vector<bool>& components,
