@@ -1,5 +1,5 @@
-// The desktop's trash, laid out as the freedesktop.org trash specification
-// has it: a deleted file or folder goes into the trash's "files" folder and a
+// The desktop's trash, laid out as freedesktop.org describes it for file
+// managers: a deleted file or folder goes into the trash's "files" folder and a
 // ".trashinfo" record of the same name in its "info" folder tells where it
 // was and when it went, so that a file manager can put it back.
 #pragma once

@@ -23,6 +23,14 @@ using namespace sendora::ui;
 
 namespace {
 
+// The sockets need an application object; the first test that runs makes it.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "single-instance-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
 // Runs the event loop until done() holds (at most 5 s).
 bool RunUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
@@ -56,10 +64,7 @@ TEST(HandOverFrame, OnlyWholeValidFramesDecode) {
 }
 
 TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
-    static int argc = 1;
-    static char name[] = "single-instance-test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    EnsureApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath("s.sock");
 
@@ -148,10 +153,7 @@ TEST(SingleInstance, SecondInstanceHandsItsLineToTheFirst) {
 // outcome; the running copy says it still waits meanwhile, and its socket is
 // this user's alone.
 TEST(SingleInstance, HandedOverMessageEndsTheLaterStartAsItsOutcome) {
-    static int argc = 1;
-    static char name[] = "single-instance-test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    EnsureApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath("s.sock");
     SingleInstance running(path);
@@ -189,10 +191,7 @@ TEST(SingleInstance, HandedOverMessageEndsTheLaterStartAsItsOutcome) {
 // The sender's reading of the running copy's answer, against a stand-in copy
 // on its own thread that reads the whole frame and answers as told.
 TEST(SingleInstance, SenderFollowsTheAnswer) {
-    static int argc = 1;
-    static char name[] = "single-instance-test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    EnsureApplication();
     const struct {
         QByteArray answer;
         SingleInstance::HandOverResult result;
@@ -263,10 +262,7 @@ namespace {
 // reach the socket gets no answer, and the words go nowhere.
 TEST(SingleInstance, WordsFromAnotherUserAreNeverTaken) {
     if (!CanActAsOtherUser()) GTEST_SKIP() << "cannot connect as another user: not run as root";
-    static int argc = 1;
-    static char name[] = "single-instance-test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    EnsureApplication();
     QTemporaryDir dir;
     // A folder the other user can enter, so that only the peer check stands
     // in the way.
