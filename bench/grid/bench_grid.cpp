@@ -13,6 +13,7 @@
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FontWindow.h"
 #include "GlyphGrid.h"
+#include "UserPrompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,8 @@ protected:
 };
 
 struct GridWindow {
+    // What the window would tell goes to the program's own boxes.
+    QtPrompts prompts;
     std::unique_ptr<FontWindow> window;
     PaintCounter counter;
     std::string error;
@@ -104,7 +107,7 @@ void Open(GridWindow& g) {
         g.error = std::string("cannot load ") + kFontPath;
         return;
     }
-    g.window = std::make_unique<FontWindow>();
+    g.window = std::make_unique<FontWindow>(g.prompts);
     FontWindow& w = *g.window;
     w.SetFont(std::move(font), QString::fromLatin1(kFontPath));
     w.resize(kGridWidth + w.GlyphScrollBar()->width(), kGridHeight);

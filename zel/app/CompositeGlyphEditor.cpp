@@ -67,8 +67,8 @@ protected:
 
 }  // namespace
 
-CompositeGlyphEditor::CompositeGlyphEditor(Font& font, GlyphNumber glyph, QWidget* parent)
-    : QDialog(parent), font_(font), glyph_(glyph) {
+CompositeGlyphEditor::CompositeGlyphEditor(Font& font, GlyphNumber glyph, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), font_(font), glyph_(glyph), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Composite Glyph"));
     runPicker = [](GlyphPickerDialog& picker) -> std::optional<GlyphId> {
         if (picker.exec() != QDialog::Accepted) return std::nullopt;
@@ -271,7 +271,7 @@ void CompositeGlyphEditor::OnAddComponent() {
     }
     if (!chosen || !font_.glyf) return;
     if (const auto refusal = RefuseComponent(*font_.glyf, glyph_, *chosen)) {
-        Prompts().Information(this, QString::fromStdString(*refusal));
+        prompts_.Information(this, QString::fromStdString(*refusal));
         return;
     }
     const int16_t count = font_.glyf->AddComponent(glyph_, *chosen);

@@ -23,11 +23,12 @@ namespace zel {
 
 class Font;
 class GlyphPickerDialog;
+class UserPrompts;
 
 class CompositeGlyphEditor : public QDialog {
 public:
     // glyph: the composite.
-    CompositeGlyphEditor(Font& font, GlyphNumber glyph, QWidget* parent = nullptr);
+    CompositeGlyphEditor(Font& font, GlyphNumber glyph, UserPrompts& prompts, QWidget* parent = nullptr);
 
     int32_t Current() const { return current_; }
     double ViewScale() const { return viewScale_; }
@@ -58,6 +59,7 @@ private:
 
     Font& font_;
     GlyphNumber glyph_;
+    UserPrompts& prompts_;
     int32_t current_ = 0;
     double viewScale_ = 1.0;
     GlyphComponent working_;

@@ -18,14 +18,14 @@ using common::ByteView;
 
 namespace zel {
 
-Result<TestImage> BuildTestImage(Font& font, const std::string& family) {
+Result<TestImage> BuildTestImage(UserPrompts& prompts, Font& font, const std::string& family) {
     std::vector<uint8_t> bytes;
     if (const Result<void> built = font.BuildFontFile(bytes); !built) return Fail(built.error());
     // A throw-away copy gets the test names, so the open font keeps its own.
     Font copy;
     const Result<std::vector<std::string>> loaded =
         copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)");
-    ShowLoadMessages(loaded);
+    ShowLoadMessages(prompts, loaded);
     if (!loaded || !copy.name) return Fail("The font has no naming table, so it cannot be shown under a test name.");
     std::u16string ownFamily;
     copy.name->GetName(1, ownFamily);
@@ -49,15 +49,15 @@ Result<TestImage> BuildTestImage(Font& font, const std::string& family) {
     return test;
 }
 
-void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
+void TestFont(UserPrompts& prompts, QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
               const std::function<void(FontTestView&)>& run) {
     const std::string family = names.Next();
-    const Result<TestImage> test = BuildTestImage(font, family);
+    const Result<TestImage> test = BuildTestImage(prompts, font, family);
     if (!test) {
-        Prompts().Error(parent, QString::fromStdString(test.error()));
+        prompts.Error(parent, QString::fromStdString(test.error()));
         return;
     }
-    if (!test->hadFamily) Prompts().Information(parent, QStringLiteral("Install Error Full Font Name "));
+    if (!test->hadFamily) prompts.Information(parent, QStringLiteral("Install Error Full Font Name "));
     // The font is added for this program alone, and taken away again also
     // when the view fails. It is added from a file of its own, never from
     // memory: Qt names a font added from memory by its slot in the list of
@@ -68,18 +68,18 @@ void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView&
     const bool written = file.open() && file.write(test->image) == test->image.size() && file.flush();
     const int id = written ? QFontDatabase::addApplicationFont(file.fileName()) : -1;
     if (id < 0) {
-        Prompts().Information(parent,
-                              QStringLiteral("Install Error add The font could not be loaded for the test view."));
+        prompts.Information(parent,
+                            QStringLiteral("Install Error add The font could not be loaded for the test view."));
         return;
     }
     try {
         view.SetFamily(QString::fromStdString(family));
         run(view);
     } catch (const std::exception&) {
-        Prompts().Information(parent, QStringLiteral("Errr"));
+        prompts.Information(parent, QStringLiteral("Errr"));
     }
     if (!QFontDatabase::removeApplicationFont(id))
-        Prompts().Information(parent, QStringLiteral("Install Error rem The test font could not be removed."));
+        prompts.Information(parent, QStringLiteral("Install Error rem The test font could not be removed."));
 }
 
 namespace {
@@ -108,24 +108,24 @@ Result<QString> ListFontconfigFonts() {
     return QString::fromUtf8(bytes);
 }
 
-bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
+bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QString& fontFileName) {
     const std::filesystem::path folder = UserFontDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const auto target = InstallTarget(QFile::encodeName(fontFileName).toStdString(), folder);
     if (!target) {
-        Prompts().Error(parent, QString::fromStdString(target.error()));
+        prompts.Error(parent, QString::fromStdString(target.error()));
         return false;
     }
     const QString path = QFile::decodeName(QByteArray::fromStdString(target->string()));
-    if (QFileInfo::exists(path) && Prompts().Confirm(parent, QStringLiteral("Do you want to overwrite %1?").arg(path),
-                                                     true) != UserPrompts::Answer::Yes)
+    if (QFileInfo::exists(path) && prompts.Confirm(parent, QStringLiteral("Do you want to overwrite %1?").arg(path),
+                                                   true) != UserPrompts::Answer::Yes)
         return false;
     if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder.string())))) {
-        Prompts().Error(parent, QStringLiteral("Install Error: the font folder %1 could not be made.")
-                                    .arg(QFile::decodeName(QByteArray::fromStdString(folder.string()))));
+        prompts.Error(parent, QStringLiteral("Install Error: the font folder %1 could not be made.")
+                                  .arg(QFile::decodeName(QByteArray::fromStdString(folder.string()))));
         return false;
     }
     if (const Result<void> saved = font.SaveToFile(target->string()); !saved) {
-        ShowModelMessage(saved.error());
+        ShowModelMessage(prompts, saved.error());
         return false;
     }
 
@@ -138,21 +138,21 @@ bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName) {
     // writes the font into it, fc-list reads it back, and the font is taken
     // up once fc-list names its file.
     if (!cached.isEmpty()) {
-        Prompts().Information(parent, QStringLiteral("Install Error [wri]: ") + cached);
+        prompts.Information(parent, QStringLiteral("Install Error [wri]: ") + cached);
         return false;
     }
     if (!listed) {
-        Prompts().Information(parent,
-                              QStringLiteral("Install Error [Wrong Key]: ") + QString::fromStdString(listed.error()));
+        prompts.Information(parent,
+                            QStringLiteral("Install Error [Wrong Key]: ") + QString::fromStdString(listed.error()));
         return false;
     }
     if (!FontListHasFile(listed->toStdString(), target->string())) {
-        Prompts().Information(parent, QStringLiteral("Install Error [add]: fontconfig does not list %1 after "
-                                                     "installing it.")
-                                          .arg(path));
+        prompts.Information(parent, QStringLiteral("Install Error [add]: fontconfig does not list %1 after "
+                                                   "installing it.")
+                                        .arg(path));
         return false;
     }
-    Prompts().Information(parent, QStringLiteral("Font succesfully installed."));
+    prompts.Information(parent, QStringLiteral("Font succesfully installed."));
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace zel {
 
 class Font;
 class FontTestView;
+class UserPrompts;
 
 // A font's file image under a test family name.
 struct TestImage {
@@ -26,12 +27,14 @@ struct TestImage {
 
 // The file image of font as it is now, with its family names (every
 // record of the renamed name IDs, on every platform) set to family. The
-// open font is not changed. Fails, saying why, when no image can be built.
-Result<TestImage> BuildTestImage(Font& font, const std::string& family);
+// open font is not changed. Fails, saying why, when no image can be built;
+// what reading the image back has to say is told through prompts.
+Result<TestImage> BuildTestImage(UserPrompts& prompts, Font& font, const std::string& family);
 
 // Registers a renamed copy of font for this program alone, shows it in the
 // test view and takes it away again. run shows the view (tests replace it).
-void TestFont(QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
+// Tells through prompts, over parent, what went wrong.
+void TestFont(UserPrompts& prompts, QWidget* parent, Font& font, TestFamilyNames& names, FontTestView& view,
               const std::function<void(FontTestView&)>& run);
 
 // What fc-list lists, in kFontListFormat; fails when fontconfig cannot be
@@ -40,7 +43,8 @@ Result<QString> ListFontconfigFonts();
 
 // Writes font into the user's font folder under the name of fontFileName,
 // asking before it replaces a file, and has fontconfig take it in. Tells
-// the user how it went; true when fontconfig lists the installed file.
-bool InstallFont(QWidget* parent, Font& font, const QString& fontFileName);
+// the user how it went (through prompts, over parent); true when
+// fontconfig lists the installed file.
+bool InstallFont(UserPrompts& prompts, QWidget* parent, Font& font, const QString& fontFileName);
 
 }  // namespace zel

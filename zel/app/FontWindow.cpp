@@ -37,20 +37,6 @@ namespace zel {
 
 namespace {
 
-// Shows what the font has to tell, as the font's messages are shown.
-void ShowFontText(const std::string& text) {
-    Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
-}
-
-// The value a glyph command of the font gives back; when the font refuses
-// the command, shows the refusal and gives the empty value (false, 0).
-template <class T>
-T ValueOrShowRefusal(Result<T> outcome) {
-    if (outcome) return std::move(outcome).value();
-    ShowFontText(outcome.error());
-    return T{};
-}
-
 constexpr double kGridPointSize = 28;
 
 // Whether a composite shows glyph through its components, at any depth.
@@ -73,7 +59,7 @@ bool ShowsGlyph(const GlyfTable& list, GlyphNumber composite, GlyphNumber glyph)
 }
 
 }  // namespace
-FontWindow::FontWindow() {
+FontWindow::FontWindow(UserPrompts& prompts) : prompts_(prompts) {
     gridPicture_ = new GlyphGridWidget(this);
     glyphScrollBar_ = new LazyScrollBar(this);
     glyphScrollBar_->setFixedWidth(16);
@@ -128,6 +114,15 @@ FontWindow::FontWindow() {
 
 FontWindow::~FontWindow() = default;
 
+void FontWindow::ShowFontText(const std::string& text) { ShowModelMessage(prompts_, text); }
+
+template <class T>
+T FontWindow::ValueOrShowRefusal(Result<T> outcome) {
+    if (outcome) return std::move(outcome).value();
+    ShowFontText(outcome.error());
+    return T{};
+}
+
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
     static uint64_t lastFontSerial = 0;
@@ -140,7 +135,7 @@ void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
             Q_EMIT FontGlyphNumbersMoved(moved);
         };
         font_->onGlyphReplaced = [this](GlyphNumber glyph) { Q_EMIT FontGlyphReplaced(glyph); };
-        font_->undo.onDebugMessage = ShowFontText;
+        font_->undo.onDebugMessage = [this](const std::string& text) { ShowFontText(text); };
     }
     lastGlyphCount_ = -1;
 }
@@ -177,9 +172,9 @@ void FontWindow::UpdateCaption() {
 bool FontWindow::SaveFont(const QString& path) {
     if (!HasFont()) return false;
     const Result<void> saved = font_->SaveToFile(QFile::encodeName(path).toStdString());
-    for (const std::string& text : font_->TakeTableMessages()) ShowModelMessage(text);
+    for (const std::string& text : font_->TakeTableMessages()) ShowFontText(text);
     if (!saved) {
-        ShowModelMessage(saved.error());
+        ShowFontText(saved.error());
         return false;
     }
     font_->MarkUnchanged();
@@ -195,7 +190,7 @@ bool FontWindow::Save() {
     if (!HasFont()) return false;
     // A save that drops parts of the file is asked about once for the font.
     if (!droppingAgreed_ && !DroppedPartsText().isEmpty()) {
-        if (Prompts().Confirm(window(), QStringLiteral("Save %1?").arg(fileName_) + DroppedPartsText(), false) !=
+        if (prompts_.Confirm(window(), QStringLiteral("Save %1?").arg(fileName_) + DroppedPartsText(), false) !=
             UserPrompts::Answer::Yes)
             return false;
         droppingAgreed_ = true;
@@ -206,12 +201,12 @@ bool FontWindow::Save() {
 bool FontWindow::SaveAs() {
     if (!HasFont()) return false;
     QWidget* frame = window();
-    QString name = Prompts().SaveFontFileName(frame, fileName_);
+    QString name = prompts_.SaveFontFileName(frame, fileName_);
     if (name.isEmpty()) return false;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
     // Asked here, after the extension is known, so no file is replaced unasked.
     if (QFileInfo::exists(name) &&
-        Prompts().Confirm(frame, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
+        prompts_.Confirm(frame, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name), false) !=
             UserPrompts::Answer::Yes)
         return false;
     if (!SaveFont(name)) return false;
@@ -483,7 +478,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
     }
     if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
         {
-            CompositeGlyphEditor editor(*font_, g, this);
+            CompositeGlyphEditor editor(*font_, g, prompts_, this);
             editor.setWindowTitle(fileName_ + QStringLiteral(" ") + GlyphName(g));
             editor.exec();
         }
@@ -532,7 +527,7 @@ void FontWindow::OnGlyphProperties() {
     if (!HasFont() || hoveredGlyph_ < 0 || hoveredGlyph_ >= font_->GetGlyphCount()) return;
     bool accepted = false;
     RunTableDialog([&] {
-        GlyphPropertiesDialog dialog(*font_, GlyphId(hoveredGlyph_), this);
+        GlyphPropertiesDialog dialog(*font_, GlyphId(hoveredGlyph_), prompts_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted) RedrawGlyphGrid();
@@ -542,11 +537,11 @@ void FontWindow::PlayBack(Result<bool> (Font::*play)()) {
     if (!HasFont()) return;
     try {
         if (const Result<bool> played = ((*font_).*play)(); !played)
-            Prompts().Error(this, QString::fromStdString(played.error()));
+            prompts_.Error(this, QString::fromStdString(played.error()));
     } catch (const std::exception& e) {
         // A fault of the program itself, not a refusal: still told, the
         // window stays usable.
-        Prompts().Error(this, QString::fromStdString(e.what()));
+        prompts_.Error(this, QString::fromStdString(e.what()));
     }
     RedrawGlyphGrid();
 }
@@ -638,7 +633,7 @@ bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
         for (GlyphNumber g : GlyphNumbers(font_->GetGlyphCount())) glyphs.push_back(g);
     }
     GlyphPrintJob job(*font_, fileName_, std::move(glyphs), size, QString::fromStdString(PrintJobTitle(selected)),
-                      window());
+                      prompts_, window());
     return job.Run(printer) == GlyphPrintJob::Outcome::Printed && job.AllGlyphsDrawn();
 }
 
@@ -664,7 +659,7 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     const std::vector<ChildWindow*> editors = Editors();
     if (FontChanged() ||
         std::any_of(editors.begin(), editors.end(), [](const ChildWindow* e) { return e->ChangesFontWhenClosed(); })) {
-        const auto answer = Prompts().Confirm(this, SaveQuestion(), true);
+        const auto answer = prompts_.Confirm(this, SaveQuestion(), true);
         if (answer == UserPrompts::Answer::Cancel) {
             event->ignore();
             return;

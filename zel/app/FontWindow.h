@@ -23,13 +23,16 @@ class QPrinter;
 
 namespace zel {
 
+class UserPrompts;
+
 // The window tells the main window what changed through its signals; it
 // never reaches into the main window.
 class FontWindow : public ChildWindow {
     Q_OBJECT
 
 public:
-    FontWindow();
+    // Asks and tells through prompts, as do the dialogs it opens.
+    explicit FontWindow(UserPrompts& prompts);
     ~FontWindow() override;
 
     // The grid's picture control and its scroll bar. The cell menu's items
@@ -182,6 +185,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    UserPrompts& prompts_;
     GlyphGridWidget* gridPicture_;
     QScrollBar* glyphScrollBar_;
     QMenu* glyphMenu_;
@@ -206,6 +210,13 @@ private:
     // Emits MenusChanged.
     void MenusNeedUpdate() { Q_EMIT MenusChanged(); }
     friend class GlyphGridWidget;
+    // Shows what the font has to tell, as the font's messages are shown.
+    void ShowFontText(const std::string& text);
+    // The value a glyph command of the font gives back; when the font
+    // refuses the command, shows the refusal and gives the empty value
+    // (false, 0).
+    template <class T>
+    T ValueOrShowRefusal(Result<T> outcome);
     // Runs an undo, redo or repeat and reports a refusal to the user.
     void PlayBack(Result<bool> (Font::*play)());
     // The block with where it was copied from (GlyphSource at the copy).

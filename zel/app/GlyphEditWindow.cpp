@@ -148,8 +148,8 @@ void EditorImageWidget::dropEvent(QDropEvent* event) {
 
 // ---- the window ----------------------------------------------------------------
 
-GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings)
-    : editor_(font, glyph), settings_(settings), mouse_(editor_, view_, painter_, settings.guides) {
+GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings, UserPrompts& prompts)
+    : editor_(font, glyph), settings_(settings), mouse_(editor_, view_, painter_, settings.guides), prompts_(prompts) {
     setObjectName(QStringLiteral("GlyphEditForm"));
     setWindowTitle(QStringLiteral("Simple Glyph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -218,8 +218,8 @@ GlyphEditWindow::GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSetti
         // moment) shows the edit too.
         Q_EMIT OutlineEdited(Glyph());
     };
-    editor_.History().onDebugMessage = [](const std::string& text) {
-        Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
+    editor_.History().onDebugMessage = [this](const std::string& text) {
+        prompts_.Information(QApplication::activeWindow(), QString::fromStdString(text));
     };
     editor_.History().onChange = [this] {
         if (IsActiveChild()) Q_EMIT MenusChanged();
@@ -532,9 +532,7 @@ void GlyphEditWindow::RulerRelease(EditorImageWidget::Role, QPoint windowPixel, 
 
 // ---- commands --------------------------------------------------------------------
 
-void GlyphEditWindow::ShowRefusal(const std::string& text) {
-    Prompts().Information(this, QString::fromStdString(text));
-}
+void GlyphEditWindow::ShowRefusal(const std::string& text) { prompts_.Information(this, QString::fromStdString(text)); }
 
 bool GlyphEditWindow::Done(const Result<bool>& outcome) {
     if (!outcome) ShowRefusal(outcome.error());

@@ -37,6 +37,7 @@ namespace zel {
 
 class QtEditorSurface;
 class GlyphEditWindow;
+class UserPrompts;
 
 // What the glyph editors of one main window share, owned by it: one set of
 // guide lines for all of them and the grid they draw.
@@ -82,8 +83,8 @@ public:
     // Edits glyph of font with the guide lines and grid of
     // settings (both outlive the window); the font window that owns the
     // font closes its editors before the font goes. A new editor starts the
-    // guide lines afresh.
-    GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings);
+    // guide lines afresh. Tells through prompts.
+    GlyphEditWindow(Font& font, GlyphNumber glyph, GlyphEditorSettings& settings, UserPrompts& prompts);
     ~GlyphEditWindow() override;
 
     // The content size a new editor window opens with.
@@ -223,6 +224,7 @@ private:
     // The guide lines and the grid, shared with the other editors.
     GlyphEditorSettings& settings_;
     EditorMouse mouse_;
+    UserPrompts& prompts_;
 
     EditorImageWidget* surface_;
     EditorImageWidget* horizontalRuler_;

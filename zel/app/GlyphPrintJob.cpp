@@ -16,17 +16,18 @@
 namespace zel {
 
 GlyphPrintJob::GlyphPrintJob(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size,
-                             QString title, QWidget* owner)
+                             QString title, UserPrompts& prompts, QWidget* owner)
     : font_(font),
       caption_(std::move(caption)),
       glyphs_(std::move(glyphs)),
       size_(size),
       title_(std::move(title)),
+      prompts_(prompts),
       owner_(owner) {}
 
 GlyphPrintJob::Outcome GlyphPrintJob::Run(QPrinter& printer) {
     if (running_ || printer.printerState() == QPrinter::Active) {
-        Prompts().Information(owner_, QStringLiteral("Printer is busy."));
+        prompts_.Information(owner_, QStringLiteral("Printer is busy."));
         return Outcome::Busy;
     }
     running_ = true;
@@ -48,13 +49,13 @@ GlyphPrintJob::Outcome GlyphPrintJob::Print(QPrinter& printer) {
     QPagedPaintDevice* device = &printer;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         if (printer.outputFileName().isEmpty()) {
-            Prompts().Error(owner_, QStringLiteral("There is no printer to print on: choose one, or a file to "
-                                                   "print into, with Setup in the print options."));
+            prompts_.Error(owner_, QStringLiteral("There is no printer to print on: choose one, or a file to "
+                                                  "print into, with Setup in the print options."));
             return Outcome::Failed;
         }
         file = std::make_unique<QSaveFile>(printer.outputFileName());
         if (!file->open(QIODevice::WriteOnly)) {
-            Prompts().Error(owner_, QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            prompts_.Error(owner_, QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return Outcome::Failed;
         }
         pdf = std::make_unique<QPdfWriter>(file.get());
@@ -82,7 +83,7 @@ GlyphPrintJob::Outcome GlyphPrintJob::Print(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(device)) {
         progress.reset();
-        Prompts().Error(owner_, QStringLiteral("The print job could not be started."));
+        prompts_.Error(owner_, QStringLiteral("The print job could not be started."));
         return Outcome::Failed;
     }
     const GlyphPagePainter::Outcome painted = pages.Paint(painter, *device);
@@ -94,18 +95,18 @@ GlyphPrintJob::Outcome GlyphPrintJob::Print(QPrinter& printer) {
         if (!pdf) printer.abort();
         painter.end();
         if (file) file->cancelWriting();
-        Prompts().Information(owner_, QStringLiteral("Print job aborted."));
+        prompts_.Information(owner_, QStringLiteral("Print job aborted."));
         return Outcome::Cancelled;
     }
     const bool ended = painter.end() && painted == GlyphPagePainter::Outcome::Printed;
     if (file) {
         if (!ended) file->cancelWriting();
         if (!file->commit()) {
-            Prompts().Error(owner_, QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
+            prompts_.Error(owner_, QStringLiteral("Cannot write %1: %2").arg(file->fileName(), file->errorString()));
             return Outcome::Failed;
         }
     } else if (!ended) {
-        Prompts().Error(owner_, QStringLiteral("The print job failed."));
+        prompts_.Error(owner_, QStringLiteral("The print job failed."));
         return Outcome::Failed;
     }
     QApplication::processEvents();

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace zel {
 
+class UserPrompts;
+
 class GlyphPrintJob {
 public:
     enum class Outcome {
@@ -30,10 +32,10 @@ public:
 
     // glyphs: the glyphs to print, in order; caption
     // heads every page; title names the job (the PDF's title, the printer's
-    // document name). The progress window and the messages show over owner's
-    // window. The font must outlive the job.
+    // document name). The progress window and the messages (told through
+    // prompts) show over owner's window. The font must outlive the job.
     GlyphPrintJob(const Font& font, QString caption, std::vector<GlyphNumber> glyphs, double size, QString title,
-                  QWidget* owner);
+                  UserPrompts& prompts, QWidget* owner);
 
     // Prints on printer. Busy, Cancelled and Failed are told to the user
     // ("Printer is busy.", "Print job aborted.", or what failed).
@@ -51,6 +53,7 @@ private:
     std::vector<GlyphNumber> glyphs_;
     double size_;
     QString title_;
+    UserPrompts& prompts_;
     QWidget* owner_;
     bool allDrawn_ = true;
     static inline bool running_ = false;

@@ -22,8 +22,8 @@ bool InFont(const Font& font, GlyphId glyph) { return glyph.Value() < font.GetGl
 
 }  // namespace
 
-GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, GlyphId glyph, QWidget* parent)
-    : QDialog(parent), glyph_(glyph), font_(font) {
+GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, GlyphId glyph, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), glyph_(glyph), font_(font), prompts_(prompts) {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinimizeButtonHint);
     pagesTab_ = new QTabWidget(this);
     auto* page = new QWidget;
@@ -77,7 +77,7 @@ void GlyphPropertiesDialog::done(int result) {
         const GlyphNameResult stored =
             StoreOwnGlyphName(font_.post.get(), glyph_.ToNumber(), GlyphNameBytes(glyphNameEdit_->text()));
         if (const char* message = GlyphNameMessage(stored); *message) {
-            Prompts().Information(this, QString::fromLatin1(message));
+            prompts_.Information(this, QString::fromLatin1(message));
             glyphNameEdit_->setFocus();
             return;
         }

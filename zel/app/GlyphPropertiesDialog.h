@@ -17,10 +17,11 @@ class QTabWidget;
 namespace zel {
 
 class Font;
+class UserPrompts;
 
 class GlyphPropertiesDialog : public QDialog {
 public:
-    GlyphPropertiesDialog(Font& font, GlyphId glyph, QWidget* parent = nullptr);
+    GlyphPropertiesDialog(Font& font, GlyphId glyph, UserPrompts& prompts, QWidget* parent = nullptr);
 
     void ShowFontValues();
     void done(int result) override;
@@ -28,6 +29,7 @@ public:
 private:
     const GlyphId glyph_;
     Font& font_;
+    UserPrompts& prompts_;
     QTabWidget* pagesTab_;
     QLineEdit* glyphNameEdit_;
     QLabel* glyphTypeLabel_;

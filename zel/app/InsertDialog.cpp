@@ -26,7 +26,7 @@ namespace {
 int rememberedCount = 1;
 }  // namespace
 
-InsertDialog::InsertDialog(QWidget* parent) : QDialog(parent) {
+InsertDialog::InsertDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Insert"));
     auto* group = new QGroupBox(QStringLiteral(" Glyph insert options "), this);
     countEdit_ = new QLineEdit(QStringLiteral("1"), group);
@@ -100,7 +100,7 @@ void InsertDialog::Step(int delta) {
 void InsertDialog::accept() {
     const auto v = ParseInsertCount(countEdit_->text().toStdString());
     if (!v) {
-        Prompts().Error(this, QString::fromStdString(v.error()));
+        prompts_.Error(this, QString::fromStdString(v.error()));
         countEdit_->setFocus();
         countEdit_->selectAll();
         return;

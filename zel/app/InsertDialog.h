@@ -10,9 +10,11 @@ class QToolButton;
 
 namespace zel {
 
+class UserPrompts;
+
 class InsertDialog : public QDialog {
 public:
-    explicit InsertDialog(QWidget* parent = nullptr);
+    explicit InsertDialog(UserPrompts& prompts, QWidget* parent = nullptr);
 
     // After OK: the count (1..10000) and the place (1..4).
     int Count() const { return count_; }
@@ -34,6 +36,7 @@ protected:
 
 private:
     void Step(int delta);
+    UserPrompts& prompts_;
     int count_ = 1;
     QLineEdit* countEdit_;
     QToolButton* upButton_;

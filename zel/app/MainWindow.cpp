@@ -56,7 +56,8 @@ const QString kClosedFilesKey = QStringLiteral("1.0\\Closed Font Files");
 
 }  // namespace
 
-MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Glyphora"));
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ApplicationIcon());
@@ -78,7 +79,7 @@ MainWindow::MainWindow(ProxyOptions& proxy, QWidget* parent) : QMainWindow(paren
     // The clipboard viewer: Paste follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateMenuItems(); });
     optionsForm_ = new OptionsDialog(this);
-    newVersionForm_ = new NewVersionWindow(proxy, this);
+    newVersionForm_ = new NewVersionWindow(proxy, prompts_, this);
     newVersionForm_->showStatus = [this](const QString& text) { ShowHint(text); };
     UseGlyphEditWindows();
     RestoreStoredState();
@@ -123,7 +124,7 @@ void MainWindow::RestoreStoredState() {
     QString stored;
     const bool mainStored = ReadRegistryString(kMainWindowKey, QStringLiteral("Position"), stored);
     RestoreWindowPosition(this, kMainWindowKey, QStringLiteral("Position"), true);
-    samples_ = std::make_unique<SamplesToolWindow>(*this, mainStored);
+    samples_ = std::make_unique<SamplesToolWindow>(*this, prompts_, mainStored);
     QStringList list;
     ReadRegistryStringList(kClosedFilesKey, QStringLiteral("File_"), list);
     std::vector<std::string> entries;
@@ -200,7 +201,7 @@ void MainWindow::UseGlyphEditWindows() {
 
 ChildWindow* MainWindow::MakeGlyphEditWindow(FontWindow& fontWindow, GlyphNumber glyph) {
     if (!fontWindow.LoadedFont()) return nullptr;
-    auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_);
+    auto* editor = new GlyphEditWindow(*fontWindow.LoadedFont(), glyph, editorSettings_, prompts_);
     // The font window's cell of the glyph shows the edits.
     connect(editor, &GlyphEditWindow::OutlineEdited, &fontWindow, &FontWindow::GlyphEdited);
     connect(editor, &GlyphEditWindow::MenusChanged, this, &MainWindow::UpdateMenuItems);
@@ -265,7 +266,7 @@ QMdiSubWindow* MainWindow::AddChildWindow(ChildWindow* child, const QString& cap
 }
 
 FontWindow* MainWindow::NewFontWindow(const QString& path) {
-    auto* window = new FontWindow();
+    auto* window = new FontWindow(prompts_);
     window->SetFileName(path);
     window->SetGlyphEditorFactory(editorFactory_);
     ConnectFontWindow(window);
@@ -305,19 +306,19 @@ void MainWindow::OpenFontFile(const QString& given) {
     try {
         RemoveFileFromMostRecentClosedFiles(path);
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
+        prompts_.Information(this, QStringLiteral("RemoveFileFromMostRecentClosedFiles") + path);
     }
     // What the loading has to say (what a save will not keep, what was
     // repaired) is said over the font's window, once its grid is on screen.
     auto font = std::make_unique<Font>();
     const Result<std::vector<std::string>> loaded = font->LoadFromFile(QFile::encodeName(path).toStdString());
-    if (!loaded) return ShowLoadMessages(loaded);
+    if (!loaded) return ShowLoadMessages(prompts_, loaded);
     FontWindow* window = nullptr;
     try {
         window = NewFontWindow(path);
     } catch (const std::exception&) {
-        ShowLoadMessages(loaded);
-        Prompts().Information(this, QStringLiteral("CreateMDIChild(") + path);
+        ShowLoadMessages(prompts_, loaded);
+        prompts_.Information(this, QStringLiteral("CreateMDIChild(") + path);
         return;
     }
     window->SetFont(std::move(font), path);
@@ -325,7 +326,7 @@ void MainWindow::OpenFontFile(const QString& given) {
     window->UpdateGlyphScrollRange();
     window->RedrawGlyphGrid();
     window->GridPicture()->repaint();
-    ShowLoadMessages(loaded);
+    ShowLoadMessages(prompts_, loaded);
 }
 
 // ---- recent files ---------------------------------------------------------
@@ -346,7 +347,7 @@ void MainWindow::ReopenFile(const QString& path) {
     if (QFileInfo::exists(path))
         OpenFontFile(path);
     else
-        Prompts().Error(this, QStringLiteral("File not found: %1").arg(path));
+        prompts_.Error(this, QStringLiteral("File not found: %1").arg(path));
 }
 
 // ---- hand-over ------------------------------------------------------------
@@ -391,7 +392,7 @@ void MainWindow::ReceiveHandOver(const QString& path) {
         raise();
         activateWindow();
     } catch (const std::exception&) {
-        Prompts().Information(this, QStringLiteral("Nasty bug, ") + path);
+        prompts_.Information(this, QStringLiteral("Nasty bug, ") + path);
     }
 }
 
@@ -425,7 +426,7 @@ void MainWindow::RefreshActiveFontWindow() {
 
 // ---- commands -------------------------------------------------------------
 
-void MainWindow::NotImplemented() { Prompts().Information(this, QStringLiteral("Sorry, not implemented yet")); }
+void MainWindow::NotImplemented() { prompts_.Information(this, QStringLiteral("Sorry, not implemented yet")); }
 
 void MainWindow::OnFileNew() { NotImplemented(); }
 
@@ -444,8 +445,8 @@ void MainWindow::OnSearchForHelp() { ShowHelp(true); }
 void MainWindow::OnFileInstalledFont() {
     const Result<QString> list = ListFontconfigFonts();
     if (!list) {
-        Prompts().Error(
-            this, QStringLiteral("The installed fonts cannot be listed: ") + QString::fromStdString(list.error()));
+        prompts_.Error(this,
+                       QStringLiteral("The installed fonts cannot be listed: ") + QString::fromStdString(list.error()));
         return;
     }
     InstalledFontsDialog dialog(ParseInstalledFonts(list->toStdString()), this);
@@ -456,16 +457,17 @@ void MainWindow::OnFontTest() {
     if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) {
         // One view for the whole run: it keeps the user's text and size.
         if (!testView_) testView_ = new FontTestView(QString(), this);
-        TestFont(this, *w->LoadedFont(), testNames_, *testView_, [](FontTestView& view) { view.exec(); });
+        TestFont(prompts_, this, *w->LoadedFont(), testNames_, *testView_, [](FontTestView& view) { view.exec(); });
     }
 }
 
 void MainWindow::OnFontInstall() {
-    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont()) InstallFont(this, *w->LoadedFont(), w->FileName());
+    if (FontWindow* w = GetActiveFontWindow(); w && w->HasFont())
+        InstallFont(prompts_, this, *w->LoadedFont(), w->FileName());
 }
 
 void MainWindow::OnFileFontFile() {
-    const QString path = Prompts().OpenFontFileName(this);
+    const QString path = prompts_.OpenFontFileName(this);
     if (!path.isEmpty()) OpenFontFile(path);
 }
 
@@ -544,7 +546,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     for (const char* type : {GlyphSelectionMimeType, GlyphContoursMimeType})
         if (ProgramClipboardHas(type) &&
-            Prompts().Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
+            prompts_.Confirm(this, QStringLiteral("Leave data on Clipboard for other applications?"), false) ==
                 UserPrompts::Answer::No)
             QGuiApplication::clipboard()->clear();
     // Stored now: once the main window is closed it is hidden, and the
@@ -599,14 +601,14 @@ void MainWindow::OnFilePrint() {
 void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
     if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
-    InsertDialog dialog(this);
+    InsertDialog dialog(prompts_, this);
     const int selected = w->LoadedFont()->glyf->GetSelectedCount();
     dialog.OfferSelectionPlaces(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();
     const int places = place >= 3 ? selected : 1;
     if (const Result<void> total = CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places); !total) {
-        Prompts().Error(this, QString::fromStdString(total.error()));
+        prompts_.Error(this, QString::fromStdString(total.error()));
         return;
     }
     w->InsertCommand(static_cast<Font::InsertAt>(place), dialog.Count());
@@ -629,7 +631,7 @@ void MainWindow::RunTableDialog() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
     w->RunTableDialog([&] {
-        Dialog dialog(*w->LoadedFont(), this);
+        Dialog dialog(*w->LoadedFont(), prompts_, this);
         dialog.exec();
     });
     // The grid shows the names.

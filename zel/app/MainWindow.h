@@ -40,11 +40,14 @@ class FontTestView;
 class SamplesWindow;
 class SamplesToolWindow;
 class NewVersionWindow;
+class UserPrompts;
 
 class MainWindow : public QMainWindow {
 public:
-    // proxy: the program's proxy settings, for the product-news window.
-    explicit MainWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
+    // proxy: the program's proxy settings, for the product-news window;
+    // prompts: the message boxes and file dialogs the main window and every
+    // window and dialog it opens ask through.
+    MainWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Set at the end of start-up. A hand-over that comes earlier (while the
@@ -194,6 +197,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    UserPrompts& prompts_;
     bool ready_ = false;
     QStringList pendingHandOvers_;
     // Hides the items not offered, makes the reopen items and the samples

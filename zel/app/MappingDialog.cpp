@@ -46,8 +46,8 @@ protected:
 
 }  // namespace
 
-MappingDialog::MappingDialog(Font& font, QWidget* parent)
-    : QDialog(parent), font_(font), mapping_(font.cmap.get(), font.GetGlyphCount()) {
+MappingDialog::MappingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), font_(font), prompts_(prompts), mapping_(font.cmap.get(), font.GetGlyphCount()) {
     setWindowTitle(QStringLiteral("Mapping dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -169,10 +169,10 @@ void MappingDialog::AddMappingTable() {
     if (!tablesGroup_->isEnabled()) return;
     if (const uint16_t existing = mapping_.UnicodeTable()) {
         tableList_->setCurrentRow(existing - 1);
-        Prompts().Information(this, QString::fromLatin1(CharacterMapping::UnicodeTableExistsMessage()));
+        prompts_.Information(this, QString::fromLatin1(CharacterMapping::UnicodeTableExistsMessage()));
         return;
     }
-    if (Prompts().Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
+    if (prompts_.Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     mapping_.AddUnicodeTable();
     ShowFontValues();
 }
@@ -182,7 +182,7 @@ void MappingDialog::AddMapping() {
     if (table == 0 || !mappingsGroup_->isEnabled()) return;
     const int k = std::max(0, mappingList_->currentRow());
     if (const int typed = codeSpinBox_->value(); typed > CharacterMapping::MaxCode) {
-        Prompts().Information(this, QString::fromStdString(CharacterMapping::CodeTooLargeMessage(typed)));
+        prompts_.Information(this, QString::fromStdString(CharacterMapping::CodeTooLargeMessage(typed)));
         return;
     }
     const uint16_t code = static_cast<uint16_t>(codeSpinBox_->value());
@@ -191,15 +191,15 @@ void MappingDialog::AddMapping() {
         case Check::NoTable:
             return;
         case Check::AlreadyHere:
-            Prompts().Information(this, QStringLiteral("Is already mapped to this glyph."));
+            prompts_.Information(this, QStringLiteral("Is already mapped to this glyph."));
             break;
         case Check::MappedElsewhere:
-            if (Prompts().Confirm(this, QStringLiteral("Already exists, remove old one ?"), false) ==
+            if (prompts_.Confirm(this, QStringLiteral("Already exists, remove old one ?"), false) ==
                 UserPrompts::Answer::Yes)
                 mapping_.MapCode(table, code, glyph_);
             break;
         case Check::Full:
-            Prompts().Information(this, QString::fromLatin1(CharacterMapping::FullMessage()));
+            prompts_.Information(this, QString::fromLatin1(CharacterMapping::FullMessage()));
             break;
         case Check::Free:
             mapping_.MapCode(table, code, glyph_);

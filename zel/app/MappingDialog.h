@@ -20,11 +20,12 @@ class QSpinBox;
 namespace zel {
 
 class Font;
+class UserPrompts;
 
 class MappingDialog : public QDialog {
 public:
     // The glyph shown starts at glyph ID 0.
-    explicit MappingDialog(Font& font, QWidget* parent = nullptr);
+    MappingDialog(Font& font, UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The glyph shown.
     GlyphId Glyph() const { return glyph_; }
@@ -45,6 +46,7 @@ private:
     uint16_t SelectedTable() const;
 
     Font& font_;
+    UserPrompts& prompts_;
     GlyphId glyph_;
     CharacterMapping mapping_;
     bool filling_ = false;

@@ -26,7 +26,8 @@ const char* const kCaptions[NamingIdCount] = {
 
 }  // namespace
 
-NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
+NamingDialog::NamingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), font_(font), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Naming Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -72,9 +73,9 @@ NamingDialog::NamingDialog(Font& font, QWidget* parent) : QDialog(parent), font_
         connect(nameEdits_[i], &QLineEdit::inputRejected, this, [this, i] {
             if (toldFull_[i] || nameEdits_[i]->text().size() < nameEdits_[i]->maxLength()) return;
             toldFull_[i] = true;
-            Prompts().Information(this, QStringLiteral("A name holds at most %1 characters; the text past them was "
-                                                       "not taken.")
-                                            .arg(nameEdits_[i]->maxLength()));
+            prompts_.Information(this, QStringLiteral("A name holds at most %1 characters; the text past them was "
+                                                      "not taken.")
+                                           .arg(nameEdits_[i]->maxLength()));
         });
         connect(nameEdits_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (text.size() < nameEdits_[i]->maxLength()) toldFull_[i] = false;
@@ -188,10 +189,10 @@ bool NamingDialog::NameTextsStorable() {
         const Result<void> checked = CheckNameText(platform_, encoding_, nameEdits_[i]->text().toStdU16String());
         if (checked) continue;
         refusing_ = true;
-        Prompts().Information(this, QString::fromUtf8(checked.error()) +
-                                        QStringLiteral("\n\nThe texts of this language were not stored; change "
-                                                       "the text of \"%1\".")
-                                            .arg(QString::fromLatin1(kCaptions[i])));
+        prompts_.Information(this, QString::fromUtf8(checked.error()) +
+                                       QStringLiteral("\n\nThe texts of this language were not stored; change "
+                                                      "the text of \"%1\".")
+                                           .arg(QString::fromLatin1(kCaptions[i])));
         nameEdits_[i]->setFocus(Qt::OtherFocusReason);
         refusing_ = false;
         return false;
@@ -203,7 +204,7 @@ void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
     const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {platform_, encoding_}, language_);
     if (result != AddLanguageResult::Added) {
-        if (*AddLanguageMessage(result)) Prompts().Information(this, QString::fromLatin1(AddLanguageMessage(result)));
+        if (*AddLanguageMessage(result)) prompts_.Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
     }
     OnPlatformSelected();

@@ -24,10 +24,11 @@ class QPushButton;
 namespace zel {
 
 class Font;
+class UserPrompts;
 
 class NamingDialog : public QDialog {
 public:
-    explicit NamingDialog(Font& font, QWidget* parent = nullptr);
+    NamingDialog(Font& font, UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The language shown.
     uint16_t Language() const { return language_; }
@@ -55,6 +56,7 @@ private:
     bool NameTextsStorable();
 
     Font& font_;
+    UserPrompts& prompts_;
     std::array<QCheckBox*, NamingIdCount> nameChecks_{};  // "nameCheck1".."nameCheck8"
     std::array<QLineEdit*, NamingIdCount> nameEdits_{};   // "nameEdit1".."nameEdit8"
     uint16_t platform_ = 0;

@@ -67,7 +67,8 @@ qint64& NewVersionWindow::MaxDownloadBytes() {
     return limit;
 }
 
-NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, QWidget* parent) : QDialog(parent), proxy_(proxy) {
+NewVersionWindow::NewVersionWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), proxy_(proxy), prompts_(prompts) {
     setWindowTitle(QStringLiteral("New Version"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -163,13 +164,13 @@ void NewVersionWindow::UpdateVersionButtons() {
 std::optional<QNetworkProxy> NewVersionWindow::CurrentProxy() {
     if (!ProxyChosen(proxy_.use.toStdString())) return QNetworkProxy(QNetworkProxy::NoProxy);
     if (!IsValidProxyPort(proxy_.port)) {
-        Prompts().Error(this, QStringLiteral("The proxy port %1 is not a port from 1 to 65535. Please correct it "
-                                             "under Settings.")
-                                  .arg(proxy_.port));
+        prompts_.Error(this, QStringLiteral("The proxy port %1 is not a port from 1 to 65535. Please correct it "
+                                            "under Settings.")
+                                 .arg(proxy_.port));
         return std::nullopt;
     }
     if (proxy_.host.trimmed().isEmpty()) {
-        Prompts().Error(this, QStringLiteral("No proxy server is set. Please enter one under Settings."));
+        prompts_.Error(this, QStringLiteral("No proxy server is set. Please enter one under Settings."));
         return std::nullopt;
     }
     return QNetworkProxy(QNetworkProxy::HttpProxy, proxy_.host.trimmed(), static_cast<quint16>(proxy_.port));
@@ -179,8 +180,8 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
     const std::optional<QNetworkProxy> proxy = CurrentProxy();
     if (!proxy) return false;
     if (!QDir().mkpath(QFileInfo(destination).absolutePath())) {
-        Prompts().Error(this,
-                        QStringLiteral("Could not create the folder %1").arg(QFileInfo(destination).absolutePath()));
+        prompts_.Error(this,
+                       QStringLiteral("Could not create the folder %1").arg(QFileInfo(destination).absolutePath()));
         return false;
     }
     DownloadProgressDialog dialog(transfer_, {address, destination, *proxy, maxBytes}, this);
@@ -193,11 +194,11 @@ bool NewVersionWindow::DownloadWithProgress(const QString& address, const QStrin
             Status(QStringLiteral("Done."));
             break;
         case TransferResult::Outcome::HttpError:
-            Prompts().Error(this, QStringLiteral("Failed : %1 %2").arg(QString::number(r.status), r.reason));
+            prompts_.Error(this, QStringLiteral("Failed : %1 %2").arg(QString::number(r.status), r.reason));
             Status(r.reason);
             break;
         case TransferResult::Outcome::Failed:
-            Prompts().Error(this, r.error);
+            prompts_.Error(this, r.error);
             Status(r.error);
             break;
         case TransferResult::Outcome::Aborted:
@@ -224,18 +225,18 @@ void NewVersionWindow::OnDownload() {
     if (!header_ || header_->downloadAddress.empty()) return;
     const std::optional<std::string> name = DownloadSaveName(header_->downloadFileName);
     if (!name) {
-        Prompts().Error(this, QStringLiteral("The announced file name \"%1\" cannot be used for a download.")
-                                  .arg(QString::fromStdString(header_->downloadFileName)));
+        prompts_.Error(this, QStringLiteral("The announced file name \"%1\" cannot be used for a download.")
+                                 .arg(QString::fromStdString(header_->downloadFileName)));
         return;
     }
     const QString destination = DataDirectory() + QLatin1Char('/') + QString::fromStdString(*name);
     if (QFileInfo::exists(destination) &&
-        Prompts().Confirm(this, QStringLiteral("Overwrite %1").arg(destination), false) != UserPrompts::Answer::Yes)
+        prompts_.Confirm(this, QStringLiteral("Overwrite %1").arg(destination), false) != UserPrompts::Answer::Yes)
         return;
     if (DownloadWithProgress(QString::fromStdString(header_->downloadAddress), destination, MaxDownloadBytes()))
-        Prompts().Information(this, QStringLiteral("Download completed. To install the latest version, you have to "
-                                                   "close this application and run %1.")
-                                        .arg(destination));
+        prompts_.Information(this, QStringLiteral("Download completed. To install the latest version, you have to "
+                                                  "close this application and run %1.")
+                                       .arg(destination));
 }
 
 void NewVersionWindow::OnSettings() {

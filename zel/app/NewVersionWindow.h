@@ -19,11 +19,12 @@ namespace zel {
 
 class ProxySettingsDialog;
 struct ProxyOptions;
+class UserPrompts;
 
 class NewVersionWindow : public QDialog {
 public:
     // proxy: the program's proxy settings, which Settings changes.
-    explicit NewVersionWindow(ProxyOptions& proxy, QWidget* parent = nullptr);
+    NewVersionWindow(ProxyOptions& proxy, UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The news file: "zelnewversion.dat" in DataDirectory().
     QString NewsFileName() const { return newsFileName_; }
@@ -60,6 +61,7 @@ protected:
 
 private:
     ProxyOptions& proxy_;
+    UserPrompts& prompts_;
     void Status(const QString& text);
     // The proxy the user chose, or no proxy; nothing (after telling the
     // user) when the stored settings cannot be used.

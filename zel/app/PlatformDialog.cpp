@@ -13,7 +13,8 @@
 
 namespace zel {
 
-PlatformDialog::PlatformDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
+PlatformDialog::PlatformDialog(Font& font, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), font_(font), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Platform Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     platformsGroup_ = new QGroupBox(QStringLiteral(" Platforms "), this);
@@ -67,7 +68,7 @@ void PlatformDialog::FillPlatformList() {
 
 void PlatformDialog::OnDeleteClicked() {
     if (platformList_->currentRow() < 0) return;
-    if (Prompts().Confirm(this, QStringLiteral("Delete Platform-specific coding?"), false) == UserPrompts::Answer::Yes)
+    if (prompts_.Confirm(this, QStringLiteral("Delete Platform-specific coding?"), false) == UserPrompts::Answer::Yes)
         DeletePlatform();
 }
 
@@ -80,7 +81,7 @@ void PlatformDialog::DeletePlatform() {
 
 void PlatformDialog::AddPlatform() {
     if (!font_.name || !font_.cmap) return;
-    if (Prompts().Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
+    if (prompts_.Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     AddSymbolPlatform(font_.name.get(), font_.cmap.get());
     FillPlatformList();
 }

@@ -17,10 +17,11 @@ class QPushButton;
 namespace zel {
 
 class Font;
+class UserPrompts;
 
 class PlatformDialog : public QDialog {
 public:
-    explicit PlatformDialog(Font& font, QWidget* parent = nullptr);
+    PlatformDialog(Font& font, UserPrompts& prompts, QWidget* parent = nullptr);
 
     void FillPlatformList();
     // The Delete button asks first; the Delete key does not.
@@ -34,6 +35,7 @@ protected:
 
 private:
     Font& font_;
+    UserPrompts& prompts_;
     std::vector<PlatformPair> groups_;
     QGroupBox* platformsGroup_;  // " Platforms "
     QListWidget* platformList_;

@@ -26,7 +26,8 @@ std::string GlyphNameBytes(const QString& text) {
     return latin1 ? text.toLatin1().toStdString() : text.toUtf8().toStdString();
 }
 
-PostDialog::PostDialog(Font& font, QWidget* parent) : QDialog(parent), font_(font) {
+PostDialog::PostDialog(Font& font, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), font_(font), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Post Dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -119,7 +120,7 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
     if (!message.isEmpty() && !refusalTold_) {
         refusalTold_ = true;
-        Prompts().Information(this, message);
+        prompts_.Information(this, message);
     }
     return result;
 }

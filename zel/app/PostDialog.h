@@ -21,11 +21,12 @@ class QScrollBar;
 namespace zel {
 
 class Font;
+class UserPrompts;
 
 class PostDialog : public QDialog {
 public:
     // The glyph shown starts at glyph ID 0.
-    explicit PostDialog(Font& font, QWidget* parent = nullptr);
+    PostDialog(Font& font, UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The glyph shown.
     GlyphId Glyph() const { return glyph_; }
@@ -46,6 +47,7 @@ private:
     void ShowPostGlyph();
 
     Font& font_;
+    UserPrompts& prompts_;
     GlyphId glyph_;
     bool closing_ = false;
     // The refusal last reported, so that one refusal is told once.

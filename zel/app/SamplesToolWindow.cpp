@@ -16,8 +16,8 @@ const QString kToolWindowsKey = QStringLiteral("1.0\\Tool Windows");
 
 }  // namespace
 
-SamplesToolWindow::SamplesToolWindow(MainWindow& main, bool mainStored) : main_(main) {
-    window_ = new SamplesWindow(&main_);
+SamplesToolWindow::SamplesToolWindow(MainWindow& main, UserPrompts& prompts, bool mainStored) : main_(main) {
+    window_ = new SamplesWindow(prompts, &main_);
     QObject::connect(window_, &SamplesWindow::HintChanged, &main_, &MainWindow::ShowHint);
     QObject::connect(window_, &SamplesWindow::ShownChanged, &main_, &MainWindow::SamplesShown);
     QString stored;

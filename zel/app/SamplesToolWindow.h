@@ -9,12 +9,14 @@ namespace zel {
 
 class MainWindow;
 class SamplesWindow;
+class UserPrompts;
 
 class SamplesToolWindow {
 public:
     // Makes the samples window of main at its stored place, or at its first
     // place; mainStored tells that main had a stored place (it stays there).
-    SamplesToolWindow(MainWindow& main, bool mainStored);
+    // The window tells through prompts when its font cannot serve.
+    SamplesToolWindow(MainWindow& main, UserPrompts& prompts, bool mainStored);
 
     SamplesWindow* Window() const { return window_; }
     // Stored as shown, but waiting for the main window to be shown.

@@ -67,7 +67,7 @@ void SamplesImageWidget::leaveEvent(QEvent*) { owner_->ImageMouseLeave(); }
 
 // ---- the window ---------------------------------------------------------------
 
-SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
+SamplesWindow::SamplesWindow(UserPrompts& prompts, QWidget* parent, const QString& dataDirectory)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("SamplesWindow"));
@@ -86,7 +86,7 @@ SamplesWindow::SamplesWindow(QWidget* parent, const QString& dataDirectory)
     setBaseSize(PanelWidth, 0);
     setSizeIncrement(SampleCellSize, SampleCellSize);
 
-    LoadSamplesFont(dataDirectory);
+    LoadSamplesFont(prompts, dataDirectory);
     // Three columns and four rows of cells beside the scroll bar: room for
     // the caption in the title bar, and for the whole built-in font. The
     // main window gives the window its first place.
@@ -99,7 +99,7 @@ QString SamplesWindow::InstalledDataDirectory() {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zel"));
 }
 
-void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
+void SamplesWindow::LoadSamplesFont(UserPrompts& prompts, const QString& dataDirectory) {
     font_ = std::make_unique<Font>();
     const QString path = QDir(dataDirectory).filePath(QStringLiteral("Samples.smp"));
     // Without glyph list, header or glyph count there is nothing to draw or
@@ -110,12 +110,12 @@ void SamplesWindow::LoadSamplesFont(const QString& dataDirectory) {
         // was repaired is no news. Only a file that cannot serve is told.
         const Result<std::vector<std::string>> read = font_->LoadFromFile(QFile::encodeName(path).toStdString());
         loaded_ = usable(read.ok());
-        if (!loaded_) ShowLoadMessages(read);
+        if (!loaded_) ShowLoadMessages(prompts, read);
     }
     if (!loaded_) {
         font_ = std::make_unique<Font>();
         const Result<std::vector<std::string>> read = font_->LoadFromMemory(BuiltInSamplesFont());
-        ShowLoadMessages(read);
+        ShowLoadMessages(prompts, read);
         loaded_ = usable(read.ok());
         builtIn_ = loaded_;
     }

@@ -26,6 +26,7 @@ class QScrollBar;
 namespace zel {
 
 class SamplesWindow;
+class UserPrompts;
 
 // The picture of the samples window: it shows its image and hands its
 // mouse to the window.
@@ -53,8 +54,9 @@ class SamplesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A tool window of parent; looks for "Samples.smp" in dataDirectory.
-    explicit SamplesWindow(QWidget* parent, const QString& dataDirectory = InstalledDataDirectory());
+    // A tool window of parent; looks for "Samples.smp" in dataDirectory and
+    // tells through prompts when that file, or the built-in font, cannot serve.
+    SamplesWindow(UserPrompts& prompts, QWidget* parent, const QString& dataDirectory = InstalledDataDirectory());
     ~SamplesWindow() override;
 
     // Where the program's read-only files are installed: share/zel beside
@@ -104,7 +106,7 @@ protected:
 private:
     SamplesImageWidget* samplesPicture_;
     QScrollBar* sampleScrollBar_;
-    void LoadSamplesFont(const QString& dataDirectory);
+    void LoadSamplesFont(UserPrompts& prompts, const QString& dataDirectory);
     // A sample's cell; complete is false when the glyph could not be drawn
     // (the cell then shows what could be).
     struct DrawnCell {

@@ -71,54 +71,40 @@ void ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
     box.exec();
 }
 
-class QtPrompts : public UserPrompts {
-public:
-    void Information(QWidget* parent, const QString& text) override {
-        ShowMessage(QMessageBox::Information, parent, text);
-    }
-    void Error(QWidget* parent, const QString& text) override { ShowMessage(QMessageBox::Critical, parent, text); }
-    Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
-        auto buttons = QMessageBox::Yes | QMessageBox::No;
-        if (withCancel) buttons |= QMessageBox::Cancel;
-        const auto r = QMessageBox::question(parent, kTitle, text, buttons);
-        if (r == QMessageBox::Yes) return Answer::Yes;
-        if (r == QMessageBox::No) return Answer::No;
-        return withCancel ? Answer::Cancel : Answer::No;
-    }
-    QString OpenFontFileName(QWidget* parent) override {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("Font files (*.ttf);;All files (*)"));
-    }
-    QString SaveFontFileName(QWidget* parent, const QString& initial) override {
-        return QFileDialog::getSaveFileName(parent, QString(), initial, QStringLiteral("Font files (*.ttf)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    }
-};
-
-QtPrompts& DefaultPrompts() {
-    static QtPrompts prompts;
-    return prompts;
-}
-
-UserPrompts* current = nullptr;
-
 }  // namespace
 
-UserPrompts& Prompts() { return current ? *current : DefaultPrompts(); }
-
-UserPrompts* SetPrompts(UserPrompts* prompts) {
-    UserPrompts* previous = current;
-    current = prompts;
-    return previous;
+void QtPrompts::Information(QWidget* parent, const QString& text) {
+    ShowMessage(QMessageBox::Information, parent, text);
 }
 
-void ShowModelMessage(const std::string& text) {
-    Prompts().Information(QApplication::activeWindow(), QString::fromStdString(text));
+void QtPrompts::Error(QWidget* parent, const QString& text) { ShowMessage(QMessageBox::Critical, parent, text); }
+
+UserPrompts::Answer QtPrompts::Confirm(QWidget* parent, const QString& text, bool withCancel) {
+    auto buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) buttons |= QMessageBox::Cancel;
+    const auto r = QMessageBox::question(parent, kTitle, text, buttons);
+    if (r == QMessageBox::Yes) return Answer::Yes;
+    if (r == QMessageBox::No) return Answer::No;
+    return withCancel ? Answer::Cancel : Answer::No;
 }
 
-void ShowLoadMessages(const Result<std::vector<std::string>>& loaded) {
-    if (!loaded) return ShowModelMessage(loaded.error());
-    for (const std::string& message : *loaded) ShowModelMessage(message);
+QString QtPrompts::OpenFontFileName(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("Font files (*.ttf);;All files (*)"));
+}
+
+QString QtPrompts::SaveFontFileName(QWidget* parent, const QString& initial) {
+    return QFileDialog::getSaveFileName(parent, QString(), initial, QStringLiteral("Font files (*.ttf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void ShowModelMessage(UserPrompts& prompts, const std::string& text) {
+    prompts.Information(QApplication::activeWindow(), QString::fromStdString(text));
+}
+
+void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded) {
+    if (!loaded) return ShowModelMessage(prompts, loaded.error());
+    for (const std::string& message : *loaded) ShowModelMessage(prompts, message);
 }
 
 }  // namespace zel

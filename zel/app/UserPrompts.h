@@ -1,6 +1,7 @@
 // Message boxes and file dialogs of the editor, behind one interface so that
-// tests can answer them. The program installs the Qt implementation; the
-// model's messages reach the user through the same boxes.
+// tests can answer them. The program makes the Qt ones (QtPrompts) once and
+// gives them to its main window, which hands them on to every window and
+// dialog it opens; the model's messages reach the user through the same boxes.
 #pragma once
 
 #include "Result.h"
@@ -30,16 +31,21 @@ public:
     virtual QString SaveFontFileName(QWidget* parent, const QString& initial) = 0;
 };
 
-// The prompts in use (the Qt ones unless a test installed its own).
-UserPrompts& Prompts();
-// Installs prompts (nullptr restores the Qt ones); returns the previous.
-UserPrompts* SetPrompts(UserPrompts* prompts);
+// The program's own: Qt message boxes and file dialogs.
+class QtPrompts final : public UserPrompts {
+public:
+    void Information(QWidget* parent, const QString& text) override;
+    void Error(QWidget* parent, const QString& text) override;
+    Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override;
+    QString OpenFontFileName(QWidget* parent) override;
+    QString SaveFontFileName(QWidget* parent, const QString& initial) override;
+};
 
-// Shows a message the font model returned as its messages are shown: an
-// information box over the active window.
-void ShowModelMessage(const std::string& text);
-// Shows what a font load returned: its failure's text, or its messages in
-// order.
-void ShowLoadMessages(const Result<std::vector<std::string>>& loaded);
+// Shows, through prompts, a message the font model returned as its messages
+// are shown: an information box over the active window.
+void ShowModelMessage(UserPrompts& prompts, const std::string& text);
+// Shows, through prompts, what a font load returned: its failure's text, or
+// its messages in order.
+void ShowLoadMessages(UserPrompts& prompts, const Result<std::vector<std::string>>& loaded);
 
 }  // namespace zel

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ApplicationIcon());
     ProxyOptions proxy;
     proxy.Load();
+    // The message boxes and file dialogs of the whole program.
+    QtPrompts prompts;
 
     const QStringList args = QApplication::arguments().mid(1);
     const bool noSingle = args.size() == 2 && args[1] == QStringLiteral("NoSingle");
@@ -36,9 +38,9 @@ int main(int argc, char** argv) {
         const QString path = args.isEmpty() ? QString() : args[0];
         const HandOverSend sent = SendPathToRunningInstance(path, socket);
         if (sent == HandOverSend::PathTooLong) {
-            Prompts().Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
-                                                    "Glyphora (at most 255 bytes):\n%1")
-                                         .arg(path));
+            prompts.Error(nullptr, QStringLiteral("The path is too long to hand over to the running "
+                                                  "Glyphora (at most 255 bytes):\n%1")
+                                       .arg(path));
             proxy.Save();
             return 1;
         }
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     splash->show();
     QApplication::processEvents();
 
-    MainWindow mainForm(proxy);
+    MainWindow mainForm(proxy, prompts);
     mainForm.ListenForHandOver(socket);
     // The font opens in the frame as it is shown (maximised too), not in
     // the hidden frame's empty area.

@@ -191,7 +191,7 @@ TEST_F(ComponentsTest, ProgramAndFontWindowsShowTheProgramsIcon) {
     EXPECT_GE(colours.size(), 3u);
     EXPECT_EQ(qAlpha(own.pixel(16, 16)), 255);
 
-    auto m = std::make_unique<MainWindow>(proxyOptions);
+    auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     m->resize(900, 700);
     m->show();
     const auto image = [](const QIcon& icon) {

@@ -223,7 +223,7 @@ TEST_F(CompositeEditorTest, EditingAacuteGoesIntoTheFontAndItsFile) {
 
 TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
     Font& font = *w->LoadedFont();
-    CompositeGlyphEditor e(font, Named("Aacute"));
+    CompositeGlyphEditor e(font, Named("Aacute"), prompts);
     e.show();
     QApplication::processEvents();
     const int normal = InkPixels(e.findChild<QLabel*>(QStringLiteral("compositeImage"))->pixmap().toImage());
@@ -245,7 +245,7 @@ TEST_F(CompositeEditorTest, ViewSizesAndUpDownEdits) {
 TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
     // The acute of Aacute lies left of its origin (x -653 to -272): it
     // still shows whole and in the middle of the small view.
-    CompositeGlyphEditor e(*w->LoadedFont(), Named("Aacute"));
+    CompositeGlyphEditor e(*w->LoadedFont(), Named("Aacute"), prompts);
     e.show();
     e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"))->setValue(2);
     QApplication::processEvents();
@@ -266,7 +266,7 @@ TEST_F(CompositeEditorTest, TheComponentPreviewShowsTheWholeGlyph) {
 TEST_F(CompositeEditorTest, TheScrollBarsThumbStandsAtTheCurrentComponent) {
     // Three components: the thumb takes a third of the groove, the top
     // third for the first component and the bottom third for the last.
-    CompositeGlyphEditor e(*w->LoadedFont(), Named("onequarter"));
+    CompositeGlyphEditor e(*w->LoadedFont(), Named("onequarter"), prompts);
     e.show();
     QApplication::processEvents();
     ASSERT_EQ(e.findChild<QScrollBar*>(QStringLiteral("componentScrollBar"))->maximum(), 3);

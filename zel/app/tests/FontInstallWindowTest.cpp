@@ -279,7 +279,7 @@ TEST_F(FontInstallWindowTest, TestViewThatFailsIsToldAndLeavesNothing) {
     FontTestView view(QString(), m.get());
     QString family;
     prompts.informations.clear();  // what the opening said
-    TestFont(m.get(), *w->LoadedFont(), names, view, [&](FontTestView& shown) {
+    TestFont(prompts, m.get(), *w->LoadedFont(), names, view, [&](FontTestView& shown) {
         family = QFontInfo(shown.findChild<QPlainTextEdit*>(QStringLiteral("sampleTextEdit"))->font()).family();
         throw std::runtime_error("the view failed");
     });

@@ -99,10 +99,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
-        previous = SetPrompts(&prompts);
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override { SetPrompts(previous); }
 
     // A copy of a DejaVu font in the test's directory.
     QString FontCopy(const QString& name, const QString& as = QString()) {
@@ -116,9 +114,11 @@ protected:
     }
 
     // A main window whose font windows open no glyph editors until the test
-    // gives them some (UseGlyphEditWindows, InstallStubEditors).
-    std::unique_ptr<MainWindow> MakeMain() {
-        auto m = std::make_unique<MainWindow>(proxyOptions);
+    // gives them some (UseGlyphEditWindows, InstallStubEditors). It and its
+    // windows ask through the test's prompts, or through asking.
+    std::unique_ptr<MainWindow> MakeMain() { return MakeMain(prompts); }
+    std::unique_ptr<MainWindow> MakeMain(UserPrompts& asking) {
+        auto m = std::make_unique<MainWindow>(proxyOptions, asking);
         m->SetGlyphEditorFactory(nullptr);
         m->SetReady();
         m->resize(900, 700);
@@ -135,8 +135,8 @@ protected:
     QTemporaryDir dir;
     // The program's proxy settings, handed to the windows the tests make.
     ProxyOptions proxyOptions;
+    // What the windows the tests make ask through.
     ScriptedPrompts prompts;
-    UserPrompts* previous = nullptr;
 };
 
 // The glyph named name in the font window's font, or glyph 0.

@@ -64,8 +64,8 @@ TEST_F(HelpTest, DialogsWhoseHelpButtonShowsTheHelp) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     Font& font = *m->GetActiveFontWindow()->LoadedFont();
     GlyphPickerDialog picker(font, m.get());
-    MappingDialog mapping(font, m.get());
-    PostDialog post(font, m.get());
+    MappingDialog mapping(font, prompts, m.get());
+    PostDialog post(font, prompts, m.get());
     for (QPushButton* help : {picker.findChild<QPushButton*>(QStringLiteral("helpButton")),
                               mapping.findChild<QPushButton*>(QStringLiteral("helpButton")),
                               post.findChild<QPushButton*>(QStringLiteral("helpButton"))}) {

@@ -552,7 +552,7 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
 }
 
 TEST_F(MainWindowTest, InsertCountEditRestoresWhatItShowedOnEntering) {
-    InsertDialog dialog;
+    InsertDialog dialog(prompts);
     dialog.show();
     dialog.findChild<QLineEdit*>(QStringLiteral("countEdit"))->setText(QStringLiteral("12"));
     dialog.RememberCount();
@@ -607,7 +607,7 @@ TEST_F(MainWindowTest, GridOptionsDialog) {
 }
 
 TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
-    auto m = std::make_unique<MainWindow>(proxyOptions);
+    auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
     const QString g = FontCopy(QStringLiteral("DejaVuSans.ttf"));
     m->ReceiveHandOver(f);  // while start-up still runs: kept, not lost
@@ -624,7 +624,7 @@ TEST_F(MainWindowTest, HandOverBeforeReadyOpensOnceReady) {
 TEST_F(MainWindowTest, MainWindowPositionIsRestored) {
     WriteRegistryString(QStringLiteral("1.0\\Main Window"), QStringLiteral("Position"),
                         QStringLiteral("1,0,10,20,300,200"));
-    auto m = std::make_unique<MainWindow>(proxyOptions);
+    auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     EXPECT_EQ(m->geometry(), QRect(10, 20, 300, 200));
     EXPECT_TRUE(m->isVisible());
     m->setGeometry(30, 40, 500, 400);
@@ -788,7 +788,7 @@ TEST_F(MainWindowTest, CutAndCopyFollowTheActiveWindowAfterArranging) {
 }
 
 TEST_F(MainWindowTest, FreshStartShowsWholeWindowsInView) {
-    auto m = std::make_unique<MainWindow>(proxyOptions);
+    auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     m->SetReady();
     m->show();
     QApplication::processEvents();
@@ -836,7 +836,7 @@ TEST_F(MainWindowTest, MainWindowReopensWhereItWasClosed) {
     const QString stored = QStringLiteral("1,0,120,90,700,500");
     ASSERT_TRUE(WriteRegistryString(key, QStringLiteral("Position"), stored));
     for (int start = 1; start <= 5; ++start) {
-        auto m = std::make_unique<MainWindow>(proxyOptions);
+        auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
         m->SetReady();
         m->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m.get()));

@@ -18,6 +18,23 @@ namespace {
 
 using MessageBoxTest = GuiTest;
 
+// Passes every question on to the prompts it points at.
+class ForwardedPrompts : public UserPrompts {
+public:
+    explicit ForwardedPrompts(UserPrompts* prompts) : to(prompts) {}
+    void Information(QWidget* parent, const QString& text) override { to->Information(parent, text); }
+    void Error(QWidget* parent, const QString& text) override { to->Error(parent, text); }
+    Answer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
+        return to->Confirm(parent, text, withCancel);
+    }
+    QString OpenFontFileName(QWidget* parent) override { return to->OpenFontFileName(parent); }
+    QString SaveFontFileName(QWidget* parent, const QString& initial) override {
+        return to->SaveFontFileName(parent, initial);
+    }
+
+    UserPrompts* to;
+};
+
 // Makes every second 'loca' offset 0, so that about half the glyphs have
 // decreasing offsets: one repair note each.
 void DamageEveryOtherGlyph(const QString& path) {
@@ -46,8 +63,10 @@ void DamageEveryOtherGlyph(const QString& path) {
 TEST_F(MessageBoxTest, ALongRepairReportFitsTheScreen) {
     const QString path = FontCopy(QStringLiteral("DejaVuSans.ttf"), QStringLiteral("damaged.ttf"));
     DamageEveryOtherGlyph(path);
-    auto m = MakeMain();
-    SetPrompts(nullptr);  // the program's own boxes
+    QtPrompts programPrompts;
+    ForwardedPrompts asked(&prompts);
+    auto m = MakeMain(asked);
+    asked.to = &programPrompts;  // the program's own boxes
     const QRect screen = m->screen()->availableGeometry();
     bool ran = false;
     OnNextModal([&](QWidget* w) {
@@ -83,7 +102,7 @@ TEST_F(MessageBoxTest, ALongRepairReportFitsTheScreen) {
     });
     m->OpenFontFile(path);
     EXPECT_TRUE(ran);
-    SetPrompts(&prompts);
+    asked.to = &prompts;
     prompts.answers = {UserPrompts::Answer::No};
 }
 

@@ -197,7 +197,7 @@ protected:
 
     // The window as the user sees it: shown, so it has read the stored news.
     std::unique_ptr<NewVersionWindow> MakeWindow() {
-        auto w = std::make_unique<NewVersionWindow>(proxyOptions);
+        auto w = std::make_unique<NewVersionWindow>(proxyOptions, prompts);
         w->showStatus = [this](const QString& text) { statuses << text; };
         w->ReadStoredNews();
         return w;
@@ -261,7 +261,7 @@ TEST_F(NewVersionTest, GetInfoStoresAndShowsTheNews) {
 
     // Created again (a new start), the window reads the stored file when
     // it is shown, not before.
-    NewVersionWindow again(proxyOptions);
+    NewVersionWindow again(proxyOptions, prompts);
     EXPECT_TRUE(
         again.findChild<QTextEdit*>(QStringLiteral("newsText"))->toPlainText().contains(QStringLiteral("Get Info")));
     EXPECT_FALSE(again.findChild<QToolButton*>(QStringLiteral("downloadButton"))->isEnabled());

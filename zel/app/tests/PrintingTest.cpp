@@ -466,7 +466,8 @@ TEST_F(PrintingTest, PrintJobOutcomes) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(pdf);
-        GlyphPrintJob job(font, QStringLiteral("caption"), row.glyphs, row.size, QStringLiteral("title"), main.get());
+        GlyphPrintJob job(font, QStringLiteral("caption"), row.glyphs, row.size, QStringLiteral("title"), prompts,
+                          main.get());
         EXPECT_EQ(job.Run(Printer()), row.outcome);
         EXPECT_FALSE(GlyphPrintJob::Running());
         EXPECT_EQ(QFile::exists(pdf), !row.pages.isEmpty());
@@ -482,7 +483,7 @@ TEST_F(PrintingTest, PrintJobOutcomes) {
 
 TEST_F(PrintingTest, PrintJobCancelledOnItsSecondPageWritesNothing) {
     GlyphPrintJob job(*window->LoadedFont(), QStringLiteral("caption"), AllGlyphs(), 24, QStringLiteral("title"),
-                      main.get());
+                      prompts, main.get());
     QStringList pages;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -507,8 +508,9 @@ TEST_F(PrintingTest, PrintJobCancelledOnItsSecondPageWritesNothing) {
 
 TEST_F(PrintingTest, PrintJobRefusesASecondJobWhileItRuns) {
     const Font& font = *window->LoadedFont();
-    GlyphPrintJob first(font, QStringLiteral("first"), AllGlyphs(), 24, QStringLiteral("first"), main.get());
-    GlyphPrintJob second(font, QStringLiteral("second"), {GlyphNumber(37)}, 24, QStringLiteral("second"), main.get());
+    GlyphPrintJob first(font, QStringLiteral("first"), AllGlyphs(), 24, QStringLiteral("first"), prompts, main.get());
+    GlyphPrintJob second(font, QStringLiteral("second"), {GlyphNumber(37)}, 24, QStringLiteral("second"), prompts,
+                         main.get());
     std::optional<GlyphPrintJob::Outcome> secondOutcome;
     bool runningMeanwhile = false;
     QTimer watch;

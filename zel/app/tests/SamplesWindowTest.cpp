@@ -85,7 +85,7 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
             f.write(row.file);
         }
         prompts.informations.clear();
-        SamplesWindow w(m.get(), data.path());
+        SamplesWindow w(prompts, m.get(), data.path());
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(w.BuiltInFontShown(), row.builtIn);
         const QString message = QString::fromLatin1(row.message);
@@ -200,7 +200,7 @@ TEST_F(SamplesWindowTest, BothSamplesItemsFollowTheWindow) {
 // screen has no room for that, at the screen's right edge below the main
 // window's menu and tool bar; three cells wide, so its caption has room.
 TEST_F(SamplesWindowTest, FirstPlaceLeavesTheMenuAndToolBarFree) {
-    m = std::make_unique<MainWindow>(proxyOptions);
+    m = std::make_unique<MainWindow>(proxyOptions, prompts);
     samples = m->Samples();
     QApplication::processEvents();
     ASSERT_TRUE(samples->isVisible());

@@ -319,7 +319,7 @@ TEST_F(UnsavedChangesTest, StartWithAStoredMaximisedFrameOpensAWholeFontWindow) 
             return false;
         }
     } watch;
-    auto m = std::make_unique<MainWindow>(proxyOptions);
+    auto m = std::make_unique<MainWindow>(proxyOptions, prompts);
     watch.frame = m.get();
     m->Samples()->installEventFilter(&watch);
     const QString f = FontCopy(QStringLiteral("DejaVuSansMono.ttf"));
