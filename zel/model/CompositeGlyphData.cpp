@@ -85,9 +85,6 @@ Result<void> ParseCompositeGlyph(CompositeGlyphData& glyph, ByteView d, uint16_t
     } catch (const ByteDataError&) {
         glyph = CompositeGlyphData{};
         return Fail("its description ends before its last component");
-    } catch (const std::exception& e) {
-        glyph = CompositeGlyphData{};
-        return Fail(e.what());
     }
 }
 
