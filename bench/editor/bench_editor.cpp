@@ -49,7 +49,7 @@ GlyphNumber LargestSimpleGlyph(const Font& font) {
     size_t most = 0;
     SimpleGlyphData scratch;
     for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
-        if (const SimpleGlyphData* s = font.glyf->ReadSimpleGlyph(g, scratch); s && s->points.size() > most) {
+        if (const SimpleGlyphData* s = font.Glyf()->ReadSimpleGlyph(g, scratch); s && s->points.size() > most) {
             most = s->points.size();
             best = g;
         }
@@ -61,11 +61,11 @@ GlyphNumber LargestSimpleGlyph(const Font& font) {
 // it has none.
 GlyphNumber GlyphForCode(const Font& font, uint16_t code) {
     const CmapSubtableId ids{3, 1};
-    const uint16_t table = font.cmap ? font.cmap->FindTable(ids) : 0;
+    const uint16_t table = font.Cmap() ? font.Cmap()->FindTable(ids) : 0;
     if (table == 0) return {};
-    const int32_t position = font.cmap->FindMapping(ids, code);
+    const int32_t position = font.Cmap()->FindMapping(ids, code);
     if (position < 1) return {};
-    return font.cmap->GetMapping(table, static_cast<uint32_t>(position)).glyph.ToNumber();
+    return font.Cmap()->GetMapping(table, static_cast<uint32_t>(position)).glyph.ToNumber();
 }
 
 // One glyph in one editor view, with everything a repaint draws into.
@@ -86,9 +86,9 @@ struct Scene {
         font = LoadedFont(subject.path);
         if (!font) return false;
         glyph = subject.code ? GlyphForCode(*font, subject.code) : LargestSimpleGlyph(*font);
-        if (glyph == GlyphNumber() || font->glyf->GetGlyphKind(glyph) != kGlyphSimple) return false;
+        if (glyph == GlyphNumber() || font->Glyf()->GetGlyphKind(glyph) != kGlyphSimple) return false;
         GlyphHeader header;
-        font->glyf->GetGlyphHeader(glyph, header);
+        font->Glyf()->GetGlyphHeader(glyph, header);
         view.SetSize(kWidth, kHeight);
         view.CenterGlyph(FontBox{header.xMin, header.yMin, header.xMax, header.yMax});
         view.SetZoom(zoom);

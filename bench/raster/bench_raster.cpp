@@ -101,8 +101,8 @@ void BuildPolygons(benchmark::State& state, const char* path) {
     for (auto _ : state) {
         for (GlyphNumber g : GlyphNumbers(count)) {
             GlyphRasterizer c;
-            SetCell(c, font->head->unitsPerEm);
-            font->glyf->AddGlyphToCoordinates(g, c, GlyphComponent{});
+            SetCell(c, font->Head()->unitsPerEm);
+            font->Glyf()->AddGlyphToCoordinates(g, c, GlyphComponent{});
             benchmark::DoNotOptimize(c.BuildPolygons());
         }
     }
@@ -156,7 +156,7 @@ GlyphNumber LargestSimpleGlyph(const Font& font) {
     GlyphNumber best(1);
     size_t most = 0;
     for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
-        if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(g); s && s->points.size() > most) {
+        if (const SimpleGlyphData* s = font.Glyf()->GetSimpleGlyph(g); s && s->points.size() > most) {
             most = s->points.size();
             best = g;
         }
@@ -173,7 +173,7 @@ void EditorView(benchmark::State& state, bool fill) {
         return;
     }
     const GlyphNumber glyph = LargestSimpleGlyph(*font);
-    const SimpleGlyphData& data = *font->glyf->GetSimpleGlyph(glyph);
+    const SimpleGlyphData& data = *font->Glyf()->GetSimpleGlyph(glyph);
     const double zoom = double(state.range(0));
     const int w = 800, h = 600;
     // The view shows the middle of the glyph's box.

@@ -7,6 +7,7 @@
 //
 // Input: byte 0 chooses the font's units per em (16 << (byte & 7)), the rest
 // is the block.
+#include "FontTestTables.h"
 #include "OutlineEditor.h"
 
 #include <cstdlib>
@@ -22,16 +23,17 @@ namespace {
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->maxp = std::make_unique<MaxpTable>();
-    font->head = std::make_unique<HeadTable>();
-    font->head->unitsPerEm = unitsPerEm;
-    font->glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    FontTestTables tables(*font);
+    tables.glyf = std::make_unique<GlyfTable>();
+    tables.maxp = std::make_unique<MaxpTable>();
+    tables.head = std::make_unique<HeadTable>();
+    tables.head->unitsPerEm = unitsPerEm;
+    tables.glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
     GlyphArrays arrays;
     arrays.points = {{1, 0, 0}, {1, 100, 0}, {0, 50, 70}, {1, 10, 10}, {1, 20, 10}, {1, 20, 20}};
     arrays.endPts = {2, 5};
-    font->glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
-    font->maxp->numGlyphs = 1;
+    tables.glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
+    tables.maxp->numGlyphs = 1;
     return font;
 }
 
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (editor.ContourCount() != int32_t(2 + n) || editor.SelectedContours().size() != n) std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (!font->glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
+    if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> after = Contents(editor);
     if (const Result<bool> undone = editor.Undo(); !undone || !*undone || Contents(editor) != before) std::abort();
     if (const Result<bool> redone = editor.Redo(); !redone || !*redone || Contents(editor) != after) std::abort();

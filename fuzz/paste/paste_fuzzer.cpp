@@ -6,6 +6,7 @@
 // Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
 #include "Font.h"
+#include "FontTestTables.h"
 
 #include <cstdlib>
 #include <memory>
@@ -20,33 +21,34 @@ namespace {
 
 std::unique_ptr<Font> MakeFont(uint16_t unitsPerEm) {
     auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->maxp = std::make_unique<MaxpTable>();
-    font->head = std::make_unique<HeadTable>();
-    font->head->unitsPerEm = unitsPerEm;
+    FontTestTables tables(*font);
+    tables.glyf = std::make_unique<GlyfTable>();
+    tables.maxp = std::make_unique<MaxpTable>();
+    tables.head = std::make_unique<HeadTable>();
+    tables.head->unitsPerEm = unitsPerEm;
     for (GlyphNumber glyph : GlyphNumbers(8)) {
         const uint16_t g = glyph.Value();
-        font->glyf->InsertGlyph(glyph, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
-        if (g % 3 == 0) font->glyf->AddComponent(glyph, GlyphId(0));
+        tables.glyf->InsertGlyph(glyph, g % 3 == 0 ? kGlyphComposite : g % 3 == 1 ? kGlyphSimple : kGlyphEmpty);
+        if (g % 3 == 0) tables.glyf->AddComponent(glyph, GlyphId(0));
         if (g % 3 == 1) {
             GlyphArrays arrays;
             arrays.points = {{1, 0, 0}, {1, double(g) * 10, 0}, {0, 5, double(g) * 7}};
             arrays.endPts = {2};
-            font->glyf->SetGlyphArrays(glyph, std::move(arrays));
+            tables.glyf->SetGlyphArrays(glyph, std::move(arrays));
         }
     }
-    font->maxp->numGlyphs = 8;
+    tables.maxp->numGlyphs = 8;
     return font;
 }
 
 // Kind and content of every glyph, in a form that compares exactly.
 std::vector<uint8_t> Contents(const Font& font) {
     std::vector<uint8_t> out;
-    for (GlyphNumber n : font.glyf->Glyphs()) {
-        out.push_back(static_cast<uint8_t>(font.glyf->GetGlyphKind(n)));
-        if (const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n)) {
+    for (GlyphNumber n : font.Glyf()->Glyphs()) {
+        out.push_back(static_cast<uint8_t>(font.Glyf()->GetGlyphKind(n)));
+        if (const SimpleGlyphData* s = font.Glyf()->GetSimpleGlyph(n)) {
             GlyphHeader h;
-            font.glyf->GetGlyphHeader(n, h);
+            font.Glyf()->GetGlyphHeader(n, h);
             AppendGlyphHeaderRecord(out, h);
             for (const GlyphPoint& p : s->points) AppendGlyphPointRecord(out, p);
             for (uint16_t e : s->endPts) {
@@ -54,8 +56,8 @@ std::vector<uint8_t> Contents(const Font& font) {
                 out.push_back(uint8_t(e >> 8));
             }
             out.insert(out.end(), s->instructions.begin(), s->instructions.end());
-        } else if (font.glyf->GetComponentCount(n) > 0) {
-            out.push_back(static_cast<uint8_t>(font.glyf->GetComponentCount(n)));
+        } else if (font.Glyf()->GetComponentCount(n) > 0) {
+            out.push_back(static_cast<uint8_t>(font.Glyf()->GetComponentCount(n)));
         }
     }
     return out;
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<GlyphNumber> selection;
     for (uint16_t bit = 0; bit < 8; ++bit)
         if (data[0] & (1u << bit)) selection.push_back(GlyphNumber(bit + 1));
-    font->glyf->SetSelection(selection);
+    font->GlyphsToSelect()->SetSelection(selection);
     const std::vector<uint8_t> before = Contents(*font);
 
     // Bit 3: a block copied from this font, whose composites take the
@@ -86,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (font->undo.CurrentStep() != 1 || font->undo.GetUndoName() != "Paste Glyphs") std::abort();
     std::vector<uint8_t> glyfBytes, locaBytes;
     int16_t format = 0;
-    if (!font->glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
+    if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
     if (!font->undo.Undo() || Contents(*font) != before) std::abort();
     if (!font->undo.Redo() || Contents(*font) != pasted) std::abort();

@@ -73,7 +73,7 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
                             std::to_string(font.GetGlyphCount()) + ")");
             glyphs.push_back(GlyphNumber(n));
         }
-        font.glyf->SetSelection(glyphs);
+        font.GlyphsToSelect()->SetSelection(glyphs);
         return true;
     }
     if (op.starts_with("insert:")) {
@@ -85,7 +85,7 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
             !ParseNumber(rest.substr(colon + 1), count))
             return false;
         const bool atSelection = where != Font::InsertAt::Top && where != Font::InsertAt::AfterLast;
-        if (atSelection && font.glyf->GetSelectedCount() == 0) return Fail("no glyph is selected");
+        if (atSelection && font.Glyf()->GetSelectedCount() == 0) return Fail("no glyph is selected");
         // The font refuses a count outside 1..65535.
         const long bounded = std::clamp(count, long{INT32_MIN}, long{INT32_MAX});
         return Done(font.InsertGlyphs(where, static_cast<int32_t>(bounded)), "no glyph was inserted");
@@ -93,7 +93,7 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
     if (op == "delete") return Done(font.DeleteSelectedGlyphs(), "no glyph is selected");
     if (op == "clear") return Done(font.ClearSelectedGlyphs(), "no glyph is selected");
     if (op == "copy") {
-        if (font.glyf->GetSelectedCount() == 0) return Fail("no glyph is selected");
+        if (font.Glyf()->GetSelectedCount() == 0) return Fail("no glyph is selected");
         clipboard = {font.CopyGlyphsToBuffer(), font.GlyphNumbering()};
         return true;
     }
@@ -145,7 +145,7 @@ int EditCommand(int argc, char** argv) {
     }
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
-    if (!font.glyf || !font.maxp) {
+    if (!font.Glyf() || !font.Maxp()) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
     }

@@ -137,7 +137,7 @@ int OutlineCommand(int argc, char** argv) {
     }
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
-    if (!font.glyf || font.glyf->GetGlyphKind(GlyphNumber(glyph)) != kGlyphSimple) {
+    if (!font.Glyf() || font.Glyf()->GetGlyphKind(GlyphNumber(glyph)) != kGlyphSimple) {
         std::fprintf(stderr, "zelfont: glyph %ld of %s is not a simple glyph\n", glyph, argv[1]);
         return 1;
     }

@@ -48,13 +48,13 @@ bool ParseInt(const char* text, long& value) {
 // The glyph number a character code maps to in the Windows Unicode or the
 // Unicode BMP subtable; 0 when neither maps it.
 uint16_t GlyphForCode(const Font& font, uint16_t code) {
-    if (!font.cmap) return 0;
+    if (!font.Cmap()) return 0;
     for (const CmapSubtableId ids : {CmapSubtableId{3, 1}, CmapSubtableId{0, 3}}) {
-        const uint16_t table = font.cmap->FindTable(ids);
+        const uint16_t table = font.Cmap()->FindTable(ids);
         if (table == 0) continue;
-        const int32_t position = font.cmap->FindMapping(ids, code);
+        const int32_t position = font.Cmap()->FindMapping(ids, code);
         if (position < 1) continue;
-        const CmapMapping pair = font.cmap->GetMapping(table, static_cast<uint32_t>(position));
+        const CmapMapping pair = font.Cmap()->GetMapping(table, static_cast<uint32_t>(position));
         return pair.glyph.ToNumber().Value();
     }
     return 0;
@@ -131,7 +131,7 @@ int EditorCommand(int argc, char** argv) {
 
     Font font;
     if (!LoadFontFile(font, in)) return 1;
-    if (!font.glyf) {
+    if (!font.Glyf()) {
         std::fprintf(stderr, "zelview: %s has no glyphs\n", in);
         return 1;
     }
@@ -145,13 +145,13 @@ int EditorCommand(int argc, char** argv) {
             std::fprintf(stderr, "zelview: %s maps no glyph to %s\n", in, glyphText);
             return 1;
         }
-    } else if (!ParseInt(glyphText, number) || number < 1 || number > font.glyf->GetCount()) {
+    } else if (!ParseInt(glyphText, number) || number < 1 || number > font.Glyf()->GetCount()) {
         std::fprintf(stderr, "zelview: glyph %s is not a glyph number from 1 to %d\n", glyphText,
-                     font.glyf->GetCount());
+                     font.Glyf()->GetCount());
         return 1;
     }
     const GlyphNumber glyph(number);
-    if (font.glyf->GetGlyphKind(glyph) != kGlyphSimple) {
+    if (font.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) {
         std::fprintf(stderr, "zelview: glyph %ld is not a simple glyph; the editor opens simple glyphs only\n", number);
         return 1;
     }
@@ -168,7 +168,7 @@ int EditorCommand(int argc, char** argv) {
     EditorView view;
     view.SetSize(width, height);
     GlyphHeader header;
-    font.glyf->GetGlyphHeader(glyph, header);
+    font.Glyf()->GetGlyphHeader(glyph, header);
     view.CenterGlyph(FontBox{header.xMin, header.yMin, header.xMax, header.yMax});
     if (zoom) view.SetZoom(*zoom);
     if (scroll) view.ScrollTo(scroll->x, scroll->y);

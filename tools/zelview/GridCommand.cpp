@@ -49,7 +49,7 @@ int GridCommand(int argc, char** argv) {
     Font font;
     if (!LoadFontFile(font, argv[1])) return 1;
     const int count = font.GetGlyphCount();
-    if (count == 0 || !font.glyf || !font.head) {
+    if (count == 0 || !font.Glyf() || !font.Head()) {
         std::fprintf(stderr, "zelview: %s has no glyphs to draw\n", argv[1]);
         return 1;
     }

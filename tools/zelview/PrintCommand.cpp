@@ -53,7 +53,7 @@ int PrintCommand(int argc, char** argv) {
     Font font;
     if (!LoadFontFile(font, in)) return 1;
     const int32_t count = font.GetGlyphCount();
-    if (!font.glyf || count == 0) {
+    if (!font.Glyf() || count == 0) {
         std::fprintf(stderr, "zelview: %s has no glyphs to print\n", in);
         return 1;
     }

@@ -186,7 +186,7 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, GlyphNumber glyph, UserPr
     layout->addLayout(right);
     resize(592, 412);
 
-    const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
+    const int32_t count = font_.Glyf() ? font_.Glyf()->GetComponentCount(glyph_) : 0;
     if (count > 0) {
         componentScrollBar_->setRange(1, count);
         current_ = 1;
@@ -195,16 +195,16 @@ CompositeGlyphEditor::CompositeGlyphEditor(Font& font, GlyphNumber glyph, UserPr
     DrawCompositeViews();
 }
 
-GlyphComponent* CompositeGlyphEditor::Live() {
-    if (!font_.glyf || current_ < 1) return nullptr;
-    std::vector<GlyphComponent>* components = font_.glyf->GetComponents(glyph_);
+const GlyphComponent* CompositeGlyphEditor::Live() const {
+    if (!font_.Glyf() || current_ < 1) return nullptr;
+    const std::vector<GlyphComponent>* components = font_.Glyf()->GetComponents(glyph_);
     if (!components || size_t(current_) > components->size()) return nullptr;
     return &(*components)[size_t(current_) - 1];
 }
 
 void CompositeGlyphEditor::ShowComponent() {
     showing_ = true;
-    const int32_t count = font_.glyf ? font_.glyf->GetComponentCount(glyph_) : 0;
+    const int32_t count = font_.Glyf() ? font_.Glyf()->GetComponentCount(glyph_) : 0;
     if (count <= 0) current_ = 0;
     componentCountLabel_->setText(QString::fromStdString(ComponentCountLabel(current_, count)));
     deleteButton_->setEnabled(count > 0);
@@ -229,9 +229,7 @@ void CompositeGlyphEditor::ShowComponent() {
 }
 
 void CompositeGlyphEditor::WriteBack() {
-    GlyphComponent* live = Live();
-    if (!live) return;
-    *live = working_;
+    if (!font_.SetComponent(glyph_, current_, working_)) return;
     DrawCompositeViews();
 }
 
@@ -269,12 +267,12 @@ void CompositeGlyphEditor::OnAddComponent() {
         GlyphPickerDialog picker(font_, this);
         chosen = runPicker(picker);
     }
-    if (!chosen || !font_.glyf) return;
-    if (const auto refusal = RefuseComponent(*font_.glyf, glyph_, *chosen)) {
+    if (!chosen || !font_.Glyf()) return;
+    if (const auto refusal = RefuseComponent(*font_.Glyf(), glyph_, *chosen)) {
         prompts_.Information(this, QString::fromStdString(*refusal));
         return;
     }
-    const int16_t count = font_.glyf->AddComponent(glyph_, *chosen);
+    const int16_t count = font_.AddComponent(glyph_, *chosen);
     current_ = CurrentAfterAdd(count);
     showing_ = true;
     componentScrollBar_->setMaximum(current_);
@@ -285,8 +283,8 @@ void CompositeGlyphEditor::OnAddComponent() {
 }
 
 void CompositeGlyphEditor::OnDeleteComponent() {
-    if (!font_.glyf || current_ == 0) return;
-    font_.glyf->DeleteComponent(glyph_, current_);
+    if (!font_.Glyf() || current_ == 0) return;
+    font_.DeleteComponent(glyph_, current_);
     showing_ = true;
     if (componentScrollBar_->maximum() >= 2) componentScrollBar_->setMaximum(componentScrollBar_->maximum() - 1);
     current_ = CurrentAfterDelete(current_);

@@ -55,7 +55,7 @@ private:
     void RotationClicked(int rotation);
     // Copies the working copy into the font and redraws.
     void WriteBack();
-    GlyphComponent* Live();
+    const GlyphComponent* Live() const;
 
     Font& font_;
     GlyphNumber glyph_;

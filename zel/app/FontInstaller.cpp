@@ -26,23 +26,25 @@ Result<TestImage> BuildTestImage(UserPrompts& prompts, Font& font, const std::st
     const Result<std::vector<std::string>> loaded =
         copy.LoadFromMemory(ByteView(bytes.data(), bytes.size()), "(test copy)");
     ShowLoadMessages(prompts, loaded);
-    if (!loaded || !copy.name) return Fail("The font has no naming table, so it cannot be shown under a test name.");
+    if (!loaded || !copy.Name()) return Fail("The font has no naming table, so it cannot be shown under a test name.");
     std::u16string ownFamily;
-    copy.name->GetName(1, ownFamily);
+    copy.Name()->GetName(1, ownFamily);
     TestImage test;
     test.hadFamily = !ownFamily.empty();
     const std::u16string renamed(family.begin(), family.end());
+    NameTable names = *copy.Name();
     std::vector<NameEntry> changed;
-    for (uint32_t i = 1; i <= copy.name->GetRecordCount(); ++i) {
-        NameEntry e = copy.name->GetRecord(i);
+    for (uint32_t i = 1; i <= names.GetRecordCount(); ++i) {
+        NameEntry e = names.GetRecord(i);
         for (uint16_t id : kTestRenamedNameIds)
             if (e.nameID == id) changed.push_back(e);
     }
     for (NameEntry& e : changed) {
         e.text = renamed;
-        copy.name->SetRecord(e);
+        names.SetRecord(e);
     }
-    copy.name->SetName(1, renamed);  // a Windows family name, also when the font had none
+    names.SetName(1, renamed);  // a Windows family name, also when the font had none
+    copy.SetNames(std::move(names));
     bytes.clear();
     if (const Result<void> built = copy.BuildFontFile(bytes); !built) return Fail(built.error());
     test.image = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

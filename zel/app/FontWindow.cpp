@@ -241,12 +241,12 @@ QString FontWindow::DroppedPartsText() const {
 
 const std::vector<bool>& FontWindow::ComponentGlyphs() const {
     std::vector<bool>& used = componentGlyphs_;
-    if (!HasFont() || !font_->glyf) {
+    if (!HasFont() || !font_->Glyf()) {
         used.clear();
         componentGlyphsRevision_ = 0;
         return used;
     }
-    const GlyfTable& list = *font_->glyf;
+    const GlyfTable& list = *font_->Glyf();
     if (componentGlyphsRevision_ == list.ComponentsRevision()) return used;
     const int32_t count = list.GetCount();
     used.assign(static_cast<size_t>(count) + 1, false);
@@ -259,8 +259,8 @@ const std::vector<bool>& FontWindow::ComponentGlyphs() const {
 }
 
 GlyphType FontWindow::CellType(GlyphNumber g, const std::vector<bool>& components) const {
-    if (!HasFont() || !font_->glyf) return GlyphType::Empty;
-    return TypeOfGlyph(font_->glyf->GetGlyphKind(g),
+    if (!HasFont() || !font_->Glyf()) return GlyphType::Empty;
+    return TypeOfGlyph(font_->Glyf()->GetGlyphKind(g),
                        [&] { return g.Value() < components.size() && components[g.Value()]; });
 }
 
@@ -268,7 +268,7 @@ GlyphType FontWindow::GetGlyphType(GlyphNumber glyph) const { return CellType(gl
 
 QString FontWindow::GlyphName(GlyphNumber glyph) const {
     PostGlyphName name;
-    if (!HasFont() || !font_->post || !font_->post->GetGlyphName(glyph, name)) return QString();
+    if (!HasFont() || !font_->Post() || !font_->Post()->GetGlyphName(glyph, name)) return QString();
     return QString::fromLatin1(name.name.data(), static_cast<qsizetype>(name.name.size()));
 }
 
@@ -396,7 +396,7 @@ void FontWindow::RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs) {
             known = true;
         }
         QImage cell = gridPicture_->DrawCell(g, kGridPointSize, CellType(g, components)).image;
-        if (font_->glyf && font_->glyf->GetSelected(g)) cell.invertPixels();
+        if (font_->Glyf() && font_->Glyf()->GetSelected(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }
 }
@@ -404,12 +404,12 @@ void FontWindow::RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs) {
 void FontWindow::GlyphEdited(GlyphNumber g) {
     if (!HasFont() || pictureTop_ < 0) return;
     std::vector<GlyphNumber> cells{g};
-    if (font_->glyf) {
+    if (font_->Glyf()) {
         const int64_t first = int64_t{pictureTop_} * pictureColumns_ + 1;
         const int64_t last = std::min<int64_t>(
             pictureGlyphs_, first - 1 + int64_t{GridShownRows(gridPicture_->picture_.height())} * pictureColumns_);
         for (int64_t h = first; h <= last; ++h)
-            if (const GlyphNumber shown(h); shown != g && ShowsGlyph(*font_->glyf, shown, g)) cells.push_back(shown);
+            if (const GlyphNumber shown(h); shown != g && ShowsGlyph(*font_->Glyf(), shown, g)) cells.push_back(shown);
     }
     RedrawGlyphCells(cells);
 }
@@ -428,9 +428,9 @@ void FontWindow::UpdateGlyphScrollRange() {
 }
 
 void FontWindow::ToggleGlyphSelection(int32_t index) {
-    if (HasFont() && font_->glyf && index >= 0 && index < font_->GetGlyphCount()) {
+    if (HasFont() && font_->Glyf() && index >= 0 && index < font_->GetGlyphCount()) {
         const GlyphNumber g = GlyphId(index).ToNumber();
-        font_->glyf->SetSelected(g, !font_->glyf->GetSelected(g));
+        font_->GlyphsToSelect()->SetSelected(g, !font_->Glyf()->GetSelected(g));
         RedrawGlyphCells({g});
     }
     UpdateCutCopyItems();
@@ -439,7 +439,7 @@ void FontWindow::ToggleGlyphSelection(int32_t index) {
 void FontWindow::UpdateCutCopyItems() {
     // Only the active window speaks for Cut and Copy: a window in the
     // background is also redrawn (when the windows are arranged, say).
-    if (HasFont() && font_->glyf) Q_EMIT SelectionChanged(font_->glyf->GetSelectedCount() > 0);
+    if (HasFont() && font_->Glyf()) Q_EMIT SelectionChanged(font_->Glyf()->GetSelectedCount() > 0);
 }
 
 void FontWindow::OnGridMouseMove(int x, int y) {
@@ -460,9 +460,9 @@ void FontWindow::OnGridClick(int x, int y) {
 void FontWindow::OnGridDoubleClick(int x, int y) {
     if (!HasFont() || editorCount_ >= MaxEditors) return;
     const int32_t index = GridHitTest(x, y, gridPicture_->width(), glyphScrollBar_->value(), font_->GetGlyphCount());
-    if (index < 0 || !font_->glyf) return;
+    if (index < 0 || !font_->Glyf()) return;
     const GlyphNumber g = GlyphId(index).ToNumber();
-    GlyfTable& glyphs = *font_->glyf;
+    const GlyfTable& glyphs = *font_->Glyf();
     // The choice of kind and the composite editor record no undo steps: the
     // glyph as it was tells whether they changed the font.
     const std::string before = CompositeGlyphState(*font_, g);
@@ -474,7 +474,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
         ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
         EmptyGlyphDialog choice(this);
         if (choice.exec() == QDialog::Accepted)
-            glyphs.SetGlyphKind(g, choice.CompositeChosen() ? kGlyphComposite : kGlyphSimple);
+            font_->SetGlyphKind(g, choice.CompositeChosen() ? kGlyphComposite : kGlyphSimple);
     }
     if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
         {
@@ -483,7 +483,7 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
             editor.exec();
         }
         // A composite left without components is an empty glyph again.
-        if (glyphs.GetComponentCount(g) == 0) glyphs.SetGlyphKind(g, kGlyphEmpty);
+        if (glyphs.GetComponentCount(g) == 0) font_->SetGlyphKind(g, kGlyphEmpty);
         noteChange();
         RedrawGlyphGrid();
         MenusNeedUpdate();
@@ -516,7 +516,7 @@ void FontWindow::OnGlyphMenuPopup() {
     const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
     editGlyphAction_->setEnabled(hovered);
     propertiesAction_->setEnabled(hovered);
-    const bool selected = HasFont() && font_->glyf && font_->glyf->GetSelectedCount() > 0;
+    const bool selected = HasFont() && font_->Glyf() && font_->Glyf()->GetSelectedCount() > 0;
     copyAction_->setEnabled(selected);
     cutAction_->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -573,7 +573,7 @@ void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block, const QByteAr
 }
 
 void FontWindow::CutCommand() {
-    if (!HasFont() || !font_->glyf || font_->glyf->GetSelectedCount() == 0) return;
+    if (!HasFont() || !font_->Glyf() || font_->Glyf()->GetSelectedCount() == 0) return;
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
     const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
@@ -610,10 +610,10 @@ void FontWindow::DeleteCommand() {
 }
 
 void FontWindow::ClearCommand() {
-    if (!HasFont() || !font_->glyf) return;
+    if (!HasFont() || !font_->Glyf()) return;
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
-    const std::vector<GlyphNumber> cleared = font_->glyf->GetSelection();
+    const std::vector<GlyphNumber> cleared = font_->Glyf()->GetSelection();
     if (ValueOrShowRefusal(font_->ClearSelectedGlyphs())) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
@@ -625,10 +625,10 @@ void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
-    if (!HasFont() || !font_->glyf) return false;
+    if (!HasFont() || !font_->Glyf()) return false;
     std::vector<GlyphNumber> glyphs;
     if (selected) {
-        glyphs = font_->glyf->GetSelection();
+        glyphs = font_->Glyf()->GetSelection();
     } else {
         for (GlyphNumber g : GlyphNumbers(font_->GetGlyphCount())) glyphs.push_back(g);
     }

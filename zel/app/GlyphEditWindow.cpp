@@ -269,7 +269,7 @@ void GlyphEditWindow::CenterGlyph() {
     if (glyphGone_) return;
     SetMouseState(0);
     FontBox box;
-    if (const GlyfTable* list = editor_.GetFont().glyf.get(); list && list->GetGlyphKind(Glyph()) == kGlyphSimple) {
+    if (const GlyfTable* list = editor_.GetFont().Glyf(); list && list->GetGlyphKind(Glyph()) == kGlyphSimple) {
         GlyphHeader header;
         list->GetGlyphHeader(Glyph(), header);
         box = FontBox{header.xMin, header.yMin, header.xMax, header.yMax};
@@ -331,7 +331,7 @@ void GlyphEditWindow::SurfaceResized() {
 void GlyphEditWindow::RepaintGlyph() {
     if (glyphGone_) return;
     const Font& font = editor_.GetFont();
-    if (!font.glyf || font.glyf->GetGlyphKind(Glyph()) != kGlyphSimple) return;
+    if (!font.Glyf() || font.Glyf()->GetGlyphKind(Glyph()) != kGlyphSimple) return;
     const int w = surface_->width();
     const int h = surface_->height();
     view_.SetSize(w, h);
@@ -364,14 +364,14 @@ void GlyphEditWindow::RepaintGlyph() {
     // The box follows the outline; written only when it changed, so that a
     // glyph merely looked at stays as it was loaded.
     GlyphHeader header;
-    font.glyf->GetGlyphHeader(Glyph(), header);
+    font.Glyf()->GetGlyphHeader(Glyph(), header);
     if (header.xMin != bounds.left || header.yMin != bounds.top || header.xMax != bounds.right ||
         header.yMax != bounds.bottom) {
         header.xMin = bounds.left;
         header.yMin = bounds.top;
         header.xMax = bounds.right;
         header.yMax = bounds.bottom;
-        editor_.GetFont().glyf->SetGlyphHeader(Glyph(), header);
+        editor_.GetFont().SetGlyphHeader(Glyph(), header);
     }
 
     surface_->update();
@@ -789,7 +789,7 @@ void GlyphEditWindow::GlyphReplaced(GlyphNumber glyph) {
 
 bool GlyphEditWindow::ChangesFontWhenClosed() const {
     if (glyphGone_) return false;
-    const GlyfTable* list = editor_.GetFont().glyf.get();
+    const GlyfTable* list = editor_.GetFont().Glyf();
     return list && list->GetGlyphKind(Glyph()) == kGlyphSimple && editor_.ContourCount() == 0;
 }
 
@@ -802,11 +802,7 @@ void GlyphEditWindow::FinishEditing() {
     // font like any other.
     const bool emptied = ChangesFontWhenClosed();
     const GlyphNumber glyph = Glyph();
-    if (emptied) {
-        font.glyf->ClearGlyph(glyph);
-        font.glyf->SetGlyphKind(glyph, kGlyphEmpty);
-        font.MarkChanged();
-    }
+    if (emptied) font.EmptyGlyph(glyph);
     // The editor edits nothing more.
     glyphGone_ = true;
     // The font window's cell shows the empty glyph.

@@ -48,7 +48,7 @@ PrintGeometry GlyphPagePainter::Geometry(const QPaintDevice& device) const {
 
 std::string GlyphPagePainter::GlyphName(GlyphNumber glyph) const {
     PostGlyphName name;
-    if (!font_.post || !font_.post->GetGlyphName(glyph, name)) return {};
+    if (!font_.Post() || !font_.Post()->GetGlyphName(glyph, name)) return {};
     return name.name;
 }
 

@@ -35,12 +35,12 @@ constexpr int kPreviewDpi = 96;
 // The pixel box of the glyph's outline (composites included) at one pixel
 // per font unit, y growing downwards; nothing for a glyph without one.
 std::optional<Rect> OutlineBox(const Font& font, GlyphId glyph) {
-    if (!font.glyf) return std::nullopt;
+    if (!font.Glyf()) return std::nullopt;
     GlyphRasterizer coordinates;
     // Far beyond any outline: offsets and scales keep within 4 * 32768 units.
     constexpr int32_t kFar = 1 << 20;
     coordinates.clipRect = Rect{-kFar, -kFar, kFar, kFar};
-    font.glyf->AddGlyphToCoordinates(glyph.ToNumber(), coordinates, GlyphComponent{});
+    font.Glyf()->AddGlyphToCoordinates(glyph.ToNumber(), coordinates, GlyphComponent{});
     if (coordinates.BuildPolygons() == 0) return std::nullopt;
     Rect box{kFar, kFar, -kFar, -kFar};
     for (const Point& p : coordinates.Points()) {
@@ -57,12 +57,12 @@ std::optional<Rect> OutlineBox(const Font& font, GlyphId glyph) {
 QImage FittedGlyphPreviewImage(const Font& font, GlyphId glyph, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (glyph.Value() >= font.GetGlyphCount() || !font.head) return image;
+    if (glyph.Value() >= font.GetGlyphCount() || !font.Head()) return image;
     const std::optional<Rect> box = OutlineBox(font, glyph);
     if (!box) return image;
     // Pixel y grows downwards: the font's yMin is the box's bottom.
     const FittedPreview p = FitPreview(size.width(), size.height(), box->left, -box->bottom, box->right, -box->top,
-                                       font.head->unitsPerEm, kPreviewDpi);
+                                       font.Head()->unitsPerEm, kPreviewDpi);
     QtPolygonCanvas canvas(image, kPreviewDpi, kPreviewDpi);
     canvas.SetPenColor(kColorBlack);
     font.DrawGlyphToBitmap(glyph.ToNumber(), canvas, p.offsetX, p.offsetY, p.pointSize);

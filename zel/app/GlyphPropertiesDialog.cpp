@@ -60,7 +60,7 @@ GlyphPropertiesDialog::GlyphPropertiesDialog(Font& font, GlyphId glyph, UserProm
 
 void GlyphPropertiesDialog::ShowFontValues() {
     const GlyphNumber g = InFont(font_, glyph_) ? glyph_.ToNumber() : GlyphNumber();
-    const auto held = HeldGlyphName(font_.post.get(), g);
+    const auto held = HeldGlyphName(font_.Post(), g);
     const QString name =
         held ? QString::fromLatin1(held->name.data(), static_cast<qsizetype>(held->name.size())) : QString();
     glyphNameEdit_->setText(name);
@@ -69,13 +69,15 @@ void GlyphPropertiesDialog::ShowFontValues() {
                                held->index <= PostTable::LastOwnIndex);
     setWindowTitle(QStringLiteral("Properties [%1]").arg(name));
     glyphTypeLabel_->setText(
-        QString::fromLatin1(GlyphTypeText(g != GlyphNumber() ? TypeOfGlyph(font_.glyf.get(), g) : GlyphType::Empty)));
+        QString::fromLatin1(GlyphTypeText(g != GlyphNumber() ? TypeOfGlyph(font_.Glyf(), g) : GlyphType::Empty)));
 }
 
 void GlyphPropertiesDialog::done(int result) {
     if (result == QDialog::Accepted && InFont(font_, glyph_)) {
+        std::optional<PostTable> names = CopyOf(font_.Post());
         const GlyphNameResult stored =
-            StoreOwnGlyphName(font_.post.get(), glyph_.ToNumber(), GlyphNameBytes(glyphNameEdit_->text()));
+            StoreOwnGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(glyphNameEdit_->text()));
+        if (names) font_.SetPostNames(std::move(*names));
         if (const char* message = GlyphNameMessage(stored); *message) {
             prompts_.Information(this, QString::fromLatin1(message));
             glyphNameEdit_->setFocus();

@@ -600,9 +600,9 @@ void MainWindow::OnFilePrint() {
 
 void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
-    if (!w || !w->HasFont() || !w->LoadedFont()->glyf) return;
+    if (!w || !w->HasFont() || !w->LoadedFont()->Glyf()) return;
     InsertDialog dialog(prompts_, this);
-    const int selected = w->LoadedFont()->glyf->GetSelectedCount();
+    const int selected = w->LoadedFont()->Glyf()->GetSelectedCount();
     dialog.OfferSelectionPlaces(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();

@@ -47,7 +47,11 @@ protected:
 }  // namespace
 
 MappingDialog::MappingDialog(Font& font, UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), font_(font), prompts_(prompts), mapping_(font.cmap.get(), font.GetGlyphCount()) {
+    : QDialog(parent),
+      font_(font),
+      prompts_(prompts),
+      mappings_(CopyOf(font.Cmap())),
+      mapping_(mappings_ ? &*mappings_ : nullptr, font.GetGlyphCount()) {
     setWindowTitle(QStringLiteral("Mapping dialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -174,6 +178,7 @@ void MappingDialog::AddMappingTable() {
     }
     if (prompts_.Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
     mapping_.AddUnicodeTable();
+    StoreMappings();
     ShowFontValues();
 }
 
@@ -195,25 +200,34 @@ void MappingDialog::AddMapping() {
             break;
         case Check::MappedElsewhere:
             if (prompts_.Confirm(this, QStringLiteral("Already exists, remove old one ?"), false) ==
-                UserPrompts::Answer::Yes)
+                UserPrompts::Answer::Yes) {
                 mapping_.MapCode(table, code, glyph_);
+                StoreMappings();
+            }
             break;
         case Check::Full:
             prompts_.Information(this, QString::fromLatin1(CharacterMapping::FullMessage()));
             break;
         case Check::Free:
             mapping_.MapCode(table, code, glyph_);
+            StoreMappings();
             break;
     }
     OnTableSelected();
     if (mappingList_->count() > 0) mappingList_->setCurrentRow(std::min(k, mappingList_->count() - 1));
 }
 
+void MappingDialog::StoreMappings() {
+    if (mappings_) font_.SetMappings(*mappings_);
+}
+
 void MappingDialog::DeleteMapping() {
     const uint16_t table = SelectedTable();
     const int line = mappingList_->currentRow();
     if (table == 0 || line < 0 || !mappingsGroup_->isEnabled()) return;
-    if (const auto code = mapping_.DeleteLine(table, glyph_, static_cast<size_t>(line))) codeSpinBox_->setValue(*code);
+    const auto code = mapping_.DeleteLine(table, glyph_, static_cast<size_t>(line));
+    StoreMappings();
+    if (code) codeSpinBox_->setValue(*code);
     OnTableSelected();
     if (mappingList_->count() > 0) mappingList_->setCurrentRow(std::min(line, mappingList_->count() - 1));
 }

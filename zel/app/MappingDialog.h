@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -44,10 +45,13 @@ protected:
 private:
     void ShowGlyphPreview();
     uint16_t SelectedTable() const;
+    // Gives the font the working copy of its 'cmap' table.
+    void StoreMappings();
 
     Font& font_;
     UserPrompts& prompts_;
     GlyphId glyph_;
+    std::optional<CmapTable> mappings_;  // the font's 'cmap' table as the dialog changes it
     CharacterMapping mapping_;
     bool filling_ = false;
     QGroupBox* tablesGroup_;  // " Mapping tables "

@@ -113,7 +113,7 @@ void NamingDialog::showEvent(QShowEvent* event) {
 bool NamingDialog::HasGroup() const { return !groups_.empty() && platformList_->currentRow() >= 0; }
 
 void NamingDialog::ShowFontValues() {
-    groups_ = PlatformGroups(font_.name.get());
+    groups_ = PlatformGroups(font_.Name());
     filling_ = true;
     platformList_->clear();
     for (const std::string& line : PlatformLines(groups_)) platformList_->addItem(QString::fromStdString(line));
@@ -132,7 +132,7 @@ void NamingDialog::OnPlatformSelected() {
     const PlatformPair group = groups_[static_cast<size_t>(row)];
     platform_ = group.platformID;
     encoding_ = group.encodingID;
-    languages_ = GroupLanguages(font_.name.get(), group);
+    languages_ = GroupLanguages(font_.Name(), group);
     filling_ = true;
     languageList_->clear();
     for (uint16_t id : languages_) languageList_->addItem(QString::number(id));
@@ -147,7 +147,7 @@ void NamingDialog::OnLanguageSelected() {
     const int row = languageList_->currentRow();
     if (row >= 0 && row < static_cast<int>(languages_.size())) language_ = languages_[static_cast<size_t>(row)];
     loading_ = true;
-    const NamingBoxes boxes = ShowLanguage(font_.name.get(), {platform_, encoding_}, language_);
+    const NamingBoxes boxes = ShowLanguage(font_.Name(), {platform_, encoding_}, language_);
     for (int i = 0; i < NamingIdCount; ++i) {
         nameEdits_[i]->setText(QString::fromStdU16String(boxes[i].text));
         nameEdits_[i]->setCursorPosition(0);
@@ -171,12 +171,14 @@ void NamingDialog::OnNameBoxClicked() {
 }
 
 void NamingDialog::StoreNameTexts() {
-    if (closing_ || loading_ || !font_.name || !HasGroup()) return;
+    if (closing_ || loading_ || !font_.Name() || !HasGroup()) return;
     if (!NameTextsStorable()) return;
     NamingBoxes boxes;
     for (int i = 0; i < NamingIdCount; ++i)
         boxes[i] = {nameEdits_[i]->isEnabled(), nameEdits_[i]->text().left(NameTable::MaxEntryLength).toStdU16String()};
-    StoreLanguage(font_.name.get(), {platform_, encoding_}, language_, boxes);
+    NameTable names = *font_.Name();
+    StoreLanguage(&names, {platform_, encoding_}, language_, boxes);
+    font_.SetNames(std::move(names));
     pending_ = false;
 }
 
@@ -202,7 +204,9 @@ bool NamingDialog::NameTextsStorable() {
 
 void NamingDialog::AddLanguage() {
     if (!HasGroup()) return;
-    const AddLanguageResult result = zel::AddLanguage(font_.name.get(), {platform_, encoding_}, language_);
+    std::optional<NameTable> names = CopyOf(font_.Name());
+    const AddLanguageResult result = zel::AddLanguage(names ? &*names : nullptr, {platform_, encoding_}, language_);
+    if (names) font_.SetNames(std::move(*names));
     if (result != AddLanguageResult::Added) {
         if (*AddLanguageMessage(result)) prompts_.Information(this, QString::fromLatin1(AddLanguageMessage(result)));
         return;
@@ -212,7 +216,10 @@ void NamingDialog::AddLanguage() {
 
 void NamingDialog::DeleteLanguage() {
     if (!HasGroup() || languages_.size() < 2) return;
-    zel::DeleteLanguage(font_.name.get(), {platform_, encoding_}, language_);
+    if (std::optional<NameTable> names = CopyOf(font_.Name())) {
+        zel::DeleteLanguage(&*names, {platform_, encoding_}, language_);
+        font_.SetNames(std::move(*names));
+    }
     OnPlatformSelected();
 }
 

@@ -56,14 +56,14 @@ void PlatformDialog::showEvent(QShowEvent* event) {
 }
 
 void PlatformDialog::FillPlatformList() {
-    groups_ = PlatformGroups(font_.name.get());
+    groups_ = PlatformGroups(font_.Name());
     platformList_->clear();
     for (const std::string& line : PlatformLines(groups_)) platformList_->addItem(QString::fromStdString(line));
     if (platformList_->count() > 0) platformList_->setCurrentRow(0);
     platformList_->setFocus();
     deleteButton_->setEnabled(platformList_->count() > 0);
     // The Symbol pair needs both tables; none is made here.
-    addButton_->setEnabled(font_.name && font_.cmap);
+    addButton_->setEnabled(font_.Name() && font_.Cmap());
 }
 
 void PlatformDialog::OnDeleteClicked() {
@@ -75,14 +75,22 @@ void PlatformDialog::OnDeleteClicked() {
 void PlatformDialog::DeletePlatform() {
     const int row = platformList_->currentRow();
     if (row < 0 || row >= static_cast<int>(groups_.size())) return;
-    zel::DeletePlatform(font_.name.get(), font_.cmap.get(), groups_[static_cast<size_t>(row)]);
+    std::optional<NameTable> names = CopyOf(font_.Name());
+    std::optional<CmapTable> mappings = CopyOf(font_.Cmap());
+    zel::DeletePlatform(names ? &*names : nullptr, mappings ? &*mappings : nullptr, groups_[static_cast<size_t>(row)]);
+    if (names) font_.SetNames(std::move(*names));
+    if (mappings) font_.SetMappings(std::move(*mappings));
     FillPlatformList();
 }
 
 void PlatformDialog::AddPlatform() {
-    if (!font_.name || !font_.cmap) return;
+    if (!font_.Name() || !font_.Cmap()) return;
     if (prompts_.Confirm(this, QStringLiteral("Add a mapping table ?"), false) != UserPrompts::Answer::Yes) return;
-    AddSymbolPlatform(font_.name.get(), font_.cmap.get());
+    NameTable names = *font_.Name();
+    CmapTable mappings = *font_.Cmap();
+    AddSymbolPlatform(&names, &mappings);
+    font_.SetNames(std::move(names));
+    font_.SetMappings(std::move(mappings));
     FillPlatformList();
 }
 

@@ -94,7 +94,7 @@ void PostDialog::ShowPostGlyph() {
     glyphGroup_->setTitle(GlyphGroupTitle(glyph_));
     glyphImage_->setPixmap(QPixmap::fromImage(GlyphPreviewImage(font_, glyph_, glyphImage_->size())));
     refusalTold_ = false;
-    const auto held = HeldGlyphName(font_.post.get(), glyph_.ToNumber());
+    const auto held = HeldGlyphName(font_.Post(), glyph_.ToNumber());
     // A table without names for the glyph (no 'post', or a version other
     // than 2.0) offers nothing to change.
     glyphNameCombo_->setEnabled(held.has_value());
@@ -115,8 +115,10 @@ GlyphNameResult PostDialog::StoreTypedGlyphName() {
     const int index = glyphNameCombo_->currentIndex();
     std::optional<uint16_t> picked;
     if (index >= 0 && glyphNameCombo_->itemText(index) == text) picked = static_cast<uint16_t>(index);
+    std::optional<PostTable> names = CopyOf(font_.Post());
     const GlyphNameResult result =
-        StorePostGlyphName(font_.post.get(), glyph_.ToNumber(), GlyphNameBytes(text), picked);
+        StorePostGlyphName(names ? &*names : nullptr, glyph_.ToNumber(), GlyphNameBytes(text), picked);
+    if (names) font_.SetPostNames(std::move(*names));
     const QString message = QString::fromLatin1(GlyphNameMessage(result));
     if (!message.isEmpty() && !refusalTold_) {
         refusalTold_ = true;

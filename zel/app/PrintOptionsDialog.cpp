@@ -126,7 +126,7 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     size_ = ParseSizeNumber(sizeEdit_->text().toStdString()).value_or(DefaultPrintSize);
     shownSize_ = sizeEdit_->text();
     lastSize = size_;
-    selected_ = font_.glyf ? font_.glyf->GetSelectedCount() : 0;
+    selected_ = font_.Glyf() ? font_.Glyf()->GetSelectedCount() : 0;
     {
         const QSignalBlocker block(printSelectionCheck_);
         printSelectionCheck_->setChecked(selected_ > 0);

@@ -104,7 +104,7 @@ void SamplesWindow::LoadSamplesFont(UserPrompts& prompts, const QString& dataDir
     const QString path = QDir(dataDirectory).filePath(QStringLiteral("Samples.smp"));
     // Without glyph list, header or glyph count there is nothing to draw or
     // to drag.
-    auto usable = [this](bool loaded) { return loaded && font_->glyf && font_->head && font_->maxp; };
+    auto usable = [this](bool loaded) { return loaded && font_->Glyf() && font_->Head() && font_->Maxp(); };
     if (!dataDirectory.isEmpty() && QFileInfo::exists(path)) {
         // The samples font is never saved: what a save would drop or what
         // was repaired is no news. Only a file that cannot serve is told.
@@ -152,7 +152,7 @@ bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
         const GlyphNumber glyph = GlyphId(k).ToNumber();
         DrawnCell cell = DrawCell(glyph, size);
         allDrawn = allDrawn && cell.complete;
-        if (font_->glyf->GetSelected(glyph)) cell.image.invertPixels();
+        if (font_->Glyf()->GetSelected(glyph)) cell.image.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
         painter.drawImage(place.x, place.y, cell.image);
     }
@@ -184,8 +184,8 @@ QString SamplesWindow::SampleStatus(int32_t k) const {
     if (!loaded_ || k < 0 || k >= font_->GetGlyphCount()) return QString();
     const GlyphNumber glyph = GlyphId(k).ToNumber();
     PostGlyphName name;
-    if (!font_->post || !font_->post->GetGlyphName(glyph, name)) name.name.clear();
-    return QString::fromLatin1(SampleStatusText(font_->glyf->GetGlyphKind(glyph), name.name));
+    if (!font_->Post() || !font_->Post()->GetGlyphName(glyph, name)) name.name.clear();
+    return QString::fromLatin1(SampleStatusText(font_->Glyf()->GetGlyphKind(glyph), name.name));
 }
 
 QMimeData* SamplesWindow::SampleDragData(int32_t k) const {
@@ -221,8 +221,8 @@ void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
     // The sample being picked is shown inverted.
     std::vector<GlyphNumber> selection;
     if (pressedSample_ >= 0) selection.push_back(GlyphId(pressedSample_).ToNumber());
-    if (font_->glyf->GetSelection() != selection) {
-        font_->glyf->SetSelection(selection);
+    if (font_->Glyf()->GetSelection() != selection) {
+        font_->GlyphsToSelect()->SetSelection(selection);
         RedrawSamples();
     }
 }

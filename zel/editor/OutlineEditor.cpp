@@ -209,8 +209,8 @@ OutlineEditor::~OutlineEditor() = default;
 // The outline
 
 const GlyphArrays& OutlineEditor::Arrays() const {
-    if (!font_.glyf) throw std::out_of_range("The font has no glyph list.");
-    return static_cast<const GlyfTable&>(*font_.glyf).GetGlyphArrays(glyph_);
+    if (!font_.Glyf()) throw std::out_of_range("The font has no glyph list.");
+    return static_cast<const GlyfTable&>(*font_.Glyf()).GetGlyphArrays(glyph_);
 }
 
 int32_t OutlineEditor::ContourCount() const { return static_cast<int32_t>(Arrays().endPts.size()); }
@@ -231,9 +231,9 @@ int32_t OutlineEditor::ContourOfPoint(int32_t p) const {
 }
 
 void OutlineEditor::UpdateGlyphBounds() {
-    if (!font_.glyf || font_.glyf->GetGlyphKind(glyph_) != kGlyphSimple) return;
+    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple) return;
     GlyphHeader header;
-    font_.glyf->GetGlyphHeader(glyph_, header);
+    font_.Glyf()->GetGlyphHeader(glyph_, header);
     header.xMin = header.yMin = header.xMax = header.yMax = 0.0;
     const std::vector<GlyphPoint>& points = Arrays().points;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -249,18 +249,18 @@ void OutlineEditor::UpdateGlyphBounds() {
         header.yMin = std::min(header.yMin, y);
         header.yMax = std::max(header.yMax, y);
     }
-    font_.glyf->SetGlyphHeader(glyph_, header);
+    font_.SetGlyphHeader(glyph_, header);
 }
 
 GlyphArrays OutlineEditor::CopyArrays() const {
-    if (!font_.glyf || font_.glyf->GetGlyphKind(glyph_) != kGlyphSimple)
+    if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple)
         throw Refused("Glyph " + std::to_string(glyph_.Value()) +
                       " is no longer a simple glyph; its outline cannot be edited.");
     return Arrays();
 }
 
 void OutlineEditor::Commit(GlyphArrays&& arrays) {
-    font_.glyf->SetGlyphArrays(glyph_, std::move(arrays));
+    font_.SetGlyphOutline(glyph_, std::move(arrays));
     UpdateGlyphBounds();
     if (onOutlineChanged) onOutlineChanged();
 }
@@ -777,7 +777,7 @@ ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>&
     const GlyphArrays& a = CopyArrays();
     CheckNumbers(contours, a.endPts.size(), "Writing the contours", "contour");
     ContoursBlockContent content;
-    content.unitsPerEm = font_.head ? font_.head->unitsPerEm : 0;
+    content.unitsPerEm = font_.Head() ? font_.Head()->unitsPerEm : 0;
     size_t total = 0;
     for (uint16_t c : contours) {
         total += size_t(a.endPts[c - 1u]) + 1 - FirstPoint(a, c - 1u);
@@ -830,7 +830,7 @@ void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool reco
     if (oldContours + n > kMaxContours)
         throw Refused(refused + "the glyph would have " + std::to_string(oldContours + n) +
                       " contours; it can hold at most 32767.");
-    const double factor = font_.head ? double(font_.head->unitsPerEm) / double(content.unitsPerEm) : 1.0;
+    const double factor = font_.Head() ? double(font_.Head()->unitsPerEm) / double(content.unitsPerEm) : 1.0;
     for (GlyphPoint p : content.points) {
         if (factor != 1.0) {
             p.x *= factor;

@@ -17,8 +17,8 @@ constexpr Pen kFeedbackPen{kEditorBlack, 1, PenStyle::Dash, PenMode::NotXor};
 
 // Every point of glyph, or nothing when the glyph is not simple.
 const SimpleGlyphData* ReadGlyph(const Font& font, GlyphNumber glyph, SimpleGlyphData& scratch) {
-    if (!font.glyf) return nullptr;
-    return font.glyf->ReadSimpleGlyph(glyph, scratch);
+    if (!font.Glyf()) return nullptr;
+    return font.Glyf()->ReadSimpleGlyph(glyph, scratch);
 }
 
 // Whether the rounded pixel p lies within 0..W and 0..H.
@@ -247,8 +247,8 @@ void EditorPainter::DrawPointOverlay(const Font& font, GlyphNumber glyph, const 
     surface.SetBrush(kNoBrush);
     // The metric lines: the glyph's origin and its advance width. (The side
     // bearing is where the outline starts, not where the glyph does.)
-    if (font.hmtx) {
-        const uint32_t metric = font.hmtx->GetMetric(GlyphNumber(glyph));
+    if (font.Hmtx()) {
+        const uint32_t metric = font.Hmtx()->GetMetric(GlyphNumber(glyph));
         const double advance = static_cast<uint16_t>(metric & 0xFFFF);
         for (const double x : {0.0, advance}) {
             const int32_t px = view.FontToPixelRounded(PointF{x, 0.0}).x;

@@ -274,6 +274,23 @@ private:
 
 // ---- The tables the font reads and writes ----------------------------------
 
+}  // namespace
+
+// The tables, named for the kinds of table that read and write them.
+struct FontTableSlots {
+    static constexpr auto os2 = &Font::os2;
+    static constexpr auto cmap = &Font::cmap;
+    static constexpr auto glyf = &Font::glyf;
+    static constexpr auto head = &Font::head;
+    static constexpr auto hhea = &Font::hhea;
+    static constexpr auto hmtx = &Font::hmtx;
+    static constexpr auto maxp = &Font::maxp;
+    static constexpr auto name = &Font::name;
+    static constexpr auto post = &Font::post;
+};
+
+namespace {
+
 // What a load works on: the file image, its directory and the notes of what
 // was repaired or left out.
 struct TableReading {
@@ -285,7 +302,7 @@ struct TableReading {
 // One table built for writing.
 struct BuiltTable {
     std::vector<uint8_t> bytes;
-    std::string error;  // set when the table could not be written
+    Result<void> written;  // fails when the table could not be written
 };
 
 // How a table is read.
@@ -347,18 +364,18 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
     const DirectoryEntry* locaEntry = FindEntry(reading.entries, "loca");
     TableNotes& notes = reading.notes;
     if (glyfEntry && locaEntry) {
-        if (font.head && font.maxp) {
+        if (font.Head() && font.Maxp()) {
             auto table = std::make_unique<GlyfTable>();
             // The glyph list keeps the 'glyf' bytes: the table as it was
             // read from a file, else (an image the caller keeps) a copy.
             const ByteView glyfView = TableView(*glyfEntry);
             const ByteView locaView = TableView(*locaEntry);
-            const uint16_t numGlyphs = font.maxp->numGlyphs;
-            const int16_t locFormat = font.head->indexToLocFormat;
+            const uint16_t numGlyphs = font.Maxp()->numGlyphs;
+            const int16_t locFormat = font.Head()->indexToLocFormat;
             const std::shared_ptr<const void>& owner = glyfEntry->bytes.owner;
             if (owner ? table->LoadFromTables(owner, glyfView, locaView, numGlyphs, locFormat, &notes)
                       : table->LoadFromTables(glyfView, locaView, numGlyphs, locFormat, &notes))
-                font.glyf = std::move(table);
+                font.*FontTableSlots::glyf = std::move(table);
             else
                 notes.Add("The 'glyf' and 'loca' tables could not be read and were left out.");
         } else {
@@ -376,10 +393,10 @@ void LoadGlyf(Font& font, TableReading& reading, const char*) {
 void LoadHmtx(Font& font, TableReading& reading, const char* tag) {
     const DirectoryEntry* e = FindEntry(reading.entries, tag);
     if (!e) return;
-    if (font.hhea && font.maxp) {
+    if (font.Hhea() && font.Maxp()) {
         auto table = std::make_unique<HmtxTable>();
-        if (table->LoadFromTable(TableView(*e), font.hhea->numberOfHMetrics, font.maxp->numGlyphs, &reading.notes))
-            font.hmtx = std::move(table);
+        if (table->LoadFromTable(TableView(*e), font.Hhea()->numberOfHMetrics, font.Maxp()->numGlyphs, &reading.notes))
+            font.*FontTableSlots::hmtx = std::move(table);
         else
             reading.notes.Add("The 'hmtx' table could not be read and was left out.");
     } else {
@@ -392,16 +409,18 @@ BuiltTable Build(Font& font, const char*) {
     BuiltTable built;
     if (!(font.*slot)) return built;
     if (const Result<uint32_t> written = (font.*slot)->SaveToTable(built.bytes); !written)
-        built.error = written.error();
+        built.written = Fail(written.error());
     return built;
 }
 
 // 'hmtx' sets the count of full metrics in 'hhea'.
 BuiltTable BuildHmtx(Font& font, const char*) {
     BuiltTable built;
-    if (!font.hmtx) return built;
-    if (const Result<uint32_t> written = font.hmtx->SaveToTable(built.bytes, font.hhea->numberOfHMetrics); !written)
-        built.error = written.error();
+    if (!font.Hmtx()) return built;
+    if (const Result<uint32_t> written =
+            font.Hmtx()->SaveToTable(built.bytes, (font.*FontTableSlots::hhea)->numberOfHMetrics);
+        !written)
+        built.written = Fail(written.error());
     return built;
 }
 
@@ -413,19 +432,19 @@ constexpr FontTableKind StandAlone(const char* tag, bool required, TableWrite wr
 
 // The ten tables, in the order of the file (by tag).
 constexpr FontTableKind kFontTables[] = {
-    StandAlone<&Font::os2>("OS/2", false, TableWrite::Ahead),
-    StandAlone<&Font::cmap>("cmap", false, TableWrite::Ahead),
-    {"glyf", true, TableRead::AfterOthers, TableWrite::Outlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, LoadGlyf,
-     nullptr},
-    StandAlone<&Font::head>("head", true, TableWrite::AfterOutlines),
-    StandAlone<&Font::hhea>("hhea", false, TableWrite::Ahead),
-    {"hmtx", false, TableRead::AfterOthers, TableWrite::First, IsPresent<&Font::hmtx>, Reset<&Font::hmtx>, LoadHmtx,
-     BuildHmtx},
-    {"loca", true, TableRead::WithGlyf, TableWrite::WithOutlines, IsPresent<&Font::glyf>, Reset<&Font::glyf>, nullptr,
-     nullptr},
-    StandAlone<&Font::maxp>("maxp", true, TableWrite::Ahead),
-    StandAlone<&Font::name>("name", false, TableWrite::Ahead),
-    StandAlone<&Font::post>("post", false, TableWrite::Ahead),
+    StandAlone<FontTableSlots::os2>("OS/2", false, TableWrite::Ahead),
+    StandAlone<FontTableSlots::cmap>("cmap", false, TableWrite::Ahead),
+    {"glyf", true, TableRead::AfterOthers, TableWrite::Outlines, IsPresent<FontTableSlots::glyf>,
+     Reset<FontTableSlots::glyf>, LoadGlyf, nullptr},
+    StandAlone<FontTableSlots::head>("head", true, TableWrite::AfterOutlines),
+    StandAlone<FontTableSlots::hhea>("hhea", false, TableWrite::Ahead),
+    {"hmtx", false, TableRead::AfterOthers, TableWrite::First, IsPresent<FontTableSlots::hmtx>,
+     Reset<FontTableSlots::hmtx>, LoadHmtx, BuildHmtx},
+    {"loca", true, TableRead::WithGlyf, TableWrite::WithOutlines, IsPresent<FontTableSlots::glyf>,
+     Reset<FontTableSlots::glyf>, nullptr, nullptr},
+    StandAlone<FontTableSlots::maxp>("maxp", true, TableWrite::Ahead),
+    StandAlone<FontTableSlots::name>("name", false, TableWrite::Ahead),
+    StandAlone<FontTableSlots::post>("post", false, TableWrite::Ahead),
 };
 
 constexpr bool TagsAscend() {
@@ -457,16 +476,18 @@ void ReadTables(Font& font, TableReading& reading) {
             if (kind.read == pass) kind.load(font, reading, kind.tag);
 }
 
-void FitGlyphNames(Font& font, TableNotes& notes) {
+}  // namespace
+
+void Font::FitGlyphNames(TableNotes& notes) {
     // The glyph names must name each glyph once, no more and no less.
-    PostTable* post = font.post.get();
-    const MaxpTable* maxp = font.maxp.get();
     if (post && maxp && post->version == PostTable::Version2 && post->entries.size() != maxp->numGlyphs) {
         notes.Add("The 'post' table names " + std::to_string(post->entries.size()) + " glyphs but the font has " +
                   std::to_string(maxp->numGlyphs) + "; the list of glyph names was fitted to the font.");
         post->entries.resize(maxp->numGlyphs);
     }
 }
+
+namespace {
 
 // Glyphs whose components bring too many points to be drawn are named once,
 // when the font is loaded; drawing leaves them out without a word.
@@ -501,34 +522,47 @@ std::string LoadReport(const std::string& displayName, const std::vector<std::st
     return text;
 }
 
-// Why the tables cannot be written as a font; empty when they can.
-std::string CheckTables(const Font& font) {
+}  // namespace
+
+// Why the tables cannot be written as a font.
+Result<void> Font::CheckTables() const {
     for (const FontTableKind& kind : kFontTables)
-        if (kind.required && !kind.present(font))
-            return std::string("The font has no '") + kind.tag + "' table, which every TrueType font needs.";
-    if (bool(font.hhea) != bool(font.hmtx))
-        return font.hhea ? "The font has an 'hhea' table but no 'hmtx' table."
-                         : "The font has an 'hmtx' table but no 'hhea' table.";
-    const int32_t glyphCount = font.maxp->numGlyphs;
-    if (font.glyf->GetCount() != glyphCount || (font.hmtx && font.hmtx->Count() != glyphCount) ||
-        (font.post && font.post->version == PostTable::Version2 && font.post->entries.size() != size_t(glyphCount)))
-        return "The font's tables disagree on the number of glyphs.";
+        if (kind.required && !kind.present(*this))
+            return Fail(std::string("The font has no '") + kind.tag + "' table, which every TrueType font needs.");
+    if (bool(hhea) != bool(hmtx))
+        return Fail(hhea ? "The font has an 'hhea' table but no 'hmtx' table."
+                         : "The font has an 'hmtx' table but no 'hhea' table.");
+    const int32_t glyphCount = maxp->numGlyphs;
+    if (glyf->GetCount() != glyphCount || (hmtx && hmtx->Count() != glyphCount) ||
+        (post && post->version == PostTable::Version2 && post->entries.size() != size_t(glyphCount)))
+        return Fail("The font's tables disagree on the number of glyphs.");
     return {};
 }
 
+namespace {
+
 int16_t ClampToInt16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+// The largest counts, as far as the 'maxp' fields hold them.
+OutlineCounts FitToMaxp(OutlineCounts counts) {
+    counts.points = std::min(counts.points, 0xFFFF);
+    counts.contours = std::min(counts.contours, 0xFFFF);
+    return counts;
+}
+
+}  // namespace
 
 // The metrics 'hhea' sums up: the widest advance, the smallest side
 // bearings and the largest extent over the glyphs with an outline.
-void UpdateHheaMetrics(Font& font) {
-    if (!font.hhea || !font.hmtx) return;
-    const std::vector<HorMetric>& metrics = font.hmtx->metrics;
+void Font::UpdateHheaMetrics() {
+    if (!hhea || !hmtx) return;
+    const std::vector<HorMetric>& metrics = hmtx->metrics;
     uint16_t advanceMax = 0;
     for (const HorMetric& m : metrics) advanceMax = std::max(advanceMax, m.advanceWidth);
     int64_t minLeft = 0, minRight = 0, maxExtent = 0;
     bool any = false;
     for (size_t i = 0; i < metrics.size(); ++i) {
-        const std::optional<Rect> box = font.glyf->GetGlyphBox(GlyphId(i).ToNumber());
+        const std::optional<Rect> box = glyf->GetGlyphBox(GlyphId(i).ToNumber());
         if (!box) continue;
         const int64_t width = int64_t(box->right) - box->left;
         const int64_t left = metrics[i].leftSideBearing;
@@ -539,53 +573,47 @@ void UpdateHheaMetrics(Font& font) {
         maxExtent = any ? std::max(maxExtent, extent) : extent;
         any = true;
     }
-    font.hhea->advanceWidthMax = advanceMax;
-    font.hhea->minLeftSideBearing = ClampToInt16(minLeft);
-    font.hhea->minRightSideBearing = ClampToInt16(minRight);
-    font.hhea->xMaxExtent = ClampToInt16(maxExtent);
-}
-
-// The largest counts, as far as the 'maxp' fields hold them.
-OutlineCounts FitToMaxp(OutlineCounts counts) {
-    counts.points = std::min(counts.points, 0xFFFF);
-    counts.contours = std::min(counts.contours, 0xFFFF);
-    return counts;
+    hhea->advanceWidthMax = advanceMax;
+    hhea->minLeftSideBearing = ClampToInt16(minLeft);
+    hhea->minRightSideBearing = ClampToInt16(minRight);
+    hhea->xMaxExtent = ClampToInt16(maxExtent);
 }
 
 // Brings the values derived from the outlines up to date: the boxes of the
 // glyphs whose outlines changed and of the composites that use them, their
 // left side bearings (which follow the box, so that the outline is drawn
 // where its points are), the font's bounding box, the metrics 'hhea' sums
-// up and the maximum counts. Empty, or why it failed.
-std::string UpdateDerivedValues(Font& font) {
+// up and the maximum counts; fails, saying why, when they do not fit.
+Result<void> Font::UpdateDerivedValues() {
     try {
-        const std::vector<GlyphNumber> reboxed = font.glyf->UpdateChangedBoxes();
-        if (font.hmtx)
+        const std::vector<GlyphNumber> reboxed = glyf->UpdateChangedBoxes();
+        if (hmtx)
             for (GlyphNumber g : reboxed)
-                if (g.ToId().Value() < font.hmtx->Count())
-                    font.hmtx->metrics[g.ToId().Value()].leftSideBearing =
-                        ClampToInt16(font.glyf->GetGlyphBox(g)->left);
+                if (g.ToId().Value() < hmtx->Count())
+                    hmtx->metrics[g.ToId().Value()].leftSideBearing = ClampToInt16(glyf->GetGlyphBox(g)->left);
         Rect bounds;
-        font.glyf->GetFontBounds(bounds);
-        if (const Result<void> set = font.head->SetBounds(bounds); !set) return set.error();
-        UpdateHheaMetrics(font);
+        glyf->GetFontBounds(bounds);
+        if (const Result<void> set = head->SetBounds(bounds); !set) return set;
+        UpdateHheaMetrics();
         OutlineCounts counts;
-        font.glyf->GetMaxSimpleCounts(counts);
-        if (const Result<void> set = font.maxp->SetMaxPoints(FitToMaxp(counts)); !set) return set.error();
-        font.glyf->GetMaxCompositeCounts(counts);
-        if (const Result<void> set = font.maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set.error();
-        font.maxp->SetMaxComponents(font.glyf->GetMaxComponentCounts());
+        glyf->GetMaxSimpleCounts(counts);
+        if (const Result<void> set = maxp->SetMaxPoints(FitToMaxp(counts)); !set) return set;
+        glyf->GetMaxCompositeCounts(counts);
+        if (const Result<void> set = maxp->SetMaxCompositePoints(FitToMaxp(counts)); !set) return set;
+        maxp->SetMaxComponents(glyf->GetMaxComponentCounts());
         // Pasted glyphs may carry instructions longer than the font declared.
-        for (GlyphNumber g : GlyphNumbers(font.maxp->numGlyphs)) {
-            const size_t length = font.glyf->InstructionLength(g);
-            if (length > font.maxp->maxSizeOfInstructions)
-                font.maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
+        for (GlyphNumber g : GlyphNumbers(maxp->numGlyphs)) {
+            const size_t length = glyf->InstructionLength(g);
+            if (length > maxp->maxSizeOfInstructions)
+                maxp->maxSizeOfInstructions = static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF));
         }
     } catch (const std::exception& e) {
-        return e.what();
+        return Fail(e.what());
     }
     return {};
 }
+
+namespace {
 
 size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
 
@@ -599,13 +627,13 @@ public:
     FontFileWriter(Font& font, std::vector<uint8_t>& image, AtomicFileWriter* file)
         : font_(font), file_(file), image_(image), out_(image, file), w_(image), d_(directory_) {}
 
-    // Empty when the file was written, else why not.
-    std::string Write() {
+    // Fails, saying why, when the file could not be written.
+    Result<void> Write() {
         BuildTablesAhead();
         StartFile();
         for (const FontTableKind& kind : kFontTables) {
             if (!kind.present(font_)) continue;
-            std::string fault;
+            Result<void> fault;
             switch (kind.write) {
                 case TableWrite::First:
                 case TableWrite::Ahead:
@@ -622,9 +650,9 @@ public:
                     WriteLoca(kind);
                     break;
             }
-            if (!fault.empty()) return fault;
+            if (!fault) return fault;
         }
-        if (out_.Size() > size_t(kMaxFileSize)) return "The font would be larger than 2 GB.";
+        if (out_.Size() > size_t(kMaxFileSize)) return Fail("The font would be larger than 2 GB.");
         FinishFile();
         return {};
     }
@@ -635,7 +663,7 @@ private:
     void BuildTablesAhead() {
         for (const FontTableKind* kind : BuildOrder())
             if (kind->write != TableWrite::AfterOutlines) Built(*kind) = kind->build(font_, kind->tag);
-        font_.head->checkSumAdjustment = 0;
+        Head().checkSumAdjustment = 0;
     }
 
     // The offset table and room for the directory, which is filled in at the end.
@@ -676,9 +704,9 @@ private:
     size_t SizeBound(const FontTableKind& kind) {
         switch (kind.write) {
             case TableWrite::Outlines:
-                return font_.glyf->SaveSizeBound();
+                return font_.Glyf()->SaveSizeBound();
             case TableWrite::WithOutlines:
-                return 4 * (size_t(font_.maxp->numGlyphs) + 1);
+                return 4 * (size_t(font_.Maxp()->numGlyphs) + 1);
             case TableWrite::AfterOutlines:
                 return HeadTable::kLength;
             default:
@@ -710,14 +738,15 @@ private:
 
     // The outlines, straight into the file; then the faults of the tables,
     // and 'head', which the outlines' location format goes into.
-    std::string WriteOutlines(const FontTableKind& kind) {
+    Result<void> WriteOutlines(const FontTableKind& kind) {
         const size_t offset = out_.Size();
         const uint32_t sumBefore = out_.SumTo(offset);
         const BufferDrain drain = [this](std::vector<uint8_t>&) { return out_.Drain(); };
-        if (const Result<uint32_t> written = font_.glyf->AppendToTables(
-                image_, locaBytes_, font_.head->indexToLocFormat, file_ ? drain : BufferDrain());
+        if (const Result<uint32_t> written =
+                (font_.*FontTableSlots::glyf)
+                    ->AppendToTables(image_, locaBytes_, Head().indexToLocFormat, file_ ? drain : BufferDrain());
             !written)
-            return written.error();
+            return Fail(written.error());
         bool finished = false;
         for (const FontTableKind* built : BuildOrder()) {
             if (built->write == TableWrite::AfterOutlines) {
@@ -725,7 +754,7 @@ private:
                 finished = true;
                 Built(*built) = built->build(font_, built->tag);
             }
-            if (!Built(*built).error.empty()) return Built(*built).error;
+            if (!Built(*built).written) return Built(*built).written;
         }
         if (!finished) FinishTable(kind.tag, offset, sumBefore);
         return {};
@@ -741,15 +770,17 @@ private:
     // The whole-file checksum adjustment, computed with the field at zero:
     // the file's words are the header's, the directory's and the tables'.
     void FinishFile() {
-        font_.head->checkSumAdjustment =
+        Head().checkSumAdjustment =
             kChecksumMagic - (headerSum_ + Font::CalcTableChecksum(directory_.data(), directory_.size()) + tableSums_);
-        out_.PatchU32(headOffset_ + HeadTable::kChecksumAdjustmentOffset, font_.head->checkSumAdjustment);
+        out_.PatchU32(headOffset_ + HeadTable::kChecksumAdjustmentOffset, Head().checkSumAdjustment);
         out_.Patch(12, directory_);
         const size_t written = out_.Size();
         out_.Finish();
         font_.tableCount = numTables_;
         font_.fileSize = static_cast<int32_t>(written);
     }
+
+    HeadTable& Head() { return *(font_.*FontTableSlots::head); }
 
     Font& font_;
     AtomicFileWriter* file_;
@@ -826,7 +857,7 @@ Result<std::vector<std::string>> Font::LoadFromSource(FontSource& source, const 
 
     TableReading reading{entries, {}};
     ReadTables(*this, reading);
-    FitGlyphNames(*this, reading.notes);
+    FitGlyphNames(reading.notes);
     if (glyf) NoteGlyphsNotDrawn(*glyf, reading.notes);
     if (cmap) droppedCmapSubtables_ = cmap->DroppedSubtables();
     if (glyf) droppedInstructionGlyphs_ = glyf->DroppedInstructionGlyphs();
@@ -886,15 +917,13 @@ uint32_t Font::CalcTableChecksum(const uint8_t* data, size_t length) {
 Result<void> Font::BuildFontFile(std::vector<uint8_t>& image) { return WriteFontFile(image, nullptr); }
 
 Result<void> Font::WriteFontFile(std::vector<uint8_t>& image, AtomicFileWriter* file) {
-    if (const std::string fault = CheckTables(*this); !fault.empty()) return Fail(fault);
-    if (const std::string fault = UpdateDerivedValues(*this); !fault.empty()) return Fail(fault);
+    if (Result<void> checked = CheckTables(); !checked) return checked;
+    if (Result<void> updated = UpdateDerivedValues(); !updated) return updated;
 
     FontFileWriter writer(*this, image, file);
-    if (const std::string fault = writer.Write(); !fault.empty()) {
-        image.clear();
-        return Fail(fault);
-    }
-    return {};
+    Result<void> written = writer.Write();
+    if (!written) image.clear();
+    return written;
 }
 
 Result<void> Font::SaveToFile(const std::string& fileName) {
@@ -910,5 +939,56 @@ Result<void> Font::SaveToFile(const std::string& fileName) {
     }
     return Fail("Could not save file: " + fileName + "\n\r" + error);
 }
+
+// ---- Changes to the tables ------------------------------------------------
+
+void Font::SetGlyphHeader(GlyphNumber glyph, const GlyphHeader& header) { glyf->SetGlyphHeader(glyph, header); }
+
+void Font::SetGlyphOutline(GlyphNumber glyph, GlyphArrays&& arrays) { glyf->SetGlyphArrays(glyph, std::move(arrays)); }
+
+void Font::EmptyGlyph(GlyphNumber glyph) {
+    if (!glyf) return;
+    glyf->ClearGlyph(glyph);
+    glyf->SetGlyphKind(glyph, kGlyphEmpty);
+    MarkChanged();
+}
+
+void Font::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
+    if (glyf) glyf->SetGlyphKind(glyph, kind);
+}
+
+int16_t Font::AddComponent(GlyphNumber glyph, GlyphId component) {
+    return glyf ? glyf->AddComponent(glyph, component) : 0;
+}
+
+bool Font::DeleteComponent(GlyphNumber glyph, int32_t component) {
+    return glyf && glyf->DeleteComponent(glyph, component);
+}
+
+bool Font::SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value) {
+    std::vector<GlyphComponent>* components = glyf ? glyf->GetComponents(glyph) : nullptr;
+    if (!components || component < 1 || size_t(component) > components->size()) return false;
+    (*components)[size_t(component) - 1] = value;
+    return true;
+}
+
+namespace {
+
+// Puts the whole of table into slot, keeping the object (and so the
+// pointers to it); false when there is none.
+template <typename Table>
+bool ReplaceTable(const std::unique_ptr<Table>& slot, Table&& table) {
+    if (!slot) return false;
+    *slot = std::move(table);
+    return true;
+}
+
+}  // namespace
+
+bool Font::SetNames(NameTable names) { return ReplaceTable(name, std::move(names)); }
+
+bool Font::SetMappings(CmapTable mappings) { return ReplaceTable(cmap, std::move(mappings)); }
+
+bool Font::SetPostNames(PostTable names) { return ReplaceTable(post, std::move(names)); }
 
 }  // namespace zel

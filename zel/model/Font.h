@@ -98,16 +98,53 @@ public:
     uint32_t sfntVersion = 0;
     uint16_t tableCount = 0;
 
-    // The tables; a table is loaded when its object exists.
-    std::unique_ptr<Os2Table> os2;
-    std::unique_ptr<CmapTable> cmap;
-    std::unique_ptr<GlyfTable> glyf;  // with 'loca'
-    std::unique_ptr<HeadTable> head;
-    std::unique_ptr<HheaTable> hhea;
-    std::unique_ptr<HmtxTable> hmtx;
-    std::unique_ptr<MaxpTable> maxp;
-    std::unique_ptr<NameTable> name;
-    std::unique_ptr<PostTable> post;
+    // The tables, to read; none when the font has no such table (nothing
+    // loaded yet, or a file without it or whose copy was left out). They
+    // change only through the operations below and the glyph-list commands.
+    const Os2Table* Os2() const { return os2.get(); }
+    const CmapTable* Cmap() const { return cmap.get(); }
+    const GlyfTable* Glyf() const { return glyf.get(); }  // with 'loca'
+    const HeadTable* Head() const { return head.get(); }
+    const HheaTable* Hhea() const { return hhea.get(); }
+    const HmtxTable* Hmtx() const { return hmtx.get(); }
+    const MaxpTable* Maxp() const { return maxp.get(); }
+    const NameTable* Name() const { return name.get(); }
+    const PostTable* Post() const { return post.get(); }
+
+    // =====================================================================
+    // Changes to the tables outside the glyph-list commands: the glyph
+    // editors' and the table dialogs' (defined in Font.cpp). They open no
+    // step of `undo`; the windows note the change (MarkChanged) as they
+    // decide, except where said.
+    // =====================================================================
+
+    // A simple glyph's box (the glyph must be simple).
+    void SetGlyphHeader(GlyphNumber glyph, const GlyphHeader& header);
+    // A simple glyph's points, contour ends and instructions (the glyph
+    // must be simple).
+    void SetGlyphOutline(GlyphNumber glyph, GlyphArrays&& arrays);
+    // Makes glyph an empty glyph (an outline editor closed on a glyph left
+    // without contours), and notes that the font changed.
+    void EmptyGlyph(GlyphNumber glyph);
+    // Makes glyph a new glyph of kind (empty, or a simple or composite glyph
+    // without contours or components), selected.
+    void SetGlyphKind(GlyphNumber glyph, GlyphKind kind);
+    // A composite glyph's components (component: 1-based): adds one
+    // referring to glyph component and gives the new count (0 when not
+    // added); deletes one (false when there is no such component); sets one
+    // (false when there is no such component).
+    int16_t AddComponent(GlyphNumber glyph, GlyphId component);
+    bool DeleteComponent(GlyphNumber glyph, int32_t component);
+    bool SetComponent(GlyphNumber glyph, int32_t component, const GlyphComponent& value);
+    // The whole 'name', 'cmap' or 'post' table becomes the one given; false,
+    // and nothing changes, when the font has no such table.
+    bool SetNames(NameTable names);
+    bool SetMappings(CmapTable mappings);
+    bool SetPostNames(PostTable names);
+
+    // The glyph list, only to set its selection flags (SetSelected,
+    // SetSelection); none when the font has no glyph list.
+    GlyfTable* GlyphsToSelect() { return glyf.get(); }
 
     // The undo component of the glyph-list operations.
     UndoHistory undo;
@@ -307,7 +344,33 @@ private:
     // =====================================================================
 
 private:
+    // The tables; a table is loaded when its object exists.
+    std::unique_ptr<Os2Table> os2;
+    std::unique_ptr<CmapTable> cmap;
+    std::unique_ptr<GlyfTable> glyf;  // with 'loca'
+    std::unique_ptr<HeadTable> head;
+    std::unique_ptr<HheaTable> hhea;
+    std::unique_ptr<HmtxTable> hmtx;
+    std::unique_ptr<MaxpTable> maxp;
+    std::unique_ptr<NameTable> name;
+    std::unique_ptr<PostTable> post;
+
+    // The reading and writing of the file (Font.cpp) name the tables for
+    // each kind of table.
+    friend struct FontTableSlots;
+    // Tests and fuzzers that build a font table by table
+    // (zel/testsupport/FontTestTables.h).
+    friend struct FontTestTables;
+
     void FreeTables();
+    // Fits the 'post' glyph names to the glyph count after a load.
+    void FitGlyphNames(TableNotes& notes);
+    // Fails, saying why, when the tables cannot be written as a font.
+    Result<void> CheckTables() const;
+    // The metrics 'hhea' sums up from 'hmtx' and the outlines.
+    void UpdateHheaMetrics();
+    // Brings the values derived from the outlines up to date.
+    Result<void> UpdateDerivedValues();
     // Builds the file image in image or, with file, writes it to file as it
     // is built, with image as the buffer of what is not yet written.
     Result<void> WriteFontFile(std::vector<uint8_t>& image, common::AtomicFileWriter* file);
@@ -319,5 +382,13 @@ private:
     bool changedOutsideUndo_ = false;
     uint64_t glyphNumbering_ = 0;
 };
+
+// A copy of a font's table, to be changed and given back through SetNames,
+// SetMappings or SetPostNames; none when the font has no such table.
+template <typename Table>
+std::optional<Table> CopyOf(const Table* table) {
+    if (!table) return std::nullopt;
+    return *table;
+}
 
 }  // namespace zel

@@ -25,11 +25,11 @@ void Put(std::string& out, const std::string& text) {
 
 std::string TableDialogState(const Font& font) {
     std::string s;
-    Put(s, uint8_t{font.cmap != nullptr});
-    if (font.cmap) {
-        Put(s, font.cmap->version);
-        Put(s, uint64_t{font.cmap->Subtables().size()});
-        for (const CmapSubtable& t : font.cmap->Subtables()) {
+    Put(s, uint8_t{font.Cmap() != nullptr});
+    if (font.Cmap()) {
+        Put(s, font.Cmap()->version);
+        Put(s, uint64_t{font.Cmap()->Subtables().size()});
+        for (const CmapSubtable& t : font.Cmap()->Subtables()) {
             Put(s, t.platformID);
             Put(s, t.encodingID);
             Put(s, t.format);
@@ -38,25 +38,25 @@ std::string TableDialogState(const Font& font) {
             for (const CmapMapping& m : t.pairs) Put(s, m.code), Put(s, m.glyph.Value());
         }
     }
-    Put(s, uint8_t{font.name != nullptr});
-    if (font.name) {
-        Put(s, font.name->format);
-        Put(s, uint64_t{font.name->Records().size()});
-        for (const NameRecord& r : font.name->Records()) {
+    Put(s, uint8_t{font.Name() != nullptr});
+    if (font.Name()) {
+        Put(s, font.Name()->format);
+        Put(s, uint64_t{font.Name()->Records().size()});
+        for (const NameRecord& r : font.Name()->Records()) {
             Put(s, r.platformID);
             Put(s, r.encodingID);
             Put(s, r.languageID);
             Put(s, r.nameID);
             Put(s, r.data);
         }
-        Put(s, uint64_t{font.name->LanguageTags().size()});
-        for (const std::string& language : font.name->LanguageTags()) Put(s, language);
+        Put(s, uint64_t{font.Name()->LanguageTags().size()});
+        for (const std::string& language : font.Name()->LanguageTags()) Put(s, language);
     }
-    Put(s, uint8_t{font.post != nullptr});
-    if (font.post) {
-        Put(s, font.post->version);
-        Put(s, uint64_t{font.post->entries.size()});
-        for (const PostGlyphEntry& e : font.post->entries) {
+    Put(s, uint8_t{font.Post() != nullptr});
+    if (font.Post()) {
+        Put(s, font.Post()->version);
+        Put(s, uint64_t{font.Post()->entries.size()});
+        for (const PostGlyphEntry& e : font.Post()->entries) {
             Put(s, e.index);
             Put(s, e.name);
         }
@@ -66,9 +66,9 @@ std::string TableDialogState(const Font& font) {
 
 std::string CompositeGlyphState(const Font& font, GlyphNumber glyph) {
     std::string s;
-    if (!font.glyf || glyph.ToId().Value() >= font.glyf->GetCount()) return s;
-    Put(s, int16_t{font.glyf->GetGlyphKind(glyph)});
-    if (const std::vector<GlyphComponent>* components = std::as_const(*font.glyf).GetComponents(glyph))
+    if (!font.Glyf() || glyph.ToId().Value() >= font.Glyf()->GetCount()) return s;
+    Put(s, int16_t{font.Glyf()->GetGlyphKind(glyph)});
+    if (const std::vector<GlyphComponent>* components = std::as_const(*font.Glyf()).GetComponents(glyph))
         for (const GlyphComponent& c : *components) {
             Put(s, c.glyphIndex.Value());
             Put(s, c.dx);

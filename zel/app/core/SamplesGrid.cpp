@@ -104,10 +104,10 @@ std::string SampleStatusText(GlyphKind kind, const std::string& name) {
 }
 
 std::vector<uint8_t> SampleContoursBlock(Font& samples, int32_t k) {
-    if (!samples.glyf || !samples.head || k < 0 || k >= samples.GetGlyphCount()) return {};
+    if (!samples.Glyf() || !samples.Head() || k < 0 || k >= samples.GetGlyphCount()) return {};
     const GlyphNumber glyph = GlyphId(k).ToNumber();
     // Composite and empty glyphs have no outline of their own to carry.
-    if (samples.glyf->GetGlyphKind(glyph) != kGlyphSimple) return {};
+    if (samples.Glyf()->GetGlyphKind(glyph) != kGlyphSimple) return {};
     OutlineEditor reader(samples, glyph);
     const int32_t contours = reader.ContourCount();
     if (contours <= 0) return {};

@@ -1,5 +1,6 @@
 // Opening empty and composite glyphs from the font window: the choice for
 // an empty glyph, the composite editor and its glyph picker.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "CompositeGlyphEditor.h"
@@ -56,7 +57,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    GlyfTable& Glyphs() { return *w->LoadedFont()->glyf; }
+    GlyfTable& Glyphs() { return *Tables(*w->LoadedFont()).glyf; }
 
     GlyphNumber Named(const char* name) {
         const GlyphNumber g = GlyphNamed(*w, name);

@@ -1,5 +1,6 @@
 // The font test view, installing a font for the desktop and opening an
 // installed one, with the test's own data and cache folders.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "Font.h"
@@ -121,8 +122,8 @@ HeldA HeldAOf(FontWindow& w) {
     Font& font = *w.LoadedFont();
     const GlyphNumber g = GlyphNamed(w, "A");
     HeldA a;
-    a.advance = font.hmtx->metrics.at(static_cast<size_t>(g.Value() - 1)).advanceWidth;
-    const GlyphArrays& arrays = font.glyf->GetGlyphArrays(g);
+    a.advance = font.Hmtx()->metrics.at(static_cast<size_t>(g.Value() - 1)).advanceWidth;
+    const GlyphArrays& arrays = font.Glyf()->GetGlyphArrays(g);
     const auto [low, high] = std::minmax_element(arrays.points.begin(), arrays.points.end(),
                                                  [](const GlyphPoint& p, const GlyphPoint& q) { return p.y < q.y; });
     if (low != arrays.points.end()) a.height = high->y - low->y;
@@ -166,7 +167,7 @@ TEST_F(FontInstallWindowTest, EveryTestShowsItsOwnFontAsItIsNow) {
         ShownA shown;
         OnNextModal([&](QWidget* view) {
             if (size > 0) view->findChild<QSpinBox*>(QStringLiteral("sizeSpinBox"))->setValue(size);
-            shown = MeasureShownA(view, w->LoadedFont()->head->unitsPerEm);
+            shown = MeasureShownA(view, w->LoadedFont()->Head()->unitsPerEm);
             view->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
         m->OnFontTest();
@@ -174,7 +175,7 @@ TEST_F(FontInstallWindowTest, EveryTestShowsItsOwnFontAsItIsNow) {
     };
     const auto expectShows = [](const ShownA& shown, FontWindow* w) {
         const HeldA held = HeldAOf(*w);
-        const double em = w->LoadedFont()->head->unitsPerEm;
+        const double em = w->LoadedFont()->Head()->unitsPerEm;
         EXPECT_NEAR(shown.advance, held.advance, 1.0);
         EXPECT_NEAR(shown.inkHeight, held.height * 200 / em, 3.0);
     };
@@ -221,12 +222,12 @@ TEST_F(FontInstallWindowTest, EveryTestShowsItsOwnFontAsItIsNow) {
 TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     FontWindow* w = Open();
     Font& font = *w->LoadedFont();
-    const std::vector<NameRecord> names = font.name->Records();
+    const std::vector<NameRecord> names = font.Name()->Records();
     // An unsaved edit: glyph 'A' (ID 36) twice as wide.
-    HorMetric& a = font.hmtx->metrics.at(36);
+    HorMetric& a = Tables(font).hmtx->metrics.at(36);
     const int wide = a.advanceWidth * 2;
     a.advanceWidth = static_cast<uint16_t>(wide);
-    const double em = font.head->unitsPerEm;
+    const double em = font.Head()->unitsPerEm;
 
     QString family;
     double advance = 0;
@@ -248,8 +249,8 @@ TEST_F(FontInstallWindowTest, TestViewShowsTheFontAsEditedUnderAFreshName) {
     EXPECT_NEAR(advance, wide * 1000 / em, 1.0) << "the edit shows before it is saved";
     EXPECT_TRUE(sizeFollows);
     EXPECT_FALSE(QFontDatabase::families().contains(family)) << "gone after the view closed";
-    EXPECT_EQ(font.name->Records().size(), names.size());
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(font.name->Records()[i].data, names[i].data) << i;
+    EXPECT_EQ(font.Name()->Records().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(font.Name()->Records()[i].data, names[i].data) << i;
 
     // A second test gets another name, and keeps the user's text and size.
     QString second, text;

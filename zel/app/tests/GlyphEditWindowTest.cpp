@@ -1,6 +1,7 @@
 // The glyph editor window on a real font: opened by a double-click, what its
 // surface shows, guide lines dragged out of the rulers, and the editor
 // following its glyph when the font window renumbers, clears or deletes it.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "GlyphEditWindow.h"
@@ -116,7 +117,7 @@ TEST_F(GlyphEditWindowTest, DoubleClickOpensTheGlyphFittedAndCentred) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
     GlyphHeader header;
-    fontWindow->LoadedFont()->glyf->GetGlyphHeader(g, header);
+    fontWindow->LoadedFont()->Glyf()->GetGlyphHeader(g, header);
     EXPECT_NEAR(e->Zoom(), image.height() * 1000.0 * 0.95 / (header.yMax - header.yMin), 1e-9);
     EXPECT_EQ(m->ZoomEdit()->text(), e->ZoomText());
 
@@ -145,7 +146,7 @@ TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedVie
     ASSERT_NE(e, nullptr);
     ASSERT_TRUE(e->parentWidget()->isMaximized());
     GlyphHeader header;
-    fontWindow->LoadedFont()->glyf->GetGlyphHeader(g, header);
+    fontWindow->LoadedFont()->Glyf()->GetGlyphHeader(g, header);
     const QSize view = e->SurfaceWidget()->size();
     const double fit = std::min(view.width() * 950.0 / (header.xMax - header.xMin),
                                 view.height() * 950.0 / (header.yMax - header.yMin));
@@ -156,7 +157,7 @@ TEST_F(GlyphEditWindowTest, AnEditorOpenedMaximisedFitsTheGlyphToTheMaximisedVie
 // In a font without glyph names the Window menu still tells the font window
 // and each of its editors apart: an editor's caption gives its glyph's number.
 TEST_F(GlyphEditWindowTest, WindowMenuTellsEditorsOfUnnamedGlyphsApart) {
-    fontWindow->LoadedFont()->post->version = PostTable::Version3;
+    Tables(*fontWindow->LoadedFont()).post->version = PostTable::Version3;
     const QString file = fontWindow->FileName();
     for (GlyphNumber g : {GlyphNumber(5), GlyphNumber(6)}) {
         fontWindow->OpenGlyphEditor(g);
@@ -252,7 +253,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     GlyphEditWindow* e = Open(g);
     ASSERT_NE(e, nullptr);
     e->SetContourMode(false);
-    const GlyphArrays& arrays = fontWindow->LoadedFont()->glyf->GetGlyphArrays(g);
+    const GlyphArrays& arrays = fontWindow->LoadedFont()->Glyf()->GetGlyphArrays(g);
     const auto off =
         std::find_if(arrays.points.begin(), arrays.points.end(), [](const GlyphPoint& p) { return !p.onCurve; });
     ASSERT_NE(off, arrays.points.end());
@@ -280,7 +281,7 @@ TEST_F(GlyphEditWindowTest, PointModeShowsMetricLinesAndHidesOffCurvePointsOnReq
     // The metric lines at the origin and at the advance run down the whole
     // surface; the side bearing has none.
     m->RouteEditorCommand(MenuCommand::ZoomOut);
-    const HorMetric& metric = fontWindow->LoadedFont()->hmtx->metrics[g.ToId().Value()];
+    const HorMetric& metric = fontWindow->LoadedFont()->Hmtx()->metrics[g.ToId().Value()];
     ASSERT_NE(metric.leftSideBearing, 0);
     const int bottom = e->SurfaceImage().height() - 1;
     auto column = [&](double x) {
@@ -356,7 +357,7 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
 TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     // Simple glyphs that no composite uses, so that the font window may
     // delete them.
-    auto& list = *fontWindow->LoadedFont()->glyf;
+    auto& list = *fontWindow->LoadedFont()->GlyphsToSelect();
     std::vector<GlyphNumber> free;
     for (int n = 20; n <= list.GetCount() && free.size() < 3; ++n)
         if (const GlyphNumber g(n); list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g))
@@ -410,11 +411,11 @@ TEST_F(GlyphEditWindowTest, AGlyphLeftWithoutContoursBecomesEmptyOnClose) {
     m->RouteEditorCommand(MenuCommand::ContourMode);
     ASSERT_TRUE(editor.DeleteContoursCommand().value());
     EXPECT_EQ(editor.ContourCount(), 0);
-    EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphSimple);
+    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), kGlyphSimple);
     e->parentWidget()->close();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
-    EXPECT_EQ(fontWindow->LoadedFont()->glyf->GetGlyphKind(g), kGlyphEmpty);
+    EXPECT_EQ(fontWindow->LoadedFont()->Glyf()->GetGlyphKind(g), kGlyphEmpty);
     EXPECT_EQ(fontWindow->GetGlyphType(g), GlyphType::Empty);
 }
 
@@ -451,7 +452,7 @@ TEST_F(GlyphEditWindowTest, AGlyphEmptiedOnCloseIsAChangeThatReachesTheFile) {
         EXPECT_EQ(editor.ContourCount(), 0);
     };
     const auto kind = [&](const char* name) {
-        return fontWindow->LoadedFont()->glyf->GetGlyphKind(GlyphNamed(*fontWindow, name));
+        return fontWindow->LoadedFont()->Glyf()->GetGlyphKind(GlyphNamed(*fontWindow, name));
     };
 
     // "equal" emptied and saved: the file holds it without contours, but
@@ -744,7 +745,7 @@ TEST_F(GlyphEditCommandsTest, CopyAndPasteBetweenFontsOfOtherUnitsPerEm) {
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuMathTeXGyre.ttf")));
     FontWindow* second = m->GetActiveFontWindow();
     ASSERT_NE(second, first);
-    ASSERT_EQ(second->LoadedFont()->head->unitsPerEm, 1000);
+    ASSERT_EQ(second->LoadedFont()->Head()->unitsPerEm, 1000);
     fontWindow = second;
     const GlyphNumber h = GlyphNamed(*second, "H");
     GlyphEditWindow* to = Open(h);
@@ -1125,7 +1126,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(bMoved, 28);
-    if (fontWindow->LoadedFont()->glyf->GetSelected(bMoved)) fresh.invertPixels();
+    if (fontWindow->LoadedFont()->Glyf()->GetSelected(bMoved)) fresh.invertPixels();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
 
     // Closing the active editor activates its own font window, not the

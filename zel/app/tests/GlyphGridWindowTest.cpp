@@ -1,6 +1,7 @@
 // The font window's grid as drawn: marker colours per kind, the inverted
 // selected cell, hit tests, scrolling and very narrow windows; the picture
 // kept between repaints against the view drawn afresh and against the screen.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "GlyphGrid.h"
@@ -91,7 +92,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
     w->OnGridClick(64 * 2 + 30, 40);
-    EXPECT_TRUE(w->LoadedFont()->glyf->GetSelected(GlyphNumber(3)));
+    EXPECT_TRUE(w->LoadedFont()->Glyf()->GetSelected(GlyphNumber(3)));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77), inverted);
@@ -122,12 +123,12 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->OnGridMouseMove(64 * 5 + 3, 3);
     b->OnGridClick(64 + 3, 77 + 3);  // column 1, row 1
-    EXPECT_TRUE(b->LoadedFont()->glyf->GetSelected(GlyphNumber(8)));
-    EXPECT_FALSE(b->LoadedFont()->glyf->GetSelected(GlyphNumber(6)));
-    EXPECT_EQ(a->LoadedFont()->glyf->GetSelectedCount(), 0);
+    EXPECT_TRUE(b->LoadedFont()->Glyf()->GetSelected(GlyphNumber(8)));
+    EXPECT_FALSE(b->LoadedFont()->Glyf()->GetSelected(GlyphNumber(6)));
+    EXPECT_EQ(a->LoadedFont()->Glyf()->GetSelectedCount(), 0);
     // The strip right of the last column belongs to no cell.
     b->OnGridClick(6 * 64 + 5, 3);
-    EXPECT_EQ(b->LoadedFont()->glyf->GetSelectedCount(), 1);
+    EXPECT_EQ(b->LoadedFont()->Glyf()->GetSelectedCount(), 1);
     prompts.answers = {Answer::No, Answer::No};
 }
 
@@ -156,7 +157,7 @@ TEST_F(GlyphGridWindowTest, DoubleClickOpensAtMostFiveEditors) {
     SizeGrid(*w, 400, 320);
     int simple = 0;
     for (int g = 1; g <= 60 && simple < 6; ++g) {
-        if (w->LoadedFont()->glyf->GetGlyphKind(GlyphNumber(g)) != kGlyphSimple) continue;
+        if (w->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(g)) != kGlyphSimple) continue;
         const CellPlace p = GridCellPlace(g, 6, 0);
         if (p.y + 40 > w->GridPicture()->height()) break;
         w->OnGridDoubleClick(p.x + 30, p.y + 40);
@@ -291,7 +292,7 @@ std::string PictureDifference(FontWindow& w) {
 
 // The first composite glyph of the font with a component, and that component.
 std::pair<GlyphNumber, GlyphNumber> CompositeAndComponent(const FontWindow& w) {
-    const GlyfTable& list = *w.LoadedFont()->glyf;
+    const GlyfTable& list = *w.LoadedFont()->Glyf();
     for (GlyphNumber g : list.Glyphs())
         if (const auto* components = list.GetComponents(g); components && !components->empty())
             return {g, components->front().glyphIndex.ToNumber()};
@@ -356,7 +357,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"clear glyphs, one in the last row shown",
              [&] {
-                 GlyfTable& list = *w->LoadedFont()->glyf;
+                 GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
                  for (GlyphNumber g : list.GetSelection()) w->ToggleGlyphSelection(g.ToId().Value());
                  const int lastShown = (w->GlyphScrollBar()->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
@@ -372,7 +373,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"edit a component of a composite in view",
              [&] {
-                 w->LoadedFont()->glyf->ClearGlyph(component);
+                 Tables(*w->LoadedFont()).glyf->ClearGlyph(component);
                  w->GlyphEdited(component);
              }},
             {"one row down after the edits", [&] { scrollBy(1); }},
@@ -384,7 +385,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
         }
         m->OnUndo();
         QApplication::processEvents();
-        w->LoadedFont()->glyf->SetSelection({});
+        w->LoadedFont()->GlyphsToSelect()->SetSelection({});
         w->RedrawGlyphGrid();
     }
     prompts.answers = {Answer::No};
@@ -404,7 +405,7 @@ std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
         const CellPlace p = GridCellPlace(n, columns, top);
         if (p.y >= bitmap.height()) break;
         QImage cell = w.DrawCell(g, 28);
-        if (w.LoadedFont()->glyf->GetSelected(g)) cell.invertPixels();
+        if (w.LoadedFont()->Glyf()->GetSelected(g)) cell.invertPixels();
         const QRect shown = QRect(p.x, p.y, GridCellWidth, GridCellHeight) & picture.rect();
         if (picture.copy(shown) != cell.copy(shown.translated(-p.x, -p.y)))
             return "glyph " + std::to_string(n) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
@@ -426,7 +427,7 @@ TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
     ASSERT_NE(w, nullptr);
     const GlyphNumber composite = CompositeAndComponent(*w).first;
     ASSERT_GT(composite, GlyphNumber());
-    GlyfTable& list = *w->LoadedFont()->glyf;
+    GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
     for (int g = 1; g <= list.GetCount(); g += 3) list.SetSelected(GlyphNumber(g), true);
     const struct {
         const char* what;
@@ -513,7 +514,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
     FontWindow* w = m->GetActiveFontWindow();
     ASSERT_NE(w, nullptr);
     SizeGrid(*w, 6 * 64, 4 * 77);
-    GlyfTable& list = *w->LoadedFont()->glyf;
+    GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
     // A simple glyph that just one composite uses, once: without it that
     // composite, the glyph is plainly simple.
     std::vector<int> users(static_cast<size_t>(list.GetCount()) + 1, 0);
@@ -684,7 +685,7 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     ASSERT_GT(b, GlyphNumber());
     // The glyph IDs of the components, or none for a glyph that is no composite.
     auto componentsOf = [](FontWindow& w, GlyphNumber g) -> std::optional<std::vector<uint16_t>> {
-        const auto* components = std::as_const(*w.LoadedFont()->glyf).GetComponents(g);
+        const auto* components = std::as_const(*w.LoadedFont()->Glyf()).GetComponents(g);
         if (!components) return std::nullopt;
         std::vector<uint16_t> ids;
         for (const GlyphComponent& c : *components) ids.push_back(c.glyphIndex.Value());
@@ -694,12 +695,12 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     ASSERT_TRUE(components && !components->empty());
 
     auto pasteInto = [&](FontWindow& w) {
-        w.LoadedFont()->glyf->SetSelection({b});
+        w.LoadedFont()->GlyphsToSelect()->SetSelection({b});
         w.PasteCommand();
         return componentsOf(w, b);
     };
     prompts.informations.clear();  // what the fonts' loading told
-    first->LoadedFont()->glyf->SetSelection({aacute});
+    first->LoadedFont()->GlyphsToSelect()->SetSelection({aacute});
     first->CopyCommand();
 
     auto pasted = pasteInto(*first);

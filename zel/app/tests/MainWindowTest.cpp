@@ -1,5 +1,6 @@
 // The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 #include "OtherUser.h"
 #include "PermissionBits.h"
@@ -42,7 +43,7 @@ void Activate(MainWindow& m, ChildWindow* child) {
 
 // Selects glyph g of the window, the first simple glyph no composite uses when g is glyph 0.
 GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
-    GlyfTable& glyf = *w.LoadedFont()->glyf;
+    GlyfTable& glyf = *Tables(*w.LoadedFont()).glyf;
     if (g == GlyphNumber())
         for (GlyphNumber i : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
             if (glyf.GetGlyphKind(i) == kGlyphSimple && !glyf.IsUsedAsComponent(i)) {
@@ -535,8 +536,8 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
-    w->LoadedFont()->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4), GlyphNumber(5),
-                                         GlyphNumber(6), GlyphNumber(7)});
+    w->LoadedFont()->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4),
+                                                     GlyphNumber(5), GlyphNumber(6), GlyphNumber(7)});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->isEnabled());
@@ -703,13 +704,13 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const GlyphNumber g = SelectSimpleGlyph(*a);
     Activate(*m, a);
     m->OnCopy();
-    b->LoadedFont()->glyf->SetSelection({GlyphNumber(1)});
+    b->LoadedFont()->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
-    EXPECT_EQ(b->LoadedFont()->glyf->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
-    EXPECT_EQ(b->LoadedFont()->glyf->GetSimpleGlyph(GlyphNumber(1))->points.size(),
-              a->LoadedFont()->glyf->GetSimpleGlyph(g)->points.size());
+    EXPECT_EQ(b->LoadedFont()->Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    EXPECT_EQ(b->LoadedFont()->Glyf()->GetSimpleGlyph(GlyphNumber(1))->points.size(),
+              a->LoadedFont()->Glyf()->GetSimpleGlyph(g)->points.size());
     EXPECT_EQ(m->Action(MenuCommand::Undo)->text(), QStringLiteral("&Undo Paste Glyphs"));
     prompts.answers = {Answer::No, Answer::No, Answer::No};
 }
@@ -718,7 +719,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
     FontWindow* w = m->GetActiveFontWindow();
-    GlyfTable& glyf = *w->LoadedFont()->glyf;
+    GlyfTable& glyf = *Tables(*w->LoadedFont()).glyf;
     const GlyphNumber simple = SelectSimpleGlyph(*w);
     m->OnCopy();
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);

@@ -1,6 +1,7 @@
 // Every menu item and tool button of the main window, with a font and a
 // glyph editor open: none is held off except by the menu rules, and each
 // opens its window or does its work.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "Font.h"
@@ -137,7 +138,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     }
 
     // Glyph commands on a selection, undone and redone.
-    GlyfTable& glyphs = *w->LoadedFont()->glyf;
+    GlyfTable& glyphs = *Tables(*w->LoadedFont()).glyf;
     const int count = w->LoadedFont()->GetGlyphCount();
     GlyphNumber g(100);  // a simple glyph no composite uses
     while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);

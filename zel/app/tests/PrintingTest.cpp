@@ -95,7 +95,7 @@ protected:
     }
     QPrinter& Printer() { return main->Printer(); }
     void Select(std::initializer_list<int> glyphs) {
-        for (int g : glyphs) window->LoadedFont()->glyf->SetSelected(GlyphNumber(g), true);
+        for (int g : glyphs) window->LoadedFont()->GlyphsToSelect()->SetSelected(GlyphNumber(g), true);
     }
     // Every glyph of the DejaVu font, in order.
     static std::vector<GlyphNumber> AllGlyphs() {

@@ -1,6 +1,7 @@
 // The samples window: which samples font it shows, its cells, snapping and
 // scroll bar, the two "&Samples" items, its stored place, and a sample
 // dragged onto a glyph editor.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "GlyphEditWindow.h"
@@ -95,7 +96,7 @@ TEST_F(SamplesWindowTest, SamplesFontFromTheDataDirectoryOrBuiltIn) {
         }
         if (row.builtIn) {
             EXPECT_EQ(w.SamplesFont().GetGlyphCount(), 10);
-            EXPECT_EQ(w.SamplesFont().head->unitsPerEm, 1204);
+            EXPECT_EQ(w.SamplesFont().Head()->unitsPerEm, 1204);
         } else {
             EXPECT_GT(w.SamplesFont().GetGlyphCount(), 1000);
         }
@@ -161,7 +162,7 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     const QImage before = samples->SamplesPicture()->Picture().copy(64, 0, 64, 64);
     samples->ImageMousePress(QPoint(70, 10), Qt::LeftButton);
     samples->ImageMouseRelease();
-    EXPECT_EQ(samples->SamplesFont().glyf->GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(2)}));
+    EXPECT_EQ(samples->SamplesFont().Glyf()->GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(2)}));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(samples->SamplesPicture()->Picture().copy(64, 0, 64, 64), inverted);
@@ -276,7 +277,7 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 
     ASSERT_EQ(e->Editor().ContourCount(), 3);
     EXPECT_EQ(e->Editor().SelectedContours(), (std::vector<uint16_t>{2, 3}));
-    const std::vector<GlyphPoint>& ring = samples->SamplesFont().glyf->GetGlyphArrays(GlyphNumber(6)).points;
+    const std::vector<GlyphPoint>& ring = samples->SamplesFont().Glyf()->GetGlyphArrays(GlyphNumber(6)).points;
     const std::vector<GlyphPoint>& now = e->Editor().Arrays().points;
     ASSERT_EQ(now.size(), original.size() + ring.size());
     const double factor = 2048.0 / 1204.0;
@@ -301,9 +302,9 @@ TEST_F(SamplesWindowTest, DragOntoAGlyphEditor) {
 // A sample without an outline of its own gives a drag nothing to carry.
 TEST_F(SamplesWindowTest, CompositeOrEmptySampleCarriesNothing) {
     Font& font = samples->SamplesFont();
-    font.glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
-    font.glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
-    font.glyf->AddComponent(GlyphNumber(10), GlyphId(0));
+    Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
+    Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
+    Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));
     EXPECT_EQ(samples->SampleDragData(8), nullptr);
     EXPECT_EQ(samples->SampleDragData(9), nullptr);
     EXPECT_EQ(samples->SampleDragData(-1), nullptr);

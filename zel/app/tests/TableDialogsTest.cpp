@@ -2,6 +2,7 @@
 // PostScript glyph names edited through the dialogs, saved, and judged by
 // fontTools and ots-sanitize; fonts that lack a table; what OK, Cancel and
 // Escape keep of a pending edit.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "GlyphGrid.h"
@@ -123,8 +124,8 @@ protected:
     }
 
     std::u16string NameText(uint16_t p, uint16_t e, uint16_t l, uint16_t n) const {
-        for (uint32_t i = 1; i <= w->LoadedFont()->name->GetRecordCount(); ++i) {
-            const NameEntry r = w->LoadedFont()->name->GetRecord(i);
+        for (uint32_t i = 1; i <= w->LoadedFont()->Name()->GetRecordCount(); ++i) {
+            const NameEntry r = w->LoadedFont()->Name()->GetRecord(i);
             if (r.platformID == p && r.encodingID == e && r.languageID == l && r.nameID == n) return r.text;
         }
         return u"<none>";
@@ -264,7 +265,7 @@ TEST_F(TableDialogsTest, CmapDialogRefusesACodePastTheTablesRange) {
 // Insert in the table list adds the Unicode subtable a font lacks; it is
 // saved as a format-4 subtable.
 TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
-    CmapTable& cmap = *w->LoadedFont()->cmap;
+    CmapTable& cmap = *Tables(*w->LoadedFont()).cmap;
     ASSERT_TRUE(cmap.DeleteTable(cmap.FindTable(CmapSubtableId{3, 1})));
     WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("tableList"))),
@@ -296,9 +297,9 @@ TEST_F(TableDialogsTest, CmapDialogAddsAUnicodeSubtable) {
 TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
     for (bool keepTable : {false, true}) {
         if (keepTable) {
-            w->LoadedFont()->cmap = std::make_unique<CmapTable>();
+            Tables(*w->LoadedFont()).cmap = std::make_unique<CmapTable>();
         } else {
-            w->LoadedFont()->cmap.reset();
+            Tables(*w->LoadedFont()).cmap.reset();
         }
         WithDialog<MappingDialog>(MenuCommand::CmapTable, [&](MappingDialog* d) {
             for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("tablesGroup")),
@@ -311,9 +312,9 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
             d->DeleteMapping();
             EXPECT_TRUE(prompts.questions.isEmpty());
         });
-        EXPECT_EQ(w->LoadedFont()->cmap != nullptr, keepTable);
+        EXPECT_EQ(w->LoadedFont()->Cmap() != nullptr, keepTable);
         if (keepTable) {
-            EXPECT_EQ(w->LoadedFont()->cmap->GetTableCount(), 0);
+            EXPECT_EQ(w->LoadedFont()->Cmap()->GetTableCount(), 0);
         }
     }
 }
@@ -322,7 +323,7 @@ TEST_F(TableDialogsTest, CmapDialogOnAFontWithoutMappings) {
 TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
     // A (1, 0) subtable to be deleted with the platform (the loaded one is
     // of a format this program drops).
-    CmapTable& cmap = *w->LoadedFont()->cmap;
+    CmapTable& cmap = *Tables(*w->LoadedFont()).cmap;
     ASSERT_TRUE(cmap.AddTable({1, 0, 0, 0}));
     ASSERT_TRUE(cmap.AddMapping(CmapSubtableId{1, 0}, CmapMapping{65, GlyphId(36)}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
@@ -350,7 +351,7 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
 // glyph's codes go back to the subtables they came from.
 TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const GlyphNumber numbersign(7);  // code 35, used by no composite
-    w->LoadedFont()->glyf->SetSelected(numbersign, true);
+    w->LoadedFont()->GlyphsToSelect()->SetSelected(numbersign, true);
     ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs().value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
@@ -359,7 +360,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
                   -1);
     });
     m->OnUndo();
-    const CmapTable& cmap = *w->LoadedFont()->cmap;
+    const CmapTable& cmap = *w->LoadedFont()->Cmap();
     EXPECT_EQ(
         cmap.GetMapping(cmap.FindTable(CmapSubtableId{3, 1}), uint32_t(cmap.FindMapping(CmapSubtableId{3, 1}, 35)))
             .glyph,
@@ -374,7 +375,7 @@ TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
 // The Delete key does not ask; Insert adds the Symbol pair, which keeps an
 // existing text; without a 'name' table nothing is offered.
 TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
-    ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+    ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 3);
         d->findChild<QListWidget*>(QStringLiteral("platformList"))
@@ -384,7 +385,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
         EXPECT_TRUE(prompts.questions.isEmpty());
         EXPECT_EQ(Lines(d->findChild<QListWidget*>(QStringLiteral("platformList"))),
                   (QStringList{QStringLiteral("Macintosh"), QStringLiteral("Microsoft Unicode")}));
-        ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
+        ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 0, 1033, 3, u"Symbol ID"}));
         prompts.answers = {Answer::Yes};
         Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Insert);
         EXPECT_EQ(prompts.questions, (QStringList{QStringLiteral("Add a mapping table ?")}));
@@ -392,10 +393,10 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
                   1);
     });
     EXPECT_EQ(NameText(3, 0, 1033, 3), u"Symbol ID");
-    EXPECT_NE(w->LoadedFont()->cmap->FindTable(CmapSubtableId{3, 0}), 0);
+    EXPECT_NE(w->LoadedFont()->Cmap()->FindTable(CmapSubtableId{3, 0}), 0);
     SaveJudged();
 
-    w->LoadedFont()->name.reset();
+    Tables(*w->LoadedFont()).name.reset();
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("platformList"))->count(), 0);
         EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("addButton"))->isEnabled());
@@ -403,7 +404,7 @@ TEST_F(TableDialogsTest, PlatformDialogKeysAndAbsentTables) {
         Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Insert);
         Key(d->findChild<QListWidget*>(QStringLiteral("platformList")), Qt::Key_Delete);
     });
-    EXPECT_EQ(w->LoadedFont()->name, nullptr);
+    EXPECT_EQ(w->LoadedFont()->Name(), nullptr);
 }
 
 // The family name changed on (3, 1, 1033) and kept by OK (Enter, without
@@ -543,7 +544,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
          false},
     };
     for (const Row& r : rows) {
-        ASSERT_TRUE(w->LoadedFont()->name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
+        ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({3, 1, 1033, 4, u"DejaVu Sans"}));
         WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
             Activate(d);
             d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
@@ -558,7 +559,7 @@ TEST_F(TableDialogsTest, NamingDialogPendingTextByHowItEnds) {
 // Boxes store at once; languages are added and deleted; a language past
 // 65535 is refused with a message.
 TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
-    ASSERT_TRUE(w->LoadedFont()->name->SetRecord({1, 0, 65500, 1, u"Far"}));
+    ASSERT_TRUE(Tables(*w->LoadedFont()).name->SetRecord({1, 0, 65500, 1, u"Far"}));
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         d->findChild<QListWidget*>(QStringLiteral("platformList"))->setCurrentRow(1);
         // Ticking the trademark box stores what it shows.
@@ -591,10 +592,10 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
         d->findChild<QListWidget*>(QStringLiteral("languageList"))->setCurrentRow(1);
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("nameEdit3"))->text(), QString())
             << "a forced subfamily box shows no text";
-        const uint16_t before = w->LoadedFont()->name->GetRecordCount();
+        const uint16_t before = w->LoadedFont()->Name()->GetRecordCount();
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addLanguageButton")), Qt::LeftButton);
         EXPECT_EQ(prompts.informations.size(), 1);
-        EXPECT_EQ(w->LoadedFont()->name->GetRecordCount(), before);
+        EXPECT_EQ(w->LoadedFont()->Name()->GetRecordCount(), before);
         EXPECT_EQ(d->findChild<QListWidget*>(QStringLiteral("languageList"))->count(), 2);
     });
     const QString path = SaveJudged();
@@ -605,7 +606,7 @@ TEST_F(TableDialogsTest, NamingDialogBoxesAndLanguages) {
 }
 
 TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
-    w->LoadedFont()->name.reset();
+    Tables(*w->LoadedFont()).name.reset();
     WithDialog<NamingDialog>(MenuCommand::NameTable, [&](NamingDialog* d) {
         for (QGroupBox* g : {d->findChild<QGroupBox*>(QStringLiteral("platformsGroup")),
                              d->findChild<QGroupBox*>(QStringLiteral("languageGroup")),
@@ -616,7 +617,7 @@ TEST_F(TableDialogsTest, NamingDialogWithoutNameTable) {
         d->StoreNameTexts();
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
-    EXPECT_EQ(w->LoadedFont()->name, nullptr);
+    EXPECT_EQ(w->LoadedFont()->Name(), nullptr);
 }
 
 // A name typed for one glyph is kept when the scroll bar moves on, another
@@ -670,7 +671,7 @@ TEST_F(TableDialogsTest, PostDialogRenamesGlyphs) {
 // Picking a standard name gives its index; a typed name is stored when the
 // box is left, also by a click on Cancel; Escape drops it.
 TEST_F(TableDialogsTest, PostDialogPickAndCancel) {
-    PostTable& post = *w->LoadedFont()->post;
+    PostTable& post = *Tables(*w->LoadedFont()).post;
     const uint16_t next = post.NextFreeNameIndex();
     struct Row {
         const char* name;
@@ -733,9 +734,9 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
         bool scroll;
     };
     const std::vector<Row> rows = {
-        {"no post table", [](Font& f) { f.post.reset(); }, true},
-        {"version 3.0", [](Font& f) { f.post->version = PostTable::Version3; }, true},
-        {"no glyphs", [](Font& f) { f.maxp.reset(); }, false},
+        {"no post table", [](Font& f) { Tables(f).post.reset(); }, true},
+        {"version 3.0", [](Font& f) { Tables(f).post->version = PostTable::Version3; }, true},
+        {"no glyphs", [](Font& f) { Tables(f).maxp.reset(); }, false},
     };
     for (const Row& r : rows) {
         OpenFont();
@@ -753,7 +754,7 @@ TEST_F(TableDialogsTest, PostDialogWithoutNames) {
 
 // The cell menu's Properties: the caption, the name box and the glyph type.
 TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
-    const PostTable& post = *w->LoadedFont()->post;
+    const PostTable& post = *w->LoadedFont()->Post();
     auto named = [&](const std::string& n) {
         for (GlyphNumber g : GlyphNumbers(post.GetNumberOfGlyphs())) {
             PostGlyphName name;
@@ -801,7 +802,7 @@ TEST_F(TableDialogsTest, GlyphPropertiesByGlyph) {
 // A name of the font's own is changed by OK; a refused one is told and the
 // dialog stays; fontTools finds the new name.
 TEST_F(TableDialogsTest, GlyphPropertiesRenamesOwnName) {
-    PostTable& post = *w->LoadedFont()->post;
+    PostTable& post = *Tables(*w->LoadedFont()).post;
     ASSERT_TRUE(post.SetGlyphName(GlyphNumber(40), {post.NextFreeNameIndex(), "Down"}));  // glyph ID 39
     w->RedrawGlyphGrid();
     w->SetHoveredGlyph(39);

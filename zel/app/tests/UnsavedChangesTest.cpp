@@ -2,6 +2,7 @@
 // question says, the caption's mark, Close All and Exit stopping at Cancel,
 // the clipboard question at the end, and the start with a stored maximised
 // frame.
+#include "FontTestTables.h"
 #include "GuiTestSupport.h"
 
 #include "GlyphNaming.h"
@@ -47,7 +48,7 @@ FileState Aged(const QString& path) {
 
 // Selects the first simple glyph no composite uses, and gives it.
 GlyphNumber SelectFreeGlyph(FontWindow& w) {
-    GlyfTable& list = *w.LoadedFont()->glyf;
+    GlyfTable& list = *Tables(*w.LoadedFont()).glyf;
     for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
             list.SetSelection({g});
@@ -95,8 +96,8 @@ TEST_F(UnsavedChangesTest, OnlyAChangedFontIsAskedAboutAndAnUntouchedFileStaysAs
          [](MainWindow&, FontWindow& w) {
              w.RunTableDialog([&] {
                  for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
-                     if (HeldGlyphName(w.LoadedFont()->post.get(), g)->index >= PostTable::FirstOwnIndex) {
-                         ASSERT_EQ(StoreOwnGlyphName(w.LoadedFont()->post.get(), g, "zzrenamed"),
+                     if (HeldGlyphName(w.LoadedFont()->Post(), g)->index >= PostTable::FirstOwnIndex) {
+                         ASSERT_EQ(StoreOwnGlyphName(Tables(*w.LoadedFont()).post.get(), g, "zzrenamed"),
                                    GlyphNameResult::Stored);
                          return;
                      }

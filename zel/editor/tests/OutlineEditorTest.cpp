@@ -1,6 +1,7 @@
 // The editor's parts around the operations: the rotation angle, the
 // selection lists, the box, the contour block, playbacks the outline can no
 // longer take, and following the glyph's number.
+#include "FontTestTables.h"
 #include "OutlineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST(OutlineEditor, BoxFromPointsRoundedHalfToEven) {
         f.editor->SelectContour(1);
         ASSERT_TRUE(Done(f.editor->MoveSelectedContours(c.dx, c.dy)));
         GlyphHeader h;
-        f.font->glyf->GetGlyphHeader(GlyphNumber(2), h);
+        f.font->Glyf()->GetGlyphHeader(GlyphNumber(2), h);
         EXPECT_EQ(h.xMin, c.box[0]);
         EXPECT_EQ(h.yMin, c.box[1]);
         EXPECT_EQ(h.xMax, c.box[2]);
@@ -131,7 +132,7 @@ TEST(OutlineEditor, BoxFromPointsRoundedHalfToEven) {
     none.editor->SelectContour(1);
     ASSERT_TRUE(Done(none.editor->DeleteContoursCommand()));
     GlyphHeader h;
-    none.font->glyf->GetGlyphHeader(GlyphNumber(2), h);
+    none.font->Glyf()->GetGlyphHeader(GlyphNumber(2), h);
     EXPECT_EQ(std::vector<double>({h.xMin, h.yMin, h.xMax, h.yMax}), std::vector<double>(4, 0.0));
 }
 
@@ -271,9 +272,9 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         std::function<void(Font&)> change;
         const char* message;
     } cases[] = {
-        {"contour gone", [](Font& font) { font.glyf->SetGlyphArrays(GlyphNumber(2), Parse("0,0 1,0 1,1")); },
+        {"contour gone", [](Font& font) { Tables(font).glyf->SetGlyphArrays(GlyphNumber(2), Parse("0,0 1,0 1,1")); },
          "Moving the contours is refused: the glyph has no contour 3 (it has 1)."},
-        {"glyph cleared", [](Font& font) { font.glyf->ClearGlyph(GlyphNumber(2)); },
+        {"glyph cleared", [](Font& font) { Tables(font).glyf->ClearGlyph(GlyphNumber(2)); },
          "Glyph 2 is no longer a simple glyph; its outline cannot be edited."},
     };
     for (const auto& c : cases) {
@@ -288,8 +289,9 @@ TEST(OutlinePlayback, UndoTheOutlineCannotTakeIsRolledBack) {
         ASSERT_FALSE(undone);
         EXPECT_EQ(undone.error(), c.message);
         EXPECT_TRUE(e.History().CanUndo());
-        if (f.font->glyf->GetGlyphKind(GlyphNumber(2)) != kGlyphSimple) f.font->glyf->MakeSimpleGlyph(GlyphNumber(2));
-        f.font->glyf->SetGlyphArrays(GlyphNumber(2), GlyphArrays(moved));
+        if (Tables(*f.font).glyf->GetGlyphKind(GlyphNumber(2)) != kGlyphSimple)
+            Tables(*f.font).glyf->MakeSimpleGlyph(GlyphNumber(2));
+        Tables(*f.font).glyf->SetGlyphArrays(GlyphNumber(2), GlyphArrays(moved));
         ASSERT_TRUE(Done(e.Undo()));
         EXPECT_TRUE(SameOutline(e.Arrays(), Parse(kThree), 0));
     }
@@ -302,16 +304,16 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
     f.font->onGlyphNumbersMoved = [&e](const Font::GlyphNumbersMoved& moved) {
         if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(GlyphNumber(e.Glyph().Value() + moved.count));
     };
-    const auto first = glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(1));
+    const auto first = glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(1));
     ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2).value());
     ASSERT_EQ(e.Glyph(), GlyphNumber(4));
     e.SelectContour(2);
     ASSERT_TRUE(Done(e.ReverseSelectedContours()));
     EXPECT_EQ(e.Arrays().points[4].x, 200);
     EXPECT_EQ(e.Arrays().points[4].y, 100);
-    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(3)), first);
+    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(3)), first);
     ASSERT_TRUE(Done(e.Undo()));
-    EXPECT_TRUE(SameOutline(*f.font->glyf->GetSimpleGlyph(GlyphNumber(4)), Parse(kThree), 0));
+    EXPECT_TRUE(SameOutline(*f.font->Glyf()->GetSimpleGlyph(GlyphNumber(4)), Parse(kThree), 0));
 }
 
 }  // namespace

@@ -277,8 +277,8 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     e.SetContourSelection(row.contours);
     e.SetPointSelection(row.points);
     const GlyphArrays initial = e.Arrays();
-    const auto other1 = glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(1));
-    const auto other3 = glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(3));
+    const auto other1 = glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(1));
+    const auto other3 = glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(3));
 
     ASSERT_TRUE(row.action(e));
     EXPECT_TRUE(SameOutline(e.Arrays(), Parse(row.after), kClose));
@@ -325,8 +325,8 @@ TEST_P(OutlineOperations, DoRepeatUndoRedo) {
     EXPECT_TRUE(Consistent(e));
 
     // The editor never writes another glyph.
-    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(1)), other1);
-    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->glyf, GlyphNumber(3)), other3);
+    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(1)), other1);
+    EXPECT_EQ(glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(3)), other3);
 }
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
@@ -548,7 +548,7 @@ TEST_P(OutlineRefusals, ChangeNothingAndRecordNothing) {
         const GlyphArrays before = e.Arrays();
         const auto header = [&f] {
             GlyphHeader h;
-            f.font->glyf->GetGlyphHeader(GlyphNumber(2), h);
+            f.font->Glyf()->GetGlyphHeader(GlyphNumber(2), h);
             return std::vector<double>{h.xMin, h.yMin, h.xMax, h.yMax};
         };
         const auto box = header();

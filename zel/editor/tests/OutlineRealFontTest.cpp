@@ -1,6 +1,7 @@
 // Every outline operation on several glyphs of a real font and of a built
 // test font: the edited font saves, and once every step is undone the saved
 // bytes are those of a plain load and save.
+#include "FontTestTables.h"
 #include "OutlineTestSupport.h"
 #include "ShownMessages.h"
 
@@ -101,7 +102,7 @@ protected:
         ShownMessages notes;  // the instructions it drops
         ASSERT_TRUE(notes.Shown(reread.LoadFromMemory(ByteView(edited))));
         for (const auto& e : editors) {
-            const SimpleGlyphData* saved = reread.glyf->GetSimpleGlyph(e->Glyph());
+            const SimpleGlyphData* saved = Tables(reread).glyf->GetSimpleGlyph(e->Glyph());
             ASSERT_TRUE(saved);
             GlyphArrays rounded = e->Arrays();
             for (GlyphPoint& p : rounded.points) p.x = std::nearbyint(p.x), p.y = std::nearbyint(p.y);
@@ -121,8 +122,8 @@ protected:
 // points give (the editor sets the box from the points, also after undo).
 std::vector<GlyphNumber> GlyphsToEdit(const Font& font, uint16_t from, size_t count) {
     std::vector<GlyphNumber> glyphs;
-    for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
-        const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(GlyphNumber(g));
+    for (int32_t g = from; g <= font.Glyf()->GetCount() && glyphs.size() < count; ++g) {
+        const SimpleGlyphData* s = font.Glyf()->GetSimpleGlyph(GlyphNumber(g));
         if (!s || s->numberOfContours() < 2 || s->numPoints() < 8) continue;
         double box[4] = {s->points[0].x, s->points[0].y, s->points[0].x, s->points[0].y};
         for (const GlyphPoint& p : s->points) {
@@ -147,7 +148,7 @@ TEST_F(OutlineRealFont, DejaVuSansEditedAndUndone) {
 
 TEST_F(OutlineRealFont, BuiltFontEditedAndUndone) {
     auto font = glyph_ops_test::MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}, {'S'}}, 2048);
-    font->hhea = std::make_unique<HheaTable>();
+    Tables(*font).hhea = std::make_unique<HheaTable>();
     font->sfntVersion = 0x00010000;
     EditAndUndo(*font, {GlyphNumber(2), GlyphNumber(4), GlyphNumber(6)});
 }

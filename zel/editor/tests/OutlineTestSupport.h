@@ -6,6 +6,7 @@
 //     "0,0 100,0 100,100~ 0,100 | 200,0 300,0 300,100"
 #pragma once
 
+#include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
 #include "OutlineEditor.h"
 
@@ -96,7 +97,7 @@ inline testing::AssertionResult Consistent(const OutlineEditor& editor) {
     if (!inRange(editor.SelectedPoints(), a.points.size()))
         return testing::AssertionFailure() << "point selection out of range";
     GlyphHeader header;
-    editor.GetFont().glyf->GetGlyphHeader(editor.Glyph(), header);
+    editor.GetFont().Glyf()->GetGlyphHeader(editor.Glyph(), header);
     double box[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < a.points.size(); ++i) {
         const double x = std::nearbyint(a.points[i].x);
@@ -126,7 +127,7 @@ inline bool Taken(const Result<std::vector<uint8_t>>& cut) { return cut && !cut-
 struct EditedFont {
     explicit EditedFont(const std::string& outline, uint16_t unitsPerEm = 1000)
         : font(glyph_ops_test::MakeFont({{'S'}, {'S'}, {'S'}}, unitsPerEm)) {
-        font->glyf->SetGlyphArrays(GlyphNumber(2), Parse(outline));
+        Tables(*font).glyf->SetGlyphArrays(GlyphNumber(2), Parse(outline));
         editor = std::make_unique<OutlineEditor>(*font, GlyphNumber(2));
         editor->UpdateGlyphBounds();
     }

@@ -2,6 +2,7 @@
 // brush of the shape calls, so that tests can compare what was drawn.
 #pragma once
 
+#include "FontTestTables.h"
 #include "EditorSurface.h"
 #include "Font.h"
 
@@ -103,16 +104,16 @@ struct TestGlyph {
 
 inline std::unique_ptr<Font> MakeTestFont(const std::vector<TestGlyph>& glyphs) {
     auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->hmtx = std::make_unique<HmtxTable>();
+    Tables(*font).glyf = std::make_unique<GlyfTable>();
+    Tables(*font).hmtx = std::make_unique<HmtxTable>();
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphNumber number(i + 1);
-        font->glyf->InsertGlyph(number, kGlyphSimple);
+        Tables(*font).glyf->InsertGlyph(number, kGlyphSimple);
         GlyphArrays arrays;
         arrays.points = glyphs[i].points;
         arrays.endPts = glyphs[i].endPts;
-        font->glyf->SetGlyphArrays(number, std::move(arrays));
-        font->hmtx->metrics.push_back({glyphs[i].advance, glyphs[i].lsb});
+        Tables(*font).glyf->SetGlyphArrays(number, std::move(arrays));
+        Tables(*font).hmtx->metrics.push_back({glyphs[i].advance, glyphs[i].lsb});
     }
     return font;
 }

@@ -1,6 +1,7 @@
 // Round trip of the 'cmap', 'name' and 'post' tables of real fonts: load,
 // save, load the saved bytes again and compare; then put the saved tables
 // back into the font and let outside tools judge the result.
+#include "FontTestTables.h"
 #include "RunCommand.h"
 #include "TempDir.h"
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST(FontTablesEdited, FontOfEmptyGlyphsIsSavedAndRead) {
     ShownMessages messages;
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromFile(path)));
-    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) font.glyf->ClearGlyph(g);
+    for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) Tables(font).glyf->ClearGlyph(g);
     TempDir dir;
     const std::string saved = (dir.path() / "empty.ttf").string();
     ASSERT_TRUE(messages.Shown(font.SaveToFile(saved)));

@@ -1,3 +1,4 @@
+#include "FontTestTables.h"
 #include "LargeBlockAllocator.h"
 #include "WholeFileReader.h"
 #include "ByteIO.h"
@@ -354,7 +355,7 @@ TEST(FontLoad, DamagedTablesAreLeftOutWithOneMessage) {
         ShownMessages diagnostics;
         Font font;
         EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes), "x.ttf"))) << c.what;
-        EXPECT_EQ(bool(font.glyf), c.glyfLoaded) << c.what;
+        EXPECT_EQ(bool(font.Glyf()), c.glyfLoaded) << c.what;
         EXPECT_FALSE(font.LoadNotes().empty()) << c.what;
         EXPECT_EQ(diagnostics.messages.size(), 1u) << c.what;
     }
@@ -463,8 +464,8 @@ TEST(FontLoad, ListsWhatASaveDoesNotKeep) {
         ShownMessages diagnostics;
         Font font;
         ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes)))) << c.what;
-        ASSERT_TRUE(font.cmap) << c.what;
-        EXPECT_EQ(font.cmap->FindMapping(CmapSubtableId{3, 1}, 0x41), 1) << c.what;
+        ASSERT_TRUE(font.Cmap()) << c.what;
+        EXPECT_EQ(font.Cmap()->FindMapping(CmapSubtableId{3, 1}, 0x41), 1) << c.what;
         std::string expected;
         for (size_t i = 0; i < c.lines.size(); ++i) expected += (i ? "\n" : "") + c.lines[i];
         EXPECT_EQ(diagnostics.messages,
@@ -483,7 +484,7 @@ TEST(FontLoad, WithoutHeadNoGlyphTableIsLoadedAndSaveFails) {
     ShownMessages diagnostics;
     Font font;
     EXPECT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
-    EXPECT_FALSE(font.glyf);
+    EXPECT_FALSE(font.Glyf());
     std::vector<uint8_t> image;
     const Result<void> built = font.BuildFontFile(image);
     EXPECT_FALSE(built);
@@ -508,8 +509,8 @@ TEST(FontLoad, GlyphNamesAreFittedToTheGlyphCount) {
     ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
-    ASSERT_TRUE(font.post);
-    EXPECT_EQ(font.post->GetNumberOfGlyphs(), 2);
+    ASSERT_TRUE(font.Post());
+    EXPECT_EQ(font.Post()->GetNumberOfGlyphs(), 2);
     EXPECT_EQ(diagnostics.messages.size(), 1u);
     std::vector<uint8_t> image;
     EXPECT_EQ(font.BuildFontFile(image).error(), "");
@@ -527,11 +528,11 @@ TEST(FontLoad, PostTableMessagesAreShownWhenTheyArise) {
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
     ASSERT_FALSE(diagnostics.messages.empty());
     EXPECT_EQ(diagnostics.messages.front(), "postscript format not supported (yet), use format 3.0");
-    ASSERT_TRUE(font.post);
-    EXPECT_EQ(font.post->version, PostTable::Version3);
+    ASSERT_TRUE(font.Post());
+    EXPECT_EQ(font.Post()->version, PostTable::Version3);
     EXPECT_TRUE(font.TakeTableMessages().empty());
 
-    font.post->version = 12345;
+    Tables(font).post->version = 12345;
     std::vector<uint8_t> image;
     EXPECT_EQ(font.BuildFontFile(image).error(), "");
     EXPECT_EQ(font.TakeTableMessages(), std::vector<std::string>{"Strange error in post table"});
@@ -554,10 +555,10 @@ TEST(FontSave, TablesThatDisagreeOnTheGlyphCountAreRefused) {
         void (*edit)(Font&);
     };
     const Case cases[] = {
-        {"a glyph name too many", [](Font& f) { f.post->entries.push_back({}); }},
-        {"a glyph name too few", [](Font& f) { f.post->entries.pop_back(); }},
-        {"a metric too many", [](Font& f) { f.hmtx->InsertEntries(GlyphNumber(1), 1); }},
-        {"a glyph too few", [](Font& f) { f.glyf->DeleteGlyph(GlyphNumber(2)); }},
+        {"a glyph name too many", [](Font& f) { Tables(f).post->entries.push_back({}); }},
+        {"a glyph name too few", [](Font& f) { Tables(f).post->entries.pop_back(); }},
+        {"a metric too many", [](Font& f) { Tables(f).hmtx->InsertEntries(GlyphNumber(1), 1); }},
+        {"a glyph too few", [](Font& f) { Tables(f).glyf->DeleteGlyph(GlyphNumber(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -581,14 +582,14 @@ TEST(FontSave, InstructionMaximumFollowsTheGlyphs) {
     ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromMemory(ByteView(bytes))));
-    ASSERT_EQ(font.maxp->maxSizeOfInstructions, 0);
-    font.glyf->GetGlyphArrays(GlyphNumber(2)).instructions.assign(7, 0xB0);
+    ASSERT_EQ(font.Maxp()->maxSizeOfInstructions, 0);
+    Tables(font).glyf->GetGlyphArrays(GlyphNumber(2)).instructions.assign(7, 0xB0);
     std::vector<uint8_t> image;
     ASSERT_EQ(font.BuildFontFile(image).error(), "");
     Font saved;
     EXPECT_TRUE(diagnostics.messages.empty());
     ASSERT_TRUE(diagnostics.Shown(saved.LoadFromMemory(ByteView(image))));
-    EXPECT_EQ(saved.maxp->maxSizeOfInstructions, 7);
+    EXPECT_EQ(saved.Maxp()->maxSizeOfInstructions, 7);
     EXPECT_EQ(saved.DroppedInstructionGlyphs(), 1);
     EXPECT_EQ(diagnostics.messages.size(), 1u);
 }
@@ -749,7 +750,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFile) {
     ShownMessages diagnostics;
     Font font;
     ASSERT_TRUE(diagnostics.Shown(font.LoadFromFile(Path("in.ttf"))));
-    font.maxp.reset();  // a required table is gone
+    Tables(font).maxp.reset();  // a required table is gone
     EXPECT_FALSE(diagnostics.Shown(font.SaveToFile(Path("old.ttf"))));
     ASSERT_EQ(diagnostics.messages.size(), 1u);
     EXPECT_EQ(diagnostics.messages[0].rfind("Could not save file: " + Path("old.ttf") + "\n\r", 0), 0u);

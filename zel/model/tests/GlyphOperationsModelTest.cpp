@@ -19,14 +19,14 @@ using namespace glyph_ops_test;
 namespace {
 
 void ExpectTablesInStep(const Font& font, const std::string& context) {
-    const int32_t count = font.glyf->GetCount();
-    ASSERT_EQ(font.maxp->numGlyphs, count) << context;
-    ASSERT_EQ(font.hmtx->Count(), count) << context;
-    ASSERT_EQ(font.post->entries.size(), size_t(count)) << context;
-    for (const CmapSubtable& t : font.cmap->Subtables())
+    const int32_t count = font.Glyf()->GetCount();
+    ASSERT_EQ(font.Maxp()->numGlyphs, count) << context;
+    ASSERT_EQ(font.Hmtx()->Count(), count) << context;
+    ASSERT_EQ(font.Post()->entries.size(), size_t(count)) << context;
+    for (const CmapSubtable& t : font.Cmap()->Subtables())
         for (const CmapMapping& m : t.pairs) ASSERT_LT(m.glyph.Value(), count) << context;
-    for (GlyphNumber g : font.glyf->Glyphs())
-        for (uint16_t id : StateOf(*font.glyf, g).components) ASSERT_LT(id, count) << context;
+    for (GlyphNumber g : font.Glyf()->Glyphs())
+        for (uint16_t id : StateOf(*font.Glyf(), g).components) ASSERT_LT(id, count) << context;
 }
 
 class GlyphOperationsModelTest : public testing::TestWithParam<uint32_t> {};
@@ -37,7 +37,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
 
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'E'}, {'S'}, {'C', {4}}, {'S'}, {'S'}});
     auto other = MakeFont({{'S'}, {'C', {0}}, {'E'}, {'S'}}, 2048);
-    other->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    other->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer();
     std::vector<uint8_t> clipboard;
     ShownMessages messages;  // refusals are expected now and then
@@ -46,7 +46,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
     const int kActions = 25000;
     for (int action = 0; action < kActions; ++action) {
         const int32_t stepBefore = font->undo.CurrentStep();
-        const int count = font->glyf->GetCount();
+        const int count = font->Glyf()->GetCount();
         std::string what;
         bool mayCreateStep = false;
         switch (pick(0, 10)) {
@@ -55,7 +55,7 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
                 std::vector<GlyphNumber> selection;
                 const int n = pick(0, 3);
                 for (int i = 0; i < n; ++i) selection.push_back(GlyphNumber(pick(1, count)));
-                font->glyf->SetSelection(selection);
+                font->GlyphsToSelect()->SetSelection(selection);
                 what = "select";
                 break;
             }

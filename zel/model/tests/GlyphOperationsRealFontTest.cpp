@@ -1,5 +1,6 @@
 // Glyph operations on a real font: after op and undo the saved bytes are the
 // bytes of a plain save, after redo the bytes of the operation's save.
+#include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,17 @@ protected:
     // on that no composite uses.
     static std::vector<GlyphNumber> FreeSimpleGlyphs(const Font& font, uint16_t from, size_t count) {
         std::vector<GlyphNumber> glyphs;
-        for (int32_t g = from; g <= font.glyf->GetCount() && glyphs.size() < count; ++g) {
+        for (int32_t g = from; g <= font.Glyf()->GetCount() && glyphs.size() < count; ++g) {
             const GlyphNumber n(g);
-            const SimpleGlyphData* s = font.glyf->GetSimpleGlyph(n);
-            if (s && s->numPoints() > 0 && !font.glyf->IsUsedAsComponent(n)) glyphs.push_back(n);
+            const SimpleGlyphData* s = font.Glyf()->GetSimpleGlyph(n);
+            if (s && s->numPoints() > 0 && !font.Glyf()->IsUsedAsComponent(n)) glyphs.push_back(n);
         }
         return glyphs;
     }
 
     static GlyphNumber FirstOfKind(const Font& font, int16_t kind, uint16_t from) {
-        for (int32_t g = from; g <= font.glyf->GetCount(); ++g)
-            if (font.glyf->GetGlyphKind(GlyphNumber(g)) == kind) return GlyphNumber(g);
+        for (int32_t g = from; g <= font.Glyf()->GetCount(); ++g)
+            if (font.Glyf()->GetGlyphKind(GlyphNumber(g)) == kind) return GlyphNumber(g);
         return GlyphNumber();
     }
 
@@ -66,8 +67,8 @@ struct Scenario {
 // A block from a font with 1000 units per em: two outlines scaled on paste.
 Bytes ForeignBlock() {
     auto source = MakeFont({{'S'}, {'S'}, {'E'}}, 1000);
-    source->glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
-    source->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+    Tables(*source).glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
+    Tables(*source).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     return source->CopyGlyphsToBuffer();
 }
 
@@ -114,7 +115,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          },
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer();
-             f.glyf->SetSelection({GlyphNumber(5), GlyphNumber(38)});
+             f.GlyphsToSelect()->SetSelection({GlyphNumber(5), GlyphNumber(38)});
              return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
          }},
         {"paste scaled from another font",
@@ -135,12 +136,12 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         SCOPED_TRACE(s.name);
         Font font;
         ASSERT_TRUE(font.LoadFromFile(kFontPath));
-        font.glyf->SetSelection(s.selection(font));
+        font.GlyphsToSelect()->SetSelection(s.selection(font));
         ASSERT_TRUE(s.run(font));
         const int32_t steps = font.undo.CurrentStep();
         const Bytes changed = Save(font);
         EXPECT_NE(changed, plain);
-        EXPECT_EQ(font.maxp->numGlyphs, font.glyf->GetCount());
+        EXPECT_EQ(font.Maxp()->numGlyphs, font.Glyf()->GetCount());
 
         for (int round = 0; round < 2; ++round) {
             for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Undo());

@@ -1,6 +1,7 @@
 // Clear, delete, insert, copy and paste of glyphs on a small font built in
 // memory: the steps they record, their undo and redo, the tables kept in
 // step, the refusals and the checks of pasted blocks.
+#include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ void PutDouble(Bytes& b, size_t at, double v) {
 
 // Glyph IDs of a glyph's components.
 std::vector<uint16_t> ComponentIds(const Font& font, int glyph) {
-    return StateOf(*font.glyf, GlyphNumber(glyph)).components;
+    return StateOf(*font.Glyf(), GlyphNumber(glyph)).components;
 }
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
@@ -76,7 +77,7 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         auto font = MakeFont(AllSimple(6));
         // Two commands in a row are two steps even with the same name.
         for (int32_t round = 1; round <= 2; ++round) {
-            font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(4)});
+            font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
             EXPECT_EQ(font->undo.CurrentStep(), round);
             EXPECT_EQ(font->undo.GetUndoName(), name);
@@ -89,16 +90,16 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
 TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
-    EXPECT_EQ(font->glyf->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
-    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(3)), before.glyphs[2]);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
+    EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(3)), before.glyphs[2]);
+    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), Glyphs{GlyphNumber(2)});
+    EXPECT_EQ(font->Glyf()->GetSelection(), Glyphs{GlyphNumber(2)});
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(Snapshot(*font), cleared);
     ASSERT_TRUE(font->undo.Undo());
@@ -108,17 +109,17 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
 TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     auto font = MakeFont(AllSimple(6));
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
-    EXPECT_EQ(font->glyf->GetCount(), 4);
-    EXPECT_EQ(font->maxp->numGlyphs, 4);
-    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(2)), before.glyphs[2]);  // old glyph 3
-    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
+    EXPECT_EQ(font->Glyf()->GetCount(), 4);
+    EXPECT_EQ(font->Maxp()->numGlyphs, 4);
+    EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(2)), before.glyphs[2]);  // old glyph 3
+    EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
+    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(Snapshot(*font), deleted);
 }
@@ -130,19 +131,19 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
 TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
 
     EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
-    ASSERT_EQ(font->hmtx->Count(), 5);
-    EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 503);
-    ASSERT_EQ(font->post->entries.size(), 5u);
-    EXPECT_EQ(font->post->entries[1].name, "g3");
+    ASSERT_EQ(font->Hmtx()->Count(), 5);
+    EXPECT_EQ(font->Hmtx()->metrics[1].advanceWidth, 503);
+    ASSERT_EQ(font->Post()->entries.size(), 5u);
+    EXPECT_EQ(font->Post()->entries[1].name, "g3");
     for (CmapSubtableId ids : {CmapSubtableId{3, 1}, CmapSubtableId{0, 3}}) {
-        EXPECT_EQ(font->cmap->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
-        const int32_t at = font->cmap->FindMapping(ids, 0x43);
+        EXPECT_EQ(font->Cmap()->FindMapping(ids, 0x42), -1);  // mapped to the deleted glyph
+        const int32_t at = font->Cmap()->FindMapping(ids, 0x43);
         ASSERT_GT(at, 0);
-        EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
+        EXPECT_EQ(font->Cmap()->GetMapping(font->Cmap()->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
     ASSERT_TRUE(font->undo.Undo());
@@ -166,24 +167,24 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+        font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
+        EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
 }
 
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     Refusals messages;
     EXPECT_FALSE(messages(font->DeleteSelectedGlyphs()));
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
-    EXPECT_EQ(font->glyf->GetCount(), 3);
+    EXPECT_EQ(font->Glyf()->GetCount(), 3);
     EXPECT_FALSE(font->undo.CanUndo());
 }
 
@@ -219,19 +220,19 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << " count " << c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection(c.selection);
+        font->GlyphsToSelect()->SetSelection(c.selection);
         ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count)));
-        EXPECT_EQ(font->glyf->GetSelection(), c.inserted);
-        EXPECT_EQ(font->glyf->GetCount(), 10 + int32_t(c.inserted.size()));
-        EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
-        EXPECT_EQ(font->hmtx->Count(), font->glyf->GetCount());
-        EXPECT_EQ(font->post->entries.size(), size_t(font->glyf->GetCount()));
-        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
+        EXPECT_EQ(font->Glyf()->GetSelection(), c.inserted);
+        EXPECT_EQ(font->Glyf()->GetCount(), 10 + int32_t(c.inserted.size()));
+        EXPECT_EQ(font->Maxp()->numGlyphs, font->Glyf()->GetCount());
+        EXPECT_EQ(font->Hmtx()->Count(), font->Glyf()->GetCount());
+        EXPECT_EQ(font->Post()->entries.size(), size_t(font->Glyf()->GetCount()));
+        for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
         ASSERT_TRUE(font->undo.Undo());
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->glyf->GetSelection(), c.afterUndo);
+        EXPECT_EQ(font->Glyf()->GetSelection(), c.afterUndo);
         ASSERT_TRUE(font->undo.Redo());
         EXPECT_EQ(Snapshot(*font), inserted);
     }
@@ -239,17 +240,17 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
 
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
-    font->glyf->SetSelection({GlyphNumber(2)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
-    EXPECT_EQ(font->cmap->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
-    EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
-    EXPECT_EQ(font->hmtx->metrics[3].advanceWidth, 502);
+    EXPECT_EQ(font->Cmap()->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
+    EXPECT_EQ(font->Hmtx()->metrics[1].advanceWidth, 0);
+    EXPECT_EQ(font->Hmtx()->metrics[3].advanceWidth, 502);
     // Each new glyph has a name of its own.
-    EXPECT_GE(font->post->entries[1].index, PostTable::FirstOwnIndex);
-    EXPECT_EQ(font->post->entries[1].name, "glyph1");
-    EXPECT_EQ(font->post->entries[2].name, "glyph2");
-    EXPECT_EQ(font->post->entries[3].name, "g2");
+    EXPECT_GE(font->Post()->entries[1].index, PostTable::FirstOwnIndex);
+    EXPECT_EQ(font->Post()->entries[1].name, "glyph1");
+    EXPECT_EQ(font->Post()->entries[2].name, "glyph2");
+    EXPECT_EQ(font->Post()->entries[3].name, "g2");
 }
 
 // A character mapped to glyph ID 0 has no glyph: inserting at the top does
@@ -258,8 +259,8 @@ TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
 TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
     auto glyphOf = [](const Font& f, uint16_t code) -> int {
         const CmapSubtableId ids{3, 1};
-        const int32_t at = f.cmap->FindMapping(ids, code);
-        return at < 0 ? -1 : f.cmap->GetMapping(f.cmap->FindTable(ids), uint32_t(at)).glyph.Value();
+        const int32_t at = f.Cmap()->FindMapping(ids, code);
+        return at < 0 ? -1 : f.Cmap()->GetMapping(f.Cmap()->FindTable(ids), uint32_t(at)).glyph.Value();
     };
     struct Case {
         const char* name;
@@ -270,7 +271,7 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2)); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
-             f.glyf->SetSelection({GlyphNumber(1)});
+             f.GlyphsToSelect()->SetSelection({GlyphNumber(1)});
              return Done(f.DeleteSelectedGlyphs());
          },
          -1, 0},
@@ -295,13 +296,13 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     const FontState before = Snapshot(*font);
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
     ASSERT_TRUE(font->undo.Repeat());
-    EXPECT_EQ(font->glyf->GetCount(), 8);
+    EXPECT_EQ(font->Glyf()->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
-    EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(5)), before.glyphs[0]);
+    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
+    EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(5)), before.glyphs[0]);
     ASSERT_TRUE(font->undo.Undo());
-    EXPECT_EQ(font->glyf->GetCount(), 6);
+    EXPECT_EQ(font->Glyf()->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_EQ(Snapshot(*font), before);
@@ -324,7 +325,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         SCOPED_TRACE(c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection(c.selection);
+        font->GlyphsToSelect()->SetSelection(c.selection);
         Refusals messages;
         EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count)));
         EXPECT_EQ(messages.messages.size(), 1u);
@@ -333,9 +334,9 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
     }
     auto font = MakeFont(AllSimple(10));
     EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
-    EXPECT_EQ(font->glyf->GetCount(), 65535);
+    EXPECT_EQ(font->Glyf()->GetCount(), 65535);
     ASSERT_TRUE(font->undo.Undo());
-    EXPECT_EQ(font->glyf->GetCount(), 10);
+    EXPECT_EQ(font->Glyf()->GetCount(), 10);
 }
 
 // A playback that would break a reference made after the step refuses and
@@ -343,7 +344,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
-    font->glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
+    Tables(*font).glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
     EXPECT_FALSE(font->Undo().ok());
     EXPECT_EQ(Snapshot(*font), before);
@@ -354,7 +355,7 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    font->glyf->SetSelection(
+    font->GlyphsToSelect()->SetSelection(
         {GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});  // glyph 2: 10 points, 2 contours, no instructions
     const Bytes block = font->CopyGlyphsToBuffer();
     ASSERT_EQ(block.size(), 12u + (4 + 44 + 200 + 4) + 4 + 4);
@@ -368,16 +369,16 @@ TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
 
 TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    Tables(*source).glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const Bytes block = source->CopyGlyphsToBuffer();
-    const GlyphState original = StateOf(*source->glyf, GlyphNumber(2));
+    const GlyphState original = StateOf(*Tables(*source).glyf, GlyphNumber(2));
 
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
-    target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
+    Tables(*target).glyf->SetSelection({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
 
-    const GlyphState pasted = StateOf(*target->glyf, GlyphNumber(1));
+    const GlyphState pasted = StateOf(*Tables(*target).glyf, GlyphNumber(1));
     ASSERT_EQ(pasted.points.size(), original.points.size());
     const double scale = 1000.0 / 2048.0;
     double xMin = 1e9, xMax = -1e9;
@@ -390,10 +391,10 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(pasted.endPts, original.endPts);
     EXPECT_EQ(pasted.box[0], xMin);  // box follows the scaled points
     EXPECT_EQ(pasted.box[2], xMax);
-    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
-    EXPECT_EQ(target->glyf->GetComponentCount(GlyphNumber(4)), 0);
-    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
-    EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
+    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(Tables(*target).glyf->GetComponentCount(GlyphNumber(4)), 0);
+    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
+    EXPECT_EQ(Tables(*target).glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
     ASSERT_TRUE(target->undo.Undo());
     EXPECT_EQ(Snapshot(*target), before);
@@ -401,16 +402,16 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
 
 TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     auto source = MakeFont(AllSimple(5));
-    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
+    Tables(*source).glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     const Bytes block = source->CopyGlyphsToBuffer();
 
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
-    target->glyf->SetSelection({GlyphNumber(1)});
+    Tables(*target).glyf->SetSelection({GlyphNumber(1)});
     ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
-    EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(2)),
-              StateOf(*source->glyf, GlyphNumber(2)));  // same units per em: box as stored
-    EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(5)), StateOf(*source->glyf, GlyphNumber(5)));
-    EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
+    EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(2)),
+              StateOf(*Tables(*source).glyf, GlyphNumber(2)));  // same units per em: box as stored
+    EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(5)), StateOf(*Tables(*source).glyf, GlyphNumber(5)));
+    EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
 }
 
 // Whatever the target held comes back with undo, whatever the block held
@@ -421,17 +422,19 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
         for (char into : kinds) {
             SCOPED_TRACE(testing::Message() << "paste " << from << " into " << into);
             auto source = MakeFont({{'S'}, {from, {0}}}, 1000);
-            source->glyf->SetSelection({GlyphNumber(2)});
+            Tables(*source).glyf->SetSelection({GlyphNumber(2)});
             const Bytes block = source->CopyGlyphsToBuffer();
 
             auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
             const FontState before = Snapshot(*target);
-            target->glyf->SetSelection({GlyphNumber(4)});
+            Tables(*target).glyf->SetSelection({GlyphNumber(4)});
             ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
             const FontState pasted = Snapshot(*target);
-            EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), source->glyf->GetGlyphKind(GlyphNumber(2)));
+            EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)),
+                      Tables(*source).glyf->GetGlyphKind(GlyphNumber(2)));
             if (from == 'S') {
-                EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(4)), StateOf(*source->glyf, GlyphNumber(2)));
+                EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(4)),
+                          StateOf(*Tables(*source).glyf, GlyphNumber(2)));
             }
 
             for (int round = 0; round < 2; ++round) {
@@ -447,7 +450,7 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
 // which check refused it.
 TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 1000);
-    source->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    Tables(*source).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
     const Bytes good = source->CopyGlyphsToBuffer();
     // Glyph 1: one contour of 5 points, 3 instruction bytes. Glyph 2: two
     // contours of 5 points each, no instructions.
@@ -557,7 +560,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         c.damage(block);
         auto target = MakeFont(AllSimple(5), c.targetUnitsPerEm);
-        target->glyf->SetSelection(c.selection);
+        Tables(*target).glyf->SetSelection(c.selection);
         const FontState before = Snapshot(*target);
         Refusals messages;
         size_t used = 1;
@@ -568,7 +571,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
                   : std::vector<std::string>{};
         EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
-        EXPECT_EQ(target->glyf->GetSelection(), c.selection);
+        EXPECT_EQ(Tables(*target).glyf->GetSelection(), c.selection);
         EXPECT_FALSE(target->undo.CanUndo());
     }
 
@@ -578,7 +581,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         PutLE32(block, 4, unitsPerEm);
         auto target = MakeFont(AllSimple(5));
-        target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+        Tables(*target).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
         Refusals messages;
         EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
         EXPECT_TRUE(messages.messages.empty());
@@ -588,7 +591,7 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
 TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
     auto source = MakeFont(AllSimple(8));
     for (GlyphNumber stored : {GlyphNumber(7), GlyphNumber(8)}) {
-        source->glyf->SetSelection({GlyphNumber(1), stored});
+        Tables(*source).glyf->SetSelection({GlyphNumber(1), stored});
         const Bytes block = source->CopyGlyphsToBuffer();
         auto target = MakeFont(AllSimple(7));
         const FontState before = Snapshot(*target);
@@ -612,7 +615,7 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
 // user is told.
 TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    font->glyf->SetSelection({GlyphNumber(3)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(3)});
     const Bytes block = font->CopyGlyphsToBuffer();
     EXPECT_EQ(Font::ForeignPasteNote(block.data(), block.size()),
               "The composite glyph arrived without its components: components come along only when glyphs are "
@@ -622,10 +625,10 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         SCOPED_TRACE(testing::Message() << "into glyph " << into);
         auto target = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
         const FontState before = Snapshot(*target);
-        target->glyf->SetSelection({GlyphNumber(into)});
+        Tables(*target).glyf->SetSelection({GlyphNumber(into)});
         ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)),
                   block.size());
-        EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(into)), StateOf(*target->glyf, GlyphNumber(3)));
+        EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(into)), StateOf(*Tables(*target).glyf, GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
         ASSERT_TRUE(target->undo.Undo());
@@ -635,16 +638,16 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     }
 
     auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    other->glyf->SetSelection({GlyphNumber(4)});
+    other->GlyphsToSelect()->SetSelection({GlyphNumber(4)});
     ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
-    EXPECT_EQ(other->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
+    EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
     EXPECT_TRUE(ComponentIds(*other, 4).empty());
 
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
     const Bytes three = font->CopyGlyphsToBuffer();
     EXPECT_EQ(Font::ForeignPasteNote(three.data(), three.size()).substr(0, 60),
               "The composite glyph arrived without its components: componen");
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(5)});
     const Bytes noComposite = font->CopyGlyphsToBuffer();
     EXPECT_EQ(Font::ForeignPasteNote(noComposite.data(), noComposite.size()), "");
     EXPECT_EQ(Font::ForeignPasteNote(nullptr, 0), "");
@@ -654,9 +657,9 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
 // takes the components its source had before the paste.
 TEST(GlyphOperations, PastedCompositesTakeTheComponentsTheyWereCopiedWith) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'C', {1}}, {'S'}});
-    font->glyf->SetSelection({GlyphNumber(3), GlyphNumber(4)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(3), GlyphNumber(4)});
     const Bytes block = font->CopyGlyphsToBuffer();
-    font->glyf->SetSelection({GlyphNumber(4), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(4), GlyphNumber(5)});
     ASSERT_EQ(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), block.size());
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{0}));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{1}));
@@ -696,16 +699,16 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
          {{'S'}, {'C', {0}}, {'S'}},
          {GlyphNumber(2)},
          {GlyphNumber(3)},
-         [](Font& f) { f.glyf->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
+         [](Font& f) { Tables(f).glyf->SetGlyphKind(GlyphNumber(2), kGlyphEmpty); },
          "The glyphs cannot be pasted: glyph 2 of this font is no longer a composite glyph."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont(c.shapes);
-        font->glyf->SetSelection(c.copied);
+        font->GlyphsToSelect()->SetSelection(c.copied);
         const Bytes block = font->CopyGlyphsToBuffer();
         if (c.between) c.between(*font);
-        font->glyf->SetSelection(c.into);
+        font->GlyphsToSelect()->SetSelection(c.into);
         const FontState before = Snapshot(*font);
         Refusals messages;
         EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), 0u);
@@ -719,7 +722,7 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
 TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     auto font = MakeFont(AllSimple(3));
     const uint64_t start = font->GlyphNumbering();
-    font->glyf->SetSelection({GlyphNumber(2)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(font->GlyphNumbering(), start);
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
@@ -731,7 +734,7 @@ TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
 
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({GlyphNumber(1)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
     Bytes block = font->CopyGlyphsToBuffer();
     PutLE32(block, 0, 101);
     Refusals messages;
@@ -753,7 +756,7 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     };
     std::vector<Editor> editors;
     for (GlyphNumber g : {GlyphNumber(1), GlyphNumber(3), GlyphNumber(5), GlyphNumber(8), GlyphNumber(9)})
-        editors.push_back({g, StateOf(*font->glyf, g)});
+        editors.push_back({g, StateOf(*font->Glyf(), g)});
     int notifications = 0;
     font->onGlyphNumbersMoved = [&](const Font::GlyphNumbersMoved& moved) {
         ++notifications;
@@ -771,18 +774,18 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
         SCOPED_TRACE(after);
         for (const Editor& e : editors)
             if (e.open) {
-                EXPECT_EQ(StateOf(*font->glyf, e.glyph), e.content) << "editor on " << e.glyph;
+                EXPECT_EQ(StateOf(*font->Glyf(), e.glyph), e.content) << "editor on " << e.glyph;
             }
     };
 
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
     ASSERT_TRUE(font->undo.Undo());
     check("undo of delete");
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
     check("insert");
     ASSERT_TRUE(font->undo.Repeat());
@@ -805,7 +808,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
     ASSERT_TRUE(font->undo.Undo());
@@ -813,16 +816,16 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     ASSERT_TRUE(font->undo.Redo());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
-    font->glyf->SetSelection({GlyphNumber(1)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
     const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
-    font->glyf->SetSelection({GlyphNumber(3)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(3)});
     ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{3}));
-    font->glyf->SetSelection({GlyphNumber(5)});  // empty since the clear
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(5)});  // empty since the clear
     ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
-    font->glyf->SetSelection({GlyphNumber(4)});
+    font->GlyphsToSelect()->SetSelection({GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
     ASSERT_TRUE(font->undo.Undo());
     EXPECT_TRUE(take().empty());

@@ -2,6 +2,7 @@
 // snapshot of everything those operations may change.
 #pragma once
 
+#include "FontTestTables.h"
 #include "Font.h"
 
 #include <cmath>
@@ -74,14 +75,14 @@ struct FontState {
 
 inline FontState Snapshot(const Font& font) {
     FontState s;
-    for (GlyphNumber g : font.glyf->Glyphs()) s.glyphs.push_back(StateOf(*font.glyf, g));
-    s.numGlyphs = font.maxp->numGlyphs;
-    if (font.hmtx)
-        for (const HorMetric& m : font.hmtx->metrics) s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
-    if (font.post)
-        for (const PostGlyphEntry& e : font.post->entries) s.names.emplace_back(e.index, e.name);
-    if (font.cmap)
-        for (const CmapSubtable& t : font.cmap->Subtables()) s.cmap.push_back(t.pairs);
+    for (GlyphNumber g : font.Glyf()->Glyphs()) s.glyphs.push_back(StateOf(*font.Glyf(), g));
+    s.numGlyphs = font.Maxp()->numGlyphs;
+    if (font.Hmtx())
+        for (const HorMetric& m : font.Hmtx()->metrics) s.metrics.emplace_back(m.advanceWidth, m.leftSideBearing);
+    if (font.Post())
+        for (const PostGlyphEntry& e : font.Post()->entries) s.names.emplace_back(e.index, e.name);
+    if (font.Cmap())
+        for (const CmapSubtable& t : font.Cmap()->Subtables()) s.cmap.push_back(t.pairs);
     return s;
 }
 
@@ -118,44 +119,44 @@ struct GlyphShape {
 #endif
 inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uint16_t unitsPerEm = 1000) {
     auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->maxp = std::make_unique<MaxpTable>();
-    font->head = std::make_unique<HeadTable>();
-    font->hmtx = std::make_unique<HmtxTable>();
-    font->post = std::make_unique<PostTable>();
-    font->cmap = std::make_unique<CmapTable>();
-    font->head->unitsPerEm = unitsPerEm;
-    font->post->version = PostTable::Version2;
-    font->cmap->AddTable({3, 1, 4, 0});
-    font->cmap->AddTable({0, 3, 4, 0});
+    Tables(*font).glyf = std::make_unique<GlyfTable>();
+    Tables(*font).maxp = std::make_unique<MaxpTable>();
+    Tables(*font).head = std::make_unique<HeadTable>();
+    Tables(*font).hmtx = std::make_unique<HmtxTable>();
+    Tables(*font).post = std::make_unique<PostTable>();
+    Tables(*font).cmap = std::make_unique<CmapTable>();
+    Tables(*font).head->unitsPerEm = unitsPerEm;
+    Tables(*font).post->version = PostTable::Version2;
+    Tables(*font).cmap->AddTable({3, 1, 4, 0});
+    Tables(*font).cmap->AddTable({0, 3, 4, 0});
     for (size_t i = 0; i < shapes.size(); ++i) {
         const auto number = static_cast<uint16_t>(i + 1);
         const GlyphNumber glyph(number);
         const GlyphShape& shape = shapes[i];
         if (shape.kind == 'S') {
-            font->glyf->InsertGlyph(glyph, kGlyphSimple);
+            Tables(*font).glyf->InsertGlyph(glyph, kGlyphSimple);
             SimpleGlyphData outline = Outline(10.0 * number, 100 + number, 1 + int(i % 2));
             GlyphHeader header;
             header.xMin = outline.xMin, header.yMin = outline.yMin, header.xMax = outline.xMax,
             header.yMax = outline.yMax;
-            font->glyf->SetGlyphHeader(glyph, header);
-            font->glyf->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
-            if (i % 3 == 0) font->glyf->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
+            Tables(*font).glyf->SetGlyphHeader(glyph, header);
+            Tables(*font).glyf->SetGlyphArrays(glyph, std::move(static_cast<GlyphArrays&>(outline)));
+            if (i % 3 == 0) Tables(*font).glyf->GetGlyphArrays(glyph).instructions = {0xB0, uint8_t(i), 0x1D};
         } else if (shape.kind == 'C') {
-            font->glyf->InsertGlyph(glyph, kGlyphComposite);
-            for (uint16_t id : shape.components) font->glyf->AddComponent(glyph, GlyphId(id));
+            Tables(*font).glyf->InsertGlyph(glyph, kGlyphComposite);
+            for (uint16_t id : shape.components) Tables(*font).glyf->AddComponent(glyph, GlyphId(id));
         } else {
-            font->glyf->InsertGlyph(glyph, kGlyphEmpty);
+            Tables(*font).glyf->InsertGlyph(glyph, kGlyphEmpty);
         }
-        font->hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
-        font->post->entries.push_back(
+        Tables(*font).hmtx->metrics.push_back({static_cast<uint16_t>(500 + number), static_cast<int16_t>(number - 5)});
+        Tables(*font).post->entries.push_back(
             {static_cast<uint16_t>(PostTable::FirstOwnIndex + i), "g" + std::to_string(number)});
         const CmapMapping pair{static_cast<uint16_t>(0x40 + number), GlyphId(i)};
-        font->cmap->AddMapping(CmapSubtableId{3, 1}, pair);
-        font->cmap->AddMapping(CmapSubtableId{0, 3}, pair);
+        Tables(*font).cmap->AddMapping(CmapSubtableId{3, 1}, pair);
+        Tables(*font).cmap->AddMapping(CmapSubtableId{0, 3}, pair);
     }
-    font->glyf->SetSelection({});
-    font->maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
+    font->GlyphsToSelect()->SetSelection({});
+    Tables(*font).maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
     return font;
 }
 #if defined(__GNUC__) && !defined(__clang__)

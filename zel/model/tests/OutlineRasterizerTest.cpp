@@ -808,7 +808,7 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
         if (!std::filesystem::exists(f.path)) continue;
         Font font;
         ASSERT_TRUE(font.LoadFromFile(f.path)) << f.path;
-        const double upem = font.head->unitsPerEm;
+        const double upem = font.Head()->unitsPerEm;
         Digest cell, cut, editor;
         for (GlyphNumber g : GlyphNumbers(font.GetGlyphCount())) {
             {
@@ -819,7 +819,7 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
                 r.offsetX = 11;
                 r.offsetY = 24;
                 r.clipRect = Rect{-1, 12, 64, 77};
-                font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
+                font.Glyf()->AddGlyphToCoordinates(g, r, GlyphComponent{});
                 r.BuildPolygons();
                 cell.Add(r);
             }
@@ -831,11 +831,11 @@ TEST(PixelRealFonts, PolygonsOfEveryGlyphStayTheSame) {
                 r.offsetX = -37;
                 r.offsetY = 141;
                 r.clipRect = Rect{3, 17, 97, 131};
-                font.glyf->AddGlyphToCoordinates(g, r, GlyphComponent{});
+                font.Glyf()->AddGlyphToCoordinates(g, r, GlyphComponent{});
                 r.BuildPolygons();
                 cut.Add(r);
             }
-            if (const SimpleGlyphData* simple = font.glyf->GetSimpleGlyph(g)) {
+            if (const SimpleGlyphData* simple = font.Glyf()->GetSimpleGlyph(g)) {
                 EditorRasterizer r;
                 r.zoomX = r.zoomY = 0.6;
                 r.height = 0;

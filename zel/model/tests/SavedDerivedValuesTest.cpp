@@ -4,6 +4,7 @@
 // a fontTools script: a few glyphs, one component (A) shared by two
 // composites (C, D), a composite of a composite (E), and a second font of
 // another em size to paste from.
+#include "FontTestTables.h"
 #include "RunCommand.h"
 #include "TempDir.h"
 #include "ShownMessages.h"
@@ -215,8 +216,8 @@ protected:
     // Glyph number of the glyph a character maps to (Windows Unicode).
     static GlyphNumber GlyphOf(const Font& font, char c) {
         const CmapSubtableId ids{3, 1};
-        const int32_t at = font.cmap->FindMapping(ids, uint8_t(c));
-        return font.cmap->GetMapping(font.cmap->FindTable(ids), uint32_t(at)).glyph.ToNumber();
+        const int32_t at = font.Cmap()->FindMapping(ids, uint8_t(c));
+        return font.Cmap()->GetMapping(font.Cmap()->FindTable(ids), uint32_t(at)).glyph.ToNumber();
     }
 
     // What ots-sanitize says against a file; empty when it accepts it.
@@ -257,7 +258,7 @@ struct FreeType {
 };
 
 void MoveRight(Font& font, GlyphNumber glyph, double by) {
-    for (GlyphPoint& p : font.glyf->GetGlyphArrays(glyph).points) p.x += by;
+    for (GlyphPoint& p : Tables(font).glyf->GetGlyphArrays(glyph).points) p.x += by;
 }
 
 // One change a user makes to the fixture.
@@ -276,9 +277,9 @@ protected:
             case Edit::PasteFromOtherEmSize: {
                 Font other;
                 Load(other, "other.ttf");
-                other.glyf->SetSelection({GlyphOf(other, 'P')});
+                other.GlyphsToSelect()->SetSelection({GlyphOf(other, 'P')});
                 const std::vector<uint8_t> block = other.CopyGlyphsToBuffer();
-                font.glyf->SetSelection({m});
+                font.GlyphsToSelect()->SetSelection({m});
                 const Result<size_t> pasted = font.PasteGlyphsFromBuffer(block.data(), block.size());
                 EXPECT_TRUE(pasted.ok() && *pasted > 0);
                 return {m};
@@ -286,10 +287,10 @@ protected:
             case Edit::NewComposite: {
                 EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
                 const GlyphNumber n(font.GetGlyphCount());
-                font.glyf->SetGlyphKind(n, kGlyphComposite);
-                font.glyf->AddComponent(n, a.ToId());
-                font.glyf->AddComponent(n, b.ToId());
-                std::vector<GlyphComponent>& parts = *font.glyf->GetComponents(n);
+                Tables(font).glyf->SetGlyphKind(n, kGlyphComposite);
+                Tables(font).glyf->AddComponent(n, a.ToId());
+                Tables(font).glyf->AddComponent(n, b.ToId());
+                std::vector<GlyphComponent>& parts = *Tables(font).glyf->GetComponents(n);
                 parts[0].dx = -300;
                 parts[0].dy = 44;
                 parts[1].twoByTwo = true;  // turned by about 30 degrees
@@ -302,7 +303,7 @@ protected:
             }
             case Edit::EditedComponent: {
                 // A's left edge moves out, its top in.
-                std::vector<GlyphPoint>& points = font.glyf->GetGlyphArrays(a).points;
+                std::vector<GlyphPoint>& points = Tables(font).glyf->GetGlyphArrays(a).points;
                 for (GlyphPoint& p : points) {
                     if (p.x < 100) p.x -= 70;
                     if (p.y > 600) p.y -= 123;
@@ -325,9 +326,9 @@ TEST_P(SavedDerivedValues, FollowTheOutlines) {
     Load(font, "fixture.ttf");
     const std::vector<GlyphNumber> changed = MakeEdit(font);
     if (HasFailure()) return;
-    for (uint16_t* stale :
-         {&font.maxp->maxPoints, &font.maxp->maxContours, &font.maxp->maxCompositePoints,
-          &font.maxp->maxCompositeContours, &font.maxp->maxComponentElements, &font.maxp->maxComponentDepth})
+    for (uint16_t* stale : {&Tables(font).maxp->maxPoints, &Tables(font).maxp->maxContours,
+                            &Tables(font).maxp->maxCompositePoints, &Tables(font).maxp->maxCompositeContours,
+                            &Tables(font).maxp->maxComponentElements, &Tables(font).maxp->maxComponentDepth})
         *stale = 0;
     const fs::path saved = Dir() / "saved.ttf";
     ShownMessages shown;
@@ -371,21 +372,21 @@ TEST_F(JudgedFonts, UntouchedGlyphsKeepTheirBearings) {
     Font font;
     Load(font, "fixture.ttf");
     const GlyphNumber a = GlyphOf(font, 'A'), m = GlyphOf(font, 'M');
-    font.hmtx->metrics[a.ToId().Value()].leftSideBearing = 7;
+    Tables(font).hmtx->metrics[a.ToId().Value()].leftSideBearing = 7;
     MoveRight(font, m, 10);
     std::vector<uint8_t> image;
     ASSERT_TRUE(font.BuildFontFile(image).ok());
     Font again;
     ASSERT_TRUE(again.LoadFromMemory(ByteView(image)).ok());
-    EXPECT_EQ(again.hmtx->metrics[a.ToId().Value()].leftSideBearing, 7);
-    EXPECT_EQ(again.hmtx->metrics[m.ToId().Value()].leftSideBearing, 100);
+    EXPECT_EQ(again.Hmtx()->metrics[a.ToId().Value()].leftSideBearing, 7);
+    EXPECT_EQ(again.Hmtx()->metrics[m.ToId().Value()].leftSideBearing, 100);
 }
 
 // Inserted glyphs get names of their own, which fontTools reads as they are.
 TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
     Font font;
     Load(font, "fixture.ttf");
-    font.glyf->SetSelection({GlyphNumber(2)});
+    font.GlyphsToSelect()->SetSelection({GlyphNumber(2)});
     ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::BeforeSelected, 3).ok());
     ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 2).ok());
     const fs::path saved = Dir() / "inserted.ttf";
@@ -464,11 +465,11 @@ TEST_F(JudgedFonts, HostileCompositeIsNotDrawnAndIsNamedOnce) {
 
     const fs::path saved = Dir() / "hostile-saved.ttf";
     ASSERT_TRUE(shown.Shown(font.SaveToFile(saved.string()))) << shown.messages.back();
-    EXPECT_EQ(font.maxp->maxCompositePoints, 65535);
+    EXPECT_EQ(font.Maxp()->maxCompositePoints, 65535);
     Font again;
     ASSERT_TRUE(shown.Shown(again.LoadFromFile(saved.string())));
-    EXPECT_EQ(again.maxp->maxComponentElements, 4000);
-    EXPECT_EQ(again.maxp->maxComponentDepth, 1);
+    EXPECT_EQ(again.Maxp()->maxComponentElements, 4000);
+    EXPECT_EQ(again.Maxp()->maxComponentDepth, 1);
     // (ots-sanitize refuses this font, as it refuses the original: it
     // allows no composite more than 65535 points.)
 }

@@ -57,13 +57,13 @@ TEST(BuiltInSamplesFont, LoadsAsTenSimpleShapes) {
     Font font;
     ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
     EXPECT_TRUE(messages.messages.empty());
-    ASSERT_TRUE(font.head && font.glyf && font.post);
-    EXPECT_EQ(font.head->unitsPerEm, 1204);
+    ASSERT_TRUE(font.Head() && font.Glyf() && font.Post());
+    EXPECT_EQ(font.Head()->unitsPerEm, 1204);
     ASSERT_EQ(font.GetGlyphCount(), 10);
-    for (GlyphNumber g : font.glyf->Glyphs()) {
-        EXPECT_EQ(font.glyf->GetGlyphKind(g), kGlyphSimple) << g;
+    for (GlyphNumber g : font.Glyf()->Glyphs()) {
+        EXPECT_EQ(font.Glyf()->GetGlyphKind(g), kGlyphSimple) << g;
         PostGlyphName name;
-        EXPECT_TRUE(font.post->GetGlyphName(g, name)) << g;
+        EXPECT_TRUE(font.Post()->GetGlyphName(g, name)) << g;
         EXPECT_FALSE(name.name.empty()) << g;
     }
 }

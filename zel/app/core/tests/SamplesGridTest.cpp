@@ -1,3 +1,4 @@
+#include "FontTestTables.h"
 #include "SamplesGrid.h"
 
 #include "BuiltInSamplesFont.h"
@@ -139,10 +140,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(messages.Shown(font.LoadFromMemory(BuiltInSamplesFont())));
         ASSERT_EQ(font.GetGlyphCount(), 10);
-        font.glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
-        font.glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
-        font.glyf->AddComponent(GlyphNumber(10), GlyphId(0));
-        ASSERT_EQ(font.glyf->GetComponentCount(GlyphNumber(10)), 1);
+        Tables(font).glyf->SetGlyphKind(GlyphNumber(9), kGlyphEmpty);
+        Tables(font).glyf->SetGlyphKind(GlyphNumber(10), kGlyphComposite);
+        Tables(font).glyf->AddComponent(GlyphNumber(10), GlyphId(0));
+        ASSERT_EQ(font.Glyf()->GetComponentCount(GlyphNumber(10)), 1);
     }
     ShownMessages messages;
     Font font;
@@ -155,7 +156,7 @@ TEST_F(SampleBlock, SimpleSampleCarriesAllItsContours) {
     ASSERT_TRUE(parse.content) << parse.error;
     EXPECT_EQ(parse.content->unitsPerEm, 1204);
     EXPECT_EQ(parse.content->size, block.size());
-    const GlyphArrays& arrays = font.glyf->GetGlyphArrays(GlyphNumber(6));
+    const GlyphArrays& arrays = font.Glyf()->GetGlyphArrays(GlyphNumber(6));
     ASSERT_EQ(arrays.endPts.size(), 2u);
     ASSERT_EQ(parse.content->running.size(), 2u);
     EXPECT_EQ(parse.content->running[0], arrays.endPts[0] + 1);
@@ -176,15 +177,15 @@ TEST_F(SampleBlock, NothingToCarry) {
     } cases[] = {{8, "empty glyph"}, {9, "composite glyph"}, {-1, "no sample"}, {10, "beyond the last glyph"}};
     for (const Case& c : cases) EXPECT_TRUE(SampleContoursBlock(font, c.index).empty()) << c.what;
     // Reading them changed nothing.
-    EXPECT_EQ(font.glyf->GetGlyphKind(GlyphNumber(9)), kGlyphEmpty);
-    EXPECT_EQ(font.glyf->GetGlyphKind(GlyphNumber(10)), kGlyphComposite);
+    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(9)), kGlyphEmpty);
+    EXPECT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(10)), kGlyphComposite);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(SampleBlock, SimpleGlyphWithoutContoursCarriesNothing) {
     GlyphArrays none;
-    font.glyf->SetGlyphArrays(GlyphNumber(1), std::move(none));
-    ASSERT_EQ(font.glyf->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
+    Tables(font).glyf->SetGlyphArrays(GlyphNumber(1), std::move(none));
+    ASSERT_EQ(font.Glyf()->GetGlyphKind(GlyphNumber(1)), kGlyphSimple);
     EXPECT_TRUE(SampleContoursBlock(font, 0).empty());
 }
 

@@ -1,6 +1,7 @@
 // The glyph editor's Qt surface: overlays drawn twice leave the picture as it
 // was, the fill sets the font window's pixels, and the pen modes and shapes
 // touch the pixels they should.
+#include "FontTestTables.h"
 #include "EditorPainter.h"
 #include "Font.h"
 #include "QtEditorSurface.h"
@@ -53,11 +54,11 @@ bool SameBytes(const QImage& a, const QImage& b) {
 // A font whose glyph 1 is the simple glyph arrays with the metric.
 std::unique_ptr<Font> OneGlyphFont(GlyphArrays arrays, HorMetric metric) {
     auto font = std::make_unique<Font>();
-    font->glyf = std::make_unique<GlyfTable>();
-    font->hmtx = std::make_unique<HmtxTable>();
-    font->glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
-    font->glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
-    font->hmtx->metrics.push_back(metric);
+    Tables(*font).glyf = std::make_unique<GlyfTable>();
+    Tables(*font).hmtx = std::make_unique<HmtxTable>();
+    Tables(*font).glyf->InsertGlyph(GlyphNumber(1), kGlyphSimple);
+    Tables(*font).glyf->SetGlyphArrays(GlyphNumber(1), std::move(arrays));
+    Tables(*font).hmtx->metrics.push_back(metric);
     return font;
 }
 
@@ -443,7 +444,7 @@ TEST(QtEditorSurface, RepaintOfWhatChangedEqualsRepaintFromScratch) {
          }},
         {"an outline edit",
          [&] {
-             GlyphArrays& arrays = font->glyf->GetGlyphArrays(GlyphNumber(1));
+             GlyphArrays& arrays = Tables(*font).glyf->GetGlyphArrays(GlyphNumber(1));
              for (GlyphPoint& p : arrays.points) p.x += 90, p.y -= 40;
          }},
         {"back to point mode", [&] { state.contourMode = false; }},

@@ -108,7 +108,7 @@ TEST(RasterPictures, SimpleGlyphsAsTheEditorDrawsThem) {
     uint64_t hash = kHashStart;
     int drawn = 0;
     for (uint32_t g = 1; g <= font.GetGlyphCount(); g += 13) {
-        const SimpleGlyphData* data = font.glyf->GetSimpleGlyph(GlyphNumber(g));
+        const SimpleGlyphData* data = font.Glyf()->GetSimpleGlyph(GlyphNumber(g));
         if (!data || data->endPts.empty()) continue;
         view.fill(Qt::white);
         EditorRasterizer outline;
