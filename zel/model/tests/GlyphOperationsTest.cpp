@@ -96,12 +96,12 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(font->glyf->GetSelection(), Glyphs{GlyphNumber(2)});
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(Snapshot(*font), cleared);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -116,10 +116,10 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(Snapshot(*font), deleted);
 }
 
@@ -145,7 +145,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
 }
@@ -229,10 +229,10 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         for (GlyphNumber g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(font->undo.Undo().value());
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_EQ(font->glyf->GetSelection(), c.afterUndo);
-        ASSERT_TRUE(font->undo.Redo());
+        ASSERT_TRUE(font->undo.Redo().value());
         EXPECT_EQ(Snapshot(*font), inserted);
     }
 }
@@ -283,9 +283,9 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         EXPECT_EQ(glyphOf(*font, 0x41), c.code41);
         EXPECT_EQ(glyphOf(*font, 0x42), c.code42);
         const FontState changed = Snapshot(*font);
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(font->undo.Undo().value());
         EXPECT_EQ(Snapshot(*font), before);
-        ASSERT_TRUE(font->undo.Redo());
+        ASSERT_TRUE(font->undo.Redo().value());
         EXPECT_EQ(Snapshot(*font), changed);
     }
 }
@@ -294,16 +294,16 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(font->undo.Repeat().value());
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
     EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(5)), before.glyphs[0]);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(font->glyf->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -334,7 +334,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
     auto font = MakeFont(AllSimple(10));
     EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
     EXPECT_EQ(font->glyf->GetCount(), 65535);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(font->glyf->GetCount(), 10);
 }
 
@@ -395,7 +395,7 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
     EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
-    ASSERT_TRUE(target->undo.Undo());
+    ASSERT_TRUE(target->undo.Undo().value());
     EXPECT_EQ(Snapshot(*target), before);
 }
 
@@ -435,9 +435,9 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             }
 
             for (int round = 0; round < 2; ++round) {
-                ASSERT_TRUE(target->undo.Undo());
+                ASSERT_TRUE(target->undo.Undo().value());
                 EXPECT_EQ(Snapshot(*target), before);
-                ASSERT_TRUE(target->undo.Redo());
+                ASSERT_TRUE(target->undo.Redo().value());
                 EXPECT_EQ(Snapshot(*target), pasted);
             }
         }
@@ -628,9 +628,9 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(into)), StateOf(*target->glyf, GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
-        ASSERT_TRUE(target->undo.Undo());
+        ASSERT_TRUE(target->undo.Undo().value());
         EXPECT_EQ(Snapshot(*target), before);
-        ASSERT_TRUE(target->undo.Redo());
+        ASSERT_TRUE(target->undo.Redo().value());
         EXPECT_EQ(Snapshot(*target), pasted);
     }
 
@@ -725,7 +725,7 @@ TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
     const uint64_t inserted = font->GlyphNumbering();
     EXPECT_NE(inserted, start);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_NE(font->GlyphNumbering(), inserted);
 }
 
@@ -780,17 +780,17 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     check("undo of delete");
     font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
     check("insert");
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(font->undo.Repeat().value());
     check("repeat");
-    ASSERT_TRUE(font->undo.Undo());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(font->undo.Undo().value());
     check("undo of insert and repeat");
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     check("redo");
     EXPECT_EQ(editors[0].glyph, GlyphNumber(1));
     EXPECT_EQ(editors[1].glyph, GlyphNumber(6));
@@ -808,9 +808,9 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
     font->glyf->SetSelection({GlyphNumber(1)});
@@ -824,7 +824,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
 
     font->glyf->SetSelection({GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_TRUE(take().empty());
 }
 
