@@ -39,15 +39,20 @@
 
 namespace zel {
 
+class UndoAction;
+
+// What an UndoAction is made from: a callable that returns nothing (it
+// cannot refuse) or Result<void>.
+template <class F>
+concept UndoCallable = !std::is_same_v<std::remove_cvref_t<F>, UndoAction> && std::is_invocable_v<const F&>;
+
 // An undo, redo or repeat action: a closure that holds the typed value of
-// its step (a small struct of the operation) and applies it. It is made from
-// a callable that returns nothing (it cannot refuse) or Result<void>.
+// its step (a small struct of the operation) and applies it.
 class UndoAction {
 public:
     UndoAction() = default;
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, UndoAction> && std::is_invocable_v<const F&>) UndoAction(F action)
-        : run_(Runner(std::move(action))) {}
+    template <UndoCallable F>
+    UndoAction(F action) : run_(Runner(std::move(action))) {}
 
     explicit operator bool() const { return static_cast<bool>(run_); }
     Result<void> operator()() const { return run_(); }
