@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t format = 0;
     if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
-    if (!font->undo.Undo() || Contents(*font) != before) std::abort();
-    if (!font->undo.Redo() || Contents(*font) != pasted) std::abort();
+    if (!font->undo.Undo().value() || Contents(*font) != before) std::abort();
+    if (!font->undo.Redo().value() || Contents(*font) != pasted) std::abort();
     return 0;
 }

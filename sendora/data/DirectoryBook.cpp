@@ -20,8 +20,8 @@ std::string ReloadPhoneDirectory(const DataPaths& paths, std::vector<DirectoryEn
     LoadedRecords<DirectoryEntry> loaded = LoadPhoneDirectory(paths);
     if (inFile) *inFile = loaded.records;
     if (!loaded.records.empty()) directory = std::move(loaded.records);
-    if (loaded.problem.empty()) return {};
-    return FailureStatus(doing, loaded.problem);
+    if (!loaded.problem) return {};
+    return FailureStatus(doing, *loaded.problem);
 }
 
 std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, std::string_view from,
@@ -39,7 +39,7 @@ std::vector<std::string> FollowCentre(std::vector<DirectoryEntry>& directory, st
 Result<std::vector<std::string>> FollowCentreInFile(const DataPaths& paths, std::string_view from,
                                                     const std::optional<std::string>& to) {
     LoadedRecords<DirectoryEntry> file = LoadPhoneDirectory(paths);
-    if (!file.problem.empty()) return Fail(file.problem + ". Its entries still name " + std::string(from));
+    if (file.problem) return Fail(*file.problem + ". Its entries still name " + std::string(from));
     std::vector<std::string> changed = FollowCentre(file.records, from, to);
     if (changed.empty()) return changed;
     if (const Result<void> saved = SavePhoneDirectory(paths, file.records); !saved.ok()) return Fail(saved.error());

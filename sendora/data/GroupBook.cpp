@@ -101,8 +101,8 @@ void GroupBook::Load(std::vector<DirectoryEntry>& directory, int16_t maxMessageC
 void GroupBook::LoadGroupNames(std::string& status) {
     groups_.Clear();
     LoadedRecords<std::string> loaded = LoadNameFile(paths_.GroupNames(), "group file", paths_.limits);
-    groupFileWritable_ = loaded.problem.empty() || !loaded.damagedCopy.empty();
-    std::string problems = loaded.problem;
+    groupFileWritable_ = !loaded.problem || !loaded.damagedCopy.empty();
+    std::string problems = loaded.problem.value_or(std::string());
     for (const std::string& name : loaded.records) {
         if (const Result<void> checked = CheckGroupName(name); !checked.ok()) {
             Join(problems, "the group name \"" + Shown(name) + "\" was skipped: " + checked.error());
@@ -132,8 +132,8 @@ bool GroupBook::ChooseGroup(size_t row) {
     const std::string group = CurrentGroup();
     LoadedRecords<std::string> loaded = LoadNameFile(GroupMemberFile(paths_, group), "member file", paths_.limits);
     members_.Assign(std::move(loaded.records), true);
-    if (!loaded.problem.empty())
-        statuses_.push_back(FailureStatus(" Loading " + group + " Group Member Names ", loaded.problem));
+    if (loaded.problem)
+        statuses_.push_back(FailureStatus(" Loading " + group + " Group Member Names ", *loaded.problem));
     return true;
 }
 

@@ -29,10 +29,10 @@ std::string SendoraDocument::Load() {
     CreatePrivateFolders(env_.paths.root);
     LoadedRecords<ProviderRecord> loaded = LoadProviders(env_.paths, env_.protector);
     providers_ = std::move(loaded.records);
-    std::string problem = loaded.problem;
+    std::string problem = loaded.problem.value_or(std::string());
     LoadedRecords<DirectoryEntry> dir = LoadPhoneDirectory(env_.paths);
     directory_ = std::move(dir.records);
-    if (problem.empty()) problem = dir.problem;
+    if (problem.empty()) problem = dir.problem.value_or(std::string());
     maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
     mailFolders_ = ReadMailFolders(env_.settings);
     const Result<void> folders = CreateMessageFolders(env_.paths);

@@ -196,10 +196,10 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what, const RecordF
                       std::to_string(out.records.size()) + " complete record(s) before it were loaded";
         if (const Result<fs::path> copy = KeepDamagedCopy(path, bytes)) {
             out.damagedCopy = *copy;
-            out.problem += "; the " + std::string(parsed.tooMany ? "whole" : "damaged") + " file was kept as " +
-                           copy->string() + ".";
+            *out.problem += "; the " + std::string(parsed.tooMany ? "whole" : "damaged") + " file was kept as " +
+                            copy->string() + ".";
         } else {
-            out.problem += ". " + copy.error() + ".";
+            *out.problem += ". " + copy.error() + ".";
         }
     }
     return out;
@@ -245,9 +245,12 @@ LoadedRecords<ProviderRecord> LoadProviders(const DataPaths& paths, PasswordProt
     if (out.records.empty()) out.records.emplace_back();
     for (const ProviderRecord& p : out.records) {
         if (p.unopenedPassword.empty()) continue;
-        if (!out.problem.empty()) out.problem += " ";
-        out.problem += "The stored password of the service centre \"" + p.name +
-                       "\" cannot be read (the password key is missing or was replaced): enter its password again.";
+        if (out.problem)
+            *out.problem += " ";
+        else
+            out.problem.emplace();
+        *out.problem += "The stored password of the service centre \"" + p.name +
+                        "\" cannot be read (the password key is missing or was replaced): enter its password again.";
     }
     return out;
 }

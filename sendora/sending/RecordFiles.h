@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,11 +92,12 @@ struct ParsedRecords {
 };
 
 // The outcome of loading a record file: its records, and for a damaged or
-// unreadable file a message for the user (and the copy kept of the damage).
+// unreadable file a message for the user (and the copy kept of the damage);
+// no message when the file was read whole.
 template <typename Record>
 struct LoadedRecords {
     std::vector<Record> records;
-    std::string problem;
+    std::optional<std::string> problem;
     std::filesystem::path damagedCopy;
 };
 

@@ -26,15 +26,6 @@ constexpr int32_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 // In a place of InsertPoints: the contour is created by the insertion.
 constexpr uint16_t kNewContour = 0x8000;
 
-// Thrown by an operation the outline cannot take, before anything changes.
-// It never leaves this file's functions: the commands return its text as
-// their failure, Undo, Redo and Repeat do so after the history has rolled
-// the playback back.
-class Refused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 std::vector<uint16_t> SortedUnique(std::vector<uint16_t> numbers) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -55,25 +46,26 @@ size_t ContourHolding(const GlyphArrays& a, size_t i) {
     return size_t(std::lower_bound(a.endPts.begin(), a.endPts.end(), i) - a.endPts.begin());
 }
 
-// Throws Refused unless every number lies in 1..limit.
-void CheckNumbers(const std::vector<uint16_t>& numbers, size_t limit, const char* what, const char* kind) {
+// Refused unless every number lies in 1..limit.
+Result<void> CheckNumbers(const std::vector<uint16_t>& numbers, size_t limit, const char* what, const char* kind) {
     for (uint16_t n : numbers)
         if (n < 1 || n > limit)
-            throw Refused(std::string(what) + " is refused: the glyph has no " + kind + " " + std::to_string(n) +
-                          " (it has " + std::to_string(limit) + ").");
+            return Fail(std::string(what) + " is refused: the glyph has no " + kind + " " + std::to_string(n) +
+                        " (it has " + std::to_string(limit) + ").");
+    return {};
 }
 
-// Throws Refused unless the glyph writer can store the arrays: at most
-// 65535 points and 32767 contours, every coordinate within -32768..32767
-// after rounding half to even, and so every step between two points.
-void CheckFits(const GlyphArrays& a, const char* what) {
+// Refused unless the glyph writer can store the arrays: at most 65535
+// points and 32767 contours, every coordinate within -32768..32767 after
+// rounding half to even, and so every step between two points.
+Result<void> CheckFits(const GlyphArrays& a, const char* what) {
     const std::string refused = std::string(what) + " is refused: ";
     if (a.points.size() > kMaxPoints)
-        throw Refused(refused + "the glyph would have " + std::to_string(a.points.size()) +
-                      " points; it can hold at most 65535.");
+        return Fail(refused + "the glyph would have " + std::to_string(a.points.size()) +
+                    " points; it can hold at most 65535.");
     if (a.endPts.size() > kMaxContours)
-        throw Refused(refused + "the glyph would have " + std::to_string(a.endPts.size()) +
-                      " contours; it can hold at most 32767.");
+        return Fail(refused + "the glyph would have " + std::to_string(a.endPts.size()) +
+                    " contours; it can hold at most 32767.");
     int32_t previousX = 0;
     int32_t previousY = 0;
     for (size_t i = 0; i < a.points.size(); ++i) {
@@ -81,21 +73,23 @@ void CheckFits(const GlyphArrays& a, const char* what) {
         const double x = RoundHalfEven(p.x);
         const double y = RoundHalfEven(p.y);
         if (!(x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767))
-            throw Refused(refused + "point " + std::to_string(i + 1) + " would lie at (" + Number(p.x) + ", " +
-                          Number(p.y) + "), outside the coordinates -32768 to 32767 that a glyph can hold.");
+            return Fail(refused + "point " + std::to_string(i + 1) + " would lie at (" + Number(p.x) + ", " +
+                        Number(p.y) + "), outside the coordinates -32768 to 32767 that a glyph can hold.");
         const auto ix = static_cast<int32_t>(x);
         const auto iy = static_cast<int32_t>(y);
         if (i > 0 && (std::abs(ix - previousX) > 32767 || std::abs(iy - previousY) > 32767))
-            throw Refused(refused + "points " + std::to_string(i) + " and " + std::to_string(i + 1) +
-                          " would lie more than 32767 units apart, which a glyph cannot store.");
+            return Fail(refused + "points " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                        " would lie more than 32767 units apart, which a glyph cannot store.");
         previousX = ix;
         previousY = iy;
     }
+    return {};
 }
 
-void CheckFinite(std::initializer_list<double> values, const char* what) {
+Result<void> CheckFinite(std::initializer_list<double> values, const char* what) {
     for (double v : values)
-        if (!std::isfinite(v)) throw Refused(std::string(what) + " is refused: its parameters are not numbers.");
+        if (!std::isfinite(v)) return Fail(std::string(what) + " is refused: its parameters are not numbers.");
+    return {};
 }
 
 // Sets checkOnly for the lifetime of the guard.
@@ -252,10 +246,10 @@ void OutlineEditor::UpdateGlyphBounds() {
     font_.SetGlyphHeader(glyph_, header);
 }
 
-GlyphArrays OutlineEditor::CopyArrays() const {
+Result<GlyphArrays> OutlineEditor::CopyArrays() const {
     if (!font_.Glyf() || font_.Glyf()->GetGlyphKind(glyph_) != kGlyphSimple)
-        throw Refused("Glyph " + std::to_string(glyph_.Value()) +
-                      " is no longer a simple glyph; its outline cannot be edited.");
+        return Fail("Glyph " + std::to_string(glyph_.Value()) +
+                    " is no longer a simple glyph; its outline cannot be edited.");
     return Arrays();
 }
 
@@ -309,39 +303,31 @@ void OutlineEditor::SetPointSelection(std::vector<uint16_t> points) {
 // ---------------------------------------------------------------------------
 // Recording and commands
 
-Result<bool> OutlineEditor::RunCommand(std::string_view stepName, const std::function<void()>& operation,
+Result<bool> OutlineEditor::RunCommand(std::string_view stepName, const std::function<Result<void>()>& operation,
                                        const std::function<bool()>& before) {
     if (undo_.PlayingBack()) return false;
     // A refused operation must leave the history as it was: opening the
     // step would already drop the redo steps and the repeat entries.
-    try {
+    {
         CheckOnlyGuard guard(checkOnly_);
-        operation();
-    } catch (const Refused& e) {
-        return Fail(e.what());
+        if (const Result<void> checked = operation(); !checked) return checked.failure();
     }
     if (before && !before()) return false;
     // The scope closes the step also when the operation throws.
     auto step = undo_.Update(stepName);
-    operation();
+    if (const Result<void> done = operation(); !done) return done.failure();
     return true;
 }
 
-Result<bool> OutlineEditor::RunPlayback(bool (UndoHistory::*playback)()) {
-    try {
-        return (undo_.*playback)();
-    } catch (const Refused& e) {
-        return Fail(e.what());
-    }
-}
-
-Result<bool> OutlineEditor::Undo() { return RunPlayback(&UndoHistory::Undo); }
-Result<bool> OutlineEditor::Redo() { return RunPlayback(&UndoHistory::Redo); }
-Result<bool> OutlineEditor::Repeat() { return RunPlayback(&UndoHistory::Repeat); }
+// A playback the outline cannot take is rolled back by the history, which
+// returns the refusal of the operation that found it.
+Result<bool> OutlineEditor::Undo() { return undo_.Undo(); }
+Result<bool> OutlineEditor::Redo() { return undo_.Redo(); }
+Result<bool> OutlineEditor::Repeat() { return undo_.Repeat(); }
 
 Result<bool> OutlineEditor::MoveSelectedContours(double dx, double dy) {
     const MoveContoursStep step{{dx, dy}, selectedContours_};
-    return RunCommand("Move contours", [&] { MoveContours(step); });
+    return RunCommand("Move contours", [&] { return MoveContours(step); });
 }
 
 Result<bool> OutlineEditor::StretchSelectedContours(double sx, double sy, double ox, double oy) {
@@ -355,66 +341,65 @@ Result<bool> OutlineEditor::StretchSelectedContours(double sx, double sy, double
 
 Result<bool> OutlineEditor::StretchSelectedContours(const StretchParameters& parameters) {
     const StretchStep step{parameters, selectedContours_};
-    return RunCommand("Stretch contours", [&] { StretchContours(step); });
+    return RunCommand("Stretch contours", [&] { return StretchContours(step); });
 }
 
 Result<bool> OutlineEditor::RotateSelectedContours(double angle, double cx, double cy) {
     const RotateStep step{{angle, cx, cy}, selectedContours_};
-    return RunCommand("Rotate contours", [&] { RotateContours(step); });
+    return RunCommand("Rotate contours", [&] { return RotateContours(step); });
 }
 
 Result<bool> OutlineEditor::SkewSelectedContours(double kx, double ky, double ox, double oy) {
     const SkewStep step{{kx, ky, ox, oy}, selectedContours_};
-    return RunCommand("Skew contours", [&] { SkewContours(step); });
+    return RunCommand("Skew contours", [&] { return SkewContours(step); });
 }
 
 Result<bool> OutlineEditor::MoveSelectedPoints(double dx, double dy) {
     const MovePointsStep step{{dx, dy}, selectedPoints_};
-    return RunCommand("Move points", [&] { MovePoints(step); });
+    return RunCommand("Move points", [&] { return MovePoints(step); });
 }
 
 Result<bool> OutlineEditor::ReverseSelectedContours() {
     const ContourDirectionStep step{selectedContours_};
-    return RunCommand("Change direction", [&] { ChangeContourDirection(step); });
+    return RunCommand("Change direction", [&] { return ChangeContourDirection(step); });
 }
 
 Result<bool> OutlineEditor::SetSelectedPointsOnCurve(bool onCurve) {
     const OnCurveStep step{selectedPoints_, onCurve};
-    return RunCommand(onCurve ? "On curve" : "Off curve", [&] { SetPointsOnCurve(step); });
+    return RunCommand(onCurve ? "On curve" : "Off curve", [&] { return SetPointsOnCurve(step); });
 }
 
 Result<bool> OutlineEditor::InsertPointsAfterSelected() {
     const std::vector<uint16_t> after = selectedPoints_;
     if (after.empty()) return false;
+    const Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    const GlyphArrays& a = *copied;
+    if (const Result<void> checked = CheckNumbers(after, a.points.size(), "Adding points", "point"); !checked)
+        return checked.failure();
     std::vector<GlyphPoint> records;
-    try {
-        const GlyphArrays& a = CopyArrays();
-        CheckNumbers(after, a.points.size(), "Adding points", "point");
-        for (uint16_t n : after) {
-            const size_t i = size_t(n) - 1;
-            const size_t c = std::min(ContourHolding(a, i), a.endPts.size() - 1);
-            const size_t next = i == a.endPts[c] ? FirstPoint(a, c) : i + 1;
-            GlyphPoint p;
-            p.onCurve = a.points[i].onCurve;
-            p.x = (a.points[i].x + a.points[next].x) * 0.5;
-            p.y = (a.points[i].y + a.points[next].y) * 0.5;
-            records.push_back(p);
-        }
-    } catch (const Refused& e) {
-        return Fail(e.what());
+    for (uint16_t n : after) {
+        const size_t i = size_t(n) - 1;
+        const size_t c = std::min(ContourHolding(a, i), a.endPts.size() - 1);
+        const size_t next = i == a.endPts[c] ? FirstPoint(a, c) : i + 1;
+        GlyphPoint p;
+        p.onCurve = a.points[i].onCurve;
+        p.x = (a.points[i].x + a.points[next].x) * 0.5;
+        p.y = (a.points[i].y + a.points[next].y) * 0.5;
+        records.push_back(p);
     }
     const InsertPointsStep step{after, {}, std::move(records)};
-    return RunCommand("Add points", [&] { InsertPoints(step); });
+    return RunCommand("Add points", [&] { return InsertPoints(step); });
 }
 
 Result<bool> OutlineEditor::DeleteSelectedPoints() {
     if (selectedPoints_.empty()) return false;
     const DeletePointsStep step{selectedPoints_};
-    return RunCommand("Delete points", [&] { DeletePoints(step); });
+    return RunCommand("Delete points", [&] { return DeletePoints(step); });
 }
 
 Result<bool> OutlineEditor::DeleteContoursCommand() {
-    return RunCommand("Delete contours", [&] { DeleteSelectedContours(); });
+    return RunCommand("Delete contours", [&] { return DeleteSelectedContours(); });
 }
 
 Result<bool> OutlineEditor::NewContour() { return NewContour(NewContourShapeData()); }
@@ -440,7 +425,7 @@ Result<bool> OutlineEditor::CutSelectedContours(const std::function<bool(const s
     const Result<std::vector<uint8_t>> block = WriteContoursBlock();
     if (!block) return block.failure();
     return RunCommand(
-        "Cut contours", [&] { DeleteSelectedContours(); }, [&] { return publish(*block); });
+        "Cut contours", [&] { return DeleteSelectedContours(); }, [&] { return publish(*block); });
 }
 
 Result<bool> OutlineEditor::PasteContours(std::span<const uint8_t> block, std::string_view stepName) {
@@ -448,52 +433,56 @@ Result<bool> OutlineEditor::PasteContours(std::span<const uint8_t> block, std::s
     const ContoursBlockParse parse = ParseContoursBlock(block);
     if (!parse.content) return Fail("Inserting the contours is refused: " + parse.error);
     const InsertContoursStep step{*parse.content};
-    return RunCommand(stepName, [&] { InsertContoursBlock(step); });
+    return RunCommand(stepName, [&] { return InsertContoursBlock(step); });
 }
 
 // ---------------------------------------------------------------------------
 // Transforms
 
 template <class Parameters>
-void OutlineEditor::TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
-                                      const TransformStep<Parameters>& step, const Parameters& inverse,
-                                      const std::function<void(GlyphPoint&)>& transform) {
+Result<void> OutlineEditor::TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
+                                              const TransformStep<Parameters>& step, const Parameters& inverse,
+                                              const std::function<void(GlyphPoint&)>& transform) {
     const std::vector<uint16_t> contours = SortedUnique(step.contours);
-    GlyphArrays arrays = CopyArrays();
-    CheckNumbers(contours, arrays.endPts.size(), what, "contour");
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
+    if (Result<void> checked = CheckNumbers(contours, arrays.endPts.size(), what, "contour"); !checked) return checked;
     for (uint16_t c : contours)
         for (size_t i = FirstPoint(arrays, c - 1u); i <= arrays.endPts[c - 1u]; ++i) transform(arrays.points[i]);
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     undo_.AddRepeat(this, self, TransformStep<Parameters>{step.parameters, contours});
     undo_.AddUndo(this, self, TransformStep<Parameters>{inverse, contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
+    return {};
 }
 
-void OutlineEditor::StretchContours(const StretchStep& step) {
+Result<void> OutlineEditor::StretchContours(const StretchStep& step) {
     const char* what = "Stretching the contours";
     const StretchParameters& p = step.parameters;
-    if (p.sx == 0 || p.sy == 0) throw Refused(std::string(what) + " is refused: a scale factor of 0 cannot be undone.");
-    CheckFinite({p.sx, p.sy, p.ox, p.oy, 1.0 / p.sx, 1.0 / p.sy}, what);
+    if (p.sx == 0 || p.sy == 0) return Fail(std::string(what) + " is refused: a scale factor of 0 cannot be undone.");
+    if (Result<void> finite = CheckFinite({p.sx, p.sy, p.ox, p.oy, 1.0 / p.sx, 1.0 / p.sy}, what); !finite)
+        return finite;
     StretchParameters inverse = p;
     inverse.sx = 1.0 / p.sx;
     inverse.sy = 1.0 / p.sy;
-    TransformContours(&OutlineEditor::StretchContours, what, step, inverse, [&p](GlyphPoint& q) {
+    return TransformContours(&OutlineEditor::StretchContours, what, step, inverse, [&p](GlyphPoint& q) {
         q.x = (q.x - p.ox) * p.sx + p.ox;
         q.y = (q.y - p.oy) * p.sy + p.oy;
     });
 }
 
-void OutlineEditor::SkewContours(const SkewStep& step) {
+Result<void> OutlineEditor::SkewContours(const SkewStep& step) {
     const char* what = "Skewing the contours";
     const SkewParameters& p = step.parameters;
-    CheckFinite({p.kx, p.ky, p.ox, p.oy}, what);
+    if (Result<void> finite = CheckFinite({p.kx, p.ky, p.ox, p.oy}, what); !finite) return finite;
     SkewParameters inverse = p;
     inverse.kx = -p.kx;
     inverse.ky = -p.ky;
-    TransformContours(&OutlineEditor::SkewContours, what, step, inverse, [&p](GlyphPoint& q) {
+    return TransformContours(&OutlineEditor::SkewContours, what, step, inverse, [&p](GlyphPoint& q) {
         if (p.kx != 0)
             q.x = q.x + (q.y - p.oy) * p.kx;
         else if (p.ky != 0)
@@ -501,15 +490,15 @@ void OutlineEditor::SkewContours(const SkewStep& step) {
     });
 }
 
-void OutlineEditor::RotateContours(const RotateStep& step) {
+Result<void> OutlineEditor::RotateContours(const RotateStep& step) {
     const char* what = "Rotating the contours";
     const RotateParameters& p = step.parameters;
-    CheckFinite({p.angle, p.cx, p.cy}, what);
+    if (Result<void> finite = CheckFinite({p.angle, p.cx, p.cy}, what); !finite) return finite;
     RotateParameters inverse = p;
     inverse.angle = -p.angle;
     const double c = std::cos(p.angle);
     const double s = std::sin(p.angle);
-    TransformContours(&OutlineEditor::RotateContours, what, step, inverse, [&](GlyphPoint& q) {
+    return TransformContours(&OutlineEditor::RotateContours, what, step, inverse, [&](GlyphPoint& q) {
         const double dx = q.x - p.cx;
         const double dy = q.y - p.cy;
         q.x = c * dx + s * dy + p.cx;
@@ -517,42 +506,47 @@ void OutlineEditor::RotateContours(const RotateStep& step) {
     });
 }
 
-void OutlineEditor::MoveContours(const MoveContoursStep& step) {
+Result<void> OutlineEditor::MoveContours(const MoveContoursStep& step) {
     const char* what = "Moving the contours";
     const OutlineOffset& p = step.parameters;
-    CheckFinite({p.dx, p.dy}, what);
+    if (Result<void> finite = CheckFinite({p.dx, p.dy}, what); !finite) return finite;
     const OutlineOffset inverse{-p.dx, -p.dy};
-    TransformContours(&OutlineEditor::MoveContours, what, step, inverse, [&p](GlyphPoint& q) {
+    return TransformContours(&OutlineEditor::MoveContours, what, step, inverse, [&p](GlyphPoint& q) {
         q.x = q.x + p.dx;
         q.y = q.y - p.dy;
     });
 }
 
-void OutlineEditor::MovePoints(const MovePointsStep& step) {
+Result<void> OutlineEditor::MovePoints(const MovePointsStep& step) {
     const char* what = "Moving the points";
     const OutlineOffset& p = step.offset;
-    CheckFinite({p.dx, p.dy}, what);
+    if (Result<void> finite = CheckFinite({p.dx, p.dy}, what); !finite) return finite;
     const std::vector<uint16_t> points = SortedUnique(step.points);
-    GlyphArrays arrays = CopyArrays();
-    CheckNumbers(points, arrays.points.size(), what, "point");
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
+    if (Result<void> checked = CheckNumbers(points, arrays.points.size(), what, "point"); !checked) return checked;
     for (uint16_t n : points) {
         GlyphPoint& q = arrays.points[n - 1u];
         q.x = q.x + p.dx;
         q.y = q.y - p.dy;
     }
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     undo_.AddRepeat(this, &OutlineEditor::MovePoints, MovePointsStep{p, points});
     undo_.AddUndo(this, &OutlineEditor::MovePoints, MovePointsStep{{-p.dx, -p.dy}, points});
     Commit(std::move(arrays));
+    return {};
 }
 
-void OutlineEditor::ChangeContourDirection(const ContourDirectionStep& step) {
+Result<void> OutlineEditor::ChangeContourDirection(const ContourDirectionStep& step) {
     const char* what = "Changing the direction";
     const std::vector<uint16_t> contours = SortedUnique(step.contours);
-    GlyphArrays arrays = CopyArrays();
-    CheckNumbers(contours, arrays.endPts.size(), what, "contour");
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
+    if (Result<void> checked = CheckNumbers(contours, arrays.endPts.size(), what, "contour"); !checked) return checked;
     for (uint16_t c : contours) {
         const size_t first = FirstPoint(arrays, c - 1u);
         const size_t last = arrays.endPts[c - 1u];
@@ -563,39 +557,42 @@ void OutlineEditor::ChangeContourDirection(const ContourDirectionStep& step) {
             if (i < j) std::swap(arrays.points[i], arrays.points[j]);
         }
     }
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     undo_.AddUndo(this, &OutlineEditor::ChangeContourDirection, ContourDirectionStep{contours});
     selectedContours_ = contours;
     Commit(std::move(arrays));
+    return {};
 }
 
 // ---------------------------------------------------------------------------
 // Points: insert, delete, on curve
 
-void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
+Result<void> OutlineEditor::InsertPoints(const InsertPointsStep& step) {
     const char* what = "Inserting the points";
     const std::vector<uint16_t>& after = step.after;
     const size_t n = after.size();
-    if (n == 0) return;
+    if (n == 0) return {};
     if (step.records.size() != n || (!step.places.empty() && step.places.size() != n))
         throw std::invalid_argument("Point insertions without a record or a place for each point");
     std::vector<uint16_t> places(n, 0);
     if (!step.places.empty()) places = step.places;
     const std::vector<GlyphPoint>& records = step.records;
 
-    const GlyphArrays old = CopyArrays();
+    const Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    const GlyphArrays& old = *copied;
     const size_t oldPoints = old.points.size();
     const size_t oldContours = old.endPts.size();
     const std::string refused = std::string(what) + " is refused: ";
     if (oldPoints + n > kMaxPoints)
-        throw Refused(refused + "the glyph would have " + std::to_string(oldPoints + n) +
-                      " points; it can hold at most 65535.");
+        return Fail(refused + "the glyph would have " + std::to_string(oldPoints + n) +
+                    " points; it can hold at most 65535.");
     for (size_t k = 0; k < n; ++k) {
         if (after[k] > oldPoints)
-            throw Refused(refused + "the glyph has no point " + std::to_string(after[k]) + " (it has " +
-                          std::to_string(oldPoints) + ").");
+            return Fail(refused + "the glyph has no point " + std::to_string(after[k]) + " (it has " +
+                        std::to_string(oldPoints) + ").");
         if (k > 0 && after[k] < after[k - 1]) throw std::invalid_argument("Point insertions are not in order");
     }
 
@@ -612,7 +609,7 @@ void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
     const size_t contours = oldContours + newContours;
     created.resize(std::max(created.size(), contours), false);
     if (created.size() > contours)
-        throw Refused(refused + "the glyph has no contour " + std::to_string(created.size()) + ".");
+        return Fail(refused + "the glyph has no contour " + std::to_string(created.size()) + ".");
     // Each old contour's number afterwards (0-based).
     std::vector<size_t> renumbered;
     for (size_t c = 0; c < contours; ++c)
@@ -624,10 +621,10 @@ void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
         if (places[k] != 0) {
             contourOf[k] = size_t(places[k] & ~kNewContour) - 1;
             if (contourOf[k] >= contours)
-                throw Refused(refused + "the glyph has no contour " + std::to_string(contourOf[k] + 1) + ".");
+                return Fail(refused + "the glyph has no contour " + std::to_string(contourOf[k] + 1) + ".");
             continue;
         }
-        if (oldContours == 0) throw Refused(refused + "the glyph has no contour to take them.");
+        if (oldContours == 0) return Fail(refused + "the glyph has no contour to take them.");
         // The first contour whose last point is not before after[k].
         const size_t c = after[k] == 0 ? 0 : std::min(ContourHolding(old, after[k] - 1u), oldContours - 1);
         contourOf[k] = renumbered[c];
@@ -655,13 +652,13 @@ void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
         const size_t at = arrays.points.size();
         const size_t c = contourOf[k];
         if (at < FirstPoint(arrays, c) || at > arrays.endPts[c])
-            throw Refused(refused + "the outline no longer has the contours the points belong to.");
+            return Fail(refused + "the outline no longer has the contours the points belong to.");
         arrays.points.push_back(records[k]);
         inserted[k] = static_cast<uint16_t>(at + 1);
     }
     while (next < oldPoints) arrays.points.push_back(old.points[next++]);
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     undo_.AddUndo(this, &OutlineEditor::DeletePoints, DeletePointsStep{inserted});
     selectedPoints_ = inserted;
@@ -672,14 +669,17 @@ void OutlineEditor::InsertPoints(const InsertPointsStep& step) {
         selectedContours_ = std::move(contourSelection);
     }
     Commit(std::move(arrays));
+    return {};
 }
 
-void OutlineEditor::DeletePoints(const DeletePointsStep& step) {
+Result<void> OutlineEditor::DeletePoints(const DeletePointsStep& step) {
     const char* what = "Deleting the points";
-    if (step.points.empty()) return;
+    if (step.points.empty()) return {};
     const std::vector<uint16_t> points = SortedUnique(step.points);
-    const GlyphArrays old = CopyArrays();
-    CheckNumbers(points, old.points.size(), what, "point");
+    const Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    const GlyphArrays& old = *copied;
+    if (Result<void> checked = CheckNumbers(points, old.points.size(), what, "point"); !checked) return checked;
     const size_t n = points.size();
     const size_t oldContours = old.endPts.size();
 
@@ -720,8 +720,8 @@ void OutlineEditor::DeletePoints(const DeletePointsStep& step) {
         arrays.endPts.push_back(static_cast<uint16_t>(old.endPts[c] - gone));
         renumbered[c] = static_cast<uint16_t>(arrays.endPts.size());
     }
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     undo_.AddUndo(this, &OutlineEditor::InsertPoints,
                   InsertPointsStep{std::move(after), std::move(places), std::move(records)});
@@ -733,56 +733,66 @@ void OutlineEditor::DeletePoints(const DeletePointsStep& step) {
         selectedContours_ = std::move(contourSelection);
     }
     Commit(std::move(arrays));
+    return {};
 }
 
-void OutlineEditor::SetPointsOnCurve(const OnCurveStep& step) {
+Result<void> OutlineEditor::SetPointsOnCurve(const OnCurveStep& step) {
     const char* what = "Setting the points on or off the curve";
     const std::vector<uint16_t>& points = step.points;
-    if (points.empty()) return;
+    if (points.empty()) return {};
     const uint8_t value = step.onCurve ? 1 : 0;
-    GlyphArrays arrays = CopyArrays();
-    CheckNumbers(points, arrays.points.size(), what, "point");
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
+    if (Result<void> checked = CheckNumbers(points, arrays.points.size(), what, "point"); !checked) return checked;
     std::vector<uint8_t> oldFlags;
     for (uint16_t n : points) oldFlags.push_back(arrays.points[n - 1u].onCurve);
     for (uint16_t n : points) arrays.points[n - 1u].onCurve = value;
-    if (checkOnly_) return;
+    if (checkOnly_) return {};
 
     undo_.AddUndo(this, &OutlineEditor::RestorePointsOnCurve,
                   OnCurveRestoreStep{points, step.onCurve, std::move(oldFlags)});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
+    return {};
 }
 
-void OutlineEditor::RestorePointsOnCurve(const OnCurveRestoreStep& step) {
+Result<void> OutlineEditor::RestorePointsOnCurve(const OnCurveRestoreStep& step) {
     const char* what = "Restoring the on-curve flags";
     const std::vector<uint16_t>& points = step.points;
-    if (points.empty()) return;
+    if (points.empty()) return {};
     if (step.oldFlags.size() != points.size()) throw std::invalid_argument("On-curve flags without a point each");
-    GlyphArrays arrays = CopyArrays();
-    CheckNumbers(points, arrays.points.size(), what, "point");
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
+    if (Result<void> checked = CheckNumbers(points, arrays.points.size(), what, "point"); !checked) return checked;
     // From the last to the first, so that a point listed twice gets the
     // flag it had before the first listing changed it.
     for (size_t k = points.size(); k-- > 0;) arrays.points[points[k] - 1u].onCurve = step.oldFlags[k] ? 1 : 0;
-    if (checkOnly_) return;
+    if (checkOnly_) return {};
 
     undo_.AddUndo(this, &OutlineEditor::SetPointsOnCurve, OnCurveStep{points, step.onCurve});
     selectedPoints_ = SortedUnique(points);
     Commit(std::move(arrays));
+    return {};
 }
 
 // ---------------------------------------------------------------------------
 // Contours: the block, insert, delete
 
-ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>& contours) const {
-    const GlyphArrays& a = CopyArrays();
-    CheckNumbers(contours, a.endPts.size(), "Writing the contours", "contour");
+Result<ContoursBlockContent> OutlineEditor::ContoursContent(const std::vector<uint16_t>& contours) const {
+    const Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    const GlyphArrays& a = *copied;
+    if (Result<void> checked = CheckNumbers(contours, a.endPts.size(), "Writing the contours", "contour"); !checked)
+        return checked.failure();
     ContoursBlockContent content;
     content.unitsPerEm = font_.Head() ? font_.Head()->unitsPerEm : 0;
     size_t total = 0;
     for (uint16_t c : contours) {
         total += size_t(a.endPts[c - 1u]) + 1 - FirstPoint(a, c - 1u);
         if (total > kMaxPoints)
-            throw Refused("Writing the contours is refused: they hold more than 65535 points together.");
+            return Fail("Writing the contours is refused: they hold more than 65535 points together.");
         content.running.push_back(static_cast<uint16_t>(total));
     }
     content.points.reserve(total);
@@ -793,43 +803,43 @@ ContoursBlockContent OutlineEditor::ContoursContent(const std::vector<uint16_t>&
 }
 
 Result<std::vector<uint8_t>> OutlineEditor::WriteContoursBlock() const {
-    try {
-        return EncodeContoursBlock(ContoursContent(selectedContours_));
-    } catch (const Refused& e) {
-        return Fail(e.what());
-    }
+    const Result<ContoursBlockContent> content = ContoursContent(selectedContours_);
+    if (!content) return content.failure();
+    return EncodeContoursBlock(*content);
 }
 
-size_t OutlineEditor::AppendContours(std::span<const uint8_t> block) {
+Result<size_t> OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
     ContoursBlockParse parse = ParseContoursBlock(block);
     if (parse.wrongTag) {
         if (!checkOnly_) selectedContours_.clear();
-        return 0;
+        return size_t{0};
     }
-    if (!parse.content) throw Refused("Inserting the contours is refused: " + parse.error);
-    AppendContent(*parse.content, false);
+    if (!parse.content) return Fail("Inserting the contours is refused: " + parse.error);
+    if (Result<void> appended = AppendContent(*parse.content, false); !appended) return appended.failure();
     return parse.content->size;
 }
 
-void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool recordDelete) {
+Result<void> OutlineEditor::AppendContent(const ContoursBlockContent& content, bool recordDelete) {
     const char* what = "Inserting the contours";
     const std::string refused = std::string(what) + " is refused: ";
     // Checked as a block of them is read (contours taken from a font
     // without a usable units per em cannot be scaled back).
     for (const auto fault : {UnitsPerEmFault, RunningFault, PointsFault})
-        if (std::string why = fault(content); !why.empty()) throw Refused(refused + why);
+        if (std::string why = fault(content); !why.empty()) return Fail(refused + why);
     const size_t n = content.running.size();
     const size_t total = content.points.size();
 
-    GlyphArrays arrays = CopyArrays();
+    Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    GlyphArrays& arrays = *copied;
     const size_t oldPoints = arrays.points.size();
     const size_t oldContours = arrays.endPts.size();
     if (oldPoints + total > kMaxPoints)
-        throw Refused(refused + "the glyph would have " + std::to_string(oldPoints + total) +
-                      " points; it can hold at most 65535.");
+        return Fail(refused + "the glyph would have " + std::to_string(oldPoints + total) +
+                    " points; it can hold at most 65535.");
     if (oldContours + n > kMaxContours)
-        throw Refused(refused + "the glyph would have " + std::to_string(oldContours + n) +
-                      " contours; it can hold at most 32767.");
+        return Fail(refused + "the glyph would have " + std::to_string(oldContours + n) +
+                    " contours; it can hold at most 32767.");
     const double factor = font_.Head() ? double(font_.Head()->unitsPerEm) / double(content.unitsPerEm) : 1.0;
     for (GlyphPoint p : content.points) {
         if (factor != 1.0) {
@@ -839,8 +849,8 @@ void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool reco
         arrays.points.push_back(p);
     }
     for (size_t k = 0; k < n; ++k) arrays.endPts.push_back(static_cast<uint16_t>(oldPoints + content.running[k] - 1));
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     selectedContours_.clear();
     for (size_t k = 0; k < n; ++k) selectedContours_.push_back(static_cast<uint16_t>(oldContours + k + 1));
@@ -848,43 +858,33 @@ void OutlineEditor::AppendContent(const ContoursBlockContent& content, bool reco
     // after the change still leaves it undoable.
     if (recordDelete) undo_.AddUndo(this, &OutlineEditor::DeleteContours, DeleteContoursStep{selectedContours_});
     Commit(std::move(arrays));
+    return {};
 }
 
-Result<size_t> OutlineEditor::ReadContoursBlock(std::span<const uint8_t> block) {
-    try {
-        return AppendContours(block);
-    } catch (const Refused& e) {
-        return Fail(e.what());
-    }
+Result<void> OutlineEditor::InsertContoursBlock(const InsertContoursStep& step) {
+    return AppendContent(step.contours, true);
 }
 
-void OutlineEditor::InsertContoursBlock(const InsertContoursStep& step) { AppendContent(step.contours, true); }
-
-void OutlineEditor::DeleteContours(const DeleteContoursStep& step) {
+Result<void> OutlineEditor::DeleteContours(const DeleteContoursStep& step) {
     const std::vector<uint16_t> contours = SortedUnique(step.contours);
-    if (checkOnly_) {
-        RemoveContours(contours);
-        return;
-    }
+    if (checkOnly_) return RemoveContours(contours);
     // Checked before the selection changes.
     {
         CheckOnlyGuard guard(checkOnly_);
-        RemoveContours(contours);
+        if (Result<void> checked = RemoveContours(contours); !checked) return checked;
     }
     selectedContours_ = contours;
-    DeleteSelectedContours();
+    return DeleteSelectedContours();
 }
 
-void OutlineEditor::DeleteSelectedContours() { RemoveContours(selectedContours_); }
+Result<void> OutlineEditor::DeleteSelectedContours() { return RemoveContours(selectedContours_); }
 
-void OutlineEditor::RegisterContoursRestore() {
-    undo_.AddUndo(this, &OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(selectedContours_)});
-}
-
-void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
+Result<void> OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
     const char* what = "Deleting the contours";
-    const GlyphArrays old = CopyArrays();
-    CheckNumbers(contours, old.endPts.size(), what, "contour");
+    const Result<GlyphArrays> copied = CopyArrays();
+    if (!copied) return copied.failure();
+    const GlyphArrays& old = *copied;
+    if (Result<void> checked = CheckNumbers(contours, old.endPts.size(), what, "contour"); !checked) return checked;
     std::vector<bool> removed(old.endPts.size(), false);
     for (uint16_t c : contours) removed[c - 1u] = true;
     GlyphArrays arrays;
@@ -894,14 +894,17 @@ void OutlineEditor::RemoveContours(const std::vector<uint16_t>& contours) {
         for (size_t i = FirstPoint(old, c); i <= old.endPts[c]; ++i) arrays.points.push_back(old.points[i]);
         arrays.endPts.push_back(static_cast<uint16_t>(arrays.points.size() - 1));
     }
-    CheckFits(arrays, what);
-    if (checkOnly_) return;
+    if (Result<void> fits = CheckFits(arrays, what); !fits) return fits;
+    if (checkOnly_) return {};
 
     // The restore is written from the contours in the order given.
-    undo_.AddUndo(this, &OutlineEditor::InsertContoursBlock, InsertContoursStep{ContoursContent(contours)});
+    Result<ContoursBlockContent> restore = ContoursContent(contours);
+    if (!restore) return restore.failure();
+    undo_.AddUndo(this, &OutlineEditor::InsertContoursBlock, InsertContoursStep{std::move(*restore)});
     selectedContours_.clear();
     selectedPoints_.clear();
     Commit(std::move(arrays));
+    return {};
 }
 
 }  // namespace zel

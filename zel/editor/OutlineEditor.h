@@ -292,15 +292,15 @@ public:
 private:
     // ---------------------------------------------------------------------
     // The operations, each also the undo action that plays it back. A
-    // refused operation changes nothing; the command or playback that ran it
-    // reports why. Contour and point numbers are 1-based.
+    // refused operation changes nothing and returns why; the command or
+    // playback that ran it reports it. Contour and point numbers are 1-based.
 
     // Registers itself with 1/sx, 1/sy for undo and itself unchanged for
     // repeat; selects exactly these contours.
-    void StretchContours(const StretchStep& step);
+    Result<void> StretchContours(const StretchStep& step);
     // Registers itself with -dx, -dy for undo and itself for repeat; the
     // point selection is not touched.
-    void MovePoints(const MovePointsStep& step);
+    Result<void> MovePoints(const MovePointsStep& step);
     // New point k ends up as point after[k] + k. Without places a new point
     // joins the first contour whose last point is not before after[k] (the
     // last contour when none is), so a point after a contour's last point
@@ -309,42 +309,40 @@ private:
     // c | 0x8000 also creates contour c, which holds only new points.
     // Registers DeletePoints with the new points' numbers; selects exactly
     // the new points. Nothing at all happens without points.
-    void InsertPoints(const InsertPointsStep& step);
+    Result<void> InsertPoints(const InsertPointsStep& step);
     // Registers RestorePointsOnCurve with the old flags; selects exactly
     // these points.
-    void SetPointsOnCurve(const OnCurveStep& step);
+    Result<void> SetPointsOnCurve(const OnCurveStep& step);
     // Registers SetPointsOnCurve with the value that was set; selects
     // exactly these points.
-    void RestorePointsOnCurve(const OnCurveRestoreStep& step);
+    Result<void> RestorePointsOnCurve(const OnCurveRestoreStep& step);
     // Contours left without points are removed. Registers InsertPoints with
     // the saved records and their places, so that undo puts every point
     // back into its own contour (re-creating removed contours). Clears the
     // point selection (and the contour selection when contours were
     // removed).
-    void DeletePoints(const DeletePointsStep& step);
+    Result<void> DeletePoints(const DeletePointsStep& step);
     // Undo with -kx, -ky; repeat; selects exactly these contours.
-    void SkewContours(const SkewStep& step);
+    Result<void> SkewContours(const SkewStep& step);
     // Undo with the angle negated; repeat; selects exactly these contours.
-    void RotateContours(const RotateStep& step);
+    Result<void> RotateContours(const RotateStep& step);
     // Undo with -dx, -dy; repeat; selects exactly these contours.
-    void MoveContours(const MoveContoursStep& step);
+    Result<void> MoveContours(const MoveContoursStep& step);
     // Every listed contour runs backwards, its first point included;
     // registers itself; selects exactly these contours.
-    void ChangeContourDirection(const ContourDirectionStep& step);
+    Result<void> ChangeContourDirection(const ContourDirectionStep& step);
     // Appends the contours (as ReadContoursBlock does) and registers
     // DeleteContours with their numbers.
-    void InsertContoursBlock(const InsertContoursStep& step);
+    Result<void> InsertContoursBlock(const InsertContoursStep& step);
     // Makes the contours the contour selection and calls
     // DeleteSelectedContours.
-    void DeleteContours(const DeleteContoursStep& step);
+    Result<void> DeleteContours(const DeleteContoursStep& step);
 
     // Deletes the selected contours and registers their restore
-    // (RegisterContoursRestore); clears both selections. Undoing it appends
-    // the contours after all others, in selection order, and selects them.
-    void DeleteSelectedContours();
-    // Registers InsertContoursBlock with a contour block of the selected
-    // contours.
-    void RegisterContoursRestore();
+    // (InsertContoursBlock with a contour block of them); clears both
+    // selections. Undoing it appends the contours after all others, in
+    // selection order, and selects them.
+    Result<void> DeleteSelectedContours();
 
 public:
     // ---------------------------------------------------------------------
@@ -367,28 +365,27 @@ public:
 
 private:
     template <class Step>
-    using Operation = void (OutlineEditor::*)(const Step&);
+    using Operation = Result<void> (OutlineEditor::*)(const Step&);
 
     // Runs operation as the named step: first as a check that changes and
     // records nothing, then, when it passes, for real inside the step.
     // before, when given, runs after the check and before the step opens;
     // when it returns false nothing is done.
-    Result<bool> RunCommand(std::string_view stepName, const std::function<void()>& operation,
+    Result<bool> RunCommand(std::string_view stepName, const std::function<Result<void>()>& operation,
                             const std::function<bool()>& before = {});
-    Result<bool> RunPlayback(bool (UndoHistory::*playback)());
 
     // Shared parts of the operations.
-    GlyphArrays CopyArrays() const;
+    // The glyph's arrays; refused when the glyph is no longer simple.
+    Result<GlyphArrays> CopyArrays() const;
     void Commit(GlyphArrays&& arrays);
     template <class Parameters>
-    void TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
-                           const TransformStep<Parameters>& step, const Parameters& inverse,
-                           const std::function<void(GlyphPoint&)>& transform);
+    Result<void> TransformContours(Operation<TransformStep<Parameters>> self, const char* what,
+                                   const TransformStep<Parameters>& step, const Parameters& inverse,
+                                   const std::function<void(GlyphPoint&)>& transform);
     // recordDelete: registers DeleteContours with the new contours.
-    size_t AppendContours(std::span<const uint8_t> block);
-    void AppendContent(const ContoursBlockContent& content, bool recordDelete);
-    void RemoveContours(const std::vector<uint16_t>& contours);
-    ContoursBlockContent ContoursContent(const std::vector<uint16_t>& contours) const;
+    Result<void> AppendContent(const ContoursBlockContent& content, bool recordDelete);
+    Result<void> RemoveContours(const std::vector<uint16_t>& contours);
+    Result<ContoursBlockContent> ContoursContent(const std::vector<uint16_t>& contours) const;
 
     Font& font_;
     GlyphNumber glyph_;

@@ -327,7 +327,7 @@ private:
 
     bool GlyphListReady() const;
     bool UndoBusy() const;
-    Result<bool> PlayBack(bool (UndoHistory::*playback)());
+    Result<bool> PlayBack(Result<bool> (UndoHistory::*playback)());
     GlyphNumber CompositeUsing(GlyphNumber glyph) const;
     void RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple);
     Result<void> SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const;

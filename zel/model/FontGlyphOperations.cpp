@@ -140,7 +140,7 @@ bool Font::GlyphListReady() const { return glyf && maxp; }
 
 bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
 
-Result<bool> Font::PlayBack(bool (UndoHistory::*playback)()) {
+Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)()) {
     try {
         return (undo.*playback)();
     } catch (const GlyphOperationRefused& e) {

@@ -5,12 +5,16 @@
 
 namespace zel {
 
-void UndoStep::Undo() const {
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) (*it)();
+Result<void> UndoStep::Undo() const {
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it)
+        if (Result<void> done = (*it)(); !done) return done;
+    return {};
 }
 
-void UndoStep::Redo() const {
-    for (const UndoAction& action : actions_) action();
+Result<void> UndoStep::Redo() const {
+    for (const UndoAction& action : actions_)
+        if (Result<void> done = action(); !done) return done;
+    return {};
 }
 
 UndoHistory::UndoHistory() = default;
@@ -137,13 +141,13 @@ bool UndoHistory::RollBack() noexcept {
     mode_ = Mode::RollingBack;
     bool restored = true;
     try {
-        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) (*it)();
+        for (auto it = pending_.rbegin(); it != pending_.rend() && restored; ++it) restored = (*it)().ok();
     } catch (...) {
-        // The document is in a state no step describes: nothing recorded
-        // can be played back safely any more.
-        DropHistory();
         restored = false;
     }
+    // An inverse that refused or threw leaves the document in a state no
+    // step describes: nothing recorded can be played back safely any more.
+    if (!restored) DropHistory();
     pending_.clear();
     mode_ = Mode::Idle;
     return restored;
@@ -171,7 +175,7 @@ bool UndoHistory::PlaybackAllowed(const char* whileUpdating) {
     return true;
 }
 
-bool UndoHistory::Undo() {
+Result<bool> UndoHistory::Undo() {
     closedByEndUpdate_ = false;
     if (!PlaybackAllowed("Can't Undo, in updating mode!")) {
         if (updating_) NotifyChange();
@@ -187,11 +191,16 @@ bool UndoHistory::Undo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_ - 1];
+    Result<void> played;
     try {
-        step.Undo();
+        played = step.Undo();
     } catch (...) {
         if (RollBack()) repeatEntries_ = std::move(savedRepeat);
         throw;
+    }
+    if (!played) {
+        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
+        return played.failure();
     }
 
     // The inverse replaces the actions just run; stored in reverse order of
@@ -204,7 +213,7 @@ bool UndoHistory::Undo() {
     return true;
 }
 
-bool UndoHistory::Redo() {
+Result<bool> UndoHistory::Redo() {
     closedByEndUpdate_ = false;
     if (!PlaybackAllowed("Can't Redo, in updating mode!")) {
         if (updating_) NotifyChange();
@@ -220,11 +229,16 @@ bool UndoHistory::Redo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_];
+    Result<void> played;
     try {
-        step.Redo();
+        played = step.Redo();
     } catch (...) {
         if (RollBack()) repeatEntries_ = std::move(savedRepeat);
         throw;
+    }
+    if (!played) {
+        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
+        return played.failure();
     }
 
     // Undo runs the inverse from the last action to the first: keep the
@@ -237,7 +251,7 @@ bool UndoHistory::Redo() {
     return true;
 }
 
-bool UndoHistory::Repeat() {
+Result<bool> UndoHistory::Repeat() {
     if (!PlaybackAllowed("Can't Repeat, in updating mode!")) return false;
     if (repeatEntries_.empty()) {
         NotifyChange();
@@ -248,11 +262,16 @@ bool UndoHistory::Repeat() {
     mode_ = Mode::Repeating;
     // Played from a copy: an action may clear the repeat list meanwhile.
     const std::vector<UndoEntry> entries = repeatEntries_;
+    Result<void> played;
     try {
-        for (const UndoEntry& entry : entries) entry.action();
+        for (auto it = entries.begin(); it != entries.end() && played; ++it) played = it->action();
     } catch (...) {
         RollBack();
         throw;
+    }
+    if (!played) {
+        RollBack();
+        return played.failure();
     }
     mode_ = Mode::Idle;
 

@@ -19,8 +19,13 @@
 //     ... make the change ...
 //
 // An action, when played back, performs its change and records its own
-// inverse with AddUndo exactly as the operation did the first time.
+// inverse with AddUndo exactly as the operation did the first time. An
+// action that finds the document changed so that its step no longer fits
+// refuses (returns a failure) before it changes anything: the playback is
+// then rolled back and refused with its text.
 #pragma once
+
+#include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +39,38 @@
 
 namespace zel {
 
+class UndoAction;
+
+// What an UndoAction is made from: a callable that returns nothing (it
+// cannot refuse) or Result<void>.
+template <class F>
+concept UndoCallable = !std::is_same_v<std::remove_cvref_t<F>, UndoAction> && std::is_invocable_v<const F&>;
+
 // An undo, redo or repeat action: a closure that holds the typed value of
 // its step (a small struct of the operation) and applies it.
-using UndoAction = std::function<void()>;
+class UndoAction {
+public:
+    UndoAction() = default;
+    template <UndoCallable F>
+    UndoAction(F action) : run_(Runner(std::move(action))) {}
+
+    explicit operator bool() const { return static_cast<bool>(run_); }
+    Result<void> operator()() const { return run_(); }
+
+private:
+    template <class F>
+    static std::function<Result<void>()> Runner(F action) {
+        if constexpr (std::is_void_v<std::invoke_result_t<const F&>>)
+            return [action = std::move(action)]() -> Result<void> {
+                action();
+                return {};
+            };
+        else
+            return action;
+    }
+
+    std::function<Result<void>()> run_;
+};
 
 // One step of the history: its name (the Undo and Redo captions), its merge
 // key and the actions that play it back in the direction it can go next.
@@ -54,9 +88,10 @@ public:
     std::size_t ActionCount() const { return actions_.size(); }
 
     // Play the step back: Undo runs its actions from the last recorded to
-    // the first, Redo from the first to the last.
-    void Undo() const;
-    void Redo() const;
+    // the first, Redo from the first to the last; both stop at the first
+    // action that refuses and return its failure.
+    Result<void> Undo() const;
+    Result<void> Redo() const;
 
 private:
     friend class UndoHistory;
@@ -136,27 +171,28 @@ public:
     // Records a repeat entry; only during an update.
     void AddRepeat(UndoAction action);
     // The same for an action that plays owner's operation back with the
-    // typed value of its step (or with none).
-    template <class Owner, class Step>
-    void AddUndo(Owner* owner, void (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
+    // typed value of its step (or with none); the operation returns nothing
+    // or Result<void>.
+    template <class Owner, class Step, class R>
+    void AddUndo(Owner* owner, R (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
         AddUndo(StepAction(owner, operation, std::move(step)));
     }
-    template <class Owner>
-    void AddUndo(Owner* owner, void (Owner::*operation)()) {
-        AddUndo(UndoAction([owner, operation] { (owner->*operation)(); }));
+    template <class Owner, class R>
+    void AddUndo(Owner* owner, R (Owner::*operation)()) {
+        AddUndo(UndoAction([owner, operation] { return (owner->*operation)(); }));
     }
-    template <class Owner, class Step>
-    void AddRepeat(Owner* owner, void (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
+    template <class Owner, class Step, class R>
+    void AddRepeat(Owner* owner, R (Owner::*operation)(const Step&), std::type_identity_t<Step> step) {
         AddRepeat(StepAction(owner, operation, std::move(step)));
     }
     void ClearRepeat();
 
-    // Play back; true when something was played back. If an action throws,
-    // the changes made so far are rolled back, the history stays as it was
-    // and the exception propagates.
-    bool Undo();
-    bool Redo();
-    bool Repeat();
+    // Play back; true when something was played back. If an action refuses
+    // or throws, the changes made so far are rolled back and the history
+    // stays as it was: the refusal is returned, the exception propagates.
+    Result<bool> Undo();
+    Result<bool> Redo();
+    Result<bool> Repeat();
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -188,9 +224,9 @@ public:
     const std::vector<UndoEntry>& RepeatEntries() const { return repeatEntries_; }
 
 private:
-    template <class Owner, class Step>
-    static UndoAction StepAction(Owner* owner, void (Owner::*operation)(const Step&), Step step) {
-        return [owner, operation, step = std::move(step)] { (owner->*operation)(step); };
+    template <class Owner, class Step, class R>
+    static UndoAction StepAction(Owner* owner, R (Owner::*operation)(const Step&), Step step) {
+        return [owner, operation, step = std::move(step)] { return (owner->*operation)(step); };
     }
 
     enum class Mode { Idle, Undoing, Redoing, Repeating, RollingBack };

@@ -50,13 +50,13 @@ protected:
 
 TEST_F(RecordFilesTest, MissingFilesAreCreatedEmpty) {
     const auto centres = LoadProviders(paths, protector);
-    EXPECT_TRUE(centres.problem.empty());
+    EXPECT_FALSE(centres.problem) << *centres.problem;
     ASSERT_EQ(centres.records.size(), 1u);  // one empty centre
     EXPECT_EQ(centres.records[0], ProviderRecord{});
     EXPECT_EQ(fs::file_size(paths.Providers()), 0u);
 
     const auto directory = LoadPhoneDirectory(paths);
-    EXPECT_TRUE(directory.problem.empty());
+    EXPECT_FALSE(directory.problem) << *directory.problem;
     EXPECT_TRUE(directory.records.empty());
     EXPECT_EQ(fs::file_size(paths.Directory()), 0u);
     EXPECT_EQ(FindDirectoryName(directory.records, ""), -1);
@@ -75,7 +75,7 @@ TEST_F(RecordFilesTest, CentresRoundTripWithPasswordsNeverInTheClear) {
     // A second copy of the program (same user, same key file) reads them back.
     PasswordProtector again(dir.path() / "keys" / "password.key");
     const auto loaded = LoadProviders(paths, again);
-    EXPECT_TRUE(loaded.problem.empty());
+    EXPECT_FALSE(loaded.problem) << *loaded.problem;
     EXPECT_EQ(loaded.records, centres);
     EXPECT_EQ(Leftovers({"smsc.dat", "keys"}), std::vector<std::string>{});
 }
@@ -116,16 +116,19 @@ TEST_F(RecordFilesTest, LostKeyLeavesPasswordsUnreadNamesTheCentresAndKeepsTheSe
         EXPECT_EQ(p.password, "") << p.name;
         EXPECT_FALSE(p.unopenedPassword.empty()) << p.name;
     }
-    EXPECT_NE(loaded.problem.find("\"Cellnet UK\" cannot be read"), std::string::npos) << loaded.problem;
-    EXPECT_NE(loaded.problem.find("\"Vodafone UK\" cannot be read"), std::string::npos) << loaded.problem;
-    EXPECT_NE(loaded.problem.find("enter its password again"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.value_or("").find("\"Cellnet UK\" cannot be read"), std::string::npos)
+        << loaded.problem.value_or("");
+    EXPECT_NE(loaded.problem.value_or("").find("\"Vodafone UK\" cannot be read"), std::string::npos)
+        << loaded.problem.value_or("");
+    EXPECT_NE(loaded.problem.value_or("").find("enter its password again"), std::string::npos)
+        << loaded.problem.value_or("");
 
     // Saved under the new key, then the old key is found again.
     ASSERT_TRUE(SaveProviders(paths, loaded.records, fresh).ok());
     WriteBytes(key, oldKey);
     PasswordProtector restored(key);
     const auto again = LoadProviders(paths, restored);
-    EXPECT_TRUE(again.problem.empty()) << again.problem;
+    EXPECT_FALSE(again.problem) << *again.problem;
     EXPECT_EQ(again.records, centres);
 }
 
@@ -160,8 +163,8 @@ TEST_F(RecordFilesTest, DamagedTailLoadsCompleteRecordsAndKeepsACopy) {
 
     const auto loaded = LoadPhoneDirectory(paths);
     EXPECT_EQ(loaded.records, std::vector<DirectoryEntry>{people[0]});
-    EXPECT_NE(loaded.problem.find("damaged"), std::string::npos) << loaded.problem;
-    EXPECT_NE(loaded.problem.find("phones.dat.damaged"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.value_or("").find("damaged"), std::string::npos) << loaded.problem.value_or("");
+    EXPECT_NE(loaded.problem.value_or("").find("phones.dat.damaged"), std::string::npos) << loaded.problem.value_or("");
     EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
     EXPECT_EQ(ReadBytes(loaded.damagedCopy), bytes);
     EXPECT_EQ(ReadBytes(paths.Directory()), bytes);  // loading changes nothing
@@ -170,7 +173,7 @@ TEST_F(RecordFilesTest, DamagedTailLoadsCompleteRecordsAndKeepsACopy) {
     // own copy beside the first.
     const auto again = LoadPhoneDirectory(paths);
     EXPECT_EQ(again.damagedCopy, dir.path() / "phones.dat.damaged");
-    EXPECT_NE(again.problem.find("phones.dat.damaged"), std::string::npos) << again.problem;
+    EXPECT_NE(again.problem.value_or("").find("phones.dat.damaged"), std::string::npos) << again.problem.value_or("");
     EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-2"));
     bytes.back() = 0xFE;
     WriteBytes(paths.Directory(), bytes);
@@ -207,7 +210,7 @@ TEST_F(RecordFilesTest, NamelessDirectoryEntryIsDamage) {
         WriteBytes(paths.Directory(), c.bytes);
         const auto loaded = LoadPhoneDirectory(paths);
         EXPECT_EQ(loaded.records, c.kept);
-        EXPECT_NE(loaded.problem.find("without a name"), std::string::npos) << loaded.problem;
+        EXPECT_NE(loaded.problem.value_or("").find("without a name"), std::string::npos) << loaded.problem.value_or("");
         EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
         EXPECT_EQ(ReadBytes(loaded.damagedCopy), c.bytes);
         EXPECT_FALSE(fs::exists(dir.path() / "phones.dat.damaged-2"));
@@ -223,7 +226,7 @@ TEST_F(RecordFilesTest, FileFarLargerThanAnyRealOneIsRefusedUnread) {
         const std::string limit = std::to_string(kMaxRecordFileBytes) + " bytes";
         const auto dirLoaded = LoadPhoneDirectory(paths);
         const auto centres = LoadProviders(paths, protector);
-        const std::string& problem = file == paths.Directory() ? dirLoaded.problem : centres.problem;
+        const std::string problem = (file == paths.Directory() ? dirLoaded.problem : centres.problem).value_or("");
         EXPECT_NE(problem.find(limit), std::string::npos) << problem;
         EXPECT_NE(problem.find(file.string()), std::string::npos) << problem;
         if (file == paths.Directory()) {
@@ -260,21 +263,22 @@ TEST_F(RecordFilesTest, FileTooLongToReadIsKeptBeforeItIsSavedOver) {
         std::function<Result<void>()> save;
     } cases[] = {
         {"directory", paths.Directory(), [&] { ASSERT_TRUE(SavePhoneDirectory(DataPaths{paths.root}, people).ok()); },
-         [&] { return LoadPhoneDirectory(paths).problem; }, [&] { return SavePhoneDirectory(paths, {people[0]}); }},
+         [&] { return LoadPhoneDirectory(paths).problem.value_or(""); },
+         [&] { return SavePhoneDirectory(paths, {people[0]}); }},
         {"centres", paths.Providers(),
          [&] {
              ASSERT_TRUE(
                  SaveProviders(DataPaths{paths.root}, {Centre("Cellnet UK", "pw"), Centre("Orange", "pw")}, protector)
                      .ok());
          },
-         [&] { return LoadProviders(paths, protector).problem; },
+         [&] { return LoadProviders(paths, protector).problem.value_or(""); },
          [&] { return SaveProviders(paths, {ProviderRecord{}}, protector); }},
         {"group file", dir.path() / "group.dat",
          [&] {
              names.insert(names.end(), names.begin(), names.end());
              ASSERT_TRUE(SaveNameFile(dir.path() / "group.dat", names).ok());
          },
-         [&] { return LoadNameFile(dir.path() / "group.dat", "group file", paths.limits).problem; },
+         [&] { return LoadNameFile(dir.path() / "group.dat", "group file", paths.limits).problem.value_or(""); },
          [&] { return SaveNameFile(dir.path() / "group.dat", {"New"}, paths.limits); }},
     };
     for (const auto& c : cases) {
@@ -315,7 +319,8 @@ TEST_F(RecordFilesTest, RecordsPastTheLimitAreLeftUnreadAndTheWholeFileKept) {
     const std::vector<uint8_t> bytes = ReadBytes(paths.Directory());
     const auto loaded = LoadPhoneDirectory(paths);
     EXPECT_EQ(loaded.records, std::vector<DirectoryEntry>(people.begin(), people.begin() + 2));
-    EXPECT_NE(loaded.problem.find("more than the 2 records"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.value_or("").find("more than the 2 records"), std::string::npos)
+        << loaded.problem.value_or("");
     EXPECT_EQ(loaded.damagedCopy, dir.path() / "phones.dat.damaged");
     EXPECT_EQ(ReadBytes(loaded.damagedCopy), bytes);
 
@@ -323,7 +328,7 @@ TEST_F(RecordFilesTest, RecordsPastTheLimitAreLeftUnreadAndTheWholeFileKept) {
     paths.limits.maxRecords = 3;
     const auto whole = LoadPhoneDirectory(paths);
     EXPECT_EQ(whole.records, people);
-    EXPECT_TRUE(whole.problem.empty()) << whole.problem;
+    EXPECT_FALSE(whole.problem) << *whole.problem;
 }
 
 TEST_F(RecordFilesTest, ADirectoryOfThreeHundredThousandEntriesIsReadWhole) {
@@ -337,7 +342,7 @@ TEST_F(RecordFilesTest, ADirectoryOfThreeHundredThousandEntriesIsReadWhole) {
     ASSERT_GT(bytes.size(), 12'000'000u);
     WriteBytes(paths.Directory(), bytes);
     const auto loaded = LoadPhoneDirectory(paths);
-    EXPECT_TRUE(loaded.problem.empty()) << loaded.problem;
+    EXPECT_FALSE(loaded.problem) << *loaded.problem;
     ASSERT_EQ(loaded.records.size(), 300001u);
     EXPECT_EQ(loaded.records.back(), entry);
 }
@@ -347,7 +352,7 @@ TEST_F(RecordFilesTest, CentreFileDamagedInItsFirstRecordStillGivesOneCentre) {
     const auto loaded = LoadProviders(paths, protector);
     ASSERT_EQ(loaded.records.size(), 1u);
     EXPECT_EQ(loaded.records[0], ProviderRecord{});
-    EXPECT_FALSE(loaded.problem.empty());
+    EXPECT_TRUE(loaded.problem);
     EXPECT_TRUE(fs::exists(dir.path() / "smsc.dat.damaged"));
 }
 
@@ -355,7 +360,7 @@ TEST_F(RecordFilesTest, UnreadableFileIsReportedAndGivesNoRecords) {
     fs::create_directory(paths.Directory());  // a folder where the file should be
     const auto loaded = LoadPhoneDirectory(paths);
     EXPECT_TRUE(loaded.records.empty());
-    EXPECT_NE(loaded.problem.find("phones.dat"), std::string::npos) << loaded.problem;
+    EXPECT_NE(loaded.problem.value_or("").find("phones.dat"), std::string::npos) << loaded.problem.value_or("");
 }
 
 TEST_F(RecordFilesTest, FailedWriteIsReportedAndLeavesTheOldFile) {

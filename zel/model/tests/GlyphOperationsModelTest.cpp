@@ -84,15 +84,15 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
                 break;
             case 7:
             case 8:
-                font->undo.Undo();
+                (void)font->undo.Undo();
                 what = "undo";
                 break;
             case 9:
-                font->undo.Redo();
+                (void)font->undo.Redo();
                 what = "redo";
                 break;
             case 10:
-                if (count < 40) mayCreateStep = font->undo.Repeat();
+                if (count < 40) mayCreateStep = font->undo.Repeat().value();
                 what = "repeat";
                 break;
         }

@@ -107,7 +107,8 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 1)); }},
         {"insert and repeat", [](const Font&) { return std::vector<GlyphNumber>{GlyphNumber(100)}; },
          [](Font& f) {
-             return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2)) && f.undo.Repeat() && f.undo.Repeat();
+             return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2)) && f.undo.Repeat().value() &&
+                    f.undo.Repeat().value();
          }},
         {"copy and paste into used glyphs",
          [](const Font&) {
@@ -144,9 +145,9 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         EXPECT_EQ(font.Maxp()->numGlyphs, font.Glyf()->GetCount());
 
         for (int round = 0; round < 2; ++round) {
-            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Undo());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Undo().value());
             EXPECT_TRUE(Save(font) == plain) << "after undo";
-            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Redo());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Redo().value());
             EXPECT_TRUE(Save(font) == changed) << "after redo";
         }
     }

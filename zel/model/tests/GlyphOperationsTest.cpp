@@ -97,12 +97,12 @@ TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(font->Glyf()->GetSelection(), Glyphs{GlyphNumber(2)});
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(Snapshot(*font), cleared);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -117,10 +117,10 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(Snapshot(*font), deleted);
 }
 
@@ -146,7 +146,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->Cmap()->GetMapping(font->Cmap()->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
 }
@@ -230,10 +230,10 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(font->undo.Undo().value());
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_EQ(font->Glyf()->GetSelection(), c.afterUndo);
-        ASSERT_TRUE(font->undo.Redo());
+        ASSERT_TRUE(font->undo.Redo().value());
         EXPECT_EQ(Snapshot(*font), inserted);
     }
 }
@@ -284,9 +284,9 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         EXPECT_EQ(glyphOf(*font, 0x41), c.code41);
         EXPECT_EQ(glyphOf(*font, 0x42), c.code42);
         const FontState changed = Snapshot(*font);
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(font->undo.Undo().value());
         EXPECT_EQ(Snapshot(*font), before);
-        ASSERT_TRUE(font->undo.Redo());
+        ASSERT_TRUE(font->undo.Redo().value());
         EXPECT_EQ(Snapshot(*font), changed);
     }
 }
@@ -295,16 +295,16 @@ TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(font->undo.Repeat().value());
     EXPECT_EQ(font->Glyf()->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
     EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(5)), before.glyphs[0]);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(font->Glyf()->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -335,7 +335,7 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
     auto font = MakeFont(AllSimple(10));
     EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
     EXPECT_EQ(font->Glyf()->GetCount(), 65535);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(font->Glyf()->GetCount(), 10);
 }
 
@@ -396,7 +396,7 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
     EXPECT_EQ(Tables(*target).glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
-    ASSERT_TRUE(target->undo.Undo());
+    ASSERT_TRUE(target->undo.Undo().value());
     EXPECT_EQ(Snapshot(*target), before);
 }
 
@@ -438,9 +438,9 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             }
 
             for (int round = 0; round < 2; ++round) {
-                ASSERT_TRUE(target->undo.Undo());
+                ASSERT_TRUE(target->undo.Undo().value());
                 EXPECT_EQ(Snapshot(*target), before);
-                ASSERT_TRUE(target->undo.Redo());
+                ASSERT_TRUE(target->undo.Redo().value());
                 EXPECT_EQ(Snapshot(*target), pasted);
             }
         }
@@ -631,9 +631,9 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(into)), StateOf(*Tables(*target).glyf, GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
-        ASSERT_TRUE(target->undo.Undo());
+        ASSERT_TRUE(target->undo.Undo().value());
         EXPECT_EQ(Snapshot(*target), before);
-        ASSERT_TRUE(target->undo.Redo());
+        ASSERT_TRUE(target->undo.Redo().value());
         EXPECT_EQ(Snapshot(*target), pasted);
     }
 
@@ -728,7 +728,7 @@ TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
     const uint64_t inserted = font->GlyphNumbering();
     EXPECT_NE(inserted, start);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_NE(font->GlyphNumbering(), inserted);
 }
 
@@ -783,17 +783,17 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     check("undo of delete");
     font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
     check("insert");
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(font->undo.Repeat().value());
     check("repeat");
-    ASSERT_TRUE(font->undo.Undo());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(font->undo.Undo().value());
     check("undo of insert and repeat");
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     check("redo");
     EXPECT_EQ(editors[0].glyph, GlyphNumber(1));
     EXPECT_EQ(editors[1].glyph, GlyphNumber(6));
@@ -811,9 +811,9 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
     ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(font->undo.Redo().value());
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
     font->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
@@ -827,7 +827,7 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
 
     font->GlyphsToSelect()->SetSelection({GlyphNumber(4)});
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(font->undo.Undo().value());
     EXPECT_TRUE(take().empty());
 }
 

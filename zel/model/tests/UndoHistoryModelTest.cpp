@@ -297,9 +297,9 @@ void UndoRedoRepeatModelTest::DoUpdate(std::string& what) {
             if (Pick(0, 49) == 0) {
                 // Playback and a second update are refused inside an update.
                 const int misuse = Pick(0, 3);
-                const bool accepted = misuse == 0   ? doc->undo.Undo()
-                                      : misuse == 1 ? doc->undo.Redo()
-                                      : misuse == 2 ? doc->undo.Repeat()
+                const bool accepted = misuse == 0   ? doc->undo.Undo().value()
+                                      : misuse == 1 ? doc->undo.Redo().value()
+                                      : misuse == 2 ? doc->undo.Repeat().value()
                                                     : doc->undo.BeginUpdate("Nested");
                 if (accepted || messages.size() != 1) throw std::logic_error("misuse inside an update was not refused");
                 messages.clear();
@@ -339,7 +339,7 @@ void UndoRedoRepeatModelTest::DoPlayback(int kind, std::string& what) {
     bool result = false;
     bool failed = false;
     try {
-        result = kind == 0 ? doc->undo.Undo() : kind == 1 ? doc->undo.Redo() : doc->undo.Repeat();
+        result = (kind == 0 ? doc->undo.Undo() : kind == 1 ? doc->undo.Redo() : doc->undo.Repeat()).value();
     } catch (const InjectedFailure&) {
         failed = true;
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "UndoHistory.h"
@@ -39,10 +40,12 @@ protected:
     // lists (comma-separated) the labels of the entries it records as its
     // inverse; each of those records this label in turn.
     UndoAction Traced(std::string label, std::string inverses = "") {
-        return [this, label, inverses] {
+        return [this, label, inverses]() -> Result<void> {
             trace.push_back(label);
             if (throwOn.count(label)) throw std::runtime_error("action failed: " + label);
+            if (refuseOn.count(label)) return Fail("refused: " + label);
             for (const std::string& inverse : Split(inverses)) undo.AddUndo(Traced(inverse, label));
+            return {};
         };
     }
 
@@ -62,7 +65,8 @@ protected:
     UndoHistory undo;
     std::vector<std::string> trace;
     std::vector<std::string> messages;
-    std::set<std::string> throwOn;  // labels whose action fails
+    std::set<std::string> throwOn;   // labels whose action fails
+    std::set<std::string> refuseOn;  // labels whose action refuses, changing nothing
     int changes = 0;
 };
 
@@ -71,9 +75,9 @@ TEST_F(UndoRedoRepeatTest, StartsEmptyWithDefaults) {
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_FALSE(undo.CanRepeat());
     EXPECT_EQ(undo.GetUndoName(), "");
-    EXPECT_FALSE(undo.Undo());
-    EXPECT_FALSE(undo.Redo());
-    EXPECT_FALSE(undo.Repeat());
+    EXPECT_FALSE(undo.Undo().value());
+    EXPECT_FALSE(undo.Redo().value());
+    EXPECT_FALSE(undo.Repeat().value());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -84,15 +88,15 @@ TEST_F(UndoRedoRepeatTest, OneStepCanBeUndoneAndRedone) {
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(undo.GetRedoName(), "");
 
-    EXPECT_TRUE(undo.Undo());
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a"});
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_EQ(undo.GetRedoName(), "Stretch contours");
 
-    EXPECT_TRUE(undo.Redo());
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a'"});
     EXPECT_EQ(undo.GetUndoName(), "Stretch contours");
-    EXPECT_TRUE(undo.Undo());
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"a"});
 }
 
@@ -108,7 +112,7 @@ TEST_F(UndoRedoRepeatTest, AnEntryKeepsItsOwnValue) {
     undo.EndUpdate();
     recorded.bytes.assign({9, 9, 9});  // the caller's value may change afterwards
 
-    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.Undo().value());
     EXPECT_EQ(seen.bytes, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(seen.glyph, 0x1234);
 }
@@ -151,8 +155,8 @@ TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameMergeKey) {
     const GroupingCase& c = GetParam();
     Step(c.firstName, {"a"}, c.firstKey);
     if (c.undoAndRedoBetween) {
-        undo.Undo();
-        undo.Redo();
+        EXPECT_TRUE(undo.Undo().value());
+        EXPECT_TRUE(undo.Redo().value());
     }
     Step(c.secondName, {"b"}, c.secondKey);
     EXPECT_EQ(undo.LastStep(), c.expectedSteps);
@@ -161,7 +165,7 @@ TEST_P(UndoGroupingTest, ConsecutiveUpdatesWithTheSameMergeKey) {
     // Undoing the last step undoes the second update, and with it the first
     // when they share the step (the later entry runs first).
     TakeTrace();
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     if (c.expectedSteps == 1)
         EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
     else
@@ -186,7 +190,7 @@ TEST_F(UndoRedoRepeatTest, StepsKeepTheirNamesAndMergeKeys) {
     undo.AddRepeat(Traced("r", "r'"));
     AddUndo("b", "b'");
     undo.EndUpdate();
-    ASSERT_TRUE(undo.Repeat());
+    ASSERT_TRUE(undo.Repeat().value());
     ASSERT_EQ(undo.Steps().size(), 3u);
     EXPECT_EQ(undo.Steps()[0].Name(), "First");
     EXPECT_EQ(undo.Steps()[0].MergeKey(), UndoStep::kNoMerge);
@@ -198,7 +202,7 @@ TEST_F(UndoRedoRepeatTest, StepsKeepTheirNamesAndMergeKeys) {
     EXPECT_EQ(undo.LastStep(), 3);
     EXPECT_EQ(undo.Steps()[2].ActionCount(), 2u);
     TakeTrace();
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"c", "r'"}));
 }
 
@@ -212,16 +216,16 @@ TEST_F(UndoRedoRepeatTest, NewUpdateAfterUndoDropsTheUndoneSteps) {
     Step("First", {"a"});
     Step("Second", {"b"});
     Step("Third", {"c"});
-    undo.Undo();
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(undo.GetRedoName(), "Second");
     Step("Other", {"d"});
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(undo.CurrentStep(), 2);
     EXPECT_EQ(undo.UndoEntries().size(), 2u);
     TakeTrace();
-    undo.Undo();
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"d", "a"}));
 }
 
@@ -229,11 +233,11 @@ TEST_F(UndoRedoRepeatTest, PlaybackOrderKeepsStepsInvertible) {
     // A step of two entries: undo runs them last to first, redo runs their
     // inverses first to last, and the next undo runs the step as before.
     Step("Two", {"a", "b"});
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"a'", "b'"}));
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b", "a"}));
 }
 
@@ -241,14 +245,14 @@ TEST_F(UndoRedoRepeatTest, RedoRunsTwoInversesOfOneEntryInReverseRecordingOrder)
     undo.BeginUpdate("Split");
     AddUndo("x", "p,q");
     undo.EndUpdate();
-    undo.Undo();
-    undo.Redo();
+    EXPECT_TRUE(undo.Undo().value());
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"x", "q", "p"}));
 }
 
 struct MisuseCase {
     const char* label;
-    bool (*action)(UndoHistory&);
+    Result<bool> (*action)(UndoHistory&);
     const char* message;
 };
 
@@ -263,7 +267,7 @@ TEST_P(UndoMisuseWhileUpdatingTest, IsRefusedWithItsMessage) {
     AddUndo("b", "b'");
     TakeTrace();
 
-    EXPECT_FALSE(GetParam().action(undo));
+    EXPECT_FALSE(GetParam().action(undo).value());
     EXPECT_EQ(messages, std::vector<std::string>{GetParam().message});
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(undo.Updating());
@@ -278,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MisuseCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, "Can't Redo, in updating mode!"},
                       MisuseCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); },
                                  "Can't Repeat, in updating mode!"},
-                      MisuseCase{"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Again"); },
+                      MisuseCase{"BeginUpdate", [](UndoHistory& u) -> Result<bool> { return u.BeginUpdate("Again"); },
                                  "Already updating the undo option!"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
@@ -300,11 +304,13 @@ TEST_F(UndoRedoRepeatTest, RepeatIsOnlyPossibleRightAfterAnUpdateOrARepeat) {
         undo.EndUpdate();
         EXPECT_TRUE(undo.CanRepeat());
         EXPECT_EQ(undo.GetRepeatName(), "Insert Glyphs");
-        undo.Undo();
-        if (redoToo) undo.Redo();
+        EXPECT_TRUE(undo.Undo().value());
+        if (redoToo) {
+            EXPECT_TRUE(undo.Redo().value());
+        }
         EXPECT_FALSE(undo.CanRepeat());
         EXPECT_EQ(undo.GetRepeatName(), "");
-        EXPECT_FALSE(undo.Repeat());
+        EXPECT_FALSE(undo.Repeat().value());
     }
 }
 
@@ -315,13 +321,13 @@ TEST_F(UndoRedoRepeatTest, RepeatMakesANewStepEachTime) {
     undo.EndUpdate();
     TakeTrace();
 
-    EXPECT_TRUE(undo.Repeat());
-    EXPECT_TRUE(undo.Repeat());
+    EXPECT_TRUE(undo.Repeat().value());
+    EXPECT_TRUE(undo.Repeat().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r", "r"}));
     EXPECT_EQ(undo.CurrentStep(), 3);
     EXPECT_EQ(undo.GetUndoName(), "Insert Glyphs");
     EXPECT_TRUE(undo.CanRepeat());
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"r'"});
     EXPECT_EQ(undo.CurrentStep(), 2);
 }
@@ -339,7 +345,7 @@ TEST_F(UndoRedoRepeatTest, RecordingsOutsideAnUpdateOrPlaybackAreIgnored) {
 TEST_F(UndoRedoRepeatTest, ChangeCallbackFollowsSteps) {
     Step("Edit", {"a"});
     changes = 0;
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_GT(changes, 0);
 }
 
@@ -352,11 +358,11 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryRunsWithThePreviousStep) {
     undo.EndUpdate();
     EXPECT_EQ(undo.UndoEntries().size(), 3u);
 
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"sel", "a"}));
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"a'", "sel'"}));
 }
 
@@ -372,7 +378,7 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryWithoutPreviousStepIsNotKept) {
     EXPECT_EQ(undo.UndoEntries()[0].step, 1);
 
     // Also when nothing else is recorded: the component is empty again.
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     undo.BeginUpdate("Clear Glyphs");
     undo.AddUndoToPreviousStep(Traced("sel"));
     undo.EndUpdate();
@@ -389,9 +395,9 @@ TEST_F(UndoRedoRepeatTest, PreviousStepEntryKeepsStepOrderWhenStepsAreGrouped) {
     undo.EndUpdate();
     ASSERT_EQ(undo.CurrentStep(), 2);
 
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"c", "b"}));
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"sel", "a"}));
 }
 
@@ -402,13 +408,13 @@ TEST_F(UndoRedoRepeatTest, RepeatStoresItsInverseInRecordingOrder) {
     AddUndo("u1", "r1");
     AddUndo("u2", "r2");
     undo.EndUpdate();
-    ASSERT_TRUE(undo.Repeat());
+    ASSERT_TRUE(undo.Repeat().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r1", "r2"}));
 
     // The repeated step is undone like the original: last change first.
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"u2", "u1"}));
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"r1", "r2"}));
 }
 
@@ -420,7 +426,7 @@ TEST_F(UndoRedoRepeatTest, RepeatedStepIsNamedAfterTheRepeatedOperation) {
     undo.AddRepeat(Traced("r", "r'"));
     undo.EndUpdate();
     ASSERT_EQ(undo.GetRepeatName(), "Insert Glyphs");
-    ASSERT_TRUE(undo.Repeat());
+    ASSERT_TRUE(undo.Repeat().value());
     EXPECT_EQ(undo.GetUndoName(), "Insert Glyphs");
     EXPECT_EQ(undo.CurrentStep(), 2);
 }
@@ -431,10 +437,10 @@ TEST_F(UndoRedoRepeatTest, PlaybackThatRecordsNothingLeavesNoEntriesBehind) {
     undo.BeginUpdate("Lossy");
     AddUndo("x", "");
     undo.EndUpdate();
-    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.Undo().value());
     EXPECT_TRUE(undo.UndoEntries().empty());
     TakeTrace();
-    EXPECT_TRUE(undo.Redo());
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(undo.CurrentStep(), 1);
 
@@ -444,8 +450,8 @@ TEST_F(UndoRedoRepeatTest, PlaybackThatRecordsNothingLeavesNoEntriesBehind) {
     AddUndo("y", "");
     AddUndo("z", "z'");
     undo.EndUpdate();
-    undo.Undo();
-    undo.Redo();
+    EXPECT_TRUE(undo.Undo().value());
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"z", "y", "z'"}));
 }
 
@@ -462,7 +468,7 @@ TEST_F(UndoRedoRepeatTest, ExceptionInsideAnUpdateClosesTheStep) {
     // What was recorded before the failure is a step of its own.
     EXPECT_EQ(undo.GetUndoName(), "Failing");
     TakeTrace();
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b"});
     EXPECT_TRUE(undo.BeginUpdate("Next"));
     undo.EndUpdate();
@@ -487,16 +493,19 @@ TEST_F(UndoRedoRepeatTest, UpdateScopeClosesOnlyWhatItOpened) {
 
 struct PlaybackFailureCase {
     const char* label;
-    bool (*action)(UndoHistory&);
+    Result<bool> (*action)(UndoHistory&);
     int undosBefore;
     const char* failing;
 };
 
 void PrintTo(const PlaybackFailureCase& c, std::ostream* os) { *os << c.label; }
 
-class UndoPlaybackFailureTest : public UndoRedoRepeatTest, public ::testing::WithParamInterface<PlaybackFailureCase> {};
+// The case, and whether the failing entry refuses (else it throws).
+class UndoPlaybackFailureTest : public UndoRedoRepeatTest,
+                                public ::testing::WithParamInterface<std::tuple<PlaybackFailureCase, bool>> {};
 
 TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
+    const auto& [c, refuses] = GetParam();
     // Step "Three" holds a, b, c; its repeat entries are ra, rb, rc. The
     // middle entry of whatever the action plays back fails.
     undo.BeginUpdate("Three");
@@ -505,14 +514,17 @@ TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
         AddUndo(label, label + "'");
     }
     undo.EndUpdate();
-    for (int i = 0; i < GetParam().undosBefore; ++i) undo.Undo();
+    for (int i = 0; i < c.undosBefore; ++i) EXPECT_TRUE(undo.Undo().value());
     const int32_t step = undo.CurrentStep();
     const bool couldRepeat = undo.CanRepeat();
-    const std::string middle = GetParam().failing;
-    throwOn = {middle};
+    const std::string middle = c.failing;
+    (refuses ? refuseOn : throwOn) = {middle};
     TakeTrace();
 
-    EXPECT_THROW(GetParam().action(undo), std::runtime_error);
+    if (refuses)
+        EXPECT_EQ(c.action(undo).error(), "refused: " + middle);
+    else
+        EXPECT_THROW((void)c.action(undo), std::runtime_error);
     EXPECT_FALSE(undo.PlayingBack());
     EXPECT_EQ(undo.CurrentStep(), step);
     EXPECT_EQ(undo.CanRepeat(), couldRepeat);
@@ -523,18 +535,23 @@ TEST_P(UndoPlaybackFailureTest, IsRolledBackAndLeavesTheHistoryAsItWas) {
 
     // Once the fault is gone the same playback works.
     throwOn.clear();
+    refuseOn.clear();
     TakeTrace();
-    EXPECT_TRUE(GetParam().action(undo));
+    EXPECT_TRUE(c.action(undo).value());
     EXPECT_EQ(trace.size(), 3u);
     EXPECT_TRUE(messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoPlaybackFailureTest,
-    ::testing::Values(PlaybackFailureCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, 0, "b"},
-                      PlaybackFailureCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, 1, "b'"},
-                      PlaybackFailureCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, 0, "rb"}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
+    ::testing::Combine(::testing::Values(PlaybackFailureCase{"Undo", [](UndoHistory& u) { return u.Undo(); }, 0, "b"},
+                                         PlaybackFailureCase{"Redo", [](UndoHistory& u) { return u.Redo(); }, 1, "b'"},
+                                         PlaybackFailureCase{"Repeat", [](UndoHistory& u) { return u.Repeat(); }, 0,
+                                                             "rb"}),
+                       ::testing::Bool()),
+    [](const auto& paramInfo) {
+        return std::string(std::get<0>(paramInfo.param).label) + (std::get<1>(paramInfo.param) ? "Refused" : "Thrown");
+    });
 
 TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode) {
     Step("First", {"a"});
@@ -546,7 +563,7 @@ TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode
     // Undo runs c (recording c'), b fails, and putting c back fails too: the
     // document matches no step any more.
     throwOn = {"b", "c'"};
-    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_THROW((void)undo.Undo(), std::runtime_error);
     EXPECT_FALSE(undo.PlayingBack());
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_FALSE(undo.CanRedo());
@@ -559,16 +576,33 @@ TEST_F(UndoRedoRepeatTest, FailedRollBackDropsTheHistoryInsteadOfStickingInAMode
     EXPECT_EQ(undo.GetUndoName(), "Fresh");
 }
 
+TEST_F(UndoRedoRepeatTest, RefusedRollBackDropsTheHistoryToo) {
+    Step("First", {"a"});
+    undo.BeginUpdate("Second");
+    AddUndo("b", "b'");
+    AddUndo("c", "c'");
+    undo.EndUpdate();
+    undo.SetCleanState();
+    refuseOn = {"b", "c'"};
+    EXPECT_EQ(undo.Undo().error(), "refused: b");
+    EXPECT_EQ(trace, (std::vector<std::string>{"c", "b", "c'"}));
+    EXPECT_FALSE(undo.PlayingBack());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_TRUE(undo.UndoEntries().empty());
+    EXPECT_FALSE(undo.AtCleanState());
+}
+
 TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
     struct Case {
         const char* label;
-        bool (*action)(UndoHistory&);
+        Result<bool> (*action)(UndoHistory&);
     };
     const Case cases[] = {
         {"Undo", [](UndoHistory& u) { return u.Undo(); }},
         {"Redo", [](UndoHistory& u) { return u.Redo(); }},
         {"Repeat", [](UndoHistory& u) { return u.Repeat(); }},
-        {"BeginUpdate", [](UndoHistory& u) { return u.BeginUpdate("Inner"); }},
+        {"BeginUpdate", [](UndoHistory& u) -> Result<bool> { return u.BeginUpdate("Inner"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -576,14 +610,14 @@ TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
         std::vector<std::string> got;
         u.onDebugMessage = [&](const std::string& text) { got.push_back(text); };
         bool nestedResult = true;
-        UndoAction nested = [&] { nestedResult = c.action(u); };
+        UndoAction nested = [&] { nestedResult = c.action(u).value(); };
         u.BeginUpdate("One");
         u.AddUndo(nested);
         u.EndUpdate();
         u.BeginUpdate("Two");
         u.AddUndo(nested);
         u.EndUpdate();
-        ASSERT_TRUE(u.Undo());
+        ASSERT_TRUE(u.Undo().value());
         EXPECT_FALSE(nestedResult);
         EXPECT_EQ(got, std::vector<std::string>{"Already in some other undo mode!"});
         EXPECT_EQ(u.CurrentStep(), 1);
@@ -594,13 +628,13 @@ TEST_F(UndoRedoRepeatTest, NestedPlaybackFromACallbackIsRefused) {
 TEST_F(UndoRedoRepeatTest, EndUpdateWithoutAnOpenUpdateChangesNothing) {
     Step("First", {"a"});
     Step("Second", {"b"});
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     undo.EndUpdate();
     EXPECT_EQ(messages, std::vector<std::string>{"Not updating the undo option!"});
     EXPECT_EQ(undo.CurrentStep(), 1);
     EXPECT_TRUE(undo.CanRedo());
     TakeTrace();
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_EQ(TakeTrace(), std::vector<std::string>{"b'"});
 }
 
@@ -618,7 +652,7 @@ TEST_F(UndoRedoRepeatTest, ClearingRepeatEntriesDuringARepeatIsSafe) {
     AddUndo("u", "");
     undo.EndUpdate();
     TakeTrace();
-    ASSERT_TRUE(undo.Repeat());
+    ASSERT_TRUE(undo.Repeat().value());
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"first", "second"}));
     EXPECT_FALSE(undo.CanRepeat());
     EXPECT_EQ(undo.CurrentStep(), 2);
@@ -662,7 +696,7 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
         {"one step undone",
          [](UndoHistory& u) {
              CleanStep(u, "Move points");
-             u.Undo();
+             EXPECT_TRUE(u.Undo().value());
          },
          true},
         {"an update that recorded nothing",
@@ -674,16 +708,16 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
         {"undone and redone",
          [](UndoHistory& u) {
              CleanStep(u, "Move points");
-             u.Undo();
-             u.Redo();
+             EXPECT_TRUE(u.Undo().value());
+             EXPECT_TRUE(u.Redo().value());
          },
          false},
         {"undone, another step, that undone too",
          [](UndoHistory& u) {
              CleanStep(u, "Move points");
-             u.Undo();
+             EXPECT_TRUE(u.Undo().value());
              CleanStep(u, "Move points");
-             u.Undo();
+             EXPECT_TRUE(u.Undo().value());
          },
          true},
         {"while an update is open",
@@ -708,17 +742,17 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
     CleanStep(undo, "Second");
     undo.SetCleanState();
     EXPECT_TRUE(undo.AtCleanState());
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_FALSE(undo.AtCleanState());
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_TRUE(undo.AtCleanState());
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     CleanStep(undo, "Second");
     EXPECT_EQ(undo.CurrentStep(), 2);
     EXPECT_FALSE(undo.AtCleanState());
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo().value());
     EXPECT_FALSE(undo.AtCleanState());
-    undo.Redo();
+    EXPECT_TRUE(undo.Redo().value());
     EXPECT_FALSE(undo.AtCleanState());
 
     // A step continued under grouping changes the document too.
@@ -736,9 +770,9 @@ TEST(UndoCleanState, IsReachedOnlyThroughTheStepItWasMarkedAt) {
     repeated.AddUndo(SelfInverse(repeated));
     repeated.EndUpdate();
     repeated.SetCleanState();
-    EXPECT_TRUE(repeated.Repeat());
+    EXPECT_TRUE(repeated.Repeat().value());
     EXPECT_FALSE(repeated.AtCleanState());
-    repeated.Undo();
+    EXPECT_TRUE(repeated.Undo().value());
     EXPECT_TRUE(repeated.AtCleanState());
 }
 
@@ -750,7 +784,7 @@ TEST_F(UndoRedoRepeatTest, LostHistoryIsNeverClean) {
     undo.EndUpdate();
     undo.SetCleanState();
     throwOn = {"b", "c'"};
-    EXPECT_THROW(undo.Undo(), std::runtime_error);
+    EXPECT_THROW((void)undo.Undo(), std::runtime_error);
     EXPECT_EQ(undo.CurrentStep(), 0);
     EXPECT_FALSE(undo.AtCleanState());
 }
