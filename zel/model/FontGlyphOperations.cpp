@@ -94,15 +94,16 @@ struct PastedBlock {
 // Fails with a short phrase when anything is wrong.
 Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm) {
     SelectionBlockReader reader(block);
-    if (std::string fault = reader.ReadHeader(); !fault.empty()) return Fail(std::move(fault));
+    if (Result<void> header = reader.ReadHeader(); !header) return Fail(header.error());
     const double scale = double(targetUnitsPerEm) / double(reader.UnitsPerEm());
 
     PastedBlock pasted;
     std::vector<PastedGlyph>& glyphs = pasted.glyphs;
     glyphs.reserve(reader.GlyphCount());
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
-        SelectionBlockGlyph read;
-        if (std::string fault = reader.ReadGlyph(read); !fault.empty()) return Fail(std::move(fault));
+        Result<SelectionBlockGlyph> next = reader.ReadGlyph();
+        if (!next) return Fail(next.error());
+        SelectionBlockGlyph& read = *next;
         PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
         if (g.kind == kGlyphSimple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
@@ -532,12 +533,12 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
 std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
     if (!block || !HasSelectionBlockTag({block, length})) return {};
     SelectionBlockReader reader({block, length});
-    if (!reader.ReadHeader().empty()) return {};
+    if (!reader.ReadHeader()) return {};
     size_t composites = 0;
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
-        SelectionBlockGlyph glyph;
-        if (!reader.ReadGlyph(glyph).empty()) return {};
-        if (glyph.kind == kGlyphComposite) ++composites;
+        const Result<SelectionBlockGlyph> glyph = reader.ReadGlyph();
+        if (!glyph) return {};
+        if (glyph->kind == kGlyphComposite) ++composites;
     }
     if (composites == 0) return {};
     const std::string which =

@@ -12,12 +12,11 @@
 #include <stdexcept>
 
 using common::ByteView;
-using common::ByteWriter;
 
 namespace zel {
 
 // ---------------------------------------------------------------------------
-// Clipboard and undo records
+// Helpers
 
 namespace {
 
@@ -34,49 +33,6 @@ int32_t Saturate32(int64_t v) {
 }
 
 }  // namespace
-
-void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& h) {
-    ByteWriter w(out);
-    w.S16LE(h.numberOfContours);
-    w.Zeros(2);
-    w.S32LE(h.numPoints);
-    w.U16LE(h.instructionLength);
-    w.Zeros(2);
-    w.F64LE(h.xMin);
-    w.F64LE(h.yMin);
-    w.F64LE(h.xMax);
-    w.F64LE(h.yMax);
-}
-
-GlyphHeader ReadGlyphHeaderRecord(ByteView d, size_t offset) {
-    d.Require(offset, kGlyphHeaderRecordSize);
-    GlyphHeader h;
-    h.numberOfContours = d.S16LE(offset);
-    h.numPoints = d.S32LE(offset + 4);
-    h.instructionLength = d.U16LE(offset + 8);
-    h.xMin = d.F64LE(offset + 12);
-    h.yMin = d.F64LE(offset + 20);
-    h.xMax = d.F64LE(offset + 28);
-    h.yMax = d.F64LE(offset + 36);
-    return h;
-}
-
-void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& p) {
-    ByteWriter w(out);
-    w.U8(p.onCurve);
-    w.Zeros(3);
-    w.F64LE(p.x);
-    w.F64LE(p.y);
-}
-
-GlyphPoint ReadGlyphPointRecord(ByteView d, size_t offset) {
-    d.Require(offset, kGlyphPointRecordSize);
-    GlyphPoint p;
-    p.onCurve = d.U8(offset);
-    p.x = d.F64LE(offset + 4);
-    p.y = d.F64LE(offset + 12);
-    return p;
-}
 
 // ---------------------------------------------------------------------------
 // Construction and access

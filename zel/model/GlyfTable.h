@@ -49,14 +49,6 @@ class PolygonCanvas;
 // and returns how many it took.
 using BufferDrain = std::function<size_t(std::vector<uint8_t>& buffer)>;
 
-// The 44-byte glyph header record and the 20-byte outline point record of
-// the clipboard and undo blocks: integers and doubles little-endian, padding
-// written as zero and ignored when read.
-void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& header);
-GlyphHeader ReadGlyphHeaderRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
-void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& point);
-GlyphPoint ReadGlyphPointRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
-
 class GlyfTable {
 public:
     // Deepest nesting of composites any walk of the component tree follows.

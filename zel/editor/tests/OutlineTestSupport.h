@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GlyphOperationsTestFont.h"
+#include "GlyphSelectionBlock.h"
 #include "OutlineEditor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "GlyfTable.h"
+#include "GlyphSelectionBlock.h"
 
 #include <gtest/gtest.h>
 
