@@ -1,5 +1,6 @@
 #include "GlyphEditWindow.h"
 
+#include "FontWindow.h"
 #include "QtEditorSurface.h"
 #include "UserPrompts.h"
 
@@ -808,6 +809,8 @@ void GlyphEditWindow::FinishEditing() {
         font.glyf->ClearGlyph(glyph);
         font.glyf->SetGlyphKind(glyph, kGlyphEmpty);
         font.MarkChanged();
+        // A glyph given a kind is selected in the grid.
+        if (FontWindow* grid = OpenedFrom()) grid->Selection().Set(glyph, true);
     }
     // The editor edits nothing more.
     glyphGone_ = true;

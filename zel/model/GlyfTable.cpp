@@ -814,7 +814,6 @@ void GlyfTable::InsertGlyph(GlyphNumber position, GlyphKind kind) {
         entry.simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
         entry.composite = std::make_unique<CompositeGlyphData>();
-    entry.selected = true;
     entry.changed = true;
     entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
     ComponentsChanged();
@@ -832,7 +831,6 @@ GlyphKind GlyfTable::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
         e->simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
         e->composite = std::make_unique<CompositeGlyphData>();
-    e->selected = true;
     return kind;
 }
 
@@ -841,7 +839,6 @@ void GlyfTable::ClearGlyph(GlyphNumber glyph) {
         ComponentsChanged();
         e->Clear();
         e->changed = true;  // the composites that use it change with it
-        e->selected = false;
     }
 }
 
@@ -880,35 +877,6 @@ const GlyphArrays& GlyfTable::GetGlyphArrays(GlyphNumber glyph) const { return S
 
 void GlyfTable::SetGlyphArrays(GlyphNumber glyph, GlyphArrays&& arrays) {
     static_cast<GlyphArrays&>(SimpleOrThrow(glyph)) = std::move(arrays);
-}
-
-// ---------------------------------------------------------------------------
-// Selection
-
-std::vector<GlyphNumber> GlyfTable::GetSelection() const {
-    std::vector<GlyphNumber> glyphs;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].selected) glyphs.push_back(GlyphId(i).ToNumber());
-    return glyphs;
-}
-
-uint16_t GlyfTable::GetSelectedCount() const {
-    return static_cast<uint16_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return e.selected; }));
-}
-
-void GlyfTable::SetSelection(const std::vector<GlyphNumber>& glyphs) {
-    for (GlyphEntry& e : entries_) e.selected = false;
-    for (GlyphNumber g : glyphs) SetSelected(g, true);
-}
-
-bool GlyfTable::GetSelected(GlyphNumber glyph) const {
-    const GlyphEntry* e = Entry(glyph);
-    return e && e->selected;
-}
-
-void GlyfTable::SetSelected(GlyphNumber glyph, bool value) {
-    if (GlyphEntry* e = Entry(glyph)) e->selected = value;
 }
 
 }  // namespace zel

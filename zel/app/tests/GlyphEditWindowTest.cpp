@@ -371,7 +371,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     ASSERT_TRUE(onB && onC);
 
     // Deleting a glyph before them moves both down by one.
-    list.SetSelection({a});
+    fontWindow->Selection().Assign({a});
     fontWindow->DeleteCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 2u);
@@ -380,7 +380,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     EXPECT_EQ(fontWindow->GlyphName(onB->Glyph()), nameB);
 
     // Clearing B closes its editor without touching the font again.
-    list.SetSelection({bMoved});
+    fontWindow->Selection().Assign({bMoved});
     fontWindow->ClearCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 1u);
@@ -388,7 +388,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     EXPECT_EQ(list.GetGlyphKind(bMoved), kGlyphEmpty);
 
     // Deleting C itself closes its editor.
-    list.SetSelection({cMoved});
+    fontWindow->Selection().Assign({cMoved});
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
@@ -1125,7 +1125,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(bMoved, 28);
-    if (fontWindow->LoadedFont()->glyf->GetSelected(bMoved)) fresh.invertPixels();
+    if (fontWindow->Selection().Contains(bMoved)) fresh.invertPixels();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
 
     // Closing the active editor activates its own font window, not the

@@ -50,7 +50,7 @@ GlyphNumber SelectFreeGlyph(FontWindow& w) {
     GlyfTable& list = *w.LoadedFont()->glyf;
     for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
-            list.SetSelection({g});
+            w.Selection().Assign({g});
             return g;
         }
     return {};

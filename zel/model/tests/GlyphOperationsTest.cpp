@@ -47,8 +47,8 @@ std::vector<uint16_t> ComponentIds(const Font& font, int glyph) {
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"clear", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
-        {"delete", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
+        {"clear", [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
+        {"delete", [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
     };
     for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
@@ -62,13 +62,14 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
 
 TEST(GlyphOperations, EachCommandIsOneNamedStep) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
-        {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
-        {"Insert Glyphs", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 3)); }},
+        {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
+        {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
+        {"Insert Glyphs",
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 3, SelectionOf(f))); }},
         {"Paste Glyphs",
          [](Font& f) {
-             const Bytes block = f.CopyGlyphsToBuffer();
-             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
+             const Bytes block = f.CopyGlyphsToBuffer(SelectionOf(f));
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) == block.size();
          }},
     };
     for (const auto& [name, run] : commands) {
@@ -76,7 +77,7 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         auto font = MakeFont(AllSimple(6));
         // Two commands in a row are two steps even with the same name.
         for (int32_t round = 1; round <= 2; ++round) {
-            font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(4)});
+            SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
             EXPECT_EQ(font->undo.CurrentStep(), round);
             EXPECT_EQ(font->undo.GetUndoName(), name);
@@ -89,37 +90,37 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
 TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(3)), before.glyphs[2]);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), Glyphs{GlyphNumber(2)});
-    ASSERT_TRUE(font->undo.Redo());
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), Glyphs{GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), cleared);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
 
 TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     auto font = MakeFont(AllSimple(6));
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetCount(), 4);
     EXPECT_EQ(font->maxp->numGlyphs, 4);
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(2)), before.glyphs[2]);  // old glyph 3
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
-    ASSERT_TRUE(font->undo.Redo());
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), deleted);
 }
 
@@ -130,8 +131,8 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
 TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
     const FontState before = Snapshot(*font);
-    font->glyf->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
 
     EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
     ASSERT_EQ(font->hmtx->Count(), 5);
@@ -145,7 +146,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->cmap->GetMapping(font->cmap->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
 }
@@ -157,30 +158,30 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(); },
+        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(SelectionOf(f)); },
          "Glyph 2 is used in composite glyph 4 and cannot be deleted."},
-        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(); },
+        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(SelectionOf(f)); },
          "Glyph 2 is used in composite glyph 4 and cannot be cleared."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+        SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
 }
 
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     Refusals messages;
-    EXPECT_FALSE(messages(font->DeleteSelectedGlyphs()));
+    EXPECT_FALSE(messages(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
     EXPECT_EQ(font->glyf->GetCount(), 3);
@@ -219,9 +220,9 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << " count " << c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection(c.selection);
-        ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count)));
-        EXPECT_EQ(font->glyf->GetSelection(), c.inserted);
+        SelectionOf(*font).Assign(c.selection);
+        ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count, SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.inserted);
         EXPECT_EQ(font->glyf->GetCount(), 10 + int32_t(c.inserted.size()));
         EXPECT_EQ(font->maxp->numGlyphs, font->glyf->GetCount());
         EXPECT_EQ(font->hmtx->Count(), font->glyf->GetCount());
@@ -229,18 +230,18 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         for (GlyphNumber g : c.inserted) EXPECT_EQ(font->glyf->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->glyf->GetSelection(), c.afterUndo);
-        ASSERT_TRUE(font->undo.Redo());
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo);
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), inserted);
     }
 }
 
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
-    font->glyf->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2, SelectionOf(*font))));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
     EXPECT_EQ(font->cmap->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
     EXPECT_EQ(font->hmtx->metrics[1].advanceWidth, 0);
@@ -267,11 +268,11 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         int code41, code42;  // glyph IDs afterwards, -1 for unmapped
     };
     const std::vector<Case> cases = {
-        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2)); }, 0, 3},
+        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(f))); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
-             f.glyf->SetSelection({GlyphNumber(1)});
-             return Done(f.DeleteSelectedGlyphs());
+             SelectionOf(f).Assign({GlyphNumber(1)});
+             return Done(f.DeleteSelectedGlyphs(SelectionOf(f)));
          },
          -1, 0},
     };
@@ -283,9 +284,9 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         EXPECT_EQ(glyphOf(*font, 0x41), c.code41);
         EXPECT_EQ(glyphOf(*font, 0x42), c.code42);
         const FontState changed = Snapshot(*font);
-        ASSERT_TRUE(font->undo.Undo());
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), before);
-        ASSERT_TRUE(font->undo.Redo());
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), changed);
     }
 }
@@ -293,17 +294,17 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_EQ(font->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->glyf, GlyphNumber(5)), before.glyphs[0]);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -324,17 +325,17 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         SCOPED_TRACE(c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->glyf->SetSelection(c.selection);
+        SelectionOf(*font).Assign(c.selection);
         Refusals messages;
-        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count)));
+        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count, SelectionOf(*font))));
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
-    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
+    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525, SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetCount(), 65535);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->glyf->GetCount(), 10);
 }
 
@@ -342,10 +343,10 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 // leaves font and history as they were.
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
     font->glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
-    EXPECT_FALSE(font->Undo().ok());
+    EXPECT_FALSE(font->Undo(SelectionOf(*font)).ok());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
@@ -354,9 +355,9 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    font->glyf->SetSelection(
+    SelectionOf(*font).Assign(
         {GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});  // glyph 2: 10 points, 2 contours, no instructions
-    const Bytes block = font->CopyGlyphsToBuffer();
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     ASSERT_EQ(block.size(), 12u + (4 + 44 + 200 + 4) + 4 + 4);
     EXPECT_EQ(LE32(block, 0), 100u);
     EXPECT_EQ(LE32(block, 4), 2048u);
@@ -368,14 +369,14 @@ TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
 
 TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    const Bytes block = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
     const GlyphState original = StateOf(*source->glyf, GlyphNumber(2));
 
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
-    target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
-    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*target).Assign({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
 
     const GlyphState pasted = StateOf(*target->glyf, GlyphNumber(1));
     ASSERT_EQ(pasted.points.size(), original.points.size());
@@ -393,20 +394,20 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
     EXPECT_EQ(target->glyf->GetComponentCount(GlyphNumber(4)), 0);
     EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
-    EXPECT_EQ(target->glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
+    EXPECT_EQ(SelectionOf(*target).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
-    ASSERT_TRUE(target->undo.Undo());
+    ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
     EXPECT_EQ(Snapshot(*target), before);
 }
 
 TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     auto source = MakeFont(AllSimple(5));
-    source->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    const Bytes block = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(2), GlyphNumber(5)});
+    const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
 
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
-    target->glyf->SetSelection({GlyphNumber(1)});
-    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*target).Assign({GlyphNumber(1)});
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
     EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(2)),
               StateOf(*source->glyf, GlyphNumber(2)));  // same units per em: box as stored
     EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(5)), StateOf(*source->glyf, GlyphNumber(5)));
@@ -421,13 +422,14 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
         for (char into : kinds) {
             SCOPED_TRACE(testing::Message() << "paste " << from << " into " << into);
             auto source = MakeFont({{'S'}, {from, {0}}}, 1000);
-            source->glyf->SetSelection({GlyphNumber(2)});
-            const Bytes block = source->CopyGlyphsToBuffer();
+            SelectionOf(*source).Assign({GlyphNumber(2)});
+            const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
 
             auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
             const FontState before = Snapshot(*target);
-            target->glyf->SetSelection({GlyphNumber(4)});
-            ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+            SelectionOf(*target).Assign({GlyphNumber(4)});
+            ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))),
+                      block.size());
             const FontState pasted = Snapshot(*target);
             EXPECT_EQ(target->glyf->GetGlyphKind(GlyphNumber(4)), source->glyf->GetGlyphKind(GlyphNumber(2)));
             if (from == 'S') {
@@ -435,9 +437,9 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             }
 
             for (int round = 0; round < 2; ++round) {
-                ASSERT_TRUE(target->undo.Undo());
+                ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
                 EXPECT_EQ(Snapshot(*target), before);
-                ASSERT_TRUE(target->undo.Redo());
+                ASSERT_TRUE(Done(target->Redo(SelectionOf(*target))));
                 EXPECT_EQ(Snapshot(*target), pasted);
             }
         }
@@ -447,8 +449,8 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
 // which check refused it.
 TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 1000);
-    source->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    const Bytes good = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    const Bytes good = source->CopyGlyphsToBuffer(SelectionOf(*source));
     // Glyph 1: one contour of 5 points, 3 instruction bytes. Glyph 2: two
     // contours of 5 points each, no instructions.
     const size_t header = 12 + 4;         // first glyph's header record
@@ -557,18 +559,19 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         c.damage(block);
         auto target = MakeFont(AllSimple(5), c.targetUnitsPerEm);
-        target->glyf->SetSelection(c.selection);
+        SelectionOf(*target).Assign(c.selection);
         const FontState before = Snapshot(*target);
         Refusals messages;
         size_t used = 1;
-        EXPECT_NO_THROW(used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size())));
+        EXPECT_NO_THROW(used =
+                            messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))));
         EXPECT_EQ(used, 0u);
         const std::vector<std::string> told =
             c.why ? std::vector<std::string>{"The glyphs cannot be pasted: " + std::string(c.why) + "."}
                   : std::vector<std::string>{};
         EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
-        EXPECT_EQ(target->glyf->GetSelection(), c.selection);
+        EXPECT_EQ(SelectionOf(*target).Glyphs(), c.selection);
         EXPECT_FALSE(target->undo.CanUndo());
     }
 
@@ -578,9 +581,10 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         PutLE32(block, 4, unitsPerEm);
         auto target = MakeFont(AllSimple(5));
-        target->glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+        SelectionOf(*target).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
         Refusals messages;
-        EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+        EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))),
+                  block.size());
         EXPECT_TRUE(messages.messages.empty());
     }
 }
@@ -588,12 +592,12 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
 TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
     auto source = MakeFont(AllSimple(8));
     for (GlyphNumber stored : {GlyphNumber(7), GlyphNumber(8)}) {
-        source->glyf->SetSelection({GlyphNumber(1), stored});
-        const Bytes block = source->CopyGlyphsToBuffer();
+        SelectionOf(*source).Assign({GlyphNumber(1), stored});
+        const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
         auto target = MakeFont(AllSimple(7));
         const FontState before = Snapshot(*target);
         Refusals messages;
-        const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size()));
+        const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target)));
         if (stored <= GlyphNumber(7)) {
             EXPECT_EQ(used, block.size());
         } else {
@@ -612,8 +616,8 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
 // user is told.
 TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    font->glyf->SetSelection({GlyphNumber(3)});
-    const Bytes block = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(3)});
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(block.data(), block.size()),
               "The composite glyph arrived without its components: components come along only when glyphs are "
               "pasted into the font they were copied from, before glyphs are inserted into it or deleted from it.");
@@ -622,30 +626,31 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         SCOPED_TRACE(testing::Message() << "into glyph " << into);
         auto target = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
         const FontState before = Snapshot(*target);
-        target->glyf->SetSelection({GlyphNumber(into)});
-        ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)),
+        SelectionOf(*target).Assign({GlyphNumber(into)});
+        ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target),
+                                                     Font::PasteSource::ThisFont)),
                   block.size());
         EXPECT_EQ(StateOf(*target->glyf, GlyphNumber(into)), StateOf(*target->glyf, GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
-        ASSERT_TRUE(target->undo.Undo());
+        ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
         EXPECT_EQ(Snapshot(*target), before);
-        ASSERT_TRUE(target->undo.Redo());
+        ASSERT_TRUE(Done(target->Redo(SelectionOf(*target))));
         EXPECT_EQ(Snapshot(*target), pasted);
     }
 
     auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    other->glyf->SetSelection({GlyphNumber(4)});
-    ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*other).Assign({GlyphNumber(4)});
+    ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*other))), block.size());
     EXPECT_EQ(other->glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
     EXPECT_TRUE(ComponentIds(*other, 4).empty());
 
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
-    const Bytes three = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
+    const Bytes three = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(three.data(), three.size()).substr(0, 60),
               "The composite glyph arrived without its components: componen");
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(5)});
-    const Bytes noComposite = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(5)});
+    const Bytes noComposite = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(noComposite.data(), noComposite.size()), "");
     EXPECT_EQ(Font::ForeignPasteNote(nullptr, 0), "");
 }
@@ -654,10 +659,12 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
 // takes the components its source had before the paste.
 TEST(GlyphOperations, PastedCompositesTakeTheComponentsTheyWereCopiedWith) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'C', {1}}, {'S'}});
-    font->glyf->SetSelection({GlyphNumber(3), GlyphNumber(4)});
-    const Bytes block = font->CopyGlyphsToBuffer();
-    font->glyf->SetSelection({GlyphNumber(4), GlyphNumber(5)});
-    ASSERT_EQ(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), block.size());
+    SelectionOf(*font).Assign({GlyphNumber(3), GlyphNumber(4)});
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
+    SelectionOf(*font).Assign({GlyphNumber(4), GlyphNumber(5)});
+    ASSERT_EQ(
+        Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font), Font::PasteSource::ThisFont)),
+        block.size());
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{0}));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{1}));
 }
@@ -702,13 +709,15 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont(c.shapes);
-        font->glyf->SetSelection(c.copied);
-        const Bytes block = font->CopyGlyphsToBuffer();
+        SelectionOf(*font).Assign(c.copied);
+        const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
         if (c.between) c.between(*font);
-        font->glyf->SetSelection(c.into);
+        SelectionOf(*font).Assign(c.into);
         const FontState before = Snapshot(*font);
         Refusals messages;
-        EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), 0u);
+        EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font),
+                                                       Font::PasteSource::ThisFont)),
+                  0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_FALSE(font->undo.CanUndo());
@@ -719,25 +728,25 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
 TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     auto font = MakeFont(AllSimple(3));
     const uint64_t start = font->GlyphNumbering();
-    font->glyf->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->GlyphNumbering(), start);
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
     const uint64_t inserted = font->GlyphNumbering();
     EXPECT_NE(inserted, start);
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_NE(font->GlyphNumbering(), inserted);
 }
 
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     auto font = MakeFont(AllSimple(3));
-    font->glyf->SetSelection({GlyphNumber(1)});
-    Bytes block = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1)});
+    Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     PutLE32(block, 0, 101);
     Refusals messages;
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3)), 0u);
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0)), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3, SelectionOf(*font))), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0, SelectionOf(*font))), 0u);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(font->undo.CanUndo());
 }
@@ -775,22 +784,22 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
             }
     };
 
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     check("undo of delete");
-    font->glyf->SetSelection({GlyphNumber(1), GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3, SelectionOf(*font))));
     check("insert");
-    ASSERT_TRUE(font->undo.Repeat());
+    ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     check("repeat");
-    ASSERT_TRUE(font->undo.Undo());
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     check("undo of insert and repeat");
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     check("redo");
     EXPECT_EQ(editors[0].glyph, GlyphNumber(1));
     EXPECT_EQ(editors[1].glyph, GlyphNumber(6));
@@ -805,26 +814,26 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
-    font->glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Undo());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Redo());
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
-    font->glyf->SetSelection({GlyphNumber(1)});
-    const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
-    font->glyf->SetSelection({GlyphNumber(3)});
-    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
+    SelectionOf(*font).Assign({GlyphNumber(1)});
+    const std::vector<uint8_t> block = font->CopyGlyphsToBuffer(SelectionOf(*font));
+    SelectionOf(*font).Assign({GlyphNumber(3)});
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{3}));
-    font->glyf->SetSelection({GlyphNumber(5)});  // empty since the clear
-    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
+    SelectionOf(*font).Assign({GlyphNumber(5)});  // empty since the clear
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
-    font->glyf->SetSelection({GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
-    ASSERT_TRUE(font->undo.Undo());
+    SelectionOf(*font).Assign({GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2, SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_TRUE(take().empty());
 }
 
