@@ -839,4 +839,54 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
 
 }  // namespace
 
+// What is selected after each glyph-list command, after its undo, its redo
+// and a second undo (the grid shows it and the menus follow it).
+TEST(GlyphOperations, SelectionAfterCommandUndoAndRedo) {
+    const Bytes block = [] {
+        auto source = MakeFont(AllSimple(2));
+        SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2)});
+        return source->CopyGlyphsToBuffer(SelectionOf(*source));
+    }();
+    const auto paste = [&](Font& f) {
+        return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) > 0;
+    };
+    const auto g = [](std::initializer_list<int> numbers) {
+        Glyphs glyphs;
+        for (int n : numbers) glyphs.push_back(GlyphNumber(n));
+        return glyphs;
+    };
+    struct Case {
+        const char* name;
+        Glyphs selection;
+        std::function<bool(Font&)> run;
+        Glyphs after, afterUndo, afterRedo;
+    };
+    const Case cases[] = {
+        {"delete two simple glyphs and an empty one", g({2, 4, 5}),
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }, g({3}), g({2, 5}), g({})},
+        {"clear two simple glyphs and an empty one", g({2, 4, 5}),
+         [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }, g({4}), g({2, 5}), g({})},
+        {"insert after the selected glyphs", g({2, 5}),
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2, SelectionOf(f))); },
+         g({3, 4, 8, 9}), g({3, 6}), g({3, 4, 8, 9})},
+        {"insert at the top", g({3}),
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(f))); }, g({1}), g({1}), g({1})},
+        {"paste into the selected glyphs", g({3, 6}), paste, g({3, 6}), g({3, 6}), g({3, 6})},
+        {"paste to the glyph numbers of the block", g({4}), paste, g({1, 2, 4}), g({1, 2}), g({1, 2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'E'}, {'S'}, {'S'}});
+        SelectionOf(*font).Assign(c.selection);
+        ASSERT_TRUE(c.run(*font));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.after);
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo) << "after undo";
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterRedo) << "after redo";
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo) << "after the second undo";
+    }
+}
+
 }  // namespace zel
