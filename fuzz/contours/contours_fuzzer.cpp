@@ -7,7 +7,7 @@
 //
 // Input: byte 0 chooses the font's units per em (16 << (byte & 7)), the rest
 // is the block.
-#include "FontTestTables.h"
+#include "GlyphSelectionBlock.h"
 #include "OutlineEditor.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
 #include "Font.h"
-#include "FontTestTables.h"
+#include "GlyphSelectionBlock.h"
 
 #include <cstdlib>
 #include <memory>
@@ -72,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<GlyphNumber> selection;
     for (uint16_t bit = 0; bit < 8; ++bit)
         if (data[0] & (1u << bit)) selection.push_back(GlyphNumber(bit + 1));
-    font->GlyphsToSelect()->SetSelection(selection);
+    GlyphSelection selected(selection);
     const std::vector<uint8_t> before = Contents(*font);
 
     // Bit 3: a block copied from this font, whose composites take the
     // components of the glyphs they name.
     const Result<size_t> outcome = font->PasteGlyphsFromBuffer(
-        data + 2, size - 2, data[1] & 8 ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);
+        data + 2, size - 2, selected, data[1] & 8 ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);
     const size_t used = outcome ? *outcome : 0;
     if (used > size - 2) std::abort();
     if (used == 0) {
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t format = 0;
     if (!Tables(*font).glyf->SaveToTables(glyfBytes, locaBytes, format)) std::abort();
     const std::vector<uint8_t> pasted = Contents(*font);
-    if (!font->undo.Undo().value() || Contents(*font) != before) std::abort();
-    if (!font->undo.Redo().value() || Contents(*font) != pasted) std::abort();
+    const auto played = [](const Result<bool>& r) { return r && *r; };
+    if (!played(font->Undo(selected)) || Contents(*font) != before) std::abort();
+    if (!played(font->Redo(selected)) || Contents(*font) != pasted) std::abort();
     return 0;
 }

@@ -60,9 +60,18 @@ struct Clipboard {
     uint64_t numbering = 0;
 };
 
+// What the operations share from one to the next: the selected glyphs (as
+// the grid keeps them) and the clipboard.
+struct EditState {
+    GlyphSelection selection;
+    Clipboard clipboard;
+};
+
 // One operation; false when it is not understood (usage error), the
 // refusal's text when the font refused it or it could not be done.
-Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
+Result<bool> Apply(Font& font, std::string_view op, EditState& state) {
+    GlyphSelection& selection = state.selection;
+    Clipboard& clipboard = state.clipboard;
     if (op.starts_with("select:")) {
         std::vector<uint16_t> numbers;
         if (!ParseNumberList(op.substr(7), numbers)) return false;
@@ -73,7 +82,7 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
                             std::to_string(font.GetGlyphCount()) + ")");
             glyphs.push_back(GlyphNumber(n));
         }
-        font.GlyphsToSelect()->SetSelection(glyphs);
+        selection.Assign(std::move(glyphs));
         return true;
     }
     if (op.starts_with("insert:")) {
@@ -85,16 +94,16 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
             !ParseNumber(rest.substr(colon + 1), count))
             return false;
         const bool atSelection = where != Font::InsertAt::Top && where != Font::InsertAt::AfterLast;
-        if (atSelection && font.Glyf()->GetSelectedCount() == 0) return Fail("no glyph is selected");
+        if (atSelection && selection.Empty()) return Fail("no glyph is selected");
         // The font refuses a count outside 1..65535.
         const long bounded = std::clamp(count, long{INT32_MIN}, long{INT32_MAX});
-        return Done(font.InsertGlyphs(where, static_cast<int32_t>(bounded)), "no glyph was inserted");
+        return Done(font.InsertGlyphs(where, static_cast<int32_t>(bounded), selection), "no glyph was inserted");
     }
-    if (op == "delete") return Done(font.DeleteSelectedGlyphs(), "no glyph is selected");
-    if (op == "clear") return Done(font.ClearSelectedGlyphs(), "no glyph is selected");
+    if (op == "delete") return Done(font.DeleteSelectedGlyphs(selection), "no glyph is selected");
+    if (op == "clear") return Done(font.ClearSelectedGlyphs(selection), "no glyph is selected");
     if (op == "copy") {
-        if (font.Glyf()->GetSelectedCount() == 0) return Fail("no glyph is selected");
-        clipboard = {font.CopyGlyphsToBuffer(), font.GlyphNumbering()};
+        if (selection.Empty()) return Fail("no glyph is selected");
+        clipboard = {font.CopyGlyphsToBuffer(selection), font.GlyphNumbering()};
         return true;
     }
     if (op == "paste") {
@@ -104,7 +113,7 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
         // components, as in the editor.
         const bool sameNumbers = clipboard.numbering == font.GlyphNumbering();
         const Result<size_t> used =
-            font.PasteGlyphsFromBuffer(clipboard.block.data(), clipboard.block.size(),
+            font.PasteGlyphsFromBuffer(clipboard.block.data(), clipboard.block.size(), selection,
                                        sameNumbers ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont);
         if (!used) return used.failure();
         if (*used == 0) return Fail("nothing was pasted");
@@ -115,7 +124,9 @@ Result<bool> Apply(Font& font, std::string_view op, Clipboard& clipboard) {
         return true;
     }
     if (op == "undo" || op == "redo" || op == "repeat") {
-        const Result<bool> played = op == "undo" ? font.Undo() : op == "redo" ? font.Redo() : font.Repeat();
+        const Result<bool> played = op == "undo"   ? font.Undo(selection)
+                                    : op == "redo" ? font.Redo(selection)
+                                                   : font.Repeat(selection);
         if (!played) return played.failure();
         if (!*played) return Fail("there is nothing to " + std::string(op));
         return true;
@@ -149,10 +160,10 @@ int EditCommand(int argc, char** argv) {
         std::fprintf(stderr, "zelfont: %s has no glyph list to edit\n", argv[1]);
         return 1;
     }
-    Clipboard clipboard;
+    EditState state;
     for (int i = 3; i < argc; ++i) {
         try {
-            const Result<bool> applied = Apply(font, argv[i], clipboard);
+            const Result<bool> applied = Apply(font, argv[i], state);
             if (!applied) {
                 // Refused or impossible: the editor would show this text.
                 // Nothing is saved.

@@ -125,6 +125,7 @@ T FontWindow::ValueOrShowRefusal(Result<T> outcome) {
 
 void FontWindow::SetFont(std::unique_ptr<Font> font, const QString& fileName) {
     font_ = std::move(font);
+    selection_.Clear();
     static uint64_t lastFontSerial = 0;
     fontSerial_ = ++lastFontSerial;
     fileName_ = fileName;
@@ -396,7 +397,7 @@ void FontWindow::RedrawGlyphCells(const std::vector<GlyphNumber>& glyphs) {
             known = true;
         }
         QImage cell = gridPicture_->DrawCell(g, kGridPointSize, CellType(g, components)).image;
-        if (font_->Glyf() && font_->Glyf()->GetSelected(g)) cell.invertPixels();
+        if (selection_.Contains(g)) cell.invertPixels();
         PutPictureCell(g, cell);
     }
 }
@@ -430,7 +431,7 @@ void FontWindow::UpdateGlyphScrollRange() {
 void FontWindow::ToggleGlyphSelection(int32_t index) {
     if (HasFont() && font_->Glyf() && index >= 0 && index < font_->GetGlyphCount()) {
         const GlyphNumber g = GlyphId(index).ToNumber();
-        font_->GlyphsToSelect()->SetSelected(g, !font_->Glyf()->GetSelected(g));
+        selection_.Toggle(g);
         RedrawGlyphCells({g});
     }
     UpdateCutCopyItems();
@@ -439,7 +440,7 @@ void FontWindow::ToggleGlyphSelection(int32_t index) {
 void FontWindow::UpdateCutCopyItems() {
     // Only the active window speaks for Cut and Copy: a window in the
     // background is also redrawn (when the windows are arranged, say).
-    if (HasFont() && font_->Glyf()) Q_EMIT SelectionChanged(font_->Glyf()->GetSelectedCount() > 0);
+    if (HasFont() && font_->Glyf()) Q_EMIT SelectionChanged(!selection_.Empty());
 }
 
 void FontWindow::OnGridMouseMove(int x, int y) {
@@ -473,8 +474,10 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
     if (glyphs.GetGlyphKind(g) == kGlyphEmpty) {
         ToggleGlyphSelection(index);  // takes back the toggle of the double-click's first click
         EmptyGlyphDialog choice(this);
-        if (choice.exec() == QDialog::Accepted)
+        if (choice.exec() == QDialog::Accepted) {
             font_->SetGlyphKind(g, choice.CompositeChosen() ? kGlyphComposite : kGlyphSimple);
+            selection_.Set(g, true);  // a glyph given a kind is selected
+        }
     }
     if (glyphs.GetGlyphKind(g) == kGlyphComposite) {
         {
@@ -483,7 +486,10 @@ void FontWindow::OnGridDoubleClick(int x, int y) {
             editor.exec();
         }
         // A composite left without components is an empty glyph again.
-        if (glyphs.GetComponentCount(g) == 0) font_->SetGlyphKind(g, kGlyphEmpty);
+        if (glyphs.GetComponentCount(g) == 0) {
+            font_->SetGlyphKind(g, kGlyphEmpty);
+            selection_.Set(g, true);
+        }
         noteChange();
         RedrawGlyphGrid();
         MenusNeedUpdate();
@@ -516,7 +522,7 @@ void FontWindow::OnGlyphMenuPopup() {
     const bool hovered = HasFont() && hoveredGlyph_ >= 0 && hoveredGlyph_ < font_->GetGlyphCount();
     editGlyphAction_->setEnabled(hovered);
     propertiesAction_->setEnabled(hovered);
-    const bool selected = HasFont() && font_->Glyf() && font_->Glyf()->GetSelectedCount() > 0;
+    const bool selected = HasFont() && font_->Glyf() && !selection_.Empty();
     copyAction_->setEnabled(selected);
     cutAction_->setEnabled(selected);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -533,10 +539,10 @@ void FontWindow::OnGlyphProperties() {
     if (accepted) RedrawGlyphGrid();
 }
 
-void FontWindow::PlayBack(Result<bool> (Font::*play)()) {
+void FontWindow::PlayBack(Result<bool> (Font::*play)(GlyphSelection&)) {
     if (!HasFont()) return;
     try {
-        if (const Result<bool> played = ((*font_).*play)(); !played)
+        if (const Result<bool> played = ((*font_).*play)(selection_); !played)
             prompts_.Error(this, QString::fromStdString(played.error()));
     } catch (const std::exception& e) {
         // A fault of the program itself, not a refusal: still told, the
@@ -554,7 +560,7 @@ void FontWindow::RepeatCommand() { PlayBack(&Font::Repeat); }
 
 void FontWindow::CopyCommand() {
     if (!HasFont()) return;
-    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer(selection_);
     if (!block.empty()) PutOnClipboard(block, GlyphSource());
 }
 
@@ -573,14 +579,14 @@ void FontWindow::PutOnClipboard(const std::vector<uint8_t>& block, const QByteAr
 }
 
 void FontWindow::CutCommand() {
-    if (!HasFont() || !font_->Glyf() || font_->Glyf()->GetSelectedCount() == 0) return;
+    if (!HasFont() || !font_->Glyf() || selection_.Empty()) return;
     // The glyphs go to the clipboard only when the font lets them go: a
     // refused cut leaves the clipboard as it was.
-    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer();
+    const std::vector<uint8_t> block = font_->CopyGlyphsToBuffer(selection_);
     // Taken before the glyphs go: the block names them by their numbers
     // before the cut.
     const QByteArray source = GlyphSource();
-    if (block.empty() || !ValueOrShowRefusal(font_->DeleteSelectedGlyphs())) return;
+    if (block.empty() || !ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) return;
     PutOnClipboard(block, source);
     RedrawGlyphGrid();
 }
@@ -596,14 +602,14 @@ void FontWindow::PasteCommand() {
     // glyph numbers are those of the copy.
     const bool thisFont = mime->data(QString::fromLatin1(GlyphSourceMimeType)) == GlyphSource();
     const size_t used = ValueOrShowRefusal(font_->PasteGlyphsFromBuffer(
-        bytes, length, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
+        bytes, length, selection_, thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
     RedrawGlyphGrid();
     if (used > 0 && !thisFont)
         if (const std::string note = Font::ForeignPasteNote(bytes, length); !note.empty()) ShowFontText(note);
 }
 
 void FontWindow::DeleteCommand() {
-    if (HasFont() && ValueOrShowRefusal(font_->DeleteSelectedGlyphs())) {
+    if (HasFont() && ValueOrShowRefusal(font_->DeleteSelectedGlyphs(selection_))) {
         RedrawGlyphGrid();
         MenusNeedUpdate();
     }
@@ -613,22 +619,22 @@ void FontWindow::ClearCommand() {
     if (!HasFont() || !font_->Glyf()) return;
     // Clearing empties the selected glyphs, none of them used by a
     // composite, and deselects them: only their cells change.
-    const std::vector<GlyphNumber> cleared = font_->Glyf()->GetSelection();
-    if (ValueOrShowRefusal(font_->ClearSelectedGlyphs())) {
+    const std::vector<GlyphNumber> cleared = selection_.Glyphs();
+    if (ValueOrShowRefusal(font_->ClearSelectedGlyphs(selection_))) {
         RedrawGlyphCells(cleared);
         UpdateCutCopyItems();
     }
 }
 
 void FontWindow::InsertCommand(Font::InsertAt where, int32_t count) {
-    if (HasFont() && ValueOrShowRefusal(font_->InsertGlyphs(where, count))) RedrawGlyphGrid();
+    if (HasFont() && ValueOrShowRefusal(font_->InsertGlyphs(where, count, selection_))) RedrawGlyphGrid();
 }
 
 bool FontWindow::PrintGlyphs(QPrinter& printer, bool selected, double size) {
     if (!HasFont() || !font_->Glyf()) return false;
     std::vector<GlyphNumber> glyphs;
     if (selected) {
-        glyphs = font_->Glyf()->GetSelection();
+        glyphs = selection_.Glyphs();
     } else {
         for (GlyphNumber g : GlyphNumbers(font_->GetGlyphCount())) glyphs.push_back(g);
     }
@@ -679,6 +685,7 @@ void FontWindow::closeEvent(QCloseEvent* event) {
     // This window's own editors go before the font they edit.
     Q_EMIT Closing();
     font_.reset();
+    selection_.Clear();
     Q_EMIT Closed(fileName_);
     event->accept();
 }

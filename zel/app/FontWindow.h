@@ -47,6 +47,10 @@ public:
     bool HasFont() const { return font_ != nullptr; }
     // The window's font, nullptr when it holds none.
     Font* LoadedFont() const { return font_.get(); }
+    // The glyphs selected in the grid (the font's glyph-list commands act
+    // on them); none when a font is set.
+    GlyphSelection& Selection() { return selection_; }
+    const GlyphSelection& Selection() const { return selection_; }
     // The file the font was read from or last saved to.
     const QString& FileName() const { return fileName_; }
     // Names the file before the font is read from it.
@@ -196,6 +200,7 @@ private:
     QAction* propertiesAction_;
     int16_t editorCount_ = 0;
     std::unique_ptr<Font> font_;
+    GlyphSelection selection_;
     // Tells this window's font from every other font of the program.
     uint64_t fontSerial_ = 0;
     QString fileName_;
@@ -218,7 +223,7 @@ private:
     template <class T>
     T ValueOrShowRefusal(Result<T> outcome);
     // Runs an undo, redo or repeat and reports a refusal to the user.
-    void PlayBack(Result<bool> (Font::*play)());
+    void PlayBack(Result<bool> (Font::*play)(GlyphSelection&));
     // The block with where it was copied from (GlyphSource at the copy).
     void PutOnClipboard(const std::vector<uint8_t>& block, const QByteArray& source);
     // What GlyphSourceMimeType holds for a block copied from this font now.

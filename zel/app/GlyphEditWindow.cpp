@@ -1,5 +1,6 @@
 #include "GlyphEditWindow.h"
 
+#include "FontWindow.h"
 #include "QtEditorSurface.h"
 #include "UserPrompts.h"
 
@@ -802,7 +803,11 @@ void GlyphEditWindow::FinishEditing() {
     // font like any other.
     const bool emptied = ChangesFontWhenClosed();
     const GlyphNumber glyph = Glyph();
-    if (emptied) font.EmptyGlyph(glyph);
+    if (emptied) {
+        font.EmptyGlyph(glyph);
+        // A glyph given a kind is selected in the grid.
+        if (FontWindow* grid = OpenedFrom()) grid->Selection().Set(glyph, true);
+    }
     // The editor edits nothing more.
     glyphGone_ = true;
     // The font window's cell shows the empty glyph.

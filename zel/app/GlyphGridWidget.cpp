@@ -322,7 +322,7 @@ bool GlyphGridWidget::EndGridRow(QImage& target, int y, int32_t row, int32_t col
         const GlyphNumber g(first + column);
         DrawnCell cell = DrawCell(g, pointSize, owner_->CellType(g, components));
         allDrawn = allDrawn && cell.complete;
-        if (owner_->font_->Glyf() && owner_->font_->Glyf()->GetSelected(g)) cell.image.invertPixels();
+        if (owner_->selection_.Contains(g)) cell.image.invertPixels();
         targetPainter().drawImage(column * GridCellWidth, y, cell.image);
     }
     // The names and the inversion of the cells drawn in place, over the whole cell.
@@ -332,10 +332,8 @@ bool GlyphGridWidget::EndGridRow(QImage& target, int y, int32_t row, int32_t col
             DrawCellName(targetPainter(), column * GridCellWidth, y, name);
     }
     painter.reset();
-    if (owner_->font_->Glyf())
-        for (int32_t column = 0; column < inPlaceColumns; ++column)
-            if (owner_->font_->Glyf()->GetSelected(GlyphNumber(first + column)))
-                InvertCell(target, column * GridCellWidth, y);
+    for (int32_t column = 0; column < inPlaceColumns; ++column)
+        if (owner_->selection_.Contains(GlyphNumber(first + column))) InvertCell(target, column * GridCellWidth, y);
     return allDrawn;
 }
 

@@ -594,7 +594,7 @@ QPrinter& MainWindow::Printer() {
 void MainWindow::OnFilePrint() {
     FontWindow* w = GetActiveFontWindow();
     if (!w || !w->HasFont()) return;
-    PrintOptionsDialog dialog(*w->LoadedFont(), Printer(), this);
+    PrintOptionsDialog dialog(*w->LoadedFont(), w->Selection(), Printer(), this);
     if (dialog.exec() == QDialog::Accepted) w->PrintGlyphs(Printer(), dialog.PrintSelection(), dialog.Size());
 }
 
@@ -602,7 +602,7 @@ void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
     if (!w || !w->HasFont() || !w->LoadedFont()->Glyf()) return;
     InsertDialog dialog(prompts_, this);
-    const int selected = w->LoadedFont()->Glyf()->GetSelectedCount();
+    const int selected = static_cast<int>(w->Selection().Count());
     dialog.OfferSelectionPlaces(selected > 0);
     if (dialog.exec() != QDialog::Accepted) return;
     const int place = dialog.Place();

@@ -41,7 +41,8 @@ QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
 
 }  // namespace
 
-PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWidget* parent)
+PrintOptionsDialog::PrintOptionsDialog(const Font& font, const GlyphSelection& selection, QPrinter& printer,
+                                       QWidget* parent)
     : QDialog(parent), font_(font), printer_(printer) {
     setWindowTitle(QStringLiteral("Print Options Dialog"));
     auto* group = new QGroupBox(QStringLiteral(" Glyph printing options "), this);
@@ -126,7 +127,7 @@ PrintOptionsDialog::PrintOptionsDialog(const Font& font, QPrinter& printer, QWid
     size_ = ParseSizeNumber(sizeEdit_->text().toStdString()).value_or(DefaultPrintSize);
     shownSize_ = sizeEdit_->text();
     lastSize = size_;
-    selected_ = font_.Glyf() ? font_.Glyf()->GetSelectedCount() : 0;
+    selected_ = font_.Glyf() ? static_cast<int32_t>(selection.Count()) : 0;
     {
         const QSignalBlocker block(printSelectionCheck_);
         printSelectionCheck_->setChecked(selected_ > 0);

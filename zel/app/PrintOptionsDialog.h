@@ -19,11 +19,13 @@ class QToolButton;
 namespace zel {
 
 class Font;
+class GlyphSelection;
 
 class PrintOptionsDialog : public QDialog {
 public:
-    // The font and the printer must outlive the dialog; Setup changes the printer.
-    PrintOptionsDialog(const Font& font, QPrinter& printer, QWidget* parent = nullptr);
+    // The font and the printer must outlive the dialog; Setup changes the
+    // printer. The selection tells how many glyphs are selected.
+    PrintOptionsDialog(const Font& font, const GlyphSelection& selection, QPrinter& printer, QWidget* parent = nullptr);
 
     // After OK: what to print and at which size (always one at which a page
     // holds at least one glyph).

@@ -101,6 +101,7 @@ QString SamplesWindow::InstalledDataDirectory() {
 
 void SamplesWindow::LoadSamplesFont(UserPrompts& prompts, const QString& dataDirectory) {
     font_ = std::make_unique<Font>();
+    selection_.Clear();
     const QString path = QDir(dataDirectory).filePath(QStringLiteral("Samples.smp"));
     // Without glyph list, header or glyph count there is nothing to draw or
     // to drag.
@@ -152,7 +153,7 @@ bool SamplesWindow::DrawSamples(QImage& bitmap, double size) {
         const GlyphNumber glyph = GlyphId(k).ToNumber();
         DrawnCell cell = DrawCell(glyph, size);
         allDrawn = allDrawn && cell.complete;
-        if (font_->Glyf()->GetSelected(glyph)) cell.image.invertPixels();
+        if (selection_.Contains(glyph)) cell.image.invertPixels();
         const SampleCellPlace place = SampleCellAt(k, columns, position);
         painter.drawImage(place.x, place.y, cell.image);
     }
@@ -219,10 +220,10 @@ void SamplesWindow::ImageMousePress(QPoint pixel, Qt::MouseButton button) {
     pressedSample_ = hoveredSample_;
     pressPixel_ = pixel;
     // The sample being picked is shown inverted.
-    std::vector<GlyphNumber> selection;
-    if (pressedSample_ >= 0) selection.push_back(GlyphId(pressedSample_).ToNumber());
-    if (font_->Glyf()->GetSelection() != selection) {
-        font_->GlyphsToSelect()->SetSelection(selection);
+    GlyphSelection selection;
+    if (pressedSample_ >= 0) selection.Set(GlyphId(pressedSample_).ToNumber(), true);
+    if (selection_ != selection) {
+        selection_ = std::move(selection);
         RedrawSamples();
     }
 }

@@ -71,6 +71,8 @@ public:
     // True when the font the program carries is shown.
     bool BuiltInFontShown() const { return builtIn_; }
     Font& SamplesFont() const { return *font_; }
+    // The sample being picked (shown inverted).
+    const GlyphSelection& Selection() const { return selection_; }
     // The 0-based sample under the mouse at its last move, -1 for none.
     int32_t HoveredSample() const { return hoveredSample_; }
 
@@ -118,6 +120,7 @@ private:
     void KeepReachable();
 
     std::unique_ptr<Font> font_;
+    GlyphSelection selection_;
     bool loaded_ = false;
     bool builtIn_ = false;
     int32_t hoveredSample_ = -1;

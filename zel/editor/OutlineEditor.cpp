@@ -1,5 +1,6 @@
 #include "OutlineEditor.h"
 
+#include "GlyphSelectionBlock.h"
 #include "TrueTypeValues.h"
 #include "NewContourShape.h"
 #include "ResourceData.h"

@@ -13,6 +13,7 @@
 #include "NameTable.h"
 #include "Os2Table.h"
 #include "PostTable.h"
+#include "GlyphSelection.h"
 #include "GlyphTypes.h"
 #include "UndoHistory.h"
 #include "Result.h"
@@ -142,10 +143,6 @@ public:
     bool SetMappings(CmapTable mappings);
     bool SetPostNames(PostTable names);
 
-    // The glyph list, only to set its selection flags (SetSelected,
-    // SetSelection); none when the font has no glyph list.
-    GlyfTable* GlyphsToSelect() { return glyf.get(); }
-
     // The undo component of the glyph-list operations.
     UndoHistory undo;
 
@@ -172,6 +169,9 @@ public:
     // component references of composite glyphs. A command that cannot be
     // done (a glyph used by a composite, too many glyphs, a bad paste block)
     // changes nothing, opens no step and returns why, for the window to show.
+    // The glyphs selected in the grid are the caller's GlyphSelection: a
+    // command reads it and leaves in it what is selected afterwards, as
+    // undo, redo and repeat do with the selection they are given.
     // =====================================================================
 
     // Where InsertGlyphs puts the new glyphs, numbered as the Insert
@@ -179,25 +179,26 @@ public:
     // BeforeSelected).
     enum class InsertAt : int32_t { Top = 1, AfterLast = 2, BeforeSelected = 3, AfterSelected = 4 };
 
-    // "Clear Glyphs": empties every selected simple glyph. True when the
-    // glyphs changed, false when nothing is selected; the refusal's text
-    // when refused.
-    Result<bool> ClearSelectedGlyphs();
+    // "Clear Glyphs": empties every selected simple glyph (and deselects
+    // it). True when the glyphs changed, false when nothing is selected;
+    // the refusal's text when refused.
+    Result<bool> ClearSelectedGlyphs(GlyphSelection& selection);
     // "Delete Glyphs": removes every selected simple glyph. True when the
     // glyphs changed, false when nothing is selected; the refusal's text
     // when refused.
-    Result<bool> DeleteSelectedGlyphs();
-    // "Insert Glyphs": Count empty glyphs at each place Where names. True
-    // when the glyphs changed; the refusal's text when refused (count below
-    // 1, or the font would pass 65535 glyphs).
-    Result<bool> InsertGlyphs(InsertAt where, int32_t count);
+    Result<bool> DeleteSelectedGlyphs(GlyphSelection& selection);
+    // "Insert Glyphs": Count empty glyphs at each place Where names; the new
+    // glyphs are then the selection. True when the glyphs changed; the
+    // refusal's text when refused (count below 1, or the font would pass
+    // 65535 glyphs).
+    Result<bool> InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& selection);
 
     // The selected glyphs as a "ZEL Glyph Selection" block (little-endian):
     // tag 100, head's unitsPerEm, the glyph count N, then per glyph a
     // descriptor (glyph number low, kind high) and, for a simple glyph, its
     // 44-byte header, 20-byte points, contour ends and instructions. The
     // application puts the bytes on its clipboard.
-    std::vector<uint8_t> CopyGlyphsToBuffer() const;
+    std::vector<uint8_t> CopyGlyphsToBuffer(const GlyphSelection& selection) const;
     // "Paste Glyphs": pastes a block from outside (the clipboard). The i-th
     // glyph goes to the i-th selected glyph when N equals the selection's
     // size, else to the glyph number stored with it; points are scaled by
@@ -213,7 +214,7 @@ public:
     // whose number no longer names a composite, is refused. From another
     // font a composite arrives without components (see ForeignPasteNote).
     enum class PasteSource { OtherFont, ThisFont };
-    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length,
+    Result<size_t> PasteGlyphsFromBuffer(const uint8_t* block, size_t length, GlyphSelection& selection,
                                          PasteSource source = PasteSource::OtherFont);
     // What the user is told after pasting the block from another font: that
     // its composite glyphs arrived without their components. Empty when the
@@ -227,10 +228,11 @@ public:
     // played. When the font has been changed outside the steps so that one
     // cannot be played back safely (for example a glyph to remove is now
     // used by a composite), the playback is rolled back and the refusal's
-    // text says why, for the window to show.
-    Result<bool> Undo();
-    Result<bool> Redo();
-    Result<bool> Repeat();
+    // text says why, for the window to show. A playback straight through
+    // `undo` leaves every selection as it is.
+    Result<bool> Undo(GlyphSelection& selection);
+    Result<bool> Redo(GlyphSelection& selection);
+    Result<bool> Repeat(GlyphSelection& selection);
 
     // Glyph numbers moved. Called after every insertion and removal of
     // glyphs, by a command or by an undo, redo or repeat, before the step is
@@ -327,7 +329,11 @@ private:
 
     bool GlyphListReady() const;
     bool UndoBusy() const;
-    Result<bool> PlayBack(Result<bool> (UndoHistory::*playback)());
+    Result<bool> PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelection& selection);
+    // The selection a command or playback works on, for the time it runs.
+    class SelectionInUse;
+    // The selection in use (when there is one) follows a glyph's selection.
+    void SelectGlyph(GlyphNumber glyph, bool selected);
     GlyphNumber CompositeUsing(GlyphNumber glyph) const;
     void RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple);
     Result<void> SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const;
@@ -381,6 +387,8 @@ private:
     int32_t droppedInstructionGlyphs_ = 0;
     bool changedOutsideUndo_ = false;
     uint64_t glyphNumbering_ = 0;
+    // The selection of the command or playback that runs; none otherwise.
+    GlyphSelection* selection_ = nullptr;
 };
 
 // A copy of a font's table, to be changed and given back through SetNames,

@@ -28,6 +28,13 @@ constexpr uint16_t kMaxUnitsPerEm = HeadTable::kMaxUnitsPerEm;
 
 std::string GlyphText(GlyphNumber glyph) { return "Glyph " + std::to_string(glyph.Value()); }
 
+// The selected glyphs that a list of count glyphs has, ascending.
+std::vector<GlyphNumber> SelectionInList(const GlyphSelection& selection, int32_t count) {
+    GlyphSelection within = selection;
+    within.KeepWithin(count);
+    return within.Glyphs();
+}
+
 // The PostScript names of the glyphs (version 2.0).
 std::unordered_set<std::string> GlyphNames(const PostTable& post) {
     std::unordered_set<std::string> names;
@@ -94,15 +101,16 @@ struct PastedBlock {
 // Fails with a short phrase when anything is wrong.
 Result<PastedBlock> ReadSelectionBlock(std::span<const uint8_t> block, uint16_t targetUnitsPerEm) {
     SelectionBlockReader reader(block);
-    if (std::string fault = reader.ReadHeader(); !fault.empty()) return Fail(std::move(fault));
+    if (Result<void> header = reader.ReadHeader(); !header) return Fail(header.error());
     const double scale = double(targetUnitsPerEm) / double(reader.UnitsPerEm());
 
     PastedBlock pasted;
     std::vector<PastedGlyph>& glyphs = pasted.glyphs;
     glyphs.reserve(reader.GlyphCount());
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
-        SelectionBlockGlyph read;
-        if (std::string fault = reader.ReadGlyph(read); !fault.empty()) return Fail(std::move(fault));
+        Result<SelectionBlockGlyph> next = reader.ReadGlyph();
+        if (!next) return Fail(next.error());
+        SelectionBlockGlyph& read = *next;
         PastedGlyph g{GlyphNumber(read.number), read.kind, {}};
         if (g.kind == kGlyphSimple) {
             static_cast<GlyphArrays&>(g.simple) = std::move(read.arrays);
@@ -140,7 +148,27 @@ bool Font::GlyphListReady() const { return glyf && maxp; }
 
 bool Font::UndoBusy() const { return undo.Updating() || undo.PlayingBack(); }
 
-Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)()) {
+// Lends the font a selection while a command or playback runs.
+class Font::SelectionInUse {
+public:
+    SelectionInUse(Font& font, GlyphSelection& selection) : font_(font), before_(font.selection_) {
+        font.selection_ = &selection;
+    }
+    ~SelectionInUse() { font_.selection_ = before_; }
+    SelectionInUse(const SelectionInUse&) = delete;
+    SelectionInUse& operator=(const SelectionInUse&) = delete;
+
+private:
+    Font& font_;
+    GlyphSelection* before_;
+};
+
+void Font::SelectGlyph(GlyphNumber glyph, bool selected) {
+    if (selection_ && glyf && glyph.ToId().Value() < glyf->GetCount()) selection_->Set(glyph, selected);
+}
+
+Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelection& selection) {
+    const SelectionInUse use(*this, selection);
     try {
         return (undo.*playback)();
     } catch (const GlyphOperationRefused& e) {
@@ -148,9 +176,9 @@ Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)()) {
     }
 }
 
-Result<bool> Font::Undo() { return PlayBack(&UndoHistory::Undo); }
-Result<bool> Font::Redo() { return PlayBack(&UndoHistory::Redo); }
-Result<bool> Font::Repeat() { return PlayBack(&UndoHistory::Repeat); }
+Result<bool> Font::Undo(GlyphSelection& selection) { return PlayBack(&UndoHistory::Undo, selection); }
+Result<bool> Font::Redo(GlyphSelection& selection) { return PlayBack(&UndoHistory::Redo, selection); }
+Result<bool> Font::Repeat(GlyphSelection& selection) { return PlayBack(&UndoHistory::Repeat, selection); }
 
 GlyphNumber Font::CompositeUsing(GlyphNumber glyph) const {
     if (!glyf || glyph == GlyphNumber()) return {};
@@ -176,6 +204,11 @@ void Font::InsertEmptyGlyphs(GlyphNumber position, uint16_t count, GlyphKind kin
     // Each after the one before, so that each insertion moves only the
     // glyphs after the block.
     for (uint16_t i = 0; i < count; ++i) glyf->InsertGlyph(GlyphNumber(position.Value() + i), kind);
+    // The new glyphs are selected; the selected glyphs after them follow.
+    if (selection_) {
+        selection_->GlyphsInserted(position, count);
+        for (uint16_t i = 0; i < count; ++i) SelectGlyph(GlyphNumber(position.Value() + i), true);
+    }
     if (hmtx) hmtx->InsertEntries(position, count);
     if (post && post->InsertGlyphEntries(position, count)) {
         std::unordered_set<std::string> names;
@@ -215,6 +248,7 @@ void Font::RemoveGlyphs(GlyphNumber position, uint16_t count) {
         if (hmtx) hmtx->DeleteEntry(glyph);
         if (post) post->DeleteGlyphEntry(glyph);
     }
+    if (selection_) selection_->GlyphsRemoved(position, count);
     const uint16_t firstMoved = static_cast<uint16_t>(firstId + count);
     if (cmap) cmap->ShiftGlyphIds(GlyphId(firstMoved), -int(count));
     glyf->ShiftComponentIds(GlyphId(firstMoved), -int32_t(count));
@@ -258,6 +292,7 @@ void Font::RestoreGlyphTableEntries(const GlyphTableEntriesStep& step) {
 void Font::RestoreCompositeGlyph(const CompositeGlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
     glyf->SetGlyphKind(glyph, kGlyphComposite);
+    SelectGlyph(glyph, true);
     // The list hands out its composite data read-only; this font owns the list.
     auto* composite = const_cast<CompositeGlyphData*>(glyf->GetCompositeGlyph(glyph));
     if (!composite) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
@@ -281,6 +316,7 @@ void Font::MakeSimpleGlyph(const GlyphStep& step) {
     if (glyph.ToId().Value() >= glyf->GetCount()) throw std::out_of_range(GlyphText(glyph) + " is not in the font.");
     undo.AddUndo(this, &Font::ClearGlyph, step);
     glyf->MakeSimpleGlyph(glyph);
+    SelectGlyph(glyph, true);
     NotifyGlyphReplaced(glyph);
 }
 
@@ -312,6 +348,7 @@ void Font::ClearGlyph(const GlyphStep& step) {
         undo.AddUndo(this, &Font::RestoreCompositeGlyph, CompositeGlyphStep{glyph, *composite});
     }
     glyf->ClearGlyph(glyph);
+    SelectGlyph(glyph, false);
     NotifyGlyphReplaced(glyph);
 }
 
@@ -362,7 +399,7 @@ void Font::InsertGlyph(const GlyphInsertStep& step) {
 // Selection actions
 
 void Font::DeselectAllGlyphs() {
-    glyf->SetSelection({});
+    if (selection_) selection_->Clear();
     undo.AddUndo(this, &Font::RegisterDeselectAll);
 }
 
@@ -370,7 +407,10 @@ void Font::RegisterDeselectAll() { undo.AddUndo(this, &Font::DeselectAllGlyphs);
 
 // Selects exactly those glyphs (numbers beyond the glyph count are ignored).
 void Font::RestoreSelection(const SelectionStep& step) {
-    glyf->SetSelection(step.glyphs);
+    if (selection_) {
+        selection_->Assign(step.glyphs);
+        selection_->KeepWithin(glyf->GetCount());
+    }
     undo.AddUndo(this, &Font::RegisterRestoreSelection, step);
 }
 
@@ -468,18 +508,20 @@ void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<G
     RegisterDeselectAll();
 }
 
-Result<bool> Font::ClearSelectedGlyphs() {
+Result<bool> Font::ClearSelectedGlyphs(GlyphSelection& selected) {
     if (!GlyphListReady() || UndoBusy()) return false;
-    const std::vector<GlyphNumber> selection = glyf->GetSelection();
+    const SelectionInUse use(*this, selected);
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
     ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
     return true;
 }
 
-Result<bool> Font::DeleteSelectedGlyphs() {
+Result<bool> Font::DeleteSelectedGlyphs(GlyphSelection& selected) {
     if (!GlyphListReady() || UndoBusy()) return false;
-    const std::vector<GlyphNumber> selection = glyf->GetSelection();
+    const SelectionInUse use(*this, selected);
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "deleted"); !free) return Fail(free.error());
     const auto simpleCount = std::count_if(selection.begin(), selection.end(),
@@ -490,8 +532,9 @@ Result<bool> Font::DeleteSelectedGlyphs() {
     return true;
 }
 
-Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
+Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& selection) {
     if (!GlyphListReady() || UndoBusy()) return false;
+    const SelectionInUse use(*this, selection);
     if (count < 1 || count > int32_t(kMaxGlyphs))
         return Fail("The number of glyphs to insert must lie between 1 and 65535.");
     const size_t glyphCount = size_t(glyf->GetCount());
@@ -501,7 +544,7 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
     } else if (where == InsertAt::AfterLast) {
         positions.push_back(GlyphNumber(std::min(glyphCount + 1, kMaxGlyphs)));
     } else {
-        for (GlyphNumber g : glyf->GetSelection())
+        for (GlyphNumber g : SelectionInList(selection, glyf->GetCount()))
             positions.push_back(where == InsertAt::AfterSelected ? GlyphNumber(g.Value() + 1) : g);
     }
     const size_t added = positions.size() * size_t(count);
@@ -516,9 +559,9 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count) {
 // ---------------------------------------------------------------------------
 // The glyph-selection block
 
-std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
+std::vector<uint8_t> Font::CopyGlyphsToBuffer(const GlyphSelection& selection) const {
     std::vector<SelectionBlockGlyph> glyphs;
-    for (GlyphNumber g : glyf ? glyf->GetSelection() : std::vector<GlyphNumber>()) {
+    for (GlyphNumber g : glyf ? SelectionInList(selection, glyf->GetCount()) : std::vector<GlyphNumber>()) {
         SelectionBlockGlyph& glyph = glyphs.emplace_back();
         glyph.number = g.Value();
         glyph.kind = glyf->GetGlyphKind(g);
@@ -532,12 +575,12 @@ std::vector<uint8_t> Font::CopyGlyphsToBuffer() const {
 std::string Font::ForeignPasteNote(const uint8_t* block, size_t length) {
     if (!block || !HasSelectionBlockTag({block, length})) return {};
     SelectionBlockReader reader({block, length});
-    if (!reader.ReadHeader().empty()) return {};
+    if (!reader.ReadHeader()) return {};
     size_t composites = 0;
     for (uint32_t i = 0; i < reader.GlyphCount(); ++i) {
-        SelectionBlockGlyph glyph;
-        if (!reader.ReadGlyph(glyph).empty()) return {};
-        if (glyph.kind == kGlyphComposite) ++composites;
+        const Result<SelectionBlockGlyph> glyph = reader.ReadGlyph();
+        if (!glyph) return {};
+        if (glyph->kind == kGlyphComposite) ++composites;
     }
     if (composites == 0) return {};
     const std::string which =
@@ -594,9 +637,11 @@ std::optional<GlyphNumber> GlyphBuiltFromItself(const GlyfTable& glyf, const std
 
 }  // namespace
 
-Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, PasteSource source) {
+Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, GlyphSelection& selected,
+                                           PasteSource source) {
     if (!block || !HasSelectionBlockTag({block, length})) return size_t{0};
     if (!GlyphListReady() || UndoBusy()) return size_t{0};
+    const SelectionInUse use(*this, selected);
     auto refuse = [](const std::string& reason) { return Fail("The glyphs cannot be pasted: " + reason + "."); };
     if (!head || head->unitsPerEm < kMinUnitsPerEm || head->unitsPerEm > kMaxUnitsPerEm)
         return refuse("this font's units per em lie outside 16 to 16384");
@@ -607,7 +652,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
     const size_t consumed = read->consumed;
     if (glyphs.empty()) return size_t{0};
 
-    const std::vector<GlyphNumber> selection = glyf->GetSelection();
+    const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
     std::vector<GlyphNumber> targets;
     if (glyphs.size() == selection.size()) {
         targets = selection;
@@ -653,6 +698,7 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
             continue;
         }
         glyf->SetGlyphKind(target, pasted.kind);
+        SelectGlyph(target, true);
         NotifyGlyphReplaced(target);
         if (pasted.kind == kGlyphEmpty) continue;
         undo.AddUndo(this, &Font::ClearGlyph, GlyphStep{target});

@@ -12,12 +12,11 @@
 #include <stdexcept>
 
 using common::ByteView;
-using common::ByteWriter;
 
 namespace zel {
 
 // ---------------------------------------------------------------------------
-// Clipboard and undo records
+// Helpers
 
 namespace {
 
@@ -34,49 +33,6 @@ int32_t Saturate32(int64_t v) {
 }
 
 }  // namespace
-
-void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& h) {
-    ByteWriter w(out);
-    w.S16LE(h.numberOfContours);
-    w.Zeros(2);
-    w.S32LE(h.numPoints);
-    w.U16LE(h.instructionLength);
-    w.Zeros(2);
-    w.F64LE(h.xMin);
-    w.F64LE(h.yMin);
-    w.F64LE(h.xMax);
-    w.F64LE(h.yMax);
-}
-
-GlyphHeader ReadGlyphHeaderRecord(ByteView d, size_t offset) {
-    d.Require(offset, kGlyphHeaderRecordSize);
-    GlyphHeader h;
-    h.numberOfContours = d.S16LE(offset);
-    h.numPoints = d.S32LE(offset + 4);
-    h.instructionLength = d.U16LE(offset + 8);
-    h.xMin = d.F64LE(offset + 12);
-    h.yMin = d.F64LE(offset + 20);
-    h.xMax = d.F64LE(offset + 28);
-    h.yMax = d.F64LE(offset + 36);
-    return h;
-}
-
-void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& p) {
-    ByteWriter w(out);
-    w.U8(p.onCurve);
-    w.Zeros(3);
-    w.F64LE(p.x);
-    w.F64LE(p.y);
-}
-
-GlyphPoint ReadGlyphPointRecord(ByteView d, size_t offset) {
-    d.Require(offset, kGlyphPointRecordSize);
-    GlyphPoint p;
-    p.onCurve = d.U8(offset);
-    p.x = d.F64LE(offset + 4);
-    p.y = d.F64LE(offset + 12);
-    return p;
-}
 
 // ---------------------------------------------------------------------------
 // Construction and access
@@ -858,7 +814,6 @@ void GlyfTable::InsertGlyph(GlyphNumber position, GlyphKind kind) {
         entry.simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
         entry.composite = std::make_unique<CompositeGlyphData>();
-    entry.selected = true;
     entry.changed = true;
     entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
     ComponentsChanged();
@@ -876,7 +831,6 @@ GlyphKind GlyfTable::SetGlyphKind(GlyphNumber glyph, GlyphKind kind) {
         e->simple = std::make_unique<SimpleGlyphData>();
     else if (kind == kGlyphComposite)
         e->composite = std::make_unique<CompositeGlyphData>();
-    e->selected = true;
     return kind;
 }
 
@@ -885,7 +839,6 @@ void GlyfTable::ClearGlyph(GlyphNumber glyph) {
         ComponentsChanged();
         e->Clear();
         e->changed = true;  // the composites that use it change with it
-        e->selected = false;
     }
 }
 
@@ -924,35 +877,6 @@ const GlyphArrays& GlyfTable::GetGlyphArrays(GlyphNumber glyph) const { return S
 
 void GlyfTable::SetGlyphArrays(GlyphNumber glyph, GlyphArrays&& arrays) {
     static_cast<GlyphArrays&>(SimpleOrThrow(glyph)) = std::move(arrays);
-}
-
-// ---------------------------------------------------------------------------
-// Selection
-
-std::vector<GlyphNumber> GlyfTable::GetSelection() const {
-    std::vector<GlyphNumber> glyphs;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].selected) glyphs.push_back(GlyphId(i).ToNumber());
-    return glyphs;
-}
-
-uint16_t GlyfTable::GetSelectedCount() const {
-    return static_cast<uint16_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const GlyphEntry& e) { return e.selected; }));
-}
-
-void GlyfTable::SetSelection(const std::vector<GlyphNumber>& glyphs) {
-    for (GlyphEntry& e : entries_) e.selected = false;
-    for (GlyphNumber g : glyphs) SetSelected(g, true);
-}
-
-bool GlyfTable::GetSelected(GlyphNumber glyph) const {
-    const GlyphEntry* e = Entry(glyph);
-    return e && e->selected;
-}
-
-void GlyfTable::SetSelected(GlyphNumber glyph, bool value) {
-    if (GlyphEntry* e = Entry(glyph)) e->selected = value;
 }
 
 }  // namespace zel

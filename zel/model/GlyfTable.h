@@ -1,5 +1,6 @@
 // The glyph list: the 'glyf' and 'loca' tables of a font as one entry per
-// glyph (simple, composite or empty, plus a selected flag).
+// glyph (simple, composite or empty). Which glyphs are selected is kept
+// apart, in a GlyphSelection.
 //
 // Glyphs are addressed by glyph number (GlyphNumber): glyph number n is
 // entry n and glyph ID n - 1. Component records hold glyph IDs (GlyphId).
@@ -48,14 +49,6 @@ class PolygonCanvas;
 // Takes bytes from the front of a buffer being filled (to write them out)
 // and returns how many it took.
 using BufferDrain = std::function<size_t(std::vector<uint8_t>& buffer)>;
-
-// The 44-byte glyph header record and the 20-byte outline point record of
-// the clipboard and undo blocks: integers and doubles little-endian, padding
-// written as zero and ignored when read.
-void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& header);
-GlyphHeader ReadGlyphHeaderRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
-void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& point);
-GlyphPoint ReadGlyphPointRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
 
 class GlyfTable {
 public:
@@ -178,13 +171,6 @@ public:
     // loaded form).
     size_t ExpandedSimpleGlyphs() const;
 
-    // Selection.
-    std::vector<GlyphNumber> GetSelection() const;  // ascending
-    uint16_t GetSelectedCount() const;
-    void SetSelection(const std::vector<GlyphNumber>& glyphs);
-    bool GetSelected(GlyphNumber glyph) const;
-    void SetSelected(GlyphNumber glyph, bool value);
-
     // Drawing (defined with the rasteriser).
     // Adds the glyph's outlines; false, adding nothing, when the glyph
     // brings more than kMaxDrawnPoints points.
@@ -206,7 +192,6 @@ private:
         uint32_t sourceOffset = 0;
         uint32_t sourceLength = 0;  // 0: not in its loaded form
         SimpleGlyphSummary summary;
-        bool selected = false;
         // The outline may have changed since loading (or since the boxes
         // were last brought up to date).
         bool changed = false;

@@ -10,6 +10,7 @@
 
 #include "ByteIO.h"
 #include "GlyphTypes.h"
+#include "Result.h"
 #include "SimpleGlyphData.h"
 
 #include <cstddef>
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace zel {
+
+// The 44-byte glyph header record and the 20-byte outline point record of
+// the selection block (the contour clipboard block of the outline editor
+// holds point records too): integers and doubles little-endian, padding
+// written as zero and ignored when read.
+void AppendGlyphHeaderRecord(std::vector<uint8_t>& out, const GlyphHeader& header);
+GlyphHeader ReadGlyphHeaderRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
+void AppendGlyphPointRecord(std::vector<uint8_t>& out, const GlyphPoint& point);
+GlyphPoint ReadGlyphPointRecord(common::ByteView data, size_t offset = 0);  // throws ByteDataError
 
 // The tag that opens a selection block.
 inline constexpr uint32_t kGlyphSelectionBlockTag = 100;
@@ -42,23 +52,23 @@ struct SelectionBlockGlyph {
 std::vector<uint8_t> WriteSelectionBlock(uint32_t unitsPerEm, const std::vector<SelectionBlockGlyph>& glyphs);
 
 // Reads a block from outside piece by piece, checking each piece as it
-// comes: the header first, then the glyphs in their order. Each read
-// answers the fault as a short phrase ("the block is shorter than its
-// header"), empty when the piece was read.
+// comes: the header first, then the glyphs in their order. A read that
+// fails gives the fault as a short phrase ("the block is shorter than its
+// header").
 class SelectionBlockReader {
 public:
     explicit SelectionBlockReader(std::span<const uint8_t> block) : data_(block.data(), block.size()) {}
 
     // Tag (not checked), units per em (16 to 16384) and a glyph count the
     // block has room for.
-    std::string ReadHeader();
+    Result<void> ReadHeader();
     uint32_t UnitsPerEm() const { return unitsPerEm_; }
     uint32_t GlyphCount() const { return glyphCount_; }
 
     // The next glyph: a known kind and, for a simple glyph, possible counts,
     // every point on or off the curve with finite coordinates, and all its
     // bytes inside the block.
-    std::string ReadGlyph(SelectionBlockGlyph& glyph);
+    Result<SelectionBlockGlyph> ReadGlyph();
 
     // The bytes read so far.
     size_t Offset() const { return offset_; }

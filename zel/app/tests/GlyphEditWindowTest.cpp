@@ -357,7 +357,7 @@ TEST_F(GlyphEditWindowTest, GuidesAreDraggedOutOfTheRulers) {
 TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     // Simple glyphs that no composite uses, so that the font window may
     // delete them.
-    auto& list = *fontWindow->LoadedFont()->GlyphsToSelect();
+    const auto& list = *fontWindow->LoadedFont()->Glyf();
     std::vector<GlyphNumber> free;
     for (int n = 20; n <= list.GetCount() && free.size() < 3; ++n)
         if (const GlyphNumber g(n); list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g))
@@ -372,7 +372,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     ASSERT_TRUE(onB && onC);
 
     // Deleting a glyph before them moves both down by one.
-    list.SetSelection({a});
+    fontWindow->Selection().Assign({a});
     fontWindow->DeleteCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 2u);
@@ -381,7 +381,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     EXPECT_EQ(fontWindow->GlyphName(onB->Glyph()), nameB);
 
     // Clearing B closes its editor without touching the font again.
-    list.SetSelection({bMoved});
+    fontWindow->Selection().Assign({bMoved});
     fontWindow->ClearCommand();
     Settle();
     ASSERT_EQ(Editors(*m).size(), 1u);
@@ -389,7 +389,7 @@ TEST_F(GlyphEditWindowTest, EditorsFollowTheirGlyphsThroughTheFontWindow) {
     EXPECT_EQ(list.GetGlyphKind(bMoved), kGlyphEmpty);
 
     // Deleting C itself closes its editor.
-    list.SetSelection({cMoved});
+    fontWindow->Selection().Assign({cMoved});
     fontWindow->DeleteCommand();
     Settle();
     EXPECT_TRUE(Editors(*m).empty());
@@ -1126,7 +1126,7 @@ TEST_F(GlyphEditWindowTest, ViewsFollowSaveAsTilingInsertsAndClosing) {
     const QImage shown = fontWindow->GridPicture()->Picture().copy(cell);
     EXPECT_NE(shown, shownBefore);
     QImage fresh = fontWindow->DrawCell(bMoved, 28);
-    if (fontWindow->LoadedFont()->Glyf()->GetSelected(bMoved)) fresh.invertPixels();
+    if (fontWindow->Selection().Contains(bMoved)) fresh.invertPixels();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
 
     // Closing the active editor activates its own font window, not the

@@ -92,7 +92,7 @@ TEST_F(GlyphGridWindowTest, MarkersAndSelectionAsDrawn) {
     EXPECT_EQ(before.pixelColor(63, 40), QColor(Qt::black));
     EXPECT_EQ(before.pixelColor(30, 76), QColor(Qt::black));
     w->OnGridClick(64 * 2 + 30, 40);
-    EXPECT_TRUE(w->LoadedFont()->Glyf()->GetSelected(GlyphNumber(3)));
+    EXPECT_TRUE(w->Selection().Contains(GlyphNumber(3)));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(w->GridPicture()->Picture().copy(64 * 2, 0, 64, 77), inverted);
@@ -123,12 +123,12 @@ TEST_F(GlyphGridWindowTest, ClickHitTestsItsOwnWindow) {
     EXPECT_TRUE(m->statusBar()->currentMessage().isEmpty());
     a->OnGridMouseMove(64 * 5 + 3, 3);
     b->OnGridClick(64 + 3, 77 + 3);  // column 1, row 1
-    EXPECT_TRUE(b->LoadedFont()->Glyf()->GetSelected(GlyphNumber(8)));
-    EXPECT_FALSE(b->LoadedFont()->Glyf()->GetSelected(GlyphNumber(6)));
-    EXPECT_EQ(a->LoadedFont()->Glyf()->GetSelectedCount(), 0);
+    EXPECT_TRUE(b->Selection().Contains(GlyphNumber(8)));
+    EXPECT_FALSE(b->Selection().Contains(GlyphNumber(6)));
+    EXPECT_EQ(a->Selection().Count(), 0u);
     // The strip right of the last column belongs to no cell.
     b->OnGridClick(6 * 64 + 5, 3);
-    EXPECT_EQ(b->LoadedFont()->Glyf()->GetSelectedCount(), 1);
+    EXPECT_EQ(b->Selection().Count(), 1u);
     prompts.answers = {Answer::No, Answer::No};
 }
 
@@ -357,8 +357,9 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
              }},
             {"clear glyphs, one in the last row shown",
              [&] {
-                 GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
-                 for (GlyphNumber g : list.GetSelection()) w->ToggleGlyphSelection(g.ToId().Value());
+                 const GlyfTable& list = *w->LoadedFont()->Glyf();
+                 for (GlyphNumber g : std::vector<GlyphNumber>(w->Selection().Glyphs()))
+                     w->ToggleGlyphSelection(g.ToId().Value());
                  const int lastShown = (w->GlyphScrollBar()->value() + (height + 76) / 77) * 6;
                  for (int g = std::min<int>(lastShown, list.GetCount()), chosen = 0; g > 0 && chosen < 2; --g) {
                      const GlyphNumber glyph(g);
@@ -367,9 +368,9 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
                      g -= 7;
                      ++chosen;
                  }
-                 ASSERT_EQ(list.GetSelectedCount(), 2);
+                 ASSERT_EQ(w->Selection().Count(), 2u);
                  w->ClearCommand();
-                 EXPECT_EQ(list.GetSelectedCount(), 0) << "not cleared";
+                 EXPECT_EQ(w->Selection().Count(), 0u) << "not cleared";
              }},
             {"edit a component of a composite in view",
              [&] {
@@ -385,7 +386,7 @@ TEST_F(GlyphGridWindowTest, KeptPictureEqualsFreshDrawing) {
         }
         m->OnUndo();
         QApplication::processEvents();
-        w->LoadedFont()->GlyphsToSelect()->SetSelection({});
+        w->Selection().Clear();
         w->RedrawGlyphGrid();
     }
     prompts.answers = {Answer::No};
@@ -405,7 +406,7 @@ std::string CellsDifference(FontWindow& w, const QImage& bitmap) {
         const CellPlace p = GridCellPlace(n, columns, top);
         if (p.y >= bitmap.height()) break;
         QImage cell = w.DrawCell(g, 28);
-        if (w.LoadedFont()->Glyf()->GetSelected(g)) cell.invertPixels();
+        if (w.Selection().Contains(g)) cell.invertPixels();
         const QRect shown = QRect(p.x, p.y, GridCellWidth, GridCellHeight) & picture.rect();
         if (picture.copy(shown) != cell.copy(shown.translated(-p.x, -p.y)))
             return "glyph " + std::to_string(n) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
@@ -427,8 +428,8 @@ TEST_F(GlyphGridWindowTest, GridCellsEqualTheirOwnDrawing) {
     ASSERT_NE(w, nullptr);
     const GlyphNumber composite = CompositeAndComponent(*w).first;
     ASSERT_GT(composite, GlyphNumber());
-    GlyfTable& list = *Tables(*w->LoadedFont()).glyf;
-    for (int g = 1; g <= list.GetCount(); g += 3) list.SetSelected(GlyphNumber(g), true);
+    const GlyfTable& list = *w->LoadedFont()->Glyf();
+    for (int g = 1; g <= list.GetCount(); g += 3) w->Selection().Set(GlyphNumber(g), true);
     const struct {
         const char* what;
         QSize size;
@@ -565,7 +566,7 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
         {"that change taken back", [&] { *list.GetComponents(composite) = components; }},
         {"a glyph inserted before them",
          [&] {
-             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(Font::InsertAt::Top, 1).value());
+             ASSERT_TRUE(w->LoadedFont()->InsertGlyphs(Font::InsertAt::Top, 1, w->Selection()).value());
              shift = 1;
          }},
         {"the insertion undone",
@@ -575,8 +576,8 @@ TEST_F(GlyphGridWindowTest, KindsFollowComponentChanges) {
          }},
         {"the composite cleared",
          [&] {
-             list.SetSelection({composite});
-             ASSERT_TRUE(w->LoadedFont()->ClearSelectedGlyphs().value());
+             w->Selection().Assign({composite});
+             ASSERT_TRUE(w->LoadedFont()->ClearSelectedGlyphs(w->Selection()).value());
          }},
         {"the clearing undone", [&] { m->OnUndo(); }},
     };
@@ -695,12 +696,12 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     ASSERT_TRUE(components && !components->empty());
 
     auto pasteInto = [&](FontWindow& w) {
-        w.LoadedFont()->GlyphsToSelect()->SetSelection({b});
+        w.Selection().Assign({b});
         w.PasteCommand();
         return componentsOf(w, b);
     };
     prompts.informations.clear();  // what the fonts' loading told
-    first->LoadedFont()->GlyphsToSelect()->SetSelection({aacute});
+    first->Selection().Assign({aacute});
     first->CopyCommand();
 
     auto pasted = pasteInto(*first);
@@ -715,7 +716,7 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     EXPECT_EQ(prompts.informations.join(QStringLiteral("|")), note);
 
     prompts.informations.clear();
-    ASSERT_TRUE(first->LoadedFont()->InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
+    ASSERT_TRUE(first->LoadedFont()->InsertGlyphs(Font::InsertAt::AfterLast, 1, first->Selection()).ok());
     pasted = pasteInto(*first);
     EXPECT_EQ(pasted, std::vector<uint16_t>());
     EXPECT_EQ(prompts.informations.join(QStringLiteral("|")), note);

@@ -50,7 +50,7 @@ GlyphNumber SelectSimpleGlyph(FontWindow& w, GlyphNumber g = GlyphNumber()) {
                 g = i;
                 break;
             }
-    glyf.SetSelected(g, true);
+    w.Selection().Set(g, true);
     w.UpdateCutCopyItems();
     return g;
 }
@@ -536,8 +536,8 @@ TEST_F(MainWindowTest, InsertDialogChecksItsCount) {
     EXPECT_EQ(m->Action(MenuCommand::Repeat)->text(), QStringLiteral("&Repeat <Insert Glyphs>"));
 
     // 10000 glyphs before each of seven selected glyphs would pass 65535: refused with a message.
-    w->LoadedFont()->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4),
-                                                     GlyphNumber(5), GlyphNumber(6), GlyphNumber(7)});
+    w->Selection().Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4), GlyphNumber(5),
+                           GlyphNumber(6), GlyphNumber(7)});
     OnNextModal([](QWidget* d) {
         auto* dialog = static_cast<InsertDialog*>(d);
         EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("beforeSelectedButton"))->isEnabled());
@@ -704,7 +704,7 @@ TEST_F(MainWindowTest, PasteChecksTheClipboardBlockAndWorksAcrossWindows) {
     const GlyphNumber g = SelectSimpleGlyph(*a);
     Activate(*m, a);
     m->OnCopy();
-    b->LoadedFont()->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
+    b->Selection().Assign({GlyphNumber(1)});
     Activate(*m, b);
     EXPECT_TRUE(m->Action(MenuCommand::Paste)->isEnabled());
     m->OnPaste();
@@ -725,7 +725,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     const QString type = QString::fromLatin1(GlyphSelectionMimeType);
     const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(type);
     ASSERT_FALSE(copied.isEmpty());
-    glyf.SetSelected(simple, false);
+    w->Selection().Set(simple, false);
 
     GlyphNumber component;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
@@ -748,7 +748,7 @@ TEST_F(MainWindowTest, RefusedCutLeavesTheClipboardAsItWas) {
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(type), copied);
 
     // A cut that happens does take the clipboard.
-    glyf.SetSelected(component, false);
+    w->Selection().Set(component, false);
     GlyphNumber other;
     for (GlyphNumber g : GlyphNumbers(w->LoadedFont()->GetGlyphCount()))
         if (g > simple && glyf.GetGlyphKind(g) == kGlyphSimple && !glyf.IsUsedAsComponent(g)) {

@@ -142,7 +142,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     const int count = w->LoadedFont()->GetGlyphCount();
     GlyphNumber g(100);  // a simple glyph no composite uses
     while (glyphs.GetGlyphKind(g) != kGlyphSimple || glyphs.IsUsedAsComponent(g)) g = GlyphNumber(g.Value() + 1);
-    glyphs.SetSelection({g});
+    w->Selection().Assign({g});
     w->ToggleGlyphSelection(g.ToId().Value());  // as a click does: the main window learns of it
     w->ToggleGlyphSelection(g.ToId().Value());
     EXPECT_TRUE(m->Action(MenuCommand::Copy)->isEnabled());
@@ -155,7 +155,7 @@ TEST_F(MenuWalkTest, EveryCommandIsOnAndDoesItsWork) {
     m->Action(MenuCommand::Redo)->trigger();
     EXPECT_EQ(w->LoadedFont()->GetGlyphCount(), count - 1);
     m->Action(MenuCommand::Undo)->trigger();
-    glyphs.SetSelection({g});
+    w->Selection().Assign({g});
     m->UpdateMenuItems();
     m->Action(MenuCommand::ClearGlyphs)->trigger();
     EXPECT_EQ(glyphs.GetGlyphKind(g), kGlyphEmpty);

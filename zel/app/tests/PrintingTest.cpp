@@ -95,7 +95,7 @@ protected:
     }
     QPrinter& Printer() { return main->Printer(); }
     void Select(std::initializer_list<int> glyphs) {
-        for (int g : glyphs) window->LoadedFont()->GlyphsToSelect()->SetSelected(GlyphNumber(g), true);
+        for (int g : glyphs) window->Selection().Set(GlyphNumber(g), true);
     }
     // Every glyph of the DejaVu font, in order.
     static std::vector<GlyphNumber> AllGlyphs() {
@@ -123,7 +123,7 @@ TEST_F(PrintingTest, PrintFollowsTheOpenFonts) {
 
 TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
     {
-        PrintOptionsDialog d(*window->LoadedFont(), Printer());
+        PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer());
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isEnabled());
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isChecked());
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("24"));
@@ -138,7 +138,7 @@ TEST_F(PrintingTest, OptionsDialogStartsFromTheFontAndThePrinter) {
         EXPECT_EQ(d.MaxColumns(), 22);
     }
     Select({5, 6, 7});
-    PrintOptionsDialog d(*window->LoadedFont(), Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer());
     EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isEnabled());
     EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("printSelectionCheck"))->isChecked());
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pagesLabel"))->text(), QStringLiteral("1 page with 3 glyphs."));
@@ -163,7 +163,7 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+        PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer(), main.get());
         d.show();
         Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QString::fromLatin1(c.typed));
         QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), Qt::Key_Return);
@@ -185,7 +185,7 @@ TEST_F(PrintingTest, SizeFieldHandsOverOnlyAcceptedSizes) {
 }
 
 TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
-    PrintOptionsDialog d(*window->LoadedFont(), Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer());
     Type(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")), QStringLiteral("3000"));
     EXPECT_EQ(d.Size(), 300);  // "30" and "300" took effect while typing, "3000" did not
     Leave(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit")));
@@ -210,7 +210,7 @@ TEST_F(PrintingTest, SizeFieldOnLeavingAndItsArrows) {
 }
 
 TEST_F(PrintingTest, RowsAndColumnsFindTheSize) {
-    PrintOptionsDialog d(*window->LoadedFont(), Printer());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer());
     const PrintDevice device{600, 4800, 6300};
     Enter(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
     Type(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("10"));
@@ -244,7 +244,7 @@ TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
     const PrintDevice device{600, 4800, 6300};
     for (const bool rows : {true, false}) {
         SCOPED_TRACE(rows ? "rows" : "columns");
-        PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+        PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer(), main.get());
         d.show();
         QLineEdit* field = rows ? d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))
                                 : d.findChild<QLineEdit*>(QStringLiteral("columnsEdit"));
@@ -258,7 +258,7 @@ TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
     }
     // Not a count: the count from when the field was entered comes back
     // and the dialog stays open to show it.
-    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer(), main.get());
     d.show();
     Enter(d.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
     const QString before = d.findChild<QLineEdit*>(QStringLiteral("rowsEdit"))->text();
@@ -272,7 +272,7 @@ TEST_F(PrintingTest, EnterInACountFieldTakesTheTypedCount) {
 // counts shown for a typed size do not solve a size of their own, and a size
 // solved from a count keeps its decimals.
 TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
-    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer(), main.get());
     OnNextModal([&](QWidget*) {
         // The main window's stay-on-top samples window may take the activation first.
         for (int i = 0; i < 200 && !d.isActiveWindow(); ++i) {
@@ -298,7 +298,7 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
     EXPECT_EQ(d.Size(), 72);
     EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("sizeEdit"))->text(), QStringLiteral("72.0000"));
 
-    PrintOptionsDialog solved(*window->LoadedFont(), Printer());
+    PrintOptionsDialog solved(*window->LoadedFont(), window->Selection(), Printer());
     Enter(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
     Type(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")), QStringLiteral("10"));
     Leave(solved.findChild<QLineEdit*>(QStringLiteral("rowsEdit")));
@@ -311,7 +311,7 @@ TEST_F(PrintingTest, LeavingAnUnchangedFieldKeepsTheSize) {
 }
 
 TEST_F(PrintingTest, SetupChangesTheLayout) {
-    PrintOptionsDialog d(*window->LoadedFont(), Printer(), main.get());
+    PrintOptionsDialog d(*window->LoadedFont(), window->Selection(), Printer(), main.get());
     bool sawPrintDialog = false;
     OnNextModal([&](QWidget* w) {
         sawPrintDialog = qobject_cast<QPrintDialog*>(w) != nullptr;

@@ -162,7 +162,7 @@ TEST_F(SamplesWindowTest, HoverTextAndSelection) {
     const QImage before = samples->SamplesPicture()->Picture().copy(64, 0, 64, 64);
     samples->ImageMousePress(QPoint(70, 10), Qt::LeftButton);
     samples->ImageMouseRelease();
-    EXPECT_EQ(samples->SamplesFont().Glyf()->GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(2)}));
+    EXPECT_EQ(samples->Selection().Glyphs(), (std::vector<GlyphNumber>{GlyphNumber(2)}));
     QImage inverted = before;
     inverted.invertPixels();
     EXPECT_EQ(samples->SamplesPicture()->Picture().copy(64, 0, 64, 64), inverted);

@@ -351,8 +351,8 @@ TEST_F(TableDialogsTest, PlatformDialogDeletesMacintosh) {
 // glyph's codes go back to the subtables they came from.
 TEST_F(TableDialogsTest, UndoAfterAddingAPlatformRestoresCodesWhereTheyWere) {
     const GlyphNumber numbersign(7);  // code 35, used by no composite
-    w->LoadedFont()->GlyphsToSelect()->SetSelected(numbersign, true);
-    ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs().value());
+    w->Selection().Set(numbersign, true);
+    ASSERT_TRUE(w->LoadedFont()->DeleteSelectedGlyphs(w->Selection()).value());
     WithDialog<PlatformDialog>(MenuCommand::PlatformTable, [&](PlatformDialog* d) {
         prompts.answers = {Answer::Yes};
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("addButton")), Qt::LeftButton);

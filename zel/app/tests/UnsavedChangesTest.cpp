@@ -51,7 +51,7 @@ GlyphNumber SelectFreeGlyph(FontWindow& w) {
     GlyfTable& list = *Tables(*w.LoadedFont()).glyf;
     for (GlyphNumber g : GlyphNumbers(w.LoadedFont()->GetGlyphCount()))
         if (list.GetGlyphKind(g) == kGlyphSimple && !list.IsUsedAsComponent(g)) {
-            list.SetSelection({g});
+            w.Selection().Assign({g});
             return g;
         }
     return {};

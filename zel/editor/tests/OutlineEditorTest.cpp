@@ -305,7 +305,7 @@ TEST(OutlineEditor, FollowsItsGlyphsNumber) {
         if (moved.inserted && e.Glyph() >= moved.first) e.SetGlyph(GlyphNumber(e.Glyph().Value() + moved.count));
     };
     const auto first = glyph_ops_test::StateOf(*f.font->Glyf(), GlyphNumber(1));
-    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2).value());
+    ASSERT_TRUE(f.font->InsertGlyphs(Font::InsertAt::Top, 2, glyph_ops_test::SelectionOf(*f.font)).value());
     ASSERT_EQ(e.Glyph(), GlyphNumber(4));
     e.SelectContour(2);
     ASSERT_TRUE(Done(e.ReverseSelectedContours()));

@@ -8,6 +8,7 @@
 
 #include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
+#include "GlyphSelectionBlock.h"
 #include "OutlineEditor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "GlyfTable.h"
+#include "GlyphSelection.h"
+#include "GlyphSelectionBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +125,6 @@ TEST(GlyphListLoad, LocaSpansInBothFormats) {
         EXPECT_TRUE(notes.items.empty());
         EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 4);
         EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->xMax, 100);
-        EXPECT_TRUE(list.GetSelection().empty());
     }
 }
 
@@ -652,13 +653,11 @@ TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C}));
     EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(1))->numPoints(), 0);
     EXPECT_EQ(list.GetSimpleGlyph(GlyphNumber(2))->numPoints(), 4);
-    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(1)}));
 
     list.InsertGlyph(GlyphNumber(5), kGlyphEmpty);  // append
     list.InsertGlyph(GlyphNumber(7), kGlyphEmpty);  // past the end: ignored
     list.InsertGlyph(GlyphNumber(0), kGlyphEmpty);  // ignored
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, S, E, C, E}));
-    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(1), GlyphNumber(5)}));
 
     list.DeleteGlyph(GlyphNumber(2));
     EXPECT_EQ(Kinds(list), (std::vector<int16_t>{S, E, C, E}));
@@ -666,34 +665,51 @@ TEST(GlyphListEntries, InsertMovesLaterGlyphsUp) {
     EXPECT_EQ(list.GetCount(), 4);
 }
 
-TEST(GlyphListEntries, KindChangesAndSelection) {
+TEST(GlyphListEntries, KindChanges) {
     GlyfTable list;
     ASSERT_TRUE(Load(list, Pack({SimpleDesc(Square(10)), {}, CompositeDesc({0})})));
     EXPECT_EQ(list.SetGlyphKind(GlyphNumber(1), kGlyphComposite), kGlyphComposite);
     EXPECT_EQ(list.GetComponentCount(GlyphNumber(1)), 0);
-    EXPECT_TRUE(list.GetSelected(GlyphNumber(1)));
     list.MakeSimpleGlyph(GlyphNumber(2));
     EXPECT_EQ(list.GetGlyphKind(GlyphNumber(2)), kGlyphSimple);
-    EXPECT_TRUE(list.GetSelected(GlyphNumber(2)));
     list.ClearGlyph(GlyphNumber(1));
     EXPECT_EQ(list.GetGlyphKind(GlyphNumber(1)), kGlyphEmpty);
-    EXPECT_FALSE(list.GetSelected(GlyphNumber(1)));
     EXPECT_EQ(list.GetGlyphKind(GlyphNumber(0)), kGlyphEmpty);
     EXPECT_EQ(list.GetGlyphKind(GlyphNumber(4)), kGlyphEmpty);
 }
 
 TEST(GlyphListSelection, SetAndGet) {
-    GlyfTable list;
-    ASSERT_TRUE(Load(list, Pack({{}, {}, {}, {}, {}, SimpleDesc(Square(1))})));
-    EXPECT_TRUE(list.GetSelection().empty());
-    EXPECT_EQ(list.GetSelectedCount(), 0);
-    list.SetSelected(GlyphNumber(1), true);
-    list.SetSelection({GlyphNumber(5), GlyphNumber(3), GlyphNumber(99)});
-    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(3), GlyphNumber(5)}));
-    EXPECT_EQ(list.GetSelectedCount(), 2);
-    EXPECT_FALSE(list.GetSelected(GlyphNumber(1)));
-    list.SetSelected(GlyphNumber(3), false);
-    EXPECT_EQ(list.GetSelection(), (std::vector<GlyphNumber>{GlyphNumber(5)}));
+    using Glyphs = std::vector<GlyphNumber>;
+    GlyphSelection selection;
+    EXPECT_TRUE(selection.Empty());
+    EXPECT_EQ(selection.Count(), 0u);
+    selection.Set(GlyphNumber(1), true);
+    selection.Assign({GlyphNumber(5), GlyphNumber(3), GlyphNumber(99), GlyphNumber(3), GlyphNumber(0)});
+    selection.KeepWithin(6);  // a list of six glyphs has no glyph 99
+    EXPECT_EQ(selection.Glyphs(), (Glyphs{GlyphNumber(3), GlyphNumber(5)}));
+    EXPECT_EQ(selection.Count(), 2u);
+    EXPECT_FALSE(selection.Contains(GlyphNumber(1)));
+    selection.Set(GlyphNumber(3), false);
+    selection.Toggle(GlyphNumber(2));
+    EXPECT_EQ(selection.Glyphs(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
+    selection.Set(GlyphNumber(0), true);  // no glyph
+    EXPECT_EQ(selection, (GlyphSelection{GlyphNumber(2), GlyphNumber(5)}));
+}
+
+// The selected glyphs follow theirs when glyphs are inserted or removed.
+TEST(GlyphListSelection, FollowsInsertionsAndRemovals) {
+    using Glyphs = std::vector<GlyphNumber>;
+    GlyphSelection selection{GlyphNumber(1), GlyphNumber(3), GlyphNumber(4), GlyphNumber(7)};
+    selection.GlyphsInserted(GlyphNumber(3), 2);
+    EXPECT_EQ(selection.Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(5), GlyphNumber(6), GlyphNumber(9)}));
+    selection.GlyphsRemoved(GlyphNumber(5), 3);  // 5, 6 and 7 go
+    EXPECT_EQ(selection.Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(6)}));
+    selection.GlyphsRemoved(GlyphNumber(65535), 1);  // past every selected glyph
+    selection.GlyphsInserted(GlyphNumber(7), 5);
+    EXPECT_EQ(selection.Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(6)}));
+    selection.Assign({GlyphNumber(65534), GlyphNumber(65535)});
+    selection.GlyphsRemoved(GlyphNumber(65534), 1);
+    EXPECT_EQ(selection.Glyphs(), Glyphs{GlyphNumber(65534)});
 }
 
 // ---------------------------------------------------------------------------
@@ -797,7 +813,6 @@ TEST(GlyphListRevision, MovesWithEveryChangeOfTheComponentReferences) {
         {"clear a glyph", [&] { list.ClearGlyph(GlyphNumber(3)); }, true},
         {"read the components", [&] { EXPECT_EQ(readOnly.GetComponents(GlyphNumber(3)), nullptr); }, false},
         {"ask for use", [&] { EXPECT_FALSE(list.IsUsedAsComponent(GlyphNumber(1))); }, false},
-        {"select", [&] { list.SetSelected(GlyphNumber(1), true); }, false},
         {"change a simple outline", [&] { list.SetGlyphArrays(GlyphNumber(1), Points(5)); }, false},
     };
     for (const Step& step : steps) {

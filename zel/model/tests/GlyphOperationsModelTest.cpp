@@ -37,8 +37,8 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
 
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'E'}, {'S'}, {'C', {4}}, {'S'}, {'S'}});
     auto other = MakeFont({{'S'}, {'C', {0}}, {'E'}, {'S'}}, 2048);
-    other->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer();
+    SelectionOf(*other).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    const std::vector<uint8_t> foreign = other->CopyGlyphsToBuffer(SelectionOf(*other));
     std::vector<uint8_t> clipboard;
     ShownMessages messages;  // refusals are expected now and then
 
@@ -55,44 +55,45 @@ TEST_P(GlyphOperationsModelTest, RandomHistoryMatchesSnapshots) {
                 std::vector<GlyphNumber> selection;
                 const int n = pick(0, 3);
                 for (int i = 0; i < n; ++i) selection.push_back(GlyphNumber(pick(1, count)));
-                font->GlyphsToSelect()->SetSelection(selection);
+                SelectionOf(*font).Assign(selection);
                 what = "select";
                 break;
             }
             case 2:
                 if (count < 40) {
-                    Done(font->InsertGlyphs(static_cast<Font::InsertAt>(pick(1, 4)), pick(1, 3)));
+                    Done(font->InsertGlyphs(static_cast<Font::InsertAt>(pick(1, 4)), pick(1, 3), SelectionOf(*font)));
                     mayCreateStep = true;
                 }
                 what = "insert";
                 break;
             case 3:
-                mayCreateStep = Done(font->DeleteSelectedGlyphs());
+                mayCreateStep = Done(font->DeleteSelectedGlyphs(SelectionOf(*font)));
                 what = "delete";
                 break;
             case 4:
-                mayCreateStep = Done(font->ClearSelectedGlyphs());
+                mayCreateStep = Done(font->ClearSelectedGlyphs(SelectionOf(*font)));
                 what = "clear";
                 break;
             case 5:
-                clipboard = pick(0, 3) == 0 ? foreign : font->CopyGlyphsToBuffer();
+                clipboard = pick(0, 3) == 0 ? foreign : font->CopyGlyphsToBuffer(SelectionOf(*font));
                 what = "copy";
                 break;
             case 6:
-                mayCreateStep = Used(font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size())) > 0;
+                mayCreateStep =
+                    Used(font->PasteGlyphsFromBuffer(clipboard.data(), clipboard.size(), SelectionOf(*font))) > 0;
                 what = "paste";
                 break;
             case 7:
             case 8:
-                (void)font->undo.Undo();
+                Done(font->Undo(SelectionOf(*font)));
                 what = "undo";
                 break;
             case 9:
-                (void)font->undo.Redo();
+                Done(font->Redo(SelectionOf(*font)));
                 what = "redo";
                 break;
             case 10:
-                if (count < 40) mayCreateStep = font->undo.Repeat().value();
+                if (count < 40) mayCreateStep = Done(font->Repeat(SelectionOf(*font)));
                 what = "repeat";
                 break;
         }

@@ -68,56 +68,56 @@ struct Scenario {
 Bytes ForeignBlock() {
     auto source = MakeFont({{'S'}, {'S'}, {'E'}}, 1000);
     Tables(*source).glyf->GetGlyphArrays(GlyphNumber(1)).instructions.clear();
-    Tables(*source).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
-    return source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+    return source->CopyGlyphsToBuffer(SelectionOf(*source));
 }
 
 TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
     using Self = GlyphOperationsRealFont;
     const std::vector<Scenario> scenarios = {
         {"delete three glyphs", [](const Font& f) { return Self::FreeSimpleGlyphs(f, 6, 3); },
-         [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
         {"delete glyphs far apart",
          [](const Font& f) {
              auto glyphs = Self::FreeSimpleGlyphs(f, 40, 1);
              for (GlyphNumber g : Self::FreeSimpleGlyphs(f, 3000, 2)) glyphs.push_back(g);
              return glyphs;
          },
-         [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
         {"clear a simple, a composite and an empty glyph",
          [](const Font& f) {
              return std::vector<GlyphNumber>{Self::FreeSimpleGlyphs(f, 6, 1)[0],
                                              Self::FirstOfKind(f, kGlyphComposite, 1),
                                              Self::FirstOfKind(f, kGlyphEmpty, 1)};
          },
-         [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
+         [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
         {"insert at top", [](const Font&) { return std::vector<GlyphNumber>{}; },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 3)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 3, SelectionOf(f))); }},
         {"insert after the last glyph", [](const Font&) { return std::vector<GlyphNumber>{}; },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterLast, 2)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterLast, 2, SelectionOf(f))); }},
         {"insert before selected glyphs",
          [](const Font&) {
              return std::vector<GlyphNumber>{GlyphNumber(2), GlyphNumber(40), GlyphNumber(700), GlyphNumber(6000)};
          },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::BeforeSelected, 4)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::BeforeSelected, 4, SelectionOf(f))); }},
         {"insert after selected glyphs",
          [](const Font&) {
              return std::vector<GlyphNumber>{GlyphNumber(1), GlyphNumber(38), GlyphNumber(6253)};
          },
-         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 1)); }},
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 1, SelectionOf(f))); }},
         {"insert and repeat", [](const Font&) { return std::vector<GlyphNumber>{GlyphNumber(100)}; },
          [](Font& f) {
-             return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2)) && f.undo.Repeat().value() &&
-                    f.undo.Repeat().value();
+             return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2, SelectionOf(f))) &&
+                    Done(f.Repeat(SelectionOf(f))) && Done(f.Repeat(SelectionOf(f)));
          }},
         {"copy and paste into used glyphs",
          [](const Font&) {
              return std::vector<GlyphNumber>{GlyphNumber(37), GlyphNumber(127)};
          },
          [](Font& f) {
-             const Bytes block = f.CopyGlyphsToBuffer();
-             f.GlyphsToSelect()->SetSelection({GlyphNumber(5), GlyphNumber(38)});
-             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
+             const Bytes block = f.CopyGlyphsToBuffer(SelectionOf(f));
+             SelectionOf(f).Assign({GlyphNumber(5), GlyphNumber(38)});
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) == block.size();
          }},
         {"paste scaled from another font",
          [](const Font&) {
@@ -125,7 +125,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          },
          [](Font& f) {
              const Bytes block = ForeignBlock();
-             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) == block.size();
          }},
     };
 
@@ -137,7 +137,7 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         SCOPED_TRACE(s.name);
         Font font;
         ASSERT_TRUE(font.LoadFromFile(kFontPath));
-        font.GlyphsToSelect()->SetSelection(s.selection(font));
+        SelectionOf(font).Assign(s.selection(font));
         ASSERT_TRUE(s.run(font));
         const int32_t steps = font.undo.CurrentStep();
         const Bytes changed = Save(font);
@@ -145,9 +145,9 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
         EXPECT_EQ(font.Maxp()->numGlyphs, font.Glyf()->GetCount());
 
         for (int round = 0; round < 2; ++round) {
-            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Undo().value());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(Done(font.Undo(SelectionOf(font))));
             EXPECT_TRUE(Save(font) == plain) << "after undo";
-            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(font.undo.Redo().value());
+            for (int32_t i = 0; i < steps; ++i) ASSERT_TRUE(Done(font.Redo(SelectionOf(font))));
             EXPECT_TRUE(Save(font) == changed) << "after redo";
         }
     }

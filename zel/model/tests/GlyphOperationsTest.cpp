@@ -48,8 +48,8 @@ std::vector<uint16_t> ComponentIds(const Font& font, int glyph) {
 
 TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"clear", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
-        {"delete", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
+        {"clear", [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
+        {"delete", [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
     };
     for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
@@ -63,13 +63,14 @@ TEST(GlyphOperations, ClearAndDeleteWithoutSelectionDoNothing) {
 
 TEST(GlyphOperations, EachCommandIsOneNamedStep) {
     const std::vector<std::pair<const char*, std::function<bool(Font&)>>> commands = {
-        {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs()); }},
-        {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs()); }},
-        {"Insert Glyphs", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 3)); }},
+        {"Clear Glyphs", [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }},
+        {"Delete Glyphs", [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }},
+        {"Insert Glyphs",
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 3, SelectionOf(f))); }},
         {"Paste Glyphs",
          [](Font& f) {
-             const Bytes block = f.CopyGlyphsToBuffer();
-             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size())) == block.size();
+             const Bytes block = f.CopyGlyphsToBuffer(SelectionOf(f));
+             return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) == block.size();
          }},
     };
     for (const auto& [name, run] : commands) {
@@ -77,7 +78,7 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
         auto font = MakeFont(AllSimple(6));
         // Two commands in a row are two steps even with the same name.
         for (int32_t round = 1; round <= 2; ++round) {
-            font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(4)});
+            SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(4)});
             ASSERT_TRUE(run(*font));
             EXPECT_EQ(font->undo.CurrentStep(), round);
             EXPECT_EQ(font->undo.GetUndoName(), name);
@@ -90,37 +91,37 @@ TEST(GlyphOperations, EachCommandIsOneNamedStep) {
 TEST(GlyphOperations, ClearEmptiesOnlySimpleGlyphsAndUndoBringsThemBack) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}});
     const FontState before = Snapshot(*font);
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetGlyphKind(GlyphNumber(2)), kGlyphEmpty);
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(3)), before.glyphs[2]);
-    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(3), GlyphNumber(4)}));  // a cleared glyph is deselected
     const FontState cleared = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->Glyf()->GetSelection(), Glyphs{GlyphNumber(2)});
-    ASSERT_TRUE(font->undo.Redo().value());
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), Glyphs{GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), cleared);
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
 
 TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
     auto font = MakeFont(AllSimple(6));
     const FontState before = Snapshot(*font);
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 4);
     EXPECT_EQ(font->Maxp()->numGlyphs, 4);
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(2)), before.glyphs[2]);  // old glyph 3
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(4)), before.glyphs[5]);  // old glyph 6
     const FontState deleted = Snapshot(*font);
 
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
-    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
-    ASSERT_TRUE(font->undo.Redo().value());
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(2), GlyphNumber(5)}));
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), deleted);
 }
 
@@ -131,8 +132,8 @@ TEST(GlyphOperations, DeleteTwoOfSixAndUndo) {
 TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
     auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {2, 4, 0}}, {'S'}, {'E'}});
     const FontState before = Snapshot(*font);
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
 
     EXPECT_EQ(ComponentIds(*font, 3), (std::vector<uint16_t>{1, 3, 0}));
     ASSERT_EQ(font->Hmtx()->Count(), 5);
@@ -146,7 +147,7 @@ TEST(GlyphOperations, DeleteAndUndoKeepEveryGlyphIndexedTableInStep) {
         EXPECT_EQ(font->Cmap()->GetMapping(font->Cmap()->FindTable(ids), uint32_t(at)).glyph, GlyphId(1));
     }
 
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{2, 4, 0}));
 }
@@ -158,30 +159,30 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(); },
+        {"delete", [](Font& f) { return f.DeleteSelectedGlyphs(SelectionOf(f)); },
          "Glyph 2 is used in composite glyph 4 and cannot be deleted."},
-        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(); },
+        {"clear", [](Font& f) { return f.ClearSelectedGlyphs(SelectionOf(f)); },
          "Glyph 2 is used in composite glyph 4 and cannot be cleared."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'C', {1}}});
         const FontState before = Snapshot(*font);
-        font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+        SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
         Refusals messages;
         EXPECT_FALSE(messages(c.run(*font)));
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)}));
     }
 }
 
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
     Refusals messages;
-    EXPECT_FALSE(messages(font->DeleteSelectedGlyphs()));
+    EXPECT_FALSE(messages(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"The glyphs cannot all be deleted: a font needs at least one glyph."});
     EXPECT_EQ(font->Glyf()->GetCount(), 3);
@@ -220,9 +221,9 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         SCOPED_TRACE(testing::Message() << "where " << static_cast<int>(c.where) << " count " << c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->GlyphsToSelect()->SetSelection(c.selection);
-        ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count)));
-        EXPECT_EQ(font->Glyf()->GetSelection(), c.inserted);
+        SelectionOf(*font).Assign(c.selection);
+        ASSERT_TRUE(Done(font->InsertGlyphs(c.where, c.count, SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.inserted);
         EXPECT_EQ(font->Glyf()->GetCount(), 10 + int32_t(c.inserted.size()));
         EXPECT_EQ(font->Maxp()->numGlyphs, font->Glyf()->GetCount());
         EXPECT_EQ(font->Hmtx()->Count(), font->Glyf()->GetCount());
@@ -230,18 +231,18 @@ TEST(GlyphOperations, InsertPlacesAndSelections) {
         for (GlyphNumber g : c.inserted) EXPECT_EQ(font->Glyf()->GetGlyphKind(g), kGlyphEmpty);
         const FontState inserted = Snapshot(*font);
 
-        ASSERT_TRUE(font->undo.Undo().value());
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), before);
-        EXPECT_EQ(font->Glyf()->GetSelection(), c.afterUndo);
-        ASSERT_TRUE(font->undo.Redo().value());
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo);
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), inserted);
     }
 }
 
 TEST(GlyphOperations, InsertShiftsMappingsReferencesMetricsAndNames) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}});
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2)));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::BeforeSelected, 2, SelectionOf(*font))));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{0, 3}));
     EXPECT_EQ(font->Cmap()->GetMapping(1, 2), (CmapMapping{0x42, GlyphId(3)}));
     EXPECT_EQ(font->Hmtx()->metrics[1].advanceWidth, 0);
@@ -268,11 +269,11 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         int code41, code42;  // glyph IDs afterwards, -1 for unmapped
     };
     const std::vector<Case> cases = {
-        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2)); }, 0, 3},
+        {"insert at top", [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(f))); }, 0, 3},
         {"delete the first glyph",
          [](Font& f) {
-             f.GlyphsToSelect()->SetSelection({GlyphNumber(1)});
-             return Done(f.DeleteSelectedGlyphs());
+             SelectionOf(f).Assign({GlyphNumber(1)});
+             return Done(f.DeleteSelectedGlyphs(SelectionOf(f)));
          },
          -1, 0},
     };
@@ -284,9 +285,9 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
         EXPECT_EQ(glyphOf(*font, 0x41), c.code41);
         EXPECT_EQ(glyphOf(*font, 0x42), c.code42);
         const FontState changed = Snapshot(*font);
-        ASSERT_TRUE(font->undo.Undo().value());
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), before);
-        ASSERT_TRUE(font->undo.Redo().value());
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
         EXPECT_EQ(Snapshot(*font), changed);
     }
 }
@@ -294,17 +295,17 @@ TEST(GlyphOperations, CharactersWithoutAGlyphStaySoAtTheTop) {
 TEST(GlyphOperations, RepeatInsertsTheSameBlocksAsANewStep) {
     auto font = MakeFont(AllSimple(4));
     const FontState before = Snapshot(*font);
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2)));
-    ASSERT_TRUE(font->undo.Repeat().value());
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 2, SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 8);
     EXPECT_EQ(font->undo.CurrentStep(), 2);
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
-    EXPECT_EQ(font->Glyf()->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
+    EXPECT_EQ(SelectionOf(*font).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(2)}));
     EXPECT_EQ(StateOf(*font->Glyf(), GlyphNumber(5)), before.glyphs[0]);
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 6);
     EXPECT_FALSE(font->undo.CanRepeat());
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(Snapshot(*font), before);
 }
 
@@ -325,17 +326,17 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
         SCOPED_TRACE(c.count);
         auto font = MakeFont(AllSimple(10));
         const FontState before = Snapshot(*font);
-        font->GlyphsToSelect()->SetSelection(c.selection);
+        SelectionOf(*font).Assign(c.selection);
         Refusals messages;
-        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count)));
+        EXPECT_FALSE(messages(font->InsertGlyphs(Font::InsertAt::BeforeSelected, c.count, SelectionOf(*font))));
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_FALSE(font->undo.CanUndo());
         EXPECT_EQ(Snapshot(*font), before);
     }
     auto font = MakeFont(AllSimple(10));
-    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525)));
+    EXPECT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterLast, 65525, SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 65535);
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(font->Glyf()->GetCount(), 10);
 }
 
@@ -343,10 +344,10 @@ TEST(GlyphOperations, RefusedInsertsOpenNoStep) {
 // leaves font and history as they were.
 TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     auto font = MakeFont({{'S'}, {'C', {0}}});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
     Tables(*font).glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
-    EXPECT_FALSE(font->Undo().ok());
+    EXPECT_FALSE(font->Undo(SelectionOf(*font)).ok());
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
@@ -355,9 +356,9 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
 
 TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    font->GlyphsToSelect()->SetSelection(
+    SelectionOf(*font).Assign(
         {GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});  // glyph 2: 10 points, 2 contours, no instructions
-    const Bytes block = font->CopyGlyphsToBuffer();
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     ASSERT_EQ(block.size(), 12u + (4 + 44 + 200 + 4) + 4 + 4);
     EXPECT_EQ(LE32(block, 0), 100u);
     EXPECT_EQ(LE32(block, 4), 2048u);
@@ -369,14 +370,14 @@ TEST(GlyphOperations, CopyWritesTheSelectionBlock) {
 
 TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 2048);
-    Tables(*source).glyf->SetSelection({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    const Bytes block = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
     const GlyphState original = StateOf(*Tables(*source).glyf, GlyphNumber(2));
 
     auto target = MakeFont(AllSimple(6), 1000);
     const FontState before = Snapshot(*target);
-    Tables(*target).glyf->SetSelection({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
-    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*target).Assign({GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)});
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
 
     const GlyphState pasted = StateOf(*Tables(*target).glyf, GlyphNumber(1));
     ASSERT_EQ(pasted.points.size(), original.points.size());
@@ -394,20 +395,20 @@ TEST(GlyphOperations, PasteScalesIntoTheSelectedGlyphs) {
     EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
     EXPECT_EQ(Tables(*target).glyf->GetComponentCount(GlyphNumber(4)), 0);
     EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(6)), kGlyphEmpty);
-    EXPECT_EQ(Tables(*target).glyf->GetSelection(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
+    EXPECT_EQ(SelectionOf(*target).Glyphs(), (Glyphs{GlyphNumber(1), GlyphNumber(4), GlyphNumber(6)}));
 
-    ASSERT_TRUE(target->undo.Undo().value());
+    ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
     EXPECT_EQ(Snapshot(*target), before);
 }
 
 TEST(GlyphOperations, PasteUsesStoredNumbersWhenTheSelectionDiffers) {
     auto source = MakeFont(AllSimple(5));
-    Tables(*source).glyf->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    const Bytes block = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(2), GlyphNumber(5)});
+    const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
 
     auto target = MakeFont({{'E'}, {'E'}, {'E'}, {'E'}, {'E'}, {'E'}});
-    Tables(*target).glyf->SetSelection({GlyphNumber(1)});
-    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*target).Assign({GlyphNumber(1)});
+    ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))), block.size());
     EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(2)),
               StateOf(*Tables(*source).glyf, GlyphNumber(2)));  // same units per em: box as stored
     EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(5)), StateOf(*Tables(*source).glyf, GlyphNumber(5)));
@@ -422,13 +423,14 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
         for (char into : kinds) {
             SCOPED_TRACE(testing::Message() << "paste " << from << " into " << into);
             auto source = MakeFont({{'S'}, {from, {0}}}, 1000);
-            Tables(*source).glyf->SetSelection({GlyphNumber(2)});
-            const Bytes block = source->CopyGlyphsToBuffer();
+            SelectionOf(*source).Assign({GlyphNumber(2)});
+            const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
 
             auto target = MakeFont({{'S'}, {'S'}, {'S'}, {into, {0, 1}}}, 1000);
             const FontState before = Snapshot(*target);
-            Tables(*target).glyf->SetSelection({GlyphNumber(4)});
-            ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+            SelectionOf(*target).Assign({GlyphNumber(4)});
+            ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))),
+                      block.size());
             const FontState pasted = Snapshot(*target);
             EXPECT_EQ(Tables(*target).glyf->GetGlyphKind(GlyphNumber(4)),
                       Tables(*source).glyf->GetGlyphKind(GlyphNumber(2)));
@@ -438,9 +440,9 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
             }
 
             for (int round = 0; round < 2; ++round) {
-                ASSERT_TRUE(target->undo.Undo().value());
+                ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
                 EXPECT_EQ(Snapshot(*target), before);
-                ASSERT_TRUE(target->undo.Redo().value());
+                ASSERT_TRUE(Done(target->Redo(SelectionOf(*target))));
                 EXPECT_EQ(Snapshot(*target), pasted);
             }
         }
@@ -450,8 +452,8 @@ TEST(GlyphOperations, UndoOfPasteRestoresEveryKindOfTarget) {
 // which check refused it.
 TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
     auto source = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}}, 1000);
-    Tables(*source).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
-    const Bytes good = source->CopyGlyphsToBuffer();
+    SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+    const Bytes good = source->CopyGlyphsToBuffer(SelectionOf(*source));
     // Glyph 1: one contour of 5 points, 3 instruction bytes. Glyph 2: two
     // contours of 5 points each, no instructions.
     const size_t header = 12 + 4;         // first glyph's header record
@@ -560,18 +562,19 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         c.damage(block);
         auto target = MakeFont(AllSimple(5), c.targetUnitsPerEm);
-        Tables(*target).glyf->SetSelection(c.selection);
+        SelectionOf(*target).Assign(c.selection);
         const FontState before = Snapshot(*target);
         Refusals messages;
         size_t used = 1;
-        EXPECT_NO_THROW(used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size())));
+        EXPECT_NO_THROW(used =
+                            messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))));
         EXPECT_EQ(used, 0u);
         const std::vector<std::string> told =
             c.why ? std::vector<std::string>{"The glyphs cannot be pasted: " + std::string(c.why) + "."}
                   : std::vector<std::string>{};
         EXPECT_EQ(messages.messages, told);
         EXPECT_EQ(Snapshot(*target), before);
-        EXPECT_EQ(Tables(*target).glyf->GetSelection(), c.selection);
+        EXPECT_EQ(SelectionOf(*target).Glyphs(), c.selection);
         EXPECT_FALSE(target->undo.CanUndo());
     }
 
@@ -581,9 +584,10 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
         Bytes block = good;
         PutLE32(block, 4, unitsPerEm);
         auto target = MakeFont(AllSimple(5));
-        Tables(*target).glyf->SetSelection({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
+        SelectionOf(*target).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3), GlyphNumber(4)});
         Refusals messages;
-        EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+        EXPECT_EQ(messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target))),
+                  block.size());
         EXPECT_TRUE(messages.messages.empty());
     }
 }
@@ -591,12 +595,12 @@ TEST(GlyphOperations, DamagedPasteBlocksChangeNothing) {
 TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
     auto source = MakeFont(AllSimple(8));
     for (GlyphNumber stored : {GlyphNumber(7), GlyphNumber(8)}) {
-        Tables(*source).glyf->SetSelection({GlyphNumber(1), stored});
-        const Bytes block = source->CopyGlyphsToBuffer();
+        SelectionOf(*source).Assign({GlyphNumber(1), stored});
+        const Bytes block = source->CopyGlyphsToBuffer(SelectionOf(*source));
         auto target = MakeFont(AllSimple(7));
         const FontState before = Snapshot(*target);
         Refusals messages;
-        const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size()));
+        const size_t used = messages(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target)));
         if (stored <= GlyphNumber(7)) {
             EXPECT_EQ(used, block.size());
         } else {
@@ -615,8 +619,8 @@ TEST(GlyphOperations, PasteChecksTheTargetGlyphNumbers) {
 // user is told.
 TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(3)});
-    const Bytes block = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(3)});
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(block.data(), block.size()),
               "The composite glyph arrived without its components: components come along only when glyphs are "
               "pasted into the font they were copied from, before glyphs are inserted into it or deleted from it.");
@@ -625,30 +629,31 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
         SCOPED_TRACE(testing::Message() << "into glyph " << into);
         auto target = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
         const FontState before = Snapshot(*target);
-        Tables(*target).glyf->SetSelection({GlyphNumber(into)});
-        ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)),
+        SelectionOf(*target).Assign({GlyphNumber(into)});
+        ASSERT_EQ(Used(target->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*target),
+                                                     Font::PasteSource::ThisFont)),
                   block.size());
         EXPECT_EQ(StateOf(*Tables(*target).glyf, GlyphNumber(into)), StateOf(*Tables(*target).glyf, GlyphNumber(3)));
         EXPECT_EQ(ComponentIds(*target, into), (std::vector<uint16_t>{0, 1}));
         const FontState pasted = Snapshot(*target);
-        ASSERT_TRUE(target->undo.Undo().value());
+        ASSERT_TRUE(Done(target->Undo(SelectionOf(*target))));
         EXPECT_EQ(Snapshot(*target), before);
-        ASSERT_TRUE(target->undo.Redo().value());
+        ASSERT_TRUE(Done(target->Redo(SelectionOf(*target))));
         EXPECT_EQ(Snapshot(*target), pasted);
     }
 
     auto other = MakeFont({{'S'}, {'S'}, {'C', {0, 1}}, {'S'}, {'E'}});
-    other->GlyphsToSelect()->SetSelection({GlyphNumber(4)});
-    ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size())), block.size());
+    SelectionOf(*other).Assign({GlyphNumber(4)});
+    ASSERT_EQ(Used(other->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*other))), block.size());
     EXPECT_EQ(other->Glyf()->GetGlyphKind(GlyphNumber(4)), kGlyphComposite);
     EXPECT_TRUE(ComponentIds(*other, 4).empty());
 
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
-    const Bytes three = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(3), GlyphNumber(5)});
+    const Bytes three = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(three.data(), three.size()).substr(0, 60),
               "The composite glyph arrived without its components: componen");
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(5)});
-    const Bytes noComposite = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(5)});
+    const Bytes noComposite = font->CopyGlyphsToBuffer(SelectionOf(*font));
     EXPECT_EQ(Font::ForeignPasteNote(noComposite.data(), noComposite.size()), "");
     EXPECT_EQ(Font::ForeignPasteNote(nullptr, 0), "");
 }
@@ -657,10 +662,12 @@ TEST(GlyphOperations, PastedCompositesKeepTheirComponentsWithinOneFont) {
 // takes the components its source had before the paste.
 TEST(GlyphOperations, PastedCompositesTakeTheComponentsTheyWereCopiedWith) {
     auto font = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'C', {1}}, {'S'}});
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(3), GlyphNumber(4)});
-    const Bytes block = font->CopyGlyphsToBuffer();
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(4), GlyphNumber(5)});
-    ASSERT_EQ(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), block.size());
+    SelectionOf(*font).Assign({GlyphNumber(3), GlyphNumber(4)});
+    const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
+    SelectionOf(*font).Assign({GlyphNumber(4), GlyphNumber(5)});
+    ASSERT_EQ(
+        Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font), Font::PasteSource::ThisFont)),
+        block.size());
     EXPECT_EQ(ComponentIds(*font, 4), (std::vector<uint16_t>{0}));
     EXPECT_EQ(ComponentIds(*font, 5), (std::vector<uint16_t>{1}));
 }
@@ -705,13 +712,15 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto font = MakeFont(c.shapes);
-        font->GlyphsToSelect()->SetSelection(c.copied);
-        const Bytes block = font->CopyGlyphsToBuffer();
+        SelectionOf(*font).Assign(c.copied);
+        const Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
         if (c.between) c.between(*font);
-        font->GlyphsToSelect()->SetSelection(c.into);
+        SelectionOf(*font).Assign(c.into);
         const FontState before = Snapshot(*font);
         Refusals messages;
-        EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), Font::PasteSource::ThisFont)), 0u);
+        EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font),
+                                                       Font::PasteSource::ThisFont)),
+                  0u);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(Snapshot(*font), before);
         EXPECT_FALSE(font->undo.CanUndo());
@@ -722,25 +731,25 @@ TEST(GlyphOperations, PastesOfCompositesThatCannotBeBuiltAreRefused) {
 TEST(GlyphOperations, GlyphNumberingCountsInsertionsAndRemovals) {
     auto font = MakeFont(AllSimple(3));
     const uint64_t start = font->GlyphNumbering();
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(font->GlyphNumbering(), start);
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1)));
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
     const uint64_t inserted = font->GlyphNumbering();
     EXPECT_NE(inserted, start);
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_NE(font->GlyphNumbering(), inserted);
 }
 
 TEST(GlyphOperations, ForeignBlocksAreIgnoredQuietly) {
     auto font = MakeFont(AllSimple(3));
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
-    Bytes block = font->CopyGlyphsToBuffer();
+    SelectionOf(*font).Assign({GlyphNumber(1)});
+    Bytes block = font->CopyGlyphsToBuffer(SelectionOf(*font));
     PutLE32(block, 0, 101);
     Refusals messages;
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3)), 0u);
-    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0)), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(block.data(), 3, SelectionOf(*font))), 0u);
+    EXPECT_EQ(messages(font->PasteGlyphsFromBuffer(nullptr, 0, SelectionOf(*font))), 0u);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(font->undo.CanUndo());
 }
@@ -778,22 +787,22 @@ TEST(GlyphOperations, GlyphNumberNotificationsLetEditorsFollowTheirGlyphs) {
             }
     };
 
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->DeleteSelectedGlyphs(SelectionOf(*font))));
     check("delete");
     EXPECT_FALSE(editors[2].open);
     EXPECT_EQ(editors[3].glyph, GlyphNumber(6));
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     check("undo of delete");
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1), GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3)));
+    SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 3, SelectionOf(*font))));
     check("insert");
-    ASSERT_TRUE(font->undo.Repeat().value());
+    ASSERT_TRUE(Done(font->Repeat(SelectionOf(*font))));
     check("repeat");
-    ASSERT_TRUE(font->undo.Undo().value());
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     check("undo of insert and repeat");
-    ASSERT_TRUE(font->undo.Redo().value());
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     check("redo");
     EXPECT_EQ(editors[0].glyph, GlyphNumber(1));
     EXPECT_EQ(editors[1].glyph, GlyphNumber(6));
@@ -808,29 +817,79 @@ TEST(GlyphOperations, ReplacingAnOutlineNamesTheGlyph) {
     font->onGlyphReplaced = [&](GlyphNumber glyph) { replaced.insert(glyph.Value()); };
     auto take = [&] { return std::exchange(replaced, {}); };
 
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(2), GlyphNumber(5)});
-    ASSERT_TRUE(Done(font->ClearSelectedGlyphs()));
+    SelectionOf(*font).Assign({GlyphNumber(2), GlyphNumber(5)});
+    ASSERT_TRUE(Done(font->ClearSelectedGlyphs(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Undo().value());
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
-    ASSERT_TRUE(font->undo.Redo().value());
+    ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
     EXPECT_EQ(take(), (std::set<uint16_t>{2, 5}));
 
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(1)});
-    const std::vector<uint8_t> block = font->CopyGlyphsToBuffer();
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(3)});
-    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
+    SelectionOf(*font).Assign({GlyphNumber(1)});
+    const std::vector<uint8_t> block = font->CopyGlyphsToBuffer(SelectionOf(*font));
+    SelectionOf(*font).Assign({GlyphNumber(3)});
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{3}));
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(5)});  // empty since the clear
-    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size())), 0u);
+    SelectionOf(*font).Assign({GlyphNumber(5)});  // empty since the clear
+    ASSERT_GT(Used(font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font))), 0u);
     EXPECT_EQ(take(), (std::set<uint16_t>{5}));
 
-    font->GlyphsToSelect()->SetSelection({GlyphNumber(4)});
-    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2)));
-    ASSERT_TRUE(font->undo.Undo().value());
+    SelectionOf(*font).Assign({GlyphNumber(4)});
+    ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::AfterSelected, 2, SelectionOf(*font))));
+    ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
     EXPECT_TRUE(take().empty());
 }
 
 }  // namespace
+
+// What is selected after each glyph-list command, after its undo, its redo
+// and a second undo (the grid shows it and the menus follow it).
+TEST(GlyphOperations, SelectionAfterCommandUndoAndRedo) {
+    const Bytes block = [] {
+        auto source = MakeFont(AllSimple(2));
+        SelectionOf(*source).Assign({GlyphNumber(1), GlyphNumber(2)});
+        return source->CopyGlyphsToBuffer(SelectionOf(*source));
+    }();
+    const auto paste = [&](Font& f) {
+        return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) > 0;
+    };
+    const auto g = [](std::initializer_list<int> numbers) {
+        Glyphs glyphs;
+        for (int n : numbers) glyphs.push_back(GlyphNumber(n));
+        return glyphs;
+    };
+    struct Case {
+        const char* name;
+        Glyphs selection;
+        std::function<bool(Font&)> run;
+        Glyphs after, afterUndo, afterRedo;
+    };
+    const Case cases[] = {
+        {"delete two simple glyphs and an empty one", g({2, 4, 5}),
+         [](Font& f) { return Done(f.DeleteSelectedGlyphs(SelectionOf(f))); }, g({3}), g({2, 5}), g({})},
+        {"clear two simple glyphs and an empty one", g({2, 4, 5}),
+         [](Font& f) { return Done(f.ClearSelectedGlyphs(SelectionOf(f))); }, g({4}), g({2, 5}), g({})},
+        {"insert after the selected glyphs", g({2, 5}),
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::AfterSelected, 2, SelectionOf(f))); },
+         g({3, 4, 8, 9}), g({3, 6}), g({3, 4, 8, 9})},
+        {"insert at the top", g({3}),
+         [](Font& f) { return Done(f.InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(f))); }, g({1}), g({1}), g({1})},
+        {"paste into the selected glyphs", g({3, 6}), paste, g({3, 6}), g({3, 6}), g({3, 6})},
+        {"paste to the glyph numbers of the block", g({4}), paste, g({1, 2, 4}), g({1, 2}), g({1, 2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont({{'S'}, {'S'}, {'S'}, {'E'}, {'S'}, {'S'}});
+        SelectionOf(*font).Assign(c.selection);
+        ASSERT_TRUE(c.run(*font));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.after);
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo) << "after undo";
+        ASSERT_TRUE(Done(font->Redo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterRedo) << "after redo";
+        ASSERT_TRUE(Done(font->Undo(SelectionOf(*font))));
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.afterUndo) << "after the second undo";
+    }
+}
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include "Font.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,6 +18,13 @@ namespace glyph_ops_test {
 
 // True when a glyph command changed the glyphs (not refused, not idle).
 inline bool Done(const Result<bool>& outcome) { return outcome && *outcome; }
+
+// The glyphs selected in a test font, as a window keeps them beside its
+// font (MakeFont starts it empty).
+inline GlyphSelection& SelectionOf(const Font& font) {
+    static std::map<const Font*, GlyphSelection> selections;
+    return selections[&font];
+}
 // The bytes a paste used; 0 when it was refused.
 inline size_t Used(const Result<size_t>& outcome) { return outcome ? *outcome : 0; }
 
@@ -155,7 +163,7 @@ inline std::unique_ptr<Font> MakeFont(const std::vector<GlyphShape>& shapes, uin
         Tables(*font).cmap->AddMapping(CmapSubtableId{3, 1}, pair);
         Tables(*font).cmap->AddMapping(CmapSubtableId{0, 3}, pair);
     }
-    font->GlyphsToSelect()->SetSelection({});
+    SelectionOf(*font).Clear();
     Tables(*font).maxp->numGlyphs = static_cast<uint16_t>(shapes.size());
     return font;
 }

@@ -277,15 +277,15 @@ protected:
             case Edit::PasteFromOtherEmSize: {
                 Font other;
                 Load(other, "other.ttf");
-                other.GlyphsToSelect()->SetSelection({GlyphOf(other, 'P')});
-                const std::vector<uint8_t> block = other.CopyGlyphsToBuffer();
-                font.GlyphsToSelect()->SetSelection({m});
-                const Result<size_t> pasted = font.PasteGlyphsFromBuffer(block.data(), block.size());
+                const std::vector<uint8_t> block = other.CopyGlyphsToBuffer(GlyphSelection{GlyphOf(other, 'P')});
+                GlyphSelection into{m};
+                const Result<size_t> pasted = font.PasteGlyphsFromBuffer(block.data(), block.size(), into);
                 EXPECT_TRUE(pasted.ok() && *pasted > 0);
                 return {m};
             }
             case Edit::NewComposite: {
-                EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1).ok());
+                GlyphSelection selection;
+                EXPECT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1, selection).ok());
                 const GlyphNumber n(font.GetGlyphCount());
                 Tables(font).glyf->SetGlyphKind(n, kGlyphComposite);
                 Tables(font).glyf->AddComponent(n, a.ToId());
@@ -386,9 +386,9 @@ TEST_F(JudgedFonts, UntouchedGlyphsKeepTheirBearings) {
 TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
     Font font;
     Load(font, "fixture.ttf");
-    font.GlyphsToSelect()->SetSelection({GlyphNumber(2)});
-    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::BeforeSelected, 3).ok());
-    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 2).ok());
+    GlyphSelection selection{GlyphNumber(2)};
+    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::BeforeSelected, 3, selection).ok());
+    ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 2, selection).ok());
     const fs::path saved = Dir() / "inserted.ttf";
     ASSERT_TRUE(font.SaveToFile(saved.string()).ok());
     // fontTools gives a repeated name a "#n" suffix.
