@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = PROJECT_SOURCE_DIR;
-const fs::path kCommitted = kSource / "zel/app/resources/BuiltInSamples.ttf";
+const fs::path kCommitted = kSource / "zel/app/core/resources/BuiltInSamples.ttf";
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
