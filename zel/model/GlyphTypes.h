@@ -2,9 +2,12 @@
 // and the clipboard blocks.
 #pragma once
 
+// <cstddef> comes first: Qt's moc reads this header for the windows that
+// include it and cannot read <compare> before the library's own settings.
+#include <cstddef>
+
 #include <compare>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
