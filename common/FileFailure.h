@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 // The benchmarks' fonts: each loaded once per run and kept.
 #pragma once
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <map>
 #include <memory>

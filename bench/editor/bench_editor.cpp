@@ -4,11 +4,11 @@
 // to FreeType rendering the same outline at the same scale and place into a
 // bitmap of the view's size, measured in the same run; and an overlay move
 // (the selection frame erased and drawn again) next to the full repaint.
-#include "EditorPainter.h"
-#include "EditorView.h"
-#include "Font.h"
-#include "LoadedFont.h"
-#include "QtEditorSurface.h"
+#include "bench/common/LoadedFont.h"
+#include "zel/app/platform/QtEditorSurface.h"
+#include "zel/editorview/EditorPainter.h"
+#include "zel/editorview/EditorView.h"
+#include "zel/model/Font.h"
 
 #include <benchmark/benchmark.h>
 

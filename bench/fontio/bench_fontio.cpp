@@ -1,8 +1,8 @@
 // Load and save of whole fonts by the font model, next to fontTools doing
 // the same work (the ten tables decompiled, every glyph expanded, saved).
-#include "WholeFileReader.h"
-#include "CmapTable.h"
-#include "Font.h"
+#include "common/WholeFileReader.h"
+#include "zel/model/CmapTable.h"
+#include "zel/model/Font.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,9 +11,9 @@
 // The grid draws its cells on several threads: run under `taskset -c 0`
 // for the figures of one processor.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "FontWindow.h"
-#include "GlyphGrid.h"
-#include "UserPrompts.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/windows/FontWindow.h"
 
 #include <benchmark/benchmark.h>
 

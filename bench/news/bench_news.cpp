@@ -1,8 +1,8 @@
 // Laying out the product news: the rich text of a news file of the largest
 // size that is taken (4 MB), made of many small formatting runs, filled into
 // the news window's document.
-#include "NewsTextDocument.h"
-#include "ProductNews.h"
+#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/NewsTextDocument.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

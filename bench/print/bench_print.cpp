@@ -7,8 +7,8 @@
 // keeps per page itself (its cross-reference table, the page list, the
 // text's font), the yardstick for the printing's growth per page.
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "GlyphPagePainter.h"
-#include "LoadedFont.h"
+#include "bench/common/LoadedFont.h"
+#include "zel/app/printing/GlyphPagePainter.h"
 
 #include <benchmark/benchmark.h>
 

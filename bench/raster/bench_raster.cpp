@@ -3,10 +3,10 @@
 // into a QImage, next to FreeType rendering the same glyphs at the same size
 // in the same run; and one large glyph in an 800 x 600 glyph-editor view
 // from zoom 100 to 128000 (pixels per 1000 font units).
-#include "Font.h"
-#include "LoadedFont.h"
-#include "OutlineRasterizer.h"
-#include "QtPolygonCanvas.h"
+#include "bench/common/LoadedFont.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/Font.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <benchmark/benchmark.h>
 

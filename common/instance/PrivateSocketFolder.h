@@ -5,7 +5,7 @@
 // Plain C++ and POSIX, no Qt.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
-#include "LargeBlockAllocator.h"
-#include "WholeFileReader.h"
+#include "common/AtomicFile.h"
+#include "common/LargeBlockAllocator.h"
+#include "common/WholeFileReader.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 

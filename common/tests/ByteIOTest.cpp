@@ -1,4 +1,4 @@
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pastes into the plain-text box on a real X display, with other programs
 // (xclip) owning the clipboard.
-#include "PasteSafeTextEdit.h"
+#include "common/textbox/PasteSafeTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

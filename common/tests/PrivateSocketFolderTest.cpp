@@ -1,4 +1,4 @@
-#include "PrivateSocketFolder.h"
+#include "common/instance/PrivateSocketFolder.h"
 
 #include "OtherUser.h"
 #include "TempDir.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 using common::Fail;
 using common::Result;

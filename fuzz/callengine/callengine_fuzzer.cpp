@@ -12,13 +12,13 @@
 //   - nothing is written to the port while it is closed;
 //   - once the run is driven to its end (Stop, the call ended, time), every
 //     message queued has exactly one outcome.
-#include "CallEngine.h"
-#include "EngineStandIns.h"
-#include "FixedClock.h"
-#include "ManualScheduler.h"
-#include "MemorySettingsStore.h"
-#include "MessageQueue.h"
-#include "Outbox.h"
+#include "sendora/sending/CallEngine.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/sending/Outbox.h"
+#include "sendora/testsupport/EngineStandIns.h"
+#include "sendora/testsupport/FixedClock.h"
+#include "sendora/testsupport/ManualScheduler.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>

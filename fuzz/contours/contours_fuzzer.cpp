@@ -7,8 +7,8 @@
 //
 // Input: byte 0 chooses the font's units per em (16 << (byte & 7)), the rest
 // is the block.
-#include "GlyphSelectionBlock.h"
-#include "OutlineEditor.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/GlyphSelectionBlock.h"
 
 #include <cstdlib>
 #include <memory>

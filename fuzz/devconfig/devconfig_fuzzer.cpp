@@ -10,12 +10,12 @@
 //   steps (see Session). Besides not crashing: no callback ever runs inside
 //   the service call that caused it, and each call's states only move
 //   forward (dialing, connected, disconnected, idle, each at most once).
-#include "ByteIO.h"
-#include "DevConfig.h"
-#include "LineService.h"
-#include "ManualScheduler.h"
-#include "SerialDevice.h"
-#include "TapiTypes.h"
+#include "common/bytes/ByteIO.h"
+#include "sendora/platform/DevConfig.h"
+#include "sendora/platform/LineService.h"
+#include "sendora/platform/SerialDevice.h"
+#include "sendora/platform/TapiTypes.h"
+#include "sendora/testsupport/ManualScheduler.h"
 
 #include <cstdio>
 #include <cstdlib>

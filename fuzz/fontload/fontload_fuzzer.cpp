@@ -1,6 +1,6 @@
 // Loads a font from arbitrary bytes; whatever loads must save, and what is
 // saved must load again.
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 // Input: byte 0 the 'loca' format (low two bits: 0, 1, or an invalid 2/3),
 // bytes 1-2 numGlyphs, bytes 3-4 the 'loca' length (all big-endian), then
 // the 'loca' bytes, then the rest as the 'glyf' table.
-#include "GlyfTable.h"
+#include "zel/model/GlyfTable.h"
 
 #include <cstdlib>
 

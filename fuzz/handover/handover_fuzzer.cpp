@@ -11,8 +11,8 @@
 //      and writing it gives a block that reads back to the same payload.
 //   3: a region block. The rectangles read must write back to a block that
 //      reads to the same rectangles.
-#include "ResourceData.h"
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
+#include "zel/model/ResourceData.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,8 +5,8 @@
 //
 // Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
-#include "Font.h"
-#include "GlyphSelectionBlock.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyphSelectionBlock.h"
 
 #include <cstdlib>
 #include <memory>

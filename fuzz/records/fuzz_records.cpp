@@ -2,7 +2,7 @@
 // and the group files. Besides not crashing, the readers must keep only
 // whole records: the directory entries and the group file's names read
 // back must encode to exactly the bytes they were read from.
-#include "RecordFiles.h"
+#include "sendora/sending/RecordFiles.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CmapTable.h"
-#include "NameTable.h"
-#include "PostTable.h"
+#include "zel/model/CmapTable.h"
+#include "zel/model/NameTable.h"
+#include "zel/model/PostTable.h"
 
 using common::ByteView;
 using common::Result;

@@ -1,8 +1,8 @@
 #include "LineDialogs.h"
 
-#include "DeviceConfigDialog.h"
+#include "sendora/data/ui/DeviceConfigDialog.h"
 
-#include "TapiTypes.h"
+#include "sendora/platform/TapiTypes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

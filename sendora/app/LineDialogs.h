@@ -3,9 +3,9 @@
 // for the line layer.
 #pragma once
 
-#include "LineService.h"
 #include "QtSettingsStore.h"
-#include "UserDialogs.h"
+#include "sendora/platform/LineService.h"
+#include "sendora/widgets/UserDialogs.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "LineMonitors.h"
 
-#include "Cp1252.h"
-#include "QtString.h"
+#include "sendora/sending/Cp1252.h"
+#include "sendora/widgets/QtString.h"
 
 #include <QFont>
 #include <QGridLayout>

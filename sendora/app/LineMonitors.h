@@ -3,7 +3,7 @@
 // the telephony line writes through.
 #pragma once
 
-#include "TapiLog.h"
+#include "sendora/platform/TapiLog.h"
 
 #include <memory>
 #include <string>

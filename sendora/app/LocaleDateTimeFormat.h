@@ -2,7 +2,7 @@
 // runs in (LC_TIME, LC_ALL or LANG), for the Date and Time lines of an outcome.
 #pragma once
 
-#include "Outbox.h"
+#include "sendora/sending/Outbox.h"
 
 #include <QLocale>
 

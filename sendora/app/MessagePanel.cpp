@@ -1,11 +1,11 @@
 #include "MessagePanel.h"
 
-#include "CountryCodes.h"
-#include "FieldFilters.h"
-#include "QtString.h"
-#include "Settings.h"
-#include "TextFileInsert.h"
-#include "core/KeyFilters.h"
+#include "sendora/sending/CountryCodes.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/widgets/core/KeyFilters.h"
+#include "sendora/widgets/FieldFilters.h"
+#include "sendora/widgets/QtString.h"
+#include "sendora/widgets/TextFileInsert.h"
 
 #include <QComboBox>
 #include <QEvent>

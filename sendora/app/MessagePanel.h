@@ -6,10 +6,10 @@
 // message it sends, and what the user was writing comes back after the call.
 #pragma once
 
-#include "MessageQueue.h"
-#include "QueuedMessage.h"
-#include "SendoraDocument.h"
-#include "UserDialogs.h"
+#include "sendora/data/SendoraDocument.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/sending/QueuedMessage.h"
+#include "sendora/widgets/UserDialogs.h"
 
 #include <QObject>
 #include <QString>

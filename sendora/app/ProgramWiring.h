@@ -3,18 +3,18 @@
 // them, and the No Response question.
 #pragma once
 
-#include "CallEngine.h"
-#include "CommPort.h"
 #include "LineDialogs.h"
-#include "LineService.h"
 #include "LocaleDateTimeFormat.h"
-#include "SendoraMainWindow.h"
-#include "NoResponseWindow.h"
-#include "PlatformCallLine.h"
-#include "QtScheduler.h"
 #include "SendController.h"
-#include "TapiLog.h"
-#include "TelephonyLine.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/LineService.h"
+#include "sendora/platform/qt/QtScheduler.h"
+#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/sending/CallEngine.h"
+#include "sendora/sending/PlatformCallLine.h"
+#include "sendora/sending/qt/NoResponseWindow.h"
+#include "SendoraMainWindow.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // (INI format under the user's config directory).
 #pragma once
 
-#include "LineSettings.h"
-#include "Settings.h"
+#include "sendora/platform/LineSettings.h"
+#include "sendora/sending/Settings.h"
 
 #include <QSettings>
 

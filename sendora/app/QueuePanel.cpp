@@ -1,6 +1,6 @@
 #include "QueuePanel.h"
 
-#include "QtString.h"
+#include "sendora/widgets/QtString.h"
 
 #include <QAction>
 #include <QListWidget>

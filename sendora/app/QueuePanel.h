@@ -3,7 +3,7 @@
 // says. What the items do is the window's (onEdit, onRemove, onClear).
 #pragma once
 
-#include "MessageQueue.h"
+#include "sendora/sending/MessageQueue.h"
 
 #include <QGroupBox>
 

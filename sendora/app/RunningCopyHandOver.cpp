@@ -1,7 +1,7 @@
 #include "RunningCopyHandOver.h"
 
-#include "ByteIO.h"
-#include "PrivateSocketFolder.h"
+#include "common/bytes/ByteIO.h"
+#include "common/instance/PrivateSocketFolder.h"
 
 #include <QLocalSocket>
 

@@ -14,8 +14,8 @@
 // connection).
 #pragma once
 
-#include "HandOverListener.h"
-#include "Result.h"
+#include "common/instance/qt/HandOverListener.h"
+#include "common/result/Result.h"
 
 #include <QByteArray>
 #include <QLocalSocket>

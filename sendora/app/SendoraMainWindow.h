@@ -5,21 +5,21 @@
 // (SendoraDocument), which it borrows.
 #pragma once
 
-#include "CommPort.h"
-#include "DataWindowHost.h"
-#include "RunningCopyHandOver.h"
 #include "LineMonitors.h"
-#include "LineService.h"
 #include "MessagePanel.h"
 #include "QueuePanel.h"
+#include "RunningCopyHandOver.h"
 #include "SendController.h"
-#include "SendoraDocument.h"
+#include "sendora/app/core/CommandLine.h"
+#include "sendora/data/SendoraDocument.h"
+#include "sendora/data/ui/DataWindowHost.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/LineService.h"
+#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/widgets/UserDialogs.h"
 #include "SendoraMenus.h"
-#include "TapiLog.h"
-#include "TelephonyLine.h"
 #include "ToolbarWidget.h"
-#include "UserDialogs.h"
-#include "core/CommandLine.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // (one for each row of kMainToolbar) and the service-centre list at its right end.
 #pragma once
 
-#include "core/Toolbar.h"
+#include "sendora/app/core/Toolbar.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -2,11 +2,11 @@
 // command line and, for words, waits for their message's outcome;
 // otherwise the splash window shows while the main window loads. A run with
 // words needs no display: without one it runs without windows.
-#include "SendoraMainWindow.h"
 #include "ProgramIcon.h"
 #include "ProgramWiring.h"
 #include "RunningCopyHandOver.h"
-#include "core/CommandLine.h"
+#include "sendora/app/core/CommandLine.h"
+#include "SendoraMainWindow.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "CentreRules.h"
 
-#include "AsciiCase.h"
-#include "Cp1252.h"
 #include "NameList.h"
-#include "Settings.h"
+#include "sendora/platform/AsciiCase.h"
+#include "sendora/sending/Cp1252.h"
+#include "sendora/sending/Settings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // into the centre list.
 #pragma once
 
-#include "RecordFiles.h"
+#include "sendora/sending/RecordFiles.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "DirectoryBook.h"
 
-#include "Cp1252.h"
+#include "sendora/sending/Cp1252.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NameList.h"
-#include "RecordFiles.h"
+#include "sendora/sending/RecordFiles.h"
 
 #include <optional>
 #include <string>

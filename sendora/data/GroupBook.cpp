@@ -1,9 +1,9 @@
 #include "GroupBook.h"
 
-#include "AsciiCase.h"
-#include "Cp1252.h"
 #include "DirectoryBook.h"
-#include "FileIO.h"
+#include "sendora/platform/AsciiCase.h"
+#include "sendora/sending/Cp1252.h"
+#include "sendora/sending/FileIO.h"
 
 #include <stdexcept>
 #include <system_error>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "NameList.h"
-#include "RecordFiles.h"
+#include "sendora/sending/RecordFiles.h"
 
 #include <cstddef>
 #include <cstdint>

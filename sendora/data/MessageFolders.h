@@ -3,7 +3,7 @@
 // trash is the window's business.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <cstddef>
 #include <filesystem>

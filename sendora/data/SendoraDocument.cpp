@@ -1,7 +1,7 @@
 #include "SendoraDocument.h"
 
 #include "DirectoryBook.h"
-#include "FileIO.h"
+#include "sendora/sending/FileIO.h"
 
 #include <climits>
 

@@ -5,11 +5,11 @@
 // (GroupBook reads them when its window opens).
 #pragma once
 
-#include "MessageQueue.h"
-#include "Outbox.h"
-#include "PasswordProtector.h"
-#include "RecordFiles.h"
-#include "Settings.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/sending/Outbox.h"
+#include "sendora/sending/PasswordProtector.h"
+#include "sendora/sending/RecordFiles.h"
+#include "sendora/sending/Settings.h"
 
 #include <cstdint>
 #include <optional>

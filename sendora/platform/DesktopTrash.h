@@ -4,7 +4,7 @@
 // was and when it went, so that a file manager can put it back.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <ctime>
 #include <filesystem>

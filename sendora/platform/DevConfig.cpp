@@ -1,6 +1,6 @@
 #include "DevConfig.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "AddressTranslate.h"
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 using common::ByteWriter;
 

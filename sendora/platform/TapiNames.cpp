@@ -1,6 +1,6 @@
 #include "TapiNames.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <array>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Result.h"
+#include "common/result/Result.h"
 #include "TapiTypes.h"
 
 namespace sendora::platform {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result/Result.h"
 #include "LineService.h"
-#include "Result.h"
 #include "TapiLog.h"
 #include "TapiTypes.h"
 

@@ -2,8 +2,8 @@
 // The protocol talk itself is in CallProtocol.cpp.
 #include "CallEngine.h"
 
-#include "AsciiCase.h"
 #include "LeadingNumber.h"
+#include "sendora/platform/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>

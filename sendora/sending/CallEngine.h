@@ -18,8 +18,8 @@
 #include "Outbox.h"
 #include "QueuedMessage.h"
 #include "RecordFiles.h"
-#include "Scheduler.h"
-#include "TapiTypes.h"
+#include "sendora/platform/Scheduler.h"
+#include "sendora/platform/TapiTypes.h"
 
 #include <cstdint>
 #include <functional>

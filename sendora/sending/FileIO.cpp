@@ -1,6 +1,6 @@
 #include "FileIO.h"
 
-#include "WholeFileReader.h"
+#include "common/WholeFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

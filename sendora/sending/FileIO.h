@@ -2,8 +2,8 @@
 // Files are written through the shared atomic writer (AtomicFile.h).
 #pragma once
 
-#include "AtomicFile.h"
-#include "Result.h"
+#include "common/AtomicFile.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "MessageQueue.h"
 
-#include "AsciiCase.h"
 #include "Cp1252.h"
+#include "sendora/platform/AsciiCase.h"
 
 #include <algorithm>
 #include <iterator>

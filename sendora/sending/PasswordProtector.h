@@ -7,7 +7,7 @@
 // does not open (the key was lost or replaced) gives no password at all.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "PlatformCallLine.h"
 
-#include "TapiNames.h"
-#include "TapiTypes.h"
+#include "sendora/platform/TapiNames.h"
+#include "sendora/platform/TapiTypes.h"
 
 namespace sendora::sending {
 

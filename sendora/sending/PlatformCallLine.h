@@ -3,8 +3,8 @@
 #pragma once
 
 #include "CallEngine.h"
-#include "CommPort.h"
-#include "TelephonyLine.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/TelephonyLine.h"
 
 namespace sendora::sending {
 

@@ -1,6 +1,6 @@
 #include "RecordCodec.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 #include "Cp1252.h"
 
 using common::ByteDataError;

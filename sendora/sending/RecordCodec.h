@@ -10,7 +10,7 @@
 //              array is the dimension count 0 and nothing else.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Response dialog that only counts, and a line that records every call.
 #pragma once
 
-#include "CallEngine.h"
-#include "MessageQueue.h"
+#include "sendora/sending/CallEngine.h"
+#include "sendora/sending/MessageQueue.h"
 
 #include <algorithm>
 #include <deque>

@@ -2,7 +2,7 @@
 // decides, and a local time built from its parts.
 #pragma once
 
-#include "Outbox.h"
+#include "sendora/sending/Outbox.h"
 
 #include <ctime>
 

@@ -2,7 +2,7 @@
 // the caller says so.
 #pragma once
 
-#include "Scheduler.h"
+#include "sendora/platform/Scheduler.h"
 
 #include <cstdint>
 #include <functional>

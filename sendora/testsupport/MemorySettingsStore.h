@@ -1,7 +1,7 @@
 // Settings kept in memory, for tests.
 #pragma once
 
-#include "Settings.h"
+#include "sendora/sending/Settings.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 // A telephony log box that keeps its text in a string, for tests.
 #pragma once
 
-#include "TapiLog.h"
+#include "sendora/platform/TapiLog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "FieldFilters.h"
 
-#include "PasteSafeTextEdit.h"
-#include "core/KeyFilters.h"
+#include "common/textbox/PasteSafeTextEdit.h"
+#include "sendora/widgets/core/KeyFilters.h"
 
 #include <QComboBox>
 #include <QEvent>

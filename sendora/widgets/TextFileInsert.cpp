@@ -1,6 +1,6 @@
 #include "TextFileInsert.h"
 
-#include "core/KeyFilters.h"
+#include "sendora/widgets/core/KeyFilters.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 // would show in a message box is printed on stderr, one message a line.
 #pragma once
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <cstdio>
 #include <string>

@@ -4,8 +4,8 @@
 #include "Arguments.h"
 #include "Commands.h"
 
-#include "Font.h"
-#include "FontFiles.h"
+#include "tools/common/FontFiles.h"
+#include "zel/model/Font.h"
 
 #include <algorithm>
 #include <cstdint>

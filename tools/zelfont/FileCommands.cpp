@@ -1,7 +1,7 @@
 #include "Commands.h"
 
-#include "Font.h"
-#include "FontFiles.h"
+#include "tools/common/FontFiles.h"
+#include "zel/model/Font.h"
 
 #include <cstdio>
 

@@ -4,9 +4,9 @@
 #include "Arguments.h"
 #include "Commands.h"
 
-#include "Font.h"
-#include "FontFiles.h"
-#include "OutlineEditor.h"
+#include "tools/common/FontFiles.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/Font.h"
 
 #include <cstdio>
 #include <exception>

@@ -3,7 +3,7 @@
 // message box are printed on standard error. It uses no Qt, so that its
 // start-up is the font model's own (pictures are zelview's).
 #include "Commands.h"
-#include "CommandTable.h"
+#include "tools/common/CommandTable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 // a person can judge the editor's drawing without opening the program.
 #include "ViewCommands.h"
 
-#include "EditorPainter.h"
-#include "EditorView.h"
-#include "Font.h"
-#include "FontFiles.h"
-#include "QtEditorSurface.h"
+#include "tools/common/FontFiles.h"
+#include "zel/app/platform/QtEditorSurface.h"
+#include "zel/editorview/EditorPainter.h"
+#include "zel/editorview/EditorView.h"
+#include "zel/model/Font.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // cells, into one picture, so that a person can judge the rasteriser.
 #include "ViewCommands.h"
 
-#include "Font.h"
-#include "FontFiles.h"
-#include "QtPolygonCanvas.h"
+#include "tools/common/FontFiles.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/Font.h"
 
 #include <QImage>
 #include <QString>

@@ -3,10 +3,10 @@
 // printed pages without a printer.
 #include "ViewCommands.h"
 
-#include "Font.h"
-#include "FontFiles.h"
-#include "GlyfTable.h"
-#include "GlyphPagePainter.h"
+#include "tools/common/FontFiles.h"
+#include "zel/app/printing/GlyphPagePainter.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

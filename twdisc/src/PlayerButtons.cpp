@@ -1,4 +1,4 @@
-#include "twdisc/PlayerButtons.h"
+#include "twdisc/include/twdisc/PlayerButtons.h"
 
 #include <cstddef>
 #include <cstring>

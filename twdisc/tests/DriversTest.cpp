@@ -9,7 +9,7 @@
 
 #include "FakeWindowSystem.h"
 #include "PlayerCases.h"
-#include "twdisc/PlayerButtons.h"
+#include "twdisc/include/twdisc/PlayerButtons.h"
 
 namespace twdisc {
 

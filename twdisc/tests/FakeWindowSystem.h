@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "twdisc/WindowSystem.h"
+#include "twdisc/include/twdisc/WindowSystem.h"
 
 namespace twdisc::testing {
 

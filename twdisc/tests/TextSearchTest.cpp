@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FakeWindowSystem.h"
-#include "twdisc/PlayerButtons.h"
+#include "twdisc/include/twdisc/PlayerButtons.h"
 
 namespace twdisc {
 namespace {

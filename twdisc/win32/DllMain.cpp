@@ -4,7 +4,7 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "twdisc/PlayerButtons.h"
+#include "twdisc/include/twdisc/PlayerButtons.h"
 #include "Win32WindowSystem.h"
 
 static_assert(twdisc::kProcessAttach == DLL_PROCESS_ATTACH);

@@ -1,7 +1,7 @@
 // The window system of the running Windows session.
 #pragma once
 
-#include "twdisc/WindowSystem.h"
+#include "twdisc/include/twdisc/WindowSystem.h"
 
 namespace twdisc {
 

@@ -1,13 +1,13 @@
 // Start of the font editor: hand the file over to a running copy, or (when
 // none confirms it) show the splash window, open the main window and the
 // file named on the command line, and run until the main window closes.
-#include "ApplicationIcon.h"
-#include "ApplicationInfo.h"
-#include "ProgramSettings.h"
-#include "SingleInstance.h"
-#include "SplashWindow.h"
-#include "UserPrompts.h"
-#include "MainWindow.h"
+#include "zel/app/program/ApplicationIcon.h"
+#include "zel/app/program/ApplicationInfo.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/program/SingleInstance.h"
+#include "zel/app/program/SplashWindow.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/windows/MainWindow.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // 1248,1248 in a 2048-unit em), compiled in at build time.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 namespace zel {
 

@@ -1,9 +1,9 @@
 #include "OutlineEditor.h"
 
-#include "GlyphSelectionBlock.h"
-#include "TrueTypeValues.h"
 #include "NewContourShape.h"
-#include "ResourceData.h"
+#include "zel/model/GlyphSelectionBlock.h"
+#include "zel/model/ResourceData.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,10 +26,10 @@
 // a failure with the reason when refused.
 #pragma once
 
-#include "ByteIO.h"
-#include "Font.h"
-#include "Result.h"
-#include "UndoHistory.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
+#include "zel/model/Font.h"
+#include "zel/model/UndoHistory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "EditorMath.h"
 
-#include "TrueTypeValues.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <cmath>
 #include <limits>

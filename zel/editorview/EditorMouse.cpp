@@ -1,7 +1,7 @@
 #include "EditorMouse.h"
 
 #include "EditorMath.h"
-#include "GlyfTable.h"
+#include "zel/model/GlyfTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,9 +22,9 @@
 #include "EditorPainter.h"
 #include "EditorSurface.h"
 #include "EditorView.h"
-#include "GlyphTypes.h"
 #include "GuideLines.h"
-#include "OutlineEditor.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 #include <string>

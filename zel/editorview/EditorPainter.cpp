@@ -1,7 +1,7 @@
 #include "EditorPainter.h"
 
 #include "EditorMath.h"
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,10 +27,10 @@
 
 #include "EditorSurface.h"
 #include "EditorView.h"
-#include "GlyphTypes.h"
 #include "GuideLines.h"
-#include "OutlineRasterizer.h"
 #include "RulerLayout.h"
+#include "zel/model/GlyphTypes.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,7 +15,7 @@
 
 #include <cstddef>  // before GlyphTypes.h, which uses size_t
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include <cstddef>  // before GlyphTypes.h, which uses size_t
 
 #include "EditorView.h"
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteIO.h"
-#include "TableNotes.h"
-#include "Result.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 #include "GlyphTypes.h"
+#include "TableNotes.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 #include "CompositeGlyphData.h"
 
-#include "TrueTypeValues.h"
 #include "SimpleGlyphData.h"
+#include "TrueTypeValues.h"
 
 #include <exception>
 

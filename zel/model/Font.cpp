@@ -1,8 +1,8 @@
 #include "Font.h"
 
-#include "AtomicFile.h"
-#include "LargeBlockAllocator.h"
-#include "PrefaultPages.h"
+#include "common/AtomicFile.h"
+#include "common/LargeBlockAllocator.h"
+#include "common/PrefaultPages.h"
 #include "FontSource.h"
 
 #include <algorithm>

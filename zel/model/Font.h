@@ -2,10 +2,12 @@
 // saving the whole file.
 #pragma once
 
-#include "ByteIO.h"
-#include "TableNotes.h"
 #include "CmapTable.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 #include "GlyfTable.h"
+#include "GlyphSelection.h"
+#include "GlyphTypes.h"
 #include "HeadTable.h"
 #include "HheaTable.h"
 #include "HmtxTable.h"
@@ -13,10 +15,8 @@
 #include "NameTable.h"
 #include "Os2Table.h"
 #include "PostTable.h"
-#include "GlyphSelection.h"
-#include "GlyphTypes.h"
+#include "TableNotes.h"
 #include "UndoHistory.h"
-#include "Result.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 // costs follows the tables, not the file.
 #pragma once
 
-#include "ByteIO.h"
-#include "Result.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "GlyfTable.h"
 
-#include "TrueTypeValues.h"
 #include "OutlineRasterizer.h"
+#include "TrueTypeValues.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,10 +1,10 @@
 // Drawing glyphs of the glyph list and of the font through the outline
 // rasteriser onto a polygon canvas.
-#include "TrueTypeValues.h"
 #include "Font.h"
 #include "GlyfTable.h"
 #include "OutlineRasterizer.h"
 #include "PolygonCanvas.h"
+#include "TrueTypeValues.h"
 
 namespace zel {
 

@@ -8,9 +8,9 @@
 // instruction bytes.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 #include "GlyphTypes.h"
-#include "Result.h"
 #include "SimpleGlyphData.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The 'hhea' table.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 #include "TableNotes.h"
-#include "Result.h"
 
 #include <cstdint>
 #include <string>

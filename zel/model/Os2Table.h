@@ -2,9 +2,9 @@
 // written back at its own length.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 #include "TableNotes.h"
-#include "Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ResourceData.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 // table.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "TrueTypeValues.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <algorithm>
 #include <cstring>

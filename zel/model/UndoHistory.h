@@ -25,7 +25,7 @@
 // then rolled back and refused with its text.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // only through Font's operations.
 #pragma once
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <memory>
 

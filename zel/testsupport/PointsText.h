@@ -1,7 +1,7 @@
 // Points as text for test failure messages: "(x,y)(x,y)...".
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // text, or the messages a load returned, in order.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <string>
 #include <vector>

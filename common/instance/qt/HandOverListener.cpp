@@ -1,6 +1,6 @@
 #include "HandOverListener.h"
 
-#include "PrivateSocketFolder.h"
+#include "common/instance/PrivateSocketFolder.h"
 
 #include <QLocalSocket>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "Cp1252.h"
-#include "Outbox.h"
+#include "sendora/sending/Cp1252.h"
+#include "sendora/sending/Outbox.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // entry NAME, sends it and ends once every queued message has its outcome.
 #pragma once
 
-#include "QueuedMessage.h"
+#include "sendora/sending/QueuedMessage.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 // for trying Sendora against a simulated modem (tools/centre-sim).
 //   sendora-demo-data MODEM_DEVICE [--password TEXT] [--entry NAME] [--replace]
 // Existing centres and directory entries are kept unless --replace is given.
-#include "FileIO.h"
-#include "QtSettingsStore.h"
-#include "RecordFiles.h"
+#include "sendora/app/QtSettingsStore.h"
+#include "sendora/sending/FileIO.h"
+#include "sendora/sending/RecordFiles.h"
 
 #include <QCoreApplication>
 

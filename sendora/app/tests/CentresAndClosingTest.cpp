@@ -1,6 +1,6 @@
 // Deleting service centres, the closing question and the command line,
 // through the main window.
-#include "LineDialogs.h"
+#include "sendora/app/LineDialogs.h"
 #include "UiTestSupport.h"
 
 #include <QAction>

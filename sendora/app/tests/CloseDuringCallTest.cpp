@@ -1,6 +1,6 @@
 // Closing the window while a call is up, against centre-sim on a
 // pseudo-terminal (real time: a short send timer, then the connect).
-#include "EventLoopWait.h"
+#include "sendora/testsupport/EventLoopWait.h"
 #include "UiTestSupport.h"
 
 #include <QAction>

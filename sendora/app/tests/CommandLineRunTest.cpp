@@ -1,6 +1,6 @@
 // A command-line run that later starts hand more messages to, against
 // centre-sim on a pseudo-terminal (real time: the send timer, the calls).
-#include "EventLoopWait.h"
+#include "sendora/testsupport/EventLoopWait.h"
 #include "UiTestSupport.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The Date and Time lines of an outcome follow the locale's long formats.
-#include "FixedClock.h"
-#include "LocaleDateTimeFormat.h"
+#include "sendora/app/LocaleDateTimeFormat.h"
+#include "sendora/testsupport/FixedClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "EventLoopWait.h"
+#include "sendora/testsupport/EventLoopWait.h"
+#include "sendora/widgets/UserDialogs.h"
 #include "UiTestSupport.h"
-#include "UserDialogs.h"
 
-#include "MessageQueue.h"
-#include "PasteSafeTextEdit.h"
-#include "ProgramIcon.h"
-#include "ToolbarWidget.h"
-#include "core/KeyFilters.h"
+#include "common/textbox/PasteSafeTextEdit.h"
+#include "sendora/app/ProgramIcon.h"
+#include "sendora/app/ToolbarWidget.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/widgets/core/KeyFilters.h"
 
 #include <QAction>
 #include <QClipboard>

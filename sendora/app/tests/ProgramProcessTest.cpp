@@ -1,9 +1,9 @@
 // The real program in its own processes: the single-copy rule, and command-
 // line sending against the simulated modem and message centre.
 // Real time: each case waits for the program's own timers (a few seconds).
-#include "EventLoopWait.h"
-#include "OtherUser.h"
-#include "RecordFiles.h"
+#include "common/tests/OtherUser.h"
+#include "sendora/sending/RecordFiles.h"
+#include "sendora/testsupport/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 

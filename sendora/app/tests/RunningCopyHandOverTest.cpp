@@ -1,6 +1,6 @@
-#include "RunningCopyHandOver.h"
+#include "sendora/app/RunningCopyHandOver.h"
 
-#include "OtherUser.h"
+#include "common/tests/OtherUser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

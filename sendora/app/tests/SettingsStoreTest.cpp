@@ -1,9 +1,9 @@
 // The settings file and the two line dialogs.
 #include "UiTestSupport.h"
 
-#include "HelpResources.h"
-#include "HelpWindow.h"
-#include "LineDialogs.h"
+#include "common/help/HelpWindow.h"
+#include "sendora/app/HelpResources.h"
+#include "sendora/app/LineDialogs.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "core/Toolbar.h"
+#include "sendora/app/core/Toolbar.h"
 
 #include <gtest/gtest.h>
 

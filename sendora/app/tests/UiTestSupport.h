@@ -1,11 +1,11 @@
 // A main window on private folders, with message boxes answered by the test.
 #pragma once
 
-#include "CentreSimProcess.h"
-#include "EventLoopWait.h"
-#include "MemorySettingsStore.h"
-#include "ProgramWiring.h"
-#include "ToolbarWidget.h"
+#include "sendora/app/ProgramWiring.h"
+#include "sendora/app/ToolbarWidget.h"
+#include "sendora/testsupport/CentreSimProcess.h"
+#include "sendora/testsupport/EventLoopWait.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 
 #include <QAction>
 #include <QApplication>

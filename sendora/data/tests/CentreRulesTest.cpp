@@ -1,4 +1,4 @@
-#include "CentreRules.h"
+#include "sendora/data/CentreRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DirectoryBook.h"
-#include "FileSizeLimit.h"
+#include "common/tests/FileSizeLimit.h"
+#include "sendora/data/DirectoryBook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FileSizeLimit.h"
-#include "GroupBook.h"
-#include "TestSupport.h"
+#include "common/tests/FileSizeLimit.h"
+#include "sendora/data/GroupBook.h"
+#include "sendora/sending/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MessageFolders.h"
-#include "TempDir.h"
+#include "common/tests/TempDir.h"
+#include "sendora/data/MessageFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NameList.h"
+#include "sendora/data/NameList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FixedClock.h"
-#include "MemorySettingsStore.h"
-#include "SendoraDocument.h"
-#include "TestSupport.h"
+#include "sendora/data/SendoraDocument.h"
+#include "sendora/sending/tests/TestSupport.h"
+#include "sendora/testsupport/FixedClock.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SettingValues.h"
+#include "sendora/data/SettingValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AboutBox.h"
 
-#include "UserDialogs.h"
+#include "sendora/widgets/UserDialogs.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,12 +1,12 @@
 #include "CentreEditor.h"
 
-#include "CountryCodes.h"
 #include "DataWindowHost.h"
-#include "FieldFilters.h"
-#include "Settings.h"
-#include "TapiNames.h"
-#include "TelephonyLine.h"
-#include "QtString.h"
+#include "sendora/platform/TapiNames.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/sending/CountryCodes.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/widgets/FieldFilters.h"
+#include "sendora/widgets/QtString.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // that opened it.
 #pragma once
 
-#include "CentreRules.h"
+#include "sendora/data/CentreRules.h"
 
 #include <QDialog>
 

@@ -4,9 +4,9 @@
 // host lends them.
 #pragma once
 
-#include "SendoraDocument.h"
-#include "TelephonyLine.h"
-#include "UserDialogs.h"
+#include "sendora/data/SendoraDocument.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/widgets/UserDialogs.h"
 
 #include <cstdint>
 #include <optional>

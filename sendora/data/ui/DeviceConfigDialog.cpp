@@ -1,7 +1,7 @@
 #include "DeviceConfigDialog.h"
 
-#include "ModalRun.h"
-#include "TapiTypes.h"
+#include "sendora/platform/TapiTypes.h"
+#include "sendora/widgets/ModalRun.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

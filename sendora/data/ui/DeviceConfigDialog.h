@@ -3,8 +3,8 @@
 // for the centre editor's Properties button.
 #pragma once
 
-#include "DevConfig.h"
-#include "TapiTypes.h"
+#include "sendora/platform/DevConfig.h"
+#include "sendora/platform/TapiTypes.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "DirectoryWindow.h"
 
-#include "CountryCodes.h"
-#include "FieldFilters.h"
-#include "ModalRun.h"
-#include "QtString.h"
+#include "sendora/sending/CountryCodes.h"
+#include "sendora/widgets/FieldFilters.h"
+#include "sendora/widgets/ModalRun.h"
+#include "sendora/widgets/QtString.h"
 
 #include <QCheckBox>
 #include <QComboBox>

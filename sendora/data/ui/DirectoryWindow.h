@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DataWindowHost.h"
-#include "DirectoryBook.h"
+#include "sendora/data/DirectoryBook.h"
 
 #include <QDialog>
 

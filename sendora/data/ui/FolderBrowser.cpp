@@ -1,13 +1,13 @@
 #include "FolderBrowser.h"
 
-#include "Cp1252.h"
 #include "DataWindowHost.h"
-#include "DesktopTrash.h"
-#include "MessageFolders.h"
-#include "ModalRun.h"
-#include "NameList.h"
-#include "Settings.h"
-#include "QtString.h"
+#include "sendora/data/MessageFolders.h"
+#include "sendora/data/NameList.h"
+#include "sendora/platform/DesktopTrash.h"
+#include "sendora/sending/Cp1252.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/widgets/ModalRun.h"
+#include "sendora/widgets/QtString.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "GroupWindow.h"
 
-#include "FieldFilters.h"
-#include "TextFileInsert.h"
-#include "core/KeyFilters.h"
-#include "QtString.h"
+#include "sendora/widgets/core/KeyFilters.h"
+#include "sendora/widgets/FieldFilters.h"
+#include "sendora/widgets/QtString.h"
+#include "sendora/widgets/TextFileInsert.h"
 
 #include <QAction>
 #include <QDrag>

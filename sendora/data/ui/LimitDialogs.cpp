@@ -1,8 +1,8 @@
 #include "LimitDialogs.h"
 
 #include "DataWindowHost.h"
-#include "FieldFilters.h"
-#include "SettingValues.h"
+#include "sendora/data/SettingValues.h"
+#include "sendora/widgets/FieldFilters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

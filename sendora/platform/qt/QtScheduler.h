@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "Scheduler.h"
+#include "sendora/platform/Scheduler.h"
 
 class QTimer;
 class QSocketNotifier;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AddressTranslate.h"
+#include "sendora/platform/AddressTranslate.h"
 
 using namespace sendora::platform;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ByteIO.h"
-#include "CommPort.h"
+#include "common/bytes/ByteIO.h"
 #include "FakeSerial.h"
-#include "LineService.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/LineService.h"
 
 using common::ByteView;
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "DesktopTrash.h"
-#include "FixedClock.h"
-#include "TempDir.h"
+#include "common/tests/TempDir.h"
+#include "sendora/platform/DesktopTrash.h"
+#include "sendora/testsupport/FixedClock.h"
 
 using namespace sendora::platform;
 namespace fs = std::filesystem;

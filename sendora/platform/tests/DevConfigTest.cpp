@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DevConfig.h"
+#include "sendora/platform/DevConfig.h"
 
 using namespace sendora::platform;
 

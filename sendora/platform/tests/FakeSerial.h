@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ManualScheduler.h"
-#include "SerialDevice.h"
+#include "sendora/platform/SerialDevice.h"
+#include "sendora/testsupport/ManualScheduler.h"
 
 namespace sendora::platform::test {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteIO.h"
-#include "CommPort.h"
+#include "common/bytes/ByteIO.h"
 #include "FakeSerial.h"
-#include "LineService.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/LineService.h"
 
 using common::ByteView;
 

@@ -1,6 +1,6 @@
 // The tests' virtual clock: timers fire in time order (ties in the order
 // they were started), also those started or cancelled while others fire.
-#include "ManualScheduler.h"
+#include "sendora/testsupport/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

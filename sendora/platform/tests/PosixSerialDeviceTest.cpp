@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SerialDevice.h"
+#include "sendora/platform/SerialDevice.h"
 
 using namespace sendora::platform;
 

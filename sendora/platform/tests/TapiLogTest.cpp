@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "StringLogTextBox.h"
-#include "TapiLog.h"
+#include "sendora/platform/TapiLog.h"
+#include "sendora/testsupport/StringLogTextBox.h"
 
 using namespace sendora::platform;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TapiNames.h"
-#include "TapiTypes.h"
+#include "sendora/platform/TapiNames.h"
+#include "sendora/platform/TapiTypes.h"
 
 using namespace sendora::platform;
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "FakeSerial.h"
-#include "StringLogTextBox.h"
-#include "TelephonyLine.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/testsupport/StringLogTextBox.h"
 
 using namespace sendora::platform;
 using namespace sendora::platform::test;

@@ -3,7 +3,7 @@
 // and may close it itself.
 #pragma once
 
-#include "CallEngine.h"
+#include "sendora/sending/CallEngine.h"
 
 #include <QDialog>
 

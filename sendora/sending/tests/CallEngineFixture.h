@@ -1,13 +1,13 @@
 // A call engine on a fake line and port, driven on a virtual clock.
 #pragma once
 
-#include "CallEngine.h"
-#include "EngineStandIns.h"
-#include "ManualScheduler.h"
-#include "MemorySettingsStore.h"
-#include "MessageQueue.h"
-#include "Outbox.h"
-#include "Settings.h"
+#include "sendora/sending/CallEngine.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/sending/Outbox.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/testsupport/EngineStandIns.h"
+#include "sendora/testsupport/ManualScheduler.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "CountryCodes.h"
+#include "sendora/sending/CountryCodes.h"
 
 #include <gtest/gtest.h>
 

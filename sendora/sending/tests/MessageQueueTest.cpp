@@ -1,5 +1,5 @@
-#include "MemorySettingsStore.h"
-#include "MessageQueue.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "FileSizeLimit.h"
-#include "Outbox.h"
+#include "common/tests/FileSizeLimit.h"
+#include "sendora/sending/Outbox.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

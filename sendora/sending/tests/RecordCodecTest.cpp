@@ -1,6 +1,6 @@
-#include "ByteIO.h"
-#include "RecordCodec.h"
-#include "RecordFiles.h"
+#include "common/bytes/ByteIO.h"
+#include "sendora/sending/RecordCodec.h"
+#include "sendora/sending/RecordFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

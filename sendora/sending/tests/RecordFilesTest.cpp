@@ -1,5 +1,5 @@
-#include "FileSizeLimit.h"
-#include "RecordFiles.h"
+#include "common/tests/FileSizeLimit.h"
+#include "sendora/sending/RecordFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // attempts against each kind of failure, the busy-line wait, Stop in each
 // state and the safety time-out.
 #include "CallEngineFixture.h"
-#include "CommPort.h"
-#include "FakeSerial.h"
-#include "LineService.h"
-#include "PlatformCallLine.h"
-#include "StringLogTextBox.h"
-#include "TapiLog.h"
-#include "TelephonyLine.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/platform/LineService.h"
+#include "sendora/platform/TapiLog.h"
+#include "sendora/platform/TelephonyLine.h"
+#include "sendora/platform/tests/FakeSerial.h"
+#include "sendora/sending/PlatformCallLine.h"
+#include "sendora/testsupport/StringLogTextBox.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "MemorySettingsStore.h"
-#include "Settings.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Golden TAP blocks and pager ids.
-#include "TapBlock.h"
+#include "sendora/sending/TapBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Helpers shared by the sending tests.
 #pragma once
 
-#include "FixedClock.h"
-#include "Outbox.h"
-#include "PasswordProtector.h"
-#include "TempDir.h"
+#include "common/tests/TempDir.h"
+#include "sendora/sending/Outbox.h"
+#include "sendora/sending/PasswordProtector.h"
+#include "sendora/testsupport/FixedClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "KeyFilters.h"
 
-#include "Cp1252.h"
+#include "sendora/sending/Cp1252.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "core/KeyFilters.h"
+#include "sendora/widgets/core/KeyFilters.h"
 
-#include "Cp1252.h"
+#include "sendora/sending/Cp1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Centre.h"
+#include "tools/centre-sim/Centre.h"
 
 using namespace centresim;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Modem.h"
+#include "tools/centre-sim/Modem.h"
 
 using namespace centresim;
 

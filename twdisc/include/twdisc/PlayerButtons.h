@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "twdisc/WindowSystem.h"
+#include "WindowSystem.h"
 
 namespace twdisc {
 

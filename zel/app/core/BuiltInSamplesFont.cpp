@@ -1,6 +1,6 @@
 #include "BuiltInSamplesFont.h"
 
-#include "ResourceData.h"
+#include "zel/model/ResourceData.h"
 
 #include <vector>
 

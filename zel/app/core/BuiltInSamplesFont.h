@@ -4,7 +4,7 @@
 // data.
 #pragma once
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 namespace zel {
 

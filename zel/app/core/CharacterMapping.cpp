@@ -1,6 +1,6 @@
 #include "CharacterMapping.h"
 
-#include "TrueTypeValues.h"
+#include "zel/model/TrueTypeValues.h"
 
 namespace zel {
 

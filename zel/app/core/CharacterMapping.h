@@ -4,7 +4,7 @@
 // and nothing changes; no table is ever created here.
 #pragma once
 
-#include "CmapTable.h"
+#include "zel/model/CmapTable.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "CompositeRules.h"
 
-#include "TrueTypeValues.h"
-#include "GlyfTable.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
 #include <charconv>

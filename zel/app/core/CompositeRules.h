@@ -3,7 +3,7 @@
 // placement, and which glyphs may be added as components.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // changed a font: the content a dialog can change, as one comparable value.
 #pragma once
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <cstdint>
 #include <string>

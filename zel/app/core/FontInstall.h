@@ -3,7 +3,7 @@
 // TrueType fonts fontconfig lists.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "GlyphNaming.h"
 
-#include "MacGlyphNames.h"
+#include "zel/model/MacGlyphNames.h"
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // table, and the glyph type the properties show. The tables may be absent.
 #pragma once
 
-#include "GlyfTable.h"
-#include "PostTable.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/PostTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "PlatformNaming.h"
 
-#include "TrueTypeValues.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
 #include <optional>

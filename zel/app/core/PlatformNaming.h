@@ -4,8 +4,8 @@
 // is ever created here.
 #pragma once
 
-#include "CmapTable.h"
-#include "NameTable.h"
+#include "zel/model/CmapTable.h"
+#include "zel/model/NameTable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "PreviewGeometry.h"
 
-#include "TrueTypeValues.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "PrintLayout.h"
 
-#include "TrueTypeValues.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 // origin at the top left of its printable area.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ProductNews.h"
 
-#include "ByteIO.h"
+#include "common/bytes/ByteIO.h"
 
 #include <array>
 

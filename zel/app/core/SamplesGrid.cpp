@@ -1,7 +1,7 @@
 #include "SamplesGrid.h"
 
-#include "Font.h"
-#include "OutlineEditor.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/Font.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // reachable on the screen; and the contour block a dragged sample carries.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <cstdint>
 #include <string>

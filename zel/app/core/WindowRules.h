@@ -3,7 +3,7 @@
 // between two running copies, and the small conversions of the dialogs.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <optional>

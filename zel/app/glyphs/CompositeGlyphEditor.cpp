@@ -1,12 +1,12 @@
 #include "CompositeGlyphEditor.h"
 
-#include "CompositeRules.h"
-#include "DialogButtons.h"
-#include "Font.h"
-#include "GlyfTable.h"
 #include "GlyphPickerDialog.h"
-#include "GlyphPreview.h"
-#include "UserPrompts.h"
+#include "zel/app/core/CompositeRules.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/app/widgets/GlyphPreview.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,7 +3,7 @@
 // font at once; there is no undo, and Cancel only closes.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <QDialog>
 

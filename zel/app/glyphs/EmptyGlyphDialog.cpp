@@ -1,6 +1,6 @@
 #include "EmptyGlyphDialog.h"
 
-#include "DialogButtons.h"
+#include "zel/app/widgets/DialogButtons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

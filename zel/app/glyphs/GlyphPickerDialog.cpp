@@ -1,9 +1,9 @@
 #include "GlyphPickerDialog.h"
 
-#include "ApplicationHelp.h"
-#include "DialogButtons.h"
-#include "GlyphPreview.h"
-#include "Font.h"
+#include "zel/app/program/ApplicationHelp.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/app/widgets/GlyphPreview.h"
+#include "zel/model/Font.h"
 
 #include <QGroupBox>
 #include <QImage>

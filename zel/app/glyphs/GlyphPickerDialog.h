@@ -2,7 +2,7 @@
 // with a preview.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "GridDistanceDialog.h"
 
-#include "DialogButtons.h"
+#include "zel/app/widgets/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

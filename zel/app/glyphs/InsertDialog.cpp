@@ -1,9 +1,9 @@
 #include "InsertDialog.h"
 
-#include "DialogButtons.h"
+#include "zel/app/widgets/DialogButtons.h"
 
-#include "UserPrompts.h"
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/UserPrompts.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "FontInstaller.h"
 
-#include "Font.h"
 #include "FontTestView.h"
-#include "UserPrompts.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/model/Font.h"
 
 #include <QApplication>
 #include <QDir>

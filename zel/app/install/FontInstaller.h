@@ -2,8 +2,8 @@
 // desktop.
 #pragma once
 
-#include "FontInstall.h"
-#include "Result.h"
+#include "common/result/Result.h"
+#include "zel/app/core/FontInstall.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "FontTestView.h"
 
-#include "FontInstall.h"
-#include "PasteSafeTextEdit.h"
+#include "common/textbox/PasteSafeTextEdit.h"
+#include "zel/app/core/FontInstall.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "InstalledFontsDialog.h"
 
-#include "DialogButtons.h"
+#include "zel/app/widgets/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "NewVersionWindow.h"
 
-#include "ApplicationInfo.h"
 #include "DownloadProgressDialog.h"
-#include "AddressOpener.h"
 #include "NewsTextDocument.h"
-#include "ProgramSettings.h"
 #include "ProxySettingsDialog.h"
-#include "UserPrompts.h"
+#include "zel/app/program/AddressOpener.h"
+#include "zel/app/program/ApplicationInfo.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/program/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "NewsTextDocument.h"
 
-#include "RichTextReader.h"
+#include "zel/app/core/RichTextReader.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

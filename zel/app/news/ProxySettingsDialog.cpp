@@ -1,7 +1,7 @@
 #include "ProxySettingsDialog.h"
 
-#include "ProductNews.h"
-#include "ProgramSettings.h"
+#include "zel/app/core/ProductNews.h"
+#include "zel/app/program/ProgramSettings.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -15,8 +15,8 @@
 // else runs without one.
 #pragma once
 
-#include "EditorSurface.h"
 #include "QtPolygonCanvas.h"
+#include "zel/editorview/EditorSurface.h"
 
 #include <QFont>
 #include <QImage>

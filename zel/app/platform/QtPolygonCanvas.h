@@ -2,8 +2,8 @@
 // one path, non-zero winding, antialiasing off.
 #pragma once
 
-#include "PolygonCanvas.h"
 #include "ScanlineFiller.h"
+#include "zel/model/PolygonCanvas.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "GlyphPagePainter.h"
 
-#include "PostTable.h"
-#include "QtPolygonCanvas.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/PostTable.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -4,8 +4,8 @@
 // glyphs in square cells with their PostScript names above them.
 #pragma once
 
-#include "Font.h"
-#include "PrintLayout.h"
+#include "zel/app/core/PrintLayout.h"
+#include "zel/model/Font.h"
 
 #include <QString>
 

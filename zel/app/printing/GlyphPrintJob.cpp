@@ -2,7 +2,7 @@
 
 #include "GlyphPagePainter.h"
 #include "PrintProgressWindow.h"
-#include "UserPrompts.h"
+#include "zel/app/program/UserPrompts.h"
 
 #include <QApplication>
 #include <QPainter>

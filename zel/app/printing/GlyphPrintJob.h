@@ -6,7 +6,7 @@
 // time in the whole program, whether it prints or writes a file.
 #pragma once
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <QString>
 

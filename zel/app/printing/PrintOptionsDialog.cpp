@@ -1,9 +1,9 @@
 #include "PrintOptionsDialog.h"
 
-#include "DialogButtons.h"
-#include "Font.h"
-#include "GlyfTable.h"
 #include "GlyphPagePainter.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "AboutDialog.h"
 
+#include "AddressOpener.h"
 #include "ApplicationIcon.h"
 #include "ApplicationInfo.h"
-#include "AddressOpener.h"
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "AddressOpener.h"
 
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QDesktopServices>
 #include <QUrl>

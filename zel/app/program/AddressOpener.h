@@ -3,7 +3,7 @@
 // programs is not offered.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ApplicationHelp.h"
 
-#include "HelpWindow.h"
+#include "common/help/HelpWindow.h"
 
 #include <QPushButton>
 #include <QString>

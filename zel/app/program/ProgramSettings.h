@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #include "SingleInstance.h"
 
-#include "HandOverListener.h"
-#include "PrivateSocketFolder.h"
-#include "WindowRules.h"
+#include "common/instance/PrivateSocketFolder.h"
+#include "common/instance/qt/HandOverListener.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // frame and its answer are ZEL's own.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <QObject>
 #include <QString>

@@ -5,7 +5,7 @@
 // program's icon.
 #pragma once
 
-#include "MenuCommands.h"
+#include "zel/app/core/MenuCommands.h"
 
 #include <QIcon>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "UserPrompts.h"
 
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QApplication>
 #include <QFileDialog>

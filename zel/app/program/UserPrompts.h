@@ -4,7 +4,7 @@
 // dialog it opens; the model's messages reach the user through the same boxes.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <QString>
 

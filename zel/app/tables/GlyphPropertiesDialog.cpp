@@ -1,10 +1,10 @@
 #include "GlyphPropertiesDialog.h"
 
-#include "DialogButtons.h"
-#include "Font.h"
-#include "GlyphNaming.h"
 #include "PostDialog.h"
-#include "UserPrompts.h"
+#include "zel/app/core/GlyphNaming.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/model/Font.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

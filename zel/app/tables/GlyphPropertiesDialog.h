@@ -3,7 +3,7 @@
 // undo.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <QDialog>
 

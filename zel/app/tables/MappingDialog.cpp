@@ -1,10 +1,10 @@
 #include "MappingDialog.h"
 
-#include "ApplicationHelp.h"
-#include "DialogButtons.h"
-#include "Font.h"
-#include "GlyphPreview.h"
-#include "UserPrompts.h"
+#include "zel/app/program/ApplicationHelp.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/app/widgets/GlyphPreview.h"
+#include "zel/model/Font.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

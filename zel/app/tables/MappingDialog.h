@@ -4,7 +4,7 @@
 // Cancel only close) and is not recorded for undo.
 #pragma once
 
-#include "CharacterMapping.h"
+#include "zel/app/core/CharacterMapping.h"
 
 #include <QDialog>
 

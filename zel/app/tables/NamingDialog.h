@@ -7,7 +7,7 @@
 // recorded for undo.
 #pragma once
 
-#include "PlatformNaming.h"
+#include "zel/app/core/PlatformNaming.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "PlatformDialog.h"
 
-#include "DialogButtons.h"
-#include "Font.h"
-#include "UserPrompts.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/model/Font.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

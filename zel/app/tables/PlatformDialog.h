@@ -4,7 +4,7 @@
 // font at once (OK and Cancel only close) and is not recorded for undo.
 #pragma once
 
-#include "PlatformNaming.h"
+#include "zel/app/core/PlatformNaming.h"
 
 #include <QDialog>
 

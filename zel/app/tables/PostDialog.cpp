@@ -1,11 +1,11 @@
 #include "PostDialog.h"
 
-#include "MacGlyphNames.h"
-#include "ApplicationHelp.h"
-#include "DialogButtons.h"
-#include "Font.h"
-#include "GlyphPreview.h"
-#include "UserPrompts.h"
+#include "zel/app/program/ApplicationHelp.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/widgets/DialogButtons.h"
+#include "zel/app/widgets/GlyphPreview.h"
+#include "zel/model/Font.h"
+#include "zel/model/MacGlyphNames.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -6,7 +6,7 @@
 // is recorded for undo.
 #pragma once
 
-#include "GlyphNaming.h"
+#include "zel/app/core/GlyphNaming.h"
 
 #include <QDialog>
 

@@ -2,11 +2,11 @@
 // the splash window.
 #include "GuiTestSupport.h"
 
-#include "ProgramSettings.h"
-#include "AddressOpener.h"
-#include "SplashWindow.h"
-#include "AboutDialog.h"
-#include "ApplicationIcon.h"
+#include "zel/app/program/AboutDialog.h"
+#include "zel/app/program/AddressOpener.h"
+#include "zel/app/program/ApplicationIcon.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/program/SplashWindow.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,14 +1,14 @@
 // Opening empty and composite glyphs from the font window: the choice for
 // an empty glyph, the composite editor and its glyph picker.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "CompositeGlyphEditor.h"
-#include "EmptyGlyphDialog.h"
-#include "Font.h"
-#include "GlyfTable.h"
-#include "GlyphGrid.h"
-#include "GlyphPickerDialog.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/glyphs/CompositeGlyphEditor.h"
+#include "zel/app/glyphs/EmptyGlyphDialog.h"
+#include "zel/app/glyphs/GlyphPickerDialog.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // The font test view, installing a font for the desktop and opening an
 // installed one, with the test's own data and cache folders.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "Font.h"
-#include "FontInstaller.h"
-#include "FontTestView.h"
-#include "GlyphEditWindow.h"
-#include "HmtxTable.h"
-#include "InstalledFontsDialog.h"
+#include "zel/app/install/FontInstaller.h"
+#include "zel/app/install/FontTestView.h"
+#include "zel/app/install/InstalledFontsDialog.h"
+#include "zel/app/windows/GlyphEditWindow.h"
+#include "zel/model/Font.h"
+#include "zel/model/HmtxTable.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

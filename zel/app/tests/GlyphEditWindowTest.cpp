@@ -1,11 +1,11 @@
 // The glyph editor window on a real font: opened by a double-click, what its
 // surface shows, guide lines dragged out of the rulers, and the editor
 // following its glyph when the font window renumbers, clears or deletes it.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GlyphEditWindow.h"
-#include "GlyphGrid.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/windows/GlyphEditWindow.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

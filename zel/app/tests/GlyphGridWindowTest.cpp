@@ -1,11 +1,11 @@
 // The font window's grid as drawn: marker colours per kind, the inverted
 // selected cell, hit tests, scrolling and very narrow windows; the picture
 // kept between repaints against the view drawn afresh and against the screen.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GlyphGrid.h"
-#include "QtPolygonCanvas.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

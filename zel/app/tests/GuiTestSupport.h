@@ -3,12 +3,12 @@
 // copies of real fonts to open.
 #pragma once
 
-#include "UserPrompts.h"
-#include "ChildWindow.h"
-#include "FontWindow.h"
-#include "GlyphGrid.h"
-#include "MainWindow.h"
-#include "ProgramSettings.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/windows/ChildWindow.h"
+#include "zel/app/windows/FontWindow.h"
+#include "zel/app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

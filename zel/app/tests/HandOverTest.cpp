@@ -1,12 +1,12 @@
 // The hand-over between two copies: frames read without blocking, bad
 // frames dropped, the sender's results, and two real processes.
+#include "common/tests/OtherUser.h"
 #include "GuiTestSupport.h"
-#include "OtherUser.h"
 
-#include "NewVersionWindow.h"
-#include "ProductNews.h"
-#include "SingleInstance.h"
-#include "WindowRules.h"
+#include "zel/app/core/ProductNews.h"
+#include "zel/app/core/WindowRules.h"
+#include "zel/app/news/NewVersionWindow.h"
+#include "zel/app/program/SingleInstance.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

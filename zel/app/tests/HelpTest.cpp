@@ -1,13 +1,13 @@
 // The bundled help: its pages, the Help menu and the Help buttons that show it.
 #include "GuiTestSupport.h"
 
-#include "ApplicationHelp.h"
-#include "Font.h"
-#include "GlyphPickerDialog.h"
-#include "MappingDialog.h"
-#include "PostDialog.h"
-#include "HelpWindow.h"
-#include "OptionsDialog.h"
+#include "common/help/HelpWindow.h"
+#include "zel/app/glyphs/GlyphPickerDialog.h"
+#include "zel/app/program/ApplicationHelp.h"
+#include "zel/app/program/OptionsDialog.h"
+#include "zel/app/tables/MappingDialog.h"
+#include "zel/app/tables/PostDialog.h"
+#include "zel/model/Font.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 // The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
-#include "FontTestTables.h"
+#include "common/tests/OtherUser.h"
+#include "common/tests/PermissionBits.h"
 #include "GuiTestSupport.h"
-#include "OtherUser.h"
-#include "PermissionBits.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GridDistanceDialog.h"
-#include "ProgramSettings.h"
-#include "InsertDialog.h"
-#include "ToolBarIcons.h"
+#include "zel/app/glyphs/GridDistanceDialog.h"
+#include "zel/app/glyphs/InsertDialog.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/program/ToolBarIcons.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,15 +1,15 @@
 // Every menu item and tool button of the main window, with a font and a
 // glyph editor open: none is held off except by the menu rules, and each
 // opens its window or does its work.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "Font.h"
-#include "GlyfTable.h"
-#include "GlyphEditWindow.h"
-#include "GlyphGrid.h"
-#include "HelpWindow.h"
-#include "MenuState.h"
+#include "common/help/HelpWindow.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/core/MenuState.h"
+#include "zel/app/windows/GlyphEditWindow.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
 
 #include <QAction>
 #include <QDialog>

@@ -3,12 +3,12 @@
 // what the server chooses, Abort, and the proxy.
 #include "GuiTestSupport.h"
 
-#include "DownloadProgressDialog.h"
-#include "AddressOpener.h"
-#include "NewVersionWindow.h"
-#include "ProductNews.h"
-#include "ProgramSettings.h"
-#include "ProxySettingsDialog.h"
+#include "zel/app/core/ProductNews.h"
+#include "zel/app/news/DownloadProgressDialog.h"
+#include "zel/app/news/NewVersionWindow.h"
+#include "zel/app/news/ProxySettingsDialog.h"
+#include "zel/app/program/AddressOpener.h"
+#include "zel/app/program/ProgramSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // files through the main window's printer and judged by poppler.
 #include "GuiTestSupport.h"
 
-#include "GlyphPrintJob.h"
-#include "PrintOptionsDialog.h"
-#include "PrintProgressWindow.h"
+#include "zel/app/printing/GlyphPrintJob.h"
+#include "zel/app/printing/PrintOptionsDialog.h"
+#include "zel/app/printing/PrintProgressWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

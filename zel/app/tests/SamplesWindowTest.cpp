@@ -1,13 +1,13 @@
 // The samples window: which samples font it shows, its cells, snapping and
 // scroll bar, the two "&Samples" items, its stored place, and a sample
 // dragged onto a glyph editor.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GlyphEditWindow.h"
-#include "GlyphGrid.h"
-#include "ProgramSettings.h"
-#include "SamplesWindow.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/windows/GlyphEditWindow.h"
+#include "zel/app/windows/SamplesWindow.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

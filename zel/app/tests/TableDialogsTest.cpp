@@ -2,15 +2,15 @@
 // PostScript glyph names edited through the dialogs, saved, and judged by
 // fontTools and ots-sanitize; fonts that lack a table; what OK, Cancel and
 // Escape keep of a pending edit.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GlyphGrid.h"
-#include "GlyphPropertiesDialog.h"
-#include "MappingDialog.h"
-#include "NamingDialog.h"
-#include "PlatformDialog.h"
-#include "PostDialog.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/tables/GlyphPropertiesDialog.h"
+#include "zel/app/tables/MappingDialog.h"
+#include "zel/app/tables/NamingDialog.h"
+#include "zel/app/tables/PlatformDialog.h"
+#include "zel/app/tables/PostDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

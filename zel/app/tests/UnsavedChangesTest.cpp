@@ -2,12 +2,12 @@
 // question says, the caption's mark, Close All and Exit stopping at Cancel,
 // the clipboard question at the end, and the start with a stored maximised
 // frame.
-#include "FontTestTables.h"
 #include "GuiTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "GlyphNaming.h"
-#include "ProgramSettings.h"
-#include "SamplesWindow.h"
+#include "zel/app/core/GlyphNaming.h"
+#include "zel/app/program/ProgramSettings.h"
+#include "zel/app/windows/SamplesWindow.h"
 
 #include <QAction>
 #include <QDateTime>

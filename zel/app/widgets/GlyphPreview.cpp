@@ -1,11 +1,11 @@
 #include "GlyphPreview.h"
 
-#include "Font.h"
-#include "GlyfTable.h"
-#include "HeadTable.h"
-#include "OutlineRasterizer.h"
-#include "PreviewGeometry.h"
-#include "QtPolygonCanvas.h"
+#include "zel/app/core/PreviewGeometry.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/HeadTable.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // model's rasteriser, black on white, placed by PlacePreview.
 #pragma once
 
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ChildPlacement.h"
 
 #include "ChildWindow.h"
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

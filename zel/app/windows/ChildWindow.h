@@ -3,8 +3,8 @@
 // the menus route to it.
 #pragma once
 
-#include "Font.h"
-#include "MenuState.h"
+#include "zel/app/core/MenuState.h"
+#include "zel/model/Font.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,16 +1,16 @@
 #include "FontWindow.h"
 
-#include "TrueTypeValues.h"
-#include "MacGlyphNames.h"
-#include "GlyphGrid.h"
-#include "CompositeGlyphEditor.h"
-#include "EmptyGlyphDialog.h"
-#include "FontChanges.h"
-#include "GlyphNaming.h"
-#include "GlyphPropertiesDialog.h"
-#include "GlyphPrintJob.h"
-#include "PrintLayout.h"
-#include "UserPrompts.h"
+#include "zel/app/core/FontChanges.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/core/GlyphNaming.h"
+#include "zel/app/core/PrintLayout.h"
+#include "zel/app/glyphs/CompositeGlyphEditor.h"
+#include "zel/app/glyphs/EmptyGlyphDialog.h"
+#include "zel/app/printing/GlyphPrintJob.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/app/tables/GlyphPropertiesDialog.h"
+#include "zel/model/MacGlyphNames.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // its kind. The window owns its font from opening to closing.
 #pragma once
 
-#include "Font.h"
 #include "ChildWindow.h"
 #include "GlyphGridWidget.h"
-#include "GlyphGrid.h"
-#include "GlyphNaming.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/core/GlyphNaming.h"
+#include "zel/model/Font.h"
 
 #include <QImage>
 

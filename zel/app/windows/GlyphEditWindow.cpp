@@ -1,8 +1,8 @@
 #include "GlyphEditWindow.h"
 
 #include "FontWindow.h"
-#include "QtEditorSurface.h"
-#include "UserPrompts.h"
+#include "zel/app/platform/QtEditorSurface.h"
+#include "zel/app/program/UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>

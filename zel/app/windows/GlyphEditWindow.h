@@ -10,12 +10,12 @@
 #pragma once
 
 #include "ChildWindow.h"
-#include "EditorCommands.h"
-#include "EditorMouse.h"
-#include "EditorPainter.h"
-#include "EditorView.h"
-#include "GuideLines.h"
-#include "OutlineEditor.h"
+#include "zel/editor/EditorCommands.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/editorview/EditorMouse.h"
+#include "zel/editorview/EditorPainter.h"
+#include "zel/editorview/EditorView.h"
+#include "zel/editorview/GuideLines.h"
 
 #include <QImage>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "GlyphGridWidget.h"
 
 #include "FontWindow.h"
-#include "QtPolygonCanvas.h"
-#include "TrueTypeValues.h"
-#include "WorkerCrew.h"
+#include "zel/app/core/WorkerCrew.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

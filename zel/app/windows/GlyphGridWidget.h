@@ -3,8 +3,8 @@
 // and the grid's scroll bar.
 #pragma once
 
-#include "GlyphGrid.h"
-#include "GlyphNaming.h"
+#include "zel/app/core/GlyphGrid.h"
+#include "zel/app/core/GlyphNaming.h"
 
 #include <QImage>
 #include <QScrollBar>

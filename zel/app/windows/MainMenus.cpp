@@ -2,8 +2,8 @@
 
 #include "ChildWindow.h"
 #include "MainWindow.h"
-#include "OptionsDialog.h"
-#include "ToolBarIcons.h"
+#include "zel/app/program/OptionsDialog.h"
+#include "zel/app/program/ToolBarIcons.h"
 
 #include <QAction>
 #include <QActionGroup>

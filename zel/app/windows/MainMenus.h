@@ -5,8 +5,8 @@
 // here as a MenuState.
 #pragma once
 
-#include "MenuState.h"
-#include "WindowRules.h"
+#include "zel/app/core/MenuState.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <QObject>
 #include <QString>

@@ -5,13 +5,13 @@
 // SamplesToolWindow, where a new child goes is ChildPlacement.
 #pragma once
 
-#include "Font.h"
-#include "FontInstall.h"
 #include "FontWindow.h"
 #include "GlyphEditWindow.h"
-#include "MenuState.h"
-#include "SingleInstance.h"
-#include "WindowRules.h"
+#include "zel/app/core/FontInstall.h"
+#include "zel/app/core/MenuState.h"
+#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/SingleInstance.h"
+#include "zel/model/Font.h"
 
 #include <QMainWindow>
 

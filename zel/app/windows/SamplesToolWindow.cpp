@@ -1,9 +1,9 @@
 #include "SamplesToolWindow.h"
 
 #include "MainWindow.h"
-#include "ProgramSettings.h"
 #include "SamplesWindow.h"
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
+#include "zel/app/program/ProgramSettings.h"
 
 #include <QMdiArea>
 #include <QScreen>

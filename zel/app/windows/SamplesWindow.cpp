@@ -1,10 +1,10 @@
 #include "SamplesWindow.h"
 
-#include "BuiltInSamplesFont.h"
 #include "ChildWindow.h"
-#include "QtPolygonCanvas.h"
-#include "TrueTypeValues.h"
-#include "UserPrompts.h"
+#include "zel/app/core/BuiltInSamplesFont.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/app/program/UserPrompts.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 // it is missing or does not load, the font the program carries is used.
 #pragma once
 
-#include "Font.h"
-#include "SamplesGrid.h"
+#include "zel/app/core/SamplesGrid.h"
+#include "zel/model/Font.h"
 
 #include <QImage>
 #include <QPoint>

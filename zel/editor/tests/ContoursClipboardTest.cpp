@@ -1,10 +1,10 @@
 // The contour block byte by byte, pasting between fonts of other units per
 // em, cutting only once the block is published, steps closed when an
 // operation fails inside them, and the keys and pop-up menus of the editor.
-#include "EditorCommands.h"
-#include "NewContourShape.h"
 #include "OutlineTestSupport.h"
-#include "ResourceData.h"
+#include "zel/editor/EditorCommands.h"
+#include "zel/editor/NewContourShape.h"
+#include "zel/model/ResourceData.h"
 
 #include <gtest/gtest.h>
 

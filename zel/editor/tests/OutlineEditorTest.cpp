@@ -1,8 +1,8 @@
 // The editor's parts around the operations: the rotation angle, the
 // selection lists, the box, the contour block, playbacks the outline can no
 // longer take, and following the glyph's number.
-#include "FontTestTables.h"
 #include "OutlineTestSupport.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every outline operation on several glyphs of a real font and of a built
 // test font: the edited font saves, and once every step is undone the saved
 // bytes are those of a plain load and save.
-#include "FontTestTables.h"
 #include "OutlineTestSupport.h"
-#include "ShownMessages.h"
+#include "zel/testsupport/FontTestTables.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 //     "0,0 100,0 100,100~ 0,100 | 200,0 300,0 300,100"
 #pragma once
 
-#include "FontTestTables.h"
-#include "GlyphOperationsTestFont.h"
-#include "GlyphSelectionBlock.h"
-#include "OutlineEditor.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/GlyphSelectionBlock.h"
+#include "zel/model/tests/GlyphOperationsTestFont.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <gtest/gtest.h>
 

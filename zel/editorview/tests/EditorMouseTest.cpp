@@ -1,7 +1,7 @@
-#include "EditorMouse.h"
+#include "zel/editorview/EditorMouse.h"
 
-#include "OutlineEditor.h"
 #include "RecordingSurface.h"
+#include "zel/editor/OutlineEditor.h"
 
 #include <gtest/gtest.h>
 

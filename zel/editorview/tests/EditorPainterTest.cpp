@@ -1,6 +1,6 @@
 // What the painter draws, recorded call by call.
-#include "EditorPainter.h"
 #include "RecordingSurface.h"
+#include "zel/editorview/EditorPainter.h"
 
 #include <gtest/gtest.h>
 

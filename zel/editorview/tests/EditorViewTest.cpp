@@ -1,6 +1,6 @@
 // The view's arithmetic: rounding helpers, zoom, centring, scroll ranges.
-#include "EditorMath.h"
-#include "EditorView.h"
+#include "zel/editorview/EditorMath.h"
+#include "zel/editorview/EditorView.h"
 
 #include <gtest/gtest.h>
 

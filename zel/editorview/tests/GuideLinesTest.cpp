@@ -1,5 +1,5 @@
 // The program-wide guide lines and the drag decisions of one editor.
-#include "GuideLines.h"
+#include "zel/editorview/GuideLines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // brush of the shape calls, so that tests can compare what was drawn.
 #pragma once
 
-#include "FontTestTables.h"
-#include "EditorSurface.h"
-#include "Font.h"
+#include "zel/editorview/EditorSurface.h"
+#include "zel/model/Font.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,5 +1,5 @@
 // Ruler units, marks, ticks, labels and grid dots.
-#include "RulerLayout.h"
+#include "zel/editorview/RulerLayout.h"
 
 #include <gtest/gtest.h>
 

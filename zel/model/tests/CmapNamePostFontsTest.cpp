@@ -1,9 +1,9 @@
 // Round trip of the 'cmap', 'name' and 'post' tables of real fonts: load,
 // save, load the saved bytes again and compare; then put the saved tables
 // back into the font and let outside tools judge the result.
-#include "FontTestTables.h"
-#include "RunCommand.h"
-#include "TempDir.h"
+#include "common/tests/RunCommand.h"
+#include "common/tests/TempDir.h"
+#include "zel/testsupport/FontTestTables.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,12 +14,12 @@
 #include <fstream>
 #include <map>
 
-#include "CmapTable.h"
-#include "Font.h"
-#include "GlyfTable.h"
-#include "ShownMessages.h"
-#include "NameTable.h"
-#include "PostTable.h"
+#include "zel/model/CmapTable.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/NameTable.h"
+#include "zel/model/PostTable.h"
+#include "zel/testsupport/ShownMessages.h"
 
 using common::ByteView;
 using common::ByteWriter;

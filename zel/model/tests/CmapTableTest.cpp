@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "SavedTable.h"
-#include "CmapTable.h"
+#include "zel/model/CmapTable.h"
 
 using common::ByteView;
 using common::ByteWriter;

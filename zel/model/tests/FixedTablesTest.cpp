@@ -1,10 +1,10 @@
-#include "ByteIO.h"
-#include "TrueTypeValues.h"
-#include "HeadTable.h"
-#include "HheaTable.h"
-#include "HmtxTable.h"
-#include "MaxpTable.h"
-#include "Os2Table.h"
+#include "common/bytes/ByteIO.h"
+#include "zel/model/HeadTable.h"
+#include "zel/model/HheaTable.h"
+#include "zel/model/HmtxTable.h"
+#include "zel/model/MaxpTable.h"
+#include "zel/model/Os2Table.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <gtest/gtest.h>
 

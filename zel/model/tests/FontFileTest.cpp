@@ -1,13 +1,13 @@
-#include "FontTestTables.h"
-#include "LargeBlockAllocator.h"
-#include "WholeFileReader.h"
-#include "ByteIO.h"
-#include "FileSizeLimit.h"
-#include "PermissionBits.h"
-#include "ShownMessages.h"
-#include "Font.h"
-#include "FontSource.h"
-#include "NameTable.h"
+#include "common/bytes/ByteIO.h"
+#include "common/LargeBlockAllocator.h"
+#include "common/tests/FileSizeLimit.h"
+#include "common/tests/PermissionBits.h"
+#include "common/WholeFileReader.h"
+#include "zel/model/Font.h"
+#include "zel/model/FontSource.h"
+#include "zel/model/NameTable.h"
+#include "zel/testsupport/FontTestTables.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

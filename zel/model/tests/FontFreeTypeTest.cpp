@@ -1,7 +1,7 @@
 // Every font of the Debian font packages goes through the font model and
 // back; FreeType must read the result and find each glyph as it was.
-#include "ShownMessages.h"
-#include "Font.h"
+#include "zel/model/Font.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

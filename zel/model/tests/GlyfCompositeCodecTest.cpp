@@ -1,5 +1,5 @@
-#include "ByteIO.h"
-#include "CompositeGlyphData.h"
+#include "common/bytes/ByteIO.h"
+#include "zel/model/CompositeGlyphData.h"
 
 #include <gtest/gtest.h>
 

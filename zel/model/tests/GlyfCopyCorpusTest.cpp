@@ -3,7 +3,7 @@
 // flags, on every font of the Debian font packages the outside judges use.
 // Untouched simple glyphs are copied rather than encoded, so the bytes may
 // differ; the outlines may not.
-#include "GlyfTable.h"
+#include "zel/model/GlyfTable.h"
 
 #include <gtest/gtest.h>
 

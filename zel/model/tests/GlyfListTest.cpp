@@ -1,6 +1,6 @@
-#include "GlyfTable.h"
-#include "GlyphSelection.h"
-#include "GlyphSelectionBlock.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/GlyphSelection.h"
+#include "zel/model/GlyphSelectionBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every glyph of real fonts survives a save and reload unchanged, and the
 // counts and bounds agree with what the fonts' own 'maxp' and 'head' say.
-#include "GlyfTable.h"
-#include "OutlineRasterizer.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SimpleGlyphData.h"
+#include "zel/model/SimpleGlyphData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "PointsText.h"
-#include "Font.h"
-#include "GlyfTable.h"
-#include "OutlineRasterizer.h"
-#include "PolygonCanvas.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/OutlineRasterizer.h"
+#include "zel/model/PolygonCanvas.h"
+#include "zel/testsupport/PointsText.h"
 
 #include <gtest/gtest.h>
 

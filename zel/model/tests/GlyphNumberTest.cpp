@@ -1,5 +1,5 @@
-#include "Font.h"
-#include "GlyphTypes.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyphTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // and every glyph-indexed table must stay in step with the glyph list.
 #include "GlyphOperationsTestFont.h"
 
-#include "ShownMessages.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Glyph operations on a real font: after op and undo the saved bytes are the
 // bytes of a plain save, after redo the bytes of the operation's save.
-#include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Clear, delete, insert, copy and paste of glyphs on a small font built in
 // memory: the steps they record, their undo and redo, the tables kept in
 // step, the refusals and the checks of pasted blocks.
-#include "FontTestTables.h"
 #include "GlyphOperationsTestFont.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <gtest/gtest.h>
 

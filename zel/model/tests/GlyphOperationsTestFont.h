@@ -2,8 +2,8 @@
 // snapshot of everything those operations may change.
 #pragma once
 
-#include "FontTestTables.h"
-#include "Font.h"
+#include "zel/model/Font.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <cmath>
 #include <map>

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "SavedTable.h"
-#include "NameTable.h"
+#include "zel/model/NameTable.h"
 
 using common::ByteView;
 using common::ByteWriter;

@@ -1,8 +1,8 @@
-#include "PointsText.h"
-#include "ShownMessages.h"
-#include "OutlineRasterizer.h"
-#include "Font.h"
-#include "GlyfTable.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/OutlineRasterizer.h"
+#include "zel/testsupport/PointsText.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "SavedTable.h"
-#include "ShownMessages.h"
-#include "PostTable.h"
+#include "zel/model/PostTable.h"
+#include "zel/testsupport/ShownMessages.h"
 
 using common::ByteView;
 using common::ByteWriter;

@@ -1,6 +1,6 @@
-#include "ResourceData.h"
+#include "zel/model/ResourceData.h"
 
-#include "Font.h"
+#include "zel/model/Font.h"
 
 #include <gtest/gtest.h>
 

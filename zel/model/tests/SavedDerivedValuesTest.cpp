@@ -4,14 +4,14 @@
 // a fontTools script: a few glyphs, one component (A) shared by two
 // composites (C, D), a composite of a composite (E), and a second font of
 // another em size to paste from.
-#include "FontTestTables.h"
-#include "RunCommand.h"
-#include "TempDir.h"
-#include "ShownMessages.h"
-#include "Font.h"
-#include "GlyfTable.h"
-#include "OutlineRasterizer.h"
-#include "PolygonCanvas.h"
+#include "common/tests/RunCommand.h"
+#include "common/tests/TempDir.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/OutlineRasterizer.h"
+#include "zel/model/PolygonCanvas.h"
+#include "zel/testsupport/FontTestTables.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // say how many bytes it wrote.
 #pragma once
 
-#include "Result.h"
+#include "common/result/Result.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The load-time check of simple glyph descriptions against a plain walk of
 // the flags, one byte at a time, over the glyphs of real fonts and over
 // generated descriptions full of repeat runs.
-#include "SimpleGlyphData.h"
+#include "zel/model/SimpleGlyphData.h"
 
 #include <gtest/gtest.h>
 

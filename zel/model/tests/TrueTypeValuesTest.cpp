@@ -1,6 +1,6 @@
-#include "ByteIO.h"
-#include "MacGlyphNames.h"
-#include "TrueTypeValues.h"
+#include "common/bytes/ByteIO.h"
+#include "zel/model/MacGlyphNames.h"
+#include "zel/model/TrueTypeValues.h"
 
 #include <gtest/gtest.h>
 

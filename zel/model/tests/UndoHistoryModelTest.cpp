@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "UndoHistory.h"
+#include "zel/model/UndoHistory.h"
 
 namespace zel {
 

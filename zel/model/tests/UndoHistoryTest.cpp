@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "UndoHistory.h"
+#include "zel/model/UndoHistory.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
 // The service-centre editor through the main window's New and Edit
 // commands, on a real main window with private folders.
-#include "CentreEditor.h"
 #include "DataUiTestSupport.h"
-#include "DeviceConfigDialog.h"
-#include "LineDialogs.h"
-#include "UiTestSupport.h"
+#include "sendora/app/LineDialogs.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/CentreEditor.h"
+#include "sendora/data/ui/DeviceConfigDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

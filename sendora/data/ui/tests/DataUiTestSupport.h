@@ -2,7 +2,7 @@
 // modally: a test puts a handler in place for the time of a scope.
 #pragma once
 
-#include "ModalRun.h"
+#include "sendora/widgets/ModalRun.h"
 
 #include <QDialog>
 #include <QString>

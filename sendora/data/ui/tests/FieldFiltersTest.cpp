@@ -1,10 +1,10 @@
-#include "CentreEditor.h"
 #include "DataUiTestSupport.h"
-#include "DirectoryWindow.h"
-#include "FieldFilters.h"
-#include "LimitDialogs.h"
-#include "UiTestSupport.h"
-#include "core/KeyFilters.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/CentreEditor.h"
+#include "sendora/data/ui/DirectoryWindow.h"
+#include "sendora/data/ui/LimitDialogs.h"
+#include "sendora/widgets/core/KeyFilters.h"
+#include "sendora/widgets/FieldFilters.h"
 
 #include <QApplication>
 #include <QClipboard>

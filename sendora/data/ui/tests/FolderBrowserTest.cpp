@@ -1,8 +1,8 @@
 // The message folder browser and the Move dialog, on a real main window
 // with private folders; the trash is the test's own (XDG_DATA_HOME).
 #include "DataUiTestSupport.h"
-#include "FolderBrowser.h"
-#include "UiTestSupport.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/FolderBrowser.h"
 
 #include <QAction>
 #include <QComboBox>

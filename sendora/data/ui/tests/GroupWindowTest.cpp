@@ -1,8 +1,8 @@
 // The group window over a real main window.
 #include "DataUiTestSupport.h"
-#include "EventLoopWait.h"
-#include "GroupWindow.h"
-#include "UiTestSupport.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/GroupWindow.h"
+#include "sendora/testsupport/EventLoopWait.h"
 
 #include <QDropEvent>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The Server Timeout and Dialling Attempts dialogs and the about box,
 // through the main window's commands.
-#include "AboutBox.h"
 #include "DataUiTestSupport.h"
-#include "LimitDialogs.h"
-#include "UiTestSupport.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/AboutBox.h"
+#include "sendora/data/ui/LimitDialogs.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // message centre on a pseudo-terminal, real time); its outcome is then
 // found in the folder browser, moved to a new folder and deleted to the
 // test's own trash.
-#include "CentreEditor.h"
 #include "DataUiTestSupport.h"
-#include "EventLoopWait.h"
-#include "FolderBrowser.h"
-#include "UiTestSupport.h"
+#include "sendora/app/tests/UiTestSupport.h"
+#include "sendora/data/ui/CentreEditor.h"
+#include "sendora/data/ui/FolderBrowser.h"
+#include "sendora/testsupport/EventLoopWait.h"
 
 #include <QAction>
 #include <QComboBox>

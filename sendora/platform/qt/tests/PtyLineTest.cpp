@@ -1,6 +1,6 @@
 // The line layer on the Qt event loop against centre-sim on a pseudo-terminal.
 // Real time, so few and short: every wait is bounded by a few seconds.
-#include "EventLoopWait.h"
+#include "sendora/testsupport/EventLoopWait.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "CommPort.h"
-#include "SimulatedModemLine.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/testsupport/SimulatedModemLine.h"
 
 using namespace sendora::platform;
 using sendora::Result;

@@ -1,6 +1,6 @@
 // The No Response dialog: its texts and what each way of closing answers.
-#include "NoResponseWindow.h"
 #include "QtTestApp.h"
+#include "sendora/sending/qt/NoResponseWindow.h"
 
 #include <QLabel>
 #include <QPushButton>

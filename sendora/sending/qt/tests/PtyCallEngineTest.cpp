@@ -1,17 +1,17 @@
 // The call engine with the real line layer and serial port against
 // centre-sim on a pseudo-terminal, in real time. The engine's pauses are
 // shortened; every wait is bounded by a few seconds.
-#include "CallEngine.h"
-#include "EngineStandIns.h"
-#include "EventLoopWait.h"
-#include "CommPort.h"
-#include "MemorySettingsStore.h"
-#include "MessageQueue.h"
-#include "Outbox.h"
-#include "PlatformCallLine.h"
 #include "QtTestApp.h"
-#include "Settings.h"
-#include "SimulatedModemLine.h"
+#include "sendora/platform/CommPort.h"
+#include "sendora/sending/CallEngine.h"
+#include "sendora/sending/MessageQueue.h"
+#include "sendora/sending/Outbox.h"
+#include "sendora/sending/PlatformCallLine.h"
+#include "sendora/sending/Settings.h"
+#include "sendora/testsupport/EngineStandIns.h"
+#include "sendora/testsupport/EventLoopWait.h"
+#include "sendora/testsupport/MemorySettingsStore.h"
+#include "sendora/testsupport/SimulatedModemLine.h"
 
 #include <QElapsedTimer>
 #include <QFile>

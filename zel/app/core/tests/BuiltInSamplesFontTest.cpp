@@ -1,13 +1,13 @@
 // The samples font the program carries: what the build compiled in is the
 // committed file, outside judges accept it, and the script that made it
 // makes it again.
-#include "RunCommand.h"
-#include "TempDir.h"
-#include "BuiltInSamplesFont.h"
+#include "common/tests/RunCommand.h"
+#include "common/tests/TempDir.h"
+#include "zel/app/core/BuiltInSamplesFont.h"
 
-#include "Font.h"
-#include "ResourceData.h"
-#include "ShownMessages.h"
+#include "zel/model/Font.h"
+#include "zel/model/ResourceData.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

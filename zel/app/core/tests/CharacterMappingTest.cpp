@@ -1,7 +1,7 @@
 // The character mapping dialog's decisions over a 'cmap' table, and the
 // preview placement the table dialogs share.
-#include "CharacterMapping.h"
-#include "PreviewGeometry.h"
+#include "zel/app/core/CharacterMapping.h"
+#include "zel/app/core/PreviewGeometry.h"
 
 #include <gtest/gtest.h>
 

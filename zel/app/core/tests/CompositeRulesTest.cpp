@@ -1,5 +1,5 @@
-#include "CompositeRules.h"
-#include "GlyfTable.h"
+#include "zel/app/core/CompositeRules.h"
+#include "zel/model/GlyfTable.h"
 
 #include <gtest/gtest.h>
 

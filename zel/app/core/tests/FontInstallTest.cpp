@@ -1,4 +1,4 @@
-#include "FontInstall.h"
+#include "zel/app/core/FontInstall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GlyphGrid.h"
+#include "zel/app/core/GlyphGrid.h"
 
 #include <gtest/gtest.h>
 

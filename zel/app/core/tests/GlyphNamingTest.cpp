@@ -1,9 +1,9 @@
 // The PostScript name and glyph properties dialogs' decisions over 'post',
 // and the glyph type.
-#include "GlyphNaming.h"
+#include "zel/app/core/GlyphNaming.h"
 
-#include "MacGlyphNames.h"
-#include "GlyphTypes.h"
+#include "zel/model/GlyphTypes.h"
+#include "zel/model/MacGlyphNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MenuState.h"
+#include "zel/app/core/MenuState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The platform and naming dialogs' decisions over 'name' and 'cmap'.
-#include "PlatformNaming.h"
+#include "zel/app/core/PlatformNaming.h"
 
 #include <gtest/gtest.h>
 

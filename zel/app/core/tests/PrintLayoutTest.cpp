@@ -1,4 +1,4 @@
-#include "PrintLayout.h"
+#include "zel/app/core/PrintLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ProductNews.h"
+#include "zel/app/core/ProductNews.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RichTextReader.h"
+#include "zel/app/core/RichTextReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "FontTestTables.h"
-#include "SamplesGrid.h"
+#include "zel/app/core/SamplesGrid.h"
+#include "zel/testsupport/FontTestTables.h"
 
-#include "BuiltInSamplesFont.h"
-#include "Font.h"
-#include "OutlineEditor.h"
-#include "ShownMessages.h"
+#include "zel/app/core/BuiltInSamplesFont.h"
+#include "zel/editor/OutlineEditor.h"
+#include "zel/model/Font.h"
+#include "zel/testsupport/ShownMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WindowRules.h"
+#include "zel/app/core/WindowRules.h"
 
 #include <gtest/gtest.h>
 

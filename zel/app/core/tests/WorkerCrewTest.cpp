@@ -1,4 +1,4 @@
-#include "WorkerCrew.h"
+#include "zel/app/core/WorkerCrew.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The glyph editor's Qt surface: overlays drawn twice leave the picture as it
 // was, the fill sets the font window's pixels, and the pen modes and shapes
 // touch the pixels they should.
-#include "FontTestTables.h"
-#include "EditorPainter.h"
-#include "Font.h"
-#include "QtEditorSurface.h"
-#include "QtPolygonCanvas.h"
+#include "zel/app/platform/QtEditorSurface.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/editorview/EditorPainter.h"
+#include "zel/model/Font.h"
+#include "zel/testsupport/FontTestTables.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "QtPolygonCanvas.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // neither 0 nor 255 or differs from its own, that is, when an outline edge
 // passes within about one pixel. Pixels that differ away from every edge
 // must not exist.
-#include "Font.h"
-#include "OutlineRasterizer.h"
-#include "QtPolygonCanvas.h"
-#include "ScanlineFiller.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/app/platform/ScanlineFiller.h"
+#include "zel/model/Font.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // on-curve points, composites) in a font window cell and at a size that
 // runs over every side of the cell; a sample of a large CJK font in a cell;
 // simple glyphs as the glyph editor draws them, partly outside its view.
-#include "Font.h"
-#include "GlyfTable.h"
-#include "OutlineRasterizer.h"
-#include "QtPolygonCanvas.h"
+#include "zel/app/platform/QtPolygonCanvas.h"
+#include "zel/model/Font.h"
+#include "zel/model/GlyfTable.h"
+#include "zel/model/OutlineRasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scanline filler against Qt's aliased Qt::WindingFill of the same
 // integer polygons: the pixels must be the same, edges on pixel boundaries,
 // through pixel centres, horizontal edges and clipped edges included.
-#include "ScanlineFiller.h"
+#include "zel/app/platform/ScanlineFiller.h"
 
 #include <gtest/gtest.h>
 
