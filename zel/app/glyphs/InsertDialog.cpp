@@ -124,4 +124,17 @@ void InsertDialog::OfferSelectionPlaces(bool offered) {
     afterSelectedButton_->setEnabled(offered);
 }
 
+std::optional<InsertRequest> AskWhatToInsert(UserPrompts& prompts, QWidget* parent, int32_t glyphCount, int selected) {
+    InsertDialog dialog(prompts, parent);
+    dialog.OfferSelectionPlaces(selected > 0);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int place = dialog.Place();
+    const int places = place >= 3 ? selected : 1;
+    if (const Result<void> total = CheckInsertTotal(glyphCount, dialog.Count(), places); !total) {
+        prompts.Error(parent, QString::fromStdString(total.error()));
+        return std::nullopt;
+    }
+    return InsertRequest{static_cast<Font::InsertAt>(place), dialog.Count()};
+}
+
 }  // namespace zel

@@ -1,7 +1,12 @@
 // The Insert dialog: how many empty glyphs to insert, and where.
 #pragma once
 
+#include "zel/model/Font.h"
+
 #include <QDialog>
+
+#include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QRadioButton;
@@ -49,5 +54,16 @@ private:
     QPushButton* cancelButton_;
     QPushButton* helpButton_;
 };
+
+// What the user asked Insert for: how many empty glyphs, and where.
+struct InsertRequest {
+    Font::InsertAt place;
+    int count;
+};
+
+// Runs the Insert dialog for a font of glyphCount glyphs of which selected
+// are selected. Nothing when the user cancelled, or when the glyphs asked
+// for would not fit in the font (the user is told why).
+std::optional<InsertRequest> AskWhatToInsert(UserPrompts& prompts, QWidget* parent, int32_t glyphCount, int selected);
 
 }  // namespace zel

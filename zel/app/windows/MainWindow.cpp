@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 
 #include "ChildPlacement.h"
-#include "common/help/HelpWindow.h"
 #include "MainMenus.h"
 #include "SamplesToolWindow.h"
 #include "SamplesWindow.h"
+#include "common/help/HelpWindow.h"
 #include "zel/app/core/GlyphGrid.h"
 #include "zel/app/glyphs/GridDistanceDialog.h"
 #include "zel/app/glyphs/InsertDialog.h"
@@ -601,18 +601,11 @@ void MainWindow::OnFilePrint() {
 void MainWindow::OnGlyphInsert() {
     auto* w = dynamic_cast<FontWindow*>(ActiveChild());
     if (!w || !w->HasFont() || !w->LoadedFont()->Glyf()) return;
-    InsertDialog dialog(prompts_, this);
     const int selected = static_cast<int>(w->Selection().Count());
-    dialog.OfferSelectionPlaces(selected > 0);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const int place = dialog.Place();
-    const int places = place >= 3 ? selected : 1;
-    if (const Result<void> total = CheckInsertTotal(w->LoadedFont()->GetGlyphCount(), dialog.Count(), places); !total) {
-        prompts_.Error(this, QString::fromStdString(total.error()));
-        return;
+    if (const auto asked = AskWhatToInsert(prompts_, this, w->LoadedFont()->GetGlyphCount(), selected)) {
+        w->InsertCommand(asked->place, asked->count);
+        UpdateMenuItems();
     }
-    w->InsertCommand(static_cast<Font::InsertAt>(place), dialog.Count());
-    UpdateMenuItems();
 }
 
 void MainWindow::OnGlyphDelete() {
