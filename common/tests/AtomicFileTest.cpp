@@ -1,8 +1,8 @@
+#include "FileSizeLimit.h"
+#include "OtherUser.h"
 #include "common/AtomicFile.h"
 #include "common/LargeBlockAllocator.h"
 #include "common/WholeFileReader.h"
-#include "FileSizeLimit.h"
-#include "OtherUser.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "LineDialogs.h"
 #include "LocaleDateTimeFormat.h"
 #include "SendController.h"
+#include "SendoraMainWindow.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/qt/QtScheduler.h"
@@ -14,7 +15,6 @@
 #include "sendora/sending/CallEngine.h"
 #include "sendora/sending/PlatformCallLine.h"
 #include "sendora/sending/qt/NoResponseWindow.h"
-#include "SendoraMainWindow.h"
 
 #include <memory>
 

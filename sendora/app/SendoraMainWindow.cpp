@@ -1,9 +1,9 @@
 #include "SendoraMainWindow.h"
 
-#include "common/help/HelpWindow.h"
 #include "HelpResources.h"
 #include "LineDialogs.h"
 #include "ProgramIcon.h"
+#include "common/help/HelpWindow.h"
 #include "sendora/data/ui/AboutBox.h"
 #include "sendora/data/ui/CentreEditor.h"
 #include "sendora/data/ui/DirectoryWindow.h"

@@ -10,6 +10,8 @@
 #include "QueuePanel.h"
 #include "RunningCopyHandOver.h"
 #include "SendController.h"
+#include "SendoraMenus.h"
+#include "ToolbarWidget.h"
 #include "sendora/app/core/CommandLine.h"
 #include "sendora/data/SendoraDocument.h"
 #include "sendora/data/ui/DataWindowHost.h"
@@ -18,8 +20,6 @@
 #include "sendora/platform/TapiLog.h"
 #include "sendora/platform/TelephonyLine.h"
 #include "sendora/widgets/UserDialogs.h"
-#include "SendoraMenus.h"
-#include "ToolbarWidget.h"
 
 #include <QMainWindow>
 #include <QTimer>

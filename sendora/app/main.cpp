@@ -5,8 +5,8 @@
 #include "ProgramIcon.h"
 #include "ProgramWiring.h"
 #include "RunningCopyHandOver.h"
-#include "sendora/app/core/CommandLine.h"
 #include "SendoraMainWindow.h"
+#include "sendora/app/core/CommandLine.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "common/result/Result.h"
 #include "DevConfig.h"
+#include "common/result/Result.h"
 
 namespace sendora::platform {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result/Result.h"
 #include "TapiTypes.h"
+#include "common/result/Result.h"
 
 namespace sendora::platform {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "common/result/Result.h"
 #include "LineService.h"
 #include "TapiLog.h"
 #include "TapiTypes.h"
+#include "common/result/Result.h"
 
 namespace sendora::platform {
 

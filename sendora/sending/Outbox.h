@@ -2,9 +2,9 @@
 // Outbox folder under the data root.
 #pragma once
 
-#include "common/result/Result.h"
 #include "QueuedMessage.h"
 #include "RecordFiles.h"
+#include "common/result/Result.h"
 
 #include <ctime>
 #include <filesystem>

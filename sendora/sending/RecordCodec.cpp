@@ -1,7 +1,7 @@
 #include "RecordCodec.h"
 
-#include "common/bytes/ByteIO.h"
 #include "Cp1252.h"
+#include "common/bytes/ByteIO.h"
 
 using common::ByteDataError;
 using common::ByteView;

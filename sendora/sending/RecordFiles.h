@@ -2,10 +2,10 @@
 // the group files (Data/group.dat and one member file per group).
 #pragma once
 
-#include "common/result/Result.h"
 #include "FileIO.h"
 #include "PasswordProtector.h"
 #include "RecordCodec.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // application name "Sendora". Every value is stored as text.
 #pragma once
 
-#include "common/result/Result.h"
 #include "FileIO.h"
 #include "RecordFiles.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <optional>

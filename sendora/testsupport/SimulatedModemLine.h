@@ -5,13 +5,13 @@
 #pragma once
 
 #include "CentreSimProcess.h"
+#include "StringLogTextBox.h"
 #include "sendora/platform/LineService.h"
 #include "sendora/platform/LineSettings.h"
 #include "sendora/platform/qt/QtScheduler.h"
 #include "sendora/platform/SerialDevice.h"
 #include "sendora/platform/TapiLog.h"
 #include "sendora/platform/TelephonyLine.h"
-#include "StringLogTextBox.h"
 
 #include <QString>
 #include <QStringList>

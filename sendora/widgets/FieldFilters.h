@@ -4,8 +4,8 @@
 // the message box with its character count, which two windows show.
 #pragma once
 
-#include "sendora/widgets/core/KeyFilters.h"
 #include "UserDialogs.h"
+#include "sendora/widgets/core/KeyFilters.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 // zelview: draws what the editor shows and prints of a font into pictures, with the
 // editor's font model and its Qt canvas, so that a person can judge them.
 // The model-only commands (info, roundtrip, edit) are zelfont's.
-#include "tools/common/CommandTable.h"
 #include "ViewCommands.h"
+#include "tools/common/CommandTable.h"
 
 using namespace zel;
 

@@ -4,8 +4,8 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "twdisc/include/twdisc/PlayerButtons.h"
 #include "Win32WindowSystem.h"
+#include "twdisc/include/twdisc/PlayerButtons.h"
 
 static_assert(twdisc::kProcessAttach == DLL_PROCESS_ATTACH);
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 namespace zel {
 

@@ -2,9 +2,9 @@
 // writer for the description in the 'glyf' table.
 #pragma once
 
+#include "GlyphTypes.h"
 #include "common/bytes/ByteIO.h"
 #include "common/result/Result.h"
-#include "GlyphTypes.h"
 
 #include <cstddef>
 #include <cstdint>

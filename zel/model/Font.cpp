@@ -1,9 +1,9 @@
 #include "Font.h"
 
+#include "FontSource.h"
 #include "common/AtomicFile.h"
 #include "common/LargeBlockAllocator.h"
 #include "common/PrefaultPages.h"
-#include "FontSource.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,6 @@
 #pragma once
 
 #include "CmapTable.h"
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyfTable.h"
 #include "GlyphSelection.h"
 #include "GlyphTypes.h"
@@ -17,6 +15,8 @@
 #include "PostTable.h"
 #include "TableNotes.h"
 #include "UndoHistory.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <memory>

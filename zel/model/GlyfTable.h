@@ -22,13 +22,13 @@
 // glyphs already on its path, since edits can make references form a cycle.
 #pragma once
 
-#include "common/bytes/ByteIO.h"
-#include "common/LargeBlockAllocator.h"
-#include "common/result/Result.h"
 #include "CompositeGlyphData.h"
 #include "GlyphTypes.h"
 #include "SimpleGlyphData.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/LargeBlockAllocator.h"
+#include "common/result/Result.h"
 
 #include <array>
 #include <cstddef>

@@ -8,10 +8,10 @@
 // instruction bytes.
 #pragma once
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "SimpleGlyphData.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstddef>
 #include <cstdint>

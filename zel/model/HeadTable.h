@@ -1,10 +1,10 @@
 // The 'head' table.
 #pragma once
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 // The 'hhea' table.
 #pragma once
 
+#include "TableNotes.h"
 #include "common/bytes/ByteIO.h"
 #include "common/result/Result.h"
-#include "TableNotes.h"
 
 #include <cstdint>
 #include <string>

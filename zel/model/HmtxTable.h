@@ -1,10 +1,10 @@
 // The 'hmtx' table: one advance width and left side bearing per glyph.
 #pragma once
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <string>

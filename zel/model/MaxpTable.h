@@ -1,10 +1,10 @@
 // The 'maxp' table, always held and written in its 32-byte layout.
 #pragma once
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "TableNotes.h"
 #include "common/bytes/ByteIO.h"
 #include "common/result/Result.h"
-#include "TableNotes.h"
 
 namespace zel {
 

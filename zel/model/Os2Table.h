@@ -2,9 +2,9 @@
 // written back at its own length.
 #pragma once
 
+#include "TableNotes.h"
 #include "common/bytes/ByteIO.h"
 #include "common/result/Result.h"
-#include "TableNotes.h"
 
 #include <cstdint>
 #include <string>

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/bytes/ByteIO.h"
-#include "common/result/Result.h"
 #include "GlyphTypes.h"
 #include "MacGlyphNames.h"
 #include "TableNotes.h"
+#include "common/bytes/ByteIO.h"
+#include "common/result/Result.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 // Deleting service centres, the closing question and the command line,
 // through the main window.
-#include "sendora/app/LineDialogs.h"
 #include "UiTestSupport.h"
+#include "sendora/app/LineDialogs.h"
 
 #include <QAction>
 #include <QComboBox>

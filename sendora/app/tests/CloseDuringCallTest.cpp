@@ -1,7 +1,7 @@
 // Closing the window while a call is up, against centre-sim on a
 // pseudo-terminal (real time: a short send timer, then the connect).
-#include "sendora/testsupport/EventLoopWait.h"
 #include "UiTestSupport.h"
+#include "sendora/testsupport/EventLoopWait.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // A command-line run that later starts hand more messages to, against
 // centre-sim on a pseudo-terminal (real time: the send timer, the calls).
-#include "sendora/testsupport/EventLoopWait.h"
 #include "UiTestSupport.h"
+#include "sendora/testsupport/EventLoopWait.h"
 
 #include <QLineEdit>
 

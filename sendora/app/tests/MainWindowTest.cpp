@@ -1,6 +1,6 @@
+#include "UiTestSupport.h"
 #include "sendora/testsupport/EventLoopWait.h"
 #include "sendora/widgets/UserDialogs.h"
-#include "UiTestSupport.h"
 
 #include "common/textbox/PasteSafeTextEdit.h"
 #include "sendora/app/ProgramIcon.h"

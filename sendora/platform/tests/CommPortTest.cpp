@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/bytes/ByteIO.h"
 #include "FakeSerial.h"
+#include "common/bytes/ByteIO.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/bytes/ByteIO.h"
 #include "FakeSerial.h"
+#include "common/bytes/ByteIO.h"
 #include "sendora/platform/CommPort.h"
 #include "sendora/platform/LineService.h"
 

@@ -1,6 +1,7 @@
 // A call engine on a fake line and port, driven on a virtual clock.
 #pragma once
 
+#include "TestSupport.h"
 #include "sendora/sending/CallEngine.h"
 #include "sendora/sending/MessageQueue.h"
 #include "sendora/sending/Outbox.h"
@@ -8,7 +9,6 @@
 #include "sendora/testsupport/EngineStandIns.h"
 #include "sendora/testsupport/ManualScheduler.h"
 #include "sendora/testsupport/MemorySettingsStore.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

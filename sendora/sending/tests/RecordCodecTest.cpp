@@ -1,7 +1,7 @@
+#include "TestSupport.h"
 #include "common/bytes/ByteIO.h"
 #include "sendora/sending/RecordCodec.h"
 #include "sendora/sending/RecordFiles.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

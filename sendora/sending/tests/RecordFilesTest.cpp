@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "common/tests/FileSizeLimit.h"
 #include "sendora/sending/RecordFiles.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

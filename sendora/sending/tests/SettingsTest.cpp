@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "sendora/sending/Settings.h"
 #include "sendora/testsupport/MemorySettingsStore.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The hand-over between two copies: frames read without blocking, bad
 // frames dropped, the sender's results, and two real processes.
-#include "common/tests/OtherUser.h"
 #include "GuiTestSupport.h"
+#include "common/tests/OtherUser.h"
 
 #include "zel/app/core/ProductNews.h"
 #include "zel/app/core/WindowRules.h"

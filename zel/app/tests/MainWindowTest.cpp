@@ -1,8 +1,8 @@
 // The main window with real fonts: the child windows, the recent-files list,
 // saving, closing and exiting, the clipboard question and the menu state.
+#include "GuiTestSupport.h"
 #include "common/tests/OtherUser.h"
 #include "common/tests/PermissionBits.h"
-#include "GuiTestSupport.h"
 #include "zel/testsupport/FontTestTables.h"
 
 #include "zel/app/glyphs/GridDistanceDialog.h"
