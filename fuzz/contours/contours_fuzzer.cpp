@@ -7,6 +7,7 @@
 //
 // Input: byte 0 chooses the font's units per em (16 << (byte & 7)), the rest
 // is the block.
+#include "zel/testsupport/FontTestTables.h"
 #include "zel/editor/OutlineEditor.h"
 #include "zel/model/GlyphSelectionBlock.h"
 

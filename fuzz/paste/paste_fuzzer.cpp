@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the font's selection (bit i selects glyph i + 1),
 // byte 1 its units per em (16 << (byte & 7)), the rest is the block.
+#include "zel/testsupport/FontTestTables.h"
 #include "zel/model/Font.h"
 #include "zel/model/GlyphSelectionBlock.h"
 
