@@ -19,6 +19,7 @@
 #include "common/result/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -318,14 +319,14 @@ private:
     void RestoreCompositeGlyph(const CompositeGlyphStep& step);
     void MakeSimpleGlyph(const GlyphStep& step);
     void ClearGlyph(const GlyphStep& step);
-    void DeleteGlyph(const GlyphStep& step);
-    void InsertGlyph(const GlyphInsertStep& step);
+    Result<void> DeleteGlyph(const GlyphStep& step);
+    Result<void> InsertGlyph(const GlyphInsertStep& step);
     void DeselectAllGlyphs();
     void RegisterDeselectAll();
     void RestoreSelection(const SelectionStep& step);
     void RegisterRestoreSelection(const SelectionStep& step);
-    void InsertGlyphBlocks(const GlyphBlocksStep& step);
-    void DeleteGlyphBlocks(const GlyphBlocksStep& step);
+    Result<void> InsertGlyphBlocks(const GlyphBlocksStep& step);
+    Result<void> DeleteGlyphBlocks(const GlyphBlocksStep& step);
 
     bool GlyphListReady() const;
     bool UndoBusy() const;
@@ -337,8 +338,8 @@ private:
     GlyphNumber CompositeUsing(GlyphNumber glyph) const;
     void RecordSimpleGlyphRestore(GlyphNumber glyph, const SimpleGlyphData& simple);
     Result<void> SelectionFreeOfComponents(const std::vector<GlyphNumber>& selection, const char* verb) const;
-    void ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
-                                     void (Font::*operation)(const GlyphStep&));
+    Result<void> ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
+                                             const std::function<Result<void>(const GlyphStep&)>& operation);
     // Inserts count glyphs at position, each named apart from every other
     // glyph; usedNames, when given, holds the font's glyph names and is kept
     // up to date (for a run of insertions).

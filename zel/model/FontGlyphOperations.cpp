@@ -60,15 +60,6 @@ void NameNewGlyphs(PostTable& post, GlyphNumber position, uint16_t count, std::u
     }
 }
 
-// Thrown by an undo action when the font has been changed outside the steps
-// so that the action cannot be played back safely. The history rolls the
-// playback back and passes it on; Font::Undo, Redo and Repeat turn it into
-// the refusal's text. It never leaves this file's functions.
-class GlyphOperationRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Smallest and largest coordinate of the points (zeros without points).
 void BoxOf(const std::vector<GlyphPoint>& points, SimpleGlyphData& glyph) {
     glyph.xMin = glyph.yMin = glyph.xMax = glyph.yMax = 0.0;
@@ -168,12 +159,10 @@ void Font::SelectGlyph(GlyphNumber glyph, bool selected) {
 }
 
 Result<bool> Font::PlayBack(Result<bool> (UndoHistory::*playback)(), GlyphSelection& selection) {
+    // An action that finds the font changed outside the steps refuses; the
+    // history rolls the playback back and returns the refusal.
     const SelectionInUse use(*this, selection);
-    try {
-        return (undo.*playback)();
-    } catch (const GlyphOperationRefused& e) {
-        return Fail(e.what());
-    }
+    return (undo.*playback)();
 }
 
 Result<bool> Font::Undo(GlyphSelection& selection) { return PlayBack(&UndoHistory::Undo, selection); }
@@ -355,13 +344,13 @@ void Font::ClearGlyph(const GlyphStep& step) {
 // Removes the simple glyph with its metric, name and character mappings;
 // records how to restore them, then InsertGlyph. Refused while a composite
 // uses the glyph.
-void Font::DeleteGlyph(const GlyphStep& step) {
+Result<void> Font::DeleteGlyph(const GlyphStep& step) {
     const GlyphNumber glyph = step.glyph;
     const SimpleGlyphData* simple = glyf->GetSimpleGlyph(glyph);
-    if (!simple) throw GlyphOperationRefused(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
+    if (!simple) return Fail(GlyphText(glyph) + " is no longer a simple glyph and cannot be deleted.");
     if (const GlyphNumber user = CompositeUsing(glyph); user != GlyphNumber())
-        throw GlyphOperationRefused(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user.Value()) +
-                                    " and cannot be deleted.");
+        return Fail(GlyphText(glyph) + " is used in composite glyph " + std::to_string(user.Value()) +
+                    " and cannot be deleted.");
 
     RecordSimpleGlyphRestore(glyph, *simple);
 
@@ -381,18 +370,20 @@ void Font::DeleteGlyph(const GlyphStep& step) {
     undo.AddUndo(this, &Font::RestoreGlyphTableEntries, std::move(entries));
     undo.AddUndo(this, &Font::InsertGlyph, GlyphInsertStep{glyph, kGlyphSimple});
     RemoveGlyphs(glyph, 1);
+    return {};
 }
 
 // Inserts a selected entry of that kind there; every table follows.
 // Records DeleteGlyph for a simple glyph.
-void Font::InsertGlyph(const GlyphInsertStep& step) {
+Result<void> Font::InsertGlyph(const GlyphInsertStep& step) {
     const GlyphNumber glyph = step.glyph;
     if (glyph == GlyphNumber() || glyph.Value() > glyf->GetCount() + 1)
         throw std::out_of_range(GlyphText(glyph) + " cannot be inserted into this font.");
     if (size_t(glyf->GetCount()) >= kMaxGlyphs)
-        throw GlyphOperationRefused("The font already has 65535 glyphs; no glyph can be inserted.");
+        return Fail("The font already has 65535 glyphs; no glyph can be inserted.");
     if (step.kind == kGlyphSimple) undo.AddUndo(this, &Font::DeleteGlyph, GlyphStep{glyph});
     InsertEmptyGlyphs(glyph, 1, step.kind);
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -422,22 +413,22 @@ void Font::RegisterRestoreSelection(const SelectionStep& step) { undo.AddUndo(th
 // The positions each as before any block is inserted. Inserts blockSize
 // empty, selected glyphs at each position; records itself for Repeat and
 // DeleteGlyphBlocks for Undo.
-void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
+Result<void> Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
     const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
     const size_t count = size_t(glyf->GetCount());
     if (count + positions.size() * size_t(b) > kMaxGlyphs)
-        throw GlyphOperationRefused("Inserting " + std::to_string(positions.size() * size_t(b)) +
-                                    " glyphs would give the font more than 65535 glyphs.");
+        return Fail("Inserting " + std::to_string(positions.size() * size_t(b)) +
+                    " glyphs would give the font more than 65535 glyphs.");
     for (size_t k = 0; k < positions.size(); ++k)
         if (positions[k] == GlyphNumber() || positions[k].Value() > count + 1 ||
             (k > 0 && positions[k] < positions[k - 1]))
-            throw GlyphOperationRefused("The glyphs cannot be inserted at glyph " +
-                                        std::to_string(positions[k].Value()) + " of this font.");
+            return Fail("The glyphs cannot be inserted at glyph " + std::to_string(positions[k].Value()) +
+                        " of this font.");
 
     DeselectAllGlyphs();
-    undo.AddRepeat([this, step] { InsertGlyphBlocks(step); });
+    undo.AddRepeat([this, step] { return InsertGlyphBlocks(step); });
     std::vector<GlyphNumber> shifted;
     shifted.reserve(positions.size());
     std::unordered_set<std::string> names = post ? GlyphNames(*post) : std::unordered_set<std::string>();
@@ -447,13 +438,14 @@ void Font::InsertGlyphBlocks(const GlyphBlocksStep& step) {
         shifted.push_back(at);
     }
     undo.AddUndo(this, &Font::DeleteGlyphBlocks, GlyphBlocksStep{std::move(shifted), b});
+    return {};
 }
 
 // The positions of inserted blocks, as they are now. Removes the blocks,
 // records InsertGlyphBlocks with the positions as before the insert, and
 // selects the glyphs now there. Refused while a composite uses one of the
 // glyphs.
-void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
+Result<void> Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     const std::vector<GlyphNumber>& positions = step.positions;
     const int32_t b = step.blockSize;
     if (b < 1 || b > int32_t(kMaxGlyphs)) throw std::invalid_argument("A block of glyphs of no possible size");
@@ -462,16 +454,15 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     for (GlyphNumber at : positions) {
         const size_t first = at.ToId().Value();
         if (at == GlyphNumber() || first + size_t(b) > count)
-            throw GlyphOperationRefused("The glyphs from glyph " + std::to_string(at.Value()) +
-                                        " on are no longer in the font.");
+            return Fail("The glyphs from glyph " + std::to_string(at.Value()) + " on are no longer in the font.");
         std::fill(removed.begin() + std::ptrdiff_t(first), removed.begin() + std::ptrdiff_t(first) + b, true);
     }
     for (GlyphNumber g : glyf->Glyphs())
         if (const auto* components = std::as_const(*glyf).GetComponents(g))
             for (const GlyphComponent& c : *components)
                 if (c.glyphIndex.Value() < count && removed[c.glyphIndex.Value()])
-                    throw GlyphOperationRefused(GlyphText(c.glyphIndex.ToNumber()) + " is used in composite glyph " +
-                                                std::to_string(g.Value()) + " and cannot be deleted.");
+                    return Fail(GlyphText(c.glyphIndex.ToNumber()) + " is used in composite glyph " +
+                                std::to_string(g.Value()) + " and cannot be deleted.");
 
     std::vector<GlyphNumber> restored(positions.size());
     for (size_t k = positions.size(); k-- > 0;) {
@@ -480,6 +471,7 @@ void Font::DeleteGlyphBlocks(const GlyphBlocksStep& step) {
     }
     undo.AddUndo(this, &Font::InsertGlyphBlocks, GlyphBlocksStep{restored, b});
     RestoreSelection(SelectionStep{std::move(restored)});
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -499,13 +491,15 @@ Result<void> Font::SelectionFreeOfComponents(const std::vector<GlyphNumber>& sel
 // One named step that applies an undoable glyph callback to every simple
 // glyph of the selection, from the last one down so that a deletion does
 // not move the glyphs still to be visited.
-void Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
-                                       void (Font::*operation)(const GlyphStep&)) {
+Result<void> Font::ApplyToSelectedSimpleGlyphs(const char* stepName, const std::vector<GlyphNumber>& selection,
+                                               const std::function<Result<void>(const GlyphStep&)>& operation) {
     auto step = undo.Update(stepName);
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });
     for (auto it = selection.rbegin(); it != selection.rend(); ++it)
-        if (glyf->GetGlyphKind(*it) == kGlyphSimple) (this->*operation)(GlyphStep{*it});
+        if (glyf->GetGlyphKind(*it) == kGlyphSimple)
+            if (Result<void> done = operation(GlyphStep{*it}); !done) return done;
     RegisterDeselectAll();
+    return {};
 }
 
 Result<bool> Font::ClearSelectedGlyphs(GlyphSelection& selected) {
@@ -514,7 +508,13 @@ Result<bool> Font::ClearSelectedGlyphs(GlyphSelection& selected) {
     const std::vector<GlyphNumber> selection = SelectionInList(selected, glyf->GetCount());
     if (selection.empty()) return false;
     if (Result<void> free = SelectionFreeOfComponents(selection, "cleared"); !free) return Fail(free.error());
-    ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection, &Font::ClearGlyph);
+    if (Result<void> cleared = ApplyToSelectedSimpleGlyphs("Clear Glyphs", selection,
+                                                           [this](const GlyphStep& g) {
+                                                               ClearGlyph(g);
+                                                               return Result<void>{};
+                                                           });
+        !cleared)
+        return Fail(cleared.error());
     return true;
 }
 
@@ -528,7 +528,10 @@ Result<bool> Font::DeleteSelectedGlyphs(GlyphSelection& selected) {
                                            [&](GlyphNumber g) { return glyf->GetGlyphKind(g) == kGlyphSimple; });
     if (simpleCount == glyf->GetCount())
         return Fail("The glyphs cannot all be deleted: a font needs at least one glyph.");
-    ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection, &Font::DeleteGlyph);
+    if (Result<void> deleted = ApplyToSelectedSimpleGlyphs("Delete Glyphs", selection,
+                                                           [this](const GlyphStep& g) { return DeleteGlyph(g); });
+        !deleted)
+        return Fail(deleted.error());
     return true;
 }
 
@@ -552,7 +555,8 @@ Result<bool> Font::InsertGlyphs(InsertAt where, int32_t count, GlyphSelection& s
         return Fail("Inserting " + std::to_string(added) + " glyphs would give the font more than 65535 glyphs.");
 
     auto step = undo.Update("Insert Glyphs");
-    InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), count});
+    if (Result<void> inserted = InsertGlyphBlocks(GlyphBlocksStep{std::move(positions), count}); !inserted)
+        return Fail(inserted.error());
     return true;
 }
 

@@ -347,7 +347,9 @@ TEST(GlyphOperations, UndoOfInsertRefusedWhenACompositeNowUsesANewGlyph) {
     ASSERT_TRUE(Done(font->InsertGlyphs(Font::InsertAt::Top, 1, SelectionOf(*font))));
     Tables(*font).glyf->AddComponent(GlyphNumber(3), GlyphId(0));  // a composite edit outside the font's steps
     const FontState before = Snapshot(*font);
-    EXPECT_FALSE(font->Undo(SelectionOf(*font)).ok());
+    const Result<bool> undone = font->Undo(SelectionOf(*font));
+    ASSERT_FALSE(undone.ok());
+    EXPECT_EQ(undone.error(), "Glyph 1 is used in composite glyph 3 and cannot be deleted.");
     EXPECT_EQ(Snapshot(*font), before);
     EXPECT_TRUE(font->undo.CanUndo());
     EXPECT_EQ(font->undo.GetUndoName(), "Insert Glyphs");
