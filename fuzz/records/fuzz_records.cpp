@@ -17,17 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
 
     const auto centres = ParseProviders(bytes, protector);
-    if (centres.goodBytes > size || (centres.problem.empty() && centres.goodBytes != size)) std::abort();
+    if (centres.goodBytes > size || (!centres.problem && centres.goodBytes != size)) std::abort();
 
     const auto people = ParseDirectory(bytes);
-    if (people.goodBytes > size || (people.problem.empty() && people.goodBytes != size)) std::abort();
+    if (people.goodBytes > size || (!people.problem && people.goodBytes != size)) std::abort();
     RecordWriter w;
     for (const DirectoryEntry& e : people.records) WriteDirectoryEntry(w, e);
     if (w.Bytes().size() != people.goodBytes || !std::equal(w.Bytes().begin(), w.Bytes().end(), bytes.begin()))
         std::abort();
 
     const auto names = ParseNameRecords(bytes);
-    if (names.goodBytes > size || (names.problem.empty() && names.goodBytes != size)) std::abort();
+    if (names.goodBytes > size || (!names.problem && names.goodBytes != size)) std::abort();
     RecordWriter n;
     for (const std::string& name : names.records) WriteNameRecord(n, name);
     if (n.Bytes().size() != names.goodBytes || !std::equal(n.Bytes().begin(), n.Bytes().end(), bytes.begin()))

@@ -133,7 +133,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     // 6-8, 11, 15, 16, 18: the document reads the service centres, the
     // telephone directory, the limits and the message folders; both queues
     // start empty (the model is new).
-    const std::string problem = doc_.Load();
+    const std::optional<std::string> problem = doc_.Load();
     // 9: the own country code.
     if (const std::optional<LocationCodes> here = CurrentLocation()) messagePanel_->SetCountryCode(here->countryCode);
     // 10: the centre list.
@@ -154,7 +154,7 @@ void SendoraMainWindow::Load(const QString& commandLine) {
     if (shown) resize(width(), height() + queuePanel_->maximumHeight());
     loaded_ = true;
     if (send_) send_->SetLimits(doc_.MaxDialAttempts(), doc_.ResponseTimeout());
-    if (!problem.empty()) SetStatus(problem);
+    if (problem) SetStatus(*problem);
     // 19.
     GetCommandLine(commandLine);
 }

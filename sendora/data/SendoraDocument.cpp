@@ -24,19 +24,19 @@ SendoraDocument::SendoraDocument(DocumentEnv env)
       outbox_(env_.paths, env_.clock, env_.dateFormat),
       queue_(providers_, directory_, env_.settings, outbox_) {}
 
-std::string SendoraDocument::Load() {
+std::optional<std::string> SendoraDocument::Load() {
     // The data root itself must exist for a missing file to be created empty.
     CreatePrivateFolders(env_.paths.root);
     LoadedRecords<ProviderRecord> loaded = LoadProviders(env_.paths, env_.protector);
     providers_ = std::move(loaded.records);
-    std::string problem = loaded.problem.value_or(std::string());
+    std::optional<std::string> problem = std::move(loaded.problem);
     LoadedRecords<DirectoryEntry> dir = LoadPhoneDirectory(env_.paths);
     directory_ = std::move(dir.records);
-    if (problem.empty()) problem = dir.problem.value_or(std::string());
+    if (!problem) problem = std::move(dir.problem);
     maxDialAttempts_ = ReadMaxDialAttempts(env_.settings);
     mailFolders_ = ReadMailFolders(env_.settings);
     const Result<void> folders = CreateMessageFolders(env_.paths);
-    if (!folders.ok() && problem.empty()) problem = folders.error();
+    if (!folders.ok() && !problem) problem = folders.error();
     responseTimeout_ = ReadResponseTimeout(env_.settings);
     return problem;
 }

@@ -35,8 +35,8 @@ public:
 
     // Reads the centres, the directory, the call limits and the message
     // folders, creating the data and message folders. Gives the first
-    // problem met, for the status box, or an empty text.
-    std::string Load();
+    // problem met, for the status box; none when everything was read.
+    std::optional<std::string> Load();
 
     const sending::DataPaths& Paths() const { return env_.paths; }
     sending::SettingsStore& UserSettings() { return env_.settings; }

@@ -190,9 +190,9 @@ LoadedRecords<Record> Load(const fs::path& path, const char* what, const RecordF
     }
     ParsedRecords<Record> parsed = parse(bytes, limits.maxRecords);
     out.records = std::move(parsed.records);
-    if (!parsed.problem.empty()) {
+    if (parsed.problem) {
         out.problem = std::string("The ") + what + " " + path.string() +
-                      (parsed.tooMany ? " was not read whole: " : " is damaged: ") + parsed.problem + ". The " +
+                      (parsed.tooMany ? " was not read whole: " : " is damaged: ") + *parsed.problem + ". The " +
                       std::to_string(out.records.size()) + " complete record(s) before it were loaded";
         if (const Result<fs::path> copy = KeepDamagedCopy(path, bytes)) {
             out.damagedCopy = *copy;

@@ -82,12 +82,12 @@ struct DataPaths {
 // Records decoded from a record file. When the bytes end inside a record
 // or a field is impossible, the complete records before it are kept and
 // problem says where the damage starts; past maxRecords records the rest
-// is left unread and tooMany is set.
+// is left unread and tooMany is set. No problem when every byte was read.
 template <typename Record>
 struct ParsedRecords {
     std::vector<Record> records;
     size_t goodBytes = 0;
-    std::string problem;
+    std::optional<std::string> problem;
     bool tooMany = false;
 };
 

@@ -26,7 +26,8 @@ protected:
                 .ok());
         ASSERT_TRUE(
             SavePhoneDirectory(paths, {{"Ann", "44", "020", "1", "Orange UK"}, {"Bob", "44", "020", "2", ""}}).ok());
-        ASSERT_EQ(doc.Load(), "");
+        const std::optional<std::string> problem = doc.Load();
+        ASSERT_FALSE(problem) << *problem;
     }
 
     TempDir dir;

@@ -182,7 +182,7 @@ TEST(RecordCodec, CutAnywhereKeepsOnlyCompleteRecords) {
         ASSERT_EQ(parsed.records.size(), complete) << "cut at " << cut;
         EXPECT_EQ(parsed.goodBytes, complete == 2 ? all.size() : complete == 1 ? first : 0u);
         const bool damaged = cut != 0 && cut != first && cut != all.size();
-        EXPECT_EQ(!parsed.problem.empty(), damaged) << "cut at " << cut;
+        EXPECT_EQ(parsed.problem.has_value(), damaged) << "cut at " << cut;
     }
     EXPECT_EQ(ParseDirectory(std::span(all).first(first + 3)).records.at(0).name, "Ann");
 
@@ -196,6 +196,6 @@ TEST(RecordCodec, CutAnywhereKeepsOnlyCompleteRecords) {
     for (size_t cut = 1; cut < one.size(); ++cut) {
         const auto parsed = ParseProviders(std::span(one).first(cut), protector);
         EXPECT_TRUE(parsed.records.empty()) << "cut at " << cut;
-        EXPECT_FALSE(parsed.problem.empty());
+        EXPECT_TRUE(parsed.problem);
     }
 }
