@@ -129,7 +129,7 @@ public:
     // without contours), and notes that the font changed.
     void EmptyGlyph(GlyphNumber glyph);
     // Makes glyph a new glyph of kind (empty, or a simple or composite glyph
-    // without contours or components), selected.
+    // without contours or components); selecting it is the grid's part.
     void SetGlyphKind(GlyphNumber glyph, GlyphKind kind);
     // A composite glyph's components (component: 1-based): adds one
     // referring to glyph component and gives the new count (0 when not

@@ -153,6 +153,19 @@ bool UndoHistory::RollBack() noexcept {
     return restored;
 }
 
+Result<void> UndoHistory::PlayOrRollBack(const std::function<Result<void>()>& play,
+                                         std::vector<UndoEntry>* savedRepeat) {
+    Result<void> played;
+    try {
+        played = play();
+    } catch (...) {
+        if (RollBack() && savedRepeat) repeatEntries_ = std::move(*savedRepeat);
+        throw;
+    }
+    if (!played && RollBack() && savedRepeat) repeatEntries_ = std::move(*savedRepeat);
+    return played;
+}
+
 void UndoHistory::DropHistory() noexcept {
     steps_.clear();
     current_ = 0;
@@ -191,17 +204,8 @@ Result<bool> UndoHistory::Undo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_ - 1];
-    Result<void> played;
-    try {
-        played = step.Undo();
-    } catch (...) {
-        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
-        throw;
-    }
-    if (!played) {
-        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
+    if (Result<void> played = PlayOrRollBack([&] { return step.Undo(); }, &savedRepeat); !played)
         return played.failure();
-    }
 
     // The inverse replaces the actions just run; stored in reverse order of
     // recording, because Redo runs a step from the first action to the last.
@@ -229,17 +233,8 @@ Result<bool> UndoHistory::Redo() {
     repeatEntries_.clear();
     pending_.clear();
     UndoStep& step = steps_[current_];
-    Result<void> played;
-    try {
-        played = step.Redo();
-    } catch (...) {
-        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
-        throw;
-    }
-    if (!played) {
-        if (RollBack()) repeatEntries_ = std::move(savedRepeat);
+    if (Result<void> played = PlayOrRollBack([&] { return step.Redo(); }, &savedRepeat); !played)
         return played.failure();
-    }
 
     // Undo runs the inverse from the last action to the first: keep the
     // recording order.
@@ -262,17 +257,12 @@ Result<bool> UndoHistory::Repeat() {
     mode_ = Mode::Repeating;
     // Played from a copy: an action may clear the repeat list meanwhile.
     const std::vector<UndoEntry> entries = repeatEntries_;
-    Result<void> played;
-    try {
-        for (auto it = entries.begin(); it != entries.end() && played; ++it) played = it->action();
-    } catch (...) {
-        RollBack();
-        throw;
-    }
-    if (!played) {
-        RollBack();
-        return played.failure();
-    }
+    const auto playAll = [&entries]() -> Result<void> {
+        for (const UndoEntry& entry : entries)
+            if (Result<void> played = entry.action(); !played) return played;
+        return {};
+    };
+    if (Result<void> played = PlayOrRollBack(playAll); !played) return played.failure();
     mode_ = Mode::Idle;
 
     if (!pending_.empty()) {

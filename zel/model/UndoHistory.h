@@ -237,6 +237,11 @@ private:
     // Refuses a playback while updating or playing back (with its message).
     bool PlaybackAllowed(const char* whileUpdating);
     bool RollBack() noexcept;
+    // Runs play. When an action refuses or throws, rolls back what it
+    // changed (and, when that works, puts savedRepeat back as the repeat
+    // list) and returns the refusal or passes the exception on.
+    Result<void> PlayOrRollBack(const std::function<Result<void>()>& play,
+                                std::vector<UndoEntry>* savedRepeat = nullptr);
     void DropHistory() noexcept;
     uint64_t CurrentStepId() const;
 
