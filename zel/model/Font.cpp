@@ -582,15 +582,19 @@ void Font::UpdateHheaMetrics() {
 // Brings the values derived from the outlines up to date: the boxes of the
 // glyphs whose outlines changed and of the composites that use them, their
 // left side bearings (which follow the box, so that the outline is drawn
-// where its points are), the font's bounding box, the metrics 'hhea' sums
+// where its points are; 0 for a glyph left without an outline, as fontTools
+// writes it), the font's bounding box, the metrics 'hhea' sums
 // up and the maximum counts; fails, saying why, when they do not fit.
 Result<void> Font::UpdateDerivedValues() {
     try {
         const std::vector<GlyphNumber> reboxed = glyf->UpdateChangedBoxes();
         if (hmtx)
             for (GlyphNumber g : reboxed)
-                if (g.ToId().Value() < hmtx->Count())
-                    hmtx->metrics[g.ToId().Value()].leftSideBearing = ClampToInt16(glyf->GetGlyphBox(g)->left);
+                if (g.ToId().Value() < hmtx->Count()) {
+                    // A glyph left without an outline has no side to bear.
+                    const std::optional<Rect> box = glyf->GetGlyphBox(g);
+                    hmtx->metrics[g.ToId().Value()].leftSideBearing = box ? ClampToInt16(box->left) : int16_t{0};
+                }
         Rect bounds;
         glyf->GetFontBounds(bounds);
         if (const Result<void> set = head->SetBounds(bounds); !set) return set;

@@ -675,6 +675,7 @@ std::vector<GlyphNumber> GlyfTable::UpdateChangedBoxes() {
     for (size_t i = 0; i < n; ++i) {
         if (!affected[i]) continue;
         GlyphEntry& e = entries_[i];
+        updated.push_back(GlyphId(i).ToNumber());
         if (!e.IsSimple() && !e.composite) continue;
         const std::optional<std::array<double, 4>> box = OutlineBox(i, 0, memo);
         const std::array<double, 4> b = box.value_or(std::array<double, 4>{});
@@ -689,7 +690,6 @@ std::vector<GlyphNumber> GlyfTable::UpdateChangedBoxes() {
         else
             setBox(*e.composite);
         e.changed = false;
-        if (GetGlyphBox(GlyphId(i).ToNumber())) updated.push_back(GlyphId(i).ToNumber());
     }
     return updated;
 }

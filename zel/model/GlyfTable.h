@@ -111,8 +111,9 @@ public:
     // the last call) and every composite that uses one, at any depth, the
     // box of its outline as it is written: a simple glyph's from its points,
     // a composite's the union of its components as they are placed (offsets,
-    // scales and rotation). Returns their glyph numbers, ascending, the
-    // glyphs without a box left out.
+    // scales and rotation). Returns their glyph numbers, ascending, also
+    // those of the glyphs now written without an outline (GetGlyphBox gives
+    // them none).
     std::vector<GlyphNumber> UpdateChangedBoxes();
     // Glyph numbers of the glyphs that bring more than kMaxDrawnPoints
     // points to a drawing, ascending.

@@ -382,6 +382,70 @@ TEST_F(JudgedFonts, UntouchedGlyphsKeepTheirBearings) {
     EXPECT_EQ(again.Hmtx()->metrics[m.ToId().Value()].leftSideBearing, 100);
 }
 
+// Every way a glyph is left without an outline saves it with a left side
+// bearing of 0, as fontTools writes an empty glyph, whatever it bore before.
+TEST_F(JudgedFonts, GlyphsLeftWithoutAnOutlineBearNothing) {
+    struct Case {
+        const char* name;
+        char glyph;
+        std::function<void(Font&, GlyphNumber)> empty;
+    };
+    // Pastes glyph c of a second copy of the fixture (another font) into g.
+    auto pasteFromOther = [](char c) {
+        return [c](Font& font, GlyphNumber g) {
+            Font other;
+            Load(other, "fixture.ttf");
+            const std::vector<uint8_t> block = other.CopyGlyphsToBuffer(GlyphSelection{GlyphOf(other, c)});
+            GlyphSelection into{g};
+            const Result<size_t> pasted = font.PasteGlyphsFromBuffer(block.data(), block.size(), into);
+            EXPECT_TRUE(pasted.ok() && *pasted > 0) << (pasted.ok() ? "" : pasted.error());
+        };
+    };
+    const std::vector<Case> cases = {
+        {"cleared", 'M',
+         [](Font& font, GlyphNumber g) {
+             GlyphSelection selection{g};
+             EXPECT_TRUE(font.ClearSelectedGlyphs(selection).ok());
+         }},
+        {"every contour deleted in its editor", 'M',
+         [](Font& font, GlyphNumber g) {
+             font.SetGlyphOutline(g, GlyphArrays{});
+             font.SetGlyphHeader(g, GlyphHeader{});
+         }},
+        {"its editor closed on no contours", 'M', [](Font& font, GlyphNumber g) { font.EmptyGlyph(g); }},
+        {"an empty glyph pasted over it", 'M',
+         [](Font& font, GlyphNumber g) {
+             GlyphSelection selection;
+             ASSERT_TRUE(font.InsertGlyphs(Font::InsertAt::AfterLast, 1, selection).ok());
+             const std::vector<uint8_t> block = font.CopyGlyphsToBuffer(selection);
+             GlyphSelection into{g};
+             const Result<size_t> pasted = font.PasteGlyphsFromBuffer(block.data(), block.size(), into);
+             EXPECT_TRUE(pasted.ok() && *pasted > 0);
+         }},
+        {"a composite of another font pasted over it", 'M', pasteFromOther('C')},
+        {"a composite whose one component is deleted", 'D',
+         [](Font& font, GlyphNumber g) { EXPECT_TRUE(font.DeleteComponent(g, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Font font;
+        Load(font, "fixture.ttf");
+        const GlyphNumber glyph = GlyphOf(font, c.glyph);
+        ASSERT_NE(font.Hmtx()->metrics[glyph.ToId().Value()].leftSideBearing, 0);
+        c.empty(font, glyph);
+        if (HasFatalFailure()) return;
+        const fs::path saved = Dir() / "emptied.ttf";
+        ShownMessages shown;
+        ASSERT_TRUE(shown.Shown(font.SaveToFile(saved.string()))) << shown.messages.front();
+        EXPECT_EQ(RunCommand(std::string(kPython) +
+                             " -c \"import sys\nfrom fontTools.ttLib import TTFont\n"
+                             "font = TTFont(sys.argv[1])\nname = font.getGlyphOrder()[int(sys.argv[2])]\n"
+                             "print(font['glyf'][name].numberOfContours, font['hmtx'][name][1])\" " +
+                             Quote(saved) + " " + std::to_string(glyph.ToId().Value()) + " 2>&1"),
+                  "0 0\n");
+    }
+}
+
 // Inserted glyphs get names of their own, which fontTools reads as they are.
 TEST_F(JudgedFonts, InsertedGlyphsHaveNamesOfTheirOwn) {
     Font font;
