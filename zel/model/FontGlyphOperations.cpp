@@ -639,6 +639,65 @@ std::optional<GlyphNumber> GlyphBuiltFromItself(const GlyfTable& glyf, const std
     return std::nullopt;
 }
 
+// Whether the glyph is written with an outline of its own or of its
+// components: a simple glyph with contours, a composite with components.
+bool HasOutline(const GlyfTable& glyf, GlyphNumber glyph) { return glyf.GetGlyphBox(glyph).has_value(); }
+
+// Whether a pasted glyph leaves its target without an outline: an empty
+// glyph, a simple glyph without contours, a composite that arrives without
+// components (given nullptr) or with none.
+bool LeavesNoOutline(const PastedGlyph& pasted, const CompositeGlyphData* given) {
+    switch (pasted.kind) {
+        case kGlyphSimple:
+            return pasted.simple.endPts.empty();
+        case kGlyphComposite:
+            return !given || given->components.empty();
+        default:
+            return true;
+    }
+}
+
+// A glyph that the paste would leave without an outline although it has
+// one now, and the first composite that would still use it once every
+// target has what is pasted into it (the last paste into a target wins);
+// none when the paste leaves no glyph that composites use empty.
+struct EmptiedComponent {
+    GlyphNumber glyph;
+    GlyphNumber composite;
+};
+std::optional<EmptiedComponent> ComponentLeftEmpty(const GlyfTable& glyf, const std::vector<GlyphNumber>& targets,
+                                                   const std::vector<PastedGlyph>& glyphs,
+                                                   const std::vector<const CompositeGlyphData*>& given) {
+    const size_t count = size_t(glyf.GetCount());
+    std::vector<int32_t> targetOf(count, -1);  // by glyph ID: the last paste into it
+    for (size_t i = 0; i < targets.size(); ++i) targetOf[targets[i].ToId().Value()] = int32_t(i);
+    std::vector<bool> emptied(count, false);  // by glyph ID
+    bool any = false;
+    for (size_t id = 0; id < count; ++id) {
+        const int32_t i = targetOf[id];
+        if (i < 0 || !LeavesNoOutline(glyphs[size_t(i)], given[size_t(i)])) continue;
+        emptied[id] = HasOutline(glyf, GlyphId(static_cast<uint16_t>(id)).ToNumber());
+        any = any || emptied[id];
+    }
+    if (!any) return std::nullopt;
+    // By glyph ID of an emptied glyph: the first composite that uses it.
+    std::vector<GlyphNumber> user(count);
+    for (GlyphNumber g : glyf.Glyphs()) {
+        const int32_t i = targetOf[g.ToId().Value()];
+        const std::vector<GlyphComponent>* components = i < 0              ? glyf.GetComponents(g)
+                                                        : given[size_t(i)] ? &given[size_t(i)]->components
+                                                                           : nullptr;
+        if (!components) continue;
+        for (const GlyphComponent& c : *components) {
+            const size_t id = c.glyphIndex.Value();
+            if (id < count && emptied[id] && user[id] == GlyphNumber()) user[id] = g;
+        }
+    }
+    for (size_t id = 0; id < count; ++id)
+        if (user[id] != GlyphNumber()) return EmptiedComponent{GlyphId(static_cast<uint16_t>(id)).ToNumber(), user[id]};
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, GlyphSelection& selected,
@@ -688,6 +747,11 @@ Result<size_t> Font::PasteGlyphsFromBuffer(const uint8_t* block, size_t length, 
         if (const auto itself = GlyphBuiltFromItself(*glyf, targets, given))
             return refuse("glyph " + std::to_string(itself->Value()) + " would be built from itself");
     }
+    // A glyph that composites are built on keeps an outline, as Clear and
+    // Delete keep it.
+    if (const auto left = ComponentLeftEmpty(*glyf, targets, glyphs, given))
+        return Fail(GlyphText(left->glyph) + " is used in composite glyph " + std::to_string(left->composite.Value()) +
+                    " and cannot be left empty by a paste.");
 
     auto step = undo.Update("Paste Glyphs");
     undo.AddUndoToPreviousStep([this, selection] { RegisterRestoreSelection(SelectionStep{selection}); });

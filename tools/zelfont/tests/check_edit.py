@@ -82,12 +82,16 @@ def expected_records(plain, origins):
         r = dict(glyph_record(plain, o[1]))
         uses_pasted = r["shape"][0] == "composite" and any(c in pasted_ids for c, _, _ in r["shape"][1])
         if o[0] == "clear":
+            # A glyph without an outline bears nothing.
             r["shape"] = ("empty",)
+            r["metrics"] = (r["metrics"][0], 0)
         elif o[0] == "paste":
             r["shape"] = glyph_record(plain, o[2])["shape"]
             if r["shape"][0] == "simple":
                 # The bearing follows the pasted outline.
                 r["metrics"] = (r["metrics"][0], min(x for x, _ in r["shape"][1]))
+            elif r["shape"][0] == "empty":
+                r["metrics"] = (r["metrics"][0], 0)
         if r["shape"][0] == "composite":
             r["shape"] = ("composite", [(new_id.get(c, -1), x, y) for c, x, y in r["shape"][1]])
             if o[0] == "paste" or uses_pasted:
@@ -191,6 +195,13 @@ REFUSED = [
     (["copy"], "no glyph is selected"),
     (["paste"], "nothing was copied"),
     (["select:132", "copy", "select:37", "paste"], "glyph 37 would be built from itself"),
+    # A paste that would leave a component without an outline: an empty
+    # glyph ("space"), or a composite that arrives without its components
+    # (the glyph numbers moved since the copy; "A" is glyph 38 after it).
+    (["select:4", "copy", "select:37", "paste"],
+     "Glyph 37 is used in composite glyph 131 and cannot be left empty by a paste."),
+    (["select:132", "copy", "insert:top:1", "select:38", "paste"],
+     "Glyph 38 is used in composite glyph 132 and cannot be left empty by a paste."),
     (["undo"], "there is nothing to undo"),
     (["select:2", "clear", "redo"], "there is nothing to redo"),
     (["select:70000"], "cannot read the operation"),
@@ -220,9 +231,10 @@ def check_refusals(tmp):
             fail(f"zelfont {command[0]} into a missing folder: status {r.returncode}, {r.stderr[-200:]!r}")
         print(f"ok: failed save: {command[0]}")
     # A paste after the glyph numbers moved is one from another font: the
-    # composite arrives without components, and stderr says so.
+    # composite arrives without components, and stderr says so. (No
+    # composite uses glyph 6.)
     moved = os.path.join(tmp, "moved.ttf")
-    r = subprocess.run([ZELFONT, "edit", FONT, moved, "select:132", "copy", "insert:end:1", "select:38", "paste"],
+    r = subprocess.run([ZELFONT, "edit", FONT, moved, "select:132", "copy", "insert:end:1", "select:6", "paste"],
                        capture_output=True, text=True)
     if r.returncode != 0 or "arrived without its components" not in r.stderr:
         fail(f"paste after an insert: status {r.returncode}, {r.stderr[-300:]!r}")

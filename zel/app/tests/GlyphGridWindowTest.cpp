@@ -672,7 +672,8 @@ TEST_F(GlyphGridWindowTest, CellMenuCutAndCopyActOnTheirWindow) {
 // A composite pasted within its own font keeps its components; pasted
 // into another font it arrives without them, and the user is told. After
 // glyphs were inserted the copied numbers no longer name the same glyphs,
-// so the paste is one from another font.
+// so the paste is one from another font. Such a paste over a glyph that
+// composites use is refused, and the window shows why.
 TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) {
     auto m = MakeMain();
     m->OpenFontFile(FontCopy(QStringLiteral("DejaVuSans.ttf")));
@@ -681,9 +682,11 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     FontWindow* second = m->GetActiveFontWindow();
     ASSERT_TRUE(first && second && first != second);
     const GlyphNumber aacute = GlyphNamed(*first, "Aacute");
-    const GlyphNumber b = GlyphNamed(*first, "B");
+    // No composite uses it: it may be left without an outline.
+    const GlyphNumber b = GlyphNamed(*first, "quotedbl");
     ASSERT_GT(aacute, GlyphNumber());
     ASSERT_GT(b, GlyphNumber());
+    ASSERT_FALSE(first->LoadedFont()->Glyf()->IsUsedAsComponent(b));
     // The glyph IDs of the components, or none for a glyph that is no composite.
     auto componentsOf = [](FontWindow& w, GlyphNumber g) -> std::optional<std::vector<uint16_t>> {
         const auto* components = std::as_const(*w.LoadedFont()->Glyf()).GetComponents(g);
@@ -720,6 +723,24 @@ TEST_F(GlyphGridWindowTest, PastedCompositesKeepTheirComponentsOnlyInTheirFont) 
     pasted = pasteInto(*first);
     EXPECT_EQ(pasted, std::vector<uint16_t>());
     EXPECT_EQ(prompts.informations.join(QStringLiteral("|")), note);
+
+    // "A" is a component of "Aacute": the paste is refused, A keeps its
+    // outline, nothing arrives, and the refusal alone is told.
+    const GlyphNumber a = GlyphNamed(*second, "A");
+    ASSERT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
+    const int steps = second->LoadedFont()->undo.CurrentStep();
+    prompts.informations.clear();
+    second->Selection().Assign({a});
+    second->PasteCommand();
+    EXPECT_EQ(second->LoadedFont()->Glyf()->GetGlyphKind(a), kGlyphSimple);
+    EXPECT_GT(second->LoadedFont()->Glyf()->GetSimpleGlyph(a)->numberOfContours(), 0);
+    EXPECT_EQ(second->LoadedFont()->undo.CurrentStep(), steps);
+    ASSERT_EQ(prompts.informations.size(), 1);
+    EXPECT_TRUE(
+        prompts.informations[0].startsWith(QStringLiteral("Glyph %1 is used in composite glyph ").arg(a.Value())))
+        << prompts.informations[0].toStdString();
+    EXPECT_TRUE(prompts.informations[0].endsWith(QStringLiteral(" and cannot be left empty by a paste.")))
+        << prompts.informations[0].toStdString();
 }
 
 }  // namespace zel

@@ -116,12 +116,15 @@ TEST_F(GlyphOperationsRealFont, OperationUndoRedoGiveTheExpectedBytes) {
          },
          [](Font& f) {
              const Bytes block = f.CopyGlyphsToBuffer(SelectionOf(f));
-             SelectionOf(f).Assign({GlyphNumber(5), GlyphNumber(38)});
+             // Glyph 6 is used by no composite: it may take a composite
+             // that arrives without components.
+             SelectionOf(f).Assign({GlyphNumber(5), GlyphNumber(6)});
              return Used(f.PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(f))) == block.size();
          }},
         {"paste scaled from another font",
          [](const Font&) {
-             return std::vector<GlyphNumber>{GlyphNumber(37), GlyphNumber(127), GlyphNumber(5)};
+             // Glyph 6, which takes the empty glyph, is used by no composite.
+             return std::vector<GlyphNumber>{GlyphNumber(37), GlyphNumber(127), GlyphNumber(6)};
          },
          [](Font& f) {
              const Bytes block = ForeignBlock();

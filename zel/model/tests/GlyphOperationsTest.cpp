@@ -178,6 +178,73 @@ TEST(GlyphOperations, DeletingOrClearingAComponentIsRefused) {
     }
 }
 
+// A paste that would leave a glyph that composites use without an outline
+// is refused as Clear is, before anything changes; a paste that leaves it an
+// outline, or after which no composite uses it, goes ahead.
+TEST(GlyphOperations, PasteThatWouldEmptyAComponentIsRefused) {
+    // Glyph 2 is a component of glyph 3; glyph 5 is a composite of glyph 1.
+    const std::vector<GlyphShape> used = {{'S'}, {'S'}, {'C', {1}}, {'S'}, {'C', {0}}};
+    // The glyphs of the font copied from (unless copied from the font pasted
+    // into): simple, composite, empty, simple without contours, empty.
+    const GlyphNumber simple(1), composite(3), empty(4), noContours(5), empty2(6);
+    struct Case {
+        const char* name;
+        std::vector<GlyphShape> shapes;  // of the font pasted into
+        Glyphs into;
+        Glyphs copied;
+        bool thisFont;        // copied from the font pasted into
+        std::string message;  // empty: pasted
+    };
+    const std::string refused = "Glyph 2 is used in composite glyph 3 and cannot be left empty by a paste.";
+    const std::vector<Case> cases = {
+        {"an empty glyph", used, {GlyphNumber(2)}, {empty}, false, refused},
+        {"a simple glyph without contours", used, {GlyphNumber(2)}, {noContours}, false, refused},
+        {"a composite from another font", used, {GlyphNumber(2)}, {composite}, false, refused},
+        {"two glyphs, the second an empty one",
+         used,
+         {GlyphNumber(1), GlyphNumber(2)},
+         {simple, empty},
+         false,
+         refused},
+        {"onto a composite that a composite uses",
+         {{'S'}, {'C', {0}}, {'C', {1}}},
+         {GlyphNumber(2)},
+         {empty},
+         false,
+         refused},
+        {"a simple glyph with an outline", used, {GlyphNumber(2)}, {simple}, false, ""},
+        {"a composite of this font", used, {GlyphNumber(2)}, {GlyphNumber(5)}, true, ""},
+        {"the composite emptied too", used, {GlyphNumber(2), GlyphNumber(3)}, {empty, empty2}, false, ""},
+        {"a glyph that is empty already", {{'S'}, {'E'}, {'C', {1}}}, {GlyphNumber(2)}, {empty}, false, ""},
+        {"a glyph no composite uses", used, {GlyphNumber(4)}, {empty}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = MakeFont(c.shapes);
+        auto other = MakeFont({{'S'}, {'S'}, {'C', {0}}, {'E'}, {'S'}, {'E'}});
+        Tables(*other).glyf->SetGlyphArrays(noContours, GlyphArrays{});
+        Font& from = c.thisFont ? *font : *other;
+        SelectionOf(from).Assign(c.copied);
+        const Bytes block = from.CopyGlyphsToBuffer(SelectionOf(from));
+        SelectionOf(*font).Assign(c.into);
+        const FontState before = Snapshot(*font);
+        Refusals messages;
+        const size_t pasted = messages(
+            font->PasteGlyphsFromBuffer(block.data(), block.size(), SelectionOf(*font),
+                                        c.thisFont ? Font::PasteSource::ThisFont : Font::PasteSource::OtherFont));
+        if (c.message.empty()) {
+            EXPECT_EQ(pasted, block.size());
+            EXPECT_EQ(messages.messages, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(pasted, 0u);
+        EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Snapshot(*font), before);
+        EXPECT_FALSE(font->undo.CanUndo());
+        EXPECT_EQ(SelectionOf(*font).Glyphs(), c.into);
+    }
+}
+
 TEST(GlyphOperations, DeletingEveryGlyphIsRefused) {
     auto font = MakeFont(AllSimple(3));
     SelectionOf(*font).Assign({GlyphNumber(1), GlyphNumber(2), GlyphNumber(3)});
